@@ -1,0 +1,98 @@
+// Controls of the emulated machine for tests, tools and hosts: which machine root a process uses,
+// the machine's answers (OS version, code page, locale, user, clock) and the spooler's installed
+// drivers and printers. The system's own code never calls these.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win_types.h"
+
+namespace tavl::machine {
+
+// ---- Machine root --------------------------------------------------------------------------
+// Host layout below the root:
+//   machine.ini          the machine's answers (written by SaveSettings, read by SetRoot)
+//   registry/HKLM.reg    HKEY_LOCAL_MACHINE in REGEDIT4 text
+//   registry/HKCU.reg    HKEY_CURRENT_USER of the machine's user
+//   drives/c/...         drive C: (drives/d for D:, ...)
+//   locks/               named-mutex and sharing state
+// Windows folders: C:\WINDOWS, C:\WINDOWS\system32, the printer-driver folder
+// C:\WINDOWS\system32\spool\drivers\w32x86\3, the spool folder C:\WINDOWS\system32\spool\PRINTERS,
+// profiles under C:\Users (C:\Documents and Settings before Windows Vista).
+
+// Creates a fresh machine at hostPath (folders, default answers, empty registry); true on success.
+WINAPI_EXPORT bool Create(const std::string& hostPath);
+// Selects the machine root of this process and loads its machine.ini. Without a call, the root is
+// taken from the environment variable TAVL_MACHINE_ROOT at first use.
+WINAPI_EXPORT bool SetRoot(const std::string& hostPath);
+WINAPI_EXPORT std::string Root();
+// Maps a Windows path to the host path below the root (existing components matched without regard
+// to case); empty when the path is not a full Windows path.
+WINAPI_EXPORT std::string HostPath(const std::u16string& windowsPath);
+
+// ---- The machine's answers ---------------------------------------------------------------------
+struct OsVersion {
+    DWORD major = 10;
+    DWORD minor = 0;
+    DWORD build = 19045;
+    DWORD platformId = 2;  // VER_PLATFORM_WIN32_NT
+    WORD servicePackMajor = 0;
+    WORD servicePackMinor = 0;
+    WORD suiteMask = 0;
+    BYTE productType = 1;  // workstation
+    bool failQueries = false;  // GetVersionExW fails
+};
+WINAPI_EXPORT void SetOsVersion(const OsVersion& version);
+WINAPI_EXPORT OsVersion GetOsVersion();
+
+WINAPI_EXPORT void SetAnsiCodePage(UINT codePage);  // 1252 (default) or 932
+WINAPI_EXPORT void SetUserDefaultLcid(LCID lcid);   // default 0x0409
+
+struct User {
+    std::u16string name = u"user";
+    bool administrator = true;
+};
+WINAPI_EXPORT void SetCurrentUser(const User& user);
+WINAPI_EXPORT User GetCurrentUser();
+
+// Writes the answers above into the root's machine.ini so that other processes see them.
+WINAPI_EXPORT bool SaveSettings();
+
+// ---- Clock ---------------------------------------------------------------------------------------
+// Once set, GetTickCount and GetLocalTime answer from the test clock, which moves only when told.
+WINAPI_EXPORT void SetTickCount(DWORD ticks);
+WINAPI_EXPORT void AdvanceClock(DWORD milliseconds);
+WINAPI_EXPORT void SetLocalTime(const SYSTEMTIME& time);
+WINAPI_EXPORT void UseRealClock();
+
+// ---- Spooler -------------------------------------------------------------------------------------
+struct DriverSetup {
+    std::u16string name;
+    std::u16string environment = u"Windows NT x86";
+    DWORD version = 3;
+    // File names inside the printer-driver folder, as the spooler registers them.
+    std::u16string driverFile;
+    std::u16string dataFile;
+    std::u16string configFile;
+    std::u16string helpFile;
+    std::vector<std::u16string> dependentFiles;
+    std::u16string monitorName;
+    std::u16string defaultDataType = u"RAW";
+};
+struct PrinterSetup {
+    std::u16string name;
+    std::u16string serverName;  // empty for a local printer
+    std::u16string shareName;
+    std::u16string portName = u"LPT1:";
+    std::u16string driverName;
+    std::u16string comment;
+    std::u16string location;
+    DWORD attributes = 0x40;  // PRINTER_ATTRIBUTE_LOCAL
+};
+// Registers a driver whose files already lie in the printer-driver folder.
+WINAPI_EXPORT bool InstallDriver(const DriverSetup& driver);
+WINAPI_EXPORT bool InstallPrinter(const PrinterSetup& printer);
+WINAPI_EXPORT bool DeletePrinter(const std::u16string& name);
+
+}  // namespace tavl::machine

@@ -1,0 +1,104 @@
+// winspool stand-in: printers, their drivers, printer data and forms, kept under the printers'
+// keys of the emulated registry as the Windows spooler keeps them.
+#pragma once
+
+#include "platform/win_types.h"
+
+struct DEVMODEW;
+
+extern "C" {
+
+#define PRINTER_ACCESS_ADMINISTER 0x00000004
+#define PRINTER_ACCESS_USE 0x00000008
+#define PRINTER_ALL_ACCESS 0x000F000C
+#define PRINTER_ATTRIBUTE_QUEUED 0x00000001
+#define PRINTER_ATTRIBUTE_DEFAULT 0x00000004
+#define PRINTER_ATTRIBUTE_SHARED 0x00000008
+#define PRINTER_ATTRIBUTE_NETWORK 0x00000010
+#define PRINTER_ATTRIBUTE_LOCAL 0x00000040
+#define PRINTER_ATTRIBUTE_ENABLE_BIDI 0x00000800
+
+struct PRINTER_DEFAULTSW {
+    LPWSTR pDatatype;
+    DEVMODEW* pDevMode;
+    ACCESS_MASK DesiredAccess;
+};
+
+struct PRINTER_INFO_2W {
+    LPWSTR pServerName;
+    LPWSTR pPrinterName;
+    LPWSTR pShareName;
+    LPWSTR pPortName;
+    LPWSTR pDriverName;
+    LPWSTR pComment;
+    LPWSTR pLocation;
+    DEVMODEW* pDevMode;
+    LPWSTR pSepFile;
+    LPWSTR pPrintProcessor;
+    LPWSTR pDatatype;
+    LPWSTR pParameters;
+    PSECURITY_DESCRIPTOR pSecurityDescriptor;
+    DWORD Attributes;
+    DWORD Priority;
+    DWORD DefaultPriority;
+    DWORD StartTime;
+    DWORD UntilTime;
+    DWORD Status;
+    DWORD cJobs;
+    DWORD AveragePPM;
+};
+
+struct PRINTER_INFO_7W {
+    LPWSTR pszObjectGUID;
+    DWORD dwAction;
+};
+
+struct DRIVER_INFO_2W {
+    DWORD cVersion;
+    LPWSTR pName;
+    LPWSTR pEnvironment;
+    LPWSTR pDriverPath;
+    LPWSTR pDataFile;
+    LPWSTR pConfigFile;
+};
+
+struct DRIVER_INFO_3W {
+    DWORD cVersion;
+    LPWSTR pName;
+    LPWSTR pEnvironment;
+    LPWSTR pDriverPath;
+    LPWSTR pDataFile;
+    LPWSTR pConfigFile;
+    LPWSTR pHelpFile;
+    LPWSTR pDependentFiles;  // multi-string
+    LPWSTR pMonitorName;
+    LPWSTR pDefaultDataType;
+};
+
+// A printer handle is valid until ClosePrinter. A null or unknown name fails with
+// ERROR_INVALID_PRINTER_NAME.
+WINAPI_EXPORT BOOL OpenPrinterW(LPWSTR name, HANDLE* printer, PRINTER_DEFAULTSW* defaults);
+WINAPI_EXPORT BOOL ClosePrinter(HANDLE printer);
+
+// Two-call size contract: with a null or too-small buffer the call fails with
+// ERROR_INSUFFICIENT_BUFFER and sets *needed; the strings are packed behind the record.
+WINAPI_EXPORT BOOL GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed);
+WINAPI_EXPORT BOOL SetPrinterW(HANDLE printer, DWORD level, LPBYTE info, DWORD command);
+// A null environment means the machine's own ("Windows NT x86").
+WINAPI_EXPORT BOOL GetPrinterDriverW(HANDLE printer, LPWSTR environment, DWORD level, LPBYTE buffer,
+                                     DWORD size, LPDWORD needed);
+
+// Results are Windows error codes; sizes are exact byte counts; a too-small buffer gives
+// ERROR_MORE_DATA with *needed set.
+WINAPI_EXPORT DWORD GetPrinterDataW(HANDLE printer, LPWSTR valueName, LPDWORD type, LPBYTE data,
+                                    DWORD size, LPDWORD needed);
+WINAPI_EXPORT DWORD SetPrinterDataW(HANDLE printer, LPWSTR valueName, DWORD type, LPBYTE data,
+                                    DWORD size);
+WINAPI_EXPORT DWORD GetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName,
+                                      LPDWORD type, LPBYTE data, DWORD size, LPDWORD needed);
+WINAPI_EXPORT DWORD SetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, DWORD type,
+                                      LPBYTE data, DWORD size);
+WINAPI_EXPORT DWORD DeletePrinterDataW(HANDLE printer, LPWSTR valueName);
+WINAPI_EXPORT DWORD DeletePrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName);
+
+}  // extern "C"

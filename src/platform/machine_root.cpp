@@ -1,0 +1,240 @@
+// The machine root: which host folder stands for the emulated machine, how Windows paths map into
+// it, and the machine's answers kept in its machine.ini.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+#include "machine_state.h"
+#include "platform/wide_string.h"
+
+namespace tavl::platform {
+namespace {
+
+struct RootState {
+    std::mutex lock;
+    bool initialised = false;
+    std::string folder;
+    MachineAnswers answers;
+};
+
+RootState& State() {
+    static RootState state;
+    return state;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool MakeFolders(const std::string& path) {
+    std::string partial;
+    std::stringstream parts(path);
+    std::string part;
+    if (!path.empty() && path[0] == '/') partial = "/";
+    while (std::getline(parts, part, '/')) {
+        if (part.empty()) continue;
+        partial += part;
+        if (!IsFolder(partial) && mkdir(partial.c_str(), 0755) != 0 && !IsFolder(partial)) return false;
+        partial += "/";
+    }
+    return true;
+}
+
+// Finds the entry of a host folder whose name equals the component without regard to case; the
+// component itself when there is none (a file about to be created).
+std::string MatchComponent(const std::string& folder, const std::string& component) {
+    struct stat info {};
+    if (lstat((folder + "/" + component).c_str(), &info) == 0) return component;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return component;
+    std::u16string wanted = WideFromUtf8(component);
+    std::string found = component;
+    while (dirent* entry = readdir(dir)) {
+        if (WideEqualsNoCase(WideFromUtf8(entry->d_name), wanted)) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+void ParseAnswers(const std::string& file, MachineAnswers& answers) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = line.substr(0, eq);
+        std::string value = line.substr(eq + 1);
+        unsigned long number = std::strtoul(value.c_str(), nullptr, 0);
+        machine::OsVersion& os = answers.os;
+        if (key == "OsMajor") os.major = number;
+        else if (key == "OsMinor") os.minor = number;
+        else if (key == "OsBuild") os.build = number;
+        else if (key == "OsPlatformId") os.platformId = number;
+        else if (key == "OsServicePackMajor") os.servicePackMajor = static_cast<WORD>(number);
+        else if (key == "OsServicePackMinor") os.servicePackMinor = static_cast<WORD>(number);
+        else if (key == "OsSuiteMask") os.suiteMask = static_cast<WORD>(number);
+        else if (key == "OsProductType") os.productType = static_cast<BYTE>(number);
+        else if (key == "OsFailQueries") os.failQueries = number != 0;
+        else if (key == "AnsiCodePage") answers.ansiCodePage = number;
+        else if (key == "UserLcid") answers.userLcid = number;
+        else if (key == "UserName") answers.user.name = WideFromUtf8(value);
+        else if (key == "UserIsAdministrator") answers.user.administrator = number != 0;
+    }
+}
+
+std::string FormatAnswers(const MachineAnswers& answers) {
+    const machine::OsVersion& os = answers.os;
+    std::ostringstream out;
+    out << "OsMajor=" << os.major << "\nOsMinor=" << os.minor << "\nOsBuild=" << os.build
+        << "\nOsPlatformId=" << os.platformId << "\nOsServicePackMajor=" << os.servicePackMajor
+        << "\nOsServicePackMinor=" << os.servicePackMinor << "\nOsSuiteMask=" << os.suiteMask
+        << "\nOsProductType=" << unsigned(os.productType) << "\nOsFailQueries=" << os.failQueries
+        << "\nAnsiCodePage=" << answers.ansiCodePage << "\nUserLcid=" << answers.userLcid
+        << "\nUserName=" << Utf8FromWide(answers.user.name)
+        << "\nUserIsAdministrator=" << answers.user.administrator << "\n";
+    return out.str();
+}
+
+void SelectRoot(RootState& state, const std::string& folder) {
+    state.folder = folder;
+    while (state.folder.size() > 1 && state.folder.back() == '/') state.folder.pop_back();
+    state.answers = MachineAnswers{};
+    if (!state.folder.empty()) ParseAnswers(state.folder + "/machine.ini", state.answers);
+    state.initialised = true;
+}
+
+RootState& InitialisedState() {
+    RootState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (!state.initialised) {
+        const char* env = std::getenv("TAVL_MACHINE_ROOT");
+        SelectRoot(state, env ? env : "");
+    }
+    return state;
+}
+
+}  // namespace
+
+std::string RootFolder() { return InitialisedState().folder; }
+
+MachineAnswers& Answers() { return InitialisedState().answers; }
+
+std::u16string NormaliseWindowsPath(const std::u16string& windowsPath) {
+    if (windowsPath.size() < 2 || windowsPath[1] != u':') return {};
+    WCHAR drive = WideToUpper(windowsPath[0]);
+    if (drive < u'A' || drive > u'Z') return {};
+    std::vector<std::u16string> parts;
+    std::u16string part;
+    auto flush = [&] {
+        if (part == u"..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != u".") {
+            parts.push_back(part);
+        }
+        part.clear();
+    };
+    for (size_t i = 2; i < windowsPath.size(); ++i) {
+        WCHAR c = windowsPath[i];
+        if (c == u'\\' || c == u'/') flush();
+        else part += c;
+    }
+    flush();
+    std::u16string result{drive, u':'};
+    for (const auto& p : parts) result += u'\\' + p;
+    if (parts.empty()) result += u'\\';
+    return result;
+}
+
+std::string MapWindowsPath(const std::u16string& windowsPath) {
+    std::string root = RootFolder();
+    std::u16string normal = NormaliseWindowsPath(windowsPath);
+    if (root.empty() || normal.empty()) return {};
+    // Embedded NULs or host separators inside a component would change the host path's meaning.
+    for (WCHAR c : normal) {
+        if (c == 0) return {};
+    }
+    std::string host = root + "/drives/" + static_cast<char>(WideToLower(normal[0]));
+    size_t start = 3;
+    while (start <= normal.size() && start < normal.size()) {
+        size_t end = normal.find(u'\\', start);
+        if (end == std::u16string::npos) end = normal.size();
+        std::string component = Utf8FromWide(normal.substr(start, end - start));
+        host += "/" + MatchComponent(host, component);
+        start = end + 1;
+    }
+    return host;
+}
+
+std::string MapWindowsPath(const WCHAR* windowsPath) {
+    if (!windowsPath) return {};
+    return MapWindowsPath(std::u16string(windowsPath));
+}
+
+std::u16string WindowsFolder() { return u"C:\\WINDOWS"; }
+std::u16string SystemFolder() { return WindowsFolder() + u"\\system32"; }
+std::u16string DriverFolder() { return SystemFolder() + u"\\spool\\drivers\\w32x86\\3"; }
+
+std::u16string ProfileFolder() {
+    const MachineAnswers& answers = Answers();
+    std::u16string base = answers.os.major >= 6 ? u"C:\\Users\\" : u"C:\\Documents and Settings\\";
+    return base + answers.user.name;
+}
+
+}  // namespace tavl::platform
+
+namespace tavl::machine {
+
+using platform::MapWindowsPath;
+
+bool Create(const std::string& hostPath) {
+    if (hostPath.empty() || !platform::MakeFolders(hostPath)) return false;
+    const char* folders[] = {
+        "registry", "locks", "drives/c/WINDOWS/system32/spool/drivers/w32x86/3",
+        "drives/c/WINDOWS/system32/spool/PRINTERS", "drives/c/WINDOWS/temp",
+        "drives/c/Users/user/Documents", "drives/c/Users/user/AppData/Roaming",
+        "drives/c/Users/user/AppData/Local", "drives/c/ProgramData",
+    };
+    for (const char* folder : folders) {
+        if (!platform::MakeFolders(hostPath + "/" + folder)) return false;
+    }
+    std::ofstream out(hostPath + "/machine.ini");
+    out << platform::FormatAnswers(platform::MachineAnswers{});
+    return static_cast<bool>(out);
+}
+
+bool SetRoot(const std::string& hostPath) {
+    platform::RootState& state = platform::State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    platform::SelectRoot(state, hostPath);
+    return platform::IsFolder(state.folder);
+}
+
+std::string Root() { return platform::RootFolder(); }
+
+std::string HostPath(const std::u16string& windowsPath) { return MapWindowsPath(windowsPath); }
+
+void SetOsVersion(const OsVersion& version) { platform::Answers().os = version; }
+OsVersion GetOsVersion() { return platform::Answers().os; }
+void SetAnsiCodePage(UINT codePage) { platform::Answers().ansiCodePage = codePage; }
+void SetUserDefaultLcid(LCID lcid) { platform::Answers().userLcid = lcid; }
+void SetCurrentUser(const User& user) { platform::Answers().user = user; }
+User GetCurrentUser() { return platform::Answers().user; }
+
+bool SaveSettings() {
+    std::string root = platform::RootFolder();
+    if (root.empty()) return false;
+    std::ofstream out(root + "/machine.ini");
+    out << platform::FormatAnswers(platform::Answers());
+    return static_cast<bool>(out);
+}
+
+}  // namespace tavl::machine

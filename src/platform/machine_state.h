@@ -1,0 +1,39 @@
+// The process's view of the emulated machine: its root folder, path mapping and answers.
+#pragma once
+
+#include <string>
+
+#include "platform/machine_control.h"
+#include "platform/win_types.h"
+
+namespace tavl::platform {
+
+// The host folder of the machine root; initialised from TAVL_MACHINE_ROOT at first use. Empty when
+// no root was chosen (every file, registry and spooler call then fails).
+std::string RootFolder();
+
+// Maps a full Windows path ("C:\x\y", forward slashes accepted) to its host path: "." and ".."
+// resolved without leaving the drive root, existing components matched without regard to case.
+// Empty for relative, UNC or otherwise unmappable paths, or when there is no root.
+std::string MapWindowsPath(const WCHAR* windowsPath);
+std::string MapWindowsPath(const std::u16string& windowsPath);
+
+// The Windows path normalised as MapWindowsPath sees it ("C:\x\y", upper-case drive letter).
+std::u16string NormaliseWindowsPath(const std::u16string& windowsPath);
+
+// The machine's answers, as loaded from machine.ini or set by the controls.
+struct MachineAnswers {
+    machine::OsVersion os;
+    UINT ansiCodePage = 1252;
+    LCID userLcid = 0x0409;
+    machine::User user;
+};
+MachineAnswers& Answers();
+
+// Well-known Windows folders of this machine.
+std::u16string WindowsFolder();   // C:\WINDOWS
+std::u16string SystemFolder();    // C:\WINDOWS\system32
+std::u16string DriverFolder();    // ...\spool\drivers\w32x86\3
+std::u16string ProfileFolder();   // C:\Users\<user> (C:\Documents and Settings\<user> before 6.0)
+
+}  // namespace tavl::platform

@@ -1,0 +1,20 @@
+// Building an emulated machine with the sample printer: shared by the setup tool and the tests.
+#pragma once
+
+#include <string>
+
+namespace tavl::setup {
+
+// The sample printer's names.
+inline constexpr char16_t kSamplePrinterName[] = u"TAVL Office 5000";
+inline constexpr char16_t kSampleDriverName[] = u"TAVL Office 5000 Driver";
+
+// Creates (or refreshes) a machine root at hostPath, selects it for this process, copies the
+// driver package into the printer-driver folder and installs the sample printer. The report says
+// what was made, or what failed.
+bool SetUpSampleMachine(const std::string& hostPath, std::string& report);
+
+// Installs the sample printer into the machine this process has selected.
+bool InstallSamplePrinter(std::string& report);
+
+}  // namespace tavl::setup
