@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "common/free_size_record.h"
 #include "platform/win_types.h"
 
 namespace tavl {
@@ -62,6 +63,8 @@ struct ContextWorkArea {
     uint32_t useMutex;        // 0 when opened with kOpenNoMutex
     uint32_t testAdministrator;  // 0 when opened with kOpenSkipAdminTest
     uint32_t accessWord;
+    uint32_t loadStatus;                          // system error of the last failed transfer
+    FreeSizeRecord freeSizes[kFreeSizeSlotCount];  // one per custom paper-size slot
 };
 
 struct PrinterContext {

@@ -1,21 +1,132 @@
-// Building an emulated machine with the sample printer.
+// Building an emulated machine with the sample printer: the driver package copied into the
+// printer-driver folder, the driver registered and the printer installed.
 #include "machine_setup.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
 #include "platform/machine_control.h"
+#include "platform/wide_string.h"
+#include "platform/win32.h"
 
 namespace tavl::setup {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char16_t kDriverFolder[] = u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3";
+
+// The driver's registered files; every other package file becomes a dependent file.
+constexpr char16_t kDriverFile[] = u"tavlgr.dll";
+constexpr char16_t kConfigFile[] = u"tavlui.dll";
+constexpr char16_t kDataFile[] = u"TAVL5000.TPD";
+constexpr char16_t kHelpFile[] = u"TVK8KSus.HLP";
+
+// A built file of the package and the name it is installed under.
+struct PackageFile {
+    const char* builtName;  // in the build's output folder
+    const char16_t* windowsName;
+};
+
+constexpr PackageFile kBuiltFiles[] = {
+    {"libtavlui.so", kConfigFile},
+    {"libtavlgr.so", kDriverFile},
+    {"libtavlexc.so", u"tavlexc.DLL"},
+};
+
+struct CopyRow {
+    fs::path source;
+    std::u16string windowsName;
+};
+
+// The built files, then every file of the samples folder under its own name.
+std::vector<CopyRow> PackageRows() {
+    std::vector<CopyRow> rows;
+    for (const PackageFile& file : kBuiltFiles) rows.push_back({fs::path(TAVL_BINARY_DIR) / file.builtName, file.windowsName});
+    std::error_code error;
+    std::vector<fs::path> samples;
+    for (const auto& entry : fs::directory_iterator(TAVL_SAMPLES_DIR, error)) {
+        if (entry.is_regular_file(error)) samples.push_back(entry.path());
+    }
+    std::sort(samples.begin(), samples.end());
+    for (const auto& sample : samples) rows.push_back({sample, WideFromUtf8(sample.filename().string())});
+    return rows;
+}
+
+bool CopyPackage(const std::vector<CopyRow>& rows, std::string& report) {
+    for (const CopyRow& row : rows) {
+        std::string target = machine::HostPath(std::u16string(kDriverFolder) + u'\\' + row.windowsName);
+        std::error_code error;
+        if (target.empty() || !fs::copy_file(row.source, target, fs::copy_options::overwrite_existing, error)) {
+            report += "cannot copy " + row.source.string() + ": " + (error ? error.message() : "no target") + "\n";
+            return false;
+        }
+        report += "copied: " + row.source.string() + " -> " + Utf8FromWide(row.windowsName) + "\n";
+    }
+    return true;
+}
+
+bool IsRegisteredFile(const std::u16string& name) {
+    for (const char16_t* file : {kDriverFile, kConfigFile, kDataFile, kHelpFile}) {
+        if (WideEqualsNoCase(name, file)) return true;
+    }
+    return false;
+}
+
+bool PrinterExists(const char16_t* name) {
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(const_cast<LPWSTR>(name), &printer, nullptr)) return false;
+    ClosePrinter(printer);
+    return true;
+}
+
+}  // namespace
 
 bool SetUpSampleMachine(const std::string& hostPath, std::string& report) {
     if (!machine::Create(hostPath) || !machine::SetRoot(hostPath)) {
         report = "cannot create a machine root at " + hostPath + "\n";
         return false;
     }
-    report = "machine root: " + hostPath + "\n";
+    report = "machine root: " + machine::Root() + "\n";
     return InstallSamplePrinter(report);
 }
 
 bool InstallSamplePrinter(std::string& report) {
-    report += "sample printer: not installed yet\n";
+    report += "driver folder: " + Utf8FromWide(kDriverFolder) + " (" + machine::HostPath(kDriverFolder) + ")\n";
+    std::vector<CopyRow> rows = PackageRows();
+    if (!CopyPackage(rows, report)) return false;
+
+    machine::DriverSetup driver;
+    driver.name = kSampleDriverName;
+    driver.driverFile = kDriverFile;
+    driver.configFile = kConfigFile;
+    driver.dataFile = kDataFile;
+    driver.helpFile = kHelpFile;
+    for (const CopyRow& row : rows) {
+        if (!IsRegisteredFile(row.windowsName)) driver.dependentFiles.push_back(row.windowsName);
+    }
+    if (!machine::InstallDriver(driver)) {
+        report += "cannot register the driver " + Utf8FromWide(kSampleDriverName) + "\n";
+        return false;
+    }
+    report += "driver: " + Utf8FromWide(kSampleDriverName) + "\n";
+
+    // A machine set up before keeps its printer, with the settings stored for it.
+    if (PrinterExists(kSamplePrinterName)) {
+        report += "printer: " + Utf8FromWide(kSamplePrinterName) + " (already installed)\n";
+        return true;
+    }
+    machine::PrinterSetup printer;
+    printer.name = kSamplePrinterName;
+    printer.driverName = kSampleDriverName;
+    printer.portName = u"LPT1:";
+    printer.attributes = PRINTER_ATTRIBUTE_LOCAL;
+    if (!machine::InstallPrinter(printer)) {
+        report += "cannot install the printer " + Utf8FromWide(kSamplePrinterName) + "\n";
+        return false;
+    }
+    report += "printer: " + Utf8FromWide(kSamplePrinterName) + " on " + Utf8FromWide(printer.portName) + "\n";
     return true;
 }
 

@@ -2,6 +2,7 @@
 // security descriptors and access checks mapped onto the emulated users and POSIX permissions.
 #pragma once
 
+#include "platform/kernel32.h"  // SECURITY_ATTRIBUTES, GENERIC_* rights
 #include "platform/win_types.h"
 
 extern "C" {
@@ -95,6 +96,7 @@ struct ACL {
 typedef ACL* PACL;
 static_assert(sizeof(ACL) == 8);
 #define ACL_REVISION 2
+#define ACL_REVISION_DS 4
 #define SECURITY_DESCRIPTOR_REVISION 1
 #define SECURITY_DESCRIPTOR_MIN_LENGTH 40
 
@@ -117,6 +119,13 @@ typedef DWORD SECURITY_INFORMATION;
 #define OWNER_SECURITY_INFORMATION 0x00000001
 #define GROUP_SECURITY_INFORMATION 0x00000002
 #define DACL_SECURITY_INFORMATION 0x00000004
+
+#define MAXIMUM_ALLOWED 0x02000000u
+#define ERROR_UNKNOWN_REVISION 1305L
+#define ERROR_INVALID_OWNER 1307L
+#define ERROR_NO_IMPERSONATION_TOKEN 1309L
+#define ERROR_ALLOTTED_SPACE_EXCEEDED 1344L
+#define ERROR_GENERIC_NOT_MAPPED 1798L
 
 struct GENERIC_MAPPING {
     ACCESS_MASK GenericRead;

@@ -1,0 +1,33 @@
+// File operations on wide paths: existence, forced deletion, attributes, folders, copies, write
+// times and exact reads and writes.
+#pragma once
+
+#include "platform/win_types.h"
+
+namespace tavl {
+
+// The file opens for reading (shared read, existing only); false for null or a file that cannot
+// be opened so (for example one held open for writing elsewhere).
+bool FileExists(const WCHAR* path);
+// Sets the attributes to NORMAL, then deletes; false for null or when the attributes cannot be
+// set; true otherwise, also when the deletion itself fails.
+bool DeleteFileForced(const WCHAR* path);
+// Deletes every match of a wildcard path (folder part + match, attributes reset first); true when
+// the attributes of at least one match could be reset. A pattern without a backslash gives false.
+bool DeleteFilesByPattern(const WCHAR* pattern);
+// Clears FILE_ATTRIBUTE_READONLY when it is set; always true.
+bool ClearReadOnly(const WCHAR* path);
+// Creates the folder; true when created or already there; false for null or any other failure.
+bool CreateFolder(const WCHAR* path);
+// Copies, then sets the target's attributes to NORMAL and then ARCHIVE; true only when all three
+// steps succeed; false for a null path.
+bool CopyFileResetAttributes(const WCHAR* source, const WCHAR* target, bool failIfExists);
+// Both files open (no access rights, shared read, existing only) and have equal last-write times.
+bool HasSameWriteTime(const WCHAR* pathA, const WCHAR* pathB);
+// Reads exactly count bytes, looping over short reads; count on success, -1 when a read fails or
+// the file ends first.
+int ReadFileExact(HANDLE file, void* buffer, DWORD count);
+// Writes exactly count bytes, looping over short writes; count on success, -1 on failure.
+int WriteFileExact(HANDLE file, const void* buffer, DWORD count);
+
+}  // namespace tavl

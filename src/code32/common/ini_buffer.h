@@ -1,0 +1,55 @@
+// The in-memory INI buffer of settings files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/win_types.h"
+
+// The in-memory INI buffer: a whole settings file read once and searched key by key from a
+// remembered position, and a section built in memory and written into its file in one rewrite.
+
+namespace tavl {
+
+struct PrinterContext;
+
+// A whole INI file's ANSI bytes followed by one zero byte.
+using IniBuffer = char;
+
+// Reads the file at a full path (second character ':') into a new buffer; a missing file is created
+// and gives an empty buffer. Null on a bad path, a failed read or no memory.
+IniBuffer* LoadIniBuffer(const WCHAR* path);
+// Releases a buffer of LoadIniBuffer; always true.
+bool FreeIniBuffer(IniBuffer* buffer);
+
+// The section text (just past the header line) of the first "[section]" header, or null.
+const char* FindIniBufferSection(const WCHAR* section, const IniBuffer* buffer);
+
+// Reads key's value from sectionText, starting at *position (a line start found by an earlier read,
+// 0 at first) and wrapping once to the start of the section; a found key moves *position to the
+// next line. At most capacity - 1 characters are placed in out, always terminated; an absent key
+// places the default. Returns the number of characters placed.
+uint16_t ReadIniBufferString(const WCHAR* key, const WCHAR* defaultValue, WCHAR* out,
+                             size_t capacity, const char* sectionText, uint32_t* position);
+// The key's value as a decimal number (leading blanks and a sign allowed, stops at the first
+// non-digit); the default when the key is absent or its value is empty.
+int32_t ReadIniBufferInt(const WCHAR* key, int32_t defaultValue, const char* sectionText,
+                         uint32_t* position);
+
+// Appends "[section]" CR LF (ANSI) at *position in output of capacity bytes and advances
+// *position; an empty name appends nothing. False for a null argument or when the text and a zero
+// byte behind it would not fit (nothing is written then).
+bool AppendIniBufferSection(uint32_t* position, const WCHAR* section, char* output, size_t capacity);
+// Appends key "=" value CR LF the same way; an empty key appends nothing, a null or empty value
+// writes "key=".
+bool AppendIniBufferKey(uint32_t* position, const WCHAR* key, const WCHAR* value, char* output,
+                        size_t capacity);
+
+// Rewrites the file as newText (length bytes) followed by the old file without its old copy of
+// the section. Only a missing file counts as empty. The new content is written to a file beside the
+// old one and renamed over it, so a failed write leaves the old file intact. A file that cannot be
+// created records the error with SetLoadStatus. True when the file holds the new content.
+bool ReplaceIniFileSection(PrinterContext* context, const WCHAR* path, const WCHAR* section,
+                           const char* newText, size_t length);
+
+}  // namespace tavl

@@ -1,0 +1,42 @@
+// Ownership and access lists of the settings folders: the administrators own the shared settings
+// root; every user may read it and add files of their own, but only administrators (and a file's
+// creator) may change, delete or re-secure what is there.
+#pragma once
+
+#include "platform/kernel32.h"
+#include "platform/advapi32.h"
+
+namespace tavl {
+
+// Flags of the two security operations.
+enum : DWORD {
+    kSecurityPathAndFiles = 0,     // the path and every file directly inside it
+    kSecurityPathOnly = 1,         // the path itself only
+    kSecuritySubfolders = 2,       // subfolders directly inside get the descriptor too
+    kSecurityWalkSubfolders = 4,   // walk into subfolders
+};
+
+// Puts the shared-folder access list (CreateEveryoneAccessDescriptor) on path and, unless flag 1,
+// on its entries (ApplySecurityToEntries); true when the descriptor could be built.
+bool GrantEveryoneFullAccess(const WCHAR* path, DWORD flags);
+// Puts the administrators' ownership on path and, unless flag 1, on its entries; true when the
+// descriptor could be built.
+bool SetAdministratorsOwner(const WCHAR* path, DWORD flags);
+// For every entry of folder: a file gets the descriptor's part; a subfolder only with flag 2, and
+// is walked only with flag 4. Symbolic links are never walked.
+void ApplySecurityToEntries(const WCHAR* folder, PSECURITY_DESCRIPTOR descriptor, DWORD flags,
+                            SECURITY_INFORMATION part);
+
+// The shared-folder descriptor (absolute, revision 1): a DACL (revision 2) giving the
+// administrators and a file's creator full control, everyone else read and execute, and everyone
+// the right to add files and folders to the folders (not to write others' files); all inherited
+// by files and folders below. Null when any step fails.
+PSECURITY_DESCRIPTOR CreateEveryoneAccessDescriptor();
+// Frees the descriptor with its DACL (the DACL only when present and not defaulted).
+void FreeAccessDescriptor(PSECURITY_DESCRIPTOR descriptor);
+// The owner descriptor: owner BUILTIN\Administrators, no DACL. Null on failure.
+PSECURITY_DESCRIPTOR CreateAdministratorsOwnerDescriptor();
+// Frees the owner descriptor with its owner SID (the SID only when not defaulted).
+void FreeOwnerDescriptor(PSECURITY_DESCRIPTOR descriptor);
+
+}  // namespace tavl

@@ -1,0 +1,57 @@
+// Resource ids of the sample printer's resource DLLs, as the driver asks for them.
+#pragma once
+
+// Window styles the dialog templates use.
+#define WS_POPUP 0x80000000L
+#define WS_CAPTION 0x00C00000L
+#define DS_MODALFRAME 0x80L
+
+// Strings: the ten user paper sizes, the unit names, the messages and the status text.
+#define IDS_USER_SIZE_1 109
+#define IDS_USER_SIZE_2 110
+#define IDS_USER_SIZE_3 111
+#define IDS_USER_SIZE_4 112
+#define IDS_USER_SIZE_5 113
+#define IDS_USER_SIZE_6 114
+#define IDS_USER_SIZE_7 115
+#define IDS_USER_SIZE_8 116
+#define IDS_USER_SIZE_9 117
+#define IDS_USER_SIZE_10 118
+#define IDS_UNIT_MM 153
+#define IDS_UNIT_INCH 154
+#define IDS_SCALE_ILLEGAL 200
+#define IDS_COPIES_ILLEGAL 201
+#define IDS_DEVICE_NOT_EXIST 202
+#define IDS_STORED_ILLEGAL 203
+#define IDS_MERGE_ILLEGAL 204
+#define IDS_DUPLEX_ON 205
+#define IDS_MARGIN_ILLEGAL 206
+#define IDS_MAINTENANCE_DELETE 207
+#define IDS_STAMP_DELETE 208
+#define IDS_STAMP_BUFFER_FULL 209
+#define IDS_PRESET_SAVE 210
+#define IDS_FREE_SIZE_ILLEGAL 211
+#define IDS_PRINT_SIZE_ILLEGAL 212
+#define IDS_RESOLUTION_SIZE_OVER 213
+#define IDS_NUP_ON 214
+#define IDS_OVERLAY_BUFFER_FULL 215
+#define IDS_OVERLAY_SAVE_FULL 216
+#define IDS_OVERLAY_STAMP 217
+#define IDS_OVERLAY_ILLEGAL 218
+#define IDS_FACE_DOWN_ON 219
+#define IDS_DRY_TIME_ILLEGAL 220
+#define IDS_SOURCE_MANUAL 221
+#define IDS_PAPER_SIZE_COVER 752
+#define IDS_PAPER_SIZE_MARK 753
+#define IDS_STATUS_QUERYING 7001
+
+// The status dialog and its message control.
+#define IDD_DLG_STATUS 4000
+#define IDC_STATUS_MESSAGE 5005
+
+// Pictures of the common-bitmap DLL.
+#define IDB_PRINTER_PICTURE 6001
+
+// The hand cursors of the page controls, normal and pressed.
+#define IDC_HAND 8000
+#define IDC_HAND_PRESSED 8001

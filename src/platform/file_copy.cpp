@@ -1,0 +1,129 @@
+// Copying and moving files: CopyFileW and MoveFileExW.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "file_attributes.h"
+#include "file_entries.h"
+#include "file_errors.h"
+#include "file_object.h"
+#include "file_paths.h"
+#include "file_sharing.h"
+#include "platform/kernel32.h"
+#include "platform/wide_string.h"
+
+using namespace tavl::platform;
+
+namespace {
+
+// Copies the whole content of one descriptor to another from their current positions.
+bool CopyContent(int from, int to) {
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return got == 0;
+        for (ssize_t done = 0; done < got;) {
+            ssize_t put = ::write(to, buffer.data() + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return false;
+            done += put;
+        }
+    }
+}
+
+// Gives the target the source's last-write time and attributes.
+bool CopyMetadata(const FileObject& source, const FileObject& target) {
+    struct stat from {};
+    struct stat to {};
+    if (fstat(source.Fd(), &from) != 0 || fstat(target.Fd(), &to) != 0) return false;
+    timespec times[2] = {{0, UTIME_OMIT}, from.st_mtim};
+    if (futimens(target.Fd(), times) != 0) return false;
+    return WriteAttributes(target.Host(), target.Fd(), to, ReadAttributes(source.Host(), source.Fd(), from));
+}
+
+std::u16string LastComponent(const ResolvedPath& path) { return path.windows.substr(path.windows.rfind(u'\\') + 1); }
+
+// True when the target names the source itself, perhaps spelt with other cases (a rename that
+// only changes case).
+bool NamesSameEntry(const ResolvedPath& source, const ResolvedPath& target) {
+    return source.hostParent == target.hostParent && tavl::WideEqualsNoCase(LastComponent(source), LastComponent(target));
+}
+
+}  // namespace
+
+extern "C" {
+
+// Copies a file's data, attributes and last-write time. failIfExists refuses an existing target
+// (ERROR_FILE_EXISTS); a read-only target refuses to be replaced (ERROR_ACCESS_DENIED). A copy that
+// fails halfway leaves no target behind.
+BOOL CopyFileW(LPCWSTR source, LPCWSTR target, BOOL failIfExists) {
+    ResolvedPath from;
+    ResolvedPath to;
+    if (DWORD error = ResolvePath(source, from)) return FailWith(error, FALSE);
+    if (DWORD error = ResolvePath(target, to)) return FailWith(error, FALSE);
+    std::shared_ptr<FileObject> in;
+    std::shared_ptr<FileObject> out;
+    bool existed = false;
+    if (DWORD error = OpenFileObject(from, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0, in, existed)) {
+        return FailWith(error, FALSE);
+    }
+    struct stat info {};
+    if (fstat(in->Fd(), &info) != 0) return FailWith(WindowsErrorFromErrno(errno), FALSE);
+    DWORD attributes = ReadAttributes(from.host, in->Fd(), info);
+    DWORD creation = failIfExists ? CREATE_NEW : CREATE_ALWAYS;
+    if (DWORD error = OpenFileObject(to, GENERIC_WRITE, 0, creation, attributes & kStorableAttributes, out, existed)) {
+        return FailWith(error, FALSE);
+    }
+    if (!CopyContent(in->Fd(), out->Fd()) || !CopyMetadata(*in, *out)) {
+        DWORD error = WindowsErrorFromErrno(errno);
+        ::unlink(to.host.c_str());
+        return FailWith(error, FALSE);
+    }
+    return TRUE;
+}
+
+// Renames a file or folder in one atomic host step. An existing target is replaced only with
+// MOVEFILE_REPLACE_EXISTING (else ERROR_ALREADY_EXISTS), and never when it is read-only, a folder
+// (ERROR_ACCESS_DENIED) or open without shared deletion (ERROR_SHARING_VIOLATION).
+BOOL MoveFileExW(LPCWSTR source, LPCWSTR target, DWORD flags) {
+    ResolvedPath from;
+    ResolvedPath to;
+    if (DWORD error = ResolvePath(source, from)) return FailWith(error, FALSE);
+    if (DWORD error = ResolvePath(target, to)) return FailWith(error, FALSE);
+    struct stat sourceInfo {};
+    if (lstat(from.host.c_str(), &sourceInfo) != 0) return FailWith(WindowsErrorFromErrno(errno), FALSE);
+    if (from.isDriveRoot || to.isDriveRoot) return FailWith(ERROR_ACCESS_DENIED, FALSE);
+
+    ShareGuard guard;
+    if (S_ISREG(sourceInfo.st_mode)) {
+        UniqueFd fd(::open(from.host.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (fd.Valid() && guard.Conflicts(fd.Get(), kUseDelete, kShareAll)) return FailWith(ERROR_SHARING_VIOLATION, FALSE);
+    }
+    // A change of case renames to the target's own spelling of its last component.
+    bool sameEntry = NamesSameEntry(from, to);
+    std::string destination = sameEntry ? to.hostParent + "/" + tavl::Utf8FromWide(LastComponent(to)) : to.host;
+    struct stat targetInfo {};
+    bool replaces = !sameEntry && lstat(destination.c_str(), &targetInfo) == 0;
+    if (replaces) {
+        if (!(flags & MOVEFILE_REPLACE_EXISTING)) return FailWith(ERROR_ALREADY_EXISTS, FALSE);
+        if (S_ISDIR(sourceInfo.st_mode)) return FailWith(ERROR_ACCESS_DENIED, FALSE);
+        if (DWORD error = CheckFileRemovable(destination, targetInfo, guard)) return FailWith(error, FALSE);
+    }
+    // Without replacement the host must refuse an entry that appears meanwhile.
+    unsigned renameFlags = replaces || sameEntry ? 0 : RENAME_NOREPLACE;
+    int result = renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, destination.c_str(), renameFlags);
+    if (result != 0 && errno == EINVAL && renameFlags) result = ::rename(from.host.c_str(), destination.c_str());
+    if (result != 0) {
+        DWORD error = errno == EEXIST ? ERROR_ALREADY_EXISTS : WindowsErrorFromErrno(errno);
+        return FailWith(error, FALSE);
+    }
+    if (replaces) ForgetAttributes(destination, targetInfo);
+    return TRUE;
+}
+
+}  // extern "C"

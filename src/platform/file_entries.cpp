@@ -1,0 +1,83 @@
+// Creating and removing entries: DeleteFileW, CreateDirectoryW and RemoveDirectoryW.
+#include "file_entries.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "file_attributes.h"
+#include "file_errors.h"
+#include "file_paths.h"
+#include "platform/kernel32.h"
+
+namespace tavl::platform {
+
+DWORD CheckFileRemovable(const std::string& host, const struct stat& info, const ShareGuard& guard) {
+    if (S_ISDIR(info.st_mode)) return ERROR_ACCESS_DENIED;
+    if (S_ISLNK(info.st_mode)) return 0;  // the link itself goes; nothing is open on it
+    if (ReadAttributes(host, -1, info) & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
+    UniqueFd fd(::open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (fd.Valid() && guard.Conflicts(fd.Get(), kUseDelete, kShareAll)) return ERROR_SHARING_VIOLATION;
+    return 0;
+}
+
+}  // namespace tavl::platform
+
+using namespace tavl::platform;
+
+namespace {
+
+// The resolved path of an existing entry with its lstat description, or the Windows error.
+DWORD ResolveExisting(LPCWSTR path, ResolvedPath& resolved, struct stat& info) {
+    if (DWORD error = ResolvePath(path, resolved)) return error;
+    if (lstat(resolved.host.c_str(), &info) != 0) return WindowsErrorFromErrno(errno);
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Deletes a file. ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND when missing, ERROR_ACCESS_DENIED
+// for a read-only file or a folder, ERROR_SHARING_VIOLATION while a handle does not share deletion.
+BOOL DeleteFileW(LPCWSTR path) {
+    ResolvedPath resolved;
+    struct stat info {};
+    if (DWORD error = ResolveExisting(path, resolved, info)) return FailWith(error, FALSE);
+    ShareGuard guard;
+    if (DWORD error = CheckFileRemovable(resolved.host, info, guard)) return FailWith(error, FALSE);
+    if (::unlink(resolved.host.c_str()) != 0) return FailWith(WindowsErrorFromErrno(errno), FALSE);
+    ForgetAttributes(resolved.host, info);
+    return TRUE;
+}
+
+// Creates a folder; ERROR_ALREADY_EXISTS when an entry of that name exists, ERROR_PATH_NOT_FOUND
+// when its parent folder does not.
+BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
+    ResolvedPath resolved;
+    if (DWORD error = ResolvePath(path, resolved)) return FailWith(error, FALSE);
+    if (resolved.isDriveRoot) return FailWith(ERROR_ALREADY_EXISTS, FALSE);
+    if (::mkdir(resolved.host.c_str(), 0755) != 0) return FailWith(WindowsErrorFromErrno(errno), FALSE);
+    return TRUE;
+}
+
+// Removes an empty folder: ERROR_DIR_NOT_EMPTY when it holds entries, ERROR_DIRECTORY for a file,
+// ERROR_ACCESS_DENIED for a read-only folder or a drive root.
+BOOL RemoveDirectoryW(LPCWSTR path) {
+    ResolvedPath resolved;
+    struct stat info {};
+    if (DWORD error = ResolveExisting(path, resolved, info)) return FailWith(error, FALSE);
+    if (resolved.isDriveRoot) return FailWith(ERROR_ACCESS_DENIED, FALSE);
+    if (!S_ISDIR(info.st_mode)) return FailWith(ERROR_DIRECTORY, FALSE);
+    if (ReadAttributes(resolved.host, -1, info) & FILE_ATTRIBUTE_READONLY) return FailWith(ERROR_ACCESS_DENIED, FALSE);
+    if (::rmdir(resolved.host.c_str()) != 0) {
+        DWORD error = errno == EEXIST ? ERROR_DIR_NOT_EMPTY : WindowsErrorFromErrno(errno);
+        return FailWith(error, FALSE);
+    }
+    ForgetAttributes(resolved.host, info);
+    return TRUE;
+}
+
+}  // extern "C"

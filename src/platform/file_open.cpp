@@ -1,0 +1,169 @@
+// Opening and creating files for handles: creation modes, read-only and share checks, attributes.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "file_attributes.h"
+#include "file_errors.h"
+#include "file_object.h"
+#include "file_sharing.h"
+#include "platform/kernel32.h"
+
+namespace tavl::platform {
+namespace {
+
+struct AccessRow {
+    DWORD accessBits;
+    DWORD rights;
+};
+
+constexpr DWORD kAllRights = kRightReadData | kRightWriteData | kRightDelete | kRightReadAttributes | kRightWriteAttributes;
+constexpr DWORD kFileAppendData = 0x0004;
+
+constexpr AccessRow kAccessRows[] = {
+    {GENERIC_READ, kRightReadData | kRightReadAttributes},
+    {GENERIC_WRITE, kRightWriteData | kRightWriteAttributes},
+    {GENERIC_EXECUTE, kRightReadAttributes},
+    {GENERIC_ALL, kAllRights},
+    {FILE_READ_DATA, kRightReadData},
+    {FILE_WRITE_DATA, kRightWriteData},
+    {kFileAppendData, kRightWriteData},
+    {FILE_READ_ATTRIBUTES, kRightReadAttributes},
+    {FILE_WRITE_ATTRIBUTES, kRightWriteAttributes},
+    {kAccessDelete, kRightDelete},
+};
+
+struct UseRow {
+    DWORD right;
+    DWORD use;
+};
+
+constexpr UseRow kUseRows[] = {
+    {kRightReadData, kUseRead},
+    {kRightWriteData, kUseWrite},
+    {kRightDelete, kUseDelete},
+};
+
+enum class Truncates { Yes, No };
+enum class MayCreate { Yes, No };
+
+struct CreationRow {
+    DWORD creation;
+    MayCreate mayCreate;
+    bool mustBeNew;
+    Truncates truncates;
+};
+
+constexpr CreationRow kCreationRows[] = {
+    {CREATE_NEW, MayCreate::Yes, true, Truncates::No},
+    {CREATE_ALWAYS, MayCreate::Yes, false, Truncates::Yes},
+    {OPEN_EXISTING, MayCreate::No, false, Truncates::No},
+    {OPEN_ALWAYS, MayCreate::Yes, false, Truncates::No},
+    {TRUNCATE_EXISTING, MayCreate::No, false, Truncates::Yes},
+};
+
+const CreationRow* FindCreation(DWORD creation) {
+    for (const CreationRow& row : kCreationRows) {
+        if (row.creation == creation) return &row;
+    }
+    return nullptr;
+}
+
+DWORD OpenDirectory(const ResolvedPath& path, const CreationRow& mode, DWORD rights, DWORD flags,
+                    std::shared_ptr<FileObject>& file) {
+    if (mode.mustBeNew) return ERROR_FILE_EXISTS;
+    if (!(flags & FILE_FLAG_BACKUP_SEMANTICS) || mode.truncates == Truncates::Yes) return ERROR_ACCESS_DENIED;
+    UniqueFd fd(::open(path.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.Valid()) return WindowsErrorFromErrno(errno);
+    file = std::make_shared<FileObject>(std::move(fd), rights & ~(kRightReadData | kRightWriteData), true, path.host);
+    return 0;
+}
+
+// Checks an existing file against the attributes it holds: read-only refuses writing and
+// deletion; replacing a hidden or system file must name those attributes again.
+DWORD CheckExistingAttributes(const ResolvedPath& path, int fd, const struct stat& info, DWORD rights,
+                              const CreationRow& mode, DWORD creation, DWORD flags) {
+    DWORD attributes = ReadAttributes(path.host, fd, info);
+    bool readOnly = attributes & FILE_ATTRIBUTE_READONLY;
+    if (readOnly && ((rights & (kRightWriteData | kRightDelete)) || mode.truncates == Truncates::Yes)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    DWORD hiddenSystem = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    if (creation == CREATE_ALWAYS && (hiddenSystem & ~flags) != 0) return ERROR_ACCESS_DENIED;
+    return 0;
+}
+
+}  // namespace
+
+DWORD FileRightsFromAccess(DWORD access) {
+    DWORD rights = 0;
+    for (const AccessRow& row : kAccessRows) {
+        if (access & row.accessBits) rights |= row.rights;
+    }
+    return rights;
+}
+
+DWORD ShareUsesOfRights(DWORD rights) {
+    DWORD uses = 0;
+    for (const UseRow& row : kUseRows) {
+        if (rights & row.right) uses |= row.use;
+    }
+    return uses;
+}
+
+std::shared_ptr<FileObject> LookupFile(HANDLE handle) {
+    std::shared_ptr<FileObject> file = LookupHandle<FileObject>(handle);
+    if (!file) SetLastError(ERROR_INVALID_HANDLE);
+    return file;
+}
+
+DWORD OpenFileObject(const ResolvedPath& path, DWORD access, DWORD share, DWORD creation, DWORD flags,
+                     std::shared_ptr<FileObject>& file, bool& existed) {
+    const CreationRow* mode = FindCreation(creation);
+    if (!mode || (share & ~kShareAll)) return ERROR_INVALID_PARAMETER;
+    DWORD rights = FileRightsFromAccess(access);
+    if (creation == TRUNCATE_EXISTING && !(rights & kRightWriteData)) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    // Replacing a file's content requires writing it, whatever access the caller asked for.
+    bool writes = (rights & kRightWriteData) || mode->truncates == Truncates::Yes;
+    int openFlags = (writes ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+
+    ShareGuard guard;
+    struct stat info {};
+    existed = path.isDriveRoot || stat(path.host.c_str(), &info) == 0;
+    if (existed && (path.isDriveRoot || S_ISDIR(info.st_mode))) return OpenDirectory(path, *mode, rights, flags, file);
+    if (existed && mode->mustBeNew) return ERROR_FILE_EXISTS;
+    if (!existed && mode->mayCreate == MayCreate::No) return ERROR_FILE_NOT_FOUND;
+
+    UniqueFd fd(::open(path.host.c_str(), openFlags | (existed ? 0 : O_CREAT | O_EXCL), 0666));
+    if (!fd.Valid()) return WindowsErrorFromErrno(errno);
+    if (fstat(fd.Get(), &info) != 0) return WindowsErrorFromErrno(errno);
+
+    DWORD newAttributes = (flags & kStorableAttributes) | FILE_ATTRIBUTE_ARCHIVE;
+    if (!existed) {
+        if (!WriteAttributes(path.host, fd.Get(), info, newAttributes) || !guard.Record(fd.Get(), ShareUsesOfRights(rights), share)) {
+            DWORD error = WindowsErrorFromErrno(errno);
+            ::unlink(path.host.c_str());
+            return error;
+        }
+    } else {
+        if (DWORD error = CheckExistingAttributes(path, fd.Get(), info, rights, *mode, creation, flags)) return error;
+        DWORD uses = ShareUsesOfRights(rights);
+        if (guard.Conflicts(fd.Get(), uses, share)) return ERROR_SHARING_VIOLATION;
+        if (mode->truncates == Truncates::Yes) {
+            if (IsMappedElsewhere(fd.Get())) return kErrorUserMappedFile;
+            if (ftruncate(fd.Get(), 0) != 0) return WindowsErrorFromErrno(errno);
+        }
+        if (creation == CREATE_ALWAYS && !WriteAttributes(path.host, fd.Get(), info, newAttributes)) {
+            return WindowsErrorFromErrno(errno);
+        }
+        if (!guard.Record(fd.Get(), uses, share)) return WindowsErrorFromErrno(errno);
+    }
+    file = std::make_shared<FileObject>(std::move(fd), rights, false, path.host);
+    return 0;
+}
+
+}  // namespace tavl::platform

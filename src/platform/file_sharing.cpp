@@ -1,0 +1,91 @@
+// Share modes of open files as open-file-description byte-range locks on the file itself: a
+// handle holds a shared lock on one byte per use it has (read, write, delete) and on one byte per
+// use it refuses to share. Opening for a use conflicts with any lock on that use's "refused" byte;
+// refusing a use conflicts with any lock on its "used" byte. The locks live in a range far beyond
+// any data, vanish with the handle's descriptor (also when a process dies), and are seen across
+// processes; checks and records are serialised by a flock on <root>/locks/files.lock.
+#include "file_sharing.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+
+#include "machine_state.h"
+
+namespace tavl::platform {
+namespace {
+
+constexpr off_t kLockBase = 0x7FFF'FFFF'0000'0000;
+constexpr off_t kMappedByte = kLockBase + 16;
+
+struct UseBytes {
+    DWORD use;
+    off_t usedByte;
+    off_t refusedByte;
+};
+
+constexpr UseBytes kUseBytes[] = {
+    {kUseRead, kLockBase + 0, kLockBase + 8},
+    {kUseWrite, kLockBase + 1, kLockBase + 9},
+    {kUseDelete, kLockBase + 2, kLockBase + 10},
+};
+
+bool IsLockedByOthers(int fd, off_t byte) {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = byte;
+    probe.l_len = 1;
+    if (fcntl(fd, F_OFD_GETLK, &probe) != 0) return false;
+    return probe.l_type != F_UNLCK;
+}
+
+bool LockShared(int fd, off_t byte) {
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ShareGuard::ShareGuard() {
+    std::string folder = RootFolder() + "/locks";
+    ::mkdir(folder.c_str(), 0755);
+    lock_ = UniqueFd(::open((folder + "/files.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (!lock_.Valid()) return;  // without a lock file the checks still run, unserialised
+    while (flock(lock_.Get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+bool ShareGuard::Conflicts(int fd, DWORD uses, DWORD share) const {
+    if ((uses & kShareAll) == 0) return false;
+    for (const UseBytes& bytes : kUseBytes) {
+        if ((uses & bytes.use) && IsLockedByOthers(fd, bytes.refusedByte)) return true;
+        if (!(share & bytes.use) && IsLockedByOthers(fd, bytes.usedByte)) return true;
+    }
+    return false;
+}
+
+bool ShareGuard::Record(int fd, DWORD uses, DWORD share) const {
+    if ((uses & kShareAll) == 0) return true;
+    for (const UseBytes& bytes : kUseBytes) {
+        if ((uses & bytes.use) && !LockShared(fd, bytes.usedByte)) return false;
+        if (!(share & bytes.use) && !LockShared(fd, bytes.refusedByte)) return false;
+    }
+    return true;
+}
+
+bool RecordMapping(int fd) { return LockShared(fd, kMappedByte); }
+
+bool IsMappedElsewhere(int fd) { return IsLockedByOthers(fd, kMappedByte); }
+
+}  // namespace tavl::platform

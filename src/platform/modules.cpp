@@ -1,0 +1,237 @@
+// Modules: LoadLibraryW/ExW, GetProcAddress, FreeLibrary and GetModuleFileNameW over the code
+// DLLs installed in the machine (our ELF shared objects) and this layer standing for the system
+// DLLs.
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "data_file_module.h"
+#include "machine_state.h"
+#include "platform/kernel32.h"
+#include "platform/wide_string.h"
+
+namespace tavl::platform {
+namespace {
+
+// The system DLLs the driver loads by bare name; each resolves to this layer.
+constexpr const char16_t* kSystemDlls[] = {
+    u"UserEnv.dll", u"SHFolder.dll", u"kernel32.dll", u"advapi32.dll", u"winspool.drv",
+    u"user32.dll",  u"gdi32.dll",    u"compstui.dll", u"mscms.dll",
+};
+// The name GetModuleFileNameW gives for this layer.
+constexpr const char16_t* kSelfFileName = u"\\kernel32.dll";
+
+constexpr DWORD kDataFileFlags = LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE;
+// Accepted and without effect on an ELF load: its references are always resolved at once and
+// only full paths are loaded.
+constexpr DWORD kKnownFlags = DONT_RESOLVE_DLL_REFERENCES | LOAD_WITH_ALTERED_SEARCH_PATH | kDataFileFlags;
+
+// A code DLL loaded through LoadLibrary*: the dlopen handle is its HMODULE, and each load holds
+// one dlopen reference.
+struct CodeModule {
+    std::u16string windowsPath;
+    DWORD loads = 0;
+};
+
+struct ModuleTable {
+    std::mutex lock;
+    std::unordered_map<void*, CodeModule> modules;
+};
+
+ModuleTable& Modules() {
+    static ModuleTable* table = new ModuleTable;  // outlives every static destructor
+    return *table;
+}
+
+// A dlopen reference released when its owner goes.
+class LibraryReference {
+public:
+    explicit LibraryReference(void* handle) : handle_(handle) {}
+    ~LibraryReference() {
+        if (handle_) dlclose(handle_);
+    }
+    LibraryReference(const LibraryReference&) = delete;
+    LibraryReference& operator=(const LibraryReference&) = delete;
+    void* Get() const { return handle_; }
+    void* Release() { return std::exchange(handle_, nullptr); }
+
+private:
+    void* handle_;
+};
+
+// This layer's own dlopen handle, held for the life of the process.
+void* SelfHandle() {
+    static void* const self = [] {
+        Dl_info info{};
+        if (!dladdr(reinterpret_cast<void*>(&LoadLibraryW), &info) || !info.dli_fname) return static_cast<void*>(nullptr);
+        return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    }();
+    return self;
+}
+
+HMODULE AsModule(void* handle) { return static_cast<HMODULE>(handle); }
+void* AsHandle(HMODULE module) { return static_cast<void*>(module); }
+
+// A bare file name (no folder) of one of the system DLLs; a name without extension means ".dll".
+bool IsSystemDllName(const std::u16string& name) {
+    if (name.find_first_of(u"\\/:") != std::u16string::npos) return false;
+    const std::u16string withExtension = name.find(u'.') == std::u16string::npos ? name + u".dll" : name;
+    for (const char16_t* system : kSystemDlls) {
+        if (WideEqualsNoCase(withExtension, system)) return true;
+    }
+    return false;
+}
+
+bool IsRegularFile(const std::string& host) {
+    struct stat info {};
+    return !host.empty() && stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool HasElfMagic(const std::string& host) {
+    char magic[4] = {};
+    std::ifstream in(host, std::ios::binary);
+    return in.read(magic, sizeof(magic)) && std::memcmp(magic, "\x7f" "ELF", 4) == 0;
+}
+
+HMODULE LoadCodeModule(const std::u16string& windowsPath, const std::string& host) {
+    LibraryReference library(dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL));
+    if (!library.Get()) {
+        // A file that is an ELF object but cannot be loaded lacks a library it needs.
+        SetLastError(HasElfMagic(host) ? ERROR_MOD_NOT_FOUND : ERROR_BAD_FORMAT);
+        return nullptr;
+    }
+    ModuleTable& table = Modules();
+    std::lock_guard<std::mutex> guard(table.lock);
+    CodeModule& module = table.modules[library.Get()];
+    if (module.loads == 0) module.windowsPath = windowsPath;
+    ++module.loads;
+    return AsModule(library.Release());
+}
+
+// The dlopen handle behind a code module or this layer; null for any other handle.
+void* CodeHandle(HMODULE module) {
+    if (module && AsHandle(module) == SelfHandle()) return SelfHandle();
+    ModuleTable& table = Modules();
+    std::lock_guard<std::mutex> guard(table.lock);
+    return table.modules.count(AsHandle(module)) ? AsHandle(module) : nullptr;
+}
+
+// dlsym also finds the symbols of a library's dependencies; a DLL exports only its own.
+bool IsOwnSymbol(void* handle, void* symbol) {
+    Dl_info info{};
+    link_map* owner = nullptr;
+    link_map* wanted = nullptr;
+    if (!dladdr1(symbol, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) || !owner) return false;
+    return dlinfo(handle, RTLD_DI_LINKMAP, &wanted) == 0 && owner == wanted;
+}
+
+std::u16string ModuleWindowsPath(HMODULE module) {
+    if (module && AsHandle(module) == SelfHandle()) return SystemFolder() + kSelfFileName;
+    ModuleTable& table = Modules();
+    std::lock_guard<std::mutex> guard(table.lock);
+    auto found = table.modules.find(AsHandle(module));
+    return found == table.modules.end() ? std::u16string{} : found->second.windowsPath;
+}
+
+}  // namespace
+}  // namespace tavl::platform
+
+using namespace tavl::platform;
+
+extern "C" {
+
+HMODULE LoadLibraryW(LPCWSTR path) { return LoadLibraryExW(path, nullptr, 0); }
+
+// Bare system DLL names resolve to this layer; anything else must be a full Windows path of a file
+// in the machine (ERROR_MOD_NOT_FOUND otherwise). Data-file loads go to the resource reader.
+HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags) {
+    if (!path || reserved || (flags & ~kKnownFlags)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const std::u16string name(path);
+    const bool dataFile = (flags & kDataFileFlags) != 0;
+    if (!dataFile && IsSystemDllName(name)) {
+        if (!SelfHandle()) {
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            return nullptr;
+        }
+        return AsModule(SelfHandle());
+    }
+    const std::u16string windowsPath = NormaliseWindowsPath(name);
+    const std::string host = windowsPath.empty() ? std::string{} : MapWindowsPath(windowsPath);
+    if (!IsRegularFile(host)) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    return dataFile ? LoadDataFileModule(host) : LoadCodeModule(windowsPath, host);
+}
+
+// FALSE with ERROR_PROC_NOT_FOUND when the module does not export the name (ordinals are not
+// exported by our modules), ERROR_INVALID_HANDLE for a handle that is not a loaded code module.
+FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
+    void* handle = CodeHandle(module);
+    if (!handle) {
+        SetLastError(IsDataFileModule(module) ? ERROR_PROC_NOT_FOUND : ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (!name || IS_INTRESOURCE(name)) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    void* symbol = dlsym(handle, name);
+    if (!symbol || !IsOwnSymbol(handle, symbol)) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    return reinterpret_cast<FARPROC>(symbol);
+}
+
+// Releases one load; the module is unloaded with its last. This layer itself is never unloaded.
+BOOL FreeLibrary(HMODULE module) {
+    if (module && AsHandle(module) == SelfHandle()) return TRUE;
+    if (IsDataFileModule(module)) return FreeDataFileModule(module) ? TRUE : FALSE;
+    {
+        ModuleTable& table = Modules();
+        std::lock_guard<std::mutex> guard(table.lock);
+        auto found = table.modules.find(AsHandle(module));
+        if (found == table.modules.end()) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        if (--found->second.loads == 0) table.modules.erase(found);
+    }
+    // Outside the lock: the library's destructors may load or free modules themselves.
+    dlclose(AsHandle(module));
+    return TRUE;
+}
+
+// The Windows path the module was loaded from (this layer answers as kernel32.dll in the system
+// folder). A too-small buffer receives the cut, terminated path; the result is then size with
+// ERROR_INSUFFICIENT_BUFFER. The host program has no Windows path: a null module fails.
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
+    const std::u16string path = ModuleWindowsPath(module);
+    if (path.empty()) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    if (!buffer || size == 0) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    tavl::WideCopyN(buffer, size, path.c_str());
+    if (path.size() >= size) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    return static_cast<DWORD>(path.size());
+}
+
+}  // extern "C"

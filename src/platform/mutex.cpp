@@ -1,0 +1,388 @@
+// Named mutexes shared by the processes of one machine root, with Windows' recursion, ownership and
+// abandonment rules.
+//
+// Each name has a lock file under <root>/locks, used only through open-file-description locks
+// (which belong to one open file, not to the process, and vanish when the file is closed, also when
+// the process dies):
+//   byte 0  write-locked by the process whose thread owns the mutex;
+//   byte 1  read-locked by every process holding a handle, so "does it exist" can be answered;
+//   byte 2  write-locked while a process creates or opens, so that answer is exact;
+//   from 16 the owner record {pid, thread, count}, cleared on release. A process that takes byte 0
+//           and finds a record left behind knows the owner died holding it: the wait is abandoned.
+// Inside a process, one shared state per name arbitrates between threads; a thread that ends while
+// owning abandons the mutex for the next waiter.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "handle_table.h"
+#include "machine_state.h"
+#include "platform/kernel32.h"
+#include "platform/wide_string.h"
+
+namespace tavl::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr off_t kOwnerByte = 0;
+constexpr off_t kPresenceByte = 1;
+constexpr off_t kGateByte = 2;
+constexpr off_t kRecordOffset = 16;
+constexpr uint32_t kRecordMagic = 0x4D555458;  // "MUTX"
+constexpr size_t kMaxEncodedName = 160;
+constexpr auto kFirstPoll = std::chrono::milliseconds(1);
+constexpr auto kLongestPoll = std::chrono::milliseconds(16);
+
+// The owner record kept in the lock file.
+struct OwnerRecord {
+    uint32_t magic;
+    uint32_t pid;
+    uint64_t thread;
+    uint32_t count;
+    uint32_t reserved;
+};
+static_assert(sizeof(OwnerRecord) == 24);
+
+bool SetRangeLock(int fd, short type, off_t start, bool wait) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = 1;
+    while (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == -1) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+// True when another open file (of any process) holds a lock on the byte.
+bool IsLockedElsewhere(int fd, off_t start) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = 1;
+    return fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+void WriteRecord(int fd, const OwnerRecord& record) {
+    [[maybe_unused]] ssize_t written = pwrite(fd, &record, sizeof(record), kRecordOffset);
+}
+
+bool HasLeftoverOwner(int fd) {
+    OwnerRecord record{};
+    return pread(fd, &record, sizeof(record), kRecordOffset) == static_cast<ssize_t>(sizeof(record)) &&
+           record.magic == kRecordMagic && record.pid != 0;
+}
+
+uint64_t HostThreadId() { return static_cast<uint64_t>(syscall(SYS_gettid)); }
+
+// A file name for a mutex name: names are case-sensitive, so every character is kept; characters
+// other than letters, digits, '-' and '_' are escaped, and very long names end in a hash.
+std::string EncodeName(const std::u16string& name) {
+    std::string encoded = "mutex-";
+    for (char16_t c : name) {
+        bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                     c == u'-' || c == u'_';
+        if (plain) {
+            encoded.push_back(static_cast<char>(c));
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            encoded += {'%', kHex[(c >> 12) & 0xF], kHex[(c >> 8) & 0xF], kHex[(c >> 4) & 0xF], kHex[c & 0xF]};
+        }
+    }
+    if (encoded.size() > kMaxEncodedName) {
+        uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a over the whole name
+        for (char16_t c : name) hash = (hash ^ c) * 0x100000001b3ull;
+        encoded.resize(kMaxEncodedName - 17);
+        static constexpr char kHex[] = "0123456789abcdef";
+        encoded.push_back('~');
+        for (int shift = 60; shift >= 0; shift -= 4) encoded.push_back(kHex[(hash >> shift) & 0xF]);
+    }
+    return encoded;
+}
+
+// The state of one mutex in this process, shared by all its handles here.
+class MutexState {
+public:
+    explicit MutexState(int fd) : fd_(fd), pid_(getpid()) {}
+    ~MutexState() {
+        if (fd_ >= 0) close(fd_);
+    }
+    MutexState(const MutexState&) = delete;
+    MutexState& operator=(const MutexState&) = delete;
+
+    pid_t Pid() const { return pid_; }
+    DWORD Wait(DWORD milliseconds, const std::shared_ptr<MutexState>& self);
+    bool Release(const std::shared_ptr<MutexState>& self);
+    // The ending thread's ownership passes to the next waiter as abandoned.
+    void Abandon(std::thread::id thread);
+
+private:
+    bool TakeAcrossProcesses(bool* abandoned);
+
+    const int fd_;  // -1 for an unnamed mutex
+    const pid_t pid_;
+    std::mutex lock_;
+    std::condition_variable released_;
+    std::thread::id owner_;
+    DWORD count_ = 0;
+    bool abandoned_ = false;
+};
+
+// The mutexes a thread owns, abandoned when the thread ends.
+struct ThreadOwnership {
+    std::vector<std::weak_ptr<MutexState>> owned;
+    ~ThreadOwnership() {
+        for (auto& weak : owned) {
+            if (auto state = weak.lock()) state->Abandon(std::this_thread::get_id());
+        }
+    }
+    void Forget(const std::shared_ptr<MutexState>& state) {
+        std::erase_if(owned, [&](const std::weak_ptr<MutexState>& weak) {
+            auto held = weak.lock();
+            return !held || held == state;
+        });
+    }
+};
+thread_local ThreadOwnership threadOwnership;
+
+bool MutexState::TakeAcrossProcesses(bool* abandoned) {
+    if (fd_ < 0) return true;
+    if (!SetRangeLock(fd_, F_WRLCK, kOwnerByte, false)) return false;
+    *abandoned = *abandoned || HasLeftoverOwner(fd_);
+    return true;
+}
+
+DWORD MutexState::Wait(DWORD milliseconds, const std::shared_ptr<MutexState>& self) {
+    const auto me = std::this_thread::get_id();
+    std::unique_lock<std::mutex> guard(lock_);
+    if (owner_ == me) {
+        ++count_;
+        if (fd_ >= 0) WriteRecord(fd_, {kRecordMagic, static_cast<uint32_t>(pid_), HostThreadId(), count_, 0});
+        return WAIT_OBJECT_0;
+    }
+    std::optional<Clock::time_point> deadline;
+    if (milliseconds != INFINITE) deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    auto poll = kFirstPoll;
+    for (;;) {
+        auto free = [&] { return owner_ == std::thread::id(); };
+        if (!deadline) {
+            released_.wait(guard, free);
+        } else if (!released_.wait_until(guard, *deadline, free)) {
+            return WAIT_TIMEOUT;
+        }
+        bool abandoned = abandoned_;
+        if (TakeAcrossProcesses(&abandoned)) {
+            owner_ = me;
+            count_ = 1;
+            abandoned_ = false;
+            if (fd_ >= 0) WriteRecord(fd_, {kRecordMagic, static_cast<uint32_t>(pid_), HostThreadId(), 1, 0});
+            threadOwnership.owned.push_back(self);
+            return abandoned ? WAIT_ABANDONED : WAIT_OBJECT_0;
+        }
+        // Another process owns it: look again after a short, growing pause.
+        auto now = Clock::now();
+        if (deadline && now >= *deadline) return WAIT_TIMEOUT;
+        auto pause = deadline ? std::min<Clock::duration>(poll, *deadline - now) : Clock::duration(poll);
+        guard.unlock();
+        std::this_thread::sleep_for(pause);
+        guard.lock();
+        poll = std::min(poll * 2, kLongestPoll);
+    }
+}
+
+bool MutexState::Release(const std::shared_ptr<MutexState>& self) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (owner_ != std::this_thread::get_id()) return false;
+    if (--count_ > 0) {
+        if (fd_ >= 0) WriteRecord(fd_, {kRecordMagic, static_cast<uint32_t>(pid_), HostThreadId(), count_, 0});
+        return true;
+    }
+    if (fd_ >= 0) {
+        WriteRecord(fd_, OwnerRecord{});
+        SetRangeLock(fd_, F_UNLCK, kOwnerByte, false);
+    }
+    owner_ = std::thread::id();
+    threadOwnership.Forget(self);
+    released_.notify_one();
+    return true;
+}
+
+void MutexState::Abandon(std::thread::id thread) {
+    // A forked child ending normally must not touch the lock its parent's thread holds.
+    if (pid_ != getpid()) return;
+    std::lock_guard<std::mutex> guard(lock_);
+    if (owner_ != thread) return;
+    // The owner record stays in the file, so another process taking it also sees the abandonment.
+    if (fd_ >= 0) SetRangeLock(fd_, F_UNLCK, kOwnerByte, false);
+    owner_ = std::thread::id();
+    count_ = 0;
+    abandoned_ = true;
+    released_.notify_one();
+}
+
+// The named mutexes this process has open.
+struct MutexRegistry {
+    std::mutex lock;
+    std::map<std::u16string, std::weak_ptr<MutexState>> byName;
+};
+MutexRegistry& Registry() {
+    static MutexRegistry* registry = new MutexRegistry;  // outlives every static destructor
+    return *registry;
+}
+
+enum class IfMissing { Create, Fail };
+
+// The state of a named mutex for this process; *existed tells whether any process had it open.
+std::shared_ptr<MutexState> OpenNamed(const std::u16string& name, IfMissing ifMissing, bool* existed) {
+    MutexRegistry& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    auto known = registry.byName.find(name);
+    if (known != registry.byName.end()) {
+        auto state = known->second.lock();
+        // A forked child does not share its parent's states: it opens the mutex for itself.
+        if (state && state->Pid() == getpid()) {
+            *existed = true;
+            return state;
+        }
+    }
+    std::string root = RootFolder();
+    if (root.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return nullptr;
+    }
+    std::string folder = root + "/locks";
+    mkdir(folder.c_str(), 0777);
+    std::string path = folder + "/" + EncodeName(name);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    auto state = std::make_shared<MutexState>(fd);
+    SetRangeLock(fd, F_WRLCK, kGateByte, true);
+    *existed = IsLockedElsewhere(fd, kPresenceByte);
+    if (!*existed && ifMissing == IfMissing::Fail) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return nullptr;  // closing the file drops the gate
+    }
+    if (!*existed) WriteRecord(fd, OwnerRecord{});  // a new mutex has no history
+    bool present = SetRangeLock(fd, F_RDLCK, kPresenceByte, false);
+    SetRangeLock(fd, F_UNLCK, kGateByte, false);
+    if (!present) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    registry.byName[name] = state;
+    return state;
+}
+
+// A HANDLE to a mutex. A handle carried into a forked child re-opens the mutex there by name.
+class MutexHandle : public KernelObject {
+public:
+    MutexHandle(std::u16string name, std::shared_ptr<MutexState> state)
+        : name_(std::move(name)), state_(std::move(state)) {}
+
+    std::shared_ptr<MutexState> State() {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (!name_.empty() && state_->Pid() != getpid()) {
+            bool existed = false;
+            if (auto reopened = OpenNamed(name_, IfMissing::Create, &existed)) state_ = reopened;
+        }
+        return state_;
+    }
+
+private:
+    std::mutex lock_;
+    const std::u16string name_;
+    std::shared_ptr<MutexState> state_;
+};
+
+HANDLE OpenMutexHandle(LPCWSTR name, IfMissing ifMissing, bool* existed) {
+    *existed = false;
+    std::u16string text = name ? std::u16string(name, WideLength(name)) : std::u16string();
+    if (text.size() > MAX_PATH) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return nullptr;
+    }
+    std::shared_ptr<MutexState> state;
+    if (text.empty()) {
+        if (ifMissing == IfMissing::Fail) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        state = std::make_shared<MutexState>(-1);
+    } else {
+        state = OpenNamed(text, ifMissing, existed);
+    }
+    return state ? RegisterHandle(std::make_shared<MutexHandle>(std::move(text), std::move(state))) : nullptr;
+}
+
+}  // namespace
+}  // namespace tavl::platform
+
+using tavl::platform::IfMissing;
+using tavl::platform::MutexHandle;
+
+extern "C" {
+
+HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name) {
+    bool existed = false;
+    HANDLE handle = tavl::platform::OpenMutexHandle(name, IfMissing::Create, &existed);
+    if (!handle) return nullptr;
+    // Only the creator is given the initial ownership it asks for.
+    if (initialOwner && !existed) {
+        auto state = tavl::platform::LookupHandle<MutexHandle>(handle)->State();
+        state->Wait(0, state);
+    }
+    SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return handle;
+}
+
+HANDLE OpenMutexW(DWORD, BOOL, LPCWSTR name) {
+    bool existed = false;
+    if (!name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return tavl::platform::OpenMutexHandle(name, IfMissing::Fail, &existed);
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+    auto mutex = tavl::platform::LookupHandle<MutexHandle>(handle);
+    if (!mutex) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return WAIT_FAILED;
+    }
+    auto state = mutex->State();
+    return state->Wait(milliseconds, state);
+}
+
+BOOL ReleaseMutex(HANDLE handle) {
+    auto mutex = tavl::platform::LookupHandle<MutexHandle>(handle);
+    if (!mutex) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    auto state = mutex->State();
+    if (!state->Release(state)) {
+        SetLastError(ERROR_NOT_OWNER);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // extern "C"

@@ -1,0 +1,234 @@
+// The INI profile calls of kernel32 (GetPrivateProfile*W, WritePrivateProfile*W) with Windows'
+// buffer-size, enumeration, quoting and deletion rules, over the document and file layers.
+#include <string>
+#include <vector>
+
+#include "platform/kernel32.h"
+#include "platform/wide_string.h"
+#include "profile_document.h"
+#include "profile_file.h"
+
+namespace tavl::platform::profile {
+namespace {
+
+// One pair of enclosing double or single quotes is dropped when a value is read.
+std::u16string_view StripQuotes(std::u16string_view value) {
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+// A single string: cut to size - 1 characters when it does not fit; returns the characters copied.
+DWORD CopySingle(std::u16string_view text, LPWSTR buffer, DWORD size) {
+    size_t count = text.size() < size ? text.size() : size - 1;
+    text.copy(buffer, count);
+    buffer[count] = 0;
+    return static_cast<DWORD>(count);
+}
+
+// A multi-string of NUL-ended strings and a final NUL. When it does not fit, it is cut so that it
+// still ends in two NULs and size - 2 is returned; otherwise the length without the final NUL.
+DWORD CopyMulti(const std::vector<std::u16string>& strings, LPWSTR buffer, DWORD size) {
+    std::u16string multi;
+    for (const std::u16string& text : strings) {
+        multi += text;
+        multi += u'\0';
+    }
+    if (multi.empty()) multi += u'\0';  // an empty list still reads as an empty multi-string
+    multi += u'\0';
+    if (multi.size() <= size) {
+        multi.copy(buffer, multi.size());
+        return static_cast<DWORD>(strings.empty() ? 0 : multi.size() - 1);
+    }
+    if (size < 2) {
+        buffer[0] = 0;
+        return 0;
+    }
+    multi.copy(buffer, size - 2);
+    buffer[size - 2] = 0;
+    buffer[size - 1] = 0;
+    return size - 2;
+}
+
+std::vector<std::u16string> KeyNames(const ProfileDocument& document, std::u16string_view section) {
+    std::vector<std::u16string> names;
+    for (const ProfileLine* entry : document.Entries(section)) {
+        if (!entry->name.empty()) names.push_back(entry->name);
+    }
+    return names;
+}
+
+// Each line of a section as GetPrivateProfileSectionW gives it: "key=value", or the key alone.
+std::vector<std::u16string> SectionLines(const ProfileDocument& document, std::u16string_view section) {
+    std::vector<std::u16string> lines;
+    for (const ProfileLine* entry : document.Entries(section)) {
+        std::u16string line = entry->name;
+        if (entry->text.find(u'=') != std::u16string::npos) line += u'=' + entry->value;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// Text written into a file loses CR and LF, which would otherwise start new lines of the file.
+std::u16string OneLine(std::u16string_view text) {
+    std::u16string line;
+    for (char16_t c : text) {
+        if (c != u'\r' && c != u'\n') line += c;
+    }
+    return line;
+}
+
+// The strings of a "key=value\0...\0\0" block.
+std::vector<std::u16string> SplitMulti(LPCWSTR block) {
+    std::vector<std::u16string> strings;
+    for (const WCHAR* at = block; *at; at += WideLength(at) + 1) strings.push_back(OneLine(at));
+    return strings;
+}
+
+// The value of a key as GetPrivateProfileStringW reads it; false when the file, section or key is
+// missing (error then holds the file's error, or 0).
+bool ReadValue(LPCWSTR section, LPCWSTR key, LPCWSTR file, std::u16string& value, DWORD& error) {
+    LoadedProfile profile;
+    error = 0;
+    if (!LoadProfile(file, profile, error)) return false;
+    const ProfileLine* entry = profile.document.FindEntry(section, key);
+    if (!entry) return false;
+    value = StripQuotes(entry->value);
+    return true;
+}
+
+// GetPrivateProfileIntW's number: an optional sign, then "0x" and hex digits or decimal digits;
+// reading stops at the first other character. False when there is no digit.
+bool ParseProfileInt(std::u16string_view text, UINT& number) {
+    size_t at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) negative = text[at++] == u'-';
+    UINT base = 10;
+    if (at + 1 < text.size() && text[at] == u'0' && (text[at + 1] == u'x' || text[at + 1] == u'X')) {
+        base = 16;
+        at += 2;
+    }
+    UINT value = 0;
+    size_t digits = 0;
+    for (; at < text.size(); ++at, ++digits) {
+        char16_t c = text[at];
+        UINT digit = (c >= u'0' && c <= u'9')                  ? c - u'0'
+                     : (base == 16 && c >= u'a' && c <= u'f') ? c - u'a' + 10
+                     : (base == 16 && c >= u'A' && c <= u'F') ? c - u'A' + 10
+                                                               : 99;
+        if (digit >= base) break;
+        value = value * base + digit;  // wraps as Windows' 32-bit result does
+    }
+    if (digits == 0 && base == 10) return false;
+    number = negative ? 0u - value : value;  // "0x" alone read its leading 0
+    return true;
+}
+
+BOOL Fail(DWORD error) {
+    SetLastError(error);
+    return FALSE;
+}
+
+}  // namespace
+}  // namespace tavl::platform::profile
+
+namespace profile = tavl::platform::profile;
+
+extern "C" {
+
+// Null section: the file's section names; null key: the section's key names; both as a
+// double-NUL-ended multi-string, cut to size - 2 when it does not fit (an empty list for a missing
+// file or section). Otherwise the key's value without one pair of enclosing quotes, or the default
+// (null: "") without trailing blanks, cut to size - 1. ERROR_FILE_NOT_FOUND for a missing file.
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer,
+                               DWORD size, LPCWSTR file) {
+    if (!buffer) return profile::Fail(ERROR_INVALID_PARAMETER);
+    if (size == 0) return 0;
+    if (!section || !key) {
+        profile::LoadedProfile loaded;
+        DWORD error = 0;
+        bool read = profile::LoadProfile(file, loaded, error);
+        std::vector<std::u16string> names;
+        if (read) names = section ? profile::KeyNames(loaded.document, section) : loaded.document.SectionNames();
+        DWORD copied = profile::CopyMulti(names, buffer, size);
+        if (!read) SetLastError(error);
+        return copied;
+    }
+    std::u16string value;
+    DWORD error = 0;
+    if (profile::ReadValue(section, key, file, value, error)) return profile::CopySingle(value, buffer, size);
+    std::u16string_view fallback = defaultValue ? std::u16string_view(defaultValue) : u"";
+    while (!fallback.empty() && (fallback.back() == u' ' || fallback.back() == u'\t')) fallback.remove_suffix(1);
+    DWORD copied = profile::CopySingle(fallback, buffer, size);
+    if (error) SetLastError(error);
+    return copied;
+}
+
+// The key's value read as a number (optional sign, decimal or "0x" hex, leading digits only); the
+// default when the file, section or key is missing or the value starts with no digit.
+UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR file) {
+    std::u16string value;
+    DWORD error = 0;
+    UINT number = static_cast<UINT>(defaultValue);
+    if (!section || !key) return number;
+    if (!profile::ReadValue(section, key, file, value, error)) {
+        if (error) SetLastError(error);
+        return number;
+    }
+    profile::ParseProfileInt(value, number);
+    return number;
+}
+
+// The section's lines as "key=value" strings in a double-NUL-ended multi-string (cut to size - 2
+// when it does not fit); comments and blank lines are left out.
+DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR file) {
+    if (!buffer || !section) return profile::Fail(ERROR_INVALID_PARAMETER);
+    if (size == 0) return 0;
+    profile::LoadedProfile loaded;
+    DWORD error = 0;
+    bool read = profile::LoadProfile(file, loaded, error);
+    std::vector<std::u16string> lines;
+    if (read) lines = profile::SectionLines(loaded.document, section);
+    DWORD copied = profile::CopyMulti(lines, buffer, size);
+    if (!read) SetLastError(error);
+    return copied;
+}
+
+// The file's section names, as GetPrivateProfileStringW with a null section.
+DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR file) {
+    return GetPrivateProfileStringW(nullptr, nullptr, nullptr, buffer, size, file);
+}
+
+// Sets a key (creating the file and the section as needed), deletes it (null value) or the whole
+// section (null key). All three null flushes the profile cache: there is none, so TRUE at once.
+BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
+    if (!section && !key && !value) return TRUE;
+    if (!section) return profile::Fail(ERROR_INVALID_PARAMETER);
+    DWORD error = 0;
+    std::u16string sectionLine = profile::OneLine(section);
+    auto change = [&](profile::ProfileDocument& document) {
+        if (!key) return document.DeleteSection(sectionLine);
+        if (!value) return document.DeleteKey(sectionLine, profile::OneLine(key));
+        return document.SetValue(sectionLine, profile::OneLine(key), profile::OneLine(value));
+    };
+    if (!profile::UpdateProfile(file, change, error)) return profile::Fail(error);
+    return TRUE;
+}
+
+// Replaces the whole content of the section with the "key=value\0...\0\0" block (null: deletes the
+// section); the section is added at the end of the file when it is missing.
+BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR keysAndValues, LPCWSTR file) {
+    if (!section && !keysAndValues) return TRUE;
+    if (!section) return profile::Fail(ERROR_INVALID_PARAMETER);
+    DWORD error = 0;
+    std::u16string sectionLine = profile::OneLine(section);
+    auto change = [&](profile::ProfileDocument& document) {
+        if (!keysAndValues) return document.DeleteSection(sectionLine);
+        return document.ReplaceSection(sectionLine, profile::SplitMulti(keysAndValues));
+    };
+    if (!profile::UpdateProfile(file, change, error)) return profile::Fail(error);
+    return TRUE;
+}
+
+}  // extern "C"

@@ -1,0 +1,164 @@
+// Registry access for the rest of the layer: owning key handles, typed values, tree operations.
+#include "registry_access.h"
+
+#include "platform/kernel32.h"
+#include "platform/advapi32.h"
+#include "registry_handles.h"
+#include "registry_text.h"
+
+namespace tavl::platform::registry {
+
+ScopedKey::~ScopedKey() { Reset(); }
+
+void ScopedKey::Reset() {
+    if (key_) RegCloseKey(key_);
+    key_ = nullptr;
+}
+
+LONG ScopedKey::Open(HKEY parent, const std::u16string& path) {
+    Reset();
+    return RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, &key_);
+}
+
+LONG ScopedKey::Create(HKEY parent, const std::u16string& path) {
+    Reset();
+    return RegCreateKeyExW(parent, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                           nullptr, &key_, nullptr);
+}
+
+LONG ReadValue(HKEY key, const std::u16string& name, DWORD& type, std::vector<BYTE>& data) {
+    std::optional<KeyLocation> location = ResolveKey(key);
+    if (!location) return ERROR_INVALID_HANDLE;
+    return ReadHive(location->hive, [&](const Key& root) -> LONG {
+        const Key* found = root.Find(location->path);
+        if (!found) return ERROR_KEY_DELETED;
+        const Value* value = found->FindValue(name);
+        if (!value) return ERROR_FILE_NOT_FOUND;
+        type = value->type;
+        data = value->data;
+        return ERROR_SUCCESS;
+    });
+}
+
+namespace {
+
+std::u16string CharactersOf(const std::vector<BYTE>& data) {
+    std::u16string text;
+    for (size_t i = 0; i + 1 < data.size(); i += 2) text += static_cast<WCHAR>(data[i] | (data[i + 1] << 8));
+    return text;
+}
+
+bool IsText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+
+}  // namespace
+
+std::u16string ReadString(HKEY key, const std::u16string& name) {
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    if (ReadValue(key, name, type, data) != ERROR_SUCCESS || !IsText(type)) return {};
+    std::u16string text = CharactersOf(data);
+    return text.substr(0, text.find(u'\0'));
+}
+
+std::vector<std::u16string> ReadMultiString(HKEY key, const std::u16string& name) {
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    std::vector<std::u16string> texts;
+    if (ReadValue(key, name, type, data) != ERROR_SUCCESS || !IsText(type)) return texts;
+    std::u16string all = CharactersOf(data);
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find(u'\0', start);
+        if (end == std::u16string::npos) end = all.size();
+        if (end == start) break;  // the empty string that ends the list
+        texts.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return texts;
+}
+
+DWORD ReadDword(HKEY key, const std::u16string& name, DWORD fallback) {
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    if (ReadValue(key, name, type, data) != ERROR_SUCCESS || type != REG_DWORD || data.size() != 4) return fallback;
+    return data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<DWORD>(data[3]) << 24);
+}
+
+std::vector<BYTE> StringBytes(std::u16string_view text) {
+    std::vector<BYTE> bytes;
+    bytes.reserve(text.size() * 2 + 2);
+    for (WCHAR c : text) {
+        bytes.push_back(static_cast<BYTE>(c & 0xFF));
+        bytes.push_back(static_cast<BYTE>(c >> 8));
+    }
+    bytes.insert(bytes.end(), {0, 0});
+    return bytes;
+}
+
+std::vector<BYTE> MultiStringBytes(const std::vector<std::u16string>& texts) {
+    std::vector<BYTE> bytes;
+    for (const auto& text : texts) {
+        std::vector<BYTE> one = StringBytes(text);
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    bytes.insert(bytes.end(), {0, 0});
+    return bytes;
+}
+
+LONG WriteValue(HKEY key, const std::u16string& name, DWORD type, const std::vector<BYTE>& data) {
+    return RegSetValueExW(key, name.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size()));
+}
+
+LONG WriteString(HKEY key, const std::u16string& name, std::u16string_view text) {
+    return WriteValue(key, name, REG_SZ, StringBytes(text));
+}
+
+LONG WriteDword(HKEY key, const std::u16string& name, DWORD number) {
+    return WriteValue(key, name, REG_DWORD,
+                      {static_cast<BYTE>(number), static_cast<BYTE>(number >> 8),
+                       static_cast<BYTE>(number >> 16), static_cast<BYTE>(number >> 24)});
+}
+
+namespace {
+
+// Runs change over the parent key behind a handle, under the machine's registry lock.
+LONG ChangeParent(HKEY parent, const std::function<LONG(Key& key, bool& changed)>& change) {
+    std::optional<KeyLocation> location = ResolveKey(parent);
+    if (!location) return ERROR_INVALID_HANDLE;
+    return ChangeHive(location->hive, [&](Key& root, bool& changed) -> LONG {
+        Key* key = root.Find(location->path);
+        return key ? change(*key, changed) : ERROR_KEY_DELETED;
+    });
+}
+
+}  // namespace
+
+LONG DeleteKeyTree(HKEY parent, const std::u16string& subKey) {
+    KeyPath path = SplitKeyPath(subKey);
+    if (path.empty()) return ERROR_INVALID_PARAMETER;
+    return ChangeParent(parent, [&](Key& key, bool& changed) -> LONG {
+        Key* holder = key.Find(KeyPath(path.begin(), path.end() - 1));
+        changed = holder && holder->DetachSubkey(path.back()) != nullptr;
+        return changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    });
+}
+
+LONG RenameSubkey(HKEY parent, const std::u16string& from, const std::u16string& to) {
+    if (from.empty() || to.empty() || from.find(u'\\') != std::u16string::npos ||
+        to.find(u'\\') != std::u16string::npos || !IsStorableName(to)) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    return ChangeParent(parent, [&](Key& key, bool& changed) -> LONG {
+        Key* existing = key.FindSubkey(to);
+        Key* source = key.FindSubkey(from);
+        if (!source) return ERROR_FILE_NOT_FOUND;
+        if (existing && existing != source) return ERROR_ALREADY_EXISTS;
+        std::unique_ptr<Key> moved = key.DetachSubkey(from);
+        moved->Rename(to);
+        key.AdoptSubkey(std::move(moved));
+        changed = true;
+        return ERROR_SUCCESS;
+    });
+}
+
+}  // namespace tavl::platform::registry

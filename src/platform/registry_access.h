@@ -1,0 +1,53 @@
+// Registry access for the rest of the layer (the spooler): an owning key handle, typed reads and
+// writes, and whole-tree operations that Win32's basic calls lack.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win_types.h"
+
+namespace tavl::platform::registry {
+
+// Owns an opened HKEY and closes it when it goes.
+class ScopedKey {
+public:
+    ScopedKey() = default;
+    ~ScopedKey();
+    ScopedKey(const ScopedKey&) = delete;
+    ScopedKey& operator=(const ScopedKey&) = delete;
+
+    HKEY Get() const { return key_; }
+    explicit operator bool() const { return key_ != nullptr; }
+    // RegOpenKeyExW / RegCreateKeyExW of a path below parent; the registry result.
+    LONG Open(HKEY parent, const std::u16string& path);
+    LONG Create(HKEY parent, const std::u16string& path);
+    void Reset();
+
+private:
+    HKEY key_ = nullptr;
+};
+
+// A value read whole in one step; ERROR_FILE_NOT_FOUND when missing.
+LONG ReadValue(HKEY key, const std::u16string& name, DWORD& type, std::vector<BYTE>& data);
+
+// Text values: the characters up to the first terminator (empty when missing or not text).
+std::u16string ReadString(HKEY key, const std::u16string& name);
+std::vector<std::u16string> ReadMultiString(HKEY key, const std::u16string& name);
+DWORD ReadDword(HKEY key, const std::u16string& name, DWORD fallback);
+
+// The UTF-16LE bytes of a text with its terminator, and of a multi-string with its two.
+std::vector<BYTE> StringBytes(std::u16string_view text);
+std::vector<BYTE> MultiStringBytes(const std::vector<std::u16string>& texts);
+
+LONG WriteValue(HKEY key, const std::u16string& name, DWORD type, const std::vector<BYTE>& data);
+LONG WriteString(HKEY key, const std::u16string& name, std::u16string_view text);
+LONG WriteDword(HKEY key, const std::u16string& name, DWORD number);
+
+// Deletes a key with all its subkeys; ERROR_FILE_NOT_FOUND when it does not exist.
+LONG DeleteKeyTree(HKEY parent, const std::u16string& subKey);
+// Renames a direct subkey, keeping everything below it; ERROR_ALREADY_EXISTS when the new name is
+// taken by another key.
+LONG RenameSubkey(HKEY parent, const std::u16string& from, const std::u16string& to);
+
+}  // namespace tavl::platform::registry

@@ -1,0 +1,52 @@
+// HKEY handles: the predefined roots and opened keys, kept in the process's handle table.
+#include "registry_handles.h"
+
+#include "handle_table.h"
+#include "platform/kernel32.h"
+#include "platform/advapi32.h"
+
+namespace tavl::platform::registry {
+namespace {
+
+class RegistryKey : public KernelObject {
+public:
+    explicit RegistryKey(KeyLocation location) : location_(std::move(location)) {}
+    const KeyLocation& Location() const { return location_; }
+
+private:
+    KeyLocation location_;
+};
+
+struct PredefinedKey {
+    HKEY key;
+    Hive hive;
+};
+
+const PredefinedKey kPredefinedKeys[] = {
+    {HKEY_LOCAL_MACHINE, Hive::LocalMachine},
+    {HKEY_CURRENT_USER, Hive::CurrentUser},
+};
+
+}  // namespace
+
+std::optional<KeyLocation> ResolveKey(HKEY key) {
+    for (const PredefinedKey& predefined : kPredefinedKeys) {
+        if (predefined.key == key) return KeyLocation{predefined.hive, {}};
+    }
+    if (auto opened = LookupHandle<RegistryKey>(reinterpret_cast<HANDLE>(key))) return opened->Location();
+    return std::nullopt;
+}
+
+HKEY OpenKeyHandle(KeyLocation location) {
+    return reinterpret_cast<HKEY>(RegisterHandle(std::make_shared<RegistryKey>(std::move(location))));
+}
+
+bool CloseKeyHandle(HKEY key) {
+    for (const PredefinedKey& predefined : kPredefinedKeys) {
+        if (predefined.key == key) return true;
+    }
+    HANDLE handle = reinterpret_cast<HANDLE>(key);
+    return LookupHandle<RegistryKey>(handle) && UnregisterHandle(handle);
+}
+
+}  // namespace tavl::platform::registry

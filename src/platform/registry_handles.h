@@ -1,0 +1,29 @@
+// HKEY handles: the predefined roots and the keys opened by RegOpenKeyExW/RegCreateKeyExW.
+#pragma once
+
+#include <optional>
+
+#include "platform/win_types.h"
+#include "registry_hive.h"
+#include "registry_store.h"
+
+namespace tavl::platform::registry {
+
+// Where a handle points: a hive and the path of the key below the hive's root. An opened key is
+// found again by its path on every call, so changes by other processes are seen; a key deleted
+// meanwhile gives ERROR_KEY_DELETED.
+struct KeyLocation {
+    Hive hive;
+    KeyPath path;
+};
+
+// The location behind HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER or an opened key; empty otherwise.
+std::optional<KeyLocation> ResolveKey(HKEY key);
+
+// A new handle for the key at the location.
+HKEY OpenKeyHandle(KeyLocation location);
+
+// Closes an opened key (the predefined roots need no closing); false for anything else.
+bool CloseKeyHandle(HKEY key);
+
+}  // namespace tavl::platform::registry

@@ -1,0 +1,37 @@
+// ACLs in their binary layout: a bounds-checked reader of the access entries.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/advapi32.h"
+
+namespace tavl::platform {
+
+constexpr BYTE kAccessDeniedAceType = 0x1;
+constexpr BYTE kInheritOnlyAce = 0x8;
+constexpr BYTE kValidInheritFlags = 0x1F;
+
+// One access entry of an ACL, pointing into the ACL's bytes.
+struct AceEntry {
+    BYTE type;
+    BYTE flags;
+    ACCESS_MASK mask;
+    const BYTE* sid;  // valid SID for allowed and denied entries
+};
+
+// The entries of an ACL; empty when the header or any entry lies outside the ACL's size, an
+// entry's SID is invalid, or the revision is unknown.
+std::optional<std::vector<AceEntry>> ReadAces(const void* acl);
+
+// Replaces the generic rights of a mask by the specific rights the mapping gives them.
+ACCESS_MASK MapGenericRights(ACCESS_MASK mask, const GENERIC_MAPPING& mapping);
+
+// The rights the entries give to whoever holds the SIDs for which holds(sid) is true: entries
+// apply in order, a right denied before it is allowed stays denied; inherit-only entries do not
+// apply to the object itself.
+ACCESS_MASK GrantedByEntries(const std::vector<AceEntry>& entries, const std::function<bool(const BYTE*)>& holds,
+                             const GENERIC_MAPPING& mapping);
+
+}  // namespace tavl::platform

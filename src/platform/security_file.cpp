@@ -1,0 +1,115 @@
+// SetFileSecurityW: a file's or folder's Windows owner and DACL mapped onto its POSIX owner and
+// mode in a form that never lets one user delete or rewrite another's files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "file_errors.h"
+#include "file_paths.h"
+#include "security_acl.h"
+#include "security_descriptor.h"
+#include "security_sid.h"
+#include "security_token.h"
+
+namespace tavl::platform {
+namespace {
+
+constexpr ACCESS_MASK kFileReadData = 0x0001;   // FILE_LIST_DIRECTORY for a folder
+constexpr ACCESS_MASK kFileWriteData = 0x0002;  // FILE_ADD_FILE for a folder
+constexpr GENERIC_MAPPING kFileMapping = {0x00120089, 0x00120116, 0x001200A0, FILE_ALL_ACCESS};
+
+// How far a DACL opens an entry to everyone.
+enum class Sharing { Private, Readable, Writable };
+
+// The host mode of each sharing, for a folder and for a file. A shared writable folder is
+// world-writable with the sticky bit: anyone may create files, only their owner may delete or
+// rename them. Files are never writable by others, and nobody but the owner changes a mode.
+struct ModeRow {
+    Sharing sharing;
+    mode_t folder;
+    mode_t file;
+};
+constexpr ModeRow kModes[] = {
+    {Sharing::Private, 0700, 0600},
+    {Sharing::Readable, 0755, 0644},
+    {Sharing::Writable, 01777, 0644},
+};
+
+// A missing or null DACL lets everyone do everything; otherwise what Everyone may do decides.
+std::optional<Sharing> SharingOf(const AbsoluteDescriptor& descriptor) {
+    if (!(descriptor.control & kDaclPresent) || !descriptor.dacl) return Sharing::Writable;
+    const std::optional<std::vector<AceEntry>> entries = ReadAces(descriptor.dacl);
+    if (!entries) return std::nullopt;
+    const ACCESS_MASK everyone =
+        GrantedByEntries(*entries, [](const BYTE* sid) { return SidEquals(sid, EveryoneSid()); }, kFileMapping);
+    if (everyone & kFileWriteData) return Sharing::Writable;
+    if (everyone & kFileReadData) return Sharing::Readable;
+    return Sharing::Private;
+}
+
+mode_t ModeFor(Sharing sharing, bool folder) {
+    for (const ModeRow& row : kModes) {
+        if (row.sharing == sharing) return folder ? row.folder : row.file;
+    }
+    return folder ? 0700 : 0600;
+}
+
+// Administrators (for an administrator) or the user itself may own an entry; both stand for the
+// host account the layer runs as.
+DWORD GiveOwner(const std::string& host, PSID owner) {
+    const machine::User user = EffectiveUser();
+    const bool allowed = owner && ((SidEquals(owner, AdministratorsSid()) && user.administrator) ||
+                                   SidEquals(owner, UserSid(user.name)));
+    if (!allowed) return ERROR_INVALID_OWNER;
+    if (fchownat(AT_FDCWD, host.c_str(), geteuid(), getegid(), AT_SYMLINK_NOFOLLOW) != 0) {
+        return WindowsErrorFromErrno(errno);
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD GiveMode(const std::string& host, const AbsoluteDescriptor& descriptor, bool folder) {
+    const std::optional<Sharing> sharing = SharingOf(descriptor);
+    if (!sharing) return ERROR_INVALID_ACL;
+    if (fchmodat(AT_FDCWD, host.c_str(), ModeFor(*sharing, folder), AT_SYMLINK_NOFOLLOW) != 0) {
+        // A symbolic link put in place since the check below is refused by the host.
+        return errno == EOPNOTSUPP ? ERROR_ACCESS_DENIED : WindowsErrorFromErrno(errno);
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD SetSecurity(LPCWSTR path, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor) {
+    AbsoluteDescriptor value{};
+    if (ReadDescriptor(descriptor, value) != ERROR_SUCCESS || !DescriptorValid(value)) {
+        return ERROR_INVALID_SECURITY_DESCR;
+    }
+    ResolvedPath resolved;
+    if (const DWORD error = ResolvePath(path, resolved)) return error;
+    struct stat info {};
+    if (lstat(resolved.host.c_str(), &info) != 0) return WindowsErrorFromErrno(errno);
+    // Links are never followed: a link inside the machine could lead anywhere on the host.
+    if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) return ERROR_ACCESS_DENIED;
+    if (what & OWNER_SECURITY_INFORMATION) {
+        if (const DWORD error = GiveOwner(resolved.host, value.owner)) return error;
+    }
+    if (what & DACL_SECURITY_INFORMATION) {
+        if (const DWORD error = GiveMode(resolved.host, value, S_ISDIR(info.st_mode))) return error;
+    }
+    // The group has no host counterpart: the entry keeps its host group.
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+}  // namespace tavl::platform
+
+extern "C" {
+
+// Maps the owner and DACL parts of the descriptor onto the entry (see docs/platform.md).
+BOOL SetFileSecurityW(LPCWSTR path, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor) {
+    const DWORD error = tavl::platform::SetSecurity(path, what, descriptor);
+    if (error != ERROR_SUCCESS) return tavl::platform::FailWith(error, FALSE);
+    return TRUE;
+}
+
+}  // extern "C"

@@ -1,0 +1,36 @@
+// Access tokens: handle-table objects carrying the identity of an emulated user.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "handle_table.h"
+#include "platform/advapi32.h"
+#include "platform/machine_control.h"
+
+namespace tavl::platform {
+
+enum class TokenKind { Primary, Impersonation };
+
+// A token holds a snapshot of the user it was opened for.
+class TokenObject : public KernelObject {
+public:
+    TokenObject(std::u16string userName, bool administrator, TokenKind kind)
+        : userName_(std::move(userName)), administrator_(administrator), kind_(kind) {}
+
+    const std::u16string& UserName() const { return userName_; }
+    bool IsAdministrator() const { return administrator_; }
+    TokenKind Kind() const { return kind_; }
+
+private:
+    std::u16string userName_;
+    bool administrator_;
+    TokenKind kind_;
+};
+
+// The token behind a handle; null when the handle is not a token.
+std::shared_ptr<TokenObject> LookupToken(HANDLE handle);
+// The user the calling thread acts as: its impersonation's user, else the machine's user.
+machine::User EffectiveUser();
+
+}  // namespace tavl::platform

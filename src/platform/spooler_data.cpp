@@ -1,0 +1,97 @@
+// The spooler's printer-data calls: values under the printer's "PrinterDriverData" key, and keyed
+// values under the printer's own subkeys (GetPrinterDataExW's key names, such as "DsSpooler").
+#include <cstring>
+
+#include "platform/kernel32.h"
+#include "platform/advapi32.h"
+#include "platform/winspool.h"
+#include "registry_access.h"
+#include "spooler_store.h"
+
+namespace tavl::platform::spooler {
+namespace {
+
+enum class KeyAccess { Open, Create };
+
+// The key below the printer's key that holds its data; ERROR_INVALID_HANDLE for a handle that
+// is not an open printer.
+DWORD OpenDataKey(HANDLE printer, LPCWSTR keyName, KeyAccess access, registry::ScopedKey& key) {
+    std::shared_ptr<PrinterHandle> handle = LookupPrinter(printer);
+    if (!handle) return ERROR_INVALID_HANDLE;
+    registry::ScopedKey printerKey;
+    if (printerKey.Open(HKEY_LOCAL_MACHINE, PrinterKeyPath(handle->Name())) != ERROR_SUCCESS) {
+        return ERROR_INVALID_HANDLE;
+    }
+    if (!keyName || !*keyName) return ERROR_INVALID_PARAMETER;
+    LONG status = access == KeyAccess::Create ? key.Create(printerKey.Get(), keyName)
+                                              : key.Open(printerKey.Get(), keyName);
+    return static_cast<DWORD>(status);
+}
+
+DWORD GetData(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, LPDWORD type, LPBYTE data, DWORD size,
+              LPDWORD needed) {
+    if (!needed || (!data && size > 0)) return ERROR_INVALID_PARAMETER;
+    registry::ScopedKey key;
+    DWORD status = OpenDataKey(printer, keyName, KeyAccess::Open, key);
+    if (status != ERROR_SUCCESS) return status;
+    DWORD valueType = 0;
+    std::vector<BYTE> bytes;
+    status = static_cast<DWORD>(registry::ReadValue(key.Get(), valueName ? valueName : u"", valueType, bytes));
+    if (status != ERROR_SUCCESS) return status;
+    if (type) *type = valueType;
+    *needed = static_cast<DWORD>(bytes.size());
+    if (size < bytes.size()) return ERROR_MORE_DATA;
+    if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+    return ERROR_SUCCESS;
+}
+
+DWORD SetData(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, DWORD type, LPBYTE data, DWORD size) {
+    if (!data && size > 0) return ERROR_INVALID_PARAMETER;
+    registry::ScopedKey key;
+    DWORD status = OpenDataKey(printer, keyName, KeyAccess::Create, key);
+    if (status != ERROR_SUCCESS) return status;
+    return static_cast<DWORD>(RegSetValueExW(key.Get(), valueName ? valueName : u"", 0, type, data, size));
+}
+
+DWORD DeleteData(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName) {
+    registry::ScopedKey key;
+    DWORD status = OpenDataKey(printer, keyName, KeyAccess::Open, key);
+    if (status != ERROR_SUCCESS) return status;
+    return static_cast<DWORD>(RegDeleteValueW(key.Get(), valueName ? valueName : u""));
+}
+
+}  // namespace
+}  // namespace tavl::platform::spooler
+
+using namespace tavl::platform::spooler;
+
+extern "C" {
+
+DWORD GetPrinterDataW(HANDLE printer, LPWSTR valueName, LPDWORD type, LPBYTE data, DWORD size,
+                      LPDWORD needed) {
+    return GetData(printer, kPrinterDataKey, valueName, type, data, size, needed);
+}
+
+DWORD SetPrinterDataW(HANDLE printer, LPWSTR valueName, DWORD type, LPBYTE data, DWORD size) {
+    return SetData(printer, kPrinterDataKey, valueName, type, data, size);
+}
+
+DWORD GetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, LPDWORD type, LPBYTE data,
+                        DWORD size, LPDWORD needed) {
+    return GetData(printer, keyName, valueName, type, data, size, needed);
+}
+
+DWORD SetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, DWORD type, LPBYTE data,
+                        DWORD size) {
+    return SetData(printer, keyName, valueName, type, data, size);
+}
+
+DWORD DeletePrinterDataW(HANDLE printer, LPWSTR valueName) {
+    return DeleteData(printer, kPrinterDataKey, valueName);
+}
+
+DWORD DeletePrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName) {
+    return DeleteData(printer, keyName, valueName);
+}
+
+}  // extern "C"

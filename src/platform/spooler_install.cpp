@@ -1,0 +1,99 @@
+// Installing drivers and printers into the spooler's keys, and deleting printers (the machine
+// controls that tools and tests use).
+#include "platform/kernel32.h"
+#include "platform/advapi32.h"
+#include "platform/machine_control.h"
+#include "registry_access.h"
+#include "spooler_store.h"
+
+namespace tavl::platform::spooler {
+namespace {
+
+bool Fail(DWORD error) {
+    SetLastError(error);
+    return false;
+}
+
+// Writes each row's value; the first failure ends the writes.
+struct StringRow {
+    const char16_t* valueName;
+    const std::u16string* text;
+};
+
+LONG WriteStrings(HKEY key, std::initializer_list<StringRow> rows) {
+    for (const StringRow& row : rows) {
+        LONG status = registry::WriteString(key, row.valueName, *row.text);
+        if (status != ERROR_SUCCESS) return status;
+    }
+    return ERROR_SUCCESS;
+}
+
+// The printer's full name: a printer set up with a server is the connection \\server\name.
+std::u16string FullPrinterName(const machine::PrinterSetup& printer) {
+    if (printer.serverName.empty() || printer.name.rfind(u"\\\\", 0) == 0) return printer.name;
+    std::u16string server = printer.serverName;
+    while (!server.empty() && server.front() == u'\\') server.erase(0, 1);
+    return u"\\\\" + server + u'\\' + printer.name;
+}
+
+}  // namespace
+}  // namespace tavl::platform::spooler
+
+namespace tavl::machine {
+
+using namespace tavl::platform::spooler;
+namespace registry = tavl::platform::registry;
+
+bool InstallDriver(const DriverSetup& driver) {
+    if (driver.name.empty() || driver.driverFile.empty()) return Fail(ERROR_INVALID_PARAMETER);
+    if (DriverFolderOf(driver.environment, driver.version).empty()) return Fail(ERROR_INVALID_ENVIRONMENT);
+    registry::ScopedKey key;
+    LONG status = key.Create(HKEY_LOCAL_MACHINE, DriverKeyPath(driver.environment, driver.version, driver.name));
+    if (status == ERROR_SUCCESS) {
+        status = WriteStrings(key.Get(), {{u"Driver", &driver.driverFile},
+                                          {u"Data File", &driver.dataFile},
+                                          {u"Configuration File", &driver.configFile},
+                                          {u"Help File", &driver.helpFile},
+                                          {u"Monitor", &driver.monitorName},
+                                          {u"Datatype", &driver.defaultDataType}});
+    }
+    if (status == ERROR_SUCCESS) {
+        status = registry::WriteValue(key.Get(), u"Dependent Files", REG_MULTI_SZ,
+                                      registry::MultiStringBytes(driver.dependentFiles));
+    }
+    if (status == ERROR_SUCCESS) status = registry::WriteDword(key.Get(), u"Version", driver.version);
+    return status == ERROR_SUCCESS ? true : Fail(static_cast<DWORD>(status));
+}
+
+bool InstallPrinter(const PrinterSetup& printer) {
+    std::u16string name = FullPrinterName(printer);
+    if (printer.name.empty() || name.find(u',') != std::u16string::npos) return Fail(ERROR_INVALID_PRINTER_NAME);
+    DriverRecord driver;
+    if (!LoadDriver(kDefaultEnvironment, printer.driverName, driver)) return Fail(ERROR_UNKNOWN_PRINTER_DRIVER);
+    registry::ScopedKey key;
+    if (key.Open(HKEY_LOCAL_MACHINE, PrinterKeyPath(name)) == ERROR_SUCCESS) return Fail(ERROR_PRINTER_ALREADY_EXISTS);
+    LONG status = key.Create(HKEY_LOCAL_MACHINE, PrinterKeyPath(name));
+    if (status == ERROR_SUCCESS) {
+        status = WriteStrings(key.Get(), {{u"Name", &name},
+                                          {u"Share Name", &printer.shareName},
+                                          {u"Port", &printer.portName},
+                                          {u"Printer Driver", &printer.driverName},
+                                          {u"Description", &printer.comment},
+                                          {u"Location", &printer.location}});
+    }
+    if (status == ERROR_SUCCESS) status = registry::WriteDword(key.Get(), u"Attributes", printer.attributes);
+    if (status == ERROR_SUCCESS) status = registry::WriteDword(key.Get(), u"Priority", 1);
+    return status == ERROR_SUCCESS ? true : Fail(static_cast<DWORD>(status));
+}
+
+bool DeletePrinter(const std::u16string& name) {
+    if (name.empty()) return Fail(ERROR_INVALID_PRINTER_NAME);
+    registry::ScopedKey printers;
+    LONG status = printers.Open(HKEY_LOCAL_MACHINE, kPrintersKey);
+    std::u16string prefix = std::u16string(kPrintersKey) + u'\\';
+    if (status == ERROR_SUCCESS) status = registry::DeleteKeyTree(printers.Get(), PrinterKeyPath(name).substr(prefix.size()));
+    if (status == ERROR_FILE_NOT_FOUND) return Fail(ERROR_INVALID_PRINTER_NAME);
+    return status == ERROR_SUCCESS ? true : Fail(static_cast<DWORD>(status));
+}
+
+}  // namespace tavl::machine

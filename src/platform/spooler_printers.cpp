@@ -1,0 +1,191 @@
+// The spooler's printer calls: opening and closing printers, and their PRINTER_INFO levels.
+#include "machine_state.h"
+#include "platform/kernel32.h"
+#include "platform/advapi32.h"
+#include "platform/winspool.h"
+#include "platform/wide_string.h"
+#include "registry_access.h"
+#include "spooler_packing.h"
+#include "spooler_store.h"
+
+namespace tavl::platform::spooler {
+namespace {
+
+constexpr DWORD kAttributePublished = 0x00002000;  // PRINTER_ATTRIBUTE_PUBLISHED
+constexpr DWORD kDsPrintPublish = 0x00000001;      // DSPRINT_PUBLISH
+constexpr DWORD kDsPrintUnpublish = 0x00000004;    // DSPRINT_UNPUBLISH
+
+BOOL Fail(DWORD error) {
+    SetLastError(error);
+    return FALSE;
+}
+
+// "\\server" of a connection's name "\\server\printer"; empty for a local printer.
+std::u16string ServerPartOf(const std::u16string& name) {
+    if (name.size() < 3 || name[0] != u'\\' || name[1] != u'\\') return {};
+    size_t end = name.find(u'\\', 2);
+    return end == std::u16string::npos ? std::u16string() : name.substr(0, end);
+}
+
+BOOL GetPrinterInfo2(const PrinterRecord& printer, LPBYTE buffer, DWORD size, LPDWORD needed) {
+    return PackInfo<PRINTER_INFO_2W>(buffer, size, needed, [&](InfoPacker& pack, PRINTER_INFO_2W& info) {
+        info.pDevMode = reinterpret_cast<DEVMODEW*>(pack.AddBytes(printer.devMode));
+        info.pServerName = pack.AddOptionalString(ServerPartOf(printer.name));
+        info.pPrinterName = pack.AddString(printer.name);
+        info.pShareName = pack.AddString(printer.shareName);
+        info.pPortName = pack.AddString(printer.portName);
+        info.pDriverName = pack.AddString(printer.driverName);
+        info.pComment = pack.AddString(printer.comment);
+        info.pLocation = pack.AddString(printer.location);
+        info.pSepFile = pack.AddString(printer.separatorFile);
+        info.pPrintProcessor = pack.AddString(printer.printProcessor);
+        info.pDatatype = pack.AddString(printer.datatype);
+        info.pParameters = pack.AddString(printer.parameters);
+        info.pSecurityDescriptor = nullptr;
+        info.Attributes = printer.attributes;
+        info.Priority = printer.priority;
+        info.DefaultPriority = printer.defaultPriority;
+        info.StartTime = printer.startTime;
+        info.UntilTime = printer.untilTime;
+    });
+}
+
+BOOL GetPrinterInfo7(const PrinterRecord& printer, LPBYTE buffer, DWORD size, LPDWORD needed) {
+    bool published = (printer.attributes & kAttributePublished) != 0;
+    return PackInfo<PRINTER_INFO_7W>(buffer, size, needed, [&](InfoPacker& pack, PRINTER_INFO_7W& info) {
+        info.pszObjectGUID = published ? pack.AddOptionalString(printer.objectGuid) : nullptr;
+        info.dwAction = published ? kDsPrintPublish : kDsPrintUnpublish;
+    });
+}
+
+// One text field of PRINTER_INFO_2 and the value that keeps it; a null field is left as it is.
+struct TextField {
+    LPWSTR PRINTER_INFO_2W::*field;
+    const char16_t* valueName;
+};
+constexpr TextField kTextFields[] = {
+    {&PRINTER_INFO_2W::pShareName, u"Share Name"},
+    {&PRINTER_INFO_2W::pPortName, u"Port"},
+    {&PRINTER_INFO_2W::pDriverName, u"Printer Driver"},
+    {&PRINTER_INFO_2W::pComment, u"Description"},
+    {&PRINTER_INFO_2W::pLocation, u"Location"},
+    {&PRINTER_INFO_2W::pSepFile, u"Separator File"},
+    {&PRINTER_INFO_2W::pPrintProcessor, u"Print Processor"},
+    {&PRINTER_INFO_2W::pDatatype, u"Datatype"},
+    {&PRINTER_INFO_2W::pParameters, u"Parameters"},
+};
+
+struct NumberField {
+    DWORD PRINTER_INFO_2W::*field;
+    const char16_t* valueName;
+};
+constexpr NumberField kNumberFields[] = {
+    {&PRINTER_INFO_2W::Attributes, u"Attributes"},
+    {&PRINTER_INFO_2W::Priority, u"Priority"},
+    {&PRINTER_INFO_2W::DefaultPriority, u"Default Priority"},
+    {&PRINTER_INFO_2W::StartTime, u"StartTime"},
+    {&PRINTER_INFO_2W::UntilTime, u"UntilTime"},
+};
+
+// Renames the printer's key and its "Name"; the handle follows the new name.
+DWORD RenamePrinter(PrinterHandle& handle, const std::u16string& newName) {
+    if (newName.empty()) return ERROR_INVALID_PRINTER_NAME;
+    std::u16string prefix = std::u16string(kPrintersKey) + u'\\';
+    std::u16string from = PrinterKeyPath(handle.Name()).substr(prefix.size());
+    std::u16string to = PrinterKeyPath(newName).substr(prefix.size());
+    registry::ScopedKey printers;
+    LONG status = printers.Open(HKEY_LOCAL_MACHINE, kPrintersKey);
+    if (status == ERROR_SUCCESS) status = registry::RenameSubkey(printers.Get(), from, to);
+    if (status == ERROR_ALREADY_EXISTS) return ERROR_PRINTER_ALREADY_EXISTS;
+    if (status != ERROR_SUCCESS) return static_cast<DWORD>(status);
+    handle.Rename(newName);
+    return ERROR_SUCCESS;
+}
+
+DWORD SetPrinterInfo2(PrinterHandle& handle, const PRINTER_INFO_2W& info) {
+    if ((handle.Access() & PRINTER_ACCESS_ADMINISTER) == 0) return ERROR_ACCESS_DENIED;
+    size_t devModeBytes = DevModeBytes(reinterpret_cast<const BYTE*>(info.pDevMode));
+    if (info.pDevMode && devModeBytes == 0) return ERROR_INVALID_PARAMETER;
+    DriverRecord driver;
+    if (info.pDriverName && !LoadDriver(kDefaultEnvironment, info.pDriverName, driver)) {
+        return ERROR_UNKNOWN_PRINTER_DRIVER;
+    }
+    if (info.pPrinterName && std::u16string(info.pPrinterName) != handle.Name()) {
+        DWORD renamed = RenamePrinter(handle, info.pPrinterName);
+        if (renamed != ERROR_SUCCESS) return renamed;
+    }
+    registry::ScopedKey key;
+    LONG status = key.Open(HKEY_LOCAL_MACHINE, PrinterKeyPath(handle.Name()));
+    if (status != ERROR_SUCCESS) return ERROR_INVALID_HANDLE;
+    if (info.pPrinterName) status = registry::WriteString(key.Get(), u"Name", handle.Name());
+    for (const TextField& text : kTextFields) {
+        if (status == ERROR_SUCCESS && info.*text.field) {
+            status = registry::WriteString(key.Get(), text.valueName, info.*text.field);
+        }
+    }
+    for (const NumberField& number : kNumberFields) {
+        if (status == ERROR_SUCCESS) status = registry::WriteDword(key.Get(), number.valueName, info.*number.field);
+    }
+    if (status == ERROR_SUCCESS && info.pDevMode) {
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(info.pDevMode);
+        status = registry::WriteValue(key.Get(), u"Default DevMode", REG_BINARY,
+                                      std::vector<BYTE>(bytes, bytes + devModeBytes));
+    }
+    return static_cast<DWORD>(status);
+}
+
+}  // namespace
+}  // namespace tavl::platform::spooler
+
+using namespace tavl::platform;
+using namespace tavl::platform::spooler;
+
+extern "C" {
+
+BOOL OpenPrinterW(LPWSTR name, HANDLE* printer, PRINTER_DEFAULTSW* defaults) {
+    if (!printer) return Fail(ERROR_INVALID_PARAMETER);
+    *printer = nullptr;
+    PrinterRecord record;
+    if (!name || !*name || !LoadPrinter(name, record)) return Fail(ERROR_INVALID_PRINTER_NAME);
+    ACCESS_MASK access = defaults && defaults->DesiredAccess ? defaults->DesiredAccess : PRINTER_ACCESS_USE;
+    // Only administrators may administer a printer.
+    if ((access & PRINTER_ACCESS_ADMINISTER) && !Answers().user.administrator) return Fail(ERROR_ACCESS_DENIED);
+    *printer = RegisterHandle(std::make_shared<PrinterHandle>(record.name, access));
+    return TRUE;
+}
+
+BOOL ClosePrinter(HANDLE printer) {
+    if (!LookupPrinter(printer) || !UnregisterHandle(printer)) return Fail(ERROR_INVALID_HANDLE);
+    return TRUE;
+}
+
+BOOL GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
+    std::shared_ptr<PrinterHandle> handle = LookupPrinter(printer);
+    PrinterRecord record;
+    if (!handle || !LoadPrinter(handle->Name(), record)) return Fail(ERROR_INVALID_HANDLE);
+    switch (level) {
+    case 2: return GetPrinterInfo2(record, buffer, size, needed);
+    case 7: return GetPrinterInfo7(record, buffer, size, needed);
+    default: return Fail(kErrorInvalidLevel);
+    }
+}
+
+BOOL SetPrinterW(HANDLE printer, DWORD level, LPBYTE info, DWORD) {
+    std::shared_ptr<PrinterHandle> handle = LookupPrinter(printer);
+    PrinterRecord record;
+    if (!handle || !LoadPrinter(handle->Name(), record)) return Fail(ERROR_INVALID_HANDLE);
+    switch (level) {
+    case 0: return TRUE;  // a queue command: there is no queue to pause, resume or purge here
+    case 7: return info ? TRUE : Fail(ERROR_INVALID_PARAMETER);  // no directory service to publish in
+    case 2: {
+        if (!info) return Fail(ERROR_INVALID_PARAMETER);
+        PRINTER_INFO_2W fields;
+        std::memcpy(&fields, info, sizeof fields);
+        DWORD status = SetPrinterInfo2(*handle, fields);
+        return status == ERROR_SUCCESS ? TRUE : Fail(status);
+    }
+    default: return Fail(kErrorInvalidLevel);
+    }
+}
+
+}  // extern "C"

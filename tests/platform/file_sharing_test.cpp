@@ -1,0 +1,132 @@
+// Share modes between open handles of this process and of another process of the same machine.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/file_test_helpers.h"
+#include "platform/kernel32.h"
+#include "support/test_machine.h"
+
+namespace tavl {
+namespace {
+
+using test::OpenForTest;
+using test::ScopedHandle;
+using test::WriteWholeFile;
+
+constexpr const char16_t* kFile = u"C:\\WINDOWS\\temp\\shared.dat";
+constexpr DWORD R = GENERIC_READ;
+constexpr DWORD W = GENERIC_WRITE;
+constexpr DWORD SR = FILE_SHARE_READ;
+constexpr DWORD SW = FILE_SHARE_WRITE;
+constexpr DWORD SD = FILE_SHARE_DELETE;
+
+TEST(FileSharing, SecondOpenMustFitTheFirst) {
+    test::TestMachine machine;
+    ASSERT_TRUE(WriteWholeFile(kFile, "data"));
+    struct Row {
+        DWORD firstAccess, firstShare, secondAccess, secondShare;
+        bool secondOpens;
+    };
+    const Row rows[] = {
+        {R, SR, R, SR, true},
+        {R, SR, W, SR | SW, false},      // the first does not share writing
+        {R, SR | SW, W, SR | SW, true},
+        {W, SR | SW, R, SR, false},      // the second refuses to share the first's writing
+        {W, SR | SW, R, SR | SW, true},
+        {R, 0, R, SR | SW | SD, false},
+        {R | W, SR | SW, R | W, SR | SW, true},
+        {0, 0, R | W, 0, true},          // a handle without access rights takes no part
+        {R | W, 0, 0, 0, true},
+        {R, SR, FILE_READ_DATA, SR, true},
+        {R, SR, FILE_ALL_ACCESS, SR | SW | SD, false},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(i);
+        ScopedHandle first(OpenForTest(kFile, row.firstAccess, row.firstShare, OPEN_EXISTING));
+        ASSERT_TRUE(first.Valid());
+        SetLastError(0xdeadbeef);
+        ScopedHandle second(OpenForTest(kFile, row.secondAccess, row.secondShare, OPEN_EXISTING));
+        EXPECT_EQ(second.Valid(), row.secondOpens);
+        if (!row.secondOpens) {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        }
+    }
+    // Every handle is closed again: an exclusive open succeeds.
+    EXPECT_TRUE(ScopedHandle(OpenForTest(kFile, R | W, 0, OPEN_EXISTING)).Valid());
+}
+
+TEST(FileSharing, DeletingAndRenamingNeedSharedDeletion) {
+    test::TestMachine machine;
+    constexpr const char16_t* kMoved = u"C:\\WINDOWS\\temp\\moved.dat";
+    ASSERT_TRUE(WriteWholeFile(kFile, "data"));
+    {
+        ScopedHandle open(OpenForTest(kFile, R, SR | SW, OPEN_EXISTING));
+        SetLastError(0xdeadbeef);
+        EXPECT_FALSE(DeleteFileW(kFile));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        SetLastError(0xdeadbeef);
+        EXPECT_FALSE(MoveFileExW(kFile, kMoved, 0));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        // Replacing the open file by a rename is refused too.
+        ASSERT_TRUE(WriteWholeFile(kMoved, "new"));
+        SetLastError(0xdeadbeef);
+        EXPECT_FALSE(MoveFileExW(kMoved, kFile, MOVEFILE_REPLACE_EXISTING));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    }
+    {
+        ScopedHandle open(OpenForTest(kFile, R, SR | SD, OPEN_EXISTING));
+        EXPECT_TRUE(MoveFileExW(kMoved, kFile, MOVEFILE_REPLACE_EXISTING));
+    }
+    EXPECT_EQ(test::ReadWholeFile(kFile), "new");
+    EXPECT_TRUE(DeleteFileW(kFile));
+}
+
+// Waits for a 1 byte from a pipe; false for anything else or when the other end closed.
+bool AwaitSignal(int fd) {
+    char byte = 0;
+    return ::read(fd, &byte, 1) == 1 && byte == 1;
+}
+
+void Signal(int fd) {
+    char byte = 1;
+    ASSERT_EQ(::write(fd, &byte, 1), 1);
+}
+
+TEST(FileSharing, HandlesOfAnotherProcessCount) {
+    test::TestMachine machine;
+    ASSERT_TRUE(WriteWholeFile(kFile, "data"));
+    int toParent[2];
+    int toChild[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    ASSERT_EQ(pipe(toChild), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child holds the file open without sharing and ends without closing it.
+        HANDLE held = OpenForTest(kFile, R, 0, OPEN_EXISTING);
+        char ok = held != INVALID_HANDLE_VALUE ? 1 : 0;
+        if (::write(toParent[1], &ok, 1) != 1) _exit(2);
+        char byte;
+        if (::read(toChild[0], &byte, 1) != 1) _exit(3);
+        _exit(0);
+    }
+    ASSERT_TRUE(AwaitSignal(toParent[0]));
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(ScopedHandle(OpenForTest(kFile, R, SR | SW | SD, OPEN_EXISTING)).Valid());
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_FALSE(DeleteFileW(kFile));
+    // Querying times needs no share: a handle without access rights opens.
+    EXPECT_TRUE(ScopedHandle(OpenForTest(kFile, 0, SR, OPEN_EXISTING)).Valid());
+    Signal(toChild[1]);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
+    // The dead process's handle is gone with it.
+    EXPECT_TRUE(ScopedHandle(OpenForTest(kFile, R | W, 0, OPEN_EXISTING)).Valid());
+}
+
+}  // namespace
+}  // namespace tavl

@@ -1,0 +1,222 @@
+// Named mutexes: recursion, ownership, time-outs and abandonment between threads and processes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <thread>
+
+#include "platform/win32.h"
+#include "support/test_machine.h"
+
+namespace tavl {
+namespace {
+
+// Runs body in a forked child and returns its exit status (the child never returns into the test).
+// The child may wait for the parent's go byte on `go` and tell it "ready" on `ready`.
+struct Pipe {
+    int fds[2] = {-1, -1};
+    Pipe() { EXPECT_EQ(pipe(fds), 0); }
+    ~Pipe() {
+        close(fds[0]);
+        close(fds[1]);
+    }
+    void Send() const { EXPECT_EQ(write(fds[1], "x", 1), 1); }
+    void Receive() const {
+        char byte;
+        EXPECT_EQ(read(fds[0], &byte, 1), 1);
+    }
+};
+
+pid_t StartChild(const std::function<int()>& body) {
+    pid_t child = fork();
+    if (child == 0) _exit(body());
+    return child;
+}
+
+int ChildStatus(pid_t child) {
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+// A child's check: 0 when it held, else the line that failed.
+#define CHILD_CHECK(condition) \
+    if (!(condition)) return __LINE__ % 200 + 1
+
+class MutexTest : public ::testing::Test {
+protected:
+    test::TestMachine machine_;
+};
+
+TEST_F(MutexTest, CreateReportsAnExistingNameAndOpenFindsOnlyExistingOnes) {
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(OpenMutexW(SYNCHRONIZE, FALSE, u"TavlMutexTse"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+    SetLastError(0xdeadbeef);
+    HANDLE first = CreateMutexW(nullptr, FALSE, u"TavlMutexTse");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    HANDLE second = CreateMutexW(nullptr, FALSE, u"TavlMutexTse");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    HANDLE opened = OpenMutexW(SYNCHRONIZE, FALSE, u"TavlMutexTse");
+    EXPECT_NE(opened, nullptr);
+    // Names are case-sensitive, as Windows' object names are.
+    EXPECT_EQ(OpenMutexW(SYNCHRONIZE, FALSE, u"tavlmutextse"), nullptr);
+
+    // Every handle stands for the one mutex: owning it through one is owning it through all.
+    EXPECT_EQ(WaitForSingleObject(first, 0), WAIT_OBJECT_0);
+    EXPECT_TRUE(ReleaseMutex(opened));
+    EXPECT_FALSE(ReleaseMutex(second));
+
+    for (HANDLE handle : {first, second, opened}) EXPECT_TRUE(CloseHandle(handle));
+    EXPECT_EQ(OpenMutexW(SYNCHRONIZE, FALSE, u"TavlMutexTse"), nullptr);  // gone with its last handle
+}
+
+TEST_F(MutexTest, OwnerMayWaitAgainAndReleasesOncePerWait) {
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, u"recursive");
+    ASSERT_NE(mutex, nullptr);
+    EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(mutex, INFINITE), WAIT_OBJECT_0);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ReleaseMutex(mutex)) << i;
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(ReleaseMutex(mutex));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_OWNER));
+    CloseHandle(mutex);
+}
+
+TEST_F(MutexTest, OtherThreadsWaitReleaseAndInheritAbandonment) {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, u"threads");
+    ASSERT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
+    std::thread([&] {
+        SetLastError(0);
+        EXPECT_FALSE(ReleaseMutex(mutex));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_OWNER));
+        EXPECT_EQ(WaitForSingleObject(mutex, 30), WAIT_TIMEOUT);
+    }).join();
+
+    DWORD late = WAIT_FAILED;
+    std::thread waiter([&] {
+        late = WaitForSingleObject(mutex, 5000);
+        ReleaseMutex(mutex);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    waiter.join();
+    EXPECT_EQ(late, WAIT_OBJECT_0);
+
+    // A thread that ends owning the mutex abandons it to the next waiter, who then owns it.
+    std::thread([&] { EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0); }).join();
+    EXPECT_EQ(WaitForSingleObject(mutex, 1000), WAIT_ABANDONED);
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);  // abandoned only once
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    CloseHandle(mutex);
+}
+
+TEST_F(MutexTest, InitialOwnershipGoesOnlyToTheCreator) {
+    HANDLE created = CreateMutexW(nullptr, TRUE, u"initial");
+    std::thread([&] {
+        HANDLE again = CreateMutexW(nullptr, TRUE, u"initial");
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+        EXPECT_FALSE(ReleaseMutex(again));
+        EXPECT_EQ(WaitForSingleObject(again, 0), WAIT_TIMEOUT);
+        CloseHandle(again);
+    }).join();
+    EXPECT_TRUE(ReleaseMutex(created));
+    CloseHandle(created);
+}
+
+TEST_F(MutexTest, UnnamedMutexWorksWithinTheProcess) {
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, nullptr);
+    ASSERT_NE(mutex, nullptr);
+    std::thread([&] { EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_TIMEOUT); }).join();
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    CloseHandle(mutex);
+}
+
+TEST_F(MutexTest, BadHandlesFail) {
+    HANDLE bogus = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x7777));
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(WaitForSingleObject(bogus, 0), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(ReleaseMutex(bogus));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(MutexTest, AnotherProcessTimesOutWhileOwnedAndGetsItAfterRelease) {
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, u"TavlMutexTse");
+    Pipe ready;
+    Pipe go;
+    pid_t child = StartChild([&] {
+        HANDLE theirs = CreateMutexW(nullptr, FALSE, u"TavlMutexTse");
+        CHILD_CHECK(theirs && GetLastError() == ERROR_ALREADY_EXISTS);
+        CHILD_CHECK(WaitForSingleObject(theirs, 50) == WAIT_TIMEOUT);
+        ready.Send();
+        go.Receive();
+        CHILD_CHECK(WaitForSingleObject(theirs, 5000) == WAIT_OBJECT_0);
+        CHILD_CHECK(ReleaseMutex(theirs));
+        return 0;
+    });
+    ready.Receive();
+    go.Send();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    EXPECT_EQ(ChildStatus(child), 0);
+    EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);  // released, not abandoned
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    CloseHandle(mutex);
+}
+
+TEST_F(MutexTest, ProcessThatDiesOwningAbandonsIt) {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, u"TavlMutexTse");
+    pid_t child = StartChild([] {
+        HANDLE theirs = OpenMutexW(SYNCHRONIZE, FALSE, u"TavlMutexTse");
+        CHILD_CHECK(theirs);
+        CHILD_CHECK(WaitForSingleObject(theirs, 0) == WAIT_OBJECT_0);
+        CHILD_CHECK(WaitForSingleObject(theirs, 0) == WAIT_OBJECT_0);
+        return 0;  // ends without releasing
+    });
+    ASSERT_EQ(ChildStatus(child), 0);
+    EXPECT_EQ(WaitForSingleObject(mutex, 2000), WAIT_ABANDONED);
+    EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    EXPECT_FALSE(ReleaseMutex(mutex));
+    CloseHandle(mutex);
+}
+
+TEST_F(MutexTest, ExistenceIsSharedBetweenProcesses) {
+    Pipe ready;
+    Pipe done;
+    pid_t child = StartChild([&] {
+        HANDLE theirs = CreateMutexW(nullptr, TRUE, u"child only");
+        CHILD_CHECK(theirs && GetLastError() == ERROR_SUCCESS);
+        ready.Send();
+        done.Receive();
+        return 0;
+    });
+    ready.Receive();
+    HANDLE opened = OpenMutexW(SYNCHRONIZE, FALSE, u"child only");
+    EXPECT_NE(opened, nullptr);
+    HANDLE created = CreateMutexW(nullptr, TRUE, u"child only");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(WaitForSingleObject(created, 20), WAIT_TIMEOUT);  // the child owns it
+    CloseHandle(opened);
+    CloseHandle(created);
+    done.Send();
+    EXPECT_EQ(ChildStatus(child), 0);
+    // The child's handles died with it: the mutex is gone, and a new one has no history.
+    EXPECT_EQ(OpenMutexW(SYNCHRONIZE, FALSE, u"child only"), nullptr);
+    HANDLE fresh = CreateMutexW(nullptr, FALSE, u"child only");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(WaitForSingleObject(fresh, 0), WAIT_OBJECT_0);
+    EXPECT_TRUE(ReleaseMutex(fresh));
+    CloseHandle(fresh);
+}
+
+}  // namespace
+}  // namespace tavl

@@ -1,0 +1,389 @@
+// INI profile calls: Windows' value, enumeration and buffer-size rules, writes that keep the file's
+// lines, deletes, encodings on disk, and writers in several processes at once.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/kernel32.h"
+#include "platform/machine_control.h"
+#include "platform/wide_string.h"
+#include "support/test_machine.h"
+
+namespace tavl {
+namespace {
+
+constexpr WCHAR kFile[] = u"C:\\WINDOWS\\test.ini";
+constexpr WCHAR kFill = 0xCCCC;
+
+class ProfileTest : public testing::Test {
+protected:
+    void WriteFile(const std::string& bytes) { ASSERT_TRUE(machine_.WriteHostFile(kFile, bytes)); }
+    std::string FileBytes() const { return machine_.ReadHostFile(kFile); }
+
+    std::u16string ReadString(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue = nullptr) {
+        WCHAR buffer[256];
+        DWORD length = GetPrivateProfileStringW(section, key, defaultValue, buffer, 256, kFile);
+        return std::u16string(buffer, length);
+    }
+    std::u16string ReadSection(LPCWSTR section) {
+        WCHAR buffer[256];
+        DWORD length = GetPrivateProfileSectionW(section, buffer, 256, kFile);
+        return std::u16string(buffer, length);
+    }
+
+    test::TestMachine machine_;
+};
+
+std::u16string Filled(size_t count) { return std::u16string(count, kFill); }
+
+TEST_F(ProfileTest, ValuesReadWithWindowsRules) {
+    WriteFile(
+        "; comment=1\r\n"
+        "[Main]\r\n"
+        "  Name  =  Value with spaces  \r\n"
+        "Quoted=\"  padded  \"\r\n"
+        "Single='x'\r\n"
+        "Unbalanced=\"abc\r\n"
+        "Inner=a\"b\"c\r\n"
+        "Empty=\r\n"
+        "NoEquals\r\n"
+        "Twice=first\r\n"
+        "Twice=second\r\n"
+        ";Hidden=1\r\n"
+        "[ Other ]\n"
+        "key=other\n"
+        "[Caf\xE9]\n"
+        "\xC9t\xE9=\xE9t\xE9");
+    struct Case {
+        const char16_t* section;
+        const char16_t* key;
+        const char16_t* defaultValue;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {u"main", u"NAME", u"d", u"Value with spaces"},
+        {u"Main", u" Name ", u"d", u"Value with spaces"},
+        {u"Main", u"Quoted", u"d", u"  padded  "},
+        {u"Main", u"Single", u"d", u"x"},
+        {u"Main", u"Unbalanced", u"d", u"\"abc"},
+        {u"Main", u"Inner", u"d", u"a\"b\"c"},
+        {u"Main", u"Empty", u"d", u""},
+        {u"Main", u"NoEquals", u"d", u""},
+        {u"Main", u"Twice", u"d", u"first"},
+        {u"Main", u";Hidden", u"d", u"d"},
+        {u"Main", u"comment", u"d", u"d"},
+        {u"Main", u"Missing", u"  keep leading, not trailing \t ", u"  keep leading, not trailing"},
+        {u"Main", u"Missing", nullptr, u""},
+        {u"OTHER", u"KEY", u"d", u"other"},
+        {u"NoSuch", u"key", u"d", u"d"},
+        {u"caf\u00C9", u"\u00E9t\u00E9", u"d", u"\u00E9t\u00E9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8FromWide(c.section) + " / " + Utf8FromWide(c.key));
+        EXPECT_EQ(ReadString(c.section, c.key, c.defaultValue), c.expected);
+    }
+}
+
+TEST_F(ProfileTest, SingleValueBufferSizes) {
+    WriteFile("[S]\r\nkey=abcdef\r\n");
+    struct Case {
+        const char* name;
+        const char16_t* key;
+        DWORD size;
+        DWORD expected;
+        std::u16string buffer;
+    };
+    const Case cases[] = {
+        {"exact fit", u"key", 7, 6, std::u16string(u"abcdef\0", 7) + Filled(1)},
+        {"one short", u"key", 6, 5, std::u16string(u"abcde\0", 6) + Filled(2)},
+        {"too small", u"key", 2, 1, std::u16string(u"a\0", 2) + Filled(6)},
+        {"room for the terminator only", u"key", 1, 0, std::u16string(1, u'\0') + Filled(7)},
+        {"size zero", u"key", 0, 0, Filled(8)},
+        {"default cut", u"missing", 3, 2, std::u16string(u"xy\0", 3) + Filled(5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WCHAR buffer[8];
+        std::fill(std::begin(buffer), std::end(buffer), kFill);
+        EXPECT_EQ(GetPrivateProfileStringW(u"S", c.key, u"xyz", buffer, c.size, kFile), c.expected);
+        EXPECT_EQ(std::u16string(buffer, 8), c.buffer);
+    }
+    EXPECT_EQ(GetPrivateProfileStringW(u"S", u"key", u"xyz", nullptr, 8, kFile), 0u);
+}
+
+TEST_F(ProfileTest, MultiStringsEndInTwoNulsWhenCut) {
+    WriteFile("[A]\r\nk1=1\r\nk2=22\r\n[b]\r\n[Ccc]\r\n[a]\r\nk3=3\r\n");
+    struct Case {
+        DWORD size;
+        DWORD expected;
+        std::u16string buffer;
+    };
+    auto multi = [](const char16_t* text, size_t length) { return std::u16string(text, length); };
+    // Section names: "A\0b\0Ccc\0\0" (the second [a] is the same section).
+    const Case names[] = {
+        {10, 8, multi(u"A\0b\0Ccc\0\0", 9) + Filled(1)},
+        {9, 8, multi(u"A\0b\0Ccc\0\0", 9) + Filled(1)},
+        {8, 6, multi(u"A\0b\0Cc\0\0", 8) + Filled(2)},
+        {5, 3, multi(u"A\0b\0\0", 5) + Filled(5)},
+        {4, 2, multi(u"A\0\0\0", 4) + Filled(6)},
+        {2, 0, multi(u"\0\0", 2) + Filled(8)},
+        {0, 0, Filled(10)},
+    };
+    for (const Case& c : names) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size);
+        WCHAR buffer[10];
+        std::fill(std::begin(buffer), std::end(buffer), kFill);
+        EXPECT_EQ(GetPrivateProfileSectionNamesW(buffer, c.size, kFile), c.expected);
+        EXPECT_EQ(std::u16string(buffer, 10), c.buffer);
+        std::fill(std::begin(buffer), std::end(buffer), kFill);
+        EXPECT_EQ(GetPrivateProfileStringW(nullptr, u"ignored", u"d", buffer, c.size, kFile), c.expected);
+        EXPECT_EQ(std::u16string(buffer, 10), c.buffer);
+    }
+    // Key names and section lines are multi-strings too, cut the same way.
+    const struct {
+        const char* name;
+        DWORD size;
+        DWORD expected;
+        std::u16string buffer;
+    } sections[] = {
+        {"keys, room to spare", 10, 6, multi(u"k1\0k2\0\0", 7)},
+        {"keys, cut", 6, 4, multi(u"k1\0k\0\0", 6)},
+        {"lines, exact fit", 12, 11, multi(u"k1=1\0k2=22\0\0", 12)},
+        {"lines, one short", 11, 9, multi(u"k1=1\0k2=2\0\0", 11)},
+    };
+    for (const auto& c : sections) {
+        SCOPED_TRACE(c.name);
+        WCHAR buffer[16];
+        std::fill(std::begin(buffer), std::end(buffer), kFill);
+        DWORD result = c.name[0] == 'k' ? GetPrivateProfileStringW(u"a", nullptr, u"d", buffer, c.size, kFile)
+                                        : GetPrivateProfileSectionW(u"a", buffer, c.size, kFile);
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(std::u16string(buffer, c.buffer.size()), c.buffer);
+        EXPECT_EQ(buffer[c.size], kFill);
+    }
+    // A section without keys, or one that is missing, is an empty multi-string.
+    for (const char16_t* section : {u"b", u"missing"}) {
+        SCOPED_TRACE(Utf8FromWide(section));
+        WCHAR buffer[4] = {kFill, kFill, kFill, kFill};
+        EXPECT_EQ(GetPrivateProfileStringW(section, nullptr, u"d", buffer, 4, kFile), 0u);
+        EXPECT_EQ(std::u16string(buffer, 3), multi(u"\0\0", 2) + Filled(1));
+        std::fill(std::begin(buffer), std::end(buffer), kFill);
+        EXPECT_EQ(GetPrivateProfileSectionW(section, buffer, 4, kFile), 0u);
+        EXPECT_EQ(std::u16string(buffer, 3), multi(u"\0\0", 2) + Filled(1));
+    }
+}
+
+TEST_F(ProfileTest, MissingFileOrFolder) {
+    struct Case {
+        const char16_t* file;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {u"C:\\WINDOWS\\missing.ini", ERROR_FILE_NOT_FOUND},
+        {u"C:\\NoFolder\\missing.ini", ERROR_PATH_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8FromWide(c.file));
+        WCHAR buffer[8];
+        SetLastError(0xdeadbeef);
+        EXPECT_EQ(GetPrivateProfileStringW(u"S", u"k", u"dflt", buffer, 8, c.file), 4u);
+        EXPECT_EQ(std::u16string(buffer), u"dflt");
+        EXPECT_EQ(GetLastError(), c.error);
+        SetLastError(0xdeadbeef);
+        EXPECT_EQ(GetPrivateProfileSectionNamesW(buffer, 8, c.file), 0u);
+        EXPECT_EQ(buffer[0], 0);
+        EXPECT_EQ(buffer[1], 0);
+        EXPECT_EQ(GetLastError(), c.error);
+        EXPECT_EQ(GetPrivateProfileIntW(u"S", u"k", -3, c.file), static_cast<UINT>(-3));
+    }
+    // Writing into a missing folder fails and creates nothing.
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(WritePrivateProfileStringW(u"S", u"k", u"v", u"C:\\NoFolder\\new.ini"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST_F(ProfileTest, IntegersReadLeadingDigits) {
+    WriteFile(
+        "[N]\r\ndec=42\r\nneg=-7\r\nplus=+5\r\nhex=0x1F\r\nHEX=0X1f\r\ntail=12abc\r\nword=abc\r\n"
+        "empty=\r\nspaced=  9  \r\nquoted=\"17\"\r\nzerox=0x\r\nmax=4294967295\r\nnegHex=-0x10\r\n");
+    struct Case {
+        const char16_t* key;
+        UINT expected;
+    };
+    const Case cases[] = {
+        {u"dec", 42},         {u"neg", static_cast<UINT>(-7)}, {u"plus", 5},
+        {u"hex", 31},         {u"HEX", 31},                    {u"tail", 12},
+        {u"word", 99},        {u"empty", 99},                  {u"spaced", 9},
+        {u"quoted", 17},      {u"zerox", 0},                   {u"max", 4294967295u},
+        {u"negHex", static_cast<UINT>(-16)}, {u"missing", 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8FromWide(c.key));
+        EXPECT_EQ(GetPrivateProfileIntW(u"n", c.key, 99, kFile), c.expected);
+    }
+}
+
+TEST_F(ProfileTest, WritesKeepLinesAndOrder) {
+    WriteFile("; head\r\n[One]\r\na=1\r\n; note\r\n\r\n[Two]\nb=2\n");
+    EXPECT_TRUE(WritePrivateProfileStringW(u"one", u"A", u"10", kFile));   // in place, file's spelling
+    EXPECT_TRUE(WritePrivateProfileStringW(u"ONE", u"c", u"3", kFile));    // end of its section
+    EXPECT_TRUE(WritePrivateProfileStringW(u"Three", u"d", u"4", kFile));  // new section at the end
+    EXPECT_TRUE(WritePrivateProfileStringW(u"Two", u"b", u"", kFile));     // empty value keeps the key
+    EXPECT_EQ(FileBytes(), "; head\r\n[One]\r\na=10\r\n; note\r\nc=3\r\n\r\n[Two]\r\nb=\r\n[Three]\r\nd=4\r\n");
+    EXPECT_EQ(ReadString(u"two", u"b", u"d"), u"");
+}
+
+TEST_F(ProfileTest, WriteCreatesTheFile) {
+    EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"v", kFile));
+    EXPECT_EQ(FileBytes(), "[S]\r\nk=v\r\n");
+}
+
+TEST_F(ProfileTest, DeletesKeysAndSections) {
+    const std::string original = "[One]\r\na=1\r\nb=2\r\n[Two]\r\n; gone with it\r\nc=3\r\n[Three]\r\nd=4\r\n";
+    struct Case {
+        const char* name;
+        const char16_t* section;
+        const char16_t* key;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"key", u"one", u"A", "[One]\r\nb=2\r\n[Two]\r\n; gone with it\r\nc=3\r\n[Three]\r\nd=4\r\n"},
+        {"section", u"TWO", nullptr, "[One]\r\na=1\r\nb=2\r\n[Three]\r\nd=4\r\n"},
+        {"missing key", u"One", u"zz", original},
+        {"missing section", u"Four", nullptr, original},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(original);
+        EXPECT_TRUE(WritePrivateProfileStringW(c.section, c.key, nullptr, kFile));
+        EXPECT_EQ(FileBytes(), c.expected);
+    }
+    // Deleting from a file that does not exist succeeds without creating it; all-null flushes.
+    const WCHAR* missing = u"C:\\WINDOWS\\none.ini";
+    EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", nullptr, missing));
+    EXPECT_TRUE(WritePrivateProfileStringW(u"S", nullptr, nullptr, missing));
+    EXPECT_EQ(GetFileAttributesW(missing), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(WritePrivateProfileStringW(nullptr, nullptr, nullptr, kFile));
+    EXPECT_TRUE(WritePrivateProfileStringW(nullptr, nullptr, nullptr, nullptr));
+}
+
+TEST_F(ProfileTest, WriteSectionReplacesItsContent) {
+    WriteFile("[One]\r\na=1\r\n; old note\r\nb=2\r\n\r\n[Two]\r\nc=3\r\n");
+    EXPECT_TRUE(WritePrivateProfileSectionW(u"one", u"x=9\0y = \"8\"\0plain\0", kFile));
+    EXPECT_TRUE(WritePrivateProfileSectionW(u"New", u"n=1\0", kFile));
+    EXPECT_EQ(FileBytes(), "[One]\r\nx=9\r\ny = \"8\"\r\nplain\r\n\r\n[Two]\r\nc=3\r\n[New]\r\nn=1\r\n");
+    EXPECT_EQ(ReadSection(u"ONE"), std::u16string(u"x=9\0y=\"8\"\0plain\0", 16));
+    EXPECT_EQ(ReadString(u"One", u"y"), u"8");
+    EXPECT_TRUE(WritePrivateProfileSectionW(u"One", u"\0", kFile));  // an empty block empties it
+    EXPECT_EQ(ReadSection(u"One"), u"");
+    EXPECT_EQ(ReadString(nullptr, nullptr), std::u16string(u"One\0Two\0New\0", 12));
+    EXPECT_TRUE(WritePrivateProfileSectionW(u"Two", nullptr, kFile));  // a null block deletes it
+    EXPECT_EQ(ReadString(nullptr, nullptr), std::u16string(u"One\0New\0", 8));
+}
+
+TEST_F(ProfileTest, LineBreaksInWrittenTextDoNotStartNewLines) {
+    EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"a\r\n[Evil]\r\nx=1", kFile));
+    EXPECT_TRUE(WritePrivateProfileSectionW(u"T", u"p=1\r\n[Evil2]\0", kFile));
+    EXPECT_EQ(ReadString(nullptr, nullptr), std::u16string(u"S\0T\0", 4));
+    EXPECT_EQ(ReadString(u"S", u"k"), u"a[Evil]x=1");
+}
+
+TEST_F(ProfileTest, FilesUseTheAnsiCodePageOnDisk) {
+    struct Case {
+        UINT codePage;
+        std::u16string value;
+        std::string onDisk;
+        std::u16string readBack;
+    };
+    const Case cases[] = {
+        {1252, u"caf\u00E9 \u20AC", "caf\xE9 \x80", u"caf\u00E9 \u20AC"},
+        {1252, u"\u65E5\u672C", "??", u"??"},
+        {932, u"\u65E5\u672C\u8A9E\u30C6\u30AD\u30B9\u30C8", "\x93\xFA\x96\x7B\x8C\xEA\x83\x65\x83\x4C\x83\x58\x83\x67",
+         u"\u65E5\u672C\u8A9E\u30C6\u30AD\u30B9\u30C8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.codePage << " " << Utf8FromWide(c.value));
+        machine::SetAnsiCodePage(c.codePage);
+        WriteFile("");
+        EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", c.value.c_str(), kFile));
+        EXPECT_EQ(FileBytes(), "[S]\r\nk=" + c.onDisk + "\r\n");
+        EXPECT_EQ(ReadString(u"S", u"k"), c.readBack);
+    }
+}
+
+TEST_F(ProfileTest, UntouchedLinesKeepTheirBytes) {
+    machine::SetAnsiCodePage(932);
+    // 0x85 0x40 is a pair 932 does not define: a rewrite of another line must not change it.
+    WriteFile("[S]\r\nodd=\x85\x40\r\n");
+    EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"\u3042", kFile));
+    EXPECT_EQ(FileBytes(), "[S]\r\nodd=\x85\x40\r\nk=\x82\xA0\r\n");
+}
+
+TEST_F(ProfileTest, Utf16FilesStayUtf16) {
+    auto utf16 = [](std::u16string_view text) {
+        std::string bytes;
+        for (char16_t c : text) {
+            bytes += static_cast<char>(c & 0xFF);
+            bytes += static_cast<char>(c >> 8);
+        }
+        return bytes;
+    };
+    WriteFile("\xFF\xFE" + utf16(u"[S]\r\nk=\u3042\u00E9\r\n"));
+    EXPECT_EQ(ReadString(u"s", u"K"), u"\u3042\u00E9");
+    EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"n", u"\U0001F600", kFile));
+    EXPECT_EQ(FileBytes(), "\xFF\xFE" + utf16(u"[S]\r\nk=\u3042\u00E9\r\nn=\U0001F600\r\n"));
+}
+
+TEST_F(ProfileTest, ReadOnlyFileRefusesWrites) {
+    WriteFile("[S]\r\nk=v\r\n");
+    ASSERT_TRUE(SetFileAttributesW(kFile, FILE_ATTRIBUTE_READONLY));
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(WritePrivateProfileStringW(u"S", u"k", u"w", kFile));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(WritePrivateProfileSectionW(u"S", u"a=1\0", kFile));
+    EXPECT_EQ(FileBytes(), "[S]\r\nk=v\r\n");
+    // A hidden file stays hidden through a rewrite.
+    ASSERT_TRUE(SetFileAttributesW(kFile, FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"w", kFile));
+    EXPECT_TRUE(GetFileAttributesW(kFile) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(ReadString(u"S", u"k"), u"w");
+}
+
+TEST_F(ProfileTest, WritersInSeveralProcessesLoseNothing) {
+    constexpr int kProcesses = 4;
+    constexpr int kKeys = 25;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool ok = true;
+            for (int k = 0; k < kKeys; ++k) {
+                WCHAR key[32];
+                FormatWide(key, 32, u"p%dk%d", p, k);
+                ok = WritePrivateProfileStringW(u"Shared", key, key, kFile) && ok;
+            }
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int p = 0; p < kProcesses; ++p) {
+        for (int k = 0; k < kKeys; ++k) {
+            WCHAR key[32];
+            FormatWide(key, 32, u"p%dk%d", p, k);
+            EXPECT_EQ(ReadString(u"Shared", key), key);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavl

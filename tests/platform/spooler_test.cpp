@@ -1,0 +1,412 @@
+// The spooler calls over the printers' and drivers' keys: opening printers, the two-call size
+// contracts of the info levels, the default device mode, drivers' paths and printer data.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/machine_control.h"
+#include "platform/win32.h"
+#include "support/test_machine.h"
+
+namespace tavl {
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+constexpr char16_t kPrinter[] = u"Office Printer";
+constexpr char16_t kDriver[] = u"Office Driver";
+
+class Spooler : public ::testing::Test {
+protected:
+    void SetUp() override {
+        machine::DriverSetup driver;
+        driver.name = kDriver;
+        driver.driverFile = u"tavlgr.dll";
+        driver.dataFile = u"TAVL5000.TPD";
+        driver.configFile = u"tavlui.dll";
+        driver.helpFile = u"TVK8KSus.HLP";
+        driver.dependentFiles = {u"tavlexc.DLL", u"TAVL5000.ini"};
+        ASSERT_TRUE(machine::InstallDriver(driver));
+        machine::PrinterSetup printer;
+        printer.name = kPrinter;
+        printer.driverName = kDriver;
+        printer.comment = u"Second floor";
+        ASSERT_TRUE(machine::InstallPrinter(printer));
+        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &printer_, &admin_));
+    }
+    void TearDown() override {
+        if (printer_) ClosePrinter(printer_);
+    }
+
+    // GetPrinterW / GetPrinterDriverW through the two-call contract; the buffer is pre-filled with
+    // 0xcc so that a member left unwritten shows.
+    template <typename Call>
+    Bytes TwoCalls(Call call) {
+        DWORD needed = 0;
+        SetLastError(0xdeadbeef);
+        EXPECT_FALSE(call(nullptr, 0, &needed));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+        Bytes buffer(needed + 16, 0xcc);
+        DWORD shortNeeded = 0;
+        SetLastError(0xdeadbeef);
+        EXPECT_FALSE(call(buffer.data(), needed - 1, &shortNeeded));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+        EXPECT_EQ(shortNeeded, needed);
+        EXPECT_EQ(buffer[0], 0xcc);
+        DWORD again = 0;
+        EXPECT_TRUE(call(buffer.data(), needed, &again));
+        EXPECT_EQ(again, needed);
+        buffer.resize(needed);
+        return buffer;
+    }
+    Bytes PrinterInfo(DWORD level) {
+        return TwoCalls([&](LPBYTE b, DWORD s, LPDWORD n) { return GetPrinterW(printer_, level, b, s, n); });
+    }
+    Bytes DriverInfo(DWORD level) {
+        return TwoCalls([&](LPBYTE b, DWORD s, LPDWORD n) {
+            return GetPrinterDriverW(printer_, nullptr, level, b, s, n);
+        });
+    }
+
+    test::TestMachine machine_;
+    PRINTER_DEFAULTSW admin_{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HANDLE printer_ = nullptr;
+};
+
+// Every pointer of a returned record points inside the buffer.
+bool Inside(const Bytes& buffer, const void* pointer) {
+    auto p = static_cast<const BYTE*>(pointer);
+    return p >= buffer.data() && p < buffer.data() + buffer.size();
+}
+
+// A device mode of dmSize 220 with 16 private bytes.
+Bytes SampleDevMode(BYTE fill) {
+    Bytes devMode(236, fill);
+    WORD size = 220;
+    WORD extra = 16;
+    std::memcpy(&devMode[68], &size, 2);
+    std::memcpy(&devMode[70], &extra, 2);
+    return devMode;
+}
+
+TEST_F(Spooler, OpenPrinterByNameWithoutRegardToCase) {
+    HANDLE other = nullptr;
+    EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"OFFICE printer"), &other, nullptr));
+    EXPECT_TRUE(ClosePrinter(other));
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(ClosePrinter(other));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+
+    for (const char16_t* name : {u"No Such Printer", u"", static_cast<const char16_t*>(nullptr)}) {
+        SCOPED_TRACE(name ? Utf8FromWide(name) : "(null)");
+        SetLastError(0xdeadbeef);
+        other = reinterpret_cast<HANDLE>(1);
+        EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(name), &other, nullptr));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PRINTER_NAME));
+        EXPECT_EQ(other, nullptr);
+    }
+
+    // A user who is not an administrator may use the printer but not administer it.
+    machine::SetCurrentUser({u"guest", false});
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &other, &admin_));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    PRINTER_DEFAULTSW use{nullptr, nullptr, PRINTER_ACCESS_USE};
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &other, &use));
+    ClosePrinter(other);
+}
+
+TEST_F(Spooler, PrinterInfo2PacksStringsBehindTheRecord) {
+    Bytes buffer = PrinterInfo(2);
+    PRINTER_INFO_2W info;
+    std::memcpy(&info, buffer.data(), sizeof info);
+    EXPECT_EQ(info.pServerName, nullptr);
+    EXPECT_EQ(info.pDevMode, nullptr);
+    EXPECT_EQ(info.pSecurityDescriptor, nullptr);
+    struct Field {
+        const char* member;
+        LPWSTR text;
+        const char16_t* expected;
+    } fields[] = {
+        {"pPrinterName", info.pPrinterName, kPrinter}, {"pDriverName", info.pDriverName, kDriver},
+        {"pPortName", info.pPortName, u"LPT1:"},      {"pComment", info.pComment, u"Second floor"},
+        {"pShareName", info.pShareName, u""},         {"pLocation", info.pLocation, u""},
+        {"pPrintProcessor", info.pPrintProcessor, u"winprint"}, {"pDatatype", info.pDatatype, u"RAW"},
+    };
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.member);
+        ASSERT_TRUE(Inside(buffer, field.text));
+        EXPECT_EQ(std::u16string(field.text), field.expected);
+    }
+    EXPECT_EQ(info.Attributes, static_cast<DWORD>(PRINTER_ATTRIBUTE_LOCAL));
+    EXPECT_EQ(info.Priority, 1u);
+    EXPECT_EQ(info.cJobs, 0u);
+}
+
+TEST_F(Spooler, SetPrinterStoresDevModeAttributesAndName) {
+    Bytes devMode = SampleDevMode(0x5a);
+    Bytes buffer = PrinterInfo(2);
+    PRINTER_INFO_2W info;
+    std::memcpy(&info, buffer.data(), sizeof info);
+    info.pDevMode = reinterpret_cast<DEVMODEW*>(devMode.data());
+    info.Attributes = PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_SHARED;
+    std::u16string renamed = u"Renamed Printer";
+    info.pPrinterName = renamed.data();
+    ASSERT_TRUE(SetPrinterW(printer_, 2, reinterpret_cast<LPBYTE>(&info), 0));
+
+    buffer = PrinterInfo(2);
+    std::memcpy(&info, buffer.data(), sizeof info);
+    EXPECT_EQ(std::u16string(info.pPrinterName), renamed);
+    EXPECT_EQ(info.Attributes, static_cast<DWORD>(PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_SHARED));
+    ASSERT_TRUE(Inside(buffer, info.pDevMode));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(info.pDevMode) % alignof(std::max_align_t), 0u);
+    EXPECT_EQ(Bytes(reinterpret_cast<BYTE*>(info.pDevMode), reinterpret_cast<BYTE*>(info.pDevMode) + devMode.size()),
+              devMode);
+    EXPECT_EQ(std::u16string(info.pComment), u"Second floor");  // fields not changed stay
+
+    HANDLE other = nullptr;
+    EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &other, nullptr));
+    ASSERT_TRUE(OpenPrinterW(renamed.data(), &other, nullptr));
+    // The data under the printer's key moved with it.
+    BYTE value[4] = {1, 2, 3, 4};
+    EXPECT_EQ(SetPrinterDataW(other, const_cast<LPWSTR>(u"Permission"), REG_DWORD, value, 4), 0u);
+    ClosePrinter(other);
+
+    // Only an administering handle changes the printer.
+    PRINTER_DEFAULTSW use{nullptr, nullptr, PRINTER_ACCESS_USE};
+    ASSERT_TRUE(OpenPrinterW(renamed.data(), &other, &use));
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(SetPrinterW(other, 2, reinterpret_cast<LPBYTE>(&info), 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(SetPrinterW(other, 0, nullptr, 0));
+    ClosePrinter(other);
+}
+
+TEST_F(Spooler, SetPrinterRefusesBadInput) {
+    Bytes buffer = PrinterInfo(2);
+    PRINTER_INFO_2W info;
+    std::memcpy(&info, buffer.data(), sizeof info);
+    machine::PrinterSetup second;
+    second.name = u"Second";
+    second.driverName = kDriver;
+    ASSERT_TRUE(machine::InstallPrinter(second));
+    Bytes tinyDevMode = SampleDevMode(0);
+    tinyDevMode[68] = 10;
+    tinyDevMode[69] = 0;
+    std::u16string taken = u"SECOND";
+    std::u16string unknownDriver = u"No Such Driver";
+    struct Case {
+        const char* what;
+        void (*change)(PRINTER_INFO_2W&, Bytes&, std::u16string&, std::u16string&);
+        DWORD error;
+    } cases[] = {
+        {"device mode too small", [](PRINTER_INFO_2W& i, Bytes& d, std::u16string&, std::u16string&) {
+             i.pDevMode = reinterpret_cast<DEVMODEW*>(d.data());
+         }, ERROR_INVALID_PARAMETER},
+        {"name taken", [](PRINTER_INFO_2W& i, Bytes&, std::u16string& t, std::u16string&) { i.pPrinterName = t.data(); },
+         ERROR_PRINTER_ALREADY_EXISTS},
+        {"unknown driver", [](PRINTER_INFO_2W& i, Bytes&, std::u16string&, std::u16string& u) { i.pDriverName = u.data(); },
+         ERROR_UNKNOWN_PRINTER_DRIVER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PRINTER_INFO_2W changed = info;
+        c.change(changed, tinyDevMode, taken, unknownDriver);
+        SetLastError(0xdeadbeef);
+        EXPECT_FALSE(SetPrinterW(printer_, 2, reinterpret_cast<LPBYTE>(&changed), 0));
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(GetPrinterW(printer_, 5, nullptr, 0, nullptr));
+    EXPECT_EQ(GetLastError(), 124u);  // ERROR_INVALID_LEVEL
+}
+
+TEST_F(Spooler, PrinterInfo7ReportsAnUnpublishedPrinter) {
+    Bytes buffer = PrinterInfo(7);
+    PRINTER_INFO_7W info;
+    std::memcpy(&info, buffer.data(), sizeof info);
+    EXPECT_EQ(info.pszObjectGUID, nullptr);
+    EXPECT_EQ(info.dwAction, 4u);  // DSPRINT_UNPUBLISH
+    PRINTER_INFO_7W update{nullptr, 2};  // DSPRINT_UPDATE
+    EXPECT_TRUE(SetPrinterW(printer_, 7, reinterpret_cast<LPBYTE>(&update), 0));
+}
+
+TEST_F(Spooler, DriverInfoGivesFullPathsInTheDriverFolder) {
+    const std::u16string folder = u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\";
+    Bytes buffer = DriverInfo(3);
+    DRIVER_INFO_3W info;
+    std::memcpy(&info, buffer.data(), sizeof info);
+    EXPECT_EQ(info.cVersion, 3u);
+    EXPECT_EQ(std::u16string(info.pName), kDriver);
+    EXPECT_EQ(std::u16string(info.pEnvironment), u"Windows NT x86");
+    EXPECT_EQ(std::u16string(info.pDriverPath), folder + u"tavlgr.dll");
+    EXPECT_EQ(std::u16string(info.pDataFile), folder + u"TAVL5000.TPD");
+    EXPECT_EQ(std::u16string(info.pConfigFile), folder + u"tavlui.dll");
+    EXPECT_EQ(std::u16string(info.pHelpFile), folder + u"TVK8KSus.HLP");
+    EXPECT_EQ(std::u16string(info.pDefaultDataType), u"RAW");
+    EXPECT_EQ(info.pMonitorName, nullptr);
+    ASSERT_TRUE(Inside(buffer, info.pDependentFiles));
+    std::u16string expected = folder + u"tavlexc.DLL" + u'\0' + folder + u"TAVL5000.ini" + u'\0' + u'\0';
+    EXPECT_EQ(std::u16string(info.pDependentFiles, expected.size()), expected);
+
+    Bytes level2 = DriverInfo(2);
+    DRIVER_INFO_2W info2;
+    std::memcpy(&info2, level2.data(), sizeof info2);
+    EXPECT_EQ(std::u16string(info2.pDriverPath), folder + u"tavlgr.dll");
+    EXPECT_LT(level2.size(), buffer.size());
+
+    DWORD needed = 0;
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(GetPrinterDriverW(printer_, const_cast<LPWSTR>(u"Windows IA64"), 3, nullptr, 0, &needed));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_ENVIRONMENT));
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(GetPrinterDriverW(printer_, const_cast<LPWSTR>(u"Windows x64"), 3, nullptr, 0, &needed));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_UNKNOWN_PRINTER_DRIVER));
+}
+
+TEST_F(Spooler, PrinterDataKeepsTypesAndExactSizes) {
+    const std::u16string name = u"SPLUserModePrinterDriver";
+    Bytes unterminated = {u'T', 0, u'V', 0};  // REG_SZ whose size covers no terminator
+    struct Case {
+        const char16_t* name;
+        DWORD type;
+        Bytes data;
+    } cases[] = {
+        {u"SPLUserModePrinterDriver", REG_SZ, unterminated},
+        {u"Permission", REG_DWORD, {1, 0, 0, 0}},
+        {u"Settings", REG_BINARY, Bytes(513, 0x11)},
+        {u"Empty", REG_BINARY, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8FromWide(c.name));
+        Bytes data = c.data;
+        ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(c.name), c.type, data.data(),
+                                  static_cast<DWORD>(data.size())),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+        DWORD type = 0;
+        DWORD needed = 0xdead;
+        EXPECT_EQ(GetPrinterDataW(printer_, const_cast<LPWSTR>(c.name), &type, nullptr, 0, &needed),
+                  static_cast<DWORD>(c.data.empty() ? ERROR_SUCCESS : ERROR_MORE_DATA));
+        EXPECT_EQ(needed, c.data.size());
+        Bytes buffer(c.data.size() + 4, 0xcc);
+        if (!c.data.empty()) {
+            EXPECT_EQ(GetPrinterDataW(printer_, const_cast<LPWSTR>(c.name), &type, buffer.data(),
+                                      static_cast<DWORD>(c.data.size() - 1), &needed),
+                      static_cast<DWORD>(ERROR_MORE_DATA));
+            EXPECT_EQ(needed, c.data.size());
+        }
+        EXPECT_EQ(GetPrinterDataW(printer_, const_cast<LPWSTR>(c.name), &type, buffer.data(),
+                                  static_cast<DWORD>(buffer.size()), &needed),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(needed, c.data.size());
+        EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + needed), c.data);
+        EXPECT_EQ(buffer[needed], 0xcc);
+    }
+
+    // The values lie where Windows keeps them.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                            u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office Printer\\PrinterDriverData",
+                            0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(key, name.c_str(), nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 4u);
+    RegCloseKey(key);
+
+    DWORD needed = 0;
+    BYTE buffer[8];
+    EXPECT_EQ(DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"Permission")), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"Permission")), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(GetPrinterDataW(printer_, const_cast<LPWSTR>(u"Permission"), nullptr, buffer, 8, &needed),
+              static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    HANDLE bogus = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x7777));
+    EXPECT_EQ(GetPrinterDataW(bogus, const_cast<LPWSTR>(u"Permission"), nullptr, buffer, 8, &needed),
+              static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(SetPrinterDataW(bogus, const_cast<LPWSTR>(u"Permission"), REG_DWORD, buffer, 4),
+              static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(Spooler, KeyedPrinterDataLiesUnderThePrintersKey) {
+    std::u16string server = u"CLUSTER1";
+    Bytes text(reinterpret_cast<const BYTE*>(server.c_str()), reinterpret_cast<const BYTE*>(server.c_str()) + 18);
+    EXPECT_EQ(SetPrinterDataExW(printer_, u"DsSpooler", u"shortServerName", REG_SZ, text.data(), 18),
+              static_cast<DWORD>(ERROR_SUCCESS));
+
+    WCHAR read[130];
+    DWORD type = 0;
+    DWORD needed = 0;
+    EXPECT_EQ(GetPrinterDataExW(printer_, u"dsspooler", u"SHORTSERVERNAME", &type, reinterpret_cast<LPBYTE>(read),
+                                260, &needed),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(needed, 18u);
+    EXPECT_EQ(std::u16string(read), server);
+    EXPECT_EQ(GetPrinterDataExW(printer_, u"DsSpooler", u"printerName", &type, reinterpret_cast<LPBYTE>(read), 260,
+                                &needed),
+              static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(GetPrinterDataExW(printer_, u"DsDriver", u"printerName", &type, reinterpret_cast<LPBYTE>(read), 260,
+                                &needed),
+              static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                            u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office Printer\\DsSpooler", 0,
+                            KEY_READ, &key),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    // "PrinterDriverData" is the key that the plain printer-data calls use.
+    BYTE value[4] = {9, 0, 0, 0};
+    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"AdminChange"), REG_DWORD, value, 4),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(GetPrinterDataExW(printer_, u"PrinterDriverData", u"AdminChange", &type, reinterpret_cast<LPBYTE>(read),
+                                4, &needed),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(DeletePrinterDataExW(printer_, u"DsSpooler", u"shortServerName"), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(DeletePrinterDataExW(printer_, u"DsSpooler", u"shortServerName"), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(Spooler, ConnectionsAndDeletedPrinters) {
+    machine::PrinterSetup connection;
+    connection.name = u"Copier";
+    connection.serverName = u"\\\\SRV-A";
+    connection.driverName = kDriver;
+    ASSERT_TRUE(machine::InstallPrinter(connection));
+    HANDLE copier = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"\\\\srv-a\\COPIER"), &copier, nullptr));
+    DWORD needed = 0;
+    GetPrinterW(copier, 2, nullptr, 0, &needed);
+    Bytes buffer(needed);
+    ASSERT_TRUE(GetPrinterW(copier, 2, buffer.data(), needed, &needed));
+    PRINTER_INFO_2W info;
+    std::memcpy(&info, buffer.data(), sizeof info);
+    EXPECT_EQ(std::u16string(info.pPrinterName), u"\\\\SRV-A\\Copier");
+    ASSERT_NE(info.pServerName, nullptr);
+    EXPECT_EQ(std::u16string(info.pServerName), u"\\\\SRV-A");
+
+    ASSERT_TRUE(machine::DeletePrinter(u"\\\\SRV-A\\Copier"));
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(GetPrinterW(copier, 2, buffer.data(), needed, &needed));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_TRUE(ClosePrinter(copier));
+    EXPECT_FALSE(machine::DeletePrinter(u"\\\\SRV-A\\Copier"));
+    HANDLE gone = nullptr;
+    EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(u"\\\\SRV-A\\Copier"), &gone, nullptr));
+
+    machine::PrinterSetup orphan;
+    orphan.name = u"Orphan";
+    orphan.driverName = u"No Such Driver";
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(machine::InstallPrinter(orphan));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_UNKNOWN_PRINTER_DRIVER));
+    machine::PrinterSetup duplicate;
+    duplicate.name = u"office PRINTER";
+    duplicate.driverName = kDriver;
+    EXPECT_FALSE(machine::InstallPrinter(duplicate));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PRINTER_ALREADY_EXISTS));
+}
+
+}  // namespace
+}  // namespace tavl

@@ -1,0 +1,89 @@
+// The sample machine: the package copied into the driver folder, the driver registered and the
+// sample printer installed so that the spooler calls find it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "machine_setup.h"
+#include "platform/machine_control.h"
+#include "platform/win32.h"
+#include "support/test_machine.h"
+
+namespace tavl {
+namespace {
+
+constexpr char16_t kFolder[] = u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\";
+
+std::vector<BYTE> Info(HANDLE printer, bool driver, DWORD level) {
+    DWORD needed = 0;
+    auto call = [&](LPBYTE buffer, DWORD size) {
+        return driver ? GetPrinterDriverW(printer, nullptr, level, buffer, size, &needed)
+                      : GetPrinterW(printer, level, buffer, size, &needed);
+    };
+    EXPECT_FALSE(call(nullptr, 0));
+    std::vector<BYTE> buffer(needed);
+    EXPECT_TRUE(call(buffer.data(), needed));
+    return buffer;
+}
+
+TEST(MachineSetup, InstallsTheSamplePrinter) {
+    test::TestMachine machine;
+    std::string report;
+    ASSERT_TRUE(setup::SetUpSampleMachine(machine.Root(), report)) << report;
+    for (const char* line : {"machine root: ", "driver folder: ", "copied: ", "-> tavlgr.dll", "driver: TAVL Office 5000 Driver",
+                             "printer: TAVL Office 5000 on LPT1:"}) {
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    }
+
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+    std::vector<BYTE> printerInfo = Info(printer, false, 2);
+    PRINTER_INFO_2W info2;
+    std::memcpy(&info2, printerInfo.data(), sizeof info2);
+    EXPECT_EQ(std::u16string(info2.pPrinterName), setup::kSamplePrinterName);
+    EXPECT_EQ(std::u16string(info2.pDriverName), setup::kSampleDriverName);
+    EXPECT_EQ(std::u16string(info2.pPortName), u"LPT1:");
+    EXPECT_EQ(info2.Attributes, static_cast<DWORD>(PRINTER_ATTRIBUTE_LOCAL));
+
+    std::vector<BYTE> driverInfo = Info(printer, true, 3);
+    DRIVER_INFO_3W info3;
+    std::memcpy(&info3, driverInfo.data(), sizeof info3);
+    const std::u16string folder = kFolder;
+    EXPECT_EQ(std::u16string(info3.pDriverPath), folder + u"tavlgr.dll");
+    EXPECT_EQ(std::u16string(info3.pConfigFile), folder + u"tavlui.dll");
+    EXPECT_EQ(std::u16string(info3.pDataFile), folder + u"TAVL5000.TPD");
+    EXPECT_EQ(std::u16string(info3.pHelpFile), folder + u"TVK8KSus.HLP");
+    std::vector<std::u16string> dependent;
+    for (const WCHAR* file = info3.pDependentFiles; file && *file; file += std::u16string(file).size() + 1) {
+        dependent.emplace_back(file);
+    }
+    EXPECT_NE(std::find(dependent.begin(), dependent.end(), folder + u"tavlexc.DLL"), dependent.end());
+
+    // Each registered file lies in the driver folder.
+    for (const WCHAR* path : {info3.pDriverPath, info3.pConfigFile}) {
+        SCOPED_TRACE(Utf8FromWide(path));
+        EXPECT_TRUE(std::filesystem::is_regular_file(machine.HostPath(path)));
+    }
+    for (const auto& path : dependent) {
+        SCOPED_TRACE(Utf8FromWide(path));
+        EXPECT_TRUE(std::filesystem::is_regular_file(machine.HostPath(path)));
+    }
+
+    // Setting the machine up again keeps the printer and what was stored for it.
+    BYTE value[4] = {1, 0, 0, 0};
+    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"Permission"), REG_DWORD, value, 4), 0u);
+    ClosePrinter(printer);
+    report.clear();
+    ASSERT_TRUE(setup::SetUpSampleMachine(machine.Root(), report)) << report;
+    EXPECT_NE(report.find("(already installed)"), std::string::npos) << report;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+    DWORD needed = 0;
+    EXPECT_EQ(GetPrinterDataW(printer, const_cast<LPWSTR>(u"Permission"), nullptr, value, 4, &needed), 0u);
+    ClosePrinter(printer);
+}
+
+}  // namespace
+}  // namespace tavl
