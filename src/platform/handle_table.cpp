@@ -52,6 +52,8 @@ bool UnregisterHandle(HANDLE handle) {
 }  // namespace tavl::platform
 
 extern "C" BOOL CloseHandle(HANDLE handle) {
+    // The current-process and current-thread pseudo handles need no closing.
+    if (handle == GetCurrentProcess() || handle == GetCurrentThread()) return TRUE;
     if (!tavl::platform::UnregisterHandle(handle)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;

@@ -90,6 +90,4 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT flags) {
     return state.shown.back().answer;
 }
 
-HWND GetActiveWindow() { return nullptr; }
-
 }  // extern "C"

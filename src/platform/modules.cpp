@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "data_file_module.h"
+#include "file_paths.h"
 #include "machine_state.h"
 #include "platform/kernel32.h"
 #include "platform/wide_string.h"
@@ -70,8 +71,8 @@ private:
 void* SelfHandle() {
     static void* const self = [] {
         Dl_info info{};
-        if (!dladdr(reinterpret_cast<void*>(&LoadLibraryW), &info) || !info.dli_fname) return static_cast<void*>(nullptr);
-        return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+        const bool found = dladdr(reinterpret_cast<void*>(&LoadLibraryW), &info) && info.dli_fname;
+        return found ? dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD) : nullptr;
     }();
     return self;
 }
@@ -140,6 +141,12 @@ std::u16string ModuleWindowsPath(HMODULE module) {
     return found == table.modules.end() ? std::u16string{} : found->second.windowsPath;
 }
 
+bool IsPortableExecutable(const std::string& host) {
+    char magic[2] = {};
+    std::ifstream in(host, std::ios::binary);
+    return in.read(magic, 2) && magic[0] == 'M' && magic[1] == 'Z';
+}
+
 }  // namespace
 }  // namespace tavl::platform
 
@@ -165,13 +172,17 @@ HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags) {
         }
         return AsModule(SelfHandle());
     }
-    const std::u16string windowsPath = NormaliseWindowsPath(name);
-    const std::string host = windowsPath.empty() ? std::string{} : MapWindowsPath(windowsPath);
-    if (!IsRegularFile(host)) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
+    // A symbolic link leading out of the machine is refused, never loaded.
+    ResolvedPath resolved;
+    const DWORD error = ResolvePath(path, resolved);
+    if (error != ERROR_SUCCESS || !IsRegularFile(resolved.host)) {
+        SetLastError(error == ERROR_ACCESS_DENIED ? ERROR_ACCESS_DENIED : ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    return dataFile ? LoadDataFileModule(host) : LoadCodeModule(windowsPath, host);
+    // The package's PE files are resource-only DLLs: loading one plainly maps its resources, as
+    // Windows does for an image without code to run.
+    if (dataFile || IsPortableExecutable(resolved.host)) return LoadDataFileModule(resolved.host);
+    return LoadCodeModule(resolved.windows, resolved.host);
 }
 
 // FALSE with ERROR_PROC_NOT_FOUND when the module does not export the name (ordinals are not

@@ -90,6 +90,8 @@ TEST(SettingsMutex, AnUnlockNeverReleasesAnotherThreadsLock) {
 
 TEST(SettingsMutex, ATimedOutLockAddsNothing) {
     MutexMachine fixture;
+    constexpr unsigned kShortWaitMs = 300;
+    SetSettingsMutexWaitForTests(kShortWaitMs);
     LockSettings(nullptr);
     const auto start = std::chrono::steady_clock::now();
     // The other thread waits out the time-out, goes on without the lock, and its unlock must not
@@ -99,11 +101,12 @@ TEST(SettingsMutex, ATimedOutLockAddsNothing) {
         EXPECT_EQ(GetSettingsLockDepth(), 0);
         UnlockSettings(nullptr);
     }).get();
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kSettingsMutexWaitMs - 500));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kShortWaitMs));
     EXPECT_EQ(GetSettingsLockDepth(), 1);
     EXPECT_FALSE(FreeForOtherThreads());
     UnlockSettings(nullptr);
     EXPECT_TRUE(FreeForOtherThreads());
+    SetSettingsMutexWaitForTests(kSettingsMutexWaitMs);
 }
 
 TEST(SettingsMutex, ResetForgetsTheStateAndCloseEndsIt) {

@@ -102,6 +102,15 @@ TEST_F(ModulesTest, LoadFailuresReportWindowsCodes) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
+TEST_F(ModulesTest, LinksLeadingOutOfTheMachineAreNotLoaded) {
+    const std::string outside = machine_.Root() + "/outside.so";
+    std::filesystem::copy_file(machine_.HostPath(kModulePath), outside);
+    std::filesystem::create_symlink(outside, machine_.HostPath(u"C:\\WINDOWS\\system32\\LINKED.DLL"));
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(LoadLibraryW(u"C:\\WINDOWS\\system32\\LINKED.DLL"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
 TEST_F(ModulesTest, DataFileLoadsNeverRunCode) {
     // An ELF object loaded as a data file is not a resource image: the load fails, and no code
     // module is made of it.

@@ -33,7 +33,9 @@ public:
     Sid& operator=(const Sid&) = delete;
     PSID Get() const { return sid_; }
 
-    static Sid Administrators() { return Sid(SECURITY_NT_AUTHORITY, {SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS}); }
+    static Sid Administrators() {
+        return Sid(SECURITY_NT_AUTHORITY, {SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS});
+    }
     static Sid Everyone() { return Sid(SECURITY_WORLD_SID_AUTHORITY, {SECURITY_WORLD_RID}); }
     static Sid Users() { return Sid(SECURITY_NT_AUTHORITY, {SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_USERS}); }
 
@@ -55,7 +57,9 @@ public:
         acl_.assign(256, 0);
         PACL acl = reinterpret_cast<PACL>(acl_.data());
         ASSERT_TRUE(InitializeAcl(acl, static_cast<DWORD>(acl_.size()), ACL_REVISION));
-        for (const Entry& entry : entries) ASSERT_TRUE(AddAccessAllowedAceEx(acl, ACL_REVISION, entry.flags, entry.mask, entry.sid));
+        for (const Entry& entry : entries) {
+            ASSERT_TRUE(AddAccessAllowedAceEx(acl, ACL_REVISION, entry.flags, entry.mask, entry.sid));
+        }
         ASSERT_TRUE(SetSecurityDescriptorDacl(block_, TRUE, acl, FALSE));
     }
     void SetOwnerAndGroup(PSID sid) {

@@ -99,7 +99,8 @@ TEST(ShellFolders, FoldersByVersion) {
     };
     test::TestMachine machine;
     HMODULE shFolder = LoadLibraryW(u"SHFolder.dll");
-    auto query = reinterpret_cast<SHGetFolderPathWFn>(reinterpret_cast<void*>(GetProcAddress(shFolder, "SHGetFolderPathW")));
+    auto query =
+        reinterpret_cast<SHGetFolderPathWFn>(reinterpret_cast<void*>(GetProcAddress(shFolder, "SHGetFolderPathW")));
     ASSERT_NE(query, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.csidl);

@@ -6,6 +6,7 @@
 #include "common/keyword_table.h"
 #include "common/model_parser_rule_names.h"
 #include "common/text_convert.h"
+#include "platform/wide_string.h"
 #include "platform/winspool.h"
 
 namespace tavl {

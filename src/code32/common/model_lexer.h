@@ -54,6 +54,8 @@ public:
         --remaining_;
         return true;
     }
+    // Bytes not yet read (tools report line numbers from it).
+    size_t Remaining() const { return remaining_; }
     // True when byte starts a double-byte character of the machine's ANSI code page.
     bool IsLeadByte(uint8_t byte) const { return leadBytes_[byte]; }
 

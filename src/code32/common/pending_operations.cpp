@@ -6,18 +6,17 @@
 #include "common/model_image_access.h"
 #include "common/model_record.h"
 #include "common/printer_context.h"
+#include "common/printer_context_steps.h"
 #include "common/setting_access.h"
 
-// Least working stand-ins for operations whose own areas are not built yet (typed setting access,
-// display units, the load status and the model image's header); see docs/placeholders.md. Each
-// keeps the final operation's name and contract so callers need no change when it is replaced.
+// Least working stand-ins for operations whose own areas are not built yet (display units, the load
+// status, the model image's header, and the steps of opening and closing a context that belong to
+// settings persistence, rules runtime, change flags, feature modules, install code
+// and job-control exchange); see docs/placeholders.md. Each keeps the final operation's name and
+// contract so callers need no change when it is replaced.
 
 namespace tavl {
 namespace {
-
-constexpr uint16_t kSettingLanguageId = 169;
-constexpr uint16_t kSettingDisplayLanguageId = 170;
-constexpr uint16_t kSettingDisplayUnit = 171;
 
 constexpr size_t kImageHeaderBytes = 6936;
 constexpr size_t kImageTotalSizeOffset = 32;
@@ -30,27 +29,6 @@ uint32_t ReadImageWord(const uint8_t* image, size_t offset) {
 }
 
 }  // namespace
-
-// Until typed access exists, the settings that have a model default answer with it; others are 0.
-LONG_PTR GetItemValue(PrinterContext* context, uint16_t id, const SettingItem** row) {
-    if (row) *row = nullptr;
-    const ModelRecord* model = context ? context->modelRecord : nullptr;
-    if (!model) return 0;
-    switch (id) {
-        case kSettingLanguageId: return model->defaultLanguageId;
-        case kSettingDisplayLanguageId: return model->defaultDspLanguageId;
-        case kSettingDisplayUnit: return model->defaultDspUnit;
-        default: return 0;
-    }
-}
-
-LONG_PTR GetItemOptionValue(PrinterContext* context, uint16_t id, const SettingItem** row) {
-    return GetItemValue(context, id, row);
-}
-
-int IsMetricDisplayUnit(PrinterContext* context) {
-    return GetItemValue(context, kSettingDisplayUnit) == 0 ? 1 : 0;
-}
 
 int32_t DeviceToDisplayUnits(uint32_t flags, int32_t value, int32_t dpi) {
     if ((flags != 1 && flags != 2) || dpi <= 0) return 0;
@@ -92,5 +70,49 @@ const WCHAR* GetImageResourceDllName(const PrinterContext* context) {
     }
     return nullptr;
 }
+
+BOOL LoadAllSettingsWithBidi(PrinterContext*) { return TRUE; }
+
+BOOL ReadSettingByFieldName(HANDLE, PrinterContext*, SettingItem*) { return FALSE; }
+
+int AllocConditionStack(PrinterContext* context) {
+    if (context == nullptr || context->workArea == nullptr) return -1;
+    context->workArea->conditionDepth = 0;
+    context->workArea->conditionStack = AllocArrayBlock<int32_t>(kConditionStackEntries);
+    return context->workArea->conditionStack ? 0 : -1;
+}
+
+void FreeConditionStack(PrinterContext* context) {
+    if (context && context->workArea) context->workArea->conditionStack.reset();
+}
+
+void RaiseChangeFlags(PrinterContext* context, uint32_t value) {
+    if (context == nullptr || context->workArea == nullptr) return;
+    uint32_t& word = context->workArea->changeFlags;
+    if (value == 0) {
+        word = 0;
+        return;
+    }
+    if (value & 0xFFFFu) word &= ~0xFFFFu;
+    word |= value;
+}
+
+void LoadFeatureModules(PrinterContext*) {}
+
+void UnloadFeatureModules(PrinterContext*) {}
+
+bool IsInstallingFlagSet() { return false; }
+
+const WCHAR* GetMachineInstallIniPath(PrinterContext* context) {
+    return context && context->workArea ? context->workArea->machineInstallIniPath : nullptr;
+}
+
+BOOL IsDrvInstSet(const WCHAR*, const WCHAR*) { return FALSE; }
+
+void MarkDrvInstSet(const WCHAR*, const WCHAR*, int) {}
+
+BOOL LoadJobControlItemsFromPrinterData(PrinterContext*, uint32_t) { return FALSE; }
+
+BOOL ExportJobControlItems(PrinterContext*, uint32_t) { return FALSE; }
 
 }  // namespace tavl

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
+#include "common/font_list_handles.h"
 #include "common/free_size_record.h"
+#include "common/owned_handles.h"
 #include "platform/win_types.h"
 
 namespace tavl {
@@ -45,8 +47,12 @@ enum : uint32_t {
 constexpr size_t kPathChars = 260;
 constexpr size_t kNameSlotChars = 261;
 constexpr size_t kScratchTextChars = 1025;
+constexpr size_t kDevModeStackDepth = 3;
+constexpr size_t kConditionStackEntries = 256;
 
-// One zero-filled block per context; each group of members belongs to the area that uses it.
+// One zero-filled block per context; each group of members belongs to the area that uses it. The
+// blocks it owns are released with it, so a new work area is value-initialised (all zeros) rather
+// than copied from the template's.
 struct ContextWorkArea {
     WCHAR settingsIniPath[kPathChars];
     uint16_t contextKind;
@@ -65,6 +71,28 @@ struct ContextWorkArea {
     uint32_t accessWord;
     uint32_t loadStatus;                          // system error of the last failed transfer
     FreeSizeRecord freeSizes[kFreeSizeSlotCount];  // one per custom paper-size slot
+
+    // The whole kind-and-flags argument the context was opened with; the context cache only hands
+    // a parked context to an open that asks for the same.
+    uint16_t openKindAndFlags;
+    uint32_t settingsDirty;  // 1 after any write through WriteItemValue
+    // Device-mode stack: depth and buffers of the whole device mode, allocated at open.
+    uint32_t devModeStackDepth;
+    MemoryBlock<BYTE[]> devModeStack[kDevModeStackDepth];
+    // Condition stack of the rules runtime: depth and kConditionStackEntries signed entries.
+    int16_t conditionDepth;
+    MemoryBlock<int32_t[]> conditionStack;
+    // Three saved change-flag words, then the current one.
+    uint32_t savedChangeFlags[3];
+    uint32_t changeFlags;
+    uint32_t mergeFlags;   // flags of the device-mode merge in progress
+    uint32_t layoutWord;   // page-layout state, cleared at open
+    uint32_t presetWord;   // preset code state, cleared at open
+    // Copy of the device mode that the settings store compares against when it saves; its
+    // font-list settings hold handles of their own copies of the lists.
+    MemoryBlock<BYTE[]> devModeSnapshot;
+    // Buffers the font-list settings name by handle (their 4-byte fields never hold a pointer).
+    FontListTable fontLists;
 };
 
 struct PrinterContext {

@@ -35,15 +35,15 @@ UINT PlaceText(WCHAR* buffer, UINT capacity, const WCHAR* text) {
     return static_cast<UINT>(length);
 }
 
-// The joined pieces when they fit whole, as PlaceText.
-UINT PlaceJoined(WCHAR* buffer, UINT capacity, std::initializer_list<const WCHAR*> pieces) {
+// The joined parts when they fit whole, as PlaceText.
+UINT PlaceJoined(WCHAR* buffer, UINT capacity, std::initializer_list<const WCHAR*> parts) {
     WCHAR joined[2 * kPathChars] = {};
     size_t length = 0;
-    for (const WCHAR* piece : pieces) {
-        const size_t pieceLength = WideLength(piece);
-        if (length + pieceLength >= std::size(joined)) return PlaceText(buffer, capacity, u"");
-        WideCopyN(joined + length, pieceLength + 1, piece);
-        length += pieceLength;
+    for (const WCHAR* part : parts) {
+        const size_t partLength = WideLength(part);
+        if (length + partLength >= std::size(joined)) return PlaceText(buffer, capacity, u"");
+        WideCopyN(joined + length, partLength + 1, part);
+        length += partLength;
     }
     return PlaceText(buffer, capacity, joined);
 }

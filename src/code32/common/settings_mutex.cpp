@@ -2,6 +2,7 @@
 // held around building the compiled model, loading and saving settings and installing.
 #include "common/settings_mutex.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -33,6 +34,8 @@ struct ThreadCount {
     int count = 0;
 };
 thread_local ThreadCount threadCount;
+
+std::atomic<unsigned> waitMs{kSettingsMutexWaitMs};
 
 bool UsesMutex(const PrinterContext* context) {
     return !context || !context->workArea || context->workArea->useMutex != 0;
@@ -78,7 +81,7 @@ void LockSettings(const PrinterContext* context) {
     uint64_t generation = 0;
     const HANDLE handle = AcquireHandle(&generation);
     if (!handle) return;
-    const DWORD result = WaitForSingleObject(handle, kSettingsMutexWaitMs);
+    const DWORD result = WaitForSingleObject(handle, waitMs.load());
     if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED) ++CountOfThisThread(generation);
 }
 
@@ -106,5 +109,7 @@ int GetSettingsLockDepth() {
     }();
     return CountOfThisThread(generation);
 }
+
+void SetSettingsMutexWaitForTests(unsigned milliseconds) { waitMs.store(milliseconds); }
 
 }  // namespace tavl

@@ -9,11 +9,14 @@ struct PrinterContext;
 // How long LockSettings waits for the mutex before going on without it.
 constexpr unsigned kSettingsMutexWaitMs = 20000;
 
+// Tests shorten the wait so that a time-out can be shown quickly; the system never calls it.
+void SetSettingsMutexWaitForTests(unsigned milliseconds);
+
 // Forgets the mutex handle and every thread's lock count (load of the library).
 void ResetSettingsMutexState();
 // Closes the mutex handle when there is one (unload of the library).
 void CloseSettingsMutex();
-// Takes the mutex (creating it on first use), waiting at most kSettingsMutexWaitMs; a time-out or
+// Takes the mutex (creating it on first use), waiting at most kSettingsMutexWaitMs (or the tests' wait); a time-out or
 // a failed creation lets the caller go on without the lock. A context whose use-mutex flag is 0
 // does nothing; a null context always locks. Recursive on one thread.
 void LockSettings(const PrinterContext* context);

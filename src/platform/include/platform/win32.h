@@ -6,6 +6,7 @@
 #include "platform/advapi32.h"
 #include "platform/resources.h"
 #include "platform/user32.h"
+#include "platform/devmode.h"
 #include "platform/winspool.h"
 #include "platform/shell.h"
 #include "platform/wide_string.h"

@@ -70,7 +70,9 @@ typedef HANDLE HRSRC;
 typedef void* PSID;
 typedef void* PSECURITY_DESCRIPTOR;
 
-typedef INT_PTR (*FARPROC)();
+// A generic function pointer: callers cast it to the entry's real type, as on Windows (void (*)()
+// is the form compilers accept as matching every function type).
+typedef void (*FARPROC)();
 
 #define TRUE 1
 #define FALSE 0

@@ -1,0 +1,127 @@
+// The process's window table: the record behind each HWND, the window classes, and each thread's
+// posted-message queue and activation history.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/user32.h"
+
+namespace tavl::platform {
+
+// A registered window class; the standard classes are rows of window_classes.cpp.
+struct WindowClass {
+    std::u16string name;
+    ATOM atom = 0;
+    WNDPROC procedure = nullptr;
+    int extraBytes = 0;  // cbWndExtra
+    HINSTANCE instance = nullptr;
+};
+
+// The class a name or MAKEINTATOM stands for; null when none is registered.
+std::shared_ptr<const WindowClass> FindWindowClass(LPCWSTR nameOrAtom);
+
+// One window. Fields are read and written only under WindowTable's lock.
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<const WindowClass> windowClass;
+    WNDPROC procedure = nullptr;
+    HINSTANCE instance = nullptr;
+    HWND parent = nullptr;  // set for WS_CHILD windows
+    HWND owner = nullptr;   // set for owned top-level windows
+    DWORD thread = 0;
+    LONG_PTR id = 0;
+    std::u16string text;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    RECT rect{};
+    std::vector<HWND> children;  // creation order
+    LONG_PTR userData = 0;
+    std::vector<BYTE> extra;     // the class's cbWndExtra bytes
+    bool destroying = false;     // WM_DESTROY sent; no second destruction
+    WPARAM checkState = BST_UNCHECKED;  // buttons
+    bool isDialog = false;
+    bool dialogEnded = false;
+    INT_PTR dialogResult = 0;
+};
+
+// A posted message waiting in its thread's queue.
+struct PostedMessage {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// Everything behind HWND values, guarded by one lock. Window procedures are never called while
+// the lock is held: callers copy what they need out of a record, release the lock, then call.
+class WindowTable {
+public:
+    static WindowTable& Instance();
+
+    std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(lock_); }
+
+    // The live window behind a handle (lock held); null for an unknown or destroyed one.
+    Window* Find(HWND handle);
+    // Gives the window a new handle, adds it to its parent's children; lock held.
+    HWND Insert(std::shared_ptr<Window> window);
+    // Forgets the window, its place among its parent's children, its thread's activation entries
+    // and queued messages; lock held. The record lives on while a caller holds it.
+    std::shared_ptr<Window> Remove(HWND handle);
+    // The windows of a thread that have no parent (top-level), in creation order; lock held.
+    std::vector<HWND> TopLevelWindows(DWORD thread) const;
+    // Top-level windows owned by owner; lock held.
+    std::vector<HWND> OwnedWindows(HWND owner) const;
+
+    // Posted messages of a thread; lock held.
+    std::deque<PostedMessage>& Queue(DWORD thread) { return threads_[thread].queue; }
+    // Activation history of a thread, most recent last; lock held.
+    std::vector<HWND>& Activations(DWORD thread) { return threads_[thread].activations; }
+    // The window a thread activated last; null when none (lock held, creates no thread state).
+    HWND LastActivated(DWORD thread) const {
+        auto found = threads_.find(thread);
+        return found == threads_.end() || found->second.activations.empty()
+                   ? nullptr
+                   : found->second.activations.back();
+    }
+    // Forgets a thread's queue and history; lock held.
+    void ForgetThread(DWORD thread) { threads_.erase(thread); }
+
+private:
+    struct ThreadState {
+        std::deque<PostedMessage> queue;
+        std::vector<HWND> activations;
+    };
+    std::mutex lock_;
+    std::unordered_map<uintptr_t, std::shared_ptr<Window>> windows_;
+    // Handles are never reused, and never equal a kernel handle (those are multiples of 4).
+    uintptr_t next_ = 0x10002;
+    std::unordered_map<DWORD, ThreadState> threads_;
+};
+
+// Takes the calling thread's oldest posted message and delivers it; false when the queue is empty.
+bool DeliverPostedMessage();
+
+// Calls the window's procedure (looked up now) with the lock released; 0 for an unknown window.
+LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The top-level window a window belongs to (itself when top-level); lock held.
+HWND RootOf(WindowTable& table, HWND window);
+
+// Sets the calling thread's active window (WM_ACTIVATE to old and new); the previous one.
+HWND ActivateWindow(HWND window);
+// After window stopped being visible or alive: activates the window activated before it.
+void ActivateNextAfter(HWND window);
+
+// Destroys a window with its owned windows and children (DestroyWindow without its checks).
+void DestroyWindowTree(HWND window);
+
+// Makes sure the calling thread's windows are destroyed when the thread ends.
+void WatchThreadExit();
+
+}  // namespace tavl::platform
