@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "common/devmode_header.h"
+#include "common/devmode_layout.h"
 #include "common/model_record.h"
 #include "common/printer_context.h"
+#include "common/setting_access.h"
+#include "common/setting_catalogue.h"
 #include "platform/machine_control.h"
 #include "platform/win32.h"
 #include "support/test_machine.h"
@@ -63,6 +67,16 @@ public:
         context_.printer = printer_;
         context_.workArea = workArea_.get();
         context_.modelRecord = &model_;
+        // Settings live in a device mode over the context's own copy of the catalogue.
+        const auto catalogue = GetSettingCatalogue();
+        rows_.assign(catalogue.begin(), catalogue.end());
+        table_ = SettingItemTable{static_cast<int16_t>(rows_.size()), rows_.data()};
+        devMode_ = AllocDriverDevMode();
+        SetPrivateSectionOffsets(devMode_.get());
+        context_.settingItems = &table_;
+        context_.devMode = devMode_.get();
+        SetSetting(kLanguageSetting, model_.defaultLanguageId);
+        SetSetting(kDisplayUnitSetting, model_.defaultDspUnit);
         context_.modelImage = reinterpret_cast<ModelImage*>(image_.data());
     }
     ~DriverContext() {
@@ -74,6 +88,10 @@ public:
     DriverContext& operator=(const DriverContext&) = delete;
 
     PrinterContext* Context() { return &context_; }
+    // Setting 169 (language index) and 171 (display unit: 0 = 0.1 mm).
+    static constexpr uint16_t kLanguageSetting = 169;
+    static constexpr uint16_t kDisplayUnitSetting = 171;
+    void SetSetting(uint16_t id, LONG_PTR value) { SetItemValue(&context_, id, value); }
     ModelRecord& Model() { return model_; }
     ContextWorkArea& WorkArea() { return *workArea_; }
     HANDLE Printer() const { return printer_; }
@@ -115,6 +133,9 @@ private:
     HANDLE printer_ = nullptr;
     ModelRecord model_{};
     std::vector<uint8_t> image_;
+    std::vector<SettingItem> rows_;
+    SettingItemTable table_{};
+    DriverDevModeBlock devMode_;
     std::unique_ptr<ContextWorkArea> workArea_ = std::make_unique<ContextWorkArea>();
     PrinterContext context_{};
 };

@@ -90,11 +90,11 @@ TEST_F(DriverStringsTest, UnitStringsNameTheCurrentDisplayUnit) {
     } cases[] = {{0, u"mm"}, {1, u"inch"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.displayUnit);
-        fixture_.Model().defaultDspUnit = c.displayUnit;
+        fixture_.SetSetting(test::DriverContext::kDisplayUnitSetting, c.displayUnit);
         EXPECT_EQ(Load(kUnitMm, ExpandValue::Yes), c.name);
         EXPECT_EQ(Load(kUnitInch, ExpandValue::Yes), c.name);
     }
-    fixture_.Model().defaultDspUnit = 1;
+    fixture_.SetSetting(test::DriverContext::kDisplayUnitSetting, 1);
     EXPECT_EQ(Load(kUnitMm, ExpandValue::No), u"mm");
 }
 
@@ -115,7 +115,7 @@ TEST_F(DriverStringsTest, UserSizesShowTheirNameAndSizeInTheDisplayUnit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Utf8FromWide(c.text));
-        fixture_.Model().defaultDspUnit = c.displayUnit;
+        fixture_.SetSetting(test::DriverContext::kDisplayUnitSetting, c.displayUnit);
         EXPECT_EQ(Load(c.id, ExpandValue::Yes, c.capacity), c.text);
     }
     EXPECT_EQ(Load(kUserSize1, ExpandValue::No), u"User Size 1");

@@ -89,7 +89,7 @@ TEST(PrinterPathsTest, ResourceDllNamesCarryTheLanguageCode) {
         SCOPED_TRACE(Utf8FromWide(c.name));
         test::DriverContext fixture;
         fixture.SetImageResourceName(c.name);
-        fixture.Model().defaultLanguageId = c.language;
+        fixture.SetSetting(test::DriverContext::kLanguageSetting, c.language);
         EXPECT_EQ(std::u16string(GetLanguageResourceDllPath(fixture.Context())),
                   kFolder + c.language_dll);
         EXPECT_EQ(std::u16string(GetCommonResourceDllPath(fixture.Context())),

@@ -30,9 +30,10 @@ struct FuzzPrinter {
     std::vector<tavl::SettingItem> rows;
     tavl::SettingItemTable table{};
     std::unique_ptr<tavl::ContextWorkArea> workArea = std::make_unique<tavl::ContextWorkArea>();
+    std::string root;
 
     FuzzPrinter() {
-        const std::string root = (std::filesystem::temp_directory_path() / ("tavl-devmode-fuzz-" + std::to_string(getpid()))).string();
+        root = (std::filesystem::temp_directory_path() / ("tavl-devmode-fuzz-" + std::to_string(getpid()))).string();
         if (!tavl::machine::Create(root) || !tavl::machine::SetRoot(root)) std::abort();
         tavl::machine::DriverSetup driver;
         driver.name = u"TAVL Fuzz Driver";
@@ -50,6 +51,12 @@ struct FuzzPrinter {
         rows.assign(catalogue.begin(), catalogue.end());
         table = tavl::SettingItemTable{static_cast<int16_t>(rows.size()), rows.data()};
         workArea->testAdministrator = 1;
+    }
+    ~FuzzPrinter() {
+        ClosePrinter(user);
+        ClosePrinter(admin);
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
     }
 };
 

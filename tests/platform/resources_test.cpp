@@ -190,7 +190,7 @@ TEST_F(ResourceDllTest, FindResourceReportsWhatIsMissing) {
         DWORD error;
     };
     const Case cases[] = {
-        {language_, RT_DIALOG, MAKEINTRESOURCEW(4001), 0, ERROR_RESOURCE_NAME_NOT_FOUND},
+        {language_, RT_DIALOG, MAKEINTRESOURCEW(4999), 0, ERROR_RESOURCE_NAME_NOT_FOUND},
         {language_, RT_MENU, MAKEINTRESOURCEW(4000), 0, ERROR_RESOURCE_TYPE_NOT_FOUND},
         {language_, RT_DIALOG, MAKEINTRESOURCEW(4000), 0x0411, ERROR_RESOURCE_LANG_NOT_FOUND},
         {language_, RT_DIALOG, u"STATUS", 0, ERROR_RESOURCE_NAME_NOT_FOUND},

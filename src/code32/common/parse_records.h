@@ -43,7 +43,7 @@ struct ParsedFontPair {
     ByteString second;
 };
 
-// One option of a list-kind item, in list order. Which kind-specific members the builder writes
+// One option of a list-kind item, in list order. Which of the per-kind members the builder writes
 // depends on the item's kind: PickPage (width, height, areas), PickSlot (papers), FontTbl (pairs).
 struct ParsedOption {
     uint16_t valueId = 0;
