@@ -33,6 +33,10 @@ constexpr PackageFile kBuiltFiles[] = {
     {"libtavlui.so", kConfigFile},
     {"libtavlgr.so", kDriverFile},
     {"libtavlexc.so", u"tavlexc.DLL"},
+    {"libtv22j150.so", u"TV22J150.dll"},
+    {"package/TVK7K1us.DLL", u"TVK7K1us.DLL"},
+    {"package/TVK7K1jp.DLL", u"TVK7K1jp.DLL"},
+    {"package/TVK7C1XX.DLL", u"TVK7C1XX.DLL"},
 };
 
 struct CopyRow {
