@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <string>
 
+#include "byte_locks.h"
 #include "machine_state.h"
 
 namespace tavl::platform {
@@ -33,27 +34,7 @@ constexpr UseBytes kUseBytes[] = {
     {kUseDelete, kLockBase + 2, kLockBase + 10},
 };
 
-bool IsLockedByOthers(int fd, off_t byte) {
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = byte;
-    probe.l_len = 1;
-    if (fcntl(fd, F_OFD_GETLK, &probe) != 0) return false;
-    return probe.l_type != F_UNLCK;
-}
-
-bool LockShared(int fd, off_t byte) {
-    struct flock lock {};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
-    while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-        if (errno != EINTR) return false;
-    }
-    return true;
-}
+bool LockShared(int fd, off_t byte) { return LockByte(fd, F_RDLCK, byte, false); }
 
 }  // namespace
 
@@ -69,8 +50,8 @@ ShareGuard::ShareGuard() {
 bool ShareGuard::Conflicts(int fd, DWORD uses, DWORD share) const {
     if ((uses & kShareAll) == 0) return false;
     for (const UseBytes& bytes : kUseBytes) {
-        if ((uses & bytes.use) && IsLockedByOthers(fd, bytes.refusedByte)) return true;
-        if (!(share & bytes.use) && IsLockedByOthers(fd, bytes.usedByte)) return true;
+        if ((uses & bytes.use) && IsByteLockedElsewhere(fd, bytes.refusedByte)) return true;
+        if (!(share & bytes.use) && IsByteLockedElsewhere(fd, bytes.usedByte)) return true;
     }
     return false;
 }
@@ -86,6 +67,6 @@ bool ShareGuard::Record(int fd, DWORD uses, DWORD share) const {
 
 bool RecordMapping(int fd) { return LockShared(fd, kMappedByte); }
 
-bool IsMappedElsewhere(int fd) { return IsLockedByOthers(fd, kMappedByte); }
+bool IsMappedElsewhere(int fd) { return IsByteLockedElsewhere(fd, kMappedByte); }
 
 }  // namespace tavl::platform

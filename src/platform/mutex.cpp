@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -26,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "byte_locks.h"
 #include "handle_table.h"
 #include "machine_state.h"
 #include "platform/kernel32.h"
@@ -54,28 +54,6 @@ struct OwnerRecord {
     uint32_t reserved;
 };
 static_assert(sizeof(OwnerRecord) == 24);
-
-bool SetRangeLock(int fd, short type, off_t start, bool wait) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = start;
-    lock.l_len = 1;
-    while (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == -1) {
-        if (errno != EINTR) return false;
-    }
-    return true;
-}
-
-// True when another open file (of any process) holds a lock on the byte.
-bool IsLockedElsewhere(int fd, off_t start) {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = start;
-    lock.l_len = 1;
-    return fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-}
 
 void WriteRecord(int fd, const OwnerRecord& record) {
     [[maybe_unused]] ssize_t written = pwrite(fd, &record, sizeof(record), kRecordOffset);
@@ -161,7 +139,7 @@ thread_local ThreadOwnership threadOwnership;
 
 bool MutexState::TakeAcrossProcesses(bool* abandoned) {
     if (fd_ < 0) return true;
-    if (!SetRangeLock(fd_, F_WRLCK, kOwnerByte, false)) return false;
+    if (!LockByte(fd_, F_WRLCK, kOwnerByte, false)) return false;
     *abandoned = *abandoned || HasLeftoverOwner(fd_);
     return true;
 }
@@ -213,7 +191,7 @@ bool MutexState::Release(const std::shared_ptr<MutexState>& self) {
     }
     if (fd_ >= 0) {
         WriteRecord(fd_, OwnerRecord{});
-        SetRangeLock(fd_, F_UNLCK, kOwnerByte, false);
+        LockByte(fd_, F_UNLCK, kOwnerByte, false);
     }
     owner_ = std::thread::id();
     threadOwnership.Forget(self);
@@ -227,7 +205,7 @@ void MutexState::Abandon(std::thread::id thread) {
     std::lock_guard<std::mutex> guard(lock_);
     if (owner_ != thread) return;
     // The owner record stays in the file, so another process taking it also sees the abandonment.
-    if (fd_ >= 0) SetRangeLock(fd_, F_UNLCK, kOwnerByte, false);
+    if (fd_ >= 0) LockByte(fd_, F_UNLCK, kOwnerByte, false);
     owner_ = std::thread::id();
     count_ = 0;
     abandoned_ = true;
@@ -273,15 +251,15 @@ std::shared_ptr<MutexState> OpenNamed(const std::u16string& name, IfMissing ifMi
         return nullptr;
     }
     auto state = std::make_shared<MutexState>(fd);
-    SetRangeLock(fd, F_WRLCK, kGateByte, true);
-    *existed = IsLockedElsewhere(fd, kPresenceByte);
+    LockByte(fd, F_WRLCK, kGateByte, true);
+    *existed = IsByteLockedElsewhere(fd, kPresenceByte);
     if (!*existed && ifMissing == IfMissing::Fail) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;  // closing the file drops the gate
     }
     if (!*existed) WriteRecord(fd, OwnerRecord{});  // a new mutex has no history
-    bool present = SetRangeLock(fd, F_RDLCK, kPresenceByte, false);
-    SetRangeLock(fd, F_UNLCK, kGateByte, false);
+    bool present = LockByte(fd, F_RDLCK, kPresenceByte, false);
+    LockByte(fd, F_UNLCK, kGateByte, false);
     if (!present) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;

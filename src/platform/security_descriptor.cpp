@@ -25,6 +25,17 @@ bool ReadForChange(const void* descriptor, AbsoluteDescriptor& out) {
     return error == ERROR_SUCCESS;
 }
 
+// Sets one of the descriptor's SIDs (owner or group) and its "defaulted" control bit.
+BOOL SetDescriptorSid(void* descriptor, PSID AbsoluteDescriptor::*part, WORD defaultedFlag, PSID sid,
+                      BOOL defaulted) {
+    AbsoluteDescriptor value{};
+    if (!ReadForChange(descriptor, value)) return FALSE;
+    value.*part = sid;
+    value.control = WithFlag(value.control, defaultedFlag, defaulted != FALSE);
+    WriteDescriptor(descriptor, value);
+    return TRUE;
+}
+
 }  // namespace
 
 DWORD ReadDescriptor(const void* descriptor, AbsoluteDescriptor& out) {
@@ -92,12 +103,7 @@ BOOL GetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR descriptor, LPBOOL present, 
 }
 
 BOOL SetSecurityDescriptorOwner(PSECURITY_DESCRIPTOR descriptor, PSID owner, BOOL defaulted) {
-    AbsoluteDescriptor value{};
-    if (!ReadForChange(descriptor, value)) return FALSE;
-    value.owner = owner;
-    value.control = WithFlag(value.control, kOwnerDefaulted, defaulted != FALSE);
-    WriteDescriptor(descriptor, value);
-    return TRUE;
+    return SetDescriptorSid(descriptor, &AbsoluteDescriptor::owner, kOwnerDefaulted, owner, defaulted);
 }
 
 BOOL GetSecurityDescriptorOwner(PSECURITY_DESCRIPTOR descriptor, PSID* owner, LPBOOL defaulted) {
@@ -113,12 +119,7 @@ BOOL GetSecurityDescriptorOwner(PSECURITY_DESCRIPTOR descriptor, PSID* owner, LP
 }
 
 BOOL SetSecurityDescriptorGroup(PSECURITY_DESCRIPTOR descriptor, PSID group, BOOL defaulted) {
-    AbsoluteDescriptor value{};
-    if (!ReadForChange(descriptor, value)) return FALSE;
-    value.group = group;
-    value.control = WithFlag(value.control, kGroupDefaulted, defaulted != FALSE);
-    WriteDescriptor(descriptor, value);
-    return TRUE;
+    return SetDescriptorSid(descriptor, &AbsoluteDescriptor::group, kGroupDefaulted, group, defaulted);
 }
 
 // FALSE with ERROR_INVALID_SECURITY_DESCR when a part is malformed.

@@ -102,11 +102,7 @@ LRESULT OnClick(HWND window, WPARAM, LPARAM) {
     return 0;
 }
 
-struct ControlHandlerRow {
-    UINT message;
-    LRESULT (*handler)(HWND window, WPARAM wParam, LPARAM lParam);
-};
-constexpr ControlHandlerRow kButtonHandlers[] = {
+constexpr MessageHandlerRow kButtonHandlers[] = {
     {BM_GETCHECK, OnGetCheck},
     {BM_SETCHECK, OnSetCheck},
     {BM_CLICK, OnClick},
@@ -129,10 +125,8 @@ void NotifyParent(HWND control, WORD code) {
 }
 
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    for (const ControlHandlerRow& row : kButtonHandlers) {
-        if (row.message == message) return row.handler(window, wParam, lParam);
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
+    const MessageHandlerRow* row = FindMessageHandler(kButtonHandlers, message);
+    return row ? row->handler(window, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

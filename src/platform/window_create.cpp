@@ -149,18 +149,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 
 BOOL DestroyWindow(HWND window) {
     using namespace tavl::platform;
-    WindowTable& table = WindowTable::Instance();
-    {
-        auto guard = table.Lock();
-        Window* record = table.Find(window);
-        if (!record) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
-        if (record->thread != GetCurrentThreadId()) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return FALSE;
-        }
+    std::optional<DWORD> thread = WithWindow(window, [](Window& record) { return std::optional(record.thread); });
+    if (!thread) return FALSE;
+    if (*thread != GetCurrentThreadId()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
     }
     DestroyWindowTree(window);
     return TRUE;

@@ -61,17 +61,12 @@ LONG_PTR Access(Window& window, int index, const LONG_PTR* newValue, bool* ok) {
 }
 
 LONG_PTR AccessWindow(HWND handle, int index, const LONG_PTR* newValue) {
-    WindowTable& table = WindowTable::Instance();
-    auto guard = table.Lock();
-    Window* window = table.Find(handle);
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    bool ok = false;
-    LONG_PTR before = Access(*window, index, newValue, &ok);
-    if (!ok) SetLastError(ERROR_INVALID_INDEX);
-    return before;
+    return WithWindow(handle, [&](Window& window) {
+        bool ok = false;
+        LONG_PTR before = Access(window, index, newValue, &ok);
+        if (!ok) SetLastError(ERROR_INVALID_INDEX);
+        return before;
+    });
 }
 
 }  // namespace

@@ -41,19 +41,14 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     using namespace tavl::platform;
+    auto post = [&](DWORD thread) {
+        WindowTable::Instance().Queue(thread).push_back({window, message, wParam, lParam});
+        return TRUE;
+    };
+    if (window) return WithWindow(window, [&](Window& record) { return post(record.thread); });
     WindowTable& table = WindowTable::Instance();
     auto guard = table.Lock();
-    DWORD thread = GetCurrentThreadId();
-    if (window) {
-        Window* record = table.Find(window);
-        if (!record) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
-        thread = record->thread;
-    }
-    table.Queue(thread).push_back({window, message, wParam, lParam});
-    return TRUE;
+    return post(GetCurrentThreadId());
 }
 
 }  // extern "C"

@@ -54,69 +54,47 @@ extern "C" {
 
 HWND GetParent(HWND window) {
     using namespace tavl::platform;
-    WindowTable& table = WindowTable::Instance();
-    auto guard = table.Lock();
-    Window* record = table.Find(window);
-    if (!record) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    if (record->style & WS_CHILD) return record->parent;
-    return (record->style & WS_POPUP) ? record->owner : nullptr;
+    return WithWindow(window, [](Window& record) -> HWND {
+        if (record.style & WS_CHILD) return record.parent;
+        return (record.style & WS_POPUP) ? record.owner : nullptr;
+    });
 }
 
 HWND GetWindow(HWND window, UINT relation) {
     using namespace tavl::platform;
-    WindowTable& table = WindowTable::Instance();
-    auto guard = table.Lock();
-    Window* record = table.Find(window);
-    if (!record) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    switch (relation) {
-        case GW_OWNER:
-            return record->owner;
-        case GW_CHILD:
-            return record->children.empty() ? nullptr : record->children.front();
-        case GW_HWNDFIRST:
-        case GW_HWNDLAST:
-        case GW_HWNDNEXT:
-        case GW_HWNDPREV:
-            return SiblingAt(SiblingsOf(table, *record), window, relation);
-        default:
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return nullptr;
-    }
+    return WithWindow(window, [&](Window& record) -> HWND {
+        switch (relation) {
+            case GW_OWNER:
+                return record.owner;
+            case GW_CHILD:
+                return record.children.empty() ? nullptr : record.children.front();
+            case GW_HWNDFIRST:
+            case GW_HWNDLAST:
+            case GW_HWNDNEXT:
+            case GW_HWNDPREV:
+                return SiblingAt(SiblingsOf(WindowTable::Instance(), record), window, relation);
+            default:
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return nullptr;
+        }
+    });
 }
 
 int GetDlgCtrlID(HWND window) {
     using namespace tavl::platform;
-    WindowTable& table = WindowTable::Instance();
-    auto guard = table.Lock();
-    Window* record = table.Find(window);
-    if (!record) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    return static_cast<int>(record->id);
+    return WithWindow(window, [](Window& record) { return static_cast<int>(record.id); });
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
     using namespace tavl::platform;
-    WindowTable& table = WindowTable::Instance();
-    auto guard = table.Lock();
-    Window* record = table.Find(dialog);
-    if (!record) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return WithWindow(dialog, [id](Window& record) -> HWND {
+        for (HWND child : record.children) {
+            Window* control = WindowTable::Instance().Find(child);
+            if (control && static_cast<int>(control->id) == id) return child;
+        }
+        SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
         return nullptr;
-    }
-    for (HWND child : record->children) {
-        Window* control = table.Find(child);
-        if (control && static_cast<int>(control->id) == id) return child;
-    }
-    SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
-    return nullptr;
+    });
 }
 
 }  // extern "C"

@@ -39,16 +39,11 @@ void SendActivation(HWND deactivated, HWND activated) {
 
 // Changes a style bit; whether it changed. Null record: false with ERROR_INVALID_WINDOW_HANDLE.
 bool ChangeStyleBit(HWND window, DWORD bit, bool set, bool* wasSet) {
-    WindowTable& table = WindowTable::Instance();
-    auto guard = table.Lock();
-    Window* record = table.Find(window);
-    if (!record) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return false;
-    }
-    *wasSet = (record->style & bit) != 0;
-    record->style = set ? record->style | bit : record->style & ~bit;
-    return true;
+    return WithWindow(window, [&](Window& record) {
+        *wasSet = (record.style & bit) != 0;
+        record.style = set ? record.style | bit : record.style & ~bit;
+        return true;
+    });
 }
 
 }  // namespace
@@ -162,14 +157,12 @@ HWND GetActiveWindow() {
 
 HWND SetActiveWindow(HWND window) {
     using namespace tavl::platform;
-    {
-        WindowTable& table = WindowTable::Instance();
-        auto guard = table.Lock();
-        Window* record = table.Find(window);
-        if (!record || record->thread != GetCurrentThreadId()) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return nullptr;
-        }
+    // A window of another thread is as unknown to this one as a destroyed one.
+    std::optional<DWORD> thread = WithWindow(window, [](Window& record) { return std::optional(record.thread); });
+    if (!thread) return nullptr;
+    if (*thread != GetCurrentThreadId()) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
     }
     return ActivateWindow(window);
 }

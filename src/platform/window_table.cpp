@@ -74,17 +74,7 @@ HWND RootOf(WindowTable& table, HWND window) {
 }
 
 LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    WindowTable& table = WindowTable::Instance();
-    WNDPROC procedure = nullptr;
-    {
-        auto guard = table.Lock();
-        Window* record = table.Find(window);
-        if (!record) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
-        procedure = record->procedure;
-    }
+    WNDPROC procedure = WithWindow(window, [](Window& record) { return record.procedure; });
     return procedure ? procedure(window, message, wParam, lParam) : 0;
 }
 

@@ -6,10 +6,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/kernel32.h"
 #include "platform/user32.h"
 
 namespace tavl::platform {
@@ -103,6 +106,35 @@ private:
     uintptr_t next_ = 0x10002;
     std::unordered_map<DWORD, ThreadState> threads_;
 };
+
+// Runs f on the live window's record with the table's lock held and returns what f returns; for an
+// unknown or destroyed handle sets ERROR_INVALID_WINDOW_HANDLE and returns a value-initialised
+// result. f must not call a window procedure: copy what is needed out, and call after.
+template <typename F>
+std::invoke_result_t<F, Window&> WithWindow(HWND handle, F&& f) {
+    WindowTable& table = WindowTable::Instance();
+    auto guard = table.Lock();
+    Window* record = table.Find(handle);
+    if (!record) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return {};
+    }
+    return f(*record);
+}
+
+// One message a window procedure answers itself, as a row of its table of handlers.
+struct MessageHandlerRow {
+    UINT message;
+    LRESULT (*handler)(HWND window, WPARAM wParam, LPARAM lParam);
+};
+
+// The row of rows that handles message; null when none does.
+inline const MessageHandlerRow* FindMessageHandler(std::span<const MessageHandlerRow> rows, UINT message) {
+    for (const MessageHandlerRow& row : rows) {
+        if (row.message == message) return &row;
+    }
+    return nullptr;
+}
 
 // Takes the calling thread's oldest posted message and delivers it; false when the queue is empty.
 bool DeliverPostedMessage();

@@ -8,15 +8,6 @@
 namespace tavl::platform {
 namespace {
 
-// Runs f on the window's record under the lock; 0 for an unknown window.
-template <typename F>
-LRESULT WithWindow(HWND window, F f) {
-    WindowTable& table = WindowTable::Instance();
-    auto guard = table.Lock();
-    Window* record = table.Find(window);
-    return record ? f(*record) : 0;
-}
-
 LRESULT SetText(HWND window, LPCWSTR text) {
     std::u16string value = text ? std::u16string(text, WideLength(text)) : std::u16string();
     return WithWindow(window, [&](Window& record) {
@@ -52,11 +43,7 @@ LRESULT OnClose(HWND window, WPARAM, LPARAM) {
     return 0;
 }
 
-struct DefaultHandlerRow {
-    UINT message;
-    LRESULT (*handler)(HWND window, WPARAM wParam, LPARAM lParam);
-};
-constexpr DefaultHandlerRow kDefaultHandlers[] = {
+constexpr MessageHandlerRow kDefaultHandlers[] = {
     {WM_SETTEXT, OnSetText},
     {WM_GETTEXT, OnGetText},
     {WM_GETTEXTLENGTH, OnGetTextLength},
@@ -76,10 +63,9 @@ bool CheckWindow(HWND window) {
 extern "C" {
 
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    for (const auto& row : tavl::platform::kDefaultHandlers) {
-        if (row.message == message) return row.handler(window, wParam, lParam);
-    }
-    return 0;
+    using namespace tavl::platform;
+    const MessageHandlerRow* row = FindMessageHandler(kDefaultHandlers, message);
+    return row ? row->handler(window, wParam, lParam) : 0;
 }
 
 BOOL SetWindowTextW(HWND window, LPCWSTR text) {

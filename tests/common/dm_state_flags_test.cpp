@@ -8,6 +8,7 @@
 
 #include "common/devmode_layout.h"
 #include "devmode_context_fixture.h"
+#include "support/os_versions.h"
 
 namespace tavl {
 namespace {
@@ -20,14 +21,6 @@ StateBytes ReadStateBytes(const DriverDevMode* devmode) {
     return bytes;
 }
 
-machine::OsVersion Version(DWORD major, DWORD minor, WORD suite = 0) {
-    machine::OsVersion version;
-    version.major = major;
-    version.minor = minor;
-    version.suiteMask = suite;
-    return version;
-}
-
 TEST(InitDmStateFlags, SetsEveryByteFromTheMachinesAnswers) {
     constexpr WORD kTerminalSuite = 0x10;
     const struct {
@@ -37,14 +30,14 @@ TEST(InitDmStateFlags, SetsEveryByteFromTheMachinesAnswers) {
         DWORD attributes;
         StateBytes expected;
     } cases[] = {
-        {"XP administrator, bidirectional queue", Version(5, 1), true,
+        {"XP administrator, bidirectional queue", test::WindowsVersion(5, 1), true,
          PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_ENABLE_BIDI,
          {0, 1, 2, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0}},
-        {"XP user, terminal server", Version(5, 1, kTerminalSuite), false, PRINTER_ATTRIBUTE_LOCAL,
+        {"XP user, terminal server", test::WindowsVersion(5, 1, kTerminalSuite), false, PRINTER_ATTRIBUTE_LOCAL,
          {0, 1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}},
-        {"NT 4.0 administrator", Version(4, 0), true, PRINTER_ATTRIBUTE_LOCAL,
+        {"NT 4.0 administrator", test::WindowsVersion(4, 0), true, PRINTER_ATTRIBUTE_LOCAL,
          {0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}},
-        {"2000 user", Version(5, 0), false, PRINTER_ATTRIBUTE_LOCAL,
+        {"2000 user", test::WindowsVersion(5, 0), false, PRINTER_ATTRIBUTE_LOCAL,
          {0, 1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -76,7 +69,7 @@ TEST(InitDmStateFlags, FollowsTheUiModeAndKeepsTheUntouchedBytes) {
 
 TEST(RemeasureDmStateFlags, ForeignBytesNeverDecideAdministratorPermissionOrTerminalServer) {
     test::DevModeContext fixture;
-    machine::SetOsVersion(Version(5, 1));
+    machine::SetOsVersion(test::WindowsVersion(5, 1));
     machine::SetCurrentUser({.name = u"user", .administrator = false});
     DriverDevMode* devmode = fixture.NewDevMode();
     ASSERT_NE(devmode, nullptr);

@@ -13,9 +13,10 @@
 #include "common/model_record.h"
 #include "common/printer_context.h"
 #include "common/setting_access.h"
-#include "common/setting_catalogue.h"
+#include "common/setting_ids.h"
 #include "platform/machine_control.h"
 #include "platform/win32.h"
+#include "setting_access_fixture.h"
 #include "support/test_machine.h"
 
 // A machine with one installed printer and a printer context over it (work area, model record and
@@ -64,36 +65,29 @@ public:
         model_.defaultDspUnit = 0;
         SetImageResourceName(options.resourceDllName);
 
-        context_.printer = printer_;
-        context_.workArea = workArea_.get();
-        context_.modelRecord = &model_;
-        // Settings live in a device mode over the context's own copy of the catalogue.
-        const auto catalogue = GetSettingCatalogue();
-        rows_.assign(catalogue.begin(), catalogue.end());
-        table_ = SettingItemTable{static_cast<int16_t>(rows_.size()), rows_.data()};
-        devMode_ = AllocDriverDevMode();
-        SetPrivateSectionOffsets(devMode_.get());
-        context_.settingItems = &table_;
-        context_.devMode = devMode_.get();
+        // Settings live in the device mode of a setting context over its own copy of the catalogue.
+        PrinterContext& context = *Context();
+        context.printer = printer_;
+        context.modelRecord = &model_;
         SetSetting(kLanguageSetting, model_.defaultLanguageId);
         SetSetting(kDisplayUnitSetting, model_.defaultDspUnit);
-        context_.modelImage = reinterpret_cast<ModelImage*>(image_.data());
     }
     ~DriverContext() {
-        if (context_.languageResourceDll) FreeLibrary(context_.languageResourceDll);
-        if (context_.bitmapResourceDll) FreeLibrary(context_.bitmapResourceDll);
+        PrinterContext& context = *Context();
+        if (context.languageResourceDll) FreeLibrary(context.languageResourceDll);
+        if (context.bitmapResourceDll) FreeLibrary(context.bitmapResourceDll);
         if (printer_) ClosePrinter(printer_);
     }
     DriverContext(const DriverContext&) = delete;
     DriverContext& operator=(const DriverContext&) = delete;
 
-    PrinterContext* Context() { return &context_; }
-    // Setting 169 (language index) and 171 (display unit: 0 = 0.1 mm).
-    static constexpr uint16_t kLanguageSetting = 169;
-    static constexpr uint16_t kDisplayUnitSetting = 171;
-    void SetSetting(uint16_t id, LONG_PTR value) { SetItemValue(&context_, id, value); }
+    PrinterContext* Context() { return settings_.Context(); }
+    // The language index, and the display unit (0 = 0.1 mm).
+    static constexpr uint16_t kLanguageSetting = kSettingLanguageId;
+    static constexpr uint16_t kDisplayUnitSetting = kSettingDisplayUnit;
+    void SetSetting(uint16_t id, LONG_PTR value) { SetItemValue(Context(), id, value); }
     ModelRecord& Model() { return model_; }
-    ContextWorkArea& WorkArea() { return *workArea_; }
+    ContextWorkArea& WorkArea() { return settings_.WorkArea(); }
     HANDLE Printer() const { return printer_; }
     const TestMachine& Machine() const { return machine_; }
 
@@ -112,7 +106,7 @@ public:
         std::memcpy(image_.data() + 32, &total, 4);
         std::memcpy(image_.data() + 6888, &offset, 4);
         std::memcpy(image_.data() + kHeader, name.c_str(), (name.size() + 1) * sizeof(char16_t));
-        context_.modelImage = reinterpret_cast<ModelImage*>(image_.data());
+        Context()->modelImage = reinterpret_cast<ModelImage*>(image_.data());
     }
 
     // Copies a built package file into the driver folder under its Windows name.
@@ -133,11 +127,7 @@ private:
     HANDLE printer_ = nullptr;
     ModelRecord model_{};
     std::vector<uint8_t> image_;
-    std::vector<SettingItem> rows_;
-    SettingItemTable table_{};
-    DriverDevModeBlock devMode_;
-    std::unique_ptr<ContextWorkArea> workArea_ = std::make_unique<ContextWorkArea>();
-    PrinterContext context_{};
+    SettingContext settings_;  // declared last: built before the constructor's body, gone first
 };
 
 }  // namespace tavl::test

@@ -7,6 +7,7 @@
 #include "common/system_tests.h"
 #include "platform/machine_control.h"
 #include "platform/win32.h"
+#include "support/os_versions.h"
 #include "support/test_machine.h"
 
 // Registry values of the driver's identity: the driver's key, driver files of the spooler's
@@ -28,10 +29,7 @@ protected:
         ASSERT_TRUE(machine::InstallDriver(driver));
     }
     void UseWindowsVersion(DWORD major, DWORD minor) {
-        machine::OsVersion os;
-        os.major = major;
-        os.minor = minor;
-        machine::SetOsVersion(os);
+        machine::SetOsVersion(test::WindowsVersion(major, minor));
         ForgetCachedSystemAnswers();
     }
 

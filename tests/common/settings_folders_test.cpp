@@ -12,9 +12,11 @@
 #include "common/printer_context.h"
 #include "common/settings_security.h"
 #include "common/system_tests.h"
+#include "fresh_machine_fixture.h"
 #include "platform/advapi32.h"
 #include "platform/machine_control.h"
 #include "platform/wide_string.h"
+#include "support/os_versions.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -31,18 +33,9 @@ void SetRootValue(const char16_t* value) {
     RegCloseKey(key);
 }
 
-// A machine whose cached system answers start afresh.
-struct FreshMachine {
-    test::TestMachine machine;
-    FreshMachine() { ForgetCachedSystemAnswers(); }
-    ~FreshMachine() { ForgetCachedSystemAnswers(); }
-};
-
+// Makes the machine report an older Windows, forgetting the answers cached from the newer one.
 void UseOldWindows(DWORD major, DWORD minor) {
-    machine::OsVersion version;
-    version.major = major;
-    version.minor = minor;
-    machine::SetOsVersion(version);
+    machine::SetOsVersion(test::WindowsVersion(major, minor));
     ForgetCachedSystemAnswers();
 }
 
@@ -65,7 +58,7 @@ TEST(SettingsRoot, FromTheRegistryValueOrTheSystemDrive) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? Utf8FromWide(c.value) : "(none)");
-        FreshMachine fresh;
+        test::FreshMachine fresh;
         if (c.value) SetRootValue(c.value);
         WCHAR buffer[260] = {};
         EXPECT_EQ(GetSettingsRootDirectory(buffer, 260), WideLength(c.expected));
@@ -78,7 +71,7 @@ TEST(SettingsRoot, FromTheRegistryValueOrTheSystemDrive) {
 }
 
 TEST(SettingsRoot, ReturnsOnlyWhatWasPlaced) {
-    FreshMachine fresh;
+    test::FreshMachine fresh;
     struct Case {
         UINT capacity;
         UINT expected;
@@ -95,7 +88,7 @@ TEST(SettingsRoot, ReturnsOnlyWhatWasPlaced) {
 }
 
 TEST(SettingsFolders, PerUserFolderFromTheProfile) {
-    FreshMachine fresh;
+    test::FreshMachine fresh;
     machine::SetCurrentUser({u"anna", false});
     WCHAR buffer[260] = {};
     EXPECT_EQ(GetProfileSettingsDirectory(buffer, 260), WideLength(u"C:\\Users\\anna\\_tavl"));
@@ -105,7 +98,7 @@ TEST(SettingsFolders, PerUserFolderFromTheProfile) {
 }
 
 TEST(SettingsFolders, SystemsBeforeWindows2000UseTheSystemFolder) {
-    FreshMachine fresh;
+    test::FreshMachine fresh;
     UseOldWindows(4, 0);
     machine::SetCurrentUser({u"anna", false});
     WCHAR buffer[260] = {};
@@ -118,7 +111,7 @@ TEST(SettingsFolders, SystemsBeforeWindows2000UseTheSystemFolder) {
 }
 
 TEST(SettingsFolders, AContextKeepsTheFolderItFoundFirst) {
-    FreshMachine fresh;
+    test::FreshMachine fresh;
     ContextWorkArea area{};
     WideCopyN(area.settingsIniPath, kPathChars, u"C:\\Users\\bob\\_tavl\\TAVL.ini");
     PrinterContext context{};
@@ -133,7 +126,7 @@ TEST(SettingsFolders, AContextKeepsTheFolderItFoundFirst) {
 }
 
 TEST(BuildDefaultPresetPath, SettingsFileNameWithPresetExtension) {
-    FreshMachine fresh;
+    test::FreshMachine fresh;
     ContextWorkArea area{};
     PrinterContext context{};
     context.workArea = &area;
@@ -156,7 +149,7 @@ TEST(BuildDefaultPresetPath, SettingsFileNameWithPresetExtension) {
 }
 
 TEST(CreateSettingsRootDirectory, HiddenAdministeredAndShared) {
-    FreshMachine fresh;
+    test::FreshMachine fresh;
     EXPECT_TRUE(CreateSettingsRootDirectory(nullptr));
     EXPECT_TRUE(CreateSettingsRootDirectory(nullptr));  // already there
     const DWORD attributes = GetFileAttributesW(u"C:\\_tavl");
@@ -168,7 +161,7 @@ TEST(CreateSettingsRootDirectory, HiddenAdministeredAndShared) {
 }
 
 TEST(RepairSettingsSecurity, RootAndItsFilesButNotSubfolders) {
-    FreshMachine fresh;
+    test::FreshMachine fresh;
     ASSERT_TRUE(CreateSettingsRootDirectory(nullptr));
     ASSERT_TRUE(fresh.machine.WriteHostFile(u"C:\\_tavl\\TAVL.ini", "x"));
     ASSERT_TRUE(fresh.machine.WriteHostFile(u"C:\\_tavl\\sub\\inner.ini", "x"));
@@ -196,7 +189,7 @@ TEST(ApplySecurityToEntries, SubfolderFlagsDecideHowDeepItGoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
-        FreshMachine fresh;
+        test::FreshMachine fresh;
         ASSERT_TRUE(fresh.machine.WriteHostFile(u"C:\\share\\sub\\inner.ini", "x"));
         chmod(fresh.machine.HostPath(u"C:\\share\\sub").c_str(), 0777);
         chmod(fresh.machine.HostPath(u"C:\\share\\sub\\inner.ini").c_str(), 0666);
@@ -207,7 +200,7 @@ TEST(ApplySecurityToEntries, SubfolderFlagsDecideHowDeepItGoes) {
 }
 
 TEST(SharedAccessDescriptor, EveryoneNeverControlsTheAccessListOrDeletes) {
-    FreshMachine fresh;
+    test::FreshMachine fresh;
     const PSECURITY_DESCRIPTOR descriptor = CreateEveryoneAccessDescriptor();
     ASSERT_NE(descriptor, nullptr);
     EXPECT_TRUE(IsValidSecurityDescriptor(descriptor));
@@ -257,7 +250,7 @@ TEST(SharedAccessDescriptor, EveryoneNeverControlsTheAccessListOrDeletes) {
 }
 
 TEST(RemoveSettingsRootDirectory, RemovesTheDefaultRootOnly) {
-    FreshMachine fresh;
+    test::FreshMachine fresh;
     SetRootValue(u"C:\\Other");
     ASSERT_TRUE(fresh.machine.WriteHostFile(u"C:\\Other\\TAVL.ini", "kept"));
     ASSERT_TRUE(fresh.machine.WriteHostFile(u"C:\\_tavl\\TAVL.ini", "x"));
@@ -269,7 +262,7 @@ TEST(RemoveSettingsRootDirectory, RemovesTheDefaultRootOnly) {
 }
 
 TEST(DeleteFolderContents, RemovesLinksWithoutFollowingThem) {
-    FreshMachine fresh;
+    test::FreshMachine fresh;
     ASSERT_TRUE(fresh.machine.WriteHostFile(u"C:\\keep\\precious.ini", "kept"));
     ASSERT_TRUE(fresh.machine.WriteHostFile(u"C:\\_tavl\\sub\\a.ini", "x"));
     const std::filesystem::path root = fresh.machine.HostPath(u"C:\\_tavl");

@@ -7,27 +7,15 @@
 #include <string>
 
 #include "common/printer_context.h"
+#include "fresh_machine_fixture.h"
 #include "platform/advapi32.h"
 #include "platform/machine_control.h"
 #include "printer_fixture.h"
+#include "support/os_versions.h"
 #include "support/test_machine.h"
 
 namespace tavl {
 namespace {
-
-struct FreshMachine {
-    test::TestMachine machine;
-    FreshMachine() { ForgetCachedSystemAnswers(); }
-    ~FreshMachine() { ForgetCachedSystemAnswers(); }
-};
-
-machine::OsVersion Version(DWORD major, DWORD minor, WORD suite = 0) {
-    machine::OsVersion version;
-    version.major = major;
-    version.minor = minor;
-    version.suiteMask = suite;
-    return version;
-}
 
 TEST(VersionTests, AnswerForEachWindowsVersion) {
     struct Case {
@@ -49,8 +37,8 @@ TEST(VersionTests, AnswerForEachWindowsVersion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FreshMachine fresh;
-        machine::OsVersion version = Version(c.major, c.minor);
+        test::FreshMachine fresh;
+        machine::OsVersion version = test::WindowsVersion(c.major, c.minor);
         version.platformId = c.platform;
         version.servicePackMajor = c.servicePack;
         version.failQueries = c.fail;
@@ -68,12 +56,12 @@ TEST(VersionTests, AnswerForEachWindowsVersion) {
 }
 
 TEST(VersionTests, TheWindows2000AnswerIsKeptForTheProcess) {
-    FreshMachine fresh;
-    machine::OsVersion version = Version(10, 0);
+    test::FreshMachine fresh;
+    machine::OsVersion version = test::WindowsVersion(10, 0);
     version.failQueries = true;
     machine::SetOsVersion(version);
     EXPECT_FALSE(IsWindows2000OrLater());
-    machine::SetOsVersion(Version(10, 0));
+    machine::SetOsVersion(test::WindowsVersion(10, 0));
     EXPECT_FALSE(IsWindows2000OrLater());  // still no
     EXPECT_TRUE(IsWindowsVistaOrLater());  // asked afresh
 }
@@ -85,16 +73,16 @@ TEST(TerminalServerMode, SuiteTestBeforeServer2003OrWithoutAPrinter) {
         bool withPrinter;
         bool expected;
     } cases[] = {
-        {"2000 terminal server", Version(5, 0, VER_SUITE_TERMINAL), true, true},
-        {"XP terminal suite", Version(5, 1, VER_SUITE_TERMINAL), true, true},
-        {"2000 no terminal suite", Version(5, 0), true, false},
-        {"2003 terminal server, no printer", Version(5, 2, VER_SUITE_TERMINAL), false, true},
+        {"2000 terminal server", test::WindowsVersion(5, 0, VER_SUITE_TERMINAL), true, true},
+        {"XP terminal suite", test::WindowsVersion(5, 1, VER_SUITE_TERMINAL), true, true},
+        {"2000 no terminal suite", test::WindowsVersion(5, 0), true, false},
+        {"2003 terminal server, no printer", test::WindowsVersion(5, 2, VER_SUITE_TERMINAL), false, true},
         // The driver folder has no TV22J150.dll: no terminal server, whatever the suite says.
-        {"2003 terminal server, library missing", Version(5, 2, VER_SUITE_TERMINAL), true, false},
+        {"2003 terminal server, library missing", test::WindowsVersion(5, 2, VER_SUITE_TERMINAL), true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FreshMachine fresh;
+        test::FreshMachine fresh;
         test::InstalledPrinter printer(fresh.machine);
         ASSERT_NE(printer.Handle(), nullptr);
         machine::SetOsVersion(c.version);
@@ -105,7 +93,7 @@ TEST(TerminalServerMode, SuiteTestBeforeServer2003OrWithoutAPrinter) {
 TEST(TerminalServerMode, AsksTheDriverLibraryOnServer2003AndLater) {
     const std::filesystem::path library = std::filesystem::path(TAVL_BINARY_DIR) / "libtv22j150.so";
     if (!std::filesystem::exists(library)) GTEST_SKIP() << "the terminal-server library is not built";
-    FreshMachine fresh;
+    test::FreshMachine fresh;
     test::InstalledPrinter printer(fresh.machine);
     ASSERT_NE(printer.Handle(), nullptr);
     std::filesystem::copy_file(library, fresh.machine.HostPath(std::u16string(test::kDriverFolder)) + "/TV22J150.dll");
@@ -119,16 +107,16 @@ TEST(TerminalServerMode, AsksTheDriverLibraryOnServer2003AndLater) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.suite);
-        machine::SetOsVersion(Version(10, 0, c.suite));
+        machine::SetOsVersion(test::WindowsVersion(10, 0, c.suite));
         EXPECT_EQ(IsTerminalServerMode(printer.Handle()), c.expected);
     }
 }
 
 TEST(PerUserSettingsMode, TheFirstAnswerHoldsForTheProcess) {
-    FreshMachine fresh;
-    machine::SetOsVersion(Version(5, 0, VER_SUITE_TERMINAL));
+    test::FreshMachine fresh;
+    machine::SetOsVersion(test::WindowsVersion(5, 0, VER_SUITE_TERMINAL));
     EXPECT_TRUE(IsPerUserSettingsMode(nullptr));
-    machine::SetOsVersion(Version(5, 0));
+    machine::SetOsVersion(test::WindowsVersion(5, 0));
     EXPECT_FALSE(IsTerminalServerMode(nullptr));
     EXPECT_TRUE(IsPerUserSettingsMode(nullptr));
 }
@@ -136,7 +124,7 @@ TEST(PerUserSettingsMode, TheFirstAnswerHoldsForTheProcess) {
 TEST(AdministratorTest, FollowsTheCallersMembership) {
     for (const bool administrator : {true, false}) {
         SCOPED_TRACE(administrator);
-        FreshMachine fresh;
+        test::FreshMachine fresh;
         machine::SetCurrentUser({u"anna", administrator});
         EXPECT_EQ(CheckAdministratorAccess(), administrator);
         EXPECT_EQ(IsUserAdministrator(nullptr), administrator);
@@ -151,7 +139,7 @@ TEST(AdministratorTest, FollowsTheCallersMembership) {
 }
 
 TEST(AdministratorTest, KeepsTheCallersImpersonation) {
-    FreshMachine fresh;
+    test::FreshMachine fresh;
     HANDLE token = nullptr;
     // Not impersonating before: not impersonating after.
     EXPECT_TRUE(CheckAdministratorAccess());

@@ -9,10 +9,7 @@
 namespace tavl {
 namespace {
 
-using test::OpenForTest;
-using test::ReadWholeFile;
-using test::ScopedHandle;
-using test::WriteWholeFile;
+using namespace test;  // the file-call helpers
 
 constexpr const char16_t* kSource = u"C:\\WINDOWS\\temp\\source.txt";
 constexpr const char16_t* kTarget = u"C:\\WINDOWS\\temp\\target.txt";

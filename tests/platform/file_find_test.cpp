@@ -17,8 +17,7 @@
 namespace tavl {
 namespace {
 
-using test::ScopedHandle;
-using test::WriteWholeFile;
+using namespace test;  // the file-call helpers
 
 // The names FindFirstFileW/FindNextFileW list for a pattern, in their order; the error instead
 // ("<error N>") when the search fails.

@@ -11,10 +11,7 @@
 namespace tavl {
 namespace {
 
-using test::OpenForTest;
-using test::ReadWholeFile;
-using test::ScopedHandle;
-using test::WriteWholeFile;
+using namespace test;  // the file-call helpers
 
 constexpr const char16_t* kFile = u"C:\\WINDOWS\\temp\\data.bin";
 

@@ -11,9 +11,7 @@
 namespace tavl {
 namespace {
 
-using test::OpenForTest;
-using test::ScopedHandle;
-using test::WriteWholeFile;
+using namespace test;  // the file-call helpers
 
 constexpr const char16_t* kFile = u"C:\\WINDOWS\\temp\\image.bin";
 

@@ -1,18 +1,16 @@
 // Share modes between open handles of this process and of another process of the same machine.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/file_test_helpers.h"
 #include "platform/kernel32.h"
+#include "support/child_processes.h"
 #include "support/test_machine.h"
 
 namespace tavl {
 namespace {
 
-using test::OpenForTest;
-using test::ScopedHandle;
-using test::WriteWholeFile;
+using namespace test;  // the file-call helpers
 
 constexpr const char16_t* kFile = u"C:\\WINDOWS\\temp\\shared.dat";
 constexpr DWORD R = GENERIC_READ;
@@ -101,17 +99,16 @@ TEST(FileSharing, HandlesOfAnotherProcessCount) {
     int toChild[2];
     ASSERT_EQ(pipe(toParent), 0);
     ASSERT_EQ(pipe(toChild), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    pid_t child = test::StartChildProcess([&] {
         // The child holds the file open without sharing and ends without closing it.
         HANDLE held = OpenForTest(kFile, R, 0, OPEN_EXISTING);
         char ok = held != INVALID_HANDLE_VALUE ? 1 : 0;
-        if (::write(toParent[1], &ok, 1) != 1) _exit(2);
+        if (::write(toParent[1], &ok, 1) != 1) return 2;
         char byte;
-        if (::read(toChild[0], &byte, 1) != 1) _exit(3);
-        _exit(0);
-    }
+        if (::read(toChild[0], &byte, 1) != 1) return 3;
+        return 0;
+    });
+    ASSERT_GE(child, 0);
     ASSERT_TRUE(AwaitSignal(toParent[0]));
     SetLastError(0xdeadbeef);
     EXPECT_FALSE(ScopedHandle(OpenForTest(kFile, R, SR | SW | SD, OPEN_EXISTING)).Valid());
@@ -120,9 +117,7 @@ TEST(FileSharing, HandlesOfAnotherProcessCount) {
     // Querying times needs no share: a handle without access rights opens.
     EXPECT_TRUE(ScopedHandle(OpenForTest(kFile, 0, SR, OPEN_EXISTING)).Valid());
     Signal(toChild[1]);
-    int status = -1;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(test::WaitChildProcess(child), 0);
     for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
     // The dead process's handle is gone with it.
     EXPECT_TRUE(ScopedHandle(OpenForTest(kFile, R | W, 0, OPEN_EXISTING)).Valid());

@@ -1,19 +1,20 @@
 // Named mutexes: recursion, ownership, time-outs and abandonment between threads and processes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
 #include <thread>
 
 #include "platform/win32.h"
+#include "support/child_processes.h"
 #include "support/test_machine.h"
 
 namespace tavl {
 namespace {
 
-// Runs body in a forked child and returns its exit status (the child never returns into the test).
-// The child may wait for the parent's go byte on `go` and tell it "ready" on `ready`.
+using test::StartChildProcess;
+using test::WaitChildProcess;
+
+// A pipe between the test and a forked child: one side sends a byte, the other waits for it.
 struct Pipe {
     int fds[2] = {-1, -1};
     Pipe() { EXPECT_EQ(pipe(fds), 0); }
@@ -27,18 +28,6 @@ struct Pipe {
         EXPECT_EQ(read(fds[0], &byte, 1), 1);
     }
 };
-
-pid_t StartChild(const std::function<int()>& body) {
-    pid_t child = fork();
-    if (child == 0) _exit(body());
-    return child;
-}
-
-int ChildStatus(pid_t child) {
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
 
 // A child's check: 0 when it held, else the line that failed.
 #define CHILD_CHECK(condition) \
@@ -151,7 +140,7 @@ TEST_F(MutexTest, AnotherProcessTimesOutWhileOwnedAndGetsItAfterRelease) {
     HANDLE mutex = CreateMutexW(nullptr, TRUE, u"TavlMutexTse");
     Pipe ready;
     Pipe go;
-    pid_t child = StartChild([&] {
+    pid_t child = StartChildProcess([&] {
         HANDLE theirs = CreateMutexW(nullptr, FALSE, u"TavlMutexTse");
         CHILD_CHECK(theirs && GetLastError() == ERROR_ALREADY_EXISTS);
         CHILD_CHECK(WaitForSingleObject(theirs, 50) == WAIT_TIMEOUT);
@@ -165,7 +154,7 @@ TEST_F(MutexTest, AnotherProcessTimesOutWhileOwnedAndGetsItAfterRelease) {
     go.Send();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(ReleaseMutex(mutex));
-    EXPECT_EQ(ChildStatus(child), 0);
+    EXPECT_EQ(WaitChildProcess(child), 0);
     EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);  // released, not abandoned
     EXPECT_TRUE(ReleaseMutex(mutex));
     CloseHandle(mutex);
@@ -173,14 +162,14 @@ TEST_F(MutexTest, AnotherProcessTimesOutWhileOwnedAndGetsItAfterRelease) {
 
 TEST_F(MutexTest, ProcessThatDiesOwningAbandonsIt) {
     HANDLE mutex = CreateMutexW(nullptr, FALSE, u"TavlMutexTse");
-    pid_t child = StartChild([] {
+    pid_t child = StartChildProcess([] {
         HANDLE theirs = OpenMutexW(SYNCHRONIZE, FALSE, u"TavlMutexTse");
         CHILD_CHECK(theirs);
         CHILD_CHECK(WaitForSingleObject(theirs, 0) == WAIT_OBJECT_0);
         CHILD_CHECK(WaitForSingleObject(theirs, 0) == WAIT_OBJECT_0);
         return 0;  // ends without releasing
     });
-    ASSERT_EQ(ChildStatus(child), 0);
+    ASSERT_EQ(WaitChildProcess(child), 0);
     EXPECT_EQ(WaitForSingleObject(mutex, 2000), WAIT_ABANDONED);
     EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
     EXPECT_TRUE(ReleaseMutex(mutex));
@@ -192,7 +181,7 @@ TEST_F(MutexTest, ProcessThatDiesOwningAbandonsIt) {
 TEST_F(MutexTest, ExistenceIsSharedBetweenProcesses) {
     Pipe ready;
     Pipe done;
-    pid_t child = StartChild([&] {
+    pid_t child = StartChildProcess([&] {
         HANDLE theirs = CreateMutexW(nullptr, TRUE, u"child only");
         CHILD_CHECK(theirs && GetLastError() == ERROR_SUCCESS);
         ready.Send();
@@ -208,7 +197,7 @@ TEST_F(MutexTest, ExistenceIsSharedBetweenProcesses) {
     CloseHandle(opened);
     CloseHandle(created);
     done.Send();
-    EXPECT_EQ(ChildStatus(child), 0);
+    EXPECT_EQ(WaitChildProcess(child), 0);
     // The child's handles died with it: the mutex is gone, and a new one has no history.
     EXPECT_EQ(OpenMutexW(SYNCHRONIZE, FALSE, u"child only"), nullptr);
     HANDLE fresh = CreateMutexW(nullptr, FALSE, u"child only");

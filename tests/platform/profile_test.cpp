@@ -1,8 +1,6 @@
 // INI profile calls: Windows' value, enumeration and buffer-size rules, writes that keep the file's
 // lines, deletes, encodings on disk, and writers in several processes at once.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -11,6 +9,7 @@
 #include "platform/kernel32.h"
 #include "platform/machine_control.h"
 #include "platform/wide_string.h"
+#include "support/child_processes.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -356,26 +355,15 @@ TEST_F(ProfileTest, ReadOnlyFileRefusesWrites) {
 TEST_F(ProfileTest, WritersInSeveralProcessesLoseNothing) {
     constexpr int kProcesses = 4;
     constexpr int kKeys = 25;
-    std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            bool ok = true;
-            for (int k = 0; k < kKeys; ++k) {
-                WCHAR key[32];
-                FormatWide(key, 32, u"p%dk%d", p, k);
-                ok = WritePrivateProfileStringW(u"Shared", key, key, kFile) && ok;
-            }
-            _exit(ok ? 0 : 1);
+    EXPECT_TRUE(test::RunInChildProcesses(kProcesses, [&](int p) {
+        bool ok = true;
+        for (int k = 0; k < kKeys; ++k) {
+            WCHAR key[32];
+            FormatWide(key, 32, u"p%dk%d", p, k);
+            ok = WritePrivateProfileStringW(u"Shared", key, key, kFile) && ok;
         }
-        children.push_back(child);
-    }
-    for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        return ok;
+    }));
     for (int p = 0; p < kProcesses; ++p) {
         for (int k = 0; k < kKeys; ++k) {
             WCHAR key[32];

@@ -1,8 +1,6 @@
 // The registry calls over the machine root's REGEDIT4 hives: typed values with exact sizes, the
 // size contracts, keys, enumeration, the text files and what other processes see.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -12,6 +10,7 @@
 
 #include "platform/machine_control.h"
 #include "platform/win32.h"
+#include "support/child_processes.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -317,15 +316,6 @@ TEST(RegistryKeys, EnumerationAndDeletion) {
     EXPECT_EQ(RegSetValueExW(gamma.Get(), u"x", 0, REG_DWORD, data, 4), ERROR_KEY_DELETED);
 }
 
-// Runs body in a child process; true when it exited with 0.
-template <typename Body>
-bool InChild(Body body) {
-    pid_t child = fork();
-    if (child == 0) _exit(body() ? 0 : 1);
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST(RegistryProcesses, ChangesAreSeenByOtherProcesses) {
     test::TestMachine machine;
     Key key;
@@ -336,7 +326,7 @@ TEST(RegistryProcesses, ChangesAreSeenByOtherProcesses) {
     ASSERT_EQ(Query(key.Get(), u"Value", type, data), ERROR_SUCCESS);  // this process now holds the hive
 
     // A child changes the value and adds a key; this process sees both through its open handle.
-    ASSERT_TRUE(InChild([&] {
+    ASSERT_TRUE(test::RunInChildProcess([&] {
         return Set(key.Get(), u"Value", REG_DWORD, Bytes{2, 0, 0, 0}) == ERROR_SUCCESS &&
                RegDeleteValueW(key.Get(), u"Missing") == ERROR_FILE_NOT_FOUND;
     }));
@@ -346,24 +336,14 @@ TEST(RegistryProcesses, ChangesAreSeenByOtherProcesses) {
     // Writers in several processes at once lose nothing.
     constexpr int kWriters = 4;
     constexpr int kValuesEach = 25;
-    std::vector<pid_t> children;
-    for (int w = 0; w < kWriters; ++w) {
-        pid_t child = fork();
-        if (child == 0) {
-            bool ok = true;
-            for (int v = 0; v < kValuesEach; ++v) {
-                std::u16string name = WideFromUtf8("w" + std::to_string(w) + "v" + std::to_string(v));
-                ok = ok && Set(key.Get(), name.c_str(), REG_DWORD, Bytes{BYTE(w), BYTE(v), 0, 0}) == ERROR_SUCCESS;
-            }
-            _exit(ok ? 0 : 1);
+    EXPECT_TRUE(test::RunInChildProcesses(kWriters, [&](int w) {
+        bool ok = true;
+        for (int v = 0; v < kValuesEach; ++v) {
+            std::u16string name = WideFromUtf8("w" + std::to_string(w) + "v" + std::to_string(v));
+            ok = ok && Set(key.Get(), name.c_str(), REG_DWORD, Bytes{BYTE(w), BYTE(v), 0, 0}) == ERROR_SUCCESS;
         }
-        children.push_back(child);
-    }
-    for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        return ok;
+    }));
     for (int w = 0; w < kWriters; ++w) {
         for (int v = 0; v < kValuesEach; ++v) {
             std::u16string name = WideFromUtf8("w" + std::to_string(w) + "v" + std::to_string(v));

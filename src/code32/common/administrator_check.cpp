@@ -15,13 +15,6 @@ constexpr DWORD kAdminAceMask = 3;
 constexpr DWORD kDesiredAccess = 1;
 constexpr DWORD kPrivilegeSetBytes = 20;
 
-struct SidTraits {
-    using Handle = PSID;
-    static PSID Invalid() { return nullptr; }
-    static void Release(PSID sid) { FreeSid(sid); }
-};
-using OwnedSid = OwnedHandle<SidTraits>;
-
 // Ends an impersonation this test began, and only that one.
 class SelfImpersonation {
 public:

@@ -10,14 +10,13 @@
 #include "common/printer_context_open.h"
 #include "common/printer_identity.h"
 #include "common/setting_access.h"
+#include "common/setting_ids.h"
 #include "common/system_tests.h"
 #include "platform/kernel32.h"
 #include "platform/wide_string.h"
 
 namespace tavl {
 namespace {
-
-constexpr uint16_t kSettingJobStacker = 620;  // TPD_tdmJobStacker
 
 struct CacheSlot {
     PrinterContext* context = nullptr;

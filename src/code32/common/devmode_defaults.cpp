@@ -12,6 +12,7 @@
 #include "common/model_record.h"
 #include "common/printer_context.h"
 #include "common/setting_access.h"
+#include "common/setting_ids.h"
 #include "common/setting_item.h"
 #include "common/setting_lookup.h"
 #include "common/setting_text.h"
@@ -22,12 +23,6 @@ using namespace devmode;
 
 namespace {
 
-constexpr uint16_t kSettingPresetNo = 37;          // tdmPresetNo
-constexpr uint16_t kSettingHfFontName = 115;       // tdmHFFontName
-constexpr uint16_t kSettingLanguageId = 169;       // tdmLanguageID
-constexpr uint16_t kSettingDspLanguageId = 170;    // tdmDspLanguageID
-constexpr uint16_t kSettingCopyProtectFont = 525;  // tdmCopyProtectFontName
-constexpr uint16_t kSettingDriverVersion = 1084;   // wdmDriverVersion
 // The compiled preset numbers count from 119; the device mode keeps them from 0.
 constexpr uint32_t kPresetNumberBase = 119;
 // Rows from this position on are the extended and printer-level settings (ids from 639).

@@ -5,6 +5,7 @@
 #include "common/printer_context.h"
 #include "common/registry_values.h"
 #include "common/setting_access.h"
+#include "common/setting_ids.h"
 #include "common/spooler_queries.h"
 #include "common/system_tests.h"
 
@@ -14,7 +15,6 @@ using namespace devmode;
 
 namespace {
 
-constexpr uint16_t kSettingLogCodeUse = 10002;  // tdmLogCodeUse
 constexpr int kAddOnJobStacker = 2;
 
 void SetByte(PrinterContext* context, uint16_t offset, uint32_t value) {

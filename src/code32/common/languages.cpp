@@ -10,6 +10,7 @@
 #include "common/printer_identity.h"
 #include "common/registry_values.h"
 #include "common/setting_access.h"
+#include "common/setting_ids.h"
 #include "platform/win32.h"
 
 // The table of user-interface languages and the lookups between language index, two-letter code,
@@ -18,7 +19,6 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingLanguageId = 169;
 constexpr const WCHAR* kDefaultLanguageCode = u"us";
 constexpr size_t kPrinterHelpNameChars = 2050 / sizeof(WCHAR);
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/memory.h"
+#include "platform/advapi32.h"
 #include "platform/kernel32.h"
 
 namespace tavl {
@@ -89,6 +90,11 @@ struct LibraryHandleTraits {
     static HMODULE Invalid() { return nullptr; }
     static void Release(HMODULE module) { FreeLibrary(module); }
 };
+struct SidTraits {
+    using Handle = PSID;
+    static PSID Invalid() { return nullptr; }
+    static void Release(PSID sid) { FreeSid(sid); }
+};
 
 // A token or mutex handle, whose failure value is null.
 using KernelHandle = OwnedHandle<KernelHandleTraits>;
@@ -96,6 +102,8 @@ using KernelHandle = OwnedHandle<KernelHandleTraits>;
 using FileHandle = OwnedHandle<FileHandleTraits>;
 using FindHandle = OwnedHandle<FindHandleTraits>;
 using LibraryHandle = OwnedHandle<LibraryHandleTraits>;
+// A security identifier of AllocateAndInitializeSid.
+using OwnedSid = OwnedHandle<SidTraits>;
 
 // An entry of a loaded library as a function pointer of type Entry; null when missing.
 template <typename Entry>

@@ -1,34 +1,17 @@
 // Least working stand-ins for operations whose own areas are not built yet.
-#include <cstring>
-
 #include "common/display_units.h"
 #include "common/load_status.h"
-#include "common/model_image_access.h"
 #include "common/model_record.h"
 #include "common/printer_context.h"
 #include "common/printer_context_steps.h"
 #include "common/setting_access.h"
 
 // Least working stand-ins for operations whose own areas are not built yet (display units, the load
-// status, the model image's header, and the steps of opening and closing a context that belong to
-// settings persistence, rules runtime, change flags, feature modules, install code
-// and job-control exchange); see docs/placeholders.md. Each keeps the final operation's name and
-// contract so callers need no change when it is replaced.
+// status, and the steps of opening and closing a context that belong to settings persistence,
+// change flags, feature modules, install code and job-control exchange); see docs/placeholders.md.
+// Each keeps the final operation's name and contract so callers need no change when it is replaced.
 
 namespace tavl {
-namespace {
-
-constexpr size_t kImageHeaderBytes = 6936;
-constexpr size_t kImageTotalSizeOffset = 32;
-constexpr size_t kImageResourceDllNameOffset = 6888;
-
-uint32_t ReadImageWord(const uint8_t* image, size_t offset) {
-    uint32_t value;
-    std::memcpy(&value, image + offset, sizeof value);
-    return value;
-}
-
-}  // namespace
 
 int32_t DeviceToDisplayUnits(uint32_t flags, int32_t value, int32_t dpi) {
     if ((flags != 1 && flags != 2) || dpi <= 0) return 0;
@@ -52,23 +35,6 @@ void SetLoadStatus(PrinterContext* context, uint32_t value) {
 
 uint32_t GetLoadStatus(const PrinterContext* context) {
     return context && context->workArea ? context->workArea->loadStatus : 0;
-}
-
-// The image is one block of 32-bit offsets from its start; the name must lie wholly inside it.
-const WCHAR* GetImageResourceDllName(const PrinterContext* context) {
-    if (!context || !context->modelImage) return nullptr;
-    const auto* image = reinterpret_cast<const uint8_t*>(context->modelImage);
-    const size_t size = ReadImageWord(image, kImageTotalSizeOffset);
-    const size_t offset = ReadImageWord(image, kImageResourceDllNameOffset);
-    if (size < kImageHeaderBytes || offset < kImageHeaderBytes || offset >= size || offset % 2) {
-        return nullptr;
-    }
-    const auto* name = reinterpret_cast<const WCHAR*>(image + offset);
-    const size_t maxChars = (size - offset) / sizeof(WCHAR);
-    for (size_t i = 0; i < maxChars; ++i) {
-        if (name[i] == 0) return name;
-    }
-    return nullptr;
 }
 
 BOOL LoadAllSettingsWithBidi(PrinterContext*) { return TRUE; }

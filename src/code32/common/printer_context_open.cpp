@@ -22,6 +22,7 @@
 #include "common/printer_identity.h"
 #include "common/resource_dlls.h"
 #include "common/setting_access.h"
+#include "common/setting_ids.h"
 #include "common/setting_item.h"
 #include "common/setting_lookup.h"
 #include "common/spooler_queries.h"
@@ -31,7 +32,6 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingUserCode = 203;
 constexpr uint32_t kJobControlPrinterDataMask = 14494;
 constexpr uint32_t kJobControlUserCodeMask = 1;
 

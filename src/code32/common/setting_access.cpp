@@ -7,20 +7,12 @@
 #include "common/printer_context.h"
 #include "common/devmode_layout.h"
 #include "common/printer_context_steps.h"
+#include "common/setting_ids.h"
 #include "common/setting_item.h"
 #include "common/setting_lookup.h"
 
 namespace tavl {
 namespace {
-
-// Settings whose values this file reads itself.
-constexpr uint16_t kSettingOrientation = 7;     // dmOrientation
-constexpr uint16_t kSettingScaleType = 87;      // tdmScaleType
-constexpr uint16_t kSettingScaleH = 89;         // tdmScaleH
-constexpr uint16_t kSettingScaleV = 90;         // tdmScaleV
-constexpr uint16_t kSettingNupType = 92;        // tdmNUPType
-constexpr uint16_t kSettingDuplexType = 94;     // tdmDuplexType
-constexpr uint16_t kSettingDisplayUnit = 171;   // tdmDspUnit
 
 // The device mode keeps the start of section N as a u16 at 361 + 2 * (N - 1).
 constexpr size_t kSectionStartField = 361;
@@ -136,6 +128,12 @@ const ValueMapEntry* FindStoredEntry(const PrinterContext* context, const Settin
     return FindMapEntry(context, item, [=](const ValueMapEntry& entry) { return entry.storedValue == value; });
 }
 
+// Hands the row a lookup found to the caller that asked for it (row not null), and passes it on.
+const SettingItem* ReportRow(const SettingItem* item, const SettingItem** row) {
+    if (row) *row = item;
+    return item;
+}
+
 }  // namespace
 
 BYTE* GetItemAddress(const PrinterContext* context, const SettingItem* item) {
@@ -197,27 +195,19 @@ void WriteItemOptionValue(PrinterContext* context, SettingItem* item, LONG_PTR o
 }
 
 LONG_PTR GetItemValue(PrinterContext* context, uint16_t id, const SettingItem** row) {
-    const SettingItem* item = FindSettingItem(context, id);
-    if (row) *row = item;
-    return ReadItemValue(context, item);
+    return ReadItemValue(context, ReportRow(FindSettingItem(context, id), row));
 }
 
 LONG_PTR GetItemOptionValue(PrinterContext* context, uint16_t id, const SettingItem** row) {
-    const SettingItem* item = FindSettingItem(context, id);
-    if (row) *row = item;
-    return ReadItemOptionValue(context, item);
+    return ReadItemOptionValue(context, ReportRow(FindSettingItem(context, id), row));
 }
 
 LONG_PTR GetKeyOptionValue(PrinterContext* context, uint16_t optionKey, const SettingItem** row) {
-    const SettingItem* item = FindSettingItemByKey(context, optionKey);
-    if (row) *row = item;
-    return ReadItemOptionValue(context, item);
+    return ReadItemOptionValue(context, ReportRow(FindSettingItemByKey(context, optionKey), row));
 }
 
 LONG_PTR GetSnapshotItemValue(PrinterContext* context, uint16_t id, const SettingItem** row) {
-    const SettingItem* item = FindSettingItem(context, id);
-    if (row) *row = item;
-    return ReadSnapshotItemValue(context, item);
+    return ReadSnapshotItemValue(context, ReportRow(FindSettingItem(context, id), row));
 }
 
 LONG_PTR GetControlOptionValue(PrinterContext* context, const ControlRecord* control) {

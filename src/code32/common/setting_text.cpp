@@ -12,6 +12,7 @@
 #include "common/printer_context.h"
 #include "common/resource_dlls.h"
 #include "common/setting_access.h"
+#include "common/setting_ids.h"
 #include "common/setting_item.h"
 #include "common/setting_lookup.h"
 #include "common/text_convert.h"
@@ -97,8 +98,6 @@ constexpr StringRemap kListStringRemaps[] = {
 constexpr uint16_t kStringTrue = 370;
 constexpr uint16_t kStringFalse = 371;
 constexpr uint16_t kStringUndefinedStamp = 96;
-constexpr uint16_t kSettingWatermarkKind = 117;  // tdmWmKind
-constexpr uint16_t kSettingWatermarkId = 118;    // tdmWmID
 constexpr uint32_t kFlagDisplayDecimals = 0x80000000u;
 
 // Stamp kinds 1-3 by name, and the control that holds the stamp of each kind.

@@ -19,13 +19,6 @@ constexpr DWORD kFileReadExecute = 0x001200A9;    // FILE_GENERIC_READ | FILE_GE
 constexpr DWORD kFolderAddEntries = 0x00000006;   // FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY
 constexpr DWORD kInheritToAll = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
 
-struct SidTraits {
-    using Handle = PSID;
-    static PSID Invalid() { return nullptr; }
-    static void Release(PSID sid) { FreeSid(sid); }
-};
-using OwnedSid = OwnedHandle<SidTraits>;
-
 enum class Principal { Administrators, CreatorOwner, Everyone };
 
 bool AllocatePrincipalSid(Principal principal, PSID* sid) {
