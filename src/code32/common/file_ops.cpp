@@ -105,4 +105,31 @@ int WriteFileExact(HANDLE file, const void* buffer, DWORD count) {
     return static_cast<int>(count);
 }
 
+bool ReplaceFileContents(const WCHAR* path, const WCHAR* temporaryPath, std::initializer_list<FileChunk> chunks,
+                         DWORD* createError) {
+    if (createError) *createError = 0;
+    if (!path || !temporaryPath) return false;
+    bool written = true;
+    {
+        FileHandle target(CreateFileW(temporaryPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!target) {
+            if (createError) *createError = GetLastError();
+            return false;
+        }
+        for (const FileChunk& chunk : chunks) {
+            if (chunk.length == 0) continue;
+            if (chunk.length > 0xFFFFFFFFu ||
+                WriteFileExact(target.Get(), chunk.bytes, static_cast<DWORD>(chunk.length)) < 0) {
+                written = false;
+                break;
+            }
+        }
+        written = written && FlushFileBuffers(target.Get());
+    }
+    if (written && MoveFileExW(temporaryPath, path, MOVEFILE_REPLACE_EXISTING)) return true;
+    DeleteFileW(temporaryPath);
+    return false;
+}
+
 }  // namespace tavl

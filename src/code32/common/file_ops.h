@@ -2,6 +2,9 @@
 // times and exact reads and writes.
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
+
 #include "platform/win_types.h"
 
 namespace tavl {
@@ -29,5 +32,17 @@ bool HasSameWriteTime(const WCHAR* pathA, const WCHAR* pathB);
 int ReadFileExact(HANDLE file, void* buffer, DWORD count);
 // Writes exactly count bytes, looping over short writes; count on success, -1 on failure.
 int WriteFileExact(HANDLE file, const void* buffer, DWORD count);
+
+// One piece of a file's new content.
+struct FileChunk {
+    const void* bytes;
+    size_t length;
+};
+// Writes the chunks in order into temporaryPath (created anew beside path), flushes it and renames
+// it over path, so a failure never leaves path half-written or lost; on failure the temporary file
+// is removed and path keeps its old content. *createError receives the error when the temporary
+// file cannot be created, else 0.
+bool ReplaceFileContents(const WCHAR* path, const WCHAR* temporaryPath, std::initializer_list<FileChunk> chunks,
+                         DWORD* createError = nullptr);
 
 }  // namespace tavl

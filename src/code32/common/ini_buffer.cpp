@@ -193,29 +193,10 @@ bool ReplaceIniFileSection(PrinterContext* context, const WCHAR* path, const WCH
     const size_t afterLength = oldSection ? oldLength - beforeLength - sectionLength : 0;
 
     const std::u16string temporaryPath = std::u16string(path) + u".new";
-    FileHandle target(CreateFileW(temporaryPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!target) {
-        SetLoadStatus(context, GetLastError());
-        return false;
-    }
-    const struct {
-        const char* bytes;
-        size_t length;
-    } chunks[] = {{newText, length}, {oldText, beforeLength}, {after, afterLength}};
-    bool written = true;
-    for (const auto& chunk : chunks) {
-        if (chunk.length == 0) continue;
-        if (chunk.length > 0xFFFFFFFFu ||
-            WriteFileExact(target.Get(), chunk.bytes, static_cast<DWORD>(chunk.length)) < 0) {
-            written = false;
-            break;
-        }
-    }
-    written = written && FlushFileBuffers(target.Get());
-    target.Reset();
-    if (!written || !MoveFileExW(temporaryPath.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileW(temporaryPath.c_str());
+    DWORD createError = 0;
+    if (!ReplaceFileContents(path, temporaryPath.c_str(),
+                             {{newText, length}, {oldText, beforeLength}, {after, afterLength}}, &createError)) {
+        if (createError) SetLoadStatus(context, createError);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_ops.h"
 #include "common/model_description_file.h"
 #include "common/model_image_builder.h"
 #include "common/model_image_validation.h"
@@ -61,17 +62,6 @@ uint64_t FileTimeValue(const FILETIME& time) {
 FileHandle OpenForReading(const WCHAR* path) {
     return FileHandle(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-// Reads exactly size bytes from the file's start into data.
-bool ReadWholeFile(HANDLE file, uint8_t* data, uint32_t size) {
-    uint32_t done = 0;
-    while (done < size) {
-        DWORD got = 0;
-        if (!ReadFile(file, data + done, size - done, &got, nullptr) || got == 0) return false;
-        done += got;
-    }
-    return true;
 }
 
 }  // namespace
@@ -138,7 +128,7 @@ ModelImageBlock ReadModelImageCache(const WCHAR* descriptionPath) {
     auto* bytes = reinterpret_cast<uint8_t*>(block.get());
     // Read, not mapped: the block is a private copy that another process cannot change or cut
     // short while it is checked and used.
-    if (!ReadWholeFile(cache.Get(), bytes, size)) return nullptr;
+    if (ReadFileExact(cache.Get(), bytes, size) < 0) return nullptr;
     if (!ValidateModelImage(ConstBytes(bytes, size))) return nullptr;
     return block;
 }
@@ -153,17 +143,7 @@ bool WriteModelImageCache(const WCHAR* descriptionPath, const ModelImage* image)
     if (length <= 0 || static_cast<size_t>(length) >= kMaxPathChars - 1) return false;
 
     const ConstBytes bytes = ImageBytes(image);
-    bool written = false;
-    {
-        FileHandle file(CreateFileW(tempPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) return false;
-        DWORD done = 0;
-        written = WriteFile(file.Get(), bytes.Data(), static_cast<DWORD>(bytes.Size()), &done, nullptr) &&
-                  done == bytes.Size() && FlushFileBuffers(file.Get());
-    }
-    if (written && MoveFileExW(tempPath, cachePath, MOVEFILE_REPLACE_EXISTING)) return true;
-    DeleteFileW(tempPath);
-    return false;
+    return ReplaceFileContents(cachePath, tempPath, {{bytes.Data(), bytes.Size()}});
 }
 
 void DeleteModelImageCache(const WCHAR* descriptionPath) {
