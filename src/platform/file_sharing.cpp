@@ -7,7 +7,6 @@
 #include "file_sharing.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -38,14 +37,8 @@ bool LockShared(int fd, off_t byte) { return LockByte(fd, F_RDLCK, byte, false);
 
 }  // namespace
 
-ShareGuard::ShareGuard() {
-    std::string folder = RootFolder() + "/locks";
-    ::mkdir(folder.c_str(), 0755);
-    lock_ = UniqueFd(::open((folder + "/files.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-    if (!lock_.Valid()) return;  // without a lock file the checks still run, unserialised
-    while (flock(lock_.Get(), LOCK_EX) != 0 && errno == EINTR) {
-    }
-}
+// Without a lock file the checks still run, unserialised.
+ShareGuard::ShareGuard() : lock_(RootFolder() + "/locks/files.lock") {}
 
 bool ShareGuard::Conflicts(int fd, DWORD uses, DWORD share) const {
     if ((uses & kShareAll) == 0) return false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "file_descriptor.h"
+#include "host_file_io.h"
 #include "platform/kernel32.h"
 
 namespace tavl::platform {
@@ -29,7 +30,7 @@ public:
     bool Record(int fd, DWORD uses, DWORD share) const;
 
 private:
-    UniqueFd lock_;
+    ExclusiveFileLock lock_;  // serialises check-and-record across processes
 };
 
 // Marks the file behind fd as mapped for as long as fd stays open.

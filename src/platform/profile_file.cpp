@@ -3,7 +3,6 @@
 #include "profile_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "code_page.h"
 #include "file_descriptor.h"
 #include "file_errors.h"
+#include "host_file_io.h"
 #include "machine_state.h"
 #include "platform/kernel32.h"
 #include "platform/wide_string.h"
@@ -65,28 +65,6 @@ DWORD OpenError(const std::string& host, int error) {
     return WindowsErrorFromErrno(error);
 }
 
-bool ReadAll(int fd, std::string& bytes) {
-    char block[65536];
-    for (;;) {
-        ssize_t got = read(fd, block, sizeof(block));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        bytes.append(block, static_cast<size_t>(got));
-    }
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
 // The lock file under the machine's locks folder that stands for one INI file. Host names are
 // lower-cased first so that two spellings of one Windows path share a lock even before the file
 // exists.
@@ -101,38 +79,6 @@ std::string LockPath(const std::string& host) {
     return RootFolder() + "/locks/" + name;
 }
 
-// Holds an exclusive flock on the lock file while it lives.
-class ProfileLock {
-public:
-    explicit ProfileLock(const std::string& host) {
-        std::string path = LockPath(host);
-        mkdir(ParentFolder(path).c_str(), 0755);
-        fd_ = UniqueFd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-        if (!fd_.Valid()) {
-            error_ = errno;
-            return;
-        }
-        while (flock(fd_.Get(), LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                error_ = errno;
-                fd_.Reset();
-                return;
-            }
-        }
-    }
-    ~ProfileLock() {
-        if (fd_.Valid()) flock(fd_.Get(), LOCK_UN);
-    }
-    ProfileLock(const ProfileLock&) = delete;
-    ProfileLock& operator=(const ProfileLock&) = delete;
-
-    bool Held() const { return fd_.Valid(); }
-    int Error() const { return error_; }
-
-private:
-    UniqueFd fd_;
-    int error_ = 0;
-};
 
 // Removes the temporary file unless it was renamed into place.
 class TemporaryFile {
@@ -177,7 +123,7 @@ bool ReadHostFile(const std::string& host, std::string& bytes, DWORD& error) {
         error = ERROR_ACCESS_DENIED;
         return false;
     }
-    if (!ReadAll(fd.Get(), bytes)) {
+    if (!ReadAllBytes(fd.Get(), bytes)) {
         error = WindowsErrorFromErrno(errno);
         return false;
     }
@@ -248,7 +194,7 @@ bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDoc
         error = ERROR_PATH_NOT_FOUND;
         return false;
     }
-    ProfileLock lock(host);
+    ExclusiveFileLock lock(LockPath(host));
     if (!lock.Held()) {
         error = WindowsErrorFromErrno(lock.Error());
         return false;
@@ -269,7 +215,7 @@ bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDoc
     if (!change(profile.document)) return true;
 
     TemporaryFile temporary(host);
-    if (temporary.Fd() < 0 || !WriteAll(temporary.Fd(), EncodeProfile(profile)) ||
+    if (temporary.Fd() < 0 || !WriteAllBytes(temporary.Fd(), EncodeProfile(profile)) ||
         fchmod(temporary.Fd(), 0644) != 0 || !temporary.Commit(host)) {
         error = WindowsErrorFromErrno(errno);
         return false;

@@ -3,12 +3,12 @@
 #include "registry_store.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <mutex>
 
+#include "host_file_io.h"
 #include "machine_state.h"
 #include "platform/wide_string.h"
 #include "registry_text.h"
@@ -64,74 +64,15 @@ HiveCache& CacheOf(Hive hive) {
     return caches[static_cast<size_t>(hive)];
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
-// An exclusive flock on the hive's lock file, held for one change.
-class MachineLock {
-public:
-    explicit MachineLock(const std::string& path)
-        : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
-        if (!fd_.Valid()) return;
-        while (flock(fd_.Get(), LOCK_EX) != 0) {
-            if (errno != EINTR) return;
-        }
-        held_ = true;
-    }
-    ~MachineLock() {
-        if (held_) flock(fd_.Get(), LOCK_UN);
-    }
-    bool Held() const { return held_; }
-
-private:
-    FileDescriptor fd_;
-    bool held_ = false;
-};
-
-bool ReadWhole(int fd, std::string& text) {
-    text.clear();
-    char chunk[65536];
-    for (;;) {
-        ssize_t count = read(fd, chunk, sizeof chunk);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return false;
-        if (count == 0) return true;
-        text.append(chunk, static_cast<size_t>(count));
-    }
-}
-
-bool WriteWhole(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t count = write(fd, text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
-        done += static_cast<size_t>(count);
-    }
-    return true;
-}
-
 // Brings the cache up to the file's current version (an empty hive when there is no file).
 void Refresh(HiveCache& cache, Hive hive, const std::string& file) {
     struct stat info {};
     FileIdentity now;
-    FileDescriptor fd(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Valid() && fstat(fd.Get(), &info) == 0) now = IdentityOf(info);
     if (cache.valid && cache.file == file && cache.identity == now) return;
     std::string text;
-    if (now.present && !ReadWhole(fd.Get(), text)) text.clear();
+    if (now.present && !ReadAllBytes(fd.Get(), text)) text.clear();
     cache.root = ParseHive(text, HiveName(hive));
     cache.file = file;
     cache.identity = now;
@@ -161,11 +102,11 @@ timespec NextModificationTime(const FileIdentity& previous) {
 bool WriteHiveFile(HiveCache& cache, Hive hive, const std::string& file) {
     std::string text = FormatHive(cache.root, HiveName(hive));
     std::string temporary = file + ".tmp." + std::to_string(getpid());
-    FileDescriptor fd(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    UniqueFd fd(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!fd.Valid()) return false;
     timespec times[2] = {{0, UTIME_OMIT}, NextModificationTime(cache.identity)};
     struct stat info {};
-    bool written = WriteWhole(fd.Get(), text) && futimens(fd.Get(), times) == 0 && fstat(fd.Get(), &info) == 0;
+    bool written = WriteAllBytes(fd.Get(), text) && futimens(fd.Get(), times) == 0 && fstat(fd.Get(), &info) == 0;
     if (!written || rename(temporary.c_str(), file.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;
@@ -194,7 +135,7 @@ LONG ChangeHive(Hive hive, const std::function<LONG(Key& root, bool& changed)>& 
     if (root.empty()) return ERROR_CANTWRITE;
     mkdir((root + "/registry").c_str(), 0755);
     mkdir((root + "/locks").c_str(), 0755);
-    MachineLock lock(root + "/locks/" + RecordOf(hive).lockFile);
+    ExclusiveFileLock lock(root + "/locks/" + RecordOf(hive).lockFile);
     if (!lock.Held()) return ERROR_CANTWRITE;
     std::string file = HiveFile(root, hive);
     Refresh(cache, hive, file);

@@ -1,0 +1,55 @@
+// Host-side file helpers of the layer: whole reads and writes, and exclusive lock files.
+#include "host_file_io.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace tavl::platform {
+
+bool ReadAllBytes(int fd, std::string& bytes) {
+    char block[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        bytes.append(block, static_cast<size_t>(got));
+    }
+}
+
+bool WriteAllBytes(int fd, const char* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t put = ::write(fd, data + done, size - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+ExclusiveFileLock::ExclusiveFileLock(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) ::mkdir(path.substr(0, slash).c_str(), 0755);
+    fd_ = UniqueFd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (!fd_.Valid()) {
+        error_ = errno;
+        return;
+    }
+    while (::flock(fd_.Get(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            error_ = errno;
+            fd_.Reset();
+            return;
+        }
+    }
+}
+
+ExclusiveFileLock::~ExclusiveFileLock() {
+    if (fd_.Valid()) ::flock(fd_.Get(), LOCK_UN);
+}
+
+}  // namespace tavl::platform
