@@ -206,6 +206,8 @@ bool Create(const std::string& hostPath) {
     for (const char* folder : folders) {
         if (!platform::MakeFolders(hostPath + "/" + folder)) return false;
     }
+    // A user's profile is private to that user, as on Windows; so is everything created below it.
+    if (chmod((hostPath + "/drives/c/Users/user").c_str(), 0700) != 0) return false;
     std::ofstream out(hostPath + "/machine.ini");
     out << platform::FormatAnswers(platform::MachineAnswers{});
     return static_cast<bool>(out);

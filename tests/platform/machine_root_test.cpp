@@ -1,5 +1,6 @@
 // Path mapping of the machine root and the wide-string formatter.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/wide_string.h"
 #include "support/test_machine.h"
@@ -14,6 +15,13 @@ TEST(PathMapping, ComponentsMatchWithoutRegardToCase) {
     EXPECT_EQ(machine.HostPath(u"C:/Windows/System32/"), expected);
     EXPECT_EQ(machine.HostPath(u"C:\\WINDOWS\\..\\..\\..\\WINDOWS\\.\\system32"), expected);
     EXPECT_EQ(machine.HostPath(u"C:\\WINDOWS\\New File.txt"), machine.Root() + "/drives/c/WINDOWS/New File.txt");
+}
+
+TEST(MachineRoot, TheUsersProfileIsPrivate) {
+    test::TestMachine machine;
+    struct stat info {};
+    ASSERT_EQ(stat(machine.HostPath(u"C:\\Users\\user").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
 TEST(PathMapping, RelativeAndUncPathsAreNotMapped) {
