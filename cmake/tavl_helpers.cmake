@@ -19,12 +19,20 @@ function(tavl_driver_library name folder)
   target_link_libraries(${name} PRIVATE tavlcommon tavlplatform)
 endfunction()
 
-# One GoogleTest program per test source file, so a failing area never hides another.
+# Sources of a folder and of every folder below it (one folder per area).
+function(tavl_glob_tree out folder)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${folder}/*.cpp)
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# One GoogleTest program per test source file, so a failing area never hides another. Tests of a
+# folder and its area folders are named after the top folder under tests/ (common_xxx_test).
 function(tavl_add_tests folder)
-  file(GLOB tests CONFIGURE_DEPENDS ${folder}/*_test.cpp)
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${folder}/*_test.cpp)
+  file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/tests ${folder})
+  string(REGEX REPLACE "/.*" "" area ${relative})
   foreach(test ${tests})
     get_filename_component(stem ${test} NAME_WE)
-    get_filename_component(area ${folder} NAME)
     set(target ${area}_${stem})
     add_executable(${target} ${test})
     target_link_libraries(${target} PRIVATE ${ARGN} tavltestsupport GTest::gtest GTest::gtest_main)

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "common/model_image.h"
-#include "common/model_image_validation.h"
+#include "common/model_image/model_image.h"
+#include "common/model_image/model_image_validation.h"
 
 namespace {
 

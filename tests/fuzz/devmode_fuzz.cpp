@@ -12,11 +12,11 @@
 
 #include <unistd.h>
 
-#include "common/context_template.h"
-#include "common/devmode_defaults.h"
-#include "common/devmode_layout.h"
-#include "common/printer_context.h"
-#include "common/setting_catalogue.h"
+#include "common/model_tables/context_template.h"
+#include "common/devmode/devmode_defaults.h"
+#include "common/devmode/devmode_layout.h"
+#include "common/context/printer_context.h"
+#include "common/settings/setting_catalogue.h"
 #include "platform/machine_control.h"
 #include "platform/win32.h"
 

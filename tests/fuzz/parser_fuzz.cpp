@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "common/model_description_file.h"
-#include "common/model_lexer.h"
+#include "common/model_compiler/model_description_file.h"
+#include "common/model_compiler/model_lexer.h"
 
 namespace {
 

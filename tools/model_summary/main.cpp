@@ -8,13 +8,13 @@
 #include <sstream>
 #include <string>
 
-#include "common/keyword_table.h"
-#include "common/model_image.h"
-#include "common/model_image_builder.h"
-#include "common/model_image_validation.h"
-#include "common/model_lexer.h"
-#include "common/model_parser_rule_names.h"
-#include "common/option_lookup.h"
+#include "common/model_compiler/keyword_table.h"
+#include "common/model_image/model_image.h"
+#include "common/model_image/model_image_builder.h"
+#include "common/model_image/model_image_validation.h"
+#include "common/model_compiler/model_lexer.h"
+#include "common/model_compiler/model_parser_rule_names.h"
+#include "common/model_tables/option_lookup.h"
 #include "platform/machine_control.h"
 #include "platform/wide_string.h"
 

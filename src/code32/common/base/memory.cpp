@@ -1,0 +1,14 @@
+// The one allocate/free pair for every block the system hands around.
+#include "common/base/memory.h"
+
+#include "platform/kernel32.h"
+
+namespace tavl {
+
+void* AllocMemory(size_t bytes) { return GlobalAlloc(GPTR, bytes); }
+
+void FreeMemory(void* block) {
+    if (block) GlobalFree(block);
+}
+
+}  // namespace tavl

@@ -1,8 +1,0 @@
-// The bidirectional device-configuration cache file of systems older than Windows 2000.
-#include "common/bidi_cache.h"
-
-namespace tavl {
-
-bool CreateBidiCacheFile(const PrinterContext*) { return false; }
-
-}  // namespace tavl

@@ -1,0 +1,115 @@
+// The per-printer context every entry point works on, and its work area.
+#pragma once
+
+#include <cstdint>
+
+#include "common/settings/font_list_handles.h"
+#include "common/settings/free_size_record.h"
+#include "common/base/owned_handles.h"
+#include "platform/win_types.h"
+
+namespace tavl {
+
+struct SettingItemTable;
+struct PageTable;
+struct OptionKeyTable;
+struct OptionValueTable;
+struct MessageTable;
+struct ModelRecord;
+struct DriverDevMode;
+struct ModelImage;
+
+// Context kinds (low byte of the kind-and-flags argument of an open).
+enum : uint16_t {
+    kContextKindFull = 0,
+    kContextKindInstall = 1,
+    kContextKindInstallNoDriverName = 2,
+    kContextKindInstallAlt = 3,
+};
+// Open flags (high byte of the kind-and-flags argument).
+enum : uint16_t {
+    kOpenNoMutex = 0x100,
+    kOpenSkipAdminTest = 0x200,
+    kOpenLoadAllSettings = 0x400,
+};
+// Access words: who opened the context.
+enum : uint32_t {
+    kAccessPropertySheets = 0x80000000u,
+    kAccessRenderer = 0x20000000u,
+    kAccessDocumentPropertiesNoUi = 0x2000000u,
+    kAccessDeviceCapabilities = 0x1000000u,
+    kAccessApplicationApi = 0x200000u,
+    kAccessExcExports = 0x100000u,
+    kAccessMachineScope = 0x40000u,
+    kAccessRendererRequest = 0x10000u,
+};
+
+constexpr size_t kPathChars = 260;
+constexpr size_t kNameSlotChars = 261;
+constexpr size_t kScratchTextChars = 1025;
+constexpr size_t kDevModeStackDepth = 3;
+constexpr size_t kConditionStackEntries = 256;
+
+// One zero-filled block per context; each group of members belongs to the area that uses it. The
+// blocks it owns are released with it, so a new work area is value-initialised (all zeros) rather
+// than copied from the template's.
+struct ContextWorkArea {
+    WCHAR settingsIniPath[kPathChars];
+    uint16_t contextKind;
+    WCHAR languageSection[32];
+    WCHAR driverName[kNameSlotChars];  // a whole driver name, so registry look-ups by it work
+    WCHAR modelName[33];
+    WCHAR scratchText[kScratchTextChars];
+    WCHAR printerName[kNameSlotChars];
+    WCHAR modelIniPath[kNameSlotChars];
+    WCHAR driverDirectory[kNameSlotChars];
+    WCHAR machineInstallIniPath[kNameSlotChars];
+    WCHAR installerIniPath[kNameSlotChars];
+    HWND ownerWindow;
+    uint32_t useMutex;        // 0 when opened with kOpenNoMutex
+    uint32_t testAdministrator;  // 0 when opened with kOpenSkipAdminTest
+    uint32_t accessWord;
+    uint32_t loadStatus;                          // system error of the last failed transfer
+    FreeSizeRecord freeSizes[kFreeSizeSlotCount];  // one per custom paper-size slot
+
+    // The whole kind-and-flags argument the context was opened with; the context cache only hands
+    // a parked context to an open that asks for the same.
+    uint16_t openKindAndFlags;
+    uint32_t settingsDirty;  // 1 after any write through WriteItemValue
+    // Device-mode stack: depth and buffers of the whole device mode, allocated at open.
+    uint32_t devModeStackDepth;
+    MemoryBlock<BYTE[]> devModeStack[kDevModeStackDepth];
+    // Condition stack of the rules runtime: depth and kConditionStackEntries signed entries.
+    int16_t conditionDepth;
+    MemoryBlock<int32_t[]> conditionStack;
+    // Three saved change-flag words, then the current one.
+    uint32_t savedChangeFlags[3];
+    uint32_t changeFlags;
+    uint32_t mergeFlags;   // flags of the device-mode merge in progress
+    uint32_t layoutWord;   // page-layout state, cleared at open
+    uint32_t presetWord;   // preset code state, cleared at open
+    // Copy of the device mode that the settings store compares against when it saves; its
+    // font-list settings hold handles of their own copies of the lists.
+    MemoryBlock<BYTE[]> devModeSnapshot;
+    // Buffers the font-list settings name by handle (their 4-byte fields never hold a pointer).
+    FontListTable fontLists;
+};
+
+struct PrinterContext {
+    HANDLE printer;
+    HANDLE driverHandle;
+    uint16_t currentPageId;
+    SettingItemTable* settingItems;
+    PageTable* pages;
+    const OptionKeyTable* optionKeys;
+    const OptionValueTable* optionValues;
+    const MessageTable* messages;
+    ModelRecord* modelRecord;
+    DriverDevMode* devMode;
+    ModelImage* modelImage;
+    ContextWorkArea* workArea;
+    HMODULE languageResourceDll;
+    HMODULE bitmapResourceDll;
+};
+
+}  // namespace tavl

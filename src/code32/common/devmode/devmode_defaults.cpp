@@ -1,0 +1,181 @@
+// Building the device mode of a context: creation, compiled defaults and the printer's default.
+#include "common/devmode/devmode_defaults.h"
+
+#include <cstring>
+
+#include "common/devmode/devmode_header.h"
+#include "common/devmode/devmode_layout.h"
+#include "common/devmode/devmode_printer_default.h"
+#include "common/devmode/devmode_steps.h"
+#include "common/devmode/dm_state_flags.h"
+#include "common/resources/languages.h"
+#include "common/model_tables/model_record.h"
+#include "common/context/printer_context.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
+#include "common/settings/setting_item.h"
+#include "common/settings/setting_lookup.h"
+#include "common/settings/setting_text.h"
+
+namespace tavl {
+
+using namespace devmode;
+
+namespace {
+
+// The compiled preset numbers count from 119; the device mode keeps them from 0.
+constexpr uint32_t kPresetNumberBase = 119;
+// Rows from this position on are the extended and printer-level settings (ids from 639).
+constexpr int kFirstExtendedRow = 638;
+// The font-list settings hold handles of buffers, never a compiled default (list 2 of the indexed
+// value lists).
+constexpr uint16_t kFirstFontListSetting = 10004;
+constexpr uint16_t kLastFontListSetting = 10009;
+constexpr size_t kFontFaceChars = 64;
+
+constexpr int kKindAlternate = 3;  // takes the stored default only when it matches exactly
+constexpr int kKindInstall = 1;
+constexpr int kDefaultingMode = 1;
+constexpr int kCheckModelNames = 2;  // CheckAndRepairItemValue: the model cannot name the setting
+
+bool IsFontListSetting(uint16_t id) { return id >= kFirstFontListSetting && id <= kLastFontListSetting; }
+
+template <typename Visit>
+void ForEachSettingRow(PrinterContext* context, Visit&& visit) {
+    const SettingItemTable* table = context ? context->settingItems : nullptr;
+    if (!table || !table->rows) return;
+    for (int index = 0; index < table->count; ++index) visit(index, table->rows[index]);
+}
+
+void SetLanguageItems(PrinterContext* context, uint16_t language) {
+    SetItemValue(context, kSettingLanguageId, language);
+    SetItemValue(context, kSettingDspLanguageId, language);
+}
+
+void SetFontFaceItems(PrinterContext* context) {
+    WCHAR face[kFontFaceChars] = {};
+    GetDefaultFontFace(context, face);
+    face[kFontFaceChars - 1] = 0;
+    for (uint16_t id : {kSettingHfFontName, kSettingCopyProtectFont}) SetItemText(context, FindSettingItem(context, id), face);
+}
+
+// The walk over a handler table; separate from the table so that the walk can be tested alone.
+void RunItemHandlerRows(PrinterContext* context, int mode, const DevModeSettingHandler* rows) {
+    if (!rows) return;
+    for (uint16_t id = kFirstHandledSettingId; id <= kLastHandledSettingId; ++id) {
+        const DevModeSettingHandler& row = rows[id - kFirstHandledSettingId];
+        SettingItem* item = FindSettingItem(context, id);
+        const LONG_PTR value = ReadItemValue(context, item);
+        if (CheckAndRepairItemValue(id, value, context) == kCheckModelNames && row.handler) {
+            row.handler(id, value, item, row.param, mode, context);
+        }
+    }
+}
+
+}  // namespace
+
+DriverDevMode* CreateContextDevMode(PrinterContext* context, uint16_t kind) {
+    if (!context) return nullptr;
+    DriverDevModeBlock buffer = AllocDriverDevMode();
+    if (!buffer) return nullptr;
+    const ScopedContextDevMode building(context, buffer.get());
+    if (TakePrinterDefaultDevMode(context) && kind != kKindAlternate) {
+        // The stored device mode carries the section starts and state bytes of whoever wrote it.
+        SetPrivateSectionOffsets(buffer.get());
+        RemeasureDmStateFlags(context, 0);
+        ResetExtendedItemsToDefaults(context);
+        if (kind == kKindInstall) SyncDerivedItems(buffer.get(), context, kDefaultingMode);
+    } else {
+        BuildDefaultDevMode(context);
+        AdoptPrinterDefaultDevMode(context);
+    }
+    return buffer.release();
+}
+
+void BuildDefaultDevMode(PrinterContext* context) {
+    DriverDevMode* devmode = GetContextDevMode(context);
+    if (!devmode) return;
+    ResetItemsToCompiledDefaults(context);
+    SetDriverVersionItem(context);
+    PrepareDevModeFields(devmode, 1, context);
+    SetPrivateDefaults(devmode, context);
+    InitDmStateFlags(context);
+    SetLanguageItems(context, GetHelpFileLanguage(context));
+}
+
+void ResetItemsToCompiledDefaults(PrinterContext* context) {
+    DriverDevMode* devmode = GetContextDevMode(context);
+    if (!devmode) return;
+    StampPrivateHeader(devmode, context);
+    ForEachSettingRow(context, [context](int, SettingItem& row) {
+        const uint16_t id = row.settingId;
+        if (IsFontListSetting(id)) return;
+        const uint32_t compiled = GetImageItemDefault(context, id);
+        if (id == kSettingPresetNo) {
+            WriteItemOptionValue(context, &row, static_cast<LONG_PTR>(compiled) - kPresetNumberBase);
+        } else {
+            SetItemFromDescription(context, id, compiled);
+        }
+    });
+    SetLanguageItems(context, GetDriverHelpLanguage(context));
+    SetFontFaceItems(context);
+}
+
+void ResetExtendedItemsToDefaults(PrinterContext* context) {
+    ForEachSettingRow(context, [context](int index, SettingItem& row) {
+        if (index >= kFirstExtendedRow && GetTypeWordSection(row.typeWord) == kSectionExtendedItems) {
+            ResetItemToDefault(context, &row);
+        }
+    });
+    SetDriverVersionItem(context);
+}
+
+void SetDriverVersionItem(PrinterContext* context) {
+    const ModelRecord* model = context ? context->modelRecord : nullptr;
+    if (!model || !model->fileVersion) return;
+    SetItemText(context, FindSettingItem(context, kSettingDriverVersion), model->fileVersion);
+}
+
+void SetPrivateDefaults(DriverDevMode* devmode, PrinterContext* context) {
+    DefaultUnusedItems(devmode, context, kDefaultingMode);
+    SyncDerivedItems(devmode, context, kDefaultingMode);
+    InitCrossDriverBlock(context);
+}
+
+void ResetItemToDefault(PrinterContext* context, SettingItem* item) {
+    if (!item) return;
+    WriteItemOptionValue(context, item, GetImageItemDefault(context, item->settingId));
+}
+
+int AdoptPrinterDefaultDevMode(PrinterContext* context) {
+    DriverDevMode* devmode = GetContextDevMode(context);
+    if (!devmode) return 0;
+    const PrinterDefaultDevMode stored(context);
+    const DEVMODEW* own = GetPublicDevMode(devmode);
+    // Only a stored device mode of exactly this layout is read at all: the header checks read the
+    // private part, which a shorter one would not hold.
+    if (!stored.HasDriverSizes()) return 0;
+    const DEVMODEW* source = stored.Get();
+    if (own->dmSize != source->dmSize || own->dmDriverExtra != source->dmDriverExtra ||
+        source->dmDriverVersion == 0 || own->dmDriverVersion != source->dmDriverVersion) {
+        return 0;
+    }
+    if (!IsValidPrivateDevMode(reinterpret_cast<const DriverDevMode*>(source))) return 0;
+    const uint8_t noPermission = GetNoPermissionFlag(context);
+    std::memcpy(devmode->bytes, source, GetFullDevModeSize());
+    SetPrivateSectionOffsets(devmode);
+    RemeasureDmStateFlags(context, noPermission);
+    return 1;
+}
+
+void RunItemHandlerTable(PrinterContext* context, DriverDevMode* devmode, int mode) {
+    if (!context) return;
+    const ScopedContextDevMode working(context, devmode ? devmode : context->devMode);
+    RunItemHandlerRows(context, mode, GetDevModeSettingHandlerTable());
+}
+
+void DefaultUnusedItems(DriverDevMode* devmode, PrinterContext* context, int mode) {
+    RunItemHandlerTable(context, devmode, mode);
+}
+
+}  // namespace tavl

@@ -1,0 +1,164 @@
+// Where settings live: the machine-wide settings root, the per-user settings folder, the default
+// preset path, and creating, repairing and removing the settings root.
+#include "common/files/settings_folders.h"
+
+#include "common/settings_store/bidi_cache.h"
+#include "common/files/file_ops.h"
+#include "common/files/folder_walk.h"
+#include "common/base/path_pieces.h"
+#include "common/context/printer_context.h"
+#include "common/system/registry_values.h"
+#include "common/files/settings_security.h"
+#include "common/system/system_tests.h"
+#include "common/files/user_profile.h"
+#include "platform/kernel32.h"
+#include "platform/wide_string.h"
+
+namespace tavl {
+
+namespace {
+
+constexpr WCHAR kRootFolderName[] = u"_tavl";
+constexpr WCHAR kLegacyVendorFolder[] = u"zorvi";
+constexpr WCHAR kRootRegistryValue[] = u"_TAVLDirectory";
+constexpr size_t kDriveRootChars = 3;  // "C:\"
+
+// Places text in buffer when it fits whole; the length placed, else an empty buffer and 0.
+UINT PlaceText(WCHAR* buffer, UINT capacity, const WCHAR* text) {
+    if (!buffer || capacity == 0) return 0;
+    const size_t length = WideLength(text);
+    if (length == 0 || length >= capacity) {
+        buffer[0] = 0;
+        return 0;
+    }
+    WideCopyN(buffer, capacity, text);
+    return static_cast<UINT>(length);
+}
+
+// The joined parts when they fit whole, as PlaceText.
+UINT PlaceJoined(WCHAR* buffer, UINT capacity, std::initializer_list<const WCHAR*> parts) {
+    WCHAR joined[2 * kPathChars] = {};
+    size_t length = 0;
+    for (const WCHAR* part : parts) {
+        const size_t partLength = WideLength(part);
+        if (length + partLength >= std::size(joined)) return PlaceText(buffer, capacity, u"");
+        WideCopyN(joined + length, partLength + 1, part);
+        length += partLength;
+    }
+    return PlaceText(buffer, capacity, joined);
+}
+
+bool ReadSystemFolder(WCHAR (&system)[kPathChars + 1]) {
+    const UINT length = GetSystemDirectoryW(system, kPathChars + 1);
+    return length != 0 && length <= kPathChars;
+}
+
+// The system folder's drive root (e.g. "C:\") followed by "_tavl".
+UINT PlaceDefaultRoot(WCHAR* buffer, UINT capacity) {
+    WCHAR system[kPathChars + 1] = {};
+    if (!ReadSystemFolder(system) || WideLength(system) < kDriveRootChars)
+        return PlaceText(buffer, capacity, u"");
+    system[kDriveRootChars] = 0;
+    return PlaceJoined(buffer, capacity, {system, kRootFolderName});
+}
+
+HANDLE PrinterOf(const PrinterContext* context) { return context ? context->printer : nullptr; }
+
+}  // namespace
+
+UINT QuerySystemDirectory(WCHAR* buffer, UINT capacity, const PrinterContext*) {
+    WCHAR system[kPathChars + 1] = {};
+    if (!ReadSystemFolder(system)) return PlaceText(buffer, capacity, u"");
+    return PlaceText(buffer, capacity, system);
+}
+
+UINT GetMachineSettingsDirectory(WCHAR* buffer, UINT capacity, const PrinterContext* context) {
+    if (IsWindows2000OrLater()) return GetSettingsRootDirectory(buffer, capacity);
+    return QuerySystemDirectory(buffer, capacity, context);
+}
+
+UINT GetSettingsRootDirectory(WCHAR* buffer, UINT capacity) {
+    WCHAR configured[kPathChars + 1] = {};
+    if (ReadDriverRegistryValue(kRootRegistryValue, configured, kPathChars * sizeof(WCHAR)) &&
+        configured[0] != 0)
+        return PlaceText(buffer, capacity, configured);
+    return PlaceDefaultRoot(buffer, capacity);
+}
+
+UINT GetDefaultSettingsRoot(WCHAR* buffer, UINT capacity) { return PlaceDefaultRoot(buffer, capacity); }
+
+UINT GetUserSettingsDirectory(WCHAR* buffer, UINT capacity, const PrinterContext* context) {
+    const WCHAR* cached = context && context->workArea ? context->workArea->settingsIniPath : nullptr;
+    if (IsFullPath(cached)) {
+        WCHAR folder[kPathChars + 1] = {};
+        WideCopyN(folder, std::size(folder), cached);
+        if (WCHAR* lastBackslash = const_cast<WCHAR*>(WideFindLastChar(folder, u'\\'))) *lastBackslash = 0;
+        return PlaceText(buffer, capacity, folder);
+    }
+    return GetProfileSettingsDirectory(buffer, capacity);
+}
+
+UINT GetProfileSettingsDirectory(WCHAR* buffer, UINT capacity) {
+    WCHAR profile[kPathChars + 1] = {};
+    if (!QueryUserProfileDirectory(profile, kPathChars + 1) || profile[0] == 0)
+        return PlaceText(buffer, capacity, u"");
+    if (IsWindows2000OrLater()) return PlaceJoined(buffer, capacity, {profile, u"\\", kRootFolderName});
+    WCHAR system[kPathChars + 1] = {};
+    if (!ReadSystemFolder(system)) return PlaceText(buffer, capacity, u"");
+    return PlaceJoined(buffer, capacity,
+                       {system, u"\\", kLegacyVendorFolder, u"\\", kRootFolderName, u"\\",
+                        FindFileNamePart(profile)});
+}
+
+bool IsContextInUserScope(const PrinterContext* context) {
+    if (!context) return false;
+    const bool machineForced = context->workArea && (context->workArea->accessWord & kAccessMachineScope);
+    return !machineForced && IsPerUserSettingsMode(context->printer);
+}
+
+bool BuildDefaultPresetPath(WCHAR* destination, const WCHAR* settingsFilePath, UINT capacity,
+                            const PrinterContext* context) {
+    if (!destination || !settingsFilePath || capacity == 0) return false;
+    WCHAR folder[kPathChars + 1] = {};
+    const UINT folderLength = IsContextInUserScope(context)
+                                  ? GetUserSettingsDirectory(folder, kPathChars + 1, context)
+                                  : GetMachineSettingsDirectory(folder, kPathChars + 1, context);
+    if (folderLength == 0) return false;
+    WCHAR joined[kPathChars + 1] = {};
+    if (PlaceJoined(joined, std::size(joined), {folder, u"\\", FindFileNamePart(settingsFilePath)}) == 0)
+        return false;
+    WCHAR preset[kPathChars] = {};
+    if (!ReplaceFileExtension(preset, joined, u"tsr")) return false;
+    return PlaceText(destination, capacity, preset) != 0;
+}
+
+bool CreateSettingsRootDirectory(HANDLE) {
+    WCHAR root[kPathChars] = {};
+    if (GetSettingsRootDirectory(root, kPathChars) == 0) return false;
+    const bool created = CreateFolder(root);
+    SetFileAttributesW(root, FILE_ATTRIBUTE_HIDDEN);
+    SetAdministratorsOwner(root, kSecurityPathOnly);
+    GrantEveryoneFullAccess(root, kSecurityPathOnly);
+    return created;
+}
+
+bool CreateSettingsRootForPrinter(const PrinterContext* context) {
+    return CreateSettingsRootDirectory(PrinterOf(context));
+}
+
+bool RemoveSettingsRootDirectory(HANDLE) {
+    WCHAR root[kPathChars] = {};
+    if (GetDefaultSettingsRoot(root, kPathChars) == 0) return false;
+    if (!DeleteFolderContents(root)) return false;
+    return RemoveDirectoryW(root) != FALSE;
+}
+
+bool RepairSettingsSecurity(const PrinterContext* context) {
+    if (!IsWindows2000OrLater()) return CreateBidiCacheFile(context);
+    WCHAR root[kPathChars] = {};
+    if (GetSettingsRootDirectory(root, kPathChars) == 0) return false;
+    SetAdministratorsOwner(root, kSecurityPathAndFiles);
+    return GrantEveryoneFullAccess(root, kSecurityPathAndFiles);
+}
+
+}  // namespace tavl

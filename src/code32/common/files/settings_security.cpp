@@ -1,0 +1,155 @@
+// Ownership and access lists of the settings folders: the administrators own the shared settings
+// root; every user may read it and add files of their own, but only administrators (and a file's
+// creator) may change, delete or re-secure what is there.
+#include "common/files/settings_security.h"
+
+#include <memory>
+
+#include "common/files/folder_walk.h"
+#include "common/base/owned_handles.h"
+#include "platform/kernel32.h"
+
+namespace tavl {
+
+namespace {
+
+// Access rights of the shared folder's entries.
+constexpr DWORD kInheritOnlyAce = 0x08;
+constexpr DWORD kFileReadExecute = 0x001200A9;    // FILE_GENERIC_READ | FILE_GENERIC_EXECUTE
+constexpr DWORD kFolderAddEntries = 0x00000006;   // FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY
+constexpr DWORD kInheritToAll = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
+
+enum class Principal { Administrators, CreatorOwner, Everyone };
+
+bool AllocatePrincipalSid(Principal principal, PSID* sid) {
+    static constexpr SID_IDENTIFIER_AUTHORITY kNt = SECURITY_NT_AUTHORITY;
+    static constexpr SID_IDENTIFIER_AUTHORITY kWorld = SECURITY_WORLD_SID_AUTHORITY;
+    static constexpr SID_IDENTIFIER_AUTHORITY kCreator = {{0, 0, 0, 0, 0, 3}};
+    switch (principal) {
+    case Principal::Administrators:
+        return AllocateAndInitializeSid(&kNt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS,
+                                        0, 0, 0, 0, 0, 0, sid);
+    case Principal::CreatorOwner:
+        return AllocateAndInitializeSid(&kCreator, 1, 0, 0, 0, 0, 0, 0, 0, 0, sid);
+    case Principal::Everyone:
+        return AllocateAndInitializeSid(&kWorld, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, sid);
+    }
+    return false;
+}
+
+// The entries of the shared folder's access list, in order.
+struct AceRow {
+    Principal principal;
+    DWORD mask;
+    DWORD flags;
+};
+constexpr AceRow kSharedFolderAces[] = {
+    {Principal::Administrators, FILE_ALL_ACCESS, kInheritToAll},
+    {Principal::CreatorOwner, FILE_ALL_ACCESS, kInheritToAll | kInheritOnlyAce},
+    {Principal::Everyone, kFileReadExecute, kInheritToAll},
+    // Adding entries is a folder right only: inherited by subfolders, never by files, where the
+    // same bits would mean writing the file.
+    {Principal::Everyone, kFolderAddEntries, CONTAINER_INHERIT_ACE},
+};
+constexpr size_t kSharedFolderAceCount = std::size(kSharedFolderAces);
+static_assert(kSharedFolderAceCount == 4);
+
+// How each descriptor of this file is built, freed and applied.
+struct DescriptorKind {
+    PSECURITY_DESCRIPTOR (*create)();
+    void (*release)(PSECURITY_DESCRIPTOR);
+    SECURITY_INFORMATION part;
+};
+constexpr DescriptorKind kAccessDescriptor{CreateEveryoneAccessDescriptor, FreeAccessDescriptor,
+                                           DACL_SECURITY_INFORMATION};
+constexpr DescriptorKind kOwnerDescriptor{CreateAdministratorsOwnerDescriptor, FreeOwnerDescriptor,
+                                          OWNER_SECURITY_INFORMATION};
+
+bool ApplyDescriptor(const WCHAR* path, DWORD flags, const DescriptorKind& kind) {
+    const std::unique_ptr<void, void (*)(PSECURITY_DESCRIPTOR)> descriptor(kind.create(), kind.release);
+    if (!descriptor) return false;
+    // The results of the single set calls are not consulted: a path that cannot be secured stays
+    // as it was, and later writes into it fail on their own.
+    SetFileSecurityW(path, kind.part, descriptor.get());
+    if (flags != kSecurityPathOnly) ApplySecurityToEntries(path, descriptor.get(), flags, kind.part);
+    return true;
+}
+
+}  // namespace
+
+bool GrantEveryoneFullAccess(const WCHAR* path, DWORD flags) {
+    return path && ApplyDescriptor(path, flags, kAccessDescriptor);
+}
+
+bool SetAdministratorsOwner(const WCHAR* path, DWORD flags) {
+    return path && ApplyDescriptor(path, flags, kOwnerDescriptor);
+}
+
+void ApplySecurityToEntries(const WCHAR* folder, PSECURITY_DESCRIPTOR descriptor, DWORD flags,
+                            SECURITY_INFORMATION part) {
+    ForEachFolderEntry(folder, [&](const WCHAR* path, const WIN32_FIND_DATAW& entry) {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            SetFileSecurityW(path, part, descriptor);
+            return;
+        }
+        if (!IsRealSubfolder(entry.dwFileAttributes)) return;  // a link is left alone
+        if (flags & kSecuritySubfolders) SetFileSecurityW(path, part, descriptor);
+        if (flags & kSecurityWalkSubfolders) ApplySecurityToEntries(path, descriptor, flags, part);
+    });
+}
+
+PSECURITY_DESCRIPTOR CreateEveryoneAccessDescriptor() {
+    OwnedSid sids[kSharedFolderAceCount];
+    DWORD aclBytes = sizeof(ACL);
+    for (size_t i = 0; i < kSharedFolderAceCount; ++i) {
+        if (!AllocatePrincipalSid(kSharedFolderAces[i].principal, sids[i].Receive())) return nullptr;
+        aclBytes += static_cast<DWORD>(sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD)) +
+                    GetLengthSid(sids[i].Get());
+    }
+    MemoryBlock<BYTE[]> aclBlock = AllocArrayBlock<BYTE>(aclBytes);
+    MemoryBlock<BYTE[]> descriptor = AllocArrayBlock<BYTE>(SECURITY_DESCRIPTOR_MIN_LENGTH);
+    if (!aclBlock || !descriptor) return nullptr;
+    const PACL acl = reinterpret_cast<PACL>(aclBlock.get());
+    if (!InitializeAcl(acl, aclBytes, ACL_REVISION)) return nullptr;
+    for (size_t i = 0; i < kSharedFolderAceCount; ++i) {
+        const AceRow& row = kSharedFolderAces[i];
+        if (!AddAccessAllowedAceEx(acl, ACL_REVISION, row.flags, row.mask, sids[i].Get())) return nullptr;
+    }
+    if (!InitializeSecurityDescriptor(descriptor.get(), SECURITY_DESCRIPTOR_REVISION) ||
+        !SetSecurityDescriptorDacl(descriptor.get(), TRUE, acl, FALSE))
+        return nullptr;
+    aclBlock.release();  // now owned by the descriptor
+    return descriptor.release();
+}
+
+void FreeAccessDescriptor(PSECURITY_DESCRIPTOR descriptor) {
+    if (!descriptor) return;
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL acl = nullptr;
+    if (GetSecurityDescriptorDacl(descriptor, &present, &acl, &defaulted) && present && !defaulted)
+        FreeMemory(acl);
+    FreeMemory(descriptor);
+}
+
+PSECURITY_DESCRIPTOR CreateAdministratorsOwnerDescriptor() {
+    OwnedSid owner;
+    if (!AllocatePrincipalSid(Principal::Administrators, owner.Receive())) return nullptr;
+    MemoryBlock<BYTE[]> descriptor = AllocArrayBlock<BYTE>(SECURITY_DESCRIPTOR_MIN_LENGTH);
+    if (!descriptor || !InitializeSecurityDescriptor(descriptor.get(), SECURITY_DESCRIPTOR_REVISION) ||
+        !SetSecurityDescriptorOwner(descriptor.get(), owner.Get(), FALSE))
+        return nullptr;
+    // The SID now belongs to the descriptor, which FreeOwnerDescriptor releases.
+    owner.Detach();
+    return descriptor.release();
+}
+
+void FreeOwnerDescriptor(PSECURITY_DESCRIPTOR descriptor) {
+    if (!descriptor) return;
+    PSID owner = nullptr;
+    BOOL defaulted = FALSE;
+    if (GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) && owner && !defaulted) FreeSid(owner);
+    FreeMemory(descriptor);
+}
+
+}  // namespace tavl

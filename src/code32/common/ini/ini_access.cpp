@@ -1,0 +1,91 @@
+// INI access through the profile calls with escaped section names and immediate flushing.
+#include "common/ini/ini_access.h"
+
+#include <cstring>
+
+#include "common/base/owned_handles.h"
+#include "platform/kernel32.h"
+#include "platform/wide_string.h"
+
+namespace tavl {
+
+namespace {
+
+// A copy of the section name (cut to kIniSectionChars) with brackets escaped. A null section
+// stays null, so the profile calls can still list section names.
+class EscapedSection {
+public:
+    explicit EscapedSection(const WCHAR* section) {
+        if (!section) return;
+        block_ = AllocArrayBlock<WCHAR>(kIniSectionChars + 1);
+        if (!block_) {
+            failed_ = true;
+            return;
+        }
+        WideCopyN(block_.get(), kIniSectionChars + 1, section);
+        EscapeIniSectionName(block_.get());
+    }
+    bool Failed() const { return failed_; }
+    const WCHAR* Get() const { return block_.get(); }
+
+private:
+    MemoryBlock<WCHAR[]> block_;
+    bool failed_ = false;
+};
+
+FileHandle OpenForTime(const WCHAR* file) {
+    return FileHandle(CreateFileW(file, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+}  // namespace
+
+WCHAR* EscapeIniSectionName(WCHAR* text) {
+    if (!text) return text;
+    for (WCHAR* c = text; *c; ++c)
+        if (*c == u'[' || *c == u']') *c = u',';
+    return text;
+}
+
+INT ReadIniInt(const WCHAR* section, const WCHAR* key, INT defaultValue, const WCHAR* file) {
+    const EscapedSection escaped(section);
+    if (escaped.Failed()) return defaultValue;
+    return static_cast<INT>(GetPrivateProfileIntW(escaped.Get(), key, defaultValue, file));
+}
+
+DWORD ReadIniString(const WCHAR* section, const WCHAR* key, const WCHAR* defaultValue, WCHAR* buffer,
+                    DWORD capacity, const WCHAR* file) {
+    const EscapedSection escaped(section);
+    if (!escaped.Failed())
+        return GetPrivateProfileStringW(escaped.Get(), key, defaultValue, buffer, capacity, file);
+    if (!buffer || capacity == 0) return 0;
+    std::memset(buffer, 0, capacity * sizeof(WCHAR));
+    // The number placed, never the default's full length when it was cut.
+    return defaultValue ? static_cast<DWORD>(WideCopyN(buffer, capacity, defaultValue)) : 0;
+}
+
+bool WriteIniString(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* file) {
+    const EscapedSection escaped(section);
+    if (escaped.Failed()) return false;
+    const bool written = WritePrivateProfileStringW(escaped.Get(), key, value, file) != FALSE;
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, file);
+    return written;
+}
+
+bool WriteIniStringKeepTime(const WCHAR* section, const WCHAR* key, const WCHAR* value,
+                            const WCHAR* file) {
+    FILETIME lastWrite{};
+    bool timeRead = false;
+    {
+        const FileHandle before = OpenForTime(file);
+        timeRead = before && GetFileTime(before.Get(), nullptr, nullptr, &lastWrite);
+    }
+    const bool written = WriteIniString(section, key, value, file);
+    if (timeRead) {
+        const FileHandle after = OpenForTime(file);
+        if (after) SetFileTime(after.Get(), nullptr, nullptr, &lastWrite);
+    }
+    return written;
+}
+
+}  // namespace tavl

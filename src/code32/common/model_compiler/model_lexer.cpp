@@ -1,0 +1,186 @@
+// The lexer of the model description file: reading one statement line into its four tokens.
+#include "common/model_compiler/model_lexer.h"
+
+#include <new>
+
+#include <utility>
+
+#include "platform/kernel32.h"
+
+namespace tavl {
+namespace {
+
+constexpr std::array<uint8_t, 256> BuildCharacterClassTable() {
+    std::array<uint8_t, 256> table{};
+    for (const char c : std::string_view("\t\n\r \"#$%&'()*,./:;<=>?{|}")) {
+        table[static_cast<unsigned char>(c)] |= kCharSeparator;
+    }
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] |= kCharKeyword;
+    for (int c = 'a'; c <= 'z'; ++c) table[c] |= kCharKeyword;
+    for (int c = '0'; c <= '9'; ++c) table[c] |= kCharKeyword | kCharDigit;
+    for (const char c : std::string_view("@/[\\]^_`")) table[static_cast<unsigned char>(c)] |= kCharKeyword;
+    for (int c = '!'; c <= '~'; ++c) {
+        if (c != '/' && c != ':') table[c] |= kCharOption;
+    }
+    table['\t'] |= kCharBlank;
+    table[' '] |= kCharBlank;
+    table['\n'] |= kCharNewline;
+    table['\r'] |= kCharNewline;
+    for (int c = 'A'; c <= 'F'; ++c) table[c] |= kCharHexLetter;
+    for (int c = 'a'; c <= 'f'; ++c) table[c] |= kCharHexLetter;
+    return table;
+}
+
+constexpr std::array<uint8_t, 256> kCharacterClassTable = BuildCharacterClassTable();
+static_assert(kCharacterClassTable['A'] == (kCharKeyword | kCharOption | kCharHexLetter));
+static_assert(kCharacterClassTable[':'] == kCharSeparator);
+static_assert(kCharacterClassTable[0x80] == 0 && kCharacterClassTable[0x7F] == 0);
+
+bool IsOfClass(uint8_t byte, uint8_t mask) { return (kCharacterClassTable[byte] & mask) != 0; }
+bool IsNewline(uint8_t byte) { return IsOfClass(byte, kCharNewline); }
+bool IsBlank(uint8_t byte) { return IsOfClass(byte, kCharBlank); }
+
+// One line being read: the reader, the byte examined last and the outcome of the last read.
+class LineScanner {
+public:
+    explicit LineScanner(DescriptionReader& reader) : reader_(reader) {}
+
+    // Reads the next byte into current; false at the end of the data.
+    bool Next() { return reader_.ReadByte(current_); }
+    uint8_t Current() const { return current_; }
+
+    // Appends the run of bytes of the class from the current byte on; the first byte outside the
+    // class stays current. kLexBad for an empty run, kLexEnd when the data ended in the run.
+    LexResult ReadRun(TokenBuffer& token, uint8_t mask) {
+        const size_t start = token.text.size();
+        while (IsOfClass(current_, mask)) {
+            token.text.push_back(static_cast<char>(current_));
+            if (!Next()) return kLexEnd;
+        }
+        return token.text.size() == start ? kLexBad : kLexReady;
+    }
+    // Skips blanks from the current byte on; false at the end of the data.
+    bool SkipBlanks() {
+        while (IsBlank(current_)) {
+            if (!Next()) return false;
+        }
+        return true;
+    }
+    // Reads up to and including the next newline byte; false at the end of the data.
+    bool SkipToLineEnd() {
+        do {
+            if (!Next()) return false;
+        } while (!IsNewline(current_));
+        return true;
+    }
+
+    // Finds the first byte of a keyword: a '*' not followed by '%'. Other lines are passed over.
+    LexResult FindKeywordStart() {
+        for (;;) {
+            if (!Next()) return kLexEnd;
+            if (current_ == '*') {
+                if (!Next()) return kLexEnd;
+                if (current_ != '%') return kLexReady;
+            } else if (IsNewline(current_)) {
+                continue;
+            }
+            if (!SkipToLineEnd()) return kLexEnd;
+        }
+    }
+
+    // Appends the value from the current byte to the first newline outside quotes, braces and
+    // parentheses (that newline is consumed and not kept).
+    LexResult ReadValue(TokenBuffer& value) {
+        bool quoted = false;
+        size_t parentheses = 0;
+        size_t braces = 0;
+        for (;; ) {
+            const uint8_t byte = current_;
+            if (IsNewline(byte) && !quoted && parentheses == 0 && braces == 0) return kLexReady;
+            value.text.push_back(static_cast<char>(byte));
+            if (reader_.IsLeadByte(byte)) {
+                // The trail byte is taken as it is, whatever its value.
+                if (!Next()) return kLexEnd;
+                value.text.push_back(static_cast<char>(current_));
+            } else if (quoted && byte == '%') {
+                if (!Next()) return kLexEnd;
+                if (IsNewline(current_)) return kLexBad;
+                value.text.push_back(static_cast<char>(current_));
+            } else if (byte == '"') {
+                quoted = !quoted;
+            } else if (byte == '(') {
+                if (quoted) return kLexBad;
+                ++parentheses;
+            } else if (byte == ')') {
+                if (quoted || parentheses == 0) return kLexBad;
+                --parentheses;
+            } else if (byte == '{') {
+                if (quoted || parentheses != 0) return kLexBad;
+                ++braces;
+            } else if (byte == '}') {
+                if (quoted || parentheses != 0 || braces == 0) return kLexBad;
+                --braces;
+            }
+            if (!Next()) return kLexEnd;
+        }
+    }
+
+private:
+    DescriptionReader& reader_;
+    uint8_t current_ = 0;
+};
+
+LexResult ReadLine(LineTokens& tokens, LineScanner& scan) {
+    LexResult result = scan.FindKeywordStart();
+    if (result != kLexReady) return result;
+    if ((result = scan.ReadRun(tokens.keyword, kCharKeyword)) != kLexReady) return result;
+    if (IsNewline(scan.Current())) return kLexReady;  // keyword only
+
+    if (!scan.SkipBlanks()) return kLexEnd;
+    if (scan.Current() != ':') {
+        if ((result = scan.ReadRun(tokens.option, kCharOption)) != kLexReady) return result;
+        if (!scan.SkipBlanks()) return kLexEnd;
+        if (scan.Current() != ':') {
+            if ((result = scan.ReadRun(tokens.translation, kCharOption)) != kLexReady) return result;
+            if (!scan.SkipBlanks()) return kLexEnd;
+            if (scan.Current() != ':') return kLexBad;
+        }
+    }
+    // The byte after ':', then the value from the first byte that is not a blank.
+    if (!scan.Next() || !scan.SkipBlanks()) return kLexEnd;
+    return scan.ReadValue(tokens.value);
+}
+
+}  // namespace
+
+const std::array<uint8_t, 256>& GetCharacterClassTable() { return kCharacterClassTable; }
+
+DescriptionReader::DescriptionReader(const void* data, size_t size)
+    : cursor_(static_cast<const uint8_t*>(data)), remaining_(data != nullptr ? size : 0) {
+    const UINT codePage = GetACP();
+    for (size_t byte = 0x80; byte < leadBytes_.size(); ++byte) {
+        leadBytes_[byte] = IsDBCSLeadByteEx(codePage, static_cast<BYTE>(byte)) != FALSE;
+    }
+}
+
+DescriptionReader::DescriptionReader(MappedFile file) : DescriptionReader(file.Data(), file.Size()) {
+    file_ = std::move(file);
+}
+
+std::unique_ptr<DescriptionReader> OpenDescriptionReader(const WCHAR* path) {
+    MappedFile file;
+    if (!MapFileForReading(path, file)) return nullptr;
+    return std::unique_ptr<DescriptionReader>(new (std::nothrow) DescriptionReader(std::move(file)));
+}
+
+LexResult ReadDescriptionLine(LineTokens& tokens, DescriptionReader& reader) {
+    tokens.Clear();
+    LineScanner scan(reader);
+    try {
+        return ReadLine(tokens, scan);
+    } catch (const std::bad_alloc&) {
+        return kLexNoMemory;
+    }
+}
+
+}  // namespace tavl

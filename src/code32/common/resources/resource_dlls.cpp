@@ -1,0 +1,54 @@
+// The context's language and common-bitmap resource DLLs and the strings loaded from them.
+#include "common/resources/resource_dlls.h"
+
+#include "common/resources/item_value_text.h"
+#include "common/context/printer_context.h"
+#include "common/system/printer_paths.h"
+#include "platform/win32.h"
+
+namespace tavl {
+namespace {
+
+// Resource DLLs hold no code: they are mapped as data files, so only their resources are used.
+HMODULE LoadResourceDll(HMODULE* slot, const WCHAR* path) {
+    if (!*slot && path && *path) *slot = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    return *slot;
+}
+
+void FreeResourceDll(HMODULE* slot) {
+    if (*slot) FreeLibrary(*slot);
+    *slot = nullptr;
+}
+
+}  // namespace
+
+HMODULE LoadLanguageResourceDll(PrinterContext* context) {
+    if (!context) return nullptr;
+    if (context->languageResourceDll) return context->languageResourceDll;
+    return LoadResourceDll(&context->languageResourceDll, GetLanguageResourceDllPath(context));
+}
+
+HMODULE LoadBitmapResourceDll(PrinterContext* context) {
+    if (!context) return nullptr;
+    if (context->bitmapResourceDll) return context->bitmapResourceDll;
+    return LoadResourceDll(&context->bitmapResourceDll, GetCommonResourceDllPath(context));
+}
+
+void FreeResourceDlls(PrinterContext* context) {
+    if (!context) return;
+    FreeResourceDll(&context->languageResourceDll);
+    FreeResourceDll(&context->bitmapResourceDll);
+}
+
+void LoadDriverString(PrinterContext* context, uint16_t id, WCHAR* buffer, size_t capacity,
+                      ExpandValue expand) {
+    if (!buffer || capacity == 0) return;
+    buffer[0] = 0;
+    const HMODULE dll = LoadLanguageResourceDll(context);
+    if (!dll) return;
+    const int limit = capacity > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(capacity);
+    if (LoadStringW(dll, id, buffer, limit) <= 0) buffer[0] = 0;
+    if (expand == ExpandValue::Yes) AppendItemValueToString(context, id, buffer, capacity);
+}
+
+}  // namespace tavl

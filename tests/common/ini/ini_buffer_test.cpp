@@ -1,0 +1,257 @@
+// Tests of the in-memory INI buffer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "common/ini/ini_buffer.h"
+#include "common/ini/ini_section_text.h"
+#include "common/base/load_status.h"
+#include "common/context/printer_context.h"
+#include "platform/win32.h"
+#include "support/test_machine.h"
+
+// The in-memory INI buffer: loading, section and key lookups from a remembered position, the
+// bounded append operations and the one-rewrite section replacement.
+
+namespace tavl {
+namespace {
+
+constexpr char16_t kFile[] = u"C:\\_tavl\\settings.tst";
+
+struct BufferDeleter {
+    void operator()(IniBuffer* buffer) const { FreeIniBuffer(buffer); }
+};
+using OwnedBuffer = std::unique_ptr<IniBuffer, BufferDeleter>;
+
+class IniBufferTest : public ::testing::Test {
+protected:
+    OwnedBuffer Load(const std::string& text) {
+        EXPECT_TRUE(machine_.WriteHostFile(kFile, text));
+        return OwnedBuffer(LoadIniBuffer(kFile));
+    }
+    std::string Read(const WCHAR* key, const char* section, uint32_t* position,
+                     size_t capacity = 64) {
+        std::u16string out(capacity, u'\xCCCC');
+        const uint16_t length =
+            ReadIniBufferString(key, u"dflt", out.data(), capacity, section, position);
+        const std::string value = Utf8FromWide(out.c_str());
+        EXPECT_EQ(length, WideLength(out.c_str()));
+        return value;
+    }
+
+    test::TestMachine machine_;
+};
+
+TEST_F(IniBufferTest, LoadRequiresAFullPathAndCreatesAMissingFile) {
+    EXPECT_EQ(LoadIniBuffer(nullptr), nullptr);
+    EXPECT_EQ(LoadIniBuffer(u""), nullptr);
+    EXPECT_EQ(LoadIniBuffer(u"settings.tst"), nullptr);
+    EXPECT_EQ(LoadIniBuffer(u"\\_tavl\\settings.tst"), nullptr);
+
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\_tavl", nullptr));
+    const std::u16string missing = u"C:\\_tavl\\missing.tst";
+    OwnedBuffer empty(LoadIniBuffer(missing.c_str()));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty.get()[0], '\0');
+    EXPECT_NE(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    OwnedBuffer whole = Load("[A]\r\nk=v\r\n");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_STREQ(whole.get(), "[A]\r\nk=v\r\n");
+}
+
+TEST_F(IniBufferTest, SectionsMatchOnlyAtTheLineStartWithoutRegardToCase) {
+    OwnedBuffer buffer = Load(" [Lead]\r\nx=1\r\n[Other] tail\r\ny=2\r\n[Last]");
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(FindIniBufferSection(u"Lead", buffer.get()), nullptr);
+    EXPECT_STREQ(FindIniBufferSection(u"other", buffer.get()), "y=2\r\n[Last]");
+    const char* last = FindIniBufferSection(u"LAST", buffer.get());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(*last, '\0');
+    EXPECT_EQ(FindIniBufferSection(u"Oth", buffer.get()), nullptr);
+    EXPECT_EQ(FindIniBufferSection(u"Other", nullptr), nullptr);
+}
+
+TEST_F(IniBufferTest, KeysInFileOrderAreFoundAtOnceAndEarlierKeysByTheWrap) {
+    OwnedBuffer buffer = Load("[S]\r\nA=1\r\nB=2\r\nC=3\r\n[T]\r\nD=4\r\n");
+    const char* section = FindIniBufferSection(u"S", buffer.get());
+    ASSERT_NE(section, nullptr);
+    uint32_t position = 0;
+    EXPECT_EQ(Read(u"A", section, &position), "1");
+    EXPECT_EQ(position, 5u);
+    EXPECT_EQ(Read(u"B", section, &position), "2");
+    EXPECT_EQ(position, 10u);
+    EXPECT_EQ(Read(u"a", section, &position), "1");  // before the position: found by the wrap
+    EXPECT_EQ(position, 5u);
+    EXPECT_EQ(Read(u"C", section, &position), "3");
+    EXPECT_EQ(position, 15u);  // the end of the section
+}
+
+TEST_F(IniBufferTest, AbsentKeysGiveTheDefaultAndKeepThePositionUnlessAtTheEnd) {
+    OwnedBuffer buffer = Load("[S]\r\nA=1\r\nB=2\r\n[T]\r\nD=4\r\n");
+    const char* section = FindIniBufferSection(u"S", buffer.get());
+    const struct {
+        const WCHAR* key;
+        uint32_t start;
+        uint32_t after;
+    } cases[] = {
+        {u"D", 0, 0},   // only in another section
+        {u"D", 5, 5},   // the search wrapped and reached its start mark again
+        {u"Z", 10, 0},  // began at the end of the section: the position becomes 0
+        {u"", 5, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8FromWide(c.key) + " from " + std::to_string(c.start));
+        uint32_t position = c.start;
+        EXPECT_EQ(Read(c.key, section, &position), "dflt");
+        EXPECT_EQ(position, c.after);
+    }
+    uint32_t position = 7;
+    EXPECT_EQ(Read(u"A", nullptr, &position), "dflt");  // no section text
+    EXPECT_EQ(position, 0u);
+    EXPECT_EQ(Read(u"A", section, nullptr), "dflt");  // no position
+}
+
+TEST_F(IniBufferTest, KeyLinesMatchExactlyAndValuesAreCutToTheCapacity) {
+    OwnedBuffer buffer = Load("[S]\r\nKey =1\r\n Key=2\r\nKeyX=3\r\nLong=abcdefgh\r\nKey=ok\r\nEnd=tail");
+    const char* section = FindIniBufferSection(u"S", buffer.get());
+    uint32_t position = 0;
+    EXPECT_EQ(Read(u"Key", section, &position), "ok");
+    position = 0;
+    EXPECT_EQ(Read(u"LONG", section, &position, 5), "abcd");
+    // A value that ends the text without CR LF is read whole; the position stops at the end.
+    EXPECT_EQ(Read(u"End", section, &position), "tail");
+    EXPECT_EQ(section[position], '\0');
+}
+
+TEST_F(IniBufferTest, DefaultsAreCutAndZeroFillTheOutBuffer) {
+    uint32_t position = 0;
+    WCHAR out[6];
+    std::memset(out, 0xCC, sizeof out);
+    EXPECT_EQ(ReadIniBufferString(u"K", u"defaults", out, 6, nullptr, &position), 5);
+    EXPECT_EQ(Utf8FromWide(out), "defau");
+    std::memset(out, 0xCC, sizeof out);
+    EXPECT_EQ(ReadIniBufferString(u"K", nullptr, out, 6, nullptr, &position), 0);
+    for (WCHAR c : out) EXPECT_EQ(c, 0);
+}
+
+TEST_F(IniBufferTest, IntegersReadSignsAndStopAtTheFirstNonDigit) {
+    OwnedBuffer buffer = Load(
+        "[S]\r\nabc=abc\r\nempty=\r\nneg=-12\r\nmin=-2147483648\r\nmax=2147483647\r\n"
+        "blank=  42x\r\nplus=+7\r\n");
+    const char* section = FindIniBufferSection(u"S", buffer.get());
+    const struct {
+        const WCHAR* key;
+        int32_t value;
+    } cases[] = {
+        {u"abc", 0}, {u"empty", 99}, {u"neg", -12}, {u"min", INT32_MIN}, {u"max", INT32_MAX},
+        {u"blank", 42}, {u"plus", 7}, {u"absent", 99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8FromWide(c.key));
+        uint32_t position = 0;
+        EXPECT_EQ(ReadIniBufferInt(c.key, 99, section, &position), c.value);
+    }
+}
+
+TEST(IniBufferAppendTest, AppendsWriteSectionsAndKeysWithinTheCapacity) {
+    char output[32];
+    std::memset(output, 0, sizeof output);
+    uint32_t position = 0;
+    EXPECT_TRUE(AppendIniBufferSection(&position, u"Sec", output, sizeof output));
+    EXPECT_TRUE(AppendIniBufferSection(&position, u"", output, sizeof output));
+    EXPECT_TRUE(AppendIniBufferKey(&position, u"Key", u"", output, sizeof output));
+    EXPECT_TRUE(AppendIniBufferKey(&position, u"", u"ignored", output, sizeof output));
+    EXPECT_TRUE(AppendIniBufferKey(&position, u"A", u"1", output, sizeof output));
+    EXPECT_EQ(std::string(output, position), "[Sec]\r\nKey=\r\nA=1\r\n");
+
+    // 18 bytes used: 14 more would leave no zero byte behind the text in 32, 13 do.
+    EXPECT_FALSE(AppendIniBufferKey(&position, u"B", u"1234567890", output, sizeof output));
+    EXPECT_EQ(position, 18u);
+    EXPECT_EQ(output[18], '\0');
+    EXPECT_TRUE(AppendIniBufferKey(&position, u"B", u"123456789", output, sizeof output));
+    EXPECT_EQ(position, 31u);
+    EXPECT_EQ(output[31], '\0');
+    EXPECT_FALSE(AppendIniBufferSection(&position, u"X", output, sizeof output));
+    EXPECT_EQ(position, 31u);
+
+    EXPECT_FALSE(AppendIniBufferSection(nullptr, u"S", output, sizeof output));
+    EXPECT_FALSE(AppendIniBufferSection(&position, nullptr, output, sizeof output));
+    EXPECT_FALSE(AppendIniBufferKey(&position, u"K", u"v", nullptr, sizeof output));
+    EXPECT_FALSE(AppendIniBufferKey(&position, nullptr, u"v", output, sizeof output));
+}
+
+TEST(IniSectionTextTest, FindsTheWholeSectionWithinTheGivenLength) {
+    const std::string text = "[a]\r\n1\r\n[Sec] x\r\nk=v\r\n\r\n[b]\r\n";
+    size_t length = 0;
+    const char* found = FindIniSectionText("sec", text.data(), text.size(), &length);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(std::string(found, length), "[Sec] x\r\nk=v\r\n\r\n");
+    EXPECT_EQ(FindIniSectionText("b", text.data(), 20, nullptr), nullptr);
+    EXPECT_EQ(FindIniSectionText(nullptr, text.data(), text.size(), nullptr), nullptr);
+}
+
+class ReplaceSectionTest : public ::testing::Test {
+protected:
+    bool Replace(const std::string& newText) {
+        return ReplaceIniFileSection(&context_, kFile, u"Sec", newText.data(), newText.size());
+    }
+
+    void SetUp() override { context_.workArea = workArea_.get(); }
+
+    test::TestMachine machine_;
+    std::unique_ptr<ContextWorkArea> workArea_ = std::make_unique<ContextWorkArea>();
+    PrinterContext context_{};
+};
+
+TEST_F(ReplaceSectionTest, NewSectionComesFirstAndTheOldCopyIsDropped) {
+    const std::string fresh = "[Sec]\r\nk=new\r\n";
+    const struct {
+        const char* name;
+        const char* old;  // null: no file
+        std::string expected;
+    } cases[] = {
+        {"middle", "[A]\r\na=1\r\n[sec]\r\nk=old\r\n[B]\r\nb=2\r\n",
+         fresh + "[A]\r\na=1\r\n[B]\r\nb=2\r\n"},
+        {"absent", "[A]\r\na=1\r\n", fresh + "[A]\r\na=1\r\n"},
+        {"last", "[A]\r\na=1\r\n[Sec]\r\nk=old", fresh + "[A]\r\na=1\r\n"},
+        {"missing file", nullptr, fresh},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW(kFile);
+        if (c.old) {
+            ASSERT_TRUE(machine_.WriteHostFile(kFile, c.old));
+        }
+        EXPECT_TRUE(Replace(fresh));
+        EXPECT_EQ(machine_.ReadHostFile(kFile), c.expected);
+        EXPECT_EQ(GetFileAttributesW(u"C:\\_tavl\\settings.tst.new"), INVALID_FILE_ATTRIBUTES);
+    }
+}
+
+TEST_F(ReplaceSectionTest, AFailedRewriteKeepsTheOldSettings) {
+    const std::string old = "[A]\r\na=1\r\n[Sec]\r\nk=old\r\n";
+    ASSERT_TRUE(machine_.WriteHostFile(kFile, old));
+
+    // The old file cannot be read while another writer holds it unshared: it is left alone.
+    HANDLE holder = CreateFileW(kFile, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(Replace("[Sec]\r\nk=new\r\n"));
+    CloseHandle(holder);
+    EXPECT_EQ(machine_.ReadHostFile(kFile), old);
+
+    // The new file cannot be created beside it: the error is recorded and the old file kept.
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\_tavl\\settings.tst.new", nullptr));
+    SetLoadStatus(&context_, 0);
+    EXPECT_FALSE(Replace("[Sec]\r\nk=new\r\n"));
+    EXPECT_NE(GetLoadStatus(&context_), 0u);
+    EXPECT_EQ(machine_.ReadHostFile(kFile), old);
+
+    EXPECT_FALSE(ReplaceIniFileSection(&context_, nullptr, u"Sec", "x", 1));
+    EXPECT_FALSE(ReplaceIniFileSection(&context_, kFile, u"Sec", nullptr, 0));
+}
+
+}  // namespace
+}  // namespace tavl
