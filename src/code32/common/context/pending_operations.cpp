@@ -37,10 +37,6 @@ uint32_t GetLoadStatus(const PrinterContext* context) {
     return context && context->workArea ? context->workArea->loadStatus : 0;
 }
 
-BOOL LoadAllSettingsWithBidi(PrinterContext*) { return TRUE; }
-
-BOOL ReadSettingByFieldName(HANDLE, PrinterContext*, SettingItem*) { return FALSE; }
-
 int AllocConditionStack(PrinterContext* context) {
     if (context == nullptr || context->workArea == nullptr) return -1;
     context->workArea->conditionDepth = 0;

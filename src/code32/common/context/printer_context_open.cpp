@@ -25,6 +25,8 @@
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
+#include "common/settings_store/setting_persistence.h"
+#include "common/settings_store/setting_store_item.h"
 #include "common/system/spooler_queries.h"
 #include "platform/wide_string.h"
 #include "platform/winspool.h"

@@ -13,12 +13,6 @@ namespace tavl {
 struct PrinterContext;
 struct SettingItem;
 
-// Settings persistence: the load done when a full context is opened; TRUE on success.
-BOOL LoadAllSettingsWithBidi(PrinterContext* context);
-// The printer-data reader of one setting under its field name; FALSE when it has none or the
-// value cannot be read.
-BOOL ReadSettingByFieldName(HANDLE printer, PrinterContext* context, SettingItem* item);
-
 // Rules runtime: the context's condition stack (0, or -1 when it cannot be allocated).
 int AllocConditionStack(PrinterContext* context);
 void FreeConditionStack(PrinterContext* context);

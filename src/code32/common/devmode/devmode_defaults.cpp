@@ -13,6 +13,7 @@
 #include "common/context/printer_context.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
+#include "common/settings_store/font_list_store.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"

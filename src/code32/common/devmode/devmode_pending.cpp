@@ -69,10 +69,6 @@ int CheckAndRepairItemValue(uint16_t id, LONG_PTR, PrinterContext* context) {
 // No handler table yet: no setting the model leaves out gets a value of its own.
 const DevModeSettingHandler* GetDevModeSettingHandlerTable() { return nullptr; }
 
-void GetDefaultFontFace(PrinterContext*, WCHAR* buffer) {
-    if (buffer) std::memcpy(buffer, u"Arial", sizeof u"Arial");
-}
-
 // Only the defaults of the four size and version fields (ids 2-5), so that the public part is a
 // device mode; the other public fields keep what they hold.
 void PrepareDevModeFields(DriverDevMode* devmode, int type, PrinterContext* context) {

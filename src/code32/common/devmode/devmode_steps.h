@@ -52,10 +52,6 @@ constexpr uint32_t kHandlerRowCount = kLastHandledSettingId - kFirstHandledSetti
 // The table: one row per setting id 35-612 in order, then a row of zeros; null when not built.
 const DevModeSettingHandler* GetDevModeSettingHandlerTable();
 
-// Setting persistence: the default face for the user interface, written into buffer (at least 32
-// characters).
-void GetDefaultFontFace(PrinterContext* context, WCHAR* buffer);
-
 // Public fields: type 1 runs the checks of the 34 public fields on the context's device mode.
 void PrepareDevModeFields(DriverDevMode* devmode, int type, PrinterContext* context);
 
