@@ -45,18 +45,6 @@ uint32_t GetImageItemDefault(PrinterContext* context, uint16_t id) {
 // Nothing is re-derived yet.
 void SyncDerivedItems(DriverDevMode*, PrinterContext*, int) {}
 
-int CopyPrinterDefaultDevMode(PrinterContext* context) {
-    DriverDevMode* target = GetContextDevMode(context);
-    const PrinterDefaultDevMode stored(context);
-    if (!target || !stored.HasDriverSizes() || stored.Get()->dmSpecVersion == 0) return 0;
-    std::memcpy(target->bytes, stored.Get(), GetFullDevModeSize());
-    return 1;
-}
-
-int TakePrinterDefaultDevMode(PrinterContext* context) {
-    return CopyPrinterDefaultDevMode(context) && IsValidPrivateDevModeAnyVersion(GetContextDevMode(context)) ? 1 : 0;
-}
-
 // The block's texts, marker and request stay as they are.
 void InitCrossDriverBlock(PrinterContext*) {}
 

@@ -23,14 +23,6 @@ uint32_t GetImageItemDefault(PrinterContext* context, uint16_t id);
 // created, 2 at the end of a merge.
 void SyncDerivedItems(DriverDevMode* devmode, PrinterContext* context, int type);
 
-// Conversion: copies the full device mode of the printer's PRINTER_INFO_2 into the context's device
-// mode when its dmSpecVersion is not 0 and its dmSize and dmDriverExtra are this driver's; 1 when
-// it copied.
-int CopyPrinterDefaultDevMode(PrinterContext* context);
-// CopyPrinterDefaultDevMode, then IsValidPrivateDevModeAnyVersion of the result; 1 only when both
-// hold (the copy stays in the device mode also when the header test fails).
-int TakePrinterDefaultDevMode(PrinterContext* context);
-
 // Cross-driver block: writes fields +8 to +128 of the context's private part.
 void InitCrossDriverBlock(PrinterContext* context);
 
