@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/devmode/devmode_conversion.h"
+#include "common/devmode/devmode_merge.h"
 #include "common/devmode/devmode_header.h"
 #include "common/devmode/devmode_layout.h"
 #include "common/devmode/devmode_printer_default.h"

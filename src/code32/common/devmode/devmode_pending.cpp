@@ -43,8 +43,6 @@ uint32_t GetImageItemDefault(PrinterContext* context, uint16_t id) {
 }
 
 // Nothing is re-derived yet.
-void SyncDerivedItems(DriverDevMode*, PrinterContext*, int) {}
-
 // The block's texts, marker and request stay as they are.
 void InitCrossDriverBlock(PrinterContext*) {}
 

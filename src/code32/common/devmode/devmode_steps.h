@@ -19,10 +19,6 @@ struct SettingItem;
 // length word); 0 when the model does not describe the setting or the context has no image.
 uint32_t GetImageItemDefault(PrinterContext* context, uint16_t id);
 
-// Merge: re-derivation of the settings that follow the device mode; type 1 while a device mode is
-// created, 2 at the end of a merge.
-void SyncDerivedItems(DriverDevMode* devmode, PrinterContext* context, int type);
-
 // Cross-driver block: writes fields +8 to +128 of the context's private part.
 void InitCrossDriverBlock(PrinterContext* context);
 

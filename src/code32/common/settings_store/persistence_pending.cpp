@@ -4,9 +4,6 @@
 
 namespace tavl {
 
-// No feature module is loaded yet, so no notification is claimed and every answer stays 0.
-void NotifyFeatureModules(PrinterContext*, uint32_t, void*) {}
-
 // No device configuration cache is kept yet: there is never a valid entry to load.
 BOOL IsBidiCacheValid(PrinterContext*) { return FALSE; }
 BOOL LoadBidiCache(PrinterContext*) { return FALSE; }

@@ -12,10 +12,6 @@ namespace tavl {
 
 struct PrinterContext;
 
-// Feature modules: OnNotification of each module in order until one claims the call. The
-// parameter is a record whose answer word a module may set.
-void NotifyFeatureModules(PrinterContext* context, uint32_t code, void* parameter);
-
 // The device configuration cache: whether it holds a valid entry for the context's printer, its
 // entry loaded into the printer-level settings, and the printer's entry deleted.
 BOOL IsBidiCacheValid(PrinterContext* context);

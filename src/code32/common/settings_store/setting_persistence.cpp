@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/context/printer_context.h"
+#include "common/context/printer_context_steps.h"
 #include "common/devmode/dm_state_flags.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
