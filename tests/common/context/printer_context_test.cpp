@@ -250,6 +250,31 @@ TEST_F(SamplePrinterContext, ClosingWithKeepOrAJobStackerDestroysAtOnce) {
     EXPECT_TRUE(IsContextParked(parked));
 }
 
+TEST_F(SamplePrinterContext, ClosingAParkedContextAgainEmptiesItsSlot) {
+    for (uint16_t keep : {0, 1}) {
+        SCOPED_TRACE(keep);
+        PrinterContext* context = Open();
+        ASSERT_NE(context, nullptr);
+        ClosePrinterContext(context);
+        ASSERT_TRUE(IsContextParked(context));
+        // The second close destroys it; the slot must not keep pointing at it (under ASan a later
+        // open would read freed memory through the slot).
+        ClosePrinterContextEx(context, keep);
+        EXPECT_FALSE(IsContextParked(context));
+        PrinterContext* fresh = Open();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_FALSE(IsContextParked(fresh));
+        FreePrinterContext(fresh, 0);
+    }
+    // A parked context destroyed directly leaves its slot too.
+    PrinterContext* parked = Open();
+    ASSERT_NE(parked, nullptr);
+    ClosePrinterContext(parked);
+    ASSERT_TRUE(IsContextParked(parked));
+    FreePrinterContext(parked, 0);
+    EXPECT_FALSE(IsContextParked(parked));
+}
+
 TEST_F(SamplePrinterContext, AThirdClosedContextDisplacesTheSecondSlot) {
     PrinterContext* first = Open();
     PrinterContext* second = Open();

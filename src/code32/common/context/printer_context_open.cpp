@@ -233,6 +233,7 @@ void DestroyPrinterContext(PrinterContext* context, uint16_t keep) {
 
 void FreePrinterContext(PrinterContext* context, uint16_t keep) {
     if (context == nullptr) return;
+    LeaveContextSlot(context);
     FreeDevModeSnapshot(context);
     if (context->workArea) context->workArea->devModeSnapshot.reset();
     if (keep == 0) FreeFontItemBuffers(context);
