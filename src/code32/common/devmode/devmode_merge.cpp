@@ -17,6 +17,7 @@
 #include "common/devmode/merge_steps.h"
 #include "common/devmode/public_field_merge.h"
 #include "common/rules/action_list.h"
+#include "common/rules/rules_steps.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
@@ -47,7 +48,7 @@ constexpr uint32_t kNotifyDevModeSync = 13;
 constexpr uint32_t kNotifyPublicFieldsApplied = 36;
 constexpr uint32_t kNotifyMerged = 52;
 constexpr uint32_t kNotifyDerived = 53;
-constexpr uint32_t kActionPublicFieldsApplied = 124;
+constexpr uint16_t kActionPublicFieldsApplied = 124;
 
 // The job values a prompting merge imports from the job-control library.
 constexpr uint32_t kPromptJobValues = 0x389F;

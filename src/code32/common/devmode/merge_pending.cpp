@@ -49,7 +49,6 @@ LONG_PTR GetResolutionCap(PrinterContext*) { return 0; }
 bool IsCommonBlockEnabled(PrinterContext*) { return false; }
 void FillDefaultOtherInfo(PrinterContext*) {}
 int GetCustomFunctionFlag(PrinterContext*, uint16_t) { return 0; }
-void RunFeatureModuleAction(PrinterContext*, uint32_t) {}
 
 void ApplyCrossDriverRequest(PrinterContext*, DriverDevMode*) {}
 

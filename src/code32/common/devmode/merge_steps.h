@@ -57,7 +57,6 @@ LONG_PTR GetResolutionCap(PrinterContext* context);
 bool IsCommonBlockEnabled(PrinterContext* context);
 void FillDefaultOtherInfo(PrinterContext* context);
 int GetCustomFunctionFlag(PrinterContext* context, uint16_t id);
-void RunFeatureModuleAction(PrinterContext* context, uint32_t action);
 
 // ---- Cross-driver block ------------------------------------------------------------------------
 // Decodes an application's request carried in the device mode into settings; adds 0x40000000 to the
