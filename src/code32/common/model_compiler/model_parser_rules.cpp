@@ -170,6 +170,7 @@ bool ParseJudgeLine(ParseState& state, LineTokens& tokens) {
     tokens.value.cursor = 0;
     std::optional<ConditionCode> code = CompileExpression(state, tokens.value);
     if (!code || code->size() > kMaxJudgeCodeEntries - state.judgeCodeEntries) return false;
+    code->shrink_to_fit();  // the code is kept to the end of the compilation
     AppendJudge(state, JudgeRecord{number, std::move(*code)});
     return true;
 }
