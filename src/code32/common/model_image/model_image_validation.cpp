@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/model_image/offset_set.h"
+
 namespace tavl {
 namespace {
 
@@ -90,7 +92,7 @@ private:
     // nodeSize bytes. Nodes already validated (in done) end the walk, so shared tails are checked
     // once; the step count is bounded by the block size, so a cycle fails.
     template <typename Check>
-    bool List(uint32_t firstRaw, Link form, uint32_t nodeSize, uint32_t nextField, std::set<uint32_t>& done,
+    bool List(uint32_t firstRaw, Link form, uint32_t nodeSize, uint32_t nextField, OffsetSet& done,
               Check&& check) {
         std::vector<uint32_t> walked;
         const uint64_t maxSteps = b_.Size() / nodeSize + 1;
@@ -318,12 +320,13 @@ private:
     ConstBytes b_;
     ScanBudget textBudget_, codeBudget_, arrayBudget_;
     std::unordered_map<uint32_t, int64_t> textLengths_;  // strings checked so far
-    std::set<uint32_t> conditions_, actionSets_, actionRules_, alertActions_, alerts_, optionRules_;
-    std::set<uint32_t> exclusives_, items_, pageAreas_, open_;
+    OffsetSet conditions_, actionSets_, actionRules_, alertActions_, alerts_, optionRules_;
+    OffsetSet exclusives_, items_, pageAreas_;
+    std::set<uint32_t> open_;  // command blocks being checked (the walk leaves them again)
     std::map<uint32_t, int> blocks_;  // command block -> the deepest nesting it was found sound at
-    std::map<uint16_t, std::set<uint32_t>> options_;  // per value-block kind
+    std::map<uint16_t, OffsetSet> options_;  // per value-block kind
     // Command nodes per nesting depth: a node validated at one depth may lead deeper elsewhere.
-    std::map<int, std::set<uint32_t>> nodes_;
+    std::map<int, OffsetSet> nodes_;
 };
 
 }  // namespace
