@@ -1,13 +1,14 @@
 // A model from its cache file versus compiling it, on the sample and on a description of about
 // 1 MB, in a machine made for the run. Each case times a cache hit per iteration and reports
-// "ratio": the time of a compilation (min of several) over the time of one hit. The ...Reopening
+// "ratio": the time of a compilation (min of several) over the time of one hit, both as CPU time of
+// the process (user and system), so that other load on the machine does not skew it. The ...Reopening
 // cases read the description's version with a second open of the file, as a hit did before.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,12 @@
 namespace tavl::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// CPU time of the process in seconds (the file calls' system time included).
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // An emulated machine in a temporary folder holding one description and its cache file.
 class CachedModel {
@@ -55,10 +61,10 @@ private:
 double CompileSeconds(const WCHAR* path) {
     double best = 1e9;
     for (int run = 0; run < 5; ++run) {
-        const Clock::time_point start = Clock::now();
+        const double start = ProcessSeconds();
         ModelImageBlock image = CompileModelImage(nullptr, path, false);
         benchmark::DoNotOptimize(image.get());
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        best = std::min(best, ProcessSeconds() - start);
     }
     return best;
 }
@@ -71,15 +77,14 @@ void TimeCacheHits(benchmark::State& state, const std::string& description, Hit 
         return;
     }
     const double compile = CompileSeconds(model.Path());
-    const Clock::time_point start = Clock::now();
+    const double start = ProcessSeconds();
     for (auto _ : state) {
         if (!hit(model.Path())) {
             state.SkipWithError("the cache file was not used");
             return;
         }
     }
-    const double perHit = std::chrono::duration<double>(Clock::now() - start).count() /
-                          static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    const double perHit = (ProcessSeconds() - start) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["compile_us"] = compile * 1e6;
     state.counters["hit_us"] = perHit * 1e6;
     state.counters["ratio"] = compile / perHit;
