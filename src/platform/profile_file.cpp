@@ -123,10 +123,11 @@ std::string LockPath(const std::string& host) {
     return RootFolder() + "/locks/" + name;
 }
 
-// The new content of a file, written under the file's lock to ".~<name>.tmp" beside it and renamed
-// over it, so that other processes see the old file or the new one, never a part. The name is the
-// same for every write of the file: a temporary file a killed writer left behind is removed by the
-// next write. (No fsync: it would cost every INI write a disk flush, and surviving a host power cut
+// The new content of a file, written under the file's lock to ".~<name>.tmp" beside it and put in
+// the file's place in one step, so that other processes see the old file or the new one, never a
+// part and never none. The name is the same for every write of the file: a temporary file a killed
+// writer left behind (a new version not yet in place, or an old one not yet removed) is removed by
+// the next write. (No fsync: it would cost every INI write a disk flush, and surviving a host power cut
 // is not what an emulated machine promises.)
 class TemporaryFile {
 public:
@@ -144,11 +145,15 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     int Fd() const { return fd_.Get(); }
-    // Renames the file over target and gives the identity of the version it became; errno set on
-    // failure.
+    // Puts the file in target's place and gives the identity of the version it became; errno set on
+    // failure. An existing target is exchanged with the temporary file in one step and the old
+    // version then removed: replacing it with rename would make ext4 flush the new file to the disk
+    // first (its guard for programs that skip fsync), which costs a millisecond and more per write.
     bool Commit(const std::string& target, FileIdentity& written) {
-        if (rename(path_.c_str(), target.c_str()) != 0) return false;
-        path_.clear();
+        if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+            if ((errno != ENOENT && errno != EINVAL) || rename(path_.c_str(), target.c_str()) != 0) return false;
+            path_.clear();
+        }
         struct stat info {};
         if (fstat(fd_.Get(), &info) != 0) return false;
         written = IdentityOf(info);
