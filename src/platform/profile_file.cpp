@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "code_page.h"
+#include "file_attributes.h"
 #include "file_descriptor.h"
 #include "file_errors.h"
 #include "host_file_io.h"
@@ -74,9 +75,8 @@ DWORD OpenError(const std::string& host, int error) {
     return WindowsErrorFromErrno(error);
 }
 
-// The identity of the file at a host path; a folder is refused as Windows refuses to read it.
-bool StatHostFile(const std::string& host, FileIdentity& identity, DWORD& error) {
-    struct stat info {};
+// What the host says of the file at a host path; a folder is refused as Windows refuses to read it.
+bool StatHostFile(const std::string& host, struct stat& info, DWORD& error) {
     if (stat(host.c_str(), &info) != 0) {
         error = OpenError(host, errno);
         return false;
@@ -85,7 +85,6 @@ bool StatHostFile(const std::string& host, FileIdentity& identity, DWORD& error)
         error = ERROR_ACCESS_DENIED;
         return false;
     }
-    identity = IdentityOf(info);
     return true;
 }
 
@@ -145,6 +144,7 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     int Fd() const { return fd_.Get(); }
+    const std::string& Path() const { return path_; }
     // Puts the file in target's place and gives the identity of the version it became; errno set on
     // failure. An existing target is exchanged with the temporary file in one step and the old
     // version then removed: replacing it with rename would make ext4 flush the new file to the disk
@@ -179,11 +179,21 @@ bool MakeLaterThan(int fd, const FileIdentity* previous) {
     return futimens(fd, times) == 0;
 }
 
-bool WriteBeside(const std::string& host, const std::string& bytes, const FileIdentity* previous,
+// Gives the new file the attributes of the old one that a rewrite keeps, before it takes the old
+// one's place (a write marks the file for archiving).
+bool KeepAttributes(const TemporaryFile& temporary, DWORD kept) {
+    if (kept == 0) return true;
+    struct stat info {};
+    return fstat(temporary.Fd(), &info) == 0 &&
+           WriteAttributes(temporary.Path(), temporary.Fd(), info, kept | FILE_ATTRIBUTE_ARCHIVE);
+}
+
+bool WriteBeside(const std::string& host, const std::string& bytes, const FileIdentity* previous, DWORD kept,
                  FileIdentity& written, DWORD& error) {
     TemporaryFile temporary(host);
     if (temporary.Fd() < 0 || !WriteAllBytes(temporary.Fd(), bytes) || fchmod(temporary.Fd(), 0644) != 0 ||
-        !MakeLaterThan(temporary.Fd(), previous) || !temporary.Commit(host, written)) {
+        !KeepAttributes(temporary, kept) || !MakeLaterThan(temporary.Fd(), previous) ||
+        !temporary.Commit(host, written)) {
         error = WindowsErrorFromErrno(errno);
         return false;
     }
@@ -200,15 +210,15 @@ bool WriteBeside(const std::string& host, const std::string& bytes, const FileId
 // clock at the time of reading: any later change of the file, also one that keeps its inode and
 // size, then gets a later modification time, so the identity differs. A version younger than that
 // is read again at every call until it is old enough.
-bool RefreshCopy(CachedProfile& entry, const std::string& host, DWORD& error) {
+bool RefreshCopy(CachedProfile& entry, const std::string& host, struct stat& info, DWORD& error) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    FileIdentity current;
     const UINT codePage = GetACP();
-    if (!StatHostFile(host, current, error)) {
+    if (!StatHostFile(host, info, error)) {
         entry.valid = false;
         return false;
     }
+    FileIdentity current = IdentityOf(info);
     if (entry.valid && entry.trusted && entry.identity == current && entry.codePage == codePage) return true;
     std::string bytes;
     if (!ReadHostFile(host, bytes, current, error)) {
@@ -223,8 +233,7 @@ bool RefreshCopy(CachedProfile& entry, const std::string& host, DWORD& error) {
     return true;
 }
 
-// The attributes a rewrite keeps: the new file is a new host entry, so they are set on it again
-// (a write marks the file for archiving).
+// The attributes a rewrite keeps: the new file is a new host entry, so they are set on it again.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 }  // namespace
@@ -282,7 +291,8 @@ bool ReadProfile(const WCHAR* windowsPath, const std::function<void(const Loaded
     if (!HostPathOf(windowsPath, host, error)) return false;
     std::shared_ptr<CachedProfile> entry = CachedProfileOf(host);
     const std::lock_guard<std::mutex> hold(entry->lock);
-    if (!RefreshCopy(*entry, host, error)) return false;
+    struct stat info {};
+    if (!RefreshCopy(*entry, host, info, error)) return false;
     read(entry->profile);
     return true;
 }
@@ -290,10 +300,6 @@ bool ReadProfile(const WCHAR* windowsPath, const std::function<void(const Loaded
 bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDocument&)>& change, DWORD& error) {
     std::string host;
     if (!HostPathOf(windowsPath, host, error)) return false;
-    if (!IsFolder(ParentFolder(host))) {
-        error = ERROR_PATH_NOT_FOUND;
-        return false;
-    }
     ExclusiveFileLock lock(LockPath(host));
     if (!lock.Held()) {
         error = WindowsErrorFromErrno(lock.Error());
@@ -301,16 +307,17 @@ bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDoc
     }
     std::shared_ptr<CachedProfile> entry = CachedProfileOf(host);
     const std::lock_guard<std::mutex> hold(entry->lock);
-    const bool exists = RefreshCopy(*entry, host, error);
-    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    struct stat info {};
+    const bool exists = RefreshCopy(*entry, host, info, error);
+    DWORD attributes = 0;
     if (exists) {
-        attributes = GetFileAttributesW(windowsPath);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        attributes = ReadAttributes(host, -1, info);
+        if (attributes & FILE_ATTRIBUTE_READONLY) {
             error = ERROR_ACCESS_DENIED;
             return false;
         }
     } else if (error != ERROR_FILE_NOT_FOUND) {
-        return false;
+        return false;  // also ERROR_PATH_NOT_FOUND for a missing folder
     } else {
         entry->profile = LoadedProfile{};
     }
@@ -323,10 +330,8 @@ bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDoc
     FileIdentity written;
     bool exact = true;
     const std::string bytes = EncodeProfile(entry->profile, &exact);
-    if (!WriteBeside(host, bytes, exists ? &previous : nullptr, written, error)) return false;
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKeptAttributes)) {
-        SetFileAttributesW(windowsPath, (attributes & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE);
-        if (!StatHostFile(host, written, error)) return false;
+    if (!WriteBeside(host, bytes, exists ? &previous : nullptr, attributes & kKeptAttributes, written, error)) {
+        return false;
     }
     entry->identity = written;
     entry->codePage = GetACP();
