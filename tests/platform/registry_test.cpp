@@ -274,6 +274,35 @@ TEST(RegistryKeys, EnumerationAndDeletion) {
     EXPECT_EQ(RegSetValueExW(gamma.Get(), u"x", 0, REG_DWORD, data, 4), ERROR_KEY_DELETED);
 }
 
+// Keys with many values find them by name through an index that follows sets and removals.
+TEST(RegistryKeys, ManyValuesFoundAfterRemovals) {
+    test::TestMachine machine;
+    Key key;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Many", key), ERROR_SUCCESS);
+    auto name = [](int i) { return WideFromUtf8("Value" + std::to_string(i)); };
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(Set(key.Get(), name(i).c_str(), REG_DWORD, Bytes{BYTE(i), 0, 0, 0}), ERROR_SUCCESS);
+    for (int i : {0, 17, 39}) ASSERT_EQ(RegDeleteValueW(key.Get(), name(i).c_str()), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key.Get(), u"VALUE17", REG_DWORD, Bytes{99, 0, 0, 0}), ERROR_SUCCESS);  // now last
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        DWORD type = 0;
+        Bytes data;
+        bool removed = i == 0 || i == 39;
+        ASSERT_EQ(Query(key.Get(), WideFromUtf8("vALUE" + std::to_string(i)).c_str(), type, data),
+                  removed ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS);
+        if (!removed) {
+            EXPECT_EQ(data[0], i == 17 ? 99 : i);
+        }
+    }
+    WCHAR text[16];
+    DWORD chars = 16;
+    ASSERT_EQ(RegEnumValueW(key.Get(), 37, text, &chars, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(std::u16string(text), u"VALUE17");
+    chars = 16;
+    ASSERT_EQ(RegEnumValueW(key.Get(), 15, text, &chars, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(std::u16string(text), u"Value16");
+}
+
 TEST(RegistryProcesses, ChangesAreSeenByOtherProcesses) {
     test::TestMachine machine;
     Key key;
