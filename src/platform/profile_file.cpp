@@ -11,10 +11,7 @@
 #include <cstdlib>
 
 #include "code_page.h"
-#include "file_descriptor.h"
-#include "file_errors.h"
-#include "host_file_io.h"
-#include "machine_state.h"
+#include "file_update.h"
 #include "platform/kernel32.h"
 #include "platform/wide_string.h"
 
@@ -47,87 +44,6 @@ std::string Utf16LeBytes(std::u16string_view text) {
         bytes += static_cast<char>(c >> 8);
     }
     return bytes;
-}
-
-std::string ParentFolder(const std::string& host) {
-    size_t slash = host.rfind('/');
-    return slash == std::string::npos ? std::string(".") : host.substr(0, slash);
-}
-
-bool IsFolder(const std::string& host) {
-    struct stat info {};
-    return stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The Windows error for a host path that could not be opened.
-DWORD OpenError(const std::string& host, int error) {
-    if (error == ENOENT) return IsFolder(ParentFolder(host)) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
-    return WindowsErrorFromErrno(error);
-}
-
-// The lock file under the machine's locks folder that stands for one INI file. Host names are
-// lower-cased first so that two spellings of one Windows path share a lock even before the file
-// exists.
-std::string LockPath(const std::string& host) {
-    uint64_t hash = 1469598103934665603ull;  // FNV-1a
-    for (char c : host) {
-        char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-        hash = (hash ^ static_cast<unsigned char>(lower)) * 1099511628211ull;
-    }
-    char name[40];
-    std::snprintf(name, sizeof(name), "profile-%016llx.lock", static_cast<unsigned long long>(hash));
-    return RootFolder() + "/locks/" + name;
-}
-
-
-// Removes the temporary file unless it was renamed into place.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& target) {
-        size_t slash = target.rfind('/');
-        path_ = target.substr(0, slash + 1) + ".~" + target.substr(slash + 1) + ".XXXXXX";
-        fd_ = UniqueFd(mkostemp(path_.data(), O_CLOEXEC));
-        if (!fd_.Valid()) path_.clear();
-    }
-    ~TemporaryFile() {
-        fd_.Reset();
-        if (!path_.empty()) unlink(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    int Fd() const { return fd_.Get(); }
-    // Renames the file over target; errno set on failure. Readers and writers of other processes
-    // see the old file or the new one, never a part. (No fsync: it would cost every INI write a
-    // disk flush, and surviving a host power cut is not what an emulated machine promises.)
-    bool Commit(const std::string& target) {
-        fd_.Reset();
-        if (rename(path_.c_str(), target.c_str()) != 0) return false;
-        path_.clear();
-        return true;
-    }
-
-private:
-    std::string path_;
-    UniqueFd fd_;
-};
-
-bool ReadHostFile(const std::string& host, std::string& bytes, DWORD& error) {
-    UniqueFd fd(open(host.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.Valid()) {
-        error = OpenError(host, errno);
-        return false;
-    }
-    struct stat info {};
-    if (fstat(fd.Get(), &info) != 0 || S_ISDIR(info.st_mode)) {
-        error = ERROR_ACCESS_DENIED;
-        return false;
-    }
-    if (!ReadAllBytes(fd.Get(), bytes)) {
-        error = WindowsErrorFromErrno(errno);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -173,60 +89,42 @@ std::string EncodeProfile(const LoadedProfile& profile) {
 }
 
 bool LoadProfile(const WCHAR* windowsPath, LoadedProfile& profile, DWORD& error) {
-    std::string host = MapWindowsPath(windowsPath);
-    if (host.empty()) {
-        error = windowsPath ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER;
+    if (!windowsPath) {
+        error = ERROR_INVALID_PARAMETER;
         return false;
     }
     std::string bytes;
-    if (!ReadHostFile(host, bytes, error)) return false;
+    error = ReadFileAt(windowsPath, bytes);
+    if (error) return false;
     profile = DecodeProfile(bytes);
     return true;
 }
 
 bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDocument&)>& change, DWORD& error) {
-    std::string host = MapWindowsPath(windowsPath);
-    if (host.empty()) {
-        error = windowsPath ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER;
+    if (!windowsPath) {
+        error = ERROR_INVALID_PARAMETER;
         return false;
     }
-    if (!IsFolder(ParentFolder(host))) {
-        error = ERROR_PATH_NOT_FOUND;
-        return false;
-    }
-    ExclusiveFileLock lock(LockPath(host));
-    if (!lock.Held()) {
-        error = WindowsErrorFromErrno(lock.Error());
-        return false;
-    }
+    FileUpdate update;
+    if ((error = update.Begin(windowsPath))) return false;
     LoadedProfile profile;
-    std::string bytes;
     DWORD attributes = INVALID_FILE_ATTRIBUTES;
-    if (ReadHostFile(host, bytes, error)) {
-        attributes = GetFileAttributesW(windowsPath);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    if (update.Exists()) {
+        std::string bytes;
+        if ((error = update.Read(bytes, attributes))) return false;
+        if (attributes & FILE_ATTRIBUTE_READONLY) {
             error = ERROR_ACCESS_DENIED;
             return false;
         }
         profile = DecodeProfile(bytes);
-    } else if (error != ERROR_FILE_NOT_FOUND) {
-        return false;
     }
     if (!change(profile.document)) return true;
-
-    TemporaryFile temporary(host);
-    if (temporary.Fd() < 0 || !WriteAllBytes(temporary.Fd(), EncodeProfile(profile)) ||
-        fchmod(temporary.Fd(), 0644) != 0 || !temporary.Commit(host)) {
-        error = WindowsErrorFromErrno(errno);
-        return false;
-    }
-    // The new file is a new host entry: carry over the attributes Windows would keep (a write marks
-    // the file for archiving).
+    // The new file is a new host entry: it carries over the attributes Windows would keep (a write
+    // marks the file for archiving).
     constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKept)) {
-        SetFileAttributesW(windowsPath, (attributes & kKept) | FILE_ATTRIBUTE_ARCHIVE);
-    }
-    return true;
+    const DWORD kept = attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKept) ? (attributes & kKept) | FILE_ATTRIBUTE_ARCHIVE : 0;
+    error = update.Replace(EncodeProfile(profile), kept);
+    return error == 0;
 }
 
 }  // namespace tavl::platform::profile
