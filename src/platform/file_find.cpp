@@ -32,7 +32,7 @@ bool MatchesPlainly(std::u16string_view name, std::u16string_view pattern) {
         if (p < pattern.size() && pattern[p] == u'*') {
             starAt = p++;
             resumeAt = n;
-        } else if (p < pattern.size() && (pattern[p] == u'?' || WideToUpper(pattern[p]) == WideToUpper(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == u'?' || WideFoldCase(pattern[p]) == WideFoldCase(name[n]))) {
             ++p;
             ++n;
         } else if (starAt != std::u16string_view::npos) {

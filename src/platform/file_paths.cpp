@@ -53,7 +53,7 @@ DWORD HostComponents(const std::u16string& windows, std::deque<std::string>& com
 
 std::u16string FoldedFolderKey(const std::u16string& windows) {
     std::u16string key = windows.substr(0, windows.rfind(u'\\'));
-    for (char16_t& c : key) c = WideToUpper(c);
+    for (char16_t& c : key) c = WideFoldCase(c);
     return key;
 }
 

@@ -30,7 +30,7 @@ std::string LockPathOf(int folder, const std::string& name) {
     auto mix = [&](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
     mix(info.st_dev);
     mix(info.st_ino);
-    for (char16_t c : WideFromUtf8(name)) mix(WideToUpper(c));
+    for (char16_t c : WideFromUtf8(name)) mix(WideFoldCase(c));
     char file[48];
     std::snprintf(file, sizeof file, "/locks/update-%016llx.lock", static_cast<unsigned long long>(hash));
     return RootFolder().append(file);

@@ -22,8 +22,8 @@ KeyPath SplitKeyPath(std::u16string_view path) {
 int CompareNamesNoCase(std::u16string_view a, std::u16string_view b) {
     size_t common = std::min(a.size(), b.size());
     for (size_t i = 0; i < common; ++i) {
-        int ca = WideToUpper(a[i]);
-        int cb = WideToUpper(b[i]);
+        int ca = WideFoldCase(a[i]);
+        int cb = WideFoldCase(b[i]);
         if (ca != cb) return ca - cb;
     }
     if (a.size() == b.size()) return 0;
