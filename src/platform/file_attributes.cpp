@@ -29,10 +29,10 @@ std::string SideFile(const struct stat& info) {
 }
 
 // The stored text of the entry's attributes; empty when none is stored.
-std::string ReadStored(const std::string& host, int fd, const struct stat& info) {
+std::string ReadStored(EntryRef entry, const struct stat& info) {
     char text[16] = {};
-    ssize_t length = fd >= 0 ? fgetxattr(fd, kAttributeName, text, sizeof text - 1)
-                             : getxattr(host.c_str(), kAttributeName, text, sizeof text - 1);
+    ssize_t length = entry.name ? lgetxattr(ThroughFolder(entry.fd, entry.name).c_str(), kAttributeName, text, sizeof text - 1)
+                                : fgetxattr(entry.fd, kAttributeName, text, sizeof text - 1);
     if (length > 0) return std::string(text, static_cast<size_t>(length));
     if (length < 0 && NoUserAttributes(errno)) {
         std::ifstream in(SideFile(info));
@@ -45,18 +45,20 @@ std::string ReadStored(const std::string& host, int fd, const struct stat& info)
 
 }  // namespace
 
-DWORD ReadAttributes(const std::string& host, int fd, const struct stat& info) {
-    std::string stored = S_ISLNK(info.st_mode) ? std::string() : ReadStored(host, fd, info);
+DWORD ReadAttributes(EntryRef entry, const struct stat& info) {
+    // Only files and folders hold attributes; links and special files are never asked.
+    const bool holds = S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
+    std::string stored = holds ? ReadStored(entry, info) : std::string();
     DWORD attributes = stored.empty() ? (S_ISDIR(info.st_mode) ? 0 : FILE_ATTRIBUTE_ARCHIVE)
                                       : static_cast<DWORD>(std::strtoul(stored.c_str(), nullptr, 10)) & kStorableAttributes;
     if (S_ISDIR(info.st_mode)) return attributes | FILE_ATTRIBUTE_DIRECTORY;
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
-bool WriteAttributes(const std::string& host, int fd, const struct stat& info, DWORD attributes) {
+bool WriteAttributes(EntryRef entry, const struct stat& info, DWORD attributes) {
     std::string text = std::to_string(attributes & kStorableAttributes);
-    int result = fd >= 0 ? fsetxattr(fd, kAttributeName, text.data(), text.size(), 0)
-                         : setxattr(host.c_str(), kAttributeName, text.data(), text.size(), 0);
+    int result = entry.name ? lsetxattr(ThroughFolder(entry.fd, entry.name).c_str(), kAttributeName, text.data(), text.size(), 0)
+                            : fsetxattr(entry.fd, kAttributeName, text.data(), text.size(), 0);
     if (result == 0) return true;
     if (!NoUserAttributes(errno)) return false;
     std::string side = SideFile(info);
@@ -70,8 +72,7 @@ bool WriteAttributes(const std::string& host, int fd, const struct stat& info, D
     return ::rename(temporary.c_str(), side.c_str()) == 0;
 }
 
-void ForgetAttributes(const std::string& host, const struct stat& info) {
-    (void)host;
+void ForgetAttributes(const struct stat& info) {
     ::unlink(SideFile(info).c_str());
 }
 
@@ -86,19 +87,20 @@ extern "C" {
 DWORD GetFileAttributesW(LPCWSTR path) {
     ResolvedPath resolved;
     if (DWORD error = ResolvePath(path, resolved)) return FailWith(error, INVALID_FILE_ATTRIBUTES);
-    struct stat info {};
-    if (lstat(resolved.host.c_str(), &info) != 0) return FailWith(WindowsErrorFromErrno(errno), INVALID_FILE_ATTRIBUTES);
-    return ReadAttributes(resolved.host, -1, info);
+    if (!resolved.exists) return FailWith(ERROR_FILE_NOT_FOUND, INVALID_FILE_ATTRIBUTES);
+    return ReadAttributes({resolved.Folder(), resolved.Name()}, resolved.info);
 }
 
 // Sets READONLY, HIDDEN, SYSTEM, ARCHIVE and TEMPORARY as given; NORMAL alone clears them all.
+// Only files and folders hold attributes: a link or special file refuses them.
 BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes) {
     ResolvedPath resolved;
     if (DWORD error = ResolvePath(path, resolved)) return FailWith(error, FALSE);
-    struct stat info {};
-    if (lstat(resolved.host.c_str(), &info) != 0) return FailWith(WindowsErrorFromErrno(errno), FALSE);
-    if (S_ISLNK(info.st_mode)) return FailWith(ERROR_ACCESS_DENIED, FALSE);
-    if (!WriteAttributes(resolved.host, -1, info, attributes)) return FailWith(WindowsErrorFromErrno(errno), FALSE);
+    if (!resolved.exists) return FailWith(ERROR_FILE_NOT_FOUND, FALSE);
+    if (!S_ISREG(resolved.info.st_mode) && !S_ISDIR(resolved.info.st_mode)) return FailWith(ERROR_ACCESS_DENIED, FALSE);
+    if (!WriteAttributes({resolved.Folder(), resolved.Name()}, resolved.info, attributes)) {
+        return FailWith(WindowsErrorFromErrno(errno), FALSE);
+    }
     return TRUE;
 }
 

@@ -14,8 +14,10 @@
 #include "file_attributes.h"
 #include "file_descriptor.h"
 #include "file_errors.h"
+#include "file_paths.h"
 #include "host_file_io.h"
 #include "machine_state.h"
+#include "platform/wide_string.h"
 #include "platform/kernel32.h"
 
 namespace tavl::platform::profile {
@@ -51,37 +53,24 @@ std::string Utf16LeBytes(std::u16string_view text) {
 
 // ---- The host file behind a Windows path ----------------------------------------------------
 
-// The host path of a Windows path; false with the Windows error when it cannot be mapped.
-bool HostPathOf(const WCHAR* windowsPath, std::string& host, DWORD& error) {
-    host = MapWindowsPath(windowsPath);
-    if (!host.empty()) return true;
-    error = windowsPath ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER;
-    return false;
+// Resolves a Windows path through the layer's one resolver (links never leave the machine, names
+// Windows refuses are refused); false with the Windows error. The resolved folder stays open, so
+// every later step acts on the entry that was checked.
+bool ResolveProfilePath(const WCHAR* windowsPath, ResolvedPath& resolved, Creation creation, DWORD& error) {
+    error = ResolvePath(windowsPath, resolved, FinalLink::Follow, creation);
+    return error == 0;
 }
 
-std::string ParentFolder(const std::string& host) {
-    size_t slash = host.rfind('/');
-    return slash == std::string::npos ? std::string(".") : host.substr(0, slash);
-}
-
-bool IsFolder(const std::string& host) {
-    struct stat info {};
-    return stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The Windows error for a host path that could not be opened or examined.
-DWORD OpenError(const std::string& host, int error) {
-    if (error == ENOENT) return IsFolder(ParentFolder(host)) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
-    return WindowsErrorFromErrno(error);
-}
-
-// What the host says of the file at a host path; a folder is refused as Windows refuses to read it.
-bool StatHostFile(const std::string& host, struct stat& info, DWORD& error) {
-    if (stat(host.c_str(), &info) != 0) {
-        error = OpenError(host, errno);
+// What the host says of the resolved file; a folder or special file is refused as Windows refuses
+// to read it.
+bool StatHostFile(ResolvedPath& resolved, struct stat& info, DWORD& error) {
+    RefreshEntry(resolved);
+    if (!resolved.exists) {
+        error = ERROR_FILE_NOT_FOUND;
         return false;
     }
-    if (S_ISDIR(info.st_mode)) {
+    info = resolved.info;
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
         error = ERROR_ACCESS_DENIED;
         return false;
     }
@@ -89,17 +78,10 @@ bool StatHostFile(const std::string& host, struct stat& info, DWORD& error) {
 }
 
 // The whole file and the identity of the version read, both from one descriptor.
-bool ReadHostFile(const std::string& host, std::string& bytes, FileIdentity& identity, DWORD& error) {
-    UniqueFd fd(open(host.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.Valid()) {
-        error = OpenError(host, errno);
-        return false;
-    }
+bool ReadHostFile(const ResolvedPath& resolved, std::string& bytes, FileIdentity& identity, DWORD& error) {
+    UniqueFd fd;
     struct stat info {};
-    if (fstat(fd.Get(), &info) != 0 || S_ISDIR(info.st_mode)) {
-        error = ERROR_ACCESS_DENIED;
-        return false;
-    }
+    if ((error = OpenRegularFile(resolved, O_RDONLY, fd, info)) != 0) return false;
     if (!ReadAllBytes(fd.Get(), bytes)) {
         error = WindowsErrorFromErrno(errno);
         return false;
@@ -108,51 +90,55 @@ bool ReadHostFile(const std::string& host, std::string& bytes, FileIdentity& ide
     return true;
 }
 
-// The lock file under the machine's locks folder that stands for one INI file. Host names are
-// lower-cased first so that two spellings of one Windows path share a lock even before the file
-// exists.
-std::string LockPath(const std::string& host) {
+// The lock file under the machine's locks folder that stands for one INI file: named for the
+// folder's host identity and the case-folded name, so that every spelling of the file shares it.
+std::string LockPath(const ResolvedPath& resolved) {
+    struct stat folder {};
+    fstat(resolved.Folder(), &folder);
     uint64_t hash = 1469598103934665603ull;  // FNV-1a
-    for (char c : host) {
-        char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-        hash = (hash ^ static_cast<unsigned char>(lower)) * 1099511628211ull;
-    }
+    auto mix = [&](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+    mix(folder.st_dev);
+    mix(folder.st_ino);
+    for (char16_t c : WideFromUtf8(resolved.name)) mix(WideFoldCase(c));
     char name[40];
     std::snprintf(name, sizeof(name), "profile-%016llx.lock", static_cast<unsigned long long>(hash));
     return RootFolder() + "/locks/" + name;
 }
 
-// The new content of a file, written under the file's lock to ".~<name>.tmp" beside it and put in
-// the file's place in one step, so that other processes see the old file or the new one, never a
-// part and never none. The name is the same for every write of the file: a temporary file a killed
-// writer left behind (a new version not yet in place, or an old one not yet removed) is removed by
-// the next write. (No fsync: it would cost every INI write a disk flush, and surviving a host power cut
-// is not what an emulated machine promises.)
+// The key of the process's parsed copy: the entry's folder identity and case-folded name.
+std::string CacheKeyOf(const ResolvedPath& resolved) { return LockPath(resolved); }
+
+// The new content of a file, written under the file's lock to ".~<name>.tmp" in the file's open
+// folder and put in the file's place in one step, so that other processes see the old file or the
+// new one, never a part and never none. The name is the same for every write of the file: a
+// temporary file a killed writer left behind (a new version not yet in place, or an old one not yet
+// removed) is removed by the next write. (No fsync: it would cost every INI write a disk flush, and
+// surviving a host power cut is not what an emulated machine promises.)
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& target) {
-        size_t slash = target.rfind('/');
-        path_ = target.substr(0, slash + 1) + ".~" + target.substr(slash + 1) + ".tmp";
-        unlink(path_.c_str());
-        fd_ = UniqueFd(open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-        if (!fd_.Valid()) path_.clear();
+    TemporaryFile(int folder, const std::string& target) : folder_(folder) {
+        name_ = ".~" + target + ".tmp";
+        ::unlinkat(folder_, name_.c_str(), 0);
+        fd_ = UniqueFd(::openat(folder_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (!fd_.Valid()) name_.clear();
     }
     ~TemporaryFile() {
-        if (!path_.empty()) unlink(path_.c_str());
+        if (!name_.empty()) ::unlinkat(folder_, name_.c_str(), 0);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     int Fd() const { return fd_.Get(); }
-    const std::string& Path() const { return path_; }
     // Puts the file in target's place and gives the identity of the version it became; errno set on
     // failure. An existing target is exchanged with the temporary file in one step and the old
     // version then removed: replacing it with rename would make ext4 flush the new file to the disk
     // first (its guard for programs that skip fsync), which costs a millisecond and more per write.
     bool Commit(const std::string& target, FileIdentity& written) {
-        if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
-            if ((errno != ENOENT && errno != EINVAL) || rename(path_.c_str(), target.c_str()) != 0) return false;
-            path_.clear();
+        if (renameat2(folder_, name_.c_str(), folder_, target.c_str(), RENAME_EXCHANGE) != 0) {
+            if ((errno != ENOENT && errno != EINVAL) || ::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) {
+                return false;
+            }
+            name_.clear();
         }
         struct stat info {};
         if (fstat(fd_.Get(), &info) != 0) return false;
@@ -161,7 +147,8 @@ public:
     }
 
 private:
-    std::string path_;
+    int folder_;
+    std::string name_;
     UniqueFd fd_;
 };
 
@@ -185,12 +172,13 @@ bool KeepAttributes(const TemporaryFile& temporary, DWORD kept) {
     if (kept == 0) return true;
     struct stat info {};
     return fstat(temporary.Fd(), &info) == 0 &&
-           WriteAttributes(temporary.Path(), temporary.Fd(), info, kept | FILE_ATTRIBUTE_ARCHIVE);
+           WriteAttributes(EntryRef{temporary.Fd()}, info, kept | FILE_ATTRIBUTE_ARCHIVE);
 }
 
-bool WriteBeside(const std::string& host, const std::string& bytes, const FileIdentity* previous, DWORD kept,
+bool WriteBeside(const ResolvedPath& resolved, const std::string& bytes, const FileIdentity* previous, DWORD kept,
                  FileIdentity& written, DWORD& error) {
-    TemporaryFile temporary(host);
+    const std::string& host = resolved.name;
+    TemporaryFile temporary(resolved.Folder(), host);
     if (temporary.Fd() < 0 || !WriteAllBytes(temporary.Fd(), bytes) || fchmod(temporary.Fd(), 0644) != 0 ||
         !KeepAttributes(temporary, kept) || !MakeLaterThan(temporary.Fd(), previous) ||
         !temporary.Commit(host, written)) {
@@ -210,7 +198,7 @@ bool WriteBeside(const std::string& host, const std::string& bytes, const FileId
 // clock at the time of reading: any later change of the file, also one that keeps its inode and
 // size, then gets a later modification time, so the identity differs. A version younger than that
 // is read again at every call until it is old enough.
-bool RefreshCopy(CachedProfile& entry, const std::string& host, struct stat& info, DWORD& error) {
+bool RefreshCopy(CachedProfile& entry, ResolvedPath& host, struct stat& info, DWORD& error) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
     const UINT codePage = GetACP();
@@ -287,9 +275,9 @@ std::string EncodeProfile(LoadedProfile& profile, bool* exact) {
 }
 
 bool ReadProfile(const WCHAR* windowsPath, const std::function<void(const LoadedProfile&)>& read, DWORD& error) {
-    std::string host;
-    if (!HostPathOf(windowsPath, host, error)) return false;
-    std::shared_ptr<CachedProfile> entry = CachedProfileOf(host);
+    ResolvedPath host;
+    if (!ResolveProfilePath(windowsPath, host, Creation::No, error)) return false;
+    std::shared_ptr<CachedProfile> entry = CachedProfileOf(CacheKeyOf(host));
     const std::lock_guard<std::mutex> hold(entry->lock);
     struct stat info {};
     if (!RefreshCopy(*entry, host, info, error)) return false;
@@ -298,20 +286,22 @@ bool ReadProfile(const WCHAR* windowsPath, const std::function<void(const Loaded
 }
 
 bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDocument&)>& change, DWORD& error) {
-    std::string host;
-    if (!HostPathOf(windowsPath, host, error)) return false;
+    // Creation::May holds the machine's name lock while the file may still be created, so that no
+    // other spelling of its name is created meanwhile.
+    ResolvedPath host;
+    if (!ResolveProfilePath(windowsPath, host, Creation::May, error)) return false;
     ExclusiveFileLock lock(LockPath(host));
     if (!lock.Held()) {
         error = WindowsErrorFromErrno(lock.Error());
         return false;
     }
-    std::shared_ptr<CachedProfile> entry = CachedProfileOf(host);
+    std::shared_ptr<CachedProfile> entry = CachedProfileOf(CacheKeyOf(host));
     const std::lock_guard<std::mutex> hold(entry->lock);
     struct stat info {};
     const bool exists = RefreshCopy(*entry, host, info, error);
     DWORD attributes = 0;
     if (exists) {
-        attributes = ReadAttributes(host, -1, info);
+        attributes = ReadAttributes(EntryRef{host.Folder(), host.Name()}, info);
         if (attributes & FILE_ATTRIBUTE_READONLY) {
             error = ERROR_ACCESS_DENIED;
             return false;
