@@ -11,6 +11,8 @@
 #include <new>
 #include <string>
 
+#include <time.h>
+
 #include "platform/win32.h"
 #include "support/test_machine.h"
 
@@ -51,6 +53,13 @@ namespace tavl {
 namespace {
 
 constexpr DWORD kHighBit = 0x80000000u;
+
+// The processor time this thread has used: what a call costs, whatever else the machine runs.
+std::chrono::nanoseconds ThreadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 constexpr DWORD kSectionRva = 0x1000;
 constexpr WORD kTypeData = 10;  // RT_RCDATA
 
@@ -229,7 +238,7 @@ TEST(ResourceBombs, LoadOrAreRefusedQuicklyWithMemoryInProportionToTheFile) {
 
         const size_t heapBefore = g_heapInUse.load();
         g_heapPeak = heapBefore;
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = ThreadTime();
         HMODULE module = LoadLibraryExW(kPath, nullptr, LOAD_LIBRARY_AS_DATAFILE);
         const DWORD error = GetLastError();
         HRSRC found = module ? FindResourceW(module, longName.c_str(), longName.c_str()) : nullptr;
@@ -238,11 +247,11 @@ TEST(ResourceBombs, LoadOrAreRefusedQuicklyWithMemoryInProportionToTheFile) {
         if (module) {
             EXPECT_TRUE(FreeLibrary(module));
         }
-        const auto elapsed = std::chrono::steady_clock::now() - start;
+        const auto elapsed = ThreadTime() - start;
         const size_t heapUsed = g_heapPeak.load() - heapBefore;
 
         std::cout << bomb.what << ": " << bytes.size() << " bytes, "
-                  << std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() << " us, "
+                  << std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() << " us of processor time, "
                   << heapUsed << " bytes of heap at most\n";
         EXPECT_LT(elapsed, std::chrono::seconds(1));
         EXPECT_LE(heapUsed, 4 * bytes.size() + 64 * 1024);
