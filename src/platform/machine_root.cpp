@@ -36,7 +36,7 @@ bool MakeFolders(const std::string& path) {
     std::string partial;
     std::stringstream parts(path);
     std::string part;
-    if (!path.empty() && path[0] == '/') partial = "/";
+    if (!path.empty() && path[0] == '/') partial.push_back('/');
     while (std::getline(parts, part, '/')) {
         if (part.empty()) continue;
         partial += part;
@@ -168,7 +168,9 @@ std::string MapWindowsPath(const std::u16string& windowsPath) {
         size_t end = normal.find(u'\\', start);
         if (end == std::u16string::npos) end = normal.size();
         std::string component = Utf8FromWide(normal.substr(start, end - start));
-        host += "/" + MatchComponent(host, component);
+        const std::string match = MatchComponent(host, component);
+        host += '/';
+        host += match;
         start = end + 1;
     }
     return host;
