@@ -33,12 +33,35 @@ bool ReadVersion(OSVERSIONINFOW* version) {
     return true;
 }
 
+// The terminal-server library is loaded and freed on every test, as the test asks; one more
+// reference of the library last loaded is kept, so that the free does not unmap it and the next
+// load does not map it again (a load of a library that is loaded already only counts a reference).
+// The answer is asked afresh every time, and a load that finds another library keeps that one.
+struct KeptProbeLibrary {
+    std::mutex lock;
+    LibraryHandle library;
+};
+
+KeptProbeLibrary& KeptLibrary() {
+    static KeptProbeLibrary kept;
+    return kept;
+}
+
+void KeepLoaded(HMODULE module, const WCHAR* path) {
+    KeptProbeLibrary& kept = KeptLibrary();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    if (kept.library.Get() == module) return;
+    LibraryHandle reference(LoadLibraryW(path));
+    if (reference.Get() == module) kept.library = std::move(reference);
+}
+
 bool AskDriverLibrary(HANDLE printer) {
     WCHAR path[kPathChars + 1] = {};
     CopyDriverDirectory(printer, path);
     if (WideAppend(path, kPathChars, kTerminalServerLibrary) >= kPathChars - 1) return false;
     const LibraryHandle library(LoadLibraryW(path));
     if (!library) return false;
+    KeepLoaded(library.Get(), path);
     const auto probe = GetLibraryEntry<TerminalServerProbe>(library.Get(), kTerminalServerEntry);
     return probe && probe() == 1;
 }
@@ -113,6 +136,12 @@ bool IsPerUserSettingsMode(HANDLE printer) {
         if (!perUserAnswer.compare_exchange_strong(expected, answer)) answer = expected;
     }
     return answer == kYes;
+}
+
+void ReleaseTerminalServerLibrary() {
+    KeptProbeLibrary& kept = KeptLibrary();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    kept.library.Reset();
 }
 
 void ForgetCachedSystemAnswers() {
