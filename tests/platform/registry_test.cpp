@@ -2,6 +2,7 @@
 // size contracts, keys, enumeration, the text files and what other processes see.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -323,17 +324,22 @@ TEST(RegistryProcesses, ChangesAreSeenByOtherProcesses) {
     // Writers in several processes at once lose nothing.
     constexpr int kWriters = 4;
     constexpr int kValuesEach = 25;
+    auto WriterValueName = [](int w, int v) {
+        char name[32];
+        std::snprintf(name, sizeof name, "w%dv%d", w, v);
+        return WideFromUtf8(name);
+    };
     EXPECT_TRUE(test::RunInChildProcesses(kWriters, [&](int w) {
         bool ok = true;
         for (int v = 0; v < kValuesEach; ++v) {
-            std::u16string name = WideFromUtf8("w" + std::to_string(w) + "v" + std::to_string(v));
+            const std::u16string name = WriterValueName(w, v);
             ok = ok && Set(key.Get(), name.c_str(), REG_DWORD, Bytes{BYTE(w), BYTE(v), 0, 0}) == ERROR_SUCCESS;
         }
         return ok;
     }));
     for (int w = 0; w < kWriters; ++w) {
         for (int v = 0; v < kValuesEach; ++v) {
-            std::u16string name = WideFromUtf8("w" + std::to_string(w) + "v" + std::to_string(v));
+            const std::u16string name = WriterValueName(w, v);
             SCOPED_TRACE(Utf8FromWide(name));
             ASSERT_EQ(Query(key.Get(), name.c_str(), type, data), ERROR_SUCCESS);
             EXPECT_EQ(data, (Bytes{BYTE(w), BYTE(v), 0, 0}));

@@ -176,5 +176,28 @@ TEST_F(ModelImageValidationTest, FontNamesAreScannedOncePerString) {
     }
 }
 
+// A refused image names the part that failed; a sound one names none.
+TEST_F(ModelImageValidationTest, NamesTheReasonOfARefusal) {
+    const struct {
+        const char* reason;
+        std::function<void(DamagedImage&)> damage;
+    } cases[] = {
+        {nullptr, [](DamagedImage&) {}},
+        {"header size is not the block size", [](DamagedImage& d) { d.Put32(header::kTotalSize, d.Size() + 4); }},
+        {"FileVersion does not end inside its field", [](DamagedImage& d) { d.Put16(30, 'x'); }},
+        {"an item or its value block is damaged", [](DamagedImage& d) { d.Put32(header::kFirstItem, d.Size()); }},
+        {"an item slot names no item of its id", [](DamagedImage& d) { d.Put32(ItemSlotOffset(8), d.Item(625)); }},
+        {"a font table is damaged", [](DamagedImage& d) { d.Put32(header::kDeviceFontTable, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason ? c.reason : "sound");
+        DamagedImage damaged(pristine_);
+        c.damage(damaged);
+        const char* reason = "not set";
+        EXPECT_EQ(ValidateModelImage(ConstBytes(damaged.Bytes().data(), damaged.Bytes().size()), reason), !c.reason);
+        EXPECT_STREQ(reason, c.reason);
+    }
+}
+
 }  // namespace
 }  // namespace tavl

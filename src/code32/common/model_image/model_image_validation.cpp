@@ -42,17 +42,27 @@ public:
     explicit ImageValidator(ConstBytes bytes)
         : b_(bytes), textBudget_(bytes.Size()), codeBudget_(bytes.Size()), arrayBudget_(bytes.Size()) {}
 
-    bool Run() {
-        if (b_.Size() <= header::kSize || b_.Size() > kMaxImageSize) return false;
-        if (b_.U32(header::kTotalSize) != b_.Size()) return false;
+    bool Run() { return !FirstFault(); }
+
+    // The part of the image that fails the check, in the order checked; null when the image is sound.
+    const char* FirstFault() {
+        if (b_.Size() <= header::kSize || b_.Size() > kMaxImageSize) return "block size out of range";
+        if (b_.U32(header::kTotalSize) != b_.Size()) return "header size is not the block size";
         if (b_.U16(header::kFileVersion + 2 * (header::kFileVersionChars - 1)) != 0) {
-            // The FileVersion text must end inside its field.
-            return false;
+            return "FileVersion does not end inside its field";
         }
-        return WideText(b_.U32(header::kUiResDllName)) && WideText(b_.U32(header::kExcDepDllName)) &&
-               Exclusives() && Items() && Slots() && CommandBlocks() &&
-               FontTable(header::kDeviceFontCount, header::kDeviceFontTable) &&
-               FontTable(header::kCartridgeFontCount, header::kCartridgeFontTable);
+        if (!WideText(b_.U32(header::kUiResDllName)) || !WideText(b_.U32(header::kExcDepDllName))) {
+            return "a DLL name is outside the block or has no end";
+        }
+        if (!Exclusives()) return "an exclusive record or its rules are damaged";
+        if (!Items()) return "an item or its value block is damaged";
+        if (!Slots()) return "an item slot names no item of its id";
+        if (!CommandBlocks()) return "a command template is damaged";
+        if (!FontTable(header::kDeviceFontCount, header::kDeviceFontTable) ||
+            !FontTable(header::kCartridgeFontCount, header::kCartridgeFontTable)) {
+            return "a font table is damaged";
+        }
+        return nullptr;
     }
 
 private:
@@ -332,5 +342,10 @@ private:
 }  // namespace
 
 bool ValidateModelImage(ConstBytes bytes) { return ImageValidator(bytes).Run(); }
+
+bool ValidateModelImage(ConstBytes bytes, const char*& reason) {
+    reason = ImageValidator(bytes).FirstFault();
+    return reason == nullptr;
+}
 
 }  // namespace tavl
