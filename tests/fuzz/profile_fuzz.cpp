@@ -17,11 +17,14 @@ LoadedProfile ReadProfile(const std::string& bytes) { return DecodeProfile(bytes
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const LoadedProfile profile = ReadProfile(std::string(reinterpret_cast<const char*>(data), size));
+    LoadedProfile profile = ReadProfile(std::string(reinterpret_cast<const char*>(data), size));
     const ProfileDocument& document = profile.document;
     for (const std::u16string& section : document.SectionNames()) {
-        for (const ProfileLine* entry : document.Entries(section)) {
-            const ProfileLine* found = document.FindEntry(section, entry->name);
+        const std::vector<ProfileLine>* lines = document.SectionLines(section);
+        if (lines == nullptr) continue;
+        for (const ProfileLine& line : *lines) {
+            if (line.kind != LineKind::Entry) continue;
+            const ProfileLine* found = document.FindEntry(section, line.name);
             g_sink = g_sink + (found ? found->value.size() : 0);
         }
     }
