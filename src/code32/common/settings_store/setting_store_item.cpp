@@ -89,6 +89,16 @@ void FormatNumber(const PrinterContext* context, const SettingItem* item, WCHAR*
     }
 }
 
+// A buffer for the INI text form of the row's value: the field's length plus a terminator for text,
+// a number's digits otherwise; null for a type the INI does not hold, or without memory.
+MemoryBlock<WCHAR[]> AllocIniValueText(const SettingItem* item, size_t* capacity) {
+    const uint8_t type = GetTypeWordValueType(item->typeWord);
+    const bool text = IsTextValueType(type);
+    if (!text && !IsNumberValueType(type) && !IsBitValueType(type)) return nullptr;
+    *capacity = text ? GetTypeWordSize(item->typeWord) + size_t{1} : kNumberTextChars;
+    return AllocArrayBlock<WCHAR>(*capacity);
+}
+
 // Runs a printer-data transfer with the row's value name replaced by its field name.
 template <typename Transfer>
 BOOL WithFieldName(SettingItem* item, Transfer transfer) {
@@ -190,11 +200,9 @@ BOOL ReadSettingFromIni(PrinterContext* context, SettingItem* item, const WCHAR*
                         const char* sectionText, uint32_t* position) {
     const WCHAR* key = StoredName(item);
     if (key == nullptr || !IsDrivePath(iniPath)) return TRUE;
-    const uint8_t type = GetTypeWordValueType(item->typeWord);
-    const bool text = IsTextValueType(type);
-    if (!text && !IsNumberValueType(type) && !IsBitValueType(type)) return FALSE;
-    const size_t capacity = text ? GetTypeWordSize(item->typeWord) + size_t{1} : kNumberTextChars;
-    MemoryBlock<WCHAR[]> value = AllocArrayBlock<WCHAR>(capacity);
+    const bool text = IsTextValueType(GetTypeWordValueType(item->typeWord));
+    size_t capacity = 0;
+    MemoryBlock<WCHAR[]> value = AllocIniValueText(item, &capacity);
     if (!value) return FALSE;
     uint32_t start = 0;
     const size_t placed =
@@ -211,11 +219,9 @@ BOOL WriteSettingToIni(HANDLE, PrinterContext* context, SettingItem* item, const
                        const IniOutput* output) {
     const WCHAR* key = StoredName(item);
     if (key == nullptr || !IsDrivePath(iniPath) || IsSecretSetting(item->settingId)) return TRUE;
-    const uint8_t type = GetTypeWordValueType(item->typeWord);
-    const bool text = IsTextValueType(type);
-    if (!text && !IsNumberValueType(type) && !IsBitValueType(type)) return FALSE;
-    const size_t capacity = text ? GetTypeWordSize(item->typeWord) + size_t{1} : kNumberTextChars;
-    MemoryBlock<WCHAR[]> value = AllocArrayBlock<WCHAR>(capacity);
+    const bool text = IsTextValueType(GetTypeWordValueType(item->typeWord));
+    size_t capacity = 0;
+    MemoryBlock<WCHAR[]> value = AllocIniValueText(item, &capacity);
     if (!value) return FALSE;
     if (text) {
         GetItemText(context, item, value.get(), capacity);
