@@ -15,6 +15,7 @@
 #include "file_sharing.h"
 #include "platform/kernel32.h"
 #include "platform/wide_string.h"
+#include "security_objects.h"
 
 using namespace tavl::platform;
 
@@ -114,12 +115,15 @@ BOOL MoveFileExW(LPCWSTR source, LPCWSTR target, DWORD flags) {
         if (S_ISDIR(sourceInfo.st_mode)) return FailWith(ERROR_ACCESS_DENIED, FALSE);
         if (DWORD error = CheckFileRemovable(destination, targetInfo, guard)) return FailWith(error, FALSE);
     }
+    ObjectMoveSecurity security;
+    if (DWORD error = security.Prepare(from.host, destination, S_ISDIR(sourceInfo.st_mode), replaces)) return FailWith(error, FALSE);
     // Without replacement the host must refuse an entry that appears meanwhile.
     unsigned renameFlags = replaces || sameEntry ? 0 : RENAME_NOREPLACE;
     int result = renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, destination.c_str(), renameFlags);
     if (result != 0 && errno == EINVAL && renameFlags) result = ::rename(from.host.c_str(), destination.c_str());
     if (result != 0) {
         DWORD error = errno == EEXIST ? ERROR_ALREADY_EXISTS : WindowsErrorFromErrno(errno);
+        security.Undo();
         return FailWith(error, FALSE);
     }
     if (replaces) ForgetAttributes(destination, targetInfo);

@@ -11,6 +11,7 @@
 #include "file_errors.h"
 #include "file_paths.h"
 #include "platform/kernel32.h"
+#include "security_objects.h"
 
 namespace tavl::platform {
 
@@ -46,6 +47,7 @@ BOOL DeleteFileW(LPCWSTR path) {
     ResolvedPath resolved;
     struct stat info {};
     if (DWORD error = ResolveExisting(path, resolved, info)) return FailWith(error, FALSE);
+    if (DWORD error = CheckObjectAccess(resolved.host, kRightDeleteEntry)) return FailWith(error, FALSE);
     ShareGuard guard;
     if (DWORD error = CheckFileRemovable(resolved.host, info, guard)) return FailWith(error, FALSE);
     if (::unlink(resolved.host.c_str()) != 0) return FailWith(WindowsErrorFromErrno(errno), FALSE);
@@ -59,7 +61,9 @@ BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
     ResolvedPath resolved;
     if (DWORD error = ResolvePath(path, resolved)) return FailWith(error, FALSE);
     if (resolved.isDriveRoot) return FailWith(ERROR_ALREADY_EXISTS, FALSE);
+    if (DWORD error = CheckCreateAccess(resolved.host, true)) return FailWith(error, FALSE);
     if (::mkdir(resolved.host.c_str(), 0755) != 0) return FailWith(WindowsErrorFromErrno(errno), FALSE);
+    if (DWORD error = RecordCreatedFolder(resolved.host)) return FailWith(error, FALSE);
     return TRUE;
 }
 
@@ -71,6 +75,7 @@ BOOL RemoveDirectoryW(LPCWSTR path) {
     if (DWORD error = ResolveExisting(path, resolved, info)) return FailWith(error, FALSE);
     if (resolved.isDriveRoot) return FailWith(ERROR_ACCESS_DENIED, FALSE);
     if (!S_ISDIR(info.st_mode)) return FailWith(ERROR_DIRECTORY, FALSE);
+    if (DWORD error = CheckObjectAccess(resolved.host, kRightDeleteEntry)) return FailWith(error, FALSE);
     if (ReadAttributes(resolved.host, -1, info) & FILE_ATTRIBUTE_READONLY) return FailWith(ERROR_ACCESS_DENIED, FALSE);
     if (::rmdir(resolved.host.c_str()) != 0) {
         DWORD error = errno == EEXIST ? ERROR_DIR_NOT_EMPTY : WindowsErrorFromErrno(errno);

@@ -12,6 +12,7 @@
 
 #include "file_attributes.h"
 #include "file_errors.h"
+#include "security_objects.h"
 #include "file_paths.h"
 #include "file_times.h"
 #include "handle_table.h"
@@ -134,6 +135,7 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
 
     ResolvedPath folder;
     if (DWORD error = ResolvePath(folderText.c_str(), folder)) return FailWith(error, INVALID_HANDLE_VALUE);
+    if (DWORD error = CheckObjectAccess(folder.host, kRightListFolder)) return FailWith(error, INVALID_HANDLE_VALUE);
     if (namePattern.empty()) return FailWith(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
     auto find = std::make_shared<FindObject>();
     if (DWORD error = ListFolder(folder, namePattern, find->entries)) return FailWith(error, INVALID_HANDLE_VALUE);

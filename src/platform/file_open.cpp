@@ -10,6 +10,7 @@
 #include "file_object.h"
 #include "file_sharing.h"
 #include "platform/kernel32.h"
+#include "security_objects.h"
 
 namespace tavl::platform {
 namespace {
@@ -134,6 +135,7 @@ DWORD OpenFileObject(const ResolvedPath& path, DWORD access, DWORD share, DWORD 
     ShareGuard guard;
     struct stat info {};
     existed = path.isDriveRoot || stat(path.host.c_str(), &info) == 0;
+    if (DWORD error = CheckOpenAccess(path.host, existed, access, creation)) return error;
     if (existed && (path.isDriveRoot || S_ISDIR(info.st_mode))) return OpenDirectory(path, *mode, rights, flags, file);
     if (existed && mode->mustBeNew) return ERROR_FILE_EXISTS;
     if (!existed && mode->mayCreate == MayCreate::No) return ERROR_FILE_NOT_FOUND;
@@ -144,7 +146,8 @@ DWORD OpenFileObject(const ResolvedPath& path, DWORD access, DWORD share, DWORD 
 
     DWORD newAttributes = (flags & kStorableAttributes) | FILE_ATTRIBUTE_ARCHIVE;
     if (!existed) {
-        if (!WriteAttributes(path.host, fd.Get(), info, newAttributes) || !guard.Record(fd.Get(), ShareUsesOfRights(rights), share)) {
+        if (!WriteAttributes(path.host, fd.Get(), info, newAttributes) || !RecordCreatedObject(path.host, fd.Get(), false) ||
+            !guard.Record(fd.Get(), ShareUsesOfRights(rights), share)) {
             DWORD error = WindowsErrorFromErrno(errno);
             ::unlink(path.host.c_str());
             return error;

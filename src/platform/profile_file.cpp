@@ -17,6 +17,7 @@
 #include "machine_state.h"
 #include "platform/kernel32.h"
 #include "platform/wide_string.h"
+#include "security_objects.h"
 
 namespace tavl::platform::profile {
 namespace {
@@ -179,7 +180,7 @@ bool LoadProfile(const WCHAR* windowsPath, LoadedProfile& profile, DWORD& error)
         return false;
     }
     std::string bytes;
-    if (!ReadHostFile(host, bytes, error)) return false;
+    if ((error = CheckObjectAccess(host, FILE_READ_DATA)) || !ReadHostFile(host, bytes, error)) return false;
     profile = DecodeProfile(bytes);
     return true;
 }
@@ -213,10 +214,11 @@ bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDoc
         return false;
     }
     if (!change(profile.document)) return true;
+    if ((error = CheckRewriteAccess(host))) return false;
 
     TemporaryFile temporary(host);
     if (temporary.Fd() < 0 || !WriteAllBytes(temporary.Fd(), EncodeProfile(profile)) ||
-        fchmod(temporary.Fd(), 0644) != 0 || !temporary.Commit(host)) {
+        !PrepareReplacement(host, temporary.Fd()) || !temporary.Commit(host)) {
         error = WindowsErrorFromErrno(errno);
         return false;
     }
