@@ -12,6 +12,7 @@
 #include "machine_state.h"
 #include "platform/wide_string.h"
 #include "registry_text.h"
+#include "user_hive.h"
 
 namespace tavl::platform::registry {
 namespace {
@@ -80,7 +81,7 @@ void Refresh(HiveCache& cache, Hive hive, const std::string& file) {
 }
 
 std::string HiveFile(const std::string& root, Hive hive) {
-    return root + "/registry/" + RecordOf(hive).file;
+    return root + "/registry/" + (hive == Hive::CurrentUser ? CurrentUserHiveFile() : RecordOf(hive).file);
 }
 
 // A modification time later than the previous version's, so that readers in other processes see
@@ -135,7 +136,7 @@ LONG ChangeHive(Hive hive, const std::function<LONG(Key& root, bool& changed)>& 
     if (root.empty()) return ERROR_CANTWRITE;
     mkdir((root + "/registry").c_str(), 0755);
     mkdir((root + "/locks").c_str(), 0755);
-    ExclusiveFileLock lock(root + "/locks/" + RecordOf(hive).lockFile);
+    ExclusiveFileLock lock(root + "/locks/" + (hive == Hive::CurrentUser ? CurrentUserHiveLock() : RecordOf(hive).lockFile));
     if (!lock.Held()) return ERROR_CANTWRITE;
     std::string file = HiveFile(root, hive);
     Refresh(cache, hive, file);

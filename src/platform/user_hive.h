@@ -1,0 +1,14 @@
+// Which hive file HKEY_CURRENT_USER is for the process's emulated user: every user has a hive of
+// their own, named for the user's SID as Windows names the users' hives under HKEY_USERS.
+#pragma once
+
+#include <string>
+
+namespace tavl::platform::registry {
+
+// "HKCU-S-1-5-21-a-b-c-1000.reg", below <root>/registry.
+std::string CurrentUserHiveFile();
+// "registry-HKCU-S-1-5-21-a-b-c-1000.lock", below <root>/locks.
+std::string CurrentUserHiveLock();
+
+}  // namespace tavl::platform::registry
