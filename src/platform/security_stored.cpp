@@ -81,7 +81,7 @@ std::optional<ObjectSecurity> ReadStoredSecurity(const std::string& host, int fd
     const std::string bytes = ReadEntryValue(kSecurityValue, host, fd, info, kMaxStoredSecurityBytes);
     if (bytes.empty()) return std::nullopt;
     std::optional<ObjectSecurity> security = DecodeSecurity(bytes);
-    if (!security) return ObjectSecurity{SidBytes{}, BuildAcl({})};
+    if (!security) return ObjectSecurity{AdministratorsSid(), BuildAcl({})};
     return security;
 }
 
