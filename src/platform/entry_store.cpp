@@ -5,10 +5,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
-#include <iterator>
-#include <vector>
 
 #include "machine_state.h"
 
@@ -25,24 +24,45 @@ std::string SideFile(const EntryValueKind& kind, const struct stat& info) {
     return SideFolder(kind) + "/" + std::to_string(info.st_dev) + "-" + std::to_string(info.st_ino);
 }
 
+// At most maxBytes + 1 bytes of the side file (so that a longer one reads as too long).
 std::string ReadSideFile(const std::string& path, size_t maxBytes) {
     std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes(maxBytes + 1);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return std::string(bytes.data(), static_cast<size_t>(in.gcount()));
+    std::string value;
+    char block[4096];
+    while (value.size() <= maxBytes && in.read(block, sizeof block).gcount() > 0) {
+        value.append(block, static_cast<size_t>(in.gcount()));
+    }
+    if (value.size() > maxBytes + 1) value.resize(maxBytes + 1);
+    return value;
+}
+
+ssize_t ReadAttributeInto(const EntryValueKind& kind, const std::string& host, int fd, char* buffer, size_t size) {
+    // Symbolic links are never read through: lgetxattr reads the link itself.
+    return fd >= 0 ? fgetxattr(fd, kind.attribute, buffer, size) : lgetxattr(host.c_str(), kind.attribute, buffer, size);
 }
 
 }  // namespace
 
-std::string ReadEntryValue(const EntryValueKind& kind, const std::string& host, int fd, const struct stat& info,
+std::string ReadEntryValue(const EntryValueKind& kind, const std::string& host, int fd, const struct stat* info,
                            size_t maxBytes) {
-    std::vector<char> value(maxBytes + 1);
-    // Symbolic links are never read through: lgetxattr reads the link itself.
-    const ssize_t length = fd >= 0 ? fgetxattr(fd, kind.attribute, value.data(), value.size())
-                                   : lgetxattr(host.c_str(), kind.attribute, value.data(), value.size());
-    if (length > 0) return std::string(value.data(), static_cast<size_t>(length));
-    if (length < 0 && errno == ERANGE) return std::string(value.data(), value.size());
-    if (length < 0 && NoUserAttributes(errno)) return ReadSideFile(SideFile(kind, info), maxBytes);
+    // Values are small: one read into a small buffer, a second of the exact size for a larger one.
+    char small[256];
+    ssize_t length = ReadAttributeInto(kind, host, fd, small, std::min(sizeof small, maxBytes + 1));
+    if (length > 0) return std::string(small, static_cast<size_t>(length));
+    if (length < 0 && errno == ERANGE) {
+        const ssize_t needed = ReadAttributeInto(kind, host, fd, nullptr, 0);
+        if (needed < 0) return {};
+        std::string value(std::min(static_cast<size_t>(needed), maxBytes + 1), '\0');
+        length = ReadAttributeInto(kind, host, fd, value.data(), value.size());
+        if (length >= 0) value.resize(static_cast<size_t>(length));
+        if (length < 0 && errno != ERANGE) return {};
+        return value;  // a value longer than maxBytes reads as maxBytes + 1 bytes, which no reader accepts
+    }
+    if (length < 0 && NoUserAttributes(errno)) {
+        struct stat described {};
+        if (!info && (fd >= 0 ? fstat(fd, &described) : lstat(host.c_str(), &described)) != 0) return {};
+        return ReadSideFile(SideFile(kind, info ? *info : described), maxBytes);
+    }
     return {};
 }
 

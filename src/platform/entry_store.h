@@ -19,10 +19,11 @@ struct EntryValueKind {
 inline constexpr EntryValueKind kAttributesValue{"user.tavl.attributes", "attributes"};
 inline constexpr EntryValueKind kSecurityValue{"user.tavl.security", "security"};
 
-// The stored value of the entry at host (described by info; fd, when not -1, an open descriptor of
-// the entry read in place of the path). Empty when none is stored; a value longer than maxBytes
-// reads as present but cut (so a reader of it refuses it).
-std::string ReadEntryValue(const EntryValueKind& kind, const std::string& host, int fd, const struct stat& info,
+// The stored value of the entry at host (described by info, or when info is null described only
+// if a side file must be found; fd, when not -1, an open descriptor of the entry read in place of
+// the path). Empty when none is stored; a value longer than maxBytes reads as maxBytes + 1 bytes
+// (so a reader of it refuses it).
+std::string ReadEntryValue(const EntryValueKind& kind, const std::string& host, int fd, const struct stat* info,
                            size_t maxBytes);
 
 // Stores the value for the entry; false with errno set on failure.

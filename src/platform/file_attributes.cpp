@@ -22,7 +22,7 @@ constexpr size_t kMaxAttributeText = 15;
 
 DWORD ReadAttributes(const std::string& host, int fd, const struct stat& info) {
     std::string stored =
-        S_ISLNK(info.st_mode) ? std::string() : ReadEntryValue(kAttributesValue, host, fd, info, kMaxAttributeText);
+        S_ISLNK(info.st_mode) ? std::string() : ReadEntryValue(kAttributesValue, host, fd, &info, kMaxAttributeText);
     DWORD attributes = stored.empty() ? (S_ISDIR(info.st_mode) ? 0 : FILE_ATTRIBUTE_ARCHIVE)
                                       : static_cast<DWORD>(std::strtoul(stored.c_str(), nullptr, 10)) & kStorableAttributes;
     if (S_ISDIR(info.st_mode)) return attributes | FILE_ATTRIBUTE_DIRECTORY;

@@ -71,10 +71,13 @@ std::string NameOf(const std::string& host) { return host.substr(host.rfind('/')
 bool IsDriveRoot(const std::string& host) { return ParentOf(host) == RootFolder() + "/drives"; }
 
 // The user whose profile the folder at host is, when it is one: a folder directly inside C:\Users
-// or C:\Documents and Settings, other than the shared ones.
+// or C:\Documents and Settings (names compared without regard to case, as the paths map), other
+// than the shared ones. Decided on the host path alone: checks run on every open.
 std::optional<std::u16string> ProfileUserOf(const std::string& host) {
     const std::string parent = ParentOf(host);
-    if (parent != MapWindowsPath(u"C:\\Users") && parent != MapWindowsPath(u"C:\\Documents and Settings")) {
+    if (ParentOf(parent) != RootFolder() + "/drives/c") return std::nullopt;
+    const std::u16string profiles = WideFromUtf8(NameOf(parent));
+    if (!WideEqualsNoCase(profiles, u"Users") && !WideEqualsNoCase(profiles, u"Documents and Settings")) {
         return std::nullopt;
     }
     const std::u16string name = WideFromUtf8(NameOf(host));
@@ -107,12 +110,14 @@ std::optional<ObjectSecurity> EffectiveSecurity(const std::string& host, int fd)
     std::vector<bool> folders;  // the entries without their own security, innermost first
     std::optional<ObjectSecurity> base;
     std::string current = host;
+    struct stat info {};
+    if (fd >= 0 ? fstat(fd, &info) != 0 : lstat(host.c_str(), &info) != 0) return std::nullopt;
+    // Only the entry itself needs describing: what holds it is a folder (one that vanished
+    // meanwhile simply has nothing stored).
     for (int descriptor = fd; !base; descriptor = -1) {
-        struct stat info {};
-        const bool found = descriptor >= 0 ? fstat(descriptor, &info) == 0 : lstat(current.c_str(), &info) == 0;
-        if (!found && current == host) return std::nullopt;
-        const bool isFolder = found && S_ISDIR(info.st_mode);
-        if (found) base = ReadStoredSecurity(current, descriptor, info);
+        const bool isEntry = current == host;
+        const bool isFolder = !isEntry || S_ISDIR(info.st_mode);
+        base = ReadStoredSecurity(current, descriptor, isEntry ? &info : nullptr);
         if (!base) base = MachineDefault(current, isFolder);
         if (!base && !IsInsideDrives(ParentOf(current))) base = DefaultSecurity(kDriveRootAces, AdministratorsSid());
         if (base) break;

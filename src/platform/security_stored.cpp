@@ -77,7 +77,7 @@ std::optional<ObjectSecurity> DecodeSecurity(const std::string& bytes) {
     return security;
 }
 
-std::optional<ObjectSecurity> ReadStoredSecurity(const std::string& host, int fd, const struct stat& info) {
+std::optional<ObjectSecurity> ReadStoredSecurity(const std::string& host, int fd, const struct stat* info) {
     const std::string bytes = ReadEntryValue(kSecurityValue, host, fd, info, kMaxStoredSecurityBytes);
     if (bytes.empty()) return std::nullopt;
     std::optional<ObjectSecurity> security = DecodeSecurity(bytes);

@@ -46,7 +46,8 @@ std::optional<ObjectSecurity> DecodeSecurity(const std::string& bytes);
 // What is stored for the entry (fd, when not -1, is read in place of host): nothing when no
 // descriptor is stored; a stored value that does not decode reads as owned by the administrators
 // with an empty DACL (nobody gets in until an administrator sets the access list again).
-std::optional<ObjectSecurity> ReadStoredSecurity(const std::string& host, int fd, const struct stat& info);
+// (info as for ReadEntryValue: null when the entry is not described yet).
+std::optional<ObjectSecurity> ReadStoredSecurity(const std::string& host, int fd, const struct stat* info);
 // false with errno set on failure.
 bool WriteStoredSecurity(const std::string& host, int fd, const struct stat& info, const ObjectSecurity& security);
 
