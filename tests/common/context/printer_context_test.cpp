@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 #include <string>
 
 #include "common/context/context_cache.h"
@@ -12,6 +13,7 @@
 #include "common/model_tables/page_table.h"
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
+#include "common/settings/font_list_handles.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_catalogue.h"
 #include "common/settings/setting_lookup.h"
@@ -95,9 +97,21 @@ TEST_F(SamplePrinterContext, OpensAFullContextWithTablesOfItsOwn) {
     EXPECT_EQ(area.testAdministrator, 1u);
     for (const auto& buffer : area.devModeStack) EXPECT_TRUE(buffer);
     EXPECT_TRUE(area.conditionStack);
-    // The snapshot is the device mode as it was opened.
+    // The snapshot is the device mode as it was opened; its font-list settings name copies of
+    // the lists of their own.
     ASSERT_TRUE(area.devModeSnapshot);
-    EXPECT_EQ(std::memcmp(area.devModeSnapshot.get(), context->devMode, GetDevModeBufferSize()), 0);
+    std::vector<BYTE> current(reinterpret_cast<BYTE*>(context->devMode),
+                              reinterpret_cast<BYTE*>(context->devMode) + GetDevModeBufferSize());
+    std::vector<BYTE> snapshot(area.devModeSnapshot.get(), area.devModeSnapshot.get() + GetDevModeBufferSize());
+    for (const FontListSetting& list : GetFontListSettings()) {
+        const SettingItem* buffer = FindSettingItem(context, list.bufferId);
+        ASSERT_NE(buffer, nullptr);
+        const size_t offset = GetItemAddress(context, buffer) - reinterpret_cast<BYTE*>(context->devMode);
+        EXPECT_EQ(GetItemValue(context, list.countId), GetSnapshotItemValue(context, list.countId));
+        std::memset(current.data() + offset, 0, 4);
+        std::memset(snapshot.data() + offset, 0, 4);
+    }
+    EXPECT_EQ(current, snapshot);
     // Writes change the context's rows, never the template's.
     SetItemValue(context, 12, 3);
     EXPECT_EQ(FindSettingItem(context, 12)->state & 3, 1);
@@ -234,6 +248,31 @@ TEST_F(SamplePrinterContext, ClosingWithKeepOrAJobStackerDestroysAtOnce) {
     EXPECT_FALSE(IsContextParked(stacker));
     // The occupant of the cache stayed where it was.
     EXPECT_TRUE(IsContextParked(parked));
+}
+
+TEST_F(SamplePrinterContext, ClosingAParkedContextAgainEmptiesItsSlot) {
+    for (uint16_t keep : {0, 1}) {
+        SCOPED_TRACE(keep);
+        PrinterContext* context = Open();
+        ASSERT_NE(context, nullptr);
+        ClosePrinterContext(context);
+        ASSERT_TRUE(IsContextParked(context));
+        // The second close destroys it; the slot must not keep pointing at it (under ASan a later
+        // open would read freed memory through the slot).
+        ClosePrinterContextEx(context, keep);
+        EXPECT_FALSE(IsContextParked(context));
+        PrinterContext* fresh = Open();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_FALSE(IsContextParked(fresh));
+        FreePrinterContext(fresh, 0);
+    }
+    // A parked context destroyed directly leaves its slot too.
+    PrinterContext* parked = Open();
+    ASSERT_NE(parked, nullptr);
+    ClosePrinterContext(parked);
+    ASSERT_TRUE(IsContextParked(parked));
+    FreePrinterContext(parked, 0);
+    EXPECT_FALSE(IsContextParked(parked));
 }
 
 TEST_F(SamplePrinterContext, AThirdClosedContextDisplacesTheSecondSlot) {

@@ -11,6 +11,9 @@
 #include "common/devmode/devmode_layout.h"
 #include "common/devmode/dm_state_flags.h"
 #include "common/fixtures/devmode_context_fixture.h"
+#include "common/fixtures/model_image/model_image_fixture.h"
+#include "common/settings/setting_lookup.h"
+#include "common/settings/setting_text.h"
 
 namespace tavl {
 namespace {
@@ -106,15 +109,68 @@ TEST_F(DevModeCreation, KindThreeAdoptsAnExactMatchAndRewritesItsHeader) {
 }
 
 TEST_F(DevModeCreation, StoredDefaultOfAnotherModelIsRefusedByEveryKind) {
-    ASSERT_TRUE(fixture_.StoreDefaultDevMode(StoredDevMode(317, 196)));
+    std::vector<uint8_t> foreign = StoredDevMode(317, 196);
+    // Bytes of no setting in this layout: alignment bytes and the reserved block before the state
+    // bytes. A rebuilt default must not keep what the other model left there.
+    const size_t unusedBytes[] = {371, 402, 403, 1061, 1117, 1122, 1170, 1217};
+    for (size_t offset : unusedBytes) foreign[offset] = 0xAB;
+    ASSERT_TRUE(fixture_.StoreDefaultDevMode(foreign));
     for (uint16_t kind : {0, 3}) {
         SCOPED_TRACE(kind);
         DriverDevModeBlock devmode(CreateContextDevMode(fixture_.Context(), kind));
         ASSERT_TRUE(devmode);
-        EXPECT_EQ(DmGetMachineId(devmode.get()), 0);
+        EXPECT_EQ(DmGetMachineId(devmode.get()), 195);
         EXPECT_EQ(DmGetPrivateVersion(devmode.get()), 317u);
+        EXPECT_EQ(IsValidPrivateDevMode(devmode.get()), 1);
         ExpectOwnSectionStarts(devmode.get());
+        for (size_t offset : unusedBytes) EXPECT_EQ(devmode->bytes[offset], 0) << offset;
     }
+}
+
+TEST_F(DevModeCreation, ABuiltDefaultPassesItsOwnHeaderChecks) {
+    DriverDevModeBlock devmode(CreateContextDevMode(fixture_.Context(), 0));
+    ASSERT_TRUE(devmode);
+    EXPECT_EQ(DmGetMachineId(devmode.get()), 195);
+    EXPECT_EQ(IsValidPrivateDevMode(devmode.get()), 1);
+    EXPECT_EQ(IsCompatiblePrivateDevMode(devmode.get()), 1);
+    EXPECT_EQ(IsValidPrivateDevModeAnyVersion(devmode.get()), 1);
+    // The model does not describe the preset number: it defaults to 0, not to 0 - 119.
+    EXPECT_EQ(static_cast<int8_t>(devmode->bytes[370]), 0);
+}
+
+// A model that describes text settings of the extended section (the preset name, 841, and the
+// free size name, 831) and one of the device mode proper (the header and footer text, 114).
+constexpr char kTextSettingsModel[] =
+    "*FileVersion: 2.23\n"
+    "*OpenUI *TPD_IDC_MAINTENANCE_EDIT_PRESETNAME: String\n"
+    "*StringValue: 36 MultiByte\n"
+    "*CloseUI: *TPD_IDC_MAINTENANCE_EDIT_PRESETNAME\n"
+    "*OpenUI *TPD_IDC_FREESIZE_EDIT_NAME: String\n"
+    "*StringValue: 32 ASCII\n"
+    "*CloseUI: *TPD_IDC_FREESIZE_EDIT_NAME\n"
+    "*OpenUI *TPD_IDC_INPUT_HF_EDIT_STRING: String\n"
+    "*StringValue: 32 MultiByte\n"
+    "*CloseUI: *TPD_IDC_INPUT_HF_EDIT_STRING\n";
+
+TEST_F(DevModeCreation, TextSettingsTakeTheirDefaultsAsTextNeverAsAnAddress) {
+    ModelImageBlock image = test::CompileDescriptionText(kTextSettingsModel);
+    ASSERT_TRUE(image);
+    fixture_.Context()->modelImage = image.get();
+    ASSERT_TRUE(fixture_.StoreDefaultDevMode(StoredDevMode(317)));
+    // Kind 0 takes the stored default and resets the extended section; kind 3 builds the defaults.
+    for (uint16_t kind : {0, 3}) {
+        SCOPED_TRACE(kind);
+        DriverDevModeBlock devmode(CreateContextDevMode(fixture_.Context(), kind));
+        ASSERT_TRUE(devmode);
+        const ScopedContextDevMode reading(fixture_.Context(), devmode.get());
+        for (uint16_t id : {841, 831, 114}) {
+            SCOPED_TRACE(id);
+            WCHAR text[64] = {u'x'};
+            ASSERT_NE(GetItemText(fixture_.Context(), FindSettingItem(fixture_.Context(), id), text, 64), nullptr);
+            EXPECT_EQ(std::u16string(text), u"");
+        }
+    }
+    fixture_.Context()->modelImage = nullptr;
 }
 
 TEST_F(DevModeCreation, MalformedStoredDefaultsAreNeverReadPastTheirEnd) {

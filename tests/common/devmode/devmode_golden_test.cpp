@@ -1,16 +1,20 @@
 // The sample printer's default device mode, byte for byte: the public part and the private part
 // that the spooler stores and callers receive (1,236 bytes), as a fresh full context builds them
-// from the compiled sample model. TAVL_UPDATE_GOLDEN=1 rewrites the golden file after a deliberate
-// change to the defaults.
+// from the compiled sample model, with the values the header checks and the defaults must produce
+// checked by name. TAVL_UPDATE_GOLDEN=1 rewrites the golden file after a deliberate change to the
+// defaults; the named checks hold the file to what the driver must write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "common/context/context_cache.h"
+#include "common/devmode/devmode_header.h"
 #include "common/devmode/devmode_layout.h"
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
@@ -26,6 +30,42 @@ const std::string kGoldenPath = std::string(TAVL_SOURCE_DIR) + "/tests/common/fi
 std::vector<uint8_t> ReadGolden() {
     std::ifstream in(kGoldenPath, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The full device mode in a zero-filled work buffer, so the header operations can read it.
+DriverDevModeBlock InBuffer(const std::vector<uint8_t>& full) {
+    DriverDevModeBlock devmode = AllocDriverDevMode();
+    if (devmode) std::memcpy(devmode->bytes, full.data(), std::min(full.size(), size_t{devmode::kFullSize}));
+    return devmode;
+}
+
+// What a default of the sample model must hold, by field.
+void ExpectSampleDefault(const std::vector<uint8_t>& full) {
+    ASSERT_EQ(full.size(), size_t{devmode::kFullSize});
+    const DriverDevModeBlock devmode = InBuffer(full);
+    ASSERT_TRUE(devmode);
+    const DEVMODEW* publicPart = GetPublicDevMode(devmode.get());
+    EXPECT_EQ(publicPart->dmSize, 220);
+    EXPECT_EQ(publicPart->dmDriverExtra, 1016);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(devmode->bytes + devmode::kPrivateTag), 4), "TAVL");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(devmode->bytes + devmode::kPrivateSignature), 4), "priv");
+    EXPECT_EQ(DmGetStoredPrivateSize(devmode.get()), 1016u);
+    EXPECT_EQ(DmGetPrivateVersion(devmode.get()), 317u);
+    EXPECT_EQ(GetDevModeSectionStart(devmode.get(), 1), 0);
+    EXPECT_EQ(GetDevModeSectionStart(devmode.get(), 2), 1236);
+    EXPECT_EQ(GetDevModeSectionStart(devmode.get(), 3), 2256);
+    EXPECT_EQ(devmode->bytes[devmode::kHeaderUnused], 0);
+    EXPECT_EQ(DmGetMachineId(devmode.get()), 195) << "tdmMachineID is the model class";
+    EXPECT_EQ(DmGetDriverType(devmode.get()), 0) << "tdmDriverType";
+    EXPECT_EQ(static_cast<int8_t>(DmReadU8(devmode.get(), devmode::kPresetNo)), 0) << "tdmPresetNo";
+    // The bytes between the last setting and the state bytes belong to no setting.
+    for (uint16_t offset = devmode::kSettingFieldsEnd; offset < devmode::kStateFlags; ++offset) {
+        EXPECT_EQ(devmode->bytes[offset], 0) << offset;
+    }
+    // The driver takes back what it wrote.
+    EXPECT_EQ(IsValidPrivateDevMode(devmode.get()), 1);
+    EXPECT_EQ(IsCompatiblePrivateDevMode(devmode.get()), 1);
+    EXPECT_EQ(IsValidPrivateDevModeAnyVersion(devmode.get()), 1);
 }
 
 TEST(DefaultDevMode, SamplePrinterMatchesTheGoldenBytes) {
@@ -49,7 +89,15 @@ TEST(DefaultDevMode, SamplePrinterMatchesTheGoldenBytes) {
         std::ofstream out(kGoldenPath, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(built.data()), static_cast<std::streamsize>(built.size()));
     }
+    {
+        SCOPED_TRACE("built");
+        ExpectSampleDefault(built);
+    }
     const std::vector<uint8_t> golden = ReadGolden();
+    {
+        SCOPED_TRACE("golden file");
+        ExpectSampleDefault(golden);
+    }
     ASSERT_EQ(golden.size(), size_t{devmode::kFullSize});
     for (size_t i = 0; i < golden.size(); ++i) {
         SCOPED_TRACE(i);

@@ -193,6 +193,20 @@ TEST(IniSectionTextTest, FindsTheWholeSectionWithinTheGivenLength) {
     EXPECT_EQ(FindIniSectionText(nullptr, text.data(), text.size(), nullptr), nullptr);
 }
 
+TEST(IniSectionTextTest, ZeroBytesNeitherStopNorHangTheWalk) {
+    using namespace std::string_literals;
+    const std::string text = "\0[a]\r\n1\0\r\n[Sec]\r\nk=\0v\r\n\0\0[b]\r\n[c]\r\n"s;
+    size_t length = 0;
+    const char* found = FindIniSectionText("sec", text.data(), text.size(), &length);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(std::string(found, length), "[Sec]\r\nk=\0v\r\n\0\0[b]\r\n"s);
+    EXPECT_NE(FindIniSectionText("c", text.data(), text.size(), nullptr), nullptr);
+    // A line that starts with a zero byte is no header.
+    EXPECT_EQ(FindIniSectionText("a", text.data(), text.size(), nullptr), nullptr);
+    const std::string zeros(4096, '\0');
+    EXPECT_EQ(FindIniSectionText("sec", zeros.data(), zeros.size(), &length), nullptr);
+}
+
 class ReplaceSectionTest : public ::testing::Test {
 protected:
     bool Replace(const std::string& newText) {
@@ -207,27 +221,35 @@ protected:
 };
 
 TEST_F(ReplaceSectionTest, NewSectionComesFirstAndTheOldCopyIsDropped) {
+    using namespace std::string_literals;
     const std::string fresh = "[Sec]\r\nk=new\r\n";
     const struct {
         const char* name;
-        const char* old;  // null: no file
+        bool exists;
+        std::string old;
         std::string expected;
     } cases[] = {
-        {"middle", "[A]\r\na=1\r\n[sec]\r\nk=old\r\n[B]\r\nb=2\r\n",
+        {"middle", true, "[A]\r\na=1\r\n[sec]\r\nk=old\r\n[B]\r\nb=2\r\n",
          fresh + "[A]\r\na=1\r\n[B]\r\nb=2\r\n"},
-        {"absent", "[A]\r\na=1\r\n", fresh + "[A]\r\na=1\r\n"},
-        {"last", "[A]\r\na=1\r\n[Sec]\r\nk=old", fresh + "[A]\r\na=1\r\n"},
-        {"missing file", nullptr, fresh},
+        {"absent", true, "[A]\r\na=1\r\n", fresh + "[A]\r\na=1\r\n"},
+        {"last", true, "[A]\r\na=1\r\n[Sec]\r\nk=old", fresh + "[A]\r\na=1\r\n"},
+        {"missing file", false, "", fresh},
+        // Zero bytes (a file damaged or zero-filled after a crash) are ordinary bytes of their line.
+        {"zero bytes before the section", true, "[A]\r\na=\0\01\r\n[Sec]\r\nk=old\r\n[B]\r\n"s,
+         fresh + "[A]\r\na=\0\01\r\n[B]\r\n"s},
+        {"zero-filled tail", true, "[A]\r\na=1\r\n[Sec]\r\nk=old\r\n"s + std::string(64, '\0'),
+         fresh + "[A]\r\na=1\r\n"},
+        {"zero-filled file", true, std::string(64, '\0'), fresh + std::string(64, '\0')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DeleteFileW(kFile);
-        if (c.old) {
+        if (c.exists) {
             ASSERT_TRUE(machine_.WriteHostFile(kFile, c.old));
         }
         EXPECT_TRUE(Replace(fresh));
         EXPECT_EQ(machine_.ReadHostFile(kFile), c.expected);
-        EXPECT_EQ(GetFileAttributesW(u"C:\\_tavl\\settings.tst.new"), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(GetFileAttributesW(u"C:\\_tavl\\settings.ts~"), INVALID_FILE_ATTRIBUTES);
     }
 }
 
@@ -243,13 +265,53 @@ TEST_F(ReplaceSectionTest, AFailedRewriteKeepsTheOldSettings) {
     EXPECT_EQ(machine_.ReadHostFile(kFile), old);
 
     // The new file cannot be created beside it: the error is recorded and the old file kept.
-    ASSERT_TRUE(CreateDirectoryW(u"C:\\_tavl\\settings.tst.new", nullptr));
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\_tavl\\settings.ts~", nullptr));
     SetLoadStatus(&context_, 0);
     EXPECT_FALSE(Replace("[Sec]\r\nk=new\r\n"));
     EXPECT_NE(GetLoadStatus(&context_), 0u);
     EXPECT_EQ(machine_.ReadHostFile(kFile), old);
 
     EXPECT_FALSE(ReplaceIniFileSection(&context_, nullptr, u"Sec", "x", 1));
+    EXPECT_FALSE(ReplaceIniFileSection(&context_, kFile, u"Sec", nullptr, 0));
+}
+
+TEST_F(ReplaceSectionTest, AFileThatCannotBeWrittenRecordsTheSystemError) {
+    const std::string old = "[Sec]\r\nk=old\r\n";
+    const struct {
+        const char* name;
+        std::u16string path;
+        bool readOnly;
+        uint32_t status;
+    } cases[] = {
+        {"read-only file", kFile, true, ERROR_ACCESS_DENIED},
+        {"missing folder", u"C:\\_tavl\\missing\\settings.tst", false, ERROR_PATH_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.readOnly) {
+            ASSERT_TRUE(machine_.WriteHostFile(c.path, old));
+            ASSERT_TRUE(SetFileAttributesW(c.path.c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+        SetLoadStatus(&context_, 0);
+        EXPECT_FALSE(ReplaceIniFileSection(&context_, c.path.c_str(), u"Sec", "[Sec]\r\n", 7));
+        EXPECT_EQ(GetLoadStatus(&context_), c.status);
+        if (c.readOnly) {
+            EXPECT_EQ(machine_.ReadHostFile(c.path), old);
+            EXPECT_EQ(GetFileAttributesW(u"C:\\_tavl\\settings.ts~"), INVALID_FILE_ATTRIBUTES);
+            SetFileAttributesW(c.path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        }
+    }
+}
+
+TEST_F(ReplaceSectionTest, AFileWhoseNameIsAsLongAsAllowedIsRewritten) {
+    // 258 characters with the longest name a folder entry may have: a temporary name longer than
+    // the file's own could not be created beside it.
+    const std::u16string path = u"C:\\" + std::u16string(251, u'f') + u".ini";
+    ASSERT_TRUE(machine_.WriteHostFile(path, "[A]\r\na=1\r\n"));
+    SetLoadStatus(&context_, 0);
+    EXPECT_TRUE(ReplaceIniFileSection(&context_, path.c_str(), u"Sec", "[Sec]\r\n", 7));
+    EXPECT_EQ(GetLoadStatus(&context_), 0u);
+    EXPECT_EQ(machine_.ReadHostFile(path), "[Sec]\r\n[A]\r\na=1\r\n");
     EXPECT_FALSE(ReplaceIniFileSection(&context_, kFile, u"Sec", nullptr, 0));
 }
 

@@ -180,7 +180,8 @@ TEST(SettingCatalogue, RowsCarryTheirLayoutAndStorage) {
         {111, 671, kValueU8, 1, 466, 1, u"(null)", u"(null)", 13, 0x4, u"tdmHFPageForm"},
         {215, 167, kValueFirstBit + 4, 2, 734, 2, u"(null)", u"ACT_FILEMERGEPRINT", 0, 0, u"tdmActionMarge"},
         {613, 61, kValueAnsiText, 16, 228, 1, u"(null)", u"(null)", 5, 0, u"tdmIniFileName"},
-        {620, 0, kValueU32, 4, 224, 1, u"(null)", u"(null)", 0, 0, u"(null)"},
+        {620, 10, kValueU32, 4, 224, 1, u"(null)", u"(null)", 0, 0, u"(null)"},
+        {638, 28, kValueU8, 1, 1235, 1, u"(null)", u"(null)", 0, 0, u"(null)"},
         {735, 0, kValueFirstBit + 0, 4, 12, 0, u"(null)", u"(null)", 0, 0, u"(null)"},
         {855, 593, kValueU8, 1, 1333, 1, u"(null)", u"(null)", 0, 0x40, u"wdmWmPosi"},
         {856, 594, kValueFirstBit + 6, 1, 1333, 1, u"(null)", u"(null)", 0, 0x40, u"wdmWmPosiTile"},
@@ -229,13 +230,13 @@ TEST(SettingLookup, FindsRowsByIdAndByKeyIncludingUnnamedSettings) {
     for (uint16_t id : {0, 1333, 10000, 10386}) EXPECT_EQ(FindSettingItem(context, id), nullptr) << id;
     EXPECT_EQ(FindSettingItem(nullptr, 8), nullptr);
 
-    // Settings 620-638 carry no option key and no field name: their keys 10-28 find them through the
-    // option key table.
+    // Settings 620-638 have no field name; their rows carry the option keys 10-28 that name them.
     for (uint16_t key = 10; key <= 28; ++key) {
         SCOPED_TRACE(key);
         const SettingItem* item = FindSettingItemByKey(context, key);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->settingId, 610 + key);
+        EXPECT_EQ(item->optionKey, key);
         EXPECT_EQ(GetSettingFieldName(context, item->settingId), nullptr);
     }
     // A row's own key wins; a key that names no setting finds nothing.

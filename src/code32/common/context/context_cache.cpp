@@ -68,19 +68,15 @@ PrinterContext* TakeCachedContext(HANDLE printer, uint16_t kindAndFlags, uint32_
 
 PrinterContext* CacheContext(PrinterContext* context, uint16_t keep) {
     if (context == nullptr) return nullptr;
+    // A context closed again while parked leaves its slot before it is handed back to be destroyed,
+    // whatever else the close asks: no slot ever points at a freed context.
+    if (LeaveContextSlot(context)) return context;
     // The caller took over the font lists of a context closed with keep: it is never parked.
     if (keep != 0 || IsTerminalServerMode(context->printer)) return context;
     if (GetItemValue(context, kSettingJobStacker) & 1) return context;
     ContextCache& cache = Cache();
     std::lock_guard<std::mutex> guard(cache.lock);
     const DWORD now = GetTickCount();
-    for (CacheSlot& slot : cache.slots) {
-        // A context closed while parked leaves its slot and is destroyed.
-        if (slot.context == context) {
-            slot = CacheSlot{};
-            return context;
-        }
-    }
     CacheSlot& first = cache.slots[0];
     CacheSlot& second = cache.slots[1];
     if (first.context == nullptr) {
@@ -110,6 +106,19 @@ void FlushContextCache(uint32_t all) {
     for (PrinterContext* context : expired) {
         if (context) FreePrinterContext(context, 0);
     }
+}
+
+bool LeaveContextSlot(const PrinterContext* context) {
+    if (context == nullptr) return false;
+    ContextCache& cache = Cache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    for (CacheSlot& slot : cache.slots) {
+        if (slot.context == context) {
+            slot = CacheSlot{};
+            return true;
+        }
+    }
+    return false;
 }
 
 bool IsContextParked(const PrinterContext* context) {

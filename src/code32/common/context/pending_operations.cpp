@@ -23,6 +23,12 @@ int32_t DeviceToDisplayUnits(uint32_t flags, int32_t value, int32_t dpi) {
     return static_cast<int32_t>(display);
 }
 
+int32_t DisplayToDeviceUnits(uint32_t flags, int32_t value, int32_t dpi) {
+    if ((flags != 1 && flags != 2) || dpi <= 0) return 0;
+    const int64_t perInch = flags == 1 ? 254 : 100;
+    return static_cast<int32_t>(static_cast<int64_t>(value) * dpi / perInch);
+}
+
 int32_t GetItemInDisplayUnits(PrinterContext* context, uint16_t id, int32_t value) {
     if (value < 0) return 0;
     if (id != 0) value = static_cast<int32_t>(GetItemOptionValue(context, id));
@@ -36,10 +42,6 @@ void SetLoadStatus(PrinterContext* context, uint32_t value) {
 uint32_t GetLoadStatus(const PrinterContext* context) {
     return context && context->workArea ? context->workArea->loadStatus : 0;
 }
-
-BOOL LoadAllSettingsWithBidi(PrinterContext*) { return TRUE; }
-
-BOOL ReadSettingByFieldName(HANDLE, PrinterContext*, SettingItem*) { return FALSE; }
 
 int AllocConditionStack(PrinterContext* context) {
     if (context == nullptr || context->workArea == nullptr) return -1;
@@ -64,6 +66,8 @@ void RaiseChangeFlags(PrinterContext* context, uint32_t value) {
 }
 
 void LoadFeatureModules(PrinterContext*) {}
+
+void NotifyFeatureModules(PrinterContext*, uint32_t, void*) {}
 
 void UnloadFeatureModules(PrinterContext*) {}
 

@@ -86,6 +86,7 @@ struct ContextWorkArea {
     uint32_t savedChangeFlags[3];
     uint32_t changeFlags;
     uint32_t mergeFlags;   // flags of the device-mode merge in progress
+    uint32_t resolutionRuleCode;  // set by a feature module's resolution reply, used by the rules
     uint32_t layoutWord;   // page-layout state, cleared at open
     uint32_t presetWord;   // preset code state, cleared at open
     // Copy of the device mode that the settings store compares against when it saves; its

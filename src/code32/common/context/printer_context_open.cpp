@@ -25,6 +25,8 @@
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
+#include "common/settings_store/setting_persistence.h"
+#include "common/settings_store/setting_store_item.h"
 #include "common/system/spooler_queries.h"
 #include "platform/wide_string.h"
 #include "platform/winspool.h"
@@ -231,6 +233,7 @@ void DestroyPrinterContext(PrinterContext* context, uint16_t keep) {
 
 void FreePrinterContext(PrinterContext* context, uint16_t keep) {
     if (context == nullptr) return;
+    LeaveContextSlot(context);
     FreeDevModeSnapshot(context);
     if (context->workArea) context->workArea->devModeSnapshot.reset();
     if (keep == 0) FreeFontItemBuffers(context);

@@ -13,12 +13,6 @@ namespace tavl {
 struct PrinterContext;
 struct SettingItem;
 
-// Settings persistence: the load done when a full context is opened; TRUE on success.
-BOOL LoadAllSettingsWithBidi(PrinterContext* context);
-// The printer-data reader of one setting under its field name; FALSE when it has none or the
-// value cannot be read.
-BOOL ReadSettingByFieldName(HANDLE printer, PrinterContext* context, SettingItem* item);
-
 // Rules runtime: the context's condition stack (0, or -1 when it cannot be allocated).
 int AllocConditionStack(PrinterContext* context);
 void FreeConditionStack(PrinterContext* context);
@@ -30,6 +24,9 @@ void RaiseChangeFlags(PrinterContext* context, uint32_t value);
 // Feature modules of the library the context runs in.
 void LoadFeatureModules(PrinterContext* context);
 void UnloadFeatureModules(PrinterContext* context);
+// OnNotification of each module in order until one claims the call; parameter is a record whose
+// answer a module may set (none is loaded yet, so every answer stays as the sender set it).
+void NotifyFeatureModules(PrinterContext* context, uint32_t code, void* parameter);
 
 // Install code: the installing flag (set around the install orchestration), the machine install
 // INI's path (cached in the work area) and its "DrvInstSet" marker of a printer's section.

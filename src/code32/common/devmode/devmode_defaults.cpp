@@ -3,16 +3,20 @@
 
 #include <cstring>
 
+#include "common/devmode/devmode_conversion.h"
+#include "common/devmode/devmode_merge.h"
 #include "common/devmode/devmode_header.h"
 #include "common/devmode/devmode_layout.h"
 #include "common/devmode/devmode_printer_default.h"
 #include "common/devmode/devmode_steps.h"
 #include "common/devmode/dm_state_flags.h"
+#include "common/model_image/model_image.h"
 #include "common/resources/languages.h"
 #include "common/model_tables/model_record.h"
 #include "common/context/printer_context.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
+#include "common/settings_store/font_list_store.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
@@ -39,6 +43,31 @@ constexpr int kDefaultingMode = 1;
 constexpr int kCheckModelNames = 2;  // CheckAndRepairItemValue: the model cannot name the setting
 
 bool IsFontListSetting(uint16_t id) { return id >= kFirstFontListSetting && id <= kLastFontListSetting; }
+
+// The kind of the setting's compiled item (its block bits only); 0 when the model does not describe
+// the setting.
+uint16_t CompiledItemKind(const PrinterContext* context, uint16_t id) {
+    if (!context || !context->modelImage) return 0;
+    const ImageRecord item = ModelImageView(context->modelImage).FindImageItem(id);
+    return item ? static_cast<uint16_t>(item.U16(image::item::kKind) & image::kind::kBlockMask) : 0;
+}
+
+// A compiled default is a number. A text setting takes it as the resource string it names, except
+// that a String item's number is its length word, which names no text: that field is left empty.
+// Either way a text field never receives the number as the address of its bytes.
+void WriteTextDefault(PrinterContext* context, SettingItem& row, uint32_t compiled) {
+    if ((CompiledItemKind(context, row.settingId) & 0xFF) == image::kind::kString) {
+        SetItemText(context, &row, u"");
+    } else {
+        SetItemFromDescription(context, row.settingId, compiled);
+    }
+}
+
+// The preset number counts from 0 in the device mode; a model that does not describe it gives 0.
+LONG_PTR PresetNumberDefault(PrinterContext* context, uint32_t compiled) {
+    if (CompiledItemKind(context, kSettingPresetNo) == 0) return 0;
+    return static_cast<LONG_PTR>(compiled) - kPresetNumberBase;
+}
 
 template <typename Visit>
 void ForEachSettingRow(PrinterContext* context, Visit&& visit) {
@@ -95,6 +124,9 @@ DriverDevMode* CreateContextDevMode(PrinterContext* context, uint16_t kind) {
 void BuildDefaultDevMode(PrinterContext* context) {
     DriverDevMode* devmode = GetContextDevMode(context);
     if (!devmode) return;
+    // The whole private part is rebuilt: bytes of no setting (alignment, the reserved block) must
+    // not keep what a refused device mode left there.
+    std::memset(GetPrivatePart(devmode), 0, GetPrivateDevModeSize());
     ResetItemsToCompiledDefaults(context);
     SetDriverVersionItem(context);
     PrepareDevModeFields(devmode, 1, context);
@@ -112,7 +144,9 @@ void ResetItemsToCompiledDefaults(PrinterContext* context) {
         if (IsFontListSetting(id)) return;
         const uint32_t compiled = GetImageItemDefault(context, id);
         if (id == kSettingPresetNo) {
-            WriteItemOptionValue(context, &row, static_cast<LONG_PTR>(compiled) - kPresetNumberBase);
+            WriteItemOptionValue(context, &row, PresetNumberDefault(context, compiled));
+        } else if (!HoldsNumber(row)) {
+            WriteTextDefault(context, row, compiled);
         } else {
             SetItemFromDescription(context, id, compiled);
         }
@@ -144,7 +178,12 @@ void SetPrivateDefaults(DriverDevMode* devmode, PrinterContext* context) {
 
 void ResetItemToDefault(PrinterContext* context, SettingItem* item) {
     if (!item) return;
-    WriteItemOptionValue(context, item, GetImageItemDefault(context, item->settingId));
+    const uint32_t compiled = GetImageItemDefault(context, item->settingId);
+    if (HoldsNumber(*item)) {
+        WriteItemOptionValue(context, item, compiled);
+    } else {
+        WriteTextDefault(context, *item, compiled);
+    }
 }
 
 int AdoptPrinterDefaultDevMode(PrinterContext* context) {

@@ -1,4 +1,5 @@
 // Least working stand-ins for operations of other areas that building a device mode calls.
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -9,6 +10,9 @@
 #include "common/model_image/model_image.h"
 #include "common/model_tables/model_record.h"
 #include "common/context/printer_context.h"
+#include "common/model_tables/context_template.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 
 // Each keeps the final operation's name and contract so that callers need no change when its own
@@ -43,20 +47,6 @@ uint32_t GetImageItemDefault(PrinterContext* context, uint16_t id) {
 }
 
 // Nothing is re-derived yet.
-void SyncDerivedItems(DriverDevMode*, PrinterContext*, int) {}
-
-int CopyPrinterDefaultDevMode(PrinterContext* context) {
-    DriverDevMode* target = GetContextDevMode(context);
-    const PrinterDefaultDevMode stored(context);
-    if (!target || !stored.HasDriverSizes() || stored.Get()->dmSpecVersion == 0) return 0;
-    std::memcpy(target->bytes, stored.Get(), GetFullDevModeSize());
-    return 1;
-}
-
-int TakePrinterDefaultDevMode(PrinterContext* context) {
-    return CopyPrinterDefaultDevMode(context) && IsValidPrivateDevModeAnyVersion(GetContextDevMode(context)) ? 1 : 0;
-}
-
 // The block's texts, marker and request stay as they are.
 void InitCrossDriverBlock(PrinterContext*) {}
 
@@ -66,12 +56,33 @@ int CheckAndRepairItemValue(uint16_t id, LONG_PTR, PrinterContext* context) {
     return item && item->optionKey != 0 ? 1 : 2;
 }
 
-// No handler table yet: no setting the model leaves out gets a value of its own.
-const DevModeSettingHandler* GetDevModeSettingHandlerTable() { return nullptr; }
+namespace {
 
-void GetDefaultFontFace(PrinterContext*, WCHAR* buffer) {
-    if (buffer) std::memcpy(buffer, u"Arial", sizeof u"Arial");
+// tdmMachineID: the model class of the model that wrote the device mode. After a merge a value of
+// this model's class is kept; otherwise the context's model class is written.
+int KeepModelClassHandler(uint16_t, LONG_PTR value, SettingItem* item, uint32_t, int mode, PrinterContext* context) {
+    const ModelRecord* own = GetTemplateModelRecord();
+    if (mode == 2 && own && value == own->modelClass) return 1;
+    if (!context || !context->modelRecord) return 0;
+    WriteItemValue(context, item, context->modelRecord->modelClass);
+    return 0;
 }
+
+// One row per setting 35-612 and the closing row of zeros. Only the model class has its handler
+// so far, so that a device mode built here carries the machine id its own header checks expect.
+constexpr std::array<DevModeSettingHandler, kHandlerRowCount + 1> BuildHandlerRows() {
+    std::array<DevModeSettingHandler, kHandlerRowCount + 1> rows{};
+    for (uint32_t i = 0; i < kHandlerRowCount; ++i) rows[i].settingId = kFirstHandledSettingId + i;
+    rows[kSettingMachineId - kFirstHandledSettingId].handler = KeepModelClassHandler;
+    return rows;
+}
+
+constexpr std::array<DevModeSettingHandler, kHandlerRowCount + 1> kHandlerRows = BuildHandlerRows();
+static_assert(kHandlerRows[kHandlerRowCount - 1].settingId == kLastHandledSettingId);
+
+}  // namespace
+
+const DevModeSettingHandler* GetDevModeSettingHandlerTable() { return kHandlerRows.data(); }
 
 // Only the defaults of the four size and version fields (ids 2-5), so that the public part is a
 // device mode; the other public fields keep what they hold.

@@ -19,18 +19,6 @@ struct SettingItem;
 // length word); 0 when the model does not describe the setting or the context has no image.
 uint32_t GetImageItemDefault(PrinterContext* context, uint16_t id);
 
-// Merge: re-derivation of the settings that follow the device mode; type 1 while a device mode is
-// created, 2 at the end of a merge.
-void SyncDerivedItems(DriverDevMode* devmode, PrinterContext* context, int type);
-
-// Conversion: copies the full device mode of the printer's PRINTER_INFO_2 into the context's device
-// mode when its dmSpecVersion is not 0 and its dmSize and dmDriverExtra are this driver's; 1 when
-// it copied.
-int CopyPrinterDefaultDevMode(PrinterContext* context);
-// CopyPrinterDefaultDevMode, then IsValidPrivateDevModeAnyVersion of the result; 1 only when both
-// hold (the copy stays in the device mode also when the header test fails).
-int TakePrinterDefaultDevMode(PrinterContext* context);
-
 // Cross-driver block: writes fields +8 to +128 of the context's private part.
 void InitCrossDriverBlock(PrinterContext* context);
 
@@ -51,10 +39,6 @@ constexpr uint16_t kLastHandledSettingId = 612;
 constexpr uint32_t kHandlerRowCount = kLastHandledSettingId - kFirstHandledSettingId + 1;  // 578
 // The table: one row per setting id 35-612 in order, then a row of zeros; null when not built.
 const DevModeSettingHandler* GetDevModeSettingHandlerTable();
-
-// Setting persistence: the default face for the user interface, written into buffer (at least 32
-// characters).
-void GetDefaultFontFace(PrinterContext* context, WCHAR* buffer);
 
 // Public fields: type 1 runs the checks of the 34 public fields on the context's device mode.
 void PrepareDevModeFields(DriverDevMode* devmode, int type, PrinterContext* context);

@@ -127,7 +127,12 @@ bool ReplaceFileContents(const WCHAR* path, const WCHAR* temporaryPath, std::ini
         }
         written = written && FlushFileBuffers(target.Get());
     }
-    if (written && MoveFileExW(temporaryPath, path, MOVEFILE_REPLACE_EXISTING)) return true;
+    if (!written) {
+        DeleteFileW(temporaryPath);
+        return false;
+    }
+    if (MoveFileExW(temporaryPath, path, MOVEFILE_REPLACE_EXISTING)) return true;
+    if (createError) *createError = GetLastError();
     DeleteFileW(temporaryPath);
     return false;
 }

@@ -40,8 +40,9 @@ struct FileChunk {
 };
 // Writes the chunks in order into temporaryPath (created anew beside path), flushes it and renames
 // it over path, so a failure never leaves path half-written or lost; on failure the temporary file
-// is removed and path keeps its old content. *createError receives the error when the temporary
-// file cannot be created, else 0.
+// is removed and path keeps its old content. *createError receives the system error when the
+// temporary file cannot be created or cannot replace path (a read-only file, for example), as
+// creating path anew would have failed; else 0.
 bool ReplaceFileContents(const WCHAR* path, const WCHAR* temporaryPath, std::initializer_list<FileChunk> chunks,
                          DWORD* createError = nullptr);
 

@@ -49,6 +49,14 @@ char* ReadOpenFile(HANDLE file, size_t* length) {
     return block.release();
 }
 
+// The file the new content of path is written to before it replaces path: path with its last
+// character changed, so that it lies in the same folder and is never longer than path itself.
+std::u16string TemporaryPathFor(const WCHAR* path) {
+    std::u16string temporary(path);
+    if (!temporary.empty()) temporary.back() = temporary.back() == u'~' ? u'$' : u'~';
+    return temporary;
+}
+
 // The default branch of a read: out zero-filled, then at most capacity - 1 characters of it.
 uint16_t PlaceDefault(const WCHAR* defaultValue, WCHAR* out, size_t capacity) {
     std::memset(out, 0, capacity * sizeof(WCHAR));
@@ -170,7 +178,8 @@ bool ReplaceIniFileSection(PrinterContext* context, const WCHAR* path, const WCH
                            const char* newText, size_t length) {
     if (!context || !path || !section || !newText) return false;
 
-    // The old content: a missing file is empty; any other failure to read it keeps it untouched.
+    // The old content: a missing file (or folder) is empty; any other failure to read it keeps the
+    // file untouched.
     MemoryBlock<char[]> oldBlock;
     size_t oldLength = 0;
     {
@@ -179,7 +188,7 @@ bool ReplaceIniFileSection(PrinterContext* context, const WCHAR* path, const WCH
         if (old) {
             oldBlock.reset(ReadOpenFile(old.Get(), &oldLength));
             if (!oldBlock) return false;
-        } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+        } else if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
             return false;
         }
     }
@@ -192,7 +201,7 @@ bool ReplaceIniFileSection(PrinterContext* context, const WCHAR* path, const WCH
     const char* after = oldSection ? oldSection + sectionLength : nullptr;
     const size_t afterLength = oldSection ? oldLength - beforeLength - sectionLength : 0;
 
-    const std::u16string temporaryPath = std::u16string(path) + u".new";
+    const std::u16string temporaryPath = TemporaryPathFor(path);
     DWORD createError = 0;
     if (!ReplaceFileContents(path, temporaryPath.c_str(),
                              {{newText, length}, {oldText, beforeLength}, {after, afterLength}}, &createError)) {

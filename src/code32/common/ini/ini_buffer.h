@@ -46,9 +46,11 @@ bool AppendIniBufferKey(uint32_t* position, const WCHAR* key, const WCHAR* value
                         size_t capacity);
 
 // Rewrites the file as newText (length bytes) followed by the old file without its old copy of
-// the section. Only a missing file counts as empty. The new content is written to a file beside the
-// old one and renamed over it, so a failed write leaves the old file intact. A file that cannot be
-// created records the error with SetLoadStatus. True when the file holds the new content.
+// the section. Only a missing file (or folder) counts as empty. The new content is written to a file
+// beside the old one, named as long as the file's own path, and renamed over it, so a failed write
+// leaves the old file intact. A file that cannot be created or replaced (a missing folder, a
+// read-only file) records the system error with SetLoadStatus. True when the file holds the new
+// content.
 bool ReplaceIniFileSection(PrinterContext* context, const WCHAR* path, const WCHAR* section,
                            const char* newText, size_t length);
 

@@ -21,7 +21,13 @@ bool MatchesName(const char* text, const char* end, const char* name, size_t nam
 }  // namespace
 
 const char* NextIniLine(const char* line, const char* end) {
-    while (Before(line, end) && *line != '\0') {
+    if (!end) {
+        while (*line != '\0') {
+            if (*line++ == '\n') return line;
+        }
+        return line;
+    }
+    while (line < end) {
         if (*line++ == '\n') return line;
     }
     return line;

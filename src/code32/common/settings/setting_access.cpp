@@ -136,6 +136,11 @@ const SettingItem* ReportRow(const SettingItem* item, const SettingItem** row) {
 
 }  // namespace
 
+bool HoldsNumber(const SettingItem& item) {
+    const uint8_t type = GetTypeWordValueType(item.typeWord);
+    return IsBitValueType(type) || (type >= kValueS8 && type <= kValueU32);
+}
+
 BYTE* GetItemAddress(const PrinterContext* context, const SettingItem* item) {
     if (context == nullptr) return nullptr;
     return FieldAddress(reinterpret_cast<BYTE*>(context->devMode), item);

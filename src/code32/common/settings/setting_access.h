@@ -17,6 +17,10 @@ struct PrinterContext;
 struct SettingItem;
 struct ControlRecord;
 
+// Whether the row's value is a number or a bit, read and written by value; text and raw settings
+// are read as, and written from, the address of their bytes.
+bool HoldsNumber(const SettingItem& item);
+
 // ---- By row ----------------------------------------------------------------------------------
 // The field's address in the context's device mode; null for a null item, a context without
 // device mode, a section other than 1-3, or a field that does not lie wholly inside the buffer.

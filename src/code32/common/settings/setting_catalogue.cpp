@@ -641,25 +641,25 @@ constexpr SettingItem kSettingRows[] = {
     Row(617, 0, kValueU8, 1, kSectionDevMode, 284, 1, nullptr, nullptr, nullptr, 0, 0x0, u"tdmTcomVersion"),
     Row(618, 0, kValueAnsiText, 32, kSectionDevMode, 285, 1, nullptr, nullptr, nullptr, 0, 0x0, u"tdmTcomMember"),
     Row(619, 0, kValueAnsiText, 32, kSectionDevMode, 317, 1, nullptr, nullptr, nullptr, 0, 0x0, u"tdmTcomCaps"),
-    Row(620, 0, kValueU32, 4, kSectionDevMode, 224, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmJobStacker
-    Row(621, 0, kValueU8, 1, kSectionDevMode, 1218, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmQVInstalled
-    Row(622, 0, kValueU8, 1, kSectionDevMode, 1219, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmCallSrc
-    Row(623, 0, kValueU8, 1, kSectionDevMode, 1220, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmOSKind
-    Row(624, 0, kValueU8, 1, kSectionDevMode, 1221, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmBatchInst
-    Row(625, 0, kValueU8, 1, kSectionDevMode, 1222, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmPrintLog
-    Row(626, 0, kValueU8, 1, kSectionDevMode, 1223, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmBiDirect
-    Row(627, 0, kValueU8, 1, kSectionDevMode, 1224, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmNoPermission
-    Row(628, 0, kValueU8, 1, kSectionDevMode, 1225, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmPresentUIMode
-    Row(629, 0, kValueU8, 1, kSectionDevMode, 1226, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmBidiSupport
-    Row(630, 0, kValueU8, 1, kSectionDevMode, 1227, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmServerClientMode
-    Row(631, 0, kValueU8, 1, kSectionDevMode, 1228, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmUserCodeFIX
-    Row(632, 0, kValueU8, 1, kSectionDevMode, 1229, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmUserCodeGet
-    Row(633, 0, kValueU8, 1, kSectionDevMode, 1230, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmJSInstalled
-    Row(634, 0, kValueU8, 1, kSectionDevMode, 1231, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmPropertyType
-    Row(635, 0, kValueU8, 1, kSectionDevMode, 1232, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmUserCodeDLL
-    Row(636, 0, kValueU8, 1, kSectionDevMode, 1233, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmTSE
-    Row(637, 0, kValueU8, 1, kSectionDevMode, 1234, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmAdmin
-    Row(638, 0, kValueU8, 1, kSectionDevMode, 1235, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmBidiFunc
+    Row(620, 10, kValueU32, 4, kSectionDevMode, 224, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmJobStacker
+    Row(621, 11, kValueU8, 1, kSectionDevMode, 1218, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmQVInstalled
+    Row(622, 12, kValueU8, 1, kSectionDevMode, 1219, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmCallSrc
+    Row(623, 13, kValueU8, 1, kSectionDevMode, 1220, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmOSKind
+    Row(624, 14, kValueU8, 1, kSectionDevMode, 1221, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmBatchInst
+    Row(625, 15, kValueU8, 1, kSectionDevMode, 1222, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmPrintLog
+    Row(626, 16, kValueU8, 1, kSectionDevMode, 1223, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmBiDirect
+    Row(627, 17, kValueU8, 1, kSectionDevMode, 1224, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmNoPermission
+    Row(628, 18, kValueU8, 1, kSectionDevMode, 1225, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmPresentUIMode
+    Row(629, 19, kValueU8, 1, kSectionDevMode, 1226, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmBidiSupport
+    Row(630, 20, kValueU8, 1, kSectionDevMode, 1227, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmServerClientMode
+    Row(631, 21, kValueU8, 1, kSectionDevMode, 1228, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmUserCodeFIX
+    Row(632, 22, kValueU8, 1, kSectionDevMode, 1229, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmUserCodeGet
+    Row(633, 23, kValueU8, 1, kSectionDevMode, 1230, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmJSInstalled
+    Row(634, 24, kValueU8, 1, kSectionDevMode, 1231, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmPropertyType
+    Row(635, 25, kValueU8, 1, kSectionDevMode, 1232, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmUserCodeDLL
+    Row(636, 26, kValueU8, 1, kSectionDevMode, 1233, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmTSE
+    Row(637, 27, kValueU8, 1, kSectionDevMode, 1234, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmAdmin
+    Row(638, 28, kValueU8, 1, kSectionDevMode, 1235, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // TPD_tdmBidiFunc
     Row(639, 0, Bit(0), 4, kSectionExtendedItems, 0, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // ?
     Row(640, 0, Bit(1), 4, kSectionExtendedItems, 0, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // ?
     Row(641, 0, Bit(2), 4, kSectionExtendedItems, 0, 1, nullptr, nullptr, nullptr, 0, 0x0, nullptr),  // ?

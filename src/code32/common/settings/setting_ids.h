@@ -6,6 +6,7 @@
 namespace tavl {
 
 constexpr uint16_t kSettingOrientation = 7;         // dmOrientation
+constexpr uint16_t kSettingMachineId = 35;          // tdmMachineID
 constexpr uint16_t kSettingPresetNo = 37;           // tdmPresetNo
 constexpr uint16_t kSettingScaleType = 87;          // tdmScaleType
 constexpr uint16_t kSettingScaleH = 89;             // tdmScaleH

@@ -21,13 +21,20 @@ BOOL QueryDriver(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD
     return GetPrinterDriverW(printer, nullptr, level, buffer, size, needed);
 }
 
-// The two-call size contract: the size is asked first, then a block of that size is filled.
+// A block that holds the records of a printer with its device mode, so that most queries take one
+// round trip to the spooler instead of a size query and a second call.
+constexpr DWORD kFirstTryBytes = 4096;
+
+// The size contract: a block is filled when it is large enough; otherwise the size the spooler
+// needs is taken from the failed call (ERROR_INSUFFICIENT_BUFFER and a non-zero size) and a block of
+// that size is filled by a second call.
 BYTE* QueryInfoBlock(InfoQuery query, HANDLE printer, DWORD level) {
     DWORD needed = 0;
-    if (query(printer, level, nullptr, 0, &needed) || GetLastError() != ERROR_INSUFFICIENT_BUFFER ||
-        needed == 0)
-        return nullptr;
-    MemoryBlock<BYTE[]> block = AllocArrayBlock<BYTE>(needed);
+    MemoryBlock<BYTE[]> block = AllocArrayBlock<BYTE>(kFirstTryBytes);
+    if (!block) return nullptr;
+    if (query(printer, level, block.get(), kFirstTryBytes, &needed)) return block.release();
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed == 0) return nullptr;
+    block = AllocArrayBlock<BYTE>(needed);
     if (!block || !query(printer, level, block.get(), needed, &needed)) return nullptr;
     return block.release();
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 #include "common/base/owned_handles.h"
 #include "common/context/printer_context.h"
@@ -33,13 +34,37 @@ bool ReadVersion(OSVERSIONINFOW* version) {
     return true;
 }
 
+// The terminal-server library stays loaded once it was found. Each test still finds the driver
+// folder and calls the entry afresh; only the mapping and unmapping of the same library on every
+// open and close of a context is saved, as loading a library that is loaded already only takes
+// another reference. A test that finds another path loads that library instead.
+struct LoadedProbeLibrary {
+    std::mutex lock;
+    std::u16string path;
+    LibraryHandle library;
+};
+
+LoadedProbeLibrary& ProbeLibrary() {
+    static LoadedProbeLibrary loaded;
+    return loaded;
+}
+
 bool AskDriverLibrary(HANDLE printer) {
     WCHAR path[kPathChars + 1] = {};
     CopyDriverDirectory(printer, path);
     if (WideAppend(path, kPathChars, kTerminalServerLibrary) >= kPathChars - 1) return false;
-    const LibraryHandle library(LoadLibraryW(path));
-    if (!library) return false;
-    const auto probe = GetLibraryEntry<TerminalServerProbe>(library.Get(), kTerminalServerEntry);
+    LoadedProbeLibrary& loaded = ProbeLibrary();
+    TerminalServerProbe probe = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(loaded.lock);
+        if (!loaded.library || WideCompare(loaded.path.c_str(), path) != 0) {
+            LibraryHandle library(LoadLibraryW(path));
+            if (!library) return false;
+            loaded.library = std::move(library);
+            loaded.path = path;
+        }
+        probe = GetLibraryEntry<TerminalServerProbe>(loaded.library.Get(), kTerminalServerEntry);
+    }
     return probe && probe() == 1;
 }
 
@@ -113,6 +138,13 @@ bool IsPerUserSettingsMode(HANDLE printer) {
         if (!perUserAnswer.compare_exchange_strong(expected, answer)) answer = expected;
     }
     return answer == kYes;
+}
+
+void ReleaseTerminalServerLibrary() {
+    LoadedProbeLibrary& loaded = ProbeLibrary();
+    const std::lock_guard<std::mutex> hold(loaded.lock);
+    loaded.library.Reset();
+    loaded.path.clear();
 }
 
 void ForgetCachedSystemAnswers() {

@@ -1,0 +1,165 @@
+// Merging a caller's device mode into a context of the sample printer.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/context/context_cache.h"
+#include "common/context/printer_context.h"
+#include "common/context/printer_context_open.h"
+#include "common/devmode/devmode_header.h"
+#include "common/devmode/devmode_layout.h"
+#include "common/devmode/devmode_merge.h"
+#include "common/devmode/dm_state_flags.h"
+#include "common/model_tables/context_template.h"
+#include "common/model_tables/model_record.h"
+#include "common/settings/setting_access.h"
+#include "machine_setup.h"
+#include "platform/win32.h"
+#include "support/test_machine.h"
+
+namespace tavl {
+namespace {
+
+constexpr uint16_t kMarkerSetting = 399;  // tdmGammaC: a private setting no merge derives
+
+class DevModeMerge : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string report;
+        ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
+        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer_, nullptr));
+        context_ = OpenPrinterContext(printer_, printer_, nullptr, kAccessPropertySheets);
+        ASSERT_NE(context_, nullptr);
+    }
+    void TearDown() override {
+        if (context_) ClosePrinterContext(context_);
+        FlushContextCache(1);
+        if (printer_) ClosePrinter(printer_);
+    }
+    // A caller's device mode: a copy of the context's own with a marked private setting.
+    DriverDevModeBlock CallerDevMode(LONG_PTR marker) {
+        const LONG_PTR saved = GetItemValue(context_, kMarkerSetting);
+        SetItemValue(context_, kMarkerSetting, marker);
+        DriverDevModeBlock copy = AllocDriverDevMode();
+        std::memcpy(copy->bytes, context_->devMode->bytes, GetDevModeBufferSize());
+        SetItemValue(context_, kMarkerSetting, saved);
+        return copy;
+    }
+
+    test::TestMachine machine_;
+    HANDLE printer_ = nullptr;
+    PrinterContext* context_ = nullptr;
+};
+
+TEST_F(DevModeMerge, WithoutABufferOrSheetFlagNothingHappens) {
+    DriverDevModeBlock input = CallerDevMode(77);
+    const std::string before(reinterpret_cast<char*>(context_->devMode->bytes), GetDevModeBufferSize());
+    EXPECT_EQ(MergeInputDevMode(context_, input.get(), 0x1), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(context_->devMode->bytes), GetDevModeBufferSize()), before);
+}
+
+TEST_F(DevModeMerge, ThePrivatePartIsTakenOnlyWhenItIsThisModelsAtAUsableVersion) {
+    struct Case {
+        const char* what;
+        uint32_t version;     // private version of the input
+        WORD driverVersion;   // 0: the context's own
+        bool privateTaken;
+    };
+    const uint32_t model = GetTemplateModelRecord()->devModeVersion;
+    const Case cases[] = {
+        {"same version", model, 0, true},
+        {"newer major", model + 100, 0, true},
+        {"older minor", model - 2, 0, true},
+        {"older major", model - 100, 0, false},
+        {"other driver version", model, 0x300, false},
+    };
+    for (const Case& c : cases) {
+        SetItemValue(context_, kMarkerSetting, 1);
+        DriverDevModeBlock input = CallerDevMode(42);
+        DmWriteU32(input.get(), devmode::kPrivateVersion, c.version);
+        if (c.driverVersion) GetPublicDevMode(input.get())->dmDriverVersion = c.driverVersion;
+        GetPublicDevMode(input.get())->dmFields = DM_COPIES;
+        GetPublicDevMode(input.get())->dmCopies = 3;
+        EXPECT_EQ(MergeInputDevMode(context_, input.get(), kMergeInBuffer), 1) << c.what;
+        EXPECT_EQ(GetItemValue(context_, kMarkerSetting), c.privateTaken ? 42 : 1) << c.what;
+        EXPECT_EQ(GetPublicDevMode(context_->devMode)->dmCopies, 3) << c.what;
+        // What the caller gets back is still this driver's own device mode.
+        EXPECT_EQ(IsValidPrivateDevModeAnyVersion(context_->devMode), 1) << c.what;
+    }
+    // An older minor is stepped up and stamped with the model's version.
+    EXPECT_EQ(DmReadU32(context_->devMode, devmode::kPrivateVersion), model);
+}
+
+TEST_F(DevModeMerge, TheCallsOwnStateBytesAreKept) {
+    DmWriteU32(context_->devMode, devmode::kFrontFunc, 0x1234);
+    const BYTE administrator = DmReadU8(context_->devMode, devmode::kStateAdministrator);
+    DriverDevModeBlock input = CallerDevMode(5);
+    DmWriteU8(input.get(), devmode::kStateAdministrator, administrator ? 0 : 1);
+    DmWriteU8(input.get(), devmode::kStateTerminalServer, 7);
+    DmWriteU32(input.get(), devmode::kSupportFunc2Bits, 0xFFFFFFFCu);
+    const uint32_t contextSupport = DmReadU32(context_->devMode, devmode::kSupportFunc2Bits) & 3;
+    ASSERT_EQ(MergeInputDevMode(context_, input.get(), kMergeInBuffer), 1);
+    EXPECT_EQ(DmReadU32(context_->devMode, devmode::kFrontFunc), 0x34u);
+    EXPECT_EQ(DmReadU8(context_->devMode, devmode::kStateAdministrator), administrator);
+    EXPECT_NE(DmReadU8(context_->devMode, devmode::kStateTerminalServer), 7);
+    EXPECT_EQ(DmReadU32(context_->devMode, devmode::kSupportFunc2Bits), 0xFFFFFFFCu | contextSupport);
+    EXPECT_EQ(GetItemValue(context_, kMarkerSetting), 5);
+}
+
+TEST_F(DevModeMerge, AnUpgradeNeverTakesTheCallersMeasuredStateBytes) {
+    const BYTE administrator = DmReadU8(context_->devMode, devmode::kStateAdministrator);
+    DriverDevModeBlock input = CallerDevMode(9);
+    DmWriteU32(input.get(), devmode::kPrivateVersion, GetTemplateModelRecord()->devModeVersion - 1);
+    DmWriteU8(input.get(), devmode::kStateAdministrator, administrator ? 0 : 1);
+    DmWriteU8(input.get(), devmode::kStateNoPermission, 1);
+    ASSERT_EQ(MergeInputDevMode(context_, input.get(), kMergeInBuffer), 1);
+    EXPECT_EQ(GetItemValue(context_, kMarkerSetting), 9);
+    EXPECT_EQ(DmReadU8(context_->devMode, devmode::kStateAdministrator), administrator);
+    EXPECT_EQ(DmReadU8(context_->devMode, devmode::kStateNoPermission), 0);
+}
+
+TEST_F(DevModeMerge, PublicFieldsAreCheckedAndRefusedValuesFallBack) {
+    const ModelRecord& model = *context_->modelRecord;
+    DriverDevModeBlock input = CallerDevMode(0);
+    DEVMODEW* in = GetPublicDevMode(input.get());
+    in->dmFields = DM_COPIES | DM_SCALE | DM_DUPLEX | DM_COLOR | DM_ORIENTATION;
+    in->dmCopies = 1000;
+    in->dmScale = 50;
+    in->dmDuplex = 9;
+    in->dmColor = DMCOLOR_MONOCHROME;
+    in->dmOrientation = DMORIENT_LANDSCAPE;
+    ASSERT_EQ(MergeInputDevMode(context_, input.get(), kMergeInBuffer), 1);
+    const DEVMODEW* cur = GetPublicDevMode(context_->devMode);
+    EXPECT_EQ(cur->dmCopies, model.defaultCopies);
+    EXPECT_EQ(cur->dmScale, 50);
+    EXPECT_FALSE(cur->dmFields & DM_SCALE);
+    EXPECT_EQ(cur->dmDuplex, model.defaultDuplex);
+    EXPECT_EQ(cur->dmColor, DMCOLOR_MONOCHROME);
+    EXPECT_EQ(cur->dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(cur->dmYResolution, cur->dmPrintQuality);
+}
+
+TEST_F(DevModeMerge, AnOldPublicLayoutIsMergedAsIfNoInputWasGiven) {
+    SetItemValue(context_, kMarkerSetting, 11);
+    DriverDevModeBlock input = CallerDevMode(12);
+    GetPublicDevMode(input.get())->dmSize = 188;
+    GetPublicDevMode(input.get())->dmFields = DM_COPIES;
+    GetPublicDevMode(input.get())->dmCopies = 4;
+    const short copies = GetPublicDevMode(context_->devMode)->dmCopies;
+    ASSERT_EQ(MergeInputDevMode(context_, input.get(), kMergeInBuffer), 1);
+    EXPECT_EQ(GetItemValue(context_, kMarkerSetting), 11);
+    EXPECT_EQ(GetPublicDevMode(context_->devMode)->dmCopies, copies);
+}
+
+TEST_F(DevModeMerge, ANullInputMergesTheContextIntoItself) {
+    SetItemValue(context_, kMarkerSetting, 13);
+    ASSERT_EQ(MergeInputDevMode(context_, nullptr, kMergeDeviceSheets | kMergeInBuffer), 1);
+    EXPECT_EQ(GetItemValue(context_, kMarkerSetting), 13);
+    EXPECT_EQ(context_->workArea->mergeFlags, kMergeDeviceSheets | kMergeInBuffer);
+    EXPECT_EQ(IsValidPrivateDevModeAnyVersion(context_->devMode), 1);
+}
+
+}  // namespace
+}  // namespace tavl
