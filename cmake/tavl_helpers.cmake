@@ -6,6 +6,16 @@ function(tavl_glob out folder)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# Links a shared library with every symbol resolved at link time (-Wl,--no-undefined). Clang's
+# sanitizers put their runtime into the executable only, so a clang sanitizer build's libraries
+# reference runtime symbols that are resolved when they are loaded; the check is left to the other
+# builds there (GCC links its sanitizer runtime into each library and keeps it).
+function(tavl_link_no_undefined name)
+  if(NOT (TAVL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
+
 # A driver DLL: a shared library that exports exactly the entry points in its version script.
 function(tavl_driver_library name folder)
   tavl_glob(sources ${folder})
@@ -15,7 +25,8 @@ function(tavl_driver_library name folder)
     VISIBILITY_INLINES_HIDDEN ON
     PREFIX "lib"
     LINK_DEPENDS ${folder}/exports.map)
-  target_link_options(${name} PRIVATE -Wl,--version-script=${folder}/exports.map -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE -Wl,--version-script=${folder}/exports.map)
+  tavl_link_no_undefined(${name})
   target_link_libraries(${name} PRIVATE tavlcommon tavlplatform)
 endfunction()
 

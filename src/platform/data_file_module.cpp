@@ -2,6 +2,7 @@
 #include "data_file_module.h"
 
 #include <fstream>
+#include <new>
 #include <unordered_map>
 
 #include "platform/kernel32.h"
@@ -55,24 +56,30 @@ std::shared_ptr<DataFileModule> FindDataFileModule(HMODULE module) {
 }
 
 HMODULE LoadDataFileModule(const std::string& hostPath) {
-    std::vector<BYTE> bytes;
-    DWORD error = 0;
-    if (!ReadWholeFile(hostPath, bytes, &error)) {
-        SetLastError(error);
+    // The image's bytes, its leaves and the table's entry are the allocations a load makes; running
+    // out of memory for any of them is a failed load.
+    try {
+        std::vector<BYTE> bytes;
+        DWORD error = 0;
+        if (!ReadWholeFile(hostPath, bytes, &error)) {
+            SetLastError(error);
+            return nullptr;
+        }
+        auto module = DataFileModule::Open(std::move(bytes));
+        if (!module) {
+            SetLastError(ERROR_BAD_FORMAT);
+            return nullptr;
+        }
+        ModuleTable& table = Modules();
+        std::lock_guard<std::mutex> guard(table.lock);
+        uintptr_t value = table.next;
+        table.modules.emplace(value, std::move(module));
+        table.next += 0x10;
+        return reinterpret_cast<HMODULE>(value);
+    } catch (const std::bad_alloc&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    auto resources = ReadPeResources(bytes);
-    if (!resources) {
-        SetLastError(ERROR_BAD_FORMAT);
-        return nullptr;
-    }
-    auto module = std::make_shared<DataFileModule>(std::move(bytes), std::move(*resources));
-    ModuleTable& table = Modules();
-    std::lock_guard<std::mutex> guard(table.lock);
-    uintptr_t value = table.next;
-    table.next += 0x10;
-    table.modules.emplace(value, std::move(module));
-    return reinterpret_cast<HMODULE>(value);
 }
 
 bool FreeDataFileModule(HMODULE module) {

@@ -2,6 +2,7 @@
 // inode where the host file system has no user extended attributes.
 #include "entry_store.h"
 
+#include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <fstream>
 
+#include "file_paths.h"
 #include "machine_state.h"
 
 namespace tavl::platform {
@@ -36,40 +38,44 @@ std::string ReadSideFile(const std::string& path, size_t maxBytes) {
     return value;
 }
 
-ssize_t ReadAttributeInto(const EntryValueKind& kind, const std::string& host, int fd, char* buffer, size_t size) {
-    // Symbolic links are never read through: lgetxattr reads the link itself.
-    return fd >= 0 ? fgetxattr(fd, kind.attribute, buffer, size) : lgetxattr(host.c_str(), kind.attribute, buffer, size);
+// Symbolic links are never read through: lgetxattr reads the link itself.
+ssize_t ReadAttributeInto(const EntryValueKind& kind, EntryRef entry, char* buffer, size_t size) {
+    return entry.name ? lgetxattr(ThroughFolder(entry.fd, entry.name).c_str(), kind.attribute, buffer, size)
+                      : fgetxattr(entry.fd, kind.attribute, buffer, size);
+}
+
+bool DescribeEntry(EntryRef entry, struct stat& info) {
+    return entry.name ? fstatat(entry.fd, entry.name, &info, AT_SYMLINK_NOFOLLOW) == 0 : fstat(entry.fd, &info) == 0;
 }
 
 }  // namespace
 
-std::string ReadEntryValue(const EntryValueKind& kind, const std::string& host, int fd, const struct stat* info,
-                           size_t maxBytes) {
+std::string ReadEntryValue(const EntryValueKind& kind, EntryRef entry, const struct stat* info, size_t maxBytes) {
     // Values are small: one read into a small buffer, a second of the exact size for a larger one.
     char small[256];
-    ssize_t length = ReadAttributeInto(kind, host, fd, small, std::min(sizeof small, maxBytes + 1));
+    ssize_t length = ReadAttributeInto(kind, entry, small, std::min(sizeof small, maxBytes + 1));
     if (length > 0) return std::string(small, static_cast<size_t>(length));
     if (length < 0 && errno == ERANGE) {
-        const ssize_t needed = ReadAttributeInto(kind, host, fd, nullptr, 0);
+        const ssize_t needed = ReadAttributeInto(kind, entry, nullptr, 0);
         if (needed < 0) return {};
         std::string value(std::min(static_cast<size_t>(needed), maxBytes + 1), '\0');
-        length = ReadAttributeInto(kind, host, fd, value.data(), value.size());
+        length = ReadAttributeInto(kind, entry, value.data(), value.size());
         if (length >= 0) value.resize(static_cast<size_t>(length));
         if (length < 0 && errno != ERANGE) return {};
         return value;  // a value longer than maxBytes reads as maxBytes + 1 bytes, which no reader accepts
     }
     if (length < 0 && NoUserAttributes(errno)) {
         struct stat described {};
-        if (!info && (fd >= 0 ? fstat(fd, &described) : lstat(host.c_str(), &described)) != 0) return {};
+        if (!info && !DescribeEntry(entry, described)) return {};
         return ReadSideFile(SideFile(kind, info ? *info : described), maxBytes);
     }
     return {};
 }
 
-bool WriteEntryValue(const EntryValueKind& kind, const std::string& host, int fd, const struct stat& info,
-                     const std::string& value) {
-    const int result = fd >= 0 ? fsetxattr(fd, kind.attribute, value.data(), value.size(), 0)
-                               : lsetxattr(host.c_str(), kind.attribute, value.data(), value.size(), 0);
+bool WriteEntryValue(const EntryValueKind& kind, EntryRef entry, const struct stat& info, const std::string& value) {
+    const int result = entry.name
+                           ? lsetxattr(ThroughFolder(entry.fd, entry.name).c_str(), kind.attribute, value.data(), value.size(), 0)
+                           : fsetxattr(entry.fd, kind.attribute, value.data(), value.size(), 0);
     if (result == 0) return true;
     if (!NoUserAttributes(errno)) return false;
     const std::string side = SideFile(kind, info);

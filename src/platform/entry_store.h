@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "file_attributes.h"
+
 namespace tavl::platform {
 
 // One kind of value: its extended attribute name and the folder of its side files below locks/.
@@ -19,16 +21,14 @@ struct EntryValueKind {
 inline constexpr EntryValueKind kAttributesValue{"user.tavl.attributes", "attributes"};
 inline constexpr EntryValueKind kSecurityValue{"user.tavl.security", "security"};
 
-// The stored value of the entry at host (described by info, or when info is null described only
-// if a side file must be found; fd, when not -1, an open descriptor of the entry read in place of
-// the path). Empty when none is stored; a value longer than maxBytes reads as maxBytes + 1 bytes
-// (so a reader of it refuses it).
-std::string ReadEntryValue(const EntryValueKind& kind, const std::string& host, int fd, const struct stat* info,
-                           size_t maxBytes);
+// The stored value of the entry (described by info, or when info is null described only if a
+// side file must be found; a folder open as an O_PATH descriptor is the entry {fd, "."}). Empty
+// when none is stored; a value longer than maxBytes reads as maxBytes + 1 bytes (so a reader of it
+// refuses it).
+std::string ReadEntryValue(const EntryValueKind& kind, EntryRef entry, const struct stat* info, size_t maxBytes);
 
 // Stores the value for the entry; false with errno set on failure.
-bool WriteEntryValue(const EntryValueKind& kind, const std::string& host, int fd, const struct stat& info,
-                     const std::string& value);
+bool WriteEntryValue(const EntryValueKind& kind, EntryRef entry, const struct stat& info, const std::string& value);
 
 // Drops every value the layer keeps for an entry about to be removed from the host (side files
 // only: extended attributes go with the entry).

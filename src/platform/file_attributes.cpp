@@ -20,23 +20,21 @@ constexpr size_t kMaxAttributeText = 15;
 
 }  // namespace
 
-DWORD ReadAttributes(const std::string& host, int fd, const struct stat& info) {
-    std::string stored =
-        S_ISLNK(info.st_mode) ? std::string() : ReadEntryValue(kAttributesValue, host, fd, &info, kMaxAttributeText);
+DWORD ReadAttributes(EntryRef entry, const struct stat& info) {
+    // Only files and folders hold attributes; links and special files are never asked.
+    const bool holds = S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
+    std::string stored = holds ? ReadEntryValue(kAttributesValue, entry, &info, kMaxAttributeText) : std::string();
     DWORD attributes = stored.empty() ? (S_ISDIR(info.st_mode) ? 0 : FILE_ATTRIBUTE_ARCHIVE)
                                       : static_cast<DWORD>(std::strtoul(stored.c_str(), nullptr, 10)) & kStorableAttributes;
     if (S_ISDIR(info.st_mode)) return attributes | FILE_ATTRIBUTE_DIRECTORY;
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
-bool WriteAttributes(const std::string& host, int fd, const struct stat& info, DWORD attributes) {
-    return WriteEntryValue(kAttributesValue, host, fd, info, std::to_string(attributes & kStorableAttributes));
+bool WriteAttributes(EntryRef entry, const struct stat& info, DWORD attributes) {
+    return WriteEntryValue(kAttributesValue, entry, info, std::to_string(attributes & kStorableAttributes));
 }
 
-void ForgetAttributes(const std::string& host, const struct stat& info) {
-    (void)host;
-    ForgetEntryValues(info);
-}
+void ForgetAttributes(const struct stat& info) { ForgetEntryValues(info); }
 
 }  // namespace tavl::platform
 
@@ -49,20 +47,21 @@ extern "C" {
 DWORD GetFileAttributesW(LPCWSTR path) {
     ResolvedPath resolved;
     if (DWORD error = ResolvePath(path, resolved)) return FailWith(error, INVALID_FILE_ATTRIBUTES);
-    struct stat info {};
-    if (lstat(resolved.host.c_str(), &info) != 0) return FailWith(WindowsErrorFromErrno(errno), INVALID_FILE_ATTRIBUTES);
-    return ReadAttributes(resolved.host, -1, info);
+    if (!resolved.exists) return FailWith(ERROR_FILE_NOT_FOUND, INVALID_FILE_ATTRIBUTES);
+    return ReadAttributes({resolved.Folder(), resolved.Name()}, resolved.info);
 }
 
 // Sets READONLY, HIDDEN, SYSTEM, ARCHIVE and TEMPORARY as given; NORMAL alone clears them all.
+// Only files and folders hold attributes: a link or special file refuses them.
 BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes) {
     ResolvedPath resolved;
     if (DWORD error = ResolvePath(path, resolved)) return FailWith(error, FALSE);
-    struct stat info {};
-    if (lstat(resolved.host.c_str(), &info) != 0) return FailWith(WindowsErrorFromErrno(errno), FALSE);
-    if (S_ISLNK(info.st_mode)) return FailWith(ERROR_ACCESS_DENIED, FALSE);
-    if (DWORD error = CheckObjectAccess(resolved.host, FILE_WRITE_ATTRIBUTES)) return FailWith(error, FALSE);
-    if (!WriteAttributes(resolved.host, -1, info, attributes)) return FailWith(WindowsErrorFromErrno(errno), FALSE);
+    if (!resolved.exists) return FailWith(ERROR_FILE_NOT_FOUND, FALSE);
+    if (!S_ISREG(resolved.info.st_mode) && !S_ISDIR(resolved.info.st_mode)) return FailWith(ERROR_ACCESS_DENIED, FALSE);
+    if (DWORD error = CheckObjectAccess(resolved, FILE_WRITE_ATTRIBUTES)) return FailWith(error, FALSE);
+    if (!WriteAttributes({resolved.Folder(), resolved.Name()}, resolved.info, attributes)) {
+        return FailWith(WindowsErrorFromErrno(errno), FALSE);
+    }
     return TRUE;
 }
 

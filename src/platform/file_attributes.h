@@ -14,15 +14,21 @@ inline constexpr DWORD kStorableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTR
                                              FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                                              FILE_ATTRIBUTE_TEMPORARY;
 
-// The attributes as GetFileAttributesW reports them for the entry at host (described by info):
-// DIRECTORY for folders, NORMAL for a file holding none. fd, when not -1, is an open descriptor
-// of the entry and is read in place of the path. A file the layer never saw counts as ARCHIVE.
-DWORD ReadAttributes(const std::string& host, int fd, const struct stat& info);
+// An entry the layer acts on: an open descriptor of the entry itself (name null), or the entry
+// name of the open folder fd (a symbolic link there is the link itself).
+struct EntryRef {
+    int fd;
+    const char* name = nullptr;
+};
+
+// The attributes as GetFileAttributesW reports them for the entry (described by info): DIRECTORY
+// for folders, NORMAL for a file holding none. A file the layer never saw counts as ARCHIVE.
+DWORD ReadAttributes(EntryRef entry, const struct stat& info);
 
 // Stores the storable bits of attributes for the entry; false with errno set on failure.
-bool WriteAttributes(const std::string& host, int fd, const struct stat& info, DWORD attributes);
+bool WriteAttributes(EntryRef entry, const struct stat& info, DWORD attributes);
 
 // Drops what the layer keeps for an entry about to be removed from the host.
-void ForgetAttributes(const std::string& host, const struct stat& info);
+void ForgetAttributes(const struct stat& info);
 
 }  // namespace tavl::platform

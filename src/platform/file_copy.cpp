@@ -44,7 +44,7 @@ bool CopyMetadata(const FileObject& source, const FileObject& target) {
     if (fstat(source.Fd(), &from) != 0 || fstat(target.Fd(), &to) != 0) return false;
     timespec times[2] = {{0, UTIME_OMIT}, from.st_mtim};
     if (futimens(target.Fd(), times) != 0) return false;
-    return WriteAttributes(target.Host(), target.Fd(), to, ReadAttributes(source.Host(), source.Fd(), from));
+    return WriteAttributes({target.Fd()}, to, ReadAttributes({source.Fd()}, from));
 }
 
 std::u16string LastComponent(const ResolvedPath& path) { return path.windows.substr(path.windows.rfind(u'\\') + 1); }
@@ -52,7 +52,8 @@ std::u16string LastComponent(const ResolvedPath& path) { return path.windows.sub
 // True when the target names the source itself, perhaps spelt with other cases (a rename that
 // only changes case).
 bool NamesSameEntry(const ResolvedPath& source, const ResolvedPath& target) {
-    return source.hostParent == target.hostParent && tavl::WideEqualsNoCase(LastComponent(source), LastComponent(target));
+    return target.exists && source.info.st_dev == target.info.st_dev && source.info.st_ino == target.info.st_ino &&
+           tavl::WideEqualsNoCase(LastComponent(source), LastComponent(target));
 }
 
 }  // namespace
@@ -65,8 +66,8 @@ extern "C" {
 BOOL CopyFileW(LPCWSTR source, LPCWSTR target, BOOL failIfExists) {
     ResolvedPath from;
     ResolvedPath to;
-    if (DWORD error = ResolvePath(source, from)) return FailWith(error, FALSE);
-    if (DWORD error = ResolvePath(target, to)) return FailWith(error, FALSE);
+    if (DWORD error = ResolvePath(source, from, FinalLink::Follow)) return FailWith(error, FALSE);
+    if (DWORD error = ResolvePath(target, to, FinalLink::Follow, Creation::May)) return FailWith(error, FALSE);
     std::shared_ptr<FileObject> in;
     std::shared_ptr<FileObject> out;
     bool existed = false;
@@ -75,14 +76,14 @@ BOOL CopyFileW(LPCWSTR source, LPCWSTR target, BOOL failIfExists) {
     }
     struct stat info {};
     if (fstat(in->Fd(), &info) != 0) return FailWith(WindowsErrorFromErrno(errno), FALSE);
-    DWORD attributes = ReadAttributes(from.host, in->Fd(), info);
+    DWORD attributes = ReadAttributes({in->Fd()}, info);
     DWORD creation = failIfExists ? CREATE_NEW : CREATE_ALWAYS;
     if (DWORD error = OpenFileObject(to, GENERIC_WRITE, 0, creation, attributes & kStorableAttributes, out, existed)) {
         return FailWith(error, FALSE);
     }
     if (!CopyContent(in->Fd(), out->Fd()) || !CopyMetadata(*in, *out)) {
         DWORD error = WindowsErrorFromErrno(errno);
-        ::unlink(to.host.c_str());
+        ::unlinkat(to.Folder(), to.Name(), 0);
         return FailWith(error, FALSE);
     }
     return TRUE;
@@ -95,38 +96,38 @@ BOOL MoveFileExW(LPCWSTR source, LPCWSTR target, DWORD flags) {
     ResolvedPath from;
     ResolvedPath to;
     if (DWORD error = ResolvePath(source, from)) return FailWith(error, FALSE);
-    if (DWORD error = ResolvePath(target, to)) return FailWith(error, FALSE);
-    struct stat sourceInfo {};
-    if (lstat(from.host.c_str(), &sourceInfo) != 0) return FailWith(WindowsErrorFromErrno(errno), FALSE);
+    if (!from.exists) return FailWith(ERROR_FILE_NOT_FOUND, FALSE);
+    if (DWORD error = ResolvePath(target, to, FinalLink::Keep, Creation::May)) return FailWith(error, FALSE);
     if (from.isDriveRoot || to.isDriveRoot) return FailWith(ERROR_ACCESS_DENIED, FALSE);
 
     ShareGuard guard;
-    if (S_ISREG(sourceInfo.st_mode)) {
-        UniqueFd fd(::open(from.host.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (S_ISREG(from.info.st_mode)) {
+        UniqueFd fd(::openat(from.Folder(), from.Name(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (fd.Valid() && guard.Conflicts(fd.Get(), kUseDelete, kShareAll)) return FailWith(ERROR_SHARING_VIOLATION, FALSE);
     }
     // A change of case renames to the target's own spelling of its last component.
-    bool sameEntry = NamesSameEntry(from, to);
-    std::string destination = sameEntry ? to.hostParent + "/" + tavl::Utf8FromWide(LastComponent(to)) : to.host;
-    struct stat targetInfo {};
-    bool replaces = !sameEntry && lstat(destination.c_str(), &targetInfo) == 0;
+    const bool sameEntry = NamesSameEntry(from, to);
+    const std::string destination = sameEntry ? tavl::Utf8FromWide(LastComponent(to)) : to.name;
+    const bool replaces = !sameEntry && to.exists;
     if (replaces) {
         if (!(flags & MOVEFILE_REPLACE_EXISTING)) return FailWith(ERROR_ALREADY_EXISTS, FALSE);
-        if (S_ISDIR(sourceInfo.st_mode)) return FailWith(ERROR_ACCESS_DENIED, FALSE);
-        if (DWORD error = CheckFileRemovable(destination, targetInfo, guard)) return FailWith(error, FALSE);
+        if (S_ISDIR(from.info.st_mode)) return FailWith(ERROR_ACCESS_DENIED, FALSE);
+        if (DWORD error = CheckFileRemovable(to.Folder(), to.Name(), to.info, guard)) return FailWith(error, FALSE);
     }
     ObjectMoveSecurity security;
-    if (DWORD error = security.Prepare(from.host, destination, S_ISDIR(sourceInfo.st_mode), replaces)) return FailWith(error, FALSE);
+    if (DWORD error = security.Prepare(from, to, S_ISDIR(from.info.st_mode), replaces)) return FailWith(error, FALSE);
     // Without replacement the host must refuse an entry that appears meanwhile.
-    unsigned renameFlags = replaces || sameEntry ? 0 : RENAME_NOREPLACE;
-    int result = renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, destination.c_str(), renameFlags);
-    if (result != 0 && errno == EINVAL && renameFlags) result = ::rename(from.host.c_str(), destination.c_str());
+    const unsigned renameFlags = replaces || sameEntry ? 0 : RENAME_NOREPLACE;
+    int result = renameat2(from.Folder(), from.Name(), to.Folder(), destination.c_str(), renameFlags);
+    if (result != 0 && errno == EINVAL && renameFlags) {
+        result = renameat(from.Folder(), from.Name(), to.Folder(), destination.c_str());
+    }
     if (result != 0) {
         DWORD error = errno == EEXIST ? ERROR_ALREADY_EXISTS : WindowsErrorFromErrno(errno);
         security.Undo();
         return FailWith(error, FALSE);
     }
-    if (replaces) ForgetAttributes(destination, targetInfo);
+    if (replaces) ForgetAttributes(to.info);
     return TRUE;
 }
 

@@ -15,11 +15,12 @@
 
 namespace tavl::platform {
 
-DWORD CheckFileRemovable(const std::string& host, const struct stat& info, const ShareGuard& guard) {
+DWORD CheckFileRemovable(int folder, const char* name, const struct stat& info, const ShareGuard& guard) {
     if (S_ISDIR(info.st_mode)) return ERROR_ACCESS_DENIED;
-    if (S_ISLNK(info.st_mode)) return 0;  // the link itself goes; nothing is open on it
-    if (ReadAttributes(host, -1, info) & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
-    UniqueFd fd(::open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    // A link or special file itself goes; no handle is ever open on it, and it is never opened.
+    if (!S_ISREG(info.st_mode)) return 0;
+    if (ReadAttributes({folder, name}, info) & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
+    UniqueFd fd(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (fd.Valid() && guard.Conflicts(fd.Get(), kUseDelete, kShareAll)) return ERROR_SHARING_VIOLATION;
     return 0;
 }
@@ -30,11 +31,10 @@ using namespace tavl::platform;
 
 namespace {
 
-// The resolved path of an existing entry with its lstat description, or the Windows error.
-DWORD ResolveExisting(LPCWSTR path, ResolvedPath& resolved, struct stat& info) {
+// The resolved path of an existing entry (a link itself, not its target), or the Windows error.
+DWORD ResolveExisting(LPCWSTR path, ResolvedPath& resolved) {
     if (DWORD error = ResolvePath(path, resolved)) return error;
-    if (lstat(resolved.host.c_str(), &info) != 0) return WindowsErrorFromErrno(errno);
-    return 0;
+    return resolved.exists ? 0 : ERROR_FILE_NOT_FOUND;
 }
 
 }  // namespace
@@ -45,13 +45,12 @@ extern "C" {
 // for a read-only file or a folder, ERROR_SHARING_VIOLATION while a handle does not share deletion.
 BOOL DeleteFileW(LPCWSTR path) {
     ResolvedPath resolved;
-    struct stat info {};
-    if (DWORD error = ResolveExisting(path, resolved, info)) return FailWith(error, FALSE);
-    if (DWORD error = CheckObjectAccess(resolved.host, kRightDeleteEntry)) return FailWith(error, FALSE);
+    if (DWORD error = ResolveExisting(path, resolved)) return FailWith(error, FALSE);
+    if (DWORD error = CheckObjectAccess(resolved, kRightDeleteEntry)) return FailWith(error, FALSE);
     ShareGuard guard;
-    if (DWORD error = CheckFileRemovable(resolved.host, info, guard)) return FailWith(error, FALSE);
-    if (::unlink(resolved.host.c_str()) != 0) return FailWith(WindowsErrorFromErrno(errno), FALSE);
-    ForgetAttributes(resolved.host, info);
+    if (DWORD error = CheckFileRemovable(resolved.Folder(), resolved.Name(), resolved.info, guard)) return FailWith(error, FALSE);
+    if (::unlinkat(resolved.Folder(), resolved.Name(), 0) != 0) return FailWith(WindowsErrorFromErrno(errno), FALSE);
+    ForgetAttributes(resolved.info);
     return TRUE;
 }
 
@@ -59,11 +58,11 @@ BOOL DeleteFileW(LPCWSTR path) {
 // when its parent folder does not.
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
     ResolvedPath resolved;
-    if (DWORD error = ResolvePath(path, resolved)) return FailWith(error, FALSE);
-    if (resolved.isDriveRoot) return FailWith(ERROR_ALREADY_EXISTS, FALSE);
-    if (DWORD error = CheckCreateAccess(resolved.host, true)) return FailWith(error, FALSE);
-    if (::mkdir(resolved.host.c_str(), 0755) != 0) return FailWith(WindowsErrorFromErrno(errno), FALSE);
-    if (DWORD error = RecordCreatedFolder(resolved.host)) return FailWith(error, FALSE);
+    if (DWORD error = ResolvePath(path, resolved, FinalLink::Keep, Creation::May)) return FailWith(error, FALSE);
+    if (resolved.isDriveRoot || resolved.exists) return FailWith(ERROR_ALREADY_EXISTS, FALSE);
+    if (DWORD error = CheckCreateAccess(resolved, true)) return FailWith(error, FALSE);
+    if (::mkdirat(resolved.Folder(), resolved.Name(), 0755) != 0) return FailWith(WindowsErrorFromErrno(errno), FALSE);
+    if (DWORD error = RecordCreatedFolder(resolved)) return FailWith(error, FALSE);
     return TRUE;
 }
 
@@ -71,17 +70,18 @@ BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
 // ERROR_ACCESS_DENIED for a read-only folder or a drive root.
 BOOL RemoveDirectoryW(LPCWSTR path) {
     ResolvedPath resolved;
-    struct stat info {};
-    if (DWORD error = ResolveExisting(path, resolved, info)) return FailWith(error, FALSE);
+    if (DWORD error = ResolveExisting(path, resolved)) return FailWith(error, FALSE);
     if (resolved.isDriveRoot) return FailWith(ERROR_ACCESS_DENIED, FALSE);
-    if (!S_ISDIR(info.st_mode)) return FailWith(ERROR_DIRECTORY, FALSE);
-    if (DWORD error = CheckObjectAccess(resolved.host, kRightDeleteEntry)) return FailWith(error, FALSE);
-    if (ReadAttributes(resolved.host, -1, info) & FILE_ATTRIBUTE_READONLY) return FailWith(ERROR_ACCESS_DENIED, FALSE);
-    if (::rmdir(resolved.host.c_str()) != 0) {
-        DWORD error = errno == EEXIST ? ERROR_DIR_NOT_EMPTY : WindowsErrorFromErrno(errno);
+    if (!S_ISDIR(resolved.info.st_mode)) return FailWith(ERROR_DIRECTORY, FALSE);
+    if (DWORD error = CheckObjectAccess(resolved, kRightDeleteEntry)) return FailWith(error, FALSE);
+    if (ReadAttributes({resolved.Folder(), resolved.Name()}, resolved.info) & FILE_ATTRIBUTE_READONLY) {
+        return FailWith(ERROR_ACCESS_DENIED, FALSE);
+    }
+    if (::unlinkat(resolved.Folder(), resolved.Name(), AT_REMOVEDIR) != 0) {
+        DWORD error = errno == EEXIST || errno == ENOTEMPTY ? ERROR_DIR_NOT_EMPTY : WindowsErrorFromErrno(errno);
         return FailWith(error, FALSE);
     }
-    ForgetAttributes(resolved.host, info);
+    ForgetAttributes(resolved.info);
     return TRUE;
 }
 

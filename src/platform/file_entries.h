@@ -3,16 +3,15 @@
 
 #include <sys/stat.h>
 
-#include <string>
-
 #include "file_sharing.h"
 #include "platform/win_types.h"
 
 namespace tavl::platform {
 
-// 0 when the file at host (described by lstat info) may be removed now, else the Windows error:
-// ERROR_ACCESS_DENIED for a folder or a read-only file, ERROR_SHARING_VIOLATION when a handle
-// open on it does not share deletion. The caller holds guard until the removal is done.
-DWORD CheckFileRemovable(const std::string& host, const struct stat& info, const ShareGuard& guard);
+// 0 when the entry name of the open folder (described by lstat info) may be removed now, else the
+// Windows error: ERROR_ACCESS_DENIED for a folder or a read-only file, ERROR_SHARING_VIOLATION
+// when a handle open on it does not share deletion. The caller holds guard until the removal is
+// done.
+DWORD CheckFileRemovable(int folder, const char* name, const struct stat& info, const ShareGuard& guard);
 
 }  // namespace tavl::platform

@@ -1,7 +1,7 @@
 // Folder listing: FindFirstFileW, FindNextFileW and FindClose over a snapshot of the folder.
 #include "file_find.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,12 +12,14 @@
 
 #include "file_attributes.h"
 #include "file_errors.h"
-#include "security_objects.h"
 #include "file_paths.h"
+#include "host_folder_names.h"
 #include "file_times.h"
 #include "handle_table.h"
 #include "platform/kernel32.h"
+#include "security_objects.h"
 #include "platform/wide_string.h"
+#include "windows_names.h"
 
 namespace tavl::platform {
 namespace {
@@ -31,7 +33,7 @@ bool MatchesPlainly(std::u16string_view name, std::u16string_view pattern) {
         if (p < pattern.size() && pattern[p] == u'*') {
             starAt = p++;
             resumeAt = n;
-        } else if (p < pattern.size() && (pattern[p] == u'?' || WideToUpper(pattern[p]) == WideToUpper(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == u'?' || WideFoldCase(pattern[p]) == WideFoldCase(name[n]))) {
             ++p;
             ++n;
         } else if (starAt != std::u16string_view::npos) {
@@ -52,14 +54,17 @@ public:
     size_t next = 0;
 };
 
-// Describes one host entry (never following a symbolic link); false when it vanished or its name
-// does not fit.
-bool DescribeEntry(const std::string& host, std::u16string_view name, WIN32_FIND_DATAW& data) {
+// Describes the entry name of an open folder (never following a symbolic link); false when it
+// vanished or its name does not fit.
+bool DescribeEntry(int folder, const std::string& hostName, std::u16string_view name, WIN32_FIND_DATAW& data) {
     struct stat info {};
     EntryTimes times{};
-    if (name.size() >= MAX_PATH || lstat(host.c_str(), &info) != 0 || !ReadEntryTimes(-1, host.c_str(), times)) return false;
+    if (name.size() >= MAX_PATH || fstatat(folder, hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !ReadEntryTimes(folder, hostName.c_str(), times)) {
+        return false;
+    }
     data = WIN32_FIND_DATAW{};
-    data.dwFileAttributes = ReadAttributes(host, -1, info);
+    data.dwFileAttributes = ReadAttributes({folder, hostName.c_str()}, info);
     data.ftCreationTime = times.creation;
     data.ftLastAccessTime = times.lastAccess;
     data.ftLastWriteTime = times.lastWrite;
@@ -70,34 +75,32 @@ bool DescribeEntry(const std::string& host, std::u16string_view name, WIN32_FIND
     return true;
 }
 
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-
 bool SortsBefore(const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
     return WideCompareNoCase(a.cFileName, b.cFileName) < 0;
 }
 
-// Lists the folder's entries that match; 0 or the Windows error.
+// Lists the entries of the resolved folder that match; 0 or the Windows error. Host entries whose
+// names Windows could not mean are never listed (see IsListableHostName).
 DWORD ListFolder(const ResolvedPath& folder, std::u16string_view pattern, std::vector<WIN32_FIND_DATAW>& entries) {
-    std::unique_ptr<DIR, DirCloser> dir(opendir(folder.host.c_str()));
-    if (!dir) return errno == ENOTDIR || errno == ENOENT ? ERROR_PATH_NOT_FOUND : WindowsErrorFromErrno(errno);
+    if (!folder.exists || !S_ISDIR(folder.info.st_mode)) return ERROR_PATH_NOT_FOUND;
+    UniqueFd listed(::openat(folder.Folder(), folder.Name(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!listed.Valid()) return errno == ENOTDIR || errno == ENOENT ? ERROR_PATH_NOT_FOUND : WindowsErrorFromErrno(errno);
     if (!folder.isDriveRoot) {
         // A folder other than a drive root lists itself and its parent first, as on Windows.
-        const std::pair<const char16_t*, std::string> dots[] = {{u".", folder.host}, {u"..", folder.hostParent}};
-        for (const auto& [name, host] : dots) {
+        const std::pair<const char16_t*, int> dots[] = {{u".", listed.Get()}, {u"..", folder.Folder()}};
+        for (const auto& [name, at] : dots) {
             WIN32_FIND_DATAW data;
-            if (MatchesFilePattern(name, pattern) && DescribeEntry(host, name, data)) entries.push_back(data);
+            if (MatchesFilePattern(name, pattern) && DescribeEntry(at, ".", name, data)) entries.push_back(data);
         }
     }
     size_t firstNamed = entries.size();
-    while (dirent* entry = readdir(dir.get())) {
-        std::string hostName = entry->d_name;
-        if (hostName == "." || hostName == "..") continue;
-        std::u16string name = WideFromUtf8(hostName);
+    const bool read = ForEachListableName(listed.Get(), [&](const std::string& hostName) {
+        const std::u16string name = WideFromUtf8(hostName);
         WIN32_FIND_DATAW data;
-        if (MatchesFilePattern(name, pattern) && DescribeEntry(folder.host + "/" + hostName, name, data)) entries.push_back(data);
-    }
+        if (MatchesFilePattern(name, pattern) && DescribeEntry(listed.Get(), hostName, name, data)) entries.push_back(data);
+        return true;
+    });
+    if (!read) return WindowsErrorFromErrno(errno);
     std::sort(entries.begin() + static_cast<std::ptrdiff_t>(firstNamed), entries.end(), SortsBefore);
     return entries.empty() ? ERROR_FILE_NOT_FOUND : 0;
 }
@@ -134,8 +137,8 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
     if (HasInvalidNameCharacter(withoutWildcards)) return FailWith(ERROR_INVALID_NAME, INVALID_HANDLE_VALUE);
 
     ResolvedPath folder;
-    if (DWORD error = ResolvePath(folderText.c_str(), folder)) return FailWith(error, INVALID_HANDLE_VALUE);
-    if (DWORD error = CheckObjectAccess(folder.host, kRightListFolder)) return FailWith(error, INVALID_HANDLE_VALUE);
+    if (DWORD error = ResolvePath(folderText.c_str(), folder, FinalLink::Follow)) return FailWith(error, INVALID_HANDLE_VALUE);
+    if (DWORD error = CheckObjectAccess(folder, kRightListFolder)) return FailWith(error, INVALID_HANDLE_VALUE);
     if (namePattern.empty()) return FailWith(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
     auto find = std::make_shared<FindObject>();
     if (DWORD error = ListFolder(folder, namePattern, find->entries)) return FailWith(error, INVALID_HANDLE_VALUE);

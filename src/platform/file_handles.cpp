@@ -59,8 +59,11 @@ extern "C" {
 // ERROR_ACCESS_DENIED (read-only file, folder) or ERROR_SHARING_VIOLATION.
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES, DWORD creation,
                    DWORD flags, HANDLE) {
+    const bool mayCreate = creation != OPEN_EXISTING && creation != TRUNCATE_EXISTING;
     ResolvedPath resolved;
-    if (DWORD error = ResolvePath(path, resolved)) return FailWith(error, INVALID_HANDLE_VALUE);
+    if (DWORD error = ResolvePath(path, resolved, FinalLink::Follow, mayCreate ? Creation::May : Creation::No)) {
+        return FailWith(error, INVALID_HANDLE_VALUE);
+    }
     std::shared_ptr<FileObject> file;
     bool existed = false;
     if (DWORD error = OpenFileObject(resolved, access, shareMode, creation, flags, file, existed)) {

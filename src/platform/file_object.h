@@ -30,27 +30,26 @@ DWORD ShareUsesOfRights(DWORD rights);
 
 class FileObject : public KernelObject {
 public:
-    FileObject(UniqueFd fd, DWORD rights, bool isDirectory, std::string host)
-        : fd_(std::move(fd)), rights_(rights), isDirectory_(isDirectory), host_(std::move(host)) {}
+    FileObject(UniqueFd fd, DWORD rights, bool isDirectory)
+        : fd_(std::move(fd)), rights_(rights), isDirectory_(isDirectory) {}
 
     int Fd() const { return fd_.Get(); }
     bool Has(DWORD right) const { return (rights_ & right) == right; }
     bool IsDirectory() const { return isDirectory_; }
-    const std::string& Host() const { return host_; }
 
 private:
     UniqueFd fd_;
     DWORD rights_;
     bool isDirectory_;
-    std::string host_;
 };
 
 // The file object behind a handle; null with ERROR_INVALID_HANDLE set when it is not one.
 std::shared_ptr<FileObject> LookupFile(HANDLE handle);
 
 // Opens or creates a file as CreateFileW does (creation mode, FILE_ATTRIBUTE_* and
-// FILE_FLAG_BACKUP_SEMANTICS in flags). 0 or the Windows error; existed tells whether the entry
-// was there before.
+// FILE_FLAG_BACKUP_SEMANTICS in flags) at a path resolved with FinalLink::Follow (and
+// Creation::May when it may create). 0 or the Windows error; existed tells whether the entry was
+// there before. Special files (FIFOs, sockets, devices) are refused with ERROR_ACCESS_DENIED.
 DWORD OpenFileObject(const ResolvedPath& path, DWORD access, DWORD share, DWORD creation, DWORD flags,
                      std::shared_ptr<FileObject>& file, bool& existed);
 

@@ -76,17 +76,17 @@ DWORD OpenDirectory(const ResolvedPath& path, const CreationRow& mode, DWORD rig
                     std::shared_ptr<FileObject>& file) {
     if (mode.mustBeNew) return ERROR_FILE_EXISTS;
     if (!(flags & FILE_FLAG_BACKUP_SEMANTICS) || mode.truncates == Truncates::Yes) return ERROR_ACCESS_DENIED;
-    UniqueFd fd(::open(path.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd fd(::openat(path.Folder(), path.Name(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.Valid()) return WindowsErrorFromErrno(errno);
-    file = std::make_shared<FileObject>(std::move(fd), rights & ~(kRightReadData | kRightWriteData), true, path.host);
+    file = std::make_shared<FileObject>(std::move(fd), rights & ~(kRightReadData | kRightWriteData), true);
     return 0;
 }
 
 // Checks an existing file against the attributes it holds: read-only refuses writing and
 // deletion; replacing a hidden or system file must name those attributes again.
-DWORD CheckExistingAttributes(const ResolvedPath& path, int fd, const struct stat& info, DWORD rights,
-                              const CreationRow& mode, DWORD creation, DWORD flags) {
-    DWORD attributes = ReadAttributes(path.host, fd, info);
+DWORD CheckExistingAttributes(int fd, const struct stat& info, DWORD rights, const CreationRow& mode, DWORD creation,
+                              DWORD flags) {
+    DWORD attributes = ReadAttributes({fd}, info);
     bool readOnly = attributes & FILE_ATTRIBUTE_READONLY;
     if (readOnly && ((rights & (kRightWriteData | kRightDelete)) || mode.truncates == Truncates::Yes)) {
         return ERROR_ACCESS_DENIED;
@@ -128,44 +128,48 @@ DWORD OpenFileObject(const ResolvedPath& path, DWORD access, DWORD share, DWORD 
     if (creation == TRUNCATE_EXISTING && !(rights & kRightWriteData)) {
         return ERROR_INVALID_PARAMETER;
     }
-    // Replacing a file's content requires writing it, whatever access the caller asked for.
+    // Replacing a file's content requires writing it, whatever access the caller asked for. The
+    // host never follows a link here and never waits on a special file (a FIFO opened for reading
+    // would block); O_NONBLOCK changes nothing for regular files.
     bool writes = (rights & kRightWriteData) || mode->truncates == Truncates::Yes;
-    int openFlags = (writes ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+    int openFlags = (writes ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 
     ShareGuard guard;
-    struct stat info {};
-    existed = path.isDriveRoot || stat(path.host.c_str(), &info) == 0;
-    if (DWORD error = CheckOpenAccess(path.host, existed, access, creation)) return error;
-    if (existed && (path.isDriveRoot || S_ISDIR(info.st_mode))) return OpenDirectory(path, *mode, rights, flags, file);
+    existed = path.exists;
+    if (DWORD error = CheckOpenAccess(path, access, creation)) return error;
+    if (existed && S_ISDIR(path.info.st_mode)) return OpenDirectory(path, *mode, rights, flags, file);
+    if (existed && !S_ISREG(path.info.st_mode)) return ERROR_ACCESS_DENIED;  // a FIFO, socket or device
     if (existed && mode->mustBeNew) return ERROR_FILE_EXISTS;
     if (!existed && mode->mayCreate == MayCreate::No) return ERROR_FILE_NOT_FOUND;
 
-    UniqueFd fd(::open(path.host.c_str(), openFlags | (existed ? 0 : O_CREAT | O_EXCL), 0666));
+    UniqueFd fd(::openat(path.Folder(), path.Name(), openFlags | (existed ? 0 : O_CREAT | O_EXCL), 0666));
     if (!fd.Valid()) return WindowsErrorFromErrno(errno);
+    struct stat info {};
     if (fstat(fd.Get(), &info) != 0) return WindowsErrorFromErrno(errno);
+    if (!S_ISREG(info.st_mode)) return ERROR_ACCESS_DENIED;  // replaced since it was looked at
 
     DWORD newAttributes = (flags & kStorableAttributes) | FILE_ATTRIBUTE_ARCHIVE;
     if (!existed) {
-        if (!WriteAttributes(path.host, fd.Get(), info, newAttributes) || !RecordCreatedObject(path.host, fd.Get(), false) ||
+        if (!WriteAttributes({fd.Get()}, info, newAttributes) || !RecordCreatedObject(path, fd.Get(), false) ||
             !guard.Record(fd.Get(), ShareUsesOfRights(rights), share)) {
             DWORD error = WindowsErrorFromErrno(errno);
-            ::unlink(path.host.c_str());
+            ::unlinkat(path.Folder(), path.Name(), 0);
             return error;
         }
     } else {
-        if (DWORD error = CheckExistingAttributes(path, fd.Get(), info, rights, *mode, creation, flags)) return error;
+        if (DWORD error = CheckExistingAttributes(fd.Get(), info, rights, *mode, creation, flags)) return error;
         DWORD uses = ShareUsesOfRights(rights);
         if (guard.Conflicts(fd.Get(), uses, share)) return ERROR_SHARING_VIOLATION;
         if (mode->truncates == Truncates::Yes) {
             if (IsMappedElsewhere(fd.Get())) return kErrorUserMappedFile;
             if (ftruncate(fd.Get(), 0) != 0) return WindowsErrorFromErrno(errno);
         }
-        if (creation == CREATE_ALWAYS && !WriteAttributes(path.host, fd.Get(), info, newAttributes)) {
+        if (creation == CREATE_ALWAYS && !WriteAttributes({fd.Get()}, info, newAttributes)) {
             return WindowsErrorFromErrno(errno);
         }
         if (!guard.Record(fd.Get(), uses, share)) return WindowsErrorFromErrno(errno);
     }
-    file = std::make_shared<FileObject>(std::move(fd), rights, false, path.host);
+    file = std::make_shared<FileObject>(std::move(fd), rights, false);
     return 0;
 }
 

@@ -1,59 +1,304 @@
-// Windows paths of the file calls: resolution into checked host paths, and GetFullPathNameW.
+// The resolver of Windows paths. A path is walked from the open drives folder one component at a
+// time, each step relative to the folder opened before it and never following a link by the host:
+// a component matches an existing entry without regard to case, a symbolic link is read and its
+// target walked the same way (an absolute target only when it names a place inside the drives), and
+// ".." of a link target never climbs above the drives folder. The result is the open folder of the
+// entry and the entry's host name in it, on which every call then acts.
 #include "file_paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <memory>
+#include <deque>
+#include <vector>
 
+#include "drive_folders.h"
 #include "file_errors.h"
+#include "host_folder_names.h"
 #include "machine_state.h"
 #include "platform/kernel32.h"
 #include "platform/wide_string.h"
+#include "windows_names.h"
 
 namespace tavl::platform {
 namespace {
 
-// The host path with every symbolic link resolved; empty when it cannot be resolved.
-std::string RealPath(const std::string& path) {
-    std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : std::string();
+constexpr int kMaxLinkHops = 40;  // as the host allows
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Whether a folder missing on the way ends the walk (the calls) or is taken as named (host paths
+// for tests and tools, which may name folders still to be made).
+enum class MissingFolders { Fail, Allow };
+
+// The host components of a normalised Windows path: the drive letter's folder, then each name.
+// ERROR_INVALID_NAME for a name Windows refuses or one that has no exact host spelling.
+DWORD HostComponents(const std::u16string& windows, std::deque<std::string>& components) {
+    components.push_back(std::string(1, static_cast<char>(WideToLower(windows[0]))));
+    size_t start = 3;
+    while (start < windows.size()) {
+        size_t end = windows.find(u'\\', start);
+        if (end == std::u16string::npos) end = windows.size();
+        const std::u16string_view name = std::u16string_view(windows).substr(start, end - start);
+        if (HasInvalidNameCharacter(name) || IsDeviceName(name)) return ERROR_INVALID_NAME;
+        std::string host = Utf8FromWide(name);
+        if (WideFromUtf8(host) != name) return ERROR_INVALID_NAME;  // a lone surrogate
+        components.push_back(std::move(host));
+        start = end + 1;
+    }
+    return 0;
 }
 
-bool IsInside(const std::string& path, const std::string& folder) {
-    return !folder.empty() && (path == folder || path.starts_with(folder + "/"));
+std::u16string FoldedFolderKey(const std::u16string& windows) {
+    std::u16string key = windows.substr(0, windows.rfind(u'\\'));
+    for (char16_t& c : key) c = WideFoldCase(c);
+    return key;
+}
+
+// Finds the entry of the open folder named wanted, exactly or else without regard to case among
+// the listable names; 0 with its spelling and lstat description, or the errno (ENOENT: none).
+int MatchEntry(int folder, const std::string& wanted, std::string& found, struct stat& info) {
+    if (fstatat(folder, wanted.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        found = wanted;
+        return 0;
+    }
+    if (errno != ENOENT) return errno;
+    const std::u16string wide = WideFromUtf8(wanted);
+    bool matched = false;
+    ForEachListableName(folder, [&](const std::string& name) {
+        matched = WideEqualsNoCase(WideFromUtf8(name), wide) &&
+                  fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        if (matched) found = name;
+        return !matched;
+    });
+    return matched ? 0 : ENOENT;
+}
+
+// The folders opened so far, innermost last; the drives folder below them all.
+class Walk {
+public:
+    explicit Walk(int drives) : drives_(drives) {}
+
+    int Current() const { return folders_.empty() ? drives_ : folders_.back().Get(); }
+    void Enter(UniqueFd folder, const std::string& name) {
+        folders_.push_back(std::move(folder));
+        names_.push_back(name);
+    }
+    // Climbs to the parent folder; false above the drives folder.
+    bool Leave() {
+        if (folders_.empty()) return false;
+        folders_.pop_back();
+        names_.pop_back();
+        return true;
+    }
+    void BackToDrives() {
+        folders_.clear();
+        names_.clear();
+    }
+    // The current folder as an owned descriptor (a copy of the drives folder's for a drive root).
+    UniqueFd TakeCurrent() {
+        if (folders_.empty()) return UniqueFd(fcntl(drives_, F_DUPFD_CLOEXEC, 0));
+        return std::move(folders_.back());
+    }
+    // The host path of the current folder below the drives folder.
+    std::string Joined() const {
+        std::string path;
+        for (const std::string& name : names_) path.append(path.empty() ? "" : "/").append(name);
+        return path;
+    }
+    std::string Relative(const std::string& last) const {
+        std::string path = Joined();
+        return path.append(path.empty() ? "" : "/").append(last);
+    }
+
+private:
+    int drives_;
+    std::vector<UniqueFd> folders_;
+    std::vector<std::string> names_;
+};
+
+void PushFront(std::deque<std::string>& components, const std::string& path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start) parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    components.insert(components.begin(), parts.begin(), parts.end());
+}
+
+// Reads a link and puts its target in front of the components still to walk; ERROR_ACCESS_DENIED
+// for a target outside the drives folder.
+DWORD FollowLink(const DrivesFolder& drives, Walk& walk, const std::string& link, std::deque<std::string>& components) {
+    char buffer[PATH_MAX];
+    const ssize_t length = readlinkat(walk.Current(), link.c_str(), buffer, sizeof buffer);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer) return ERROR_ACCESS_DENIED;
+    std::string target(buffer, static_cast<size_t>(length));
+    if (target[0] == '/') {
+        bool inside = false;
+        for (const std::string& prefix : drives.hostPrefixes) {
+            if (target.size() > prefix.size() && target.compare(0, prefix.size(), prefix) == 0 &&
+                target[prefix.size()] == '/') {
+                target.erase(0, prefix.size());
+                inside = true;
+                break;
+            }
+        }
+        if (!inside) return ERROR_ACCESS_DENIED;
+        walk.BackToDrives();
+    }
+    PushFront(components, target);
+    return 0;
+}
+
+// Walks the components from walk's current folder and fills the entry in resolved. parentRelative
+// receives the host path of the entry's folder when the walk reached it without following a link.
+DWORD WalkComponents(const DrivesFolder& drives, Walk& walk, std::deque<std::string> components, FinalLink link,
+                     MissingFolders missing, ResolvedPath& resolved, std::string& parentRelative) {
+    int hops = 0;
+    while (!components.empty()) {
+        const std::string wanted = std::move(components.front());
+        components.pop_front();
+        if (wanted == ".") continue;
+        if (wanted == "..") {
+            if (!walk.Leave()) return ERROR_ACCESS_DENIED;
+            continue;
+        }
+        const bool last = components.empty();
+        if (last && hops == 0) parentRelative = walk.Joined();
+        std::string found;
+        struct stat info {};
+        const int error = MatchEntry(walk.Current(), wanted, found, info);
+        if (error == ENOENT && (last || missing == MissingFolders::Allow)) {
+            std::string relative = walk.Relative(wanted);
+            for (const std::string& rest : components) relative.append("/").append(rest);
+            resolved.relative = std::move(relative);
+            resolved.name = wanted;
+            resolved.exists = false;
+            if (last) resolved.folder = walk.TakeCurrent();
+            return 0;
+        }
+        if (error == ENOENT || error == ENOTDIR) return ERROR_PATH_NOT_FOUND;
+        if (error) return WindowsErrorFromErrno(error);
+        if (S_ISLNK(info.st_mode) && (!last || link == FinalLink::Follow)) {
+            if (++hops > kMaxLinkHops) return ERROR_ACCESS_DENIED;
+            if (DWORD failed = FollowLink(drives, walk, found, components)) return failed;
+            continue;
+        }
+        if (last) {
+            resolved.relative = walk.Relative(found);
+            resolved.name = found;
+            resolved.exists = true;
+            resolved.info = info;
+            resolved.folder = walk.TakeCurrent();
+            return 0;
+        }
+        if (!S_ISDIR(info.st_mode)) return ERROR_PATH_NOT_FOUND;
+        UniqueFd next(::openat(walk.Current(), found.c_str(), kFolderFlags));
+        if (!next.Valid()) return ERROR_PATH_NOT_FOUND;  // changed since it was looked at
+        walk.Enter(std::move(next), found);
+    }
+    return ERROR_PATH_NOT_FOUND;  // a link led back to the drives folder itself
+}
+
+// Resolves through the remembered folder of the path when there is one and it still opens without
+// passing a link; false when the full walk must decide.
+bool ResolveFromRememberedFolder(const DrivesFolder& drives, const std::u16string& key, const std::string& last,
+                                 FinalLink link, ResolvedPath& resolved) {
+    const std::optional<std::string> relative = RememberedFolder(key);
+    if (!relative) return false;
+    UniqueFd folder = OpenFolderBeneath(drives.fd.Get(), *relative);
+    if (!folder.Valid()) {
+        ForgetFolder(key);
+        return false;
+    }
+    std::string found;
+    struct stat info {};
+    const int error = MatchEntry(folder.Get(), last, found, info);
+    if (error && error != ENOENT) return false;
+    if (!error && S_ISLNK(info.st_mode) && link == FinalLink::Follow) return false;
+    resolved.exists = !error;
+    resolved.name = error ? last : found;
+    resolved.info = info;
+    resolved.relative = *relative + "/" + resolved.name;
+    resolved.folder = std::move(folder);
+    return true;
+}
+
+DWORD Resolve(LPCWSTR path, ResolvedPath& resolved, FinalLink link, MissingFolders missing) {
+    if (!path || !*path) return ERROR_PATH_NOT_FOUND;
+    resolved.windows = NormaliseWindowsPath(path);
+    if (resolved.windows.empty()) return ERROR_PATH_NOT_FOUND;
+    resolved.isDriveRoot = resolved.windows.size() == 3;
+    std::deque<std::string> components;
+    if (DWORD error = HostComponents(resolved.windows, components)) return error;
+
+    const bool remembers = !resolved.isDriveRoot && missing == MissingFolders::Fail;
+    const std::u16string key = remembers ? FoldedFolderKey(resolved.windows) : std::u16string();
+    if (remembers) {
+        const std::shared_ptr<const DrivesFolder> drives = CurrentDrives(false);
+        if (!drives) return ERROR_PATH_NOT_FOUND;
+        if (ResolveFromRememberedFolder(*drives, key, components.back(), link, resolved)) return 0;
+    }
+    const std::shared_ptr<const DrivesFolder> drives = CurrentDrives(true);
+    if (!drives) return ERROR_PATH_NOT_FOUND;
+    Walk walk(drives->fd.Get());
+    std::string parentRelative;
+    if (DWORD error = WalkComponents(*drives, walk, std::move(components), link, missing, resolved, parentRelative)) {
+        return error;
+    }
+    if (remembers && !parentRelative.empty()) RememberFolder(key, parentRelative);
+    return 0;
 }
 
 }  // namespace
 
-bool HasInvalidNameCharacter(std::u16string_view name) {
-    for (WCHAR c : name) {
-        if (c < 0x20 || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'|' || c == u'?' || c == u'*') {
-            return true;
+DWORD ResolvePath(LPCWSTR path, ResolvedPath& resolved, FinalLink link, Creation creation) {
+    if (DWORD error = Resolve(path, resolved, link, MissingFolders::Fail)) return error;
+    if (creation == Creation::May && !resolved.exists) {
+        // Another process may be creating the same name in another spelling: look again under the
+        // machine's name lock, which every creator holds until its entry exists.
+        resolved.nameLock = std::make_unique<ExclusiveFileLock>(RootFolder() + "/locks/names.lock");
+        std::string found;
+        if (MatchEntry(resolved.Folder(), resolved.name, found, resolved.info) == 0) {
+            resolved.name = found;
+            resolved.exists = true;
         }
     }
-    return false;
+    return 0;
 }
 
-DWORD ResolvePath(LPCWSTR path, ResolvedPath& resolved) {
-    if (!path || !*path) return ERROR_PATH_NOT_FOUND;
-    resolved.windows = NormaliseWindowsPath(path);
-    if (resolved.windows.empty()) return ERROR_PATH_NOT_FOUND;
-    if (HasInvalidNameCharacter(std::u16string_view(resolved.windows).substr(2))) return ERROR_INVALID_NAME;
-    resolved.host = MapWindowsPath(resolved.windows);
-    if (resolved.host.empty()) return ERROR_PATH_NOT_FOUND;
-    resolved.isDriveRoot = resolved.windows.size() == 3;
-    resolved.hostParent = resolved.isDriveRoot ? resolved.host : resolved.host.substr(0, resolved.host.rfind('/'));
+DWORD OpenRegularFile(const ResolvedPath& resolved, int flags, UniqueFd& fd, struct stat& info) {
+    if (!resolved.exists) return ERROR_FILE_NOT_FOUND;
+    if (!S_ISREG(resolved.info.st_mode)) return ERROR_ACCESS_DENIED;
+    fd = UniqueFd(::openat(resolved.Folder(), resolved.Name(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.Valid()) return WindowsErrorFromErrno(errno);
+    if (fstat(fd.Get(), &info) != 0) return WindowsErrorFromErrno(errno);
+    return S_ISREG(info.st_mode) ? 0 : ERROR_ACCESS_DENIED;
+}
 
-    struct stat info {};
-    if (stat(resolved.hostParent.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return ERROR_PATH_NOT_FOUND;
-    // A symbolic link planted inside the machine must not lead the calls to host files outside its
-    // drives (other host files, or the machine's own registry and lock files).
-    std::string root = RealPath(RootFolder() + "/drives");
-    std::string real = RealPath(lstat(resolved.host.c_str(), &info) == 0 ? resolved.host : resolved.hostParent);
-    if (!real.empty() && !IsInside(real, root)) return ERROR_ACCESS_DENIED;
-    return 0;
+void RefreshEntry(ResolvedPath& resolved) {
+    resolved.exists = fstatat(resolved.Folder(), resolved.Name(), &resolved.info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::string HostPathOf(const ResolvedPath& resolved) {
+    std::string path = RootFolder();
+    return path.append("/drives/").append(resolved.relative);
+}
+
+std::string ThroughFolder(int folder, const std::string& name) {
+    std::string path = "/proc/self/fd/";
+    return path.append(std::to_string(folder)).append("/").append(name);
+}
+
+std::string HostPathForTools(const std::u16string& windowsPath) {
+    ResolvedPath resolved;
+    if (Resolve(windowsPath.c_str(), resolved, FinalLink::Keep, MissingFolders::Allow)) return {};
+    return HostPathOf(resolved);
 }
 
 }  // namespace tavl::platform

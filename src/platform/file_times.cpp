@@ -41,8 +41,9 @@ bool IsFileTimeLeftAlone(const FILETIME* time) {
 
 bool ReadEntryTimes(int fd, const char* path, EntryTimes& times) {
     struct statx info {};
-    int result = fd >= 0 ? statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &info)
-                         : statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info);
+    const bool named = path && *path;
+    int result = statx(fd >= 0 ? fd : AT_FDCWD, named ? path : "", named ? AT_SYMLINK_NOFOLLOW : AT_EMPTY_PATH,
+                       STATX_BASIC_STATS | STATX_BTIME, &info);
     if (result != 0) return false;
     auto host = [](const struct statx_timestamp& stamp) { return timespec{stamp.tv_sec, static_cast<long>(stamp.tv_nsec)}; };
     times.creation = FileTimeFromHost(host((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_ctime));

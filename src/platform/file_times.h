@@ -20,8 +20,9 @@ struct EntryTimes {
     FILETIME lastAccess;
     FILETIME lastWrite;
 };
-// Reads the times of the open descriptor fd, or when fd is -1 of the entry at path (a symbolic
-// link itself, not its target). False with errno set on failure.
+// Reads the times of the open descriptor fd (path null or empty), or of the entry path relative to
+// the open folder fd (relative to the working folder when fd is -1; a symbolic link itself, not its
+// target). False with errno set on failure.
 bool ReadEntryTimes(int fd, const char* path, EntryTimes& times);
 
 }  // namespace tavl::platform

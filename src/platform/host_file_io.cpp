@@ -32,9 +32,12 @@ bool WriteAllBytes(int fd, const char* data, size_t size) {
 }
 
 ExclusiveFileLock::ExclusiveFileLock(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0) ::mkdir(path.substr(0, slash).c_str(), 0755);
     fd_ = UniqueFd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    const size_t slash = path.find_last_of('/');
+    if (!fd_.Valid() && errno == ENOENT && slash != std::string::npos && slash > 0) {
+        ::mkdir(path.substr(0, slash).c_str(), 0755);  // the folder, made on first use
+        fd_ = UniqueFd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    }
     if (!fd_.Valid()) {
         error_ = errno;
         return;

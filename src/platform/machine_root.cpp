@@ -1,6 +1,5 @@
 // The machine root: which host folder stands for the emulated machine, how Windows paths map into
 // it, and the machine's answers kept in its machine.ini.
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -9,7 +8,9 @@
 #include <sstream>
 #include <vector>
 
+#include "file_paths.h"
 #include "machine_state.h"
+#include "windows_names.h"
 #include "platform/wide_string.h"
 
 namespace tavl::platform {
@@ -33,36 +34,13 @@ bool IsFolder(const std::string& path) {
 }
 
 bool MakeFolders(const std::string& path) {
-    std::string partial;
-    std::stringstream parts(path);
-    std::string part;
-    if (!path.empty() && path[0] == '/') partial = "/";
-    while (std::getline(parts, part, '/')) {
-        if (part.empty()) continue;
-        partial += part;
-        if (!IsFolder(partial) && mkdir(partial.c_str(), 0755) != 0 && !IsFolder(partial)) return false;
-        partial += "/";
-    }
-    return true;
-}
-
-// Finds the entry of a host folder whose name equals the component without regard to case; the
-// component itself when there is none (a file about to be created).
-std::string MatchComponent(const std::string& folder, const std::string& component) {
-    struct stat info {};
-    if (lstat((folder + "/" + component).c_str(), &info) == 0) return component;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return component;
-    std::u16string wanted = WideFromUtf8(component);
-    std::string found = component;
-    while (dirent* entry = readdir(dir)) {
-        if (WideEqualsNoCase(WideFromUtf8(entry->d_name), wanted)) {
-            found = entry->d_name;
-            break;
+    for (size_t end = path.find('/', 1); ; end = path.find('/', end + 1)) {
+        const std::string partial = path.substr(0, end);
+        if (!partial.empty() && !IsFolder(partial) && mkdir(partial.c_str(), 0755) != 0 && !IsFolder(partial)) {
+            return false;
         }
+        if (end == std::string::npos) return true;
     }
-    closedir(dir);
-    return found;
 }
 
 void ParseAnswers(const std::string& file, MachineAnswers& answers) {
@@ -138,6 +116,8 @@ std::u16string NormaliseWindowsPath(const std::u16string& windowsPath) {
         if (part == u"..") {
             if (!parts.empty()) parts.pop_back();
         } else if (!part.empty() && part != u".") {
+            // A name ending in one dot means the name without it, as Windows normalises paths.
+            if (part.size() > 1 && part.back() == u'.' && part[part.size() - 2] != u'.') part.pop_back();
             parts.push_back(part);
         }
         part.clear();
@@ -147,36 +127,14 @@ std::u16string NormaliseWindowsPath(const std::u16string& windowsPath) {
         if (c == u'\\' || c == u'/') flush();
         else part += c;
     }
+    // Windows drops every trailing dot and blank of the last name ("a. ." is "a").
+    const bool endsInSeparator = !windowsPath.empty() && (windowsPath.back() == u'\\' || windowsPath.back() == u'/');
+    if (!endsInSeparator && part != u"." && part != u"..") part.resize(WithoutTrailingDotsAndBlanks(part).size());
     flush();
     std::u16string result{drive, u':'};
-    for (const auto& p : parts) result += u'\\' + p;
+    for (const auto& p : parts) result.append(1, u'\\').append(p);
     if (parts.empty()) result += u'\\';
     return result;
-}
-
-std::string MapWindowsPath(const std::u16string& windowsPath) {
-    std::string root = RootFolder();
-    std::u16string normal = NormaliseWindowsPath(windowsPath);
-    if (root.empty() || normal.empty()) return {};
-    // Embedded NULs or host separators inside a component would change the host path's meaning.
-    for (WCHAR c : normal) {
-        if (c == 0) return {};
-    }
-    std::string host = root + "/drives/" + static_cast<char>(WideToLower(normal[0]));
-    size_t start = 3;
-    while (start <= normal.size() && start < normal.size()) {
-        size_t end = normal.find(u'\\', start);
-        if (end == std::u16string::npos) end = normal.size();
-        std::string component = Utf8FromWide(normal.substr(start, end - start));
-        host += "/" + MatchComponent(host, component);
-        start = end + 1;
-    }
-    return host;
-}
-
-std::string MapWindowsPath(const WCHAR* windowsPath) {
-    if (!windowsPath) return {};
-    return MapWindowsPath(std::u16string(windowsPath));
 }
 
 std::u16string WindowsFolder() { return u"C:\\WINDOWS"; }
@@ -192,8 +150,6 @@ std::u16string ProfileFolder() {
 }  // namespace tavl::platform
 
 namespace tavl::machine {
-
-using platform::MapWindowsPath;
 
 bool Create(const std::string& hostPath) {
     if (hostPath.empty() || !platform::MakeFolders(hostPath)) return false;
@@ -222,7 +178,7 @@ bool SetRoot(const std::string& hostPath) {
 
 std::string Root() { return platform::RootFolder(); }
 
-std::string HostPath(const std::u16string& windowsPath) { return MapWindowsPath(windowsPath); }
+std::string HostPath(const std::u16string& windowsPath) { return platform::HostPathForTools(windowsPath); }
 
 void SetOsVersion(const OsVersion& version) { platform::Answers().os = version; }
 OsVersion GetOsVersion() { return platform::Answers().os; }

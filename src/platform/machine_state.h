@@ -12,13 +12,10 @@ namespace tavl::platform {
 // no root was chosen (every file, registry and spooler call then fails).
 std::string RootFolder();
 
-// Maps a full Windows path ("C:\x\y", forward slashes accepted) to its host path: "." and ".."
-// resolved without leaving the drive root, existing components matched without regard to case.
-// Empty for relative, UNC or otherwise unmappable paths, or when there is no root.
-std::string MapWindowsPath(const WCHAR* windowsPath);
-std::string MapWindowsPath(const std::u16string& windowsPath);
-
-// The Windows path normalised as MapWindowsPath sees it ("C:\x\y", upper-case drive letter).
+// A full Windows path ("C:\x\y", forward slashes accepted) normalised as the resolver
+// (file_paths.h) sees it: upper-case drive letter, "." and ".." resolved without leaving the
+// drive root, a single trailing dot of a name and every trailing dot and blank of the last name
+// dropped. Empty for relative, UNC or otherwise unmappable paths.
 std::u16string NormaliseWindowsPath(const std::u16string& windowsPath);
 
 // The machine's answers, as loaded from machine.ini or set by the controls.

@@ -2,6 +2,7 @@
 // DLLs installed in the machine (our ELF shared objects) and this layer standing for the system
 // DLLs.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
 
@@ -90,11 +91,6 @@ bool IsSystemDllName(const std::u16string& name) {
     return false;
 }
 
-bool IsRegularFile(const std::string& host) {
-    struct stat info {};
-    return !host.empty() && stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 bool HasElfMagic(const std::string& host) {
     char magic[4] = {};
     std::ifstream in(host, std::ios::binary);
@@ -172,17 +168,26 @@ HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags) {
         }
         return AsModule(SelfHandle());
     }
-    // A symbolic link leading out of the machine is refused, never loaded.
+    // A symbolic link leading out of the machine is refused, never loaded. The file is read through
+    // the descriptor opened here; only dlopen, which takes nothing but a path, is given the host path
+    // the resolver found.
     ResolvedPath resolved;
-    const DWORD error = ResolvePath(path, resolved);
-    if (error != ERROR_SUCCESS || !IsRegularFile(resolved.host)) {
+    const DWORD error = ResolvePath(path, resolved, FinalLink::Follow);
+    UniqueFd file;
+    struct stat info {};
+    if (error == ERROR_SUCCESS && resolved.exists && S_ISREG(resolved.info.st_mode)) {
+        file = UniqueFd(::openat(resolved.Folder(), resolved.Name(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    }
+    if (!file.Valid() || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         SetLastError(error == ERROR_ACCESS_DENIED ? ERROR_ACCESS_DENIED : ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
+    std::string opened = "/proc/self/fd/";
+    opened += std::to_string(file.Get());
     // The package's PE files are resource-only DLLs: loading one plainly maps its resources, as
     // Windows does for an image without code to run.
-    if (dataFile || IsPortableExecutable(resolved.host)) return LoadDataFileModule(resolved.host);
-    return LoadCodeModule(resolved.windows, resolved.host);
+    if (dataFile || IsPortableExecutable(opened)) return LoadDataFileModule(opened);
+    return LoadCodeModule(resolved.windows, HostPathOf(resolved));
 }
 
 // FALSE with ERROR_PROC_NOT_FOUND when the module does not export the name (ordinals are not

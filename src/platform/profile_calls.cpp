@@ -1,5 +1,6 @@
 // The INI profile calls of kernel32 (GetPrivateProfile*W, WritePrivateProfile*W) with Windows'
 // buffer-size, enumeration, quoting and deletion rules, over the document and file layers.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,13 @@ DWORD CopySingle(std::u16string_view text, LPWSTR buffer, DWORD size) {
     return static_cast<DWORD>(count);
 }
 
+// How a multi-string that needs exactly the buffer's size is copied. Windows copies the section
+// names and key names only when one character is left over; the lines of a section fit exactly.
+enum class ExactFit { Fits, IsShort };
+
 // A multi-string of NUL-ended strings and a final NUL. When it does not fit, it is cut so that it
 // still ends in two NULs and size - 2 is returned; otherwise the length without the final NUL.
-DWORD CopyMulti(const std::vector<std::u16string>& strings, LPWSTR buffer, DWORD size) {
+DWORD CopyMulti(const std::vector<std::u16string>& strings, LPWSTR buffer, DWORD size, ExactFit exactFit) {
     std::u16string multi;
     for (const std::u16string& text : strings) {
         multi += text;
@@ -37,7 +42,7 @@ DWORD CopyMulti(const std::vector<std::u16string>& strings, LPWSTR buffer, DWORD
     }
     if (multi.empty()) multi += u'\0';  // an empty list still reads as an empty multi-string
     multi += u'\0';
-    if (multi.size() <= size) {
+    if (multi.size() < size || (multi.size() == size && exactFit == ExactFit::Fits)) {
         multi.copy(buffer, multi.size());
         return static_cast<DWORD>(strings.empty() ? 0 : multi.size() - 1);
     }
@@ -51,23 +56,40 @@ DWORD CopyMulti(const std::vector<std::u16string>& strings, LPWSTR buffer, DWORD
     return size - 2;
 }
 
+// The keys of a section; lines without '=' are not keys.
 std::vector<std::u16string> KeyNames(const ProfileDocument& document, std::u16string_view section) {
     std::vector<std::u16string> names;
-    for (const ProfileLine* entry : document.Entries(section)) {
-        if (!entry->name.empty()) names.push_back(entry->name);
+    if (const std::vector<ProfileLine>* lines = document.SectionLines(section)) {
+        for (const ProfileLine& line : *lines) {
+            if (line.kind == LineKind::Entry && !line.name.empty()) names.push_back(line.name);
+        }
     }
     return names;
 }
 
-// Each line of a section as GetPrivateProfileSectionW gives it: "key=value", or the key alone.
+// Each line of a section as GetPrivateProfileSectionW gives it: "key=value", or a line without '='
+// as it stands; comments and blank lines are left out.
 std::vector<std::u16string> SectionLines(const ProfileDocument& document, std::u16string_view section) {
     std::vector<std::u16string> lines;
-    for (const ProfileLine* entry : document.Entries(section)) {
-        std::u16string line = entry->name;
-        if (entry->text.find(u'=') != std::u16string::npos) line += u'=' + entry->value;
-        lines.push_back(std::move(line));
+    if (const std::vector<ProfileLine>* all = document.SectionLines(section)) {
+        for (const ProfileLine& line : *all) {
+            if (line.kind == LineKind::Entry) lines.push_back(line.name + u'=' + line.value);
+            if (line.kind == LineKind::Bare) lines.push_back(line.name);
+        }
     }
     return lines;
+}
+
+// A multi-string read from the file (section names, key names or section lines) into the caller's
+// buffer; a file that cannot be read gives an empty list and its error.
+DWORD ReadMulti(LPCWSTR file, LPWSTR buffer, DWORD size, ExactFit exactFit,
+                const std::function<std::vector<std::u16string>(const ProfileDocument&)>& list) {
+    std::vector<std::u16string> strings;
+    DWORD error = 0;
+    bool read = ReadProfile(file, [&](const LoadedProfile& loaded) { strings = list(loaded.document); }, error);
+    DWORD copied = CopyMulti(strings, buffer, size, exactFit);
+    if (!read) SetLastError(error);
+    return copied;
 }
 
 // Text written into a file loses CR and LF, which would otherwise start new lines of the file.
@@ -89,13 +111,15 @@ std::vector<std::u16string> SplitMulti(LPCWSTR block) {
 // The value of a key as GetPrivateProfileStringW reads it; false when the file, section or key is
 // missing (error then holds the file's error, or 0).
 bool ReadValue(LPCWSTR section, LPCWSTR key, LPCWSTR file, std::u16string& value, DWORD& error) {
-    LoadedProfile profile;
+    bool found = false;
     error = 0;
-    if (!LoadProfile(file, profile, error)) return false;
-    const ProfileLine* entry = profile.document.FindEntry(section, key);
-    if (!entry) return false;
-    value = StripQuotes(entry->value);
-    return true;
+    ReadProfile(file, [&](const LoadedProfile& loaded) {
+        const ProfileLine* entry = loaded.document.FindEntry(section, key);
+        if (!entry) return;
+        value = StripQuotes(entry->value);
+        found = true;
+    }, error);
+    return found;
 }
 
 // GetPrivateProfileIntW's number: an optional sign, then "0x" and hex digits or decimal digits;
@@ -138,22 +162,17 @@ namespace profile = tavl::platform::profile;
 extern "C" {
 
 // Null section: the file's section names; null key: the section's key names; both as a
-// double-NUL-ended multi-string, cut to size - 2 when it does not fit (an empty list for a missing
-// file or section). Otherwise the key's value without one pair of enclosing quotes, or the default
+// double-NUL-ended multi-string, cut to size - 2 when it does not fit with a character to spare
+// (an empty list for a missing file or section). Otherwise the key's value without one pair of enclosing quotes, or the default
 // (null: "") without trailing blanks, cut to size - 1. ERROR_FILE_NOT_FOUND for a missing file.
 DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer,
                                DWORD size, LPCWSTR file) {
     if (!buffer) return profile::Fail(ERROR_INVALID_PARAMETER);
     if (size == 0) return 0;
     if (!section || !key) {
-        profile::LoadedProfile loaded;
-        DWORD error = 0;
-        bool read = profile::LoadProfile(file, loaded, error);
-        std::vector<std::u16string> names;
-        if (read) names = section ? profile::KeyNames(loaded.document, section) : loaded.document.SectionNames();
-        DWORD copied = profile::CopyMulti(names, buffer, size);
-        if (!read) SetLastError(error);
-        return copied;
+        return profile::ReadMulti(file, buffer, size, profile::ExactFit::IsShort, [&](const profile::ProfileDocument& document) {
+            return section ? profile::KeyNames(document, section) : document.SectionNames();
+        });
     }
     std::u16string value;
     DWORD error = 0;
@@ -165,17 +184,17 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValu
     return copied;
 }
 
-// The key's value read as a number (optional sign, decimal or "0x" hex, leading digits only); the
-// default when the file, section or key is missing or the value starts with no digit.
+// The key's value read as a number (optional sign, decimal or "0x" hex, leading digits only; 0 when
+// the value starts with no digit); the default only when the file, section or key is missing.
 UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR file) {
     std::u16string value;
     DWORD error = 0;
-    UINT number = static_cast<UINT>(defaultValue);
-    if (!section || !key) return number;
+    if (!section || !key) return static_cast<UINT>(defaultValue);
     if (!profile::ReadValue(section, key, file, value, error)) {
         if (error) SetLastError(error);
-        return number;
+        return static_cast<UINT>(defaultValue);
     }
+    UINT number = 0;
     profile::ParseProfileInt(value, number);
     return number;
 }
@@ -185,14 +204,9 @@ UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWS
 DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR file) {
     if (!buffer || !section) return profile::Fail(ERROR_INVALID_PARAMETER);
     if (size == 0) return 0;
-    profile::LoadedProfile loaded;
-    DWORD error = 0;
-    bool read = profile::LoadProfile(file, loaded, error);
-    std::vector<std::u16string> lines;
-    if (read) lines = profile::SectionLines(loaded.document, section);
-    DWORD copied = profile::CopyMulti(lines, buffer, size);
-    if (!read) SetLastError(error);
-    return copied;
+    return profile::ReadMulti(file, buffer, size, profile::ExactFit::Fits, [&](const profile::ProfileDocument& document) {
+        return profile::SectionLines(document, section);
+    });
 }
 
 // The file's section names, as GetPrivateProfileStringW with a null section.
@@ -201,10 +215,12 @@ DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR file) {
 }
 
 // Sets a key (creating the file and the section as needed), deletes it (null value) or the whole
-// section (null key). All three null flushes the profile cache: there is none, so TRUE at once.
+// section (null key). All three null flushes the profile cache: every write reaches the file at
+// once, so TRUE at once. A null section with a key or value fails with ERROR_FILE_NOT_FOUND, as on
+// Windows, and touches no file.
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
     if (!section && !key && !value) return TRUE;
-    if (!section) return profile::Fail(ERROR_INVALID_PARAMETER);
+    if (!section) return profile::Fail(ERROR_FILE_NOT_FOUND);
     DWORD error = 0;
     std::u16string sectionLine = profile::OneLine(section);
     auto change = [&](profile::ProfileDocument& document) {

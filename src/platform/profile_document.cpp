@@ -19,6 +19,15 @@ ProfileLine MakeEntry(std::u16string_view key, std::u16string_view value) {
     return ParseProfileLine(std::move(text));
 }
 
+// The form under which section and key names are indexed: trimmed, each character folded, so that
+// names equal without regard to case share one index key.
+std::u16string FoldName(std::u16string_view name) {
+    name = TrimBlanks(name);
+    std::u16string folded(name.size(), u'\0');
+    for (size_t i = 0; i < name.size(); ++i) folded[i] = WideToUpper(name[i]);
+    return folded;
+}
+
 }  // namespace
 
 std::u16string_view TrimBlanks(std::u16string_view text) {
@@ -40,132 +49,154 @@ ProfileLine ParseProfileLine(std::u16string text) {
         std::u16string_view name = body.substr(1, close == std::u16string_view::npos ? std::u16string_view::npos : close - 1);
         line.kind = LineKind::Section;
         line.name = TrimBlanks(name);
-    } else {
-        // A line without '=' is a key without a value, as Windows lists it.
-        size_t equals = body.find(u'=');
+    } else if (size_t equals = body.find(u'='); equals != std::u16string_view::npos) {
         line.kind = LineKind::Entry;
         line.name = TrimBlanks(body.substr(0, equals));
-        if (equals != std::u16string_view::npos) line.value = TrimBlanks(body.substr(equals + 1));
+        line.value = TrimBlanks(body.substr(equals + 1));
+    } else {
+        line.kind = LineKind::Bare;
+        line.name = body;
     }
     line.text = std::move(text);
     return line;
 }
 
 ProfileDocument::ProfileDocument(std::vector<RawLine> lines) {
-    lines_.reserve(lines.size());
     for (RawLine& raw : lines) {
-        lines_.push_back(ParseProfileLine(std::move(raw.text)));
-        lines_.back().original = std::move(raw.original);
+        ProfileLine line = ParseProfileLine(std::move(raw.text));
+        line.bytes = std::move(raw.bytes);
+        if (line.kind == LineKind::Section) {
+            sections_.push_back({std::move(line), {}, {}});
+        } else if (sections_.empty()) {
+            preamble_.push_back(std::move(line));
+        } else {
+            sections_.back().lines.push_back(std::move(line));
+        }
+    }
+    for (Section& section : sections_) IndexEntries(section);
+    IndexSections();
+}
+
+void ProfileDocument::Rebuild() {
+    std::vector<RawLine> lines;
+    ForEachLine([&](ProfileLine& line) { lines.push_back({std::move(line.text), std::move(line.bytes)}); });
+    *this = ProfileDocument(std::move(lines));
+}
+
+void ProfileDocument::IndexSections() {
+    firstSection_.clear();
+    for (size_t i = 0; i < sections_.size(); ++i) firstSection_.emplace(FoldName(sections_[i].header.name), i);
+}
+
+void ProfileDocument::IndexEntries(Section& section) {
+    section.firstEntry.clear();
+    for (size_t i = 0; i < section.lines.size(); ++i) {
+        if (section.lines[i].kind == LineKind::Entry) section.firstEntry.emplace(FoldName(section.lines[i].name), i);
     }
 }
 
-std::vector<ProfileDocument::Range> ProfileDocument::FindSections(std::u16string_view section) const {
-    std::vector<Range> found;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind != LineKind::Section) continue;
-        if (!found.empty() && found.back().end == lines_.size()) found.back().end = i;
-        if (WideEqualsNoCase(lines_[i].name, TrimBlanks(section))) found.push_back({i, lines_.size()});
-    }
-    return found;
+ProfileDocument::Section* ProfileDocument::FirstSection(std::u16string_view section) {
+    auto found = firstSection_.find(FoldName(section));
+    return found == firstSection_.end() ? nullptr : &sections_[found->second];
+}
+
+const ProfileDocument::Section* ProfileDocument::FirstSection(std::u16string_view section) const {
+    return const_cast<ProfileDocument*>(this)->FirstSection(section);
 }
 
 std::vector<std::u16string> ProfileDocument::SectionNames() const {
     std::vector<std::u16string> names;
-    for (const ProfileLine& line : lines_) {
-        if (line.kind != LineKind::Section || line.name.empty()) continue;
-        bool seen = false;
-        for (const std::u16string& name : names) seen = seen || WideEqualsNoCase(name, line.name);
-        if (!seen) names.push_back(line.name);
+    for (size_t i = 0; i < sections_.size(); ++i) {
+        const std::u16string& name = sections_[i].header.name;
+        if (!name.empty() && firstSection_.at(FoldName(name)) == i) names.push_back(name);
     }
     return names;
 }
 
-bool ProfileDocument::HasSection(std::u16string_view section) const { return !FindSections(section).empty(); }
+bool ProfileDocument::HasSection(std::u16string_view section) const { return FirstSection(section) != nullptr; }
 
-std::vector<const ProfileLine*> ProfileDocument::Entries(std::u16string_view section) const {
-    std::vector<const ProfileLine*> entries;
-    std::vector<Range> ranges = FindSections(section);
-    if (ranges.empty()) return entries;
-    for (size_t i = ranges.front().header + 1; i < ranges.front().end; ++i) {
-        if (lines_[i].kind == LineKind::Entry) entries.push_back(&lines_[i]);
-    }
-    return entries;
+const std::vector<ProfileLine>* ProfileDocument::SectionLines(std::u16string_view section) const {
+    const Section* found = FirstSection(section);
+    return found ? &found->lines : nullptr;
 }
 
 const ProfileLine* ProfileDocument::FindEntry(std::u16string_view section, std::u16string_view key) const {
-    for (const ProfileLine* entry : Entries(section)) {
-        if (WideEqualsNoCase(entry->name, TrimBlanks(key))) return entry;
-    }
-    return nullptr;
+    const Section* found = FirstSection(section);
+    if (!found) return nullptr;
+    auto entry = found->firstEntry.find(FoldName(key));
+    return entry == found->firstEntry.end() ? nullptr : &found->lines[entry->second];
 }
 
-size_t ProfileDocument::AppendPosition(const Range& range) const {
-    size_t position = range.end;
-    while (position > range.header + 1 && IsBlankLine(lines_[position - 1])) --position;
+size_t ProfileDocument::AppendPosition(const Section& section) {
+    size_t position = section.lines.size();
+    while (position > 0 && IsBlankLine(section.lines[position - 1])) --position;
     return position;
 }
 
-void ProfileDocument::AppendSection(std::u16string_view section) {
+ProfileDocument::Section& ProfileDocument::AppendSection(std::u16string_view section) {
     std::u16string text = u"[";
     text += TrimBlanks(section);
     text += u']';
-    lines_.push_back(ParseProfileLine(std::move(text)));
+    sections_.push_back({ParseProfileLine(std::move(text)), {}, {}});
+    firstSection_.emplace(FoldName(section), sections_.size() - 1);
+    return sections_.back();
 }
 
 bool ProfileDocument::SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
-    std::vector<Range> ranges = FindSections(section);
-    if (ranges.empty()) {
-        AppendSection(section);
-        lines_.push_back(MakeEntry(TrimBlanks(key), value));
-        return true;
-    }
-    const Range& range = ranges.front();
-    for (size_t i = range.header + 1; i < range.end; ++i) {
-        ProfileLine& line = lines_[i];
-        if (line.kind != LineKind::Entry || !WideEqualsNoCase(line.name, TrimBlanks(key))) continue;
-        if (line.value == TrimBlanks(value) && line.text.find(u'=') != std::u16string::npos) return false;
+    Section* found = FirstSection(section);
+    Section& target = found ? *found : AppendSection(section);
+    std::u16string folded = FoldName(key);
+    auto entry = target.firstEntry.find(folded);
+    if (entry != target.firstEntry.end()) {
+        ProfileLine& line = target.lines[entry->second];
+        if (line.value == TrimBlanks(value)) return false;
         line = MakeEntry(line.name, value);  // the key keeps the spelling it had in the file
         return true;
     }
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(AppendPosition(range)), MakeEntry(TrimBlanks(key), value));
+    // Only blank lines follow the insertion point, so no indexed entry moves.
+    size_t position = AppendPosition(target);
+    ProfileLine line = MakeEntry(TrimBlanks(key), value);
+    const LineKind kind = line.kind;
+    std::u16string name = FoldName(line.name);
+    target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(position), std::move(line));
+    if (kind == LineKind::Entry) target.firstEntry.emplace(std::move(name), position);
+    if (kind == LineKind::Section) Rebuild();  // a key starting with '[' reads back as a section
     return true;
 }
 
 bool ProfileDocument::DeleteKey(std::u16string_view section, std::u16string_view key) {
-    std::vector<Range> ranges = FindSections(section);
-    if (ranges.empty()) return false;
-    bool changed = false;
-    for (size_t i = ranges.front().end; i > ranges.front().header + 1; --i) {
-        const ProfileLine& line = lines_[i - 1];
-        if (line.kind == LineKind::Entry && WideEqualsNoCase(line.name, TrimBlanks(key))) {
-            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i - 1));
-            changed = true;
-        }
-    }
-    return changed;
+    Section* found = FirstSection(section);
+    if (!found || found->firstEntry.find(FoldName(key)) == found->firstEntry.end()) return false;
+    const std::u16string folded = FoldName(key);
+    std::erase_if(found->lines, [&](const ProfileLine& line) {
+        return line.kind == LineKind::Entry && FoldName(line.name) == folded;
+    });
+    IndexEntries(*found);
+    return true;
 }
 
 bool ProfileDocument::DeleteSection(std::u16string_view section) {
-    std::vector<Range> ranges = FindSections(section);
-    // Later ranges first, so the earlier indices stay valid.
-    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
-                     lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
-    }
-    return !ranges.empty();
+    std::u16string folded = FoldName(section);
+    if (firstSection_.find(folded) == firstSection_.end()) return false;
+    std::erase_if(sections_, [&](const Section& each) { return FoldName(each.header.name) == folded; });
+    IndexSections();
+    return true;
 }
 
 bool ProfileDocument::ReplaceSection(std::u16string_view section, const std::vector<std::u16string>& lines) {
-    std::vector<Range> ranges = FindSections(section);
-    if (ranges.empty()) AppendSection(section);
-    Range range = ranges.empty() ? Range{lines_.size() - 1, lines_.size()} : ranges.front();
+    Section* found = FirstSection(section);
+    Section& target = found ? *found : AppendSection(section);
     // Blank lines that separate the section from the next one stay where they are.
-    size_t contentEnd = AppendPosition(range);
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range.header + 1),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(contentEnd));
+    target.lines.erase(target.lines.begin(), target.lines.begin() + static_cast<std::ptrdiff_t>(AppendPosition(target)));
     std::vector<ProfileLine> parsed;
-    for (const std::u16string& text : lines) parsed.push_back(ParseProfileLine(text));
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(range.header + 1), parsed.begin(), parsed.end());
+    bool startsSection = false;
+    for (const std::u16string& text : lines) {
+        parsed.push_back(ParseProfileLine(text));
+        startsSection = startsSection || parsed.back().kind == LineKind::Section;
+    }
+    target.lines.insert(target.lines.begin(), parsed.begin(), parsed.end());
+    IndexEntries(target);
+    if (startsSection) Rebuild();
     return true;
 }
 

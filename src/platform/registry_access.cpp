@@ -3,8 +3,9 @@
 
 #include "platform/kernel32.h"
 #include "platform/advapi32.h"
+#include "registry_editor.h"
 #include "registry_handles.h"
-#include "registry_text.h"
+#include "registry_names.h"
 
 namespace tavl::platform::registry {
 
@@ -27,12 +28,8 @@ LONG ScopedKey::Create(HKEY parent, const std::u16string& path) {
 }
 
 LONG ReadValue(HKEY key, const std::u16string& name, DWORD& type, std::vector<BYTE>& data) {
-    std::optional<KeyLocation> location = ResolveKey(key);
-    if (!location) return ERROR_INVALID_HANDLE;
-    return ReadHive(location->hive, [&](const Key& root) -> LONG {
-        const Key* found = root.Find(location->path);
-        if (!found) return ERROR_KEY_DELETED;
-        const Value* value = found->FindValue(name);
+    return ReadKey(key, [&](const Key& found) -> LONG {
+        const Value* value = found.FindValue(name);
         if (!value) return ERROR_FILE_NOT_FOUND;
         type = value->type;
         data = value->data;
@@ -105,8 +102,12 @@ std::vector<BYTE> MultiStringBytes(const std::vector<std::u16string>& texts) {
     return bytes;
 }
 
-LONG WriteValue(HKEY key, const std::u16string& name, DWORD type, const std::vector<BYTE>& data) {
-    return RegSetValueExW(key, name.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size()));
+LONG WriteValue(HKEY key, const std::u16string& name, DWORD type, std::vector<BYTE> data) {
+    if (!IsStorableValueName(name)) return ERROR_INVALID_PARAMETER;
+    return ChangeKey(key, [&](HiveEditor& editor, const KeyPath& path) -> LONG {
+        editor.SetValue(path, name, type, std::move(data));
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG WriteString(HKEY key, const std::u16string& name, std::u16string_view text) {
@@ -119,45 +120,23 @@ LONG WriteDword(HKEY key, const std::u16string& name, DWORD number) {
                        static_cast<BYTE>(number >> 16), static_cast<BYTE>(number >> 24)});
 }
 
-namespace {
-
-// Runs change over the parent key behind a handle, under the machine's registry lock.
-LONG ChangeParent(HKEY parent, const std::function<LONG(Key& key, bool& changed)>& change) {
-    std::optional<KeyLocation> location = ResolveKey(parent);
-    if (!location) return ERROR_INVALID_HANDLE;
-    return ChangeHive(location->hive, [&](Key& root, bool& changed) -> LONG {
-        Key* key = root.Find(location->path);
-        return key ? change(*key, changed) : ERROR_KEY_DELETED;
-    });
-}
-
-}  // namespace
-
 LONG DeleteKeyTree(HKEY parent, const std::u16string& subKey) {
     KeyPath path = SplitKeyPath(subKey);
     if (path.empty()) return ERROR_INVALID_PARAMETER;
-    return ChangeParent(parent, [&](Key& key, bool& changed) -> LONG {
-        Key* holder = key.Find(KeyPath(path.begin(), path.end() - 1));
-        changed = holder && holder->DetachSubkey(path.back()) != nullptr;
-        return changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    return ChangeKey(parent, [&](HiveEditor& editor, const KeyPath& key) -> LONG {
+        return editor.DeleteKeyTree(JoinKeyPaths(key, path)) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     });
 }
 
 LONG RenameSubkey(HKEY parent, const std::u16string& from, const std::u16string& to) {
-    if (from.empty() || to.empty() || from.find(u'\\') != std::u16string::npos ||
-        to.find(u'\\') != std::u16string::npos || !IsStorableName(to)) {
-        return ERROR_INVALID_PARAMETER;
-    }
-    return ChangeParent(parent, [&](Key& key, bool& changed) -> LONG {
-        Key* existing = key.FindSubkey(to);
-        Key* source = key.FindSubkey(from);
+    if (!IsStorableKeyName(from) || !IsStorableKeyName(to)) return ERROR_INVALID_PARAMETER;
+    return ChangeKey(parent, [&](HiveEditor& editor, const KeyPath& key) -> LONG {
+        const Key* holder = editor.Find(key);
+        const Key* source = holder->FindSubkey(from);
         if (!source) return ERROR_FILE_NOT_FOUND;
+        const Key* existing = holder->FindSubkey(to);
         if (existing && existing != source) return ERROR_ALREADY_EXISTS;
-        std::unique_ptr<Key> moved = key.DetachSubkey(from);
-        moved->Rename(to);
-        key.AdoptSubkey(std::move(moved));
-        changed = true;
-        return ERROR_SUCCESS;
+        return editor.RenameKey(JoinKeyPaths(key, {from}), to) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     });
 }
 

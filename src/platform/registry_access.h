@@ -40,7 +40,8 @@ DWORD ReadDword(HKEY key, const std::u16string& name, DWORD fallback);
 std::vector<BYTE> StringBytes(std::u16string_view text);
 std::vector<BYTE> MultiStringBytes(const std::vector<std::u16string>& texts);
 
-LONG WriteValue(HKEY key, const std::u16string& name, DWORD type, const std::vector<BYTE>& data);
+// Stores exactly these bytes (RegSetValueExW's terminator rule does not apply).
+LONG WriteValue(HKEY key, const std::u16string& name, DWORD type, std::vector<BYTE> data);
 LONG WriteString(HKEY key, const std::u16string& name, std::u16string_view text);
 LONG WriteDword(HKEY key, const std::u16string& name, DWORD number);
 

@@ -3,41 +3,18 @@
 
 #include "platform/kernel32.h"
 #include "platform/advapi32.h"
-#include "platform/wide_string.h"
+#include "registry_access.h"
+#include "registry_editor.h"
 #include "registry_handles.h"
-#include "registry_text.h"
+#include "registry_names.h"
 
 namespace tavl::platform::registry {
 namespace {
 
 std::u16string NameOf(LPCWSTR name) { return name ? std::u16string(name) : std::u16string(); }
 
-bool StorablePath(const KeyPath& path) {
-    for (const auto& part : path) {
-        if (!IsStorableName(part)) return false;
-    }
-    return true;
-}
-
-// Runs reader over the key behind the handle as it is now.
-LONG ReadKey(HKEY handle, const std::function<LONG(const Key& key)>& reader) {
-    std::optional<KeyLocation> location = ResolveKey(handle);
-    if (!location) return ERROR_INVALID_HANDLE;
-    return ReadHive(location->hive, [&](const Key& root) -> LONG {
-        const Key* key = root.Find(location->path);
-        return key ? reader(*key) : ERROR_KEY_DELETED;
-    });
-}
-
-// Runs change over the key behind the handle under the machine's registry lock.
-LONG ChangeKey(HKEY handle, const std::function<LONG(Key& key, bool& changed)>& change) {
-    std::optional<KeyLocation> location = ResolveKey(handle);
-    if (!location) return ERROR_INVALID_HANDLE;
-    return ChangeHive(location->hive, [&](Key& root, bool& changed) -> LONG {
-        Key* key = root.Find(location->path);
-        return key ? change(*key, changed) : ERROR_KEY_DELETED;
-    });
-}
+// A subkey path is relative to its key: Windows refuses one that starts with a backslash.
+bool StartsWithBackslash(LPCWSTR subKey) { return subKey && subKey[0] == u'\\'; }
 
 // Hands a value's bytes to a caller: a null buffer asks the size, a short one gets ERROR_MORE_DATA
 // with the size.
@@ -57,13 +34,27 @@ LONG CopyData(const Value& value, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
 }
 
 // Copies a name into a caller's buffer of *chars characters (terminator included); *chars becomes
-// the length. ERROR_MORE_DATA when it does not fit.
+// the length. ERROR_MORE_DATA, with the buffer and *chars left alone, when it does not fit.
 LONG CopyName(const std::u16string& name, LPWSTR buffer, LPDWORD chars) {
     if (!buffer || !chars) return ERROR_INVALID_PARAMETER;
     if (name.size() + 1 > *chars) return ERROR_MORE_DATA;
     std::memcpy(buffer, name.c_str(), (name.size() + 1) * sizeof(WCHAR));
     *chars = static_cast<DWORD>(name.size());
     return ERROR_SUCCESS;
+}
+
+// The size a string value is stored with. A caller that left the terminator out of the size of a
+// string it did terminate gets the terminator stored too, as Windows stores it: when the data holds
+// no terminator and the character right after it is one. The data holding no terminator means the
+// caller's string runs at least to its end, so that character is still the caller's.
+DWORD StoredSize(DWORD type, const BYTE* data, DWORD size) {
+    if ((type != REG_SZ && type != REG_EXPAND_SZ) || size < 2 || size % 2 != 0) return size;
+    auto unit = [data](size_t i) { return static_cast<unsigned>(data[2 * i] | (data[2 * i + 1] << 8)); };
+    size_t count = size / 2;
+    for (size_t i = 0; i < count; ++i) {
+        if (unit(i) == 0) return size;
+    }
+    return unit(count) == 0 ? size + 2 : size;
 }
 
 }  // namespace
@@ -76,6 +67,7 @@ extern "C" {
 LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, ACCESS_MASK, PHKEY result) {
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
+    if (StartsWithBackslash(subKey)) return ERROR_BAD_PATHNAME;
     std::optional<KeyLocation> location = ResolveKey(key);
     if (!location) return ERROR_INVALID_HANDLE;
     KeyPath wanted = SplitKeyPath(NameOf(subKey));
@@ -97,25 +89,28 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, ACCESS_M
                         LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) {
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
+    if (StartsWithBackslash(subKey)) return ERROR_BAD_PATHNAME;
     std::optional<KeyLocation> location = ResolveKey(key);
     if (!location) return ERROR_INVALID_HANDLE;
-    KeyPath wanted = SplitKeyPath(NameOf(subKey));
-    if (!StorablePath(wanted)) return ERROR_INVALID_PARAMETER;
-    bool createdAny = false;
-    LONG status = ChangeHive(location->hive, [&](Key& root, bool& changed) -> LONG {
-        Key* found = root.Find(location->path);
-        if (!found) return ERROR_KEY_DELETED;
-        for (const auto& part : wanted) {
-            bool created = false;
-            found = &found->AddSubkey(part, &created);
-            createdAny = createdAny || created;
+    KeyPath target = JoinKeyPaths(location->path, SplitKeyPath(NameOf(subKey)));
+    // Names past 255 characters and keys deeper than 512 levels cannot exist on Windows.
+    if (!IsStorableKeyPath(target)) return ERROR_INVALID_PARAMETER;
+    bool created = false;
+    LONG status = ChangeHive(location->hive, [&](HiveEditor& editor) -> LONG {
+        if (!editor.Find(location->path)) return ERROR_KEY_DELETED;
+        created = editor.CreateKey(target);
+        // The handle names the key by its stored spelling.
+        const Key* found = &editor.Root();
+        location->path.clear();
+        for (const auto& part : target) {
+            found = found->FindSubkey(part);
+            if (!found) return ERROR_CANTWRITE;
             location->path.push_back(found->Name());
         }
-        changed = createdAny;
         return ERROR_SUCCESS;
     });
     if (status != ERROR_SUCCESS) return status;
-    if (disposition) *disposition = createdAny ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     *result = OpenKeyHandle(std::move(*location));
     return ERROR_SUCCESS;
 }
@@ -124,47 +119,39 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPB
                          LPDWORD dataSize) {
     std::u16string name = NameOf(valueName);
     return ReadKey(key, [&](const Key& found) -> LONG {
-        const Value* value = found.FindValue(name);
-        return value ? CopyData(*value, type, data, dataSize) : ERROR_FILE_NOT_FOUND;
+        if (const Value* value = found.FindValue(name)) return CopyData(*value, type, data, dataSize);
+        if (dataSize) *dataSize = 0;  // as Windows reports a missing value
+        return ERROR_FILE_NOT_FOUND;
     });
 }
 
 LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize) {
     if (!data && dataSize > 0) return ERROR_INVALID_PARAMETER;
     std::u16string name = NameOf(valueName);
-    if (!IsStorableName(name)) return ERROR_INVALID_PARAMETER;
-    std::vector<BYTE> bytes(data, data + (data ? dataSize : 0));
-    return ChangeKey(key, [&](Key& found, bool& changed) -> LONG {
-        found.SetValue(name, type, std::move(bytes));
-        changed = true;
-        return ERROR_SUCCESS;
-    });
+    return WriteValue(key, name, type, std::vector<BYTE>(data, data + (data ? StoredSize(type, data, dataSize) : 0)));
 }
 
 LSTATUS RegDeleteValueW(HKEY key, LPCWSTR valueName) {
     std::u16string name = NameOf(valueName);
-    return ChangeKey(key, [&](Key& found, bool& changed) -> LONG {
-        changed = found.RemoveValue(name);
-        return changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    return ChangeKey(key, [&](HiveEditor& editor, const KeyPath& path) -> LONG {
+        return editor.DeleteValue(path, name) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     });
 }
 
 LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
     if (!subKey) return ERROR_INVALID_PARAMETER;
-    KeyPath wanted = SplitKeyPath(subKey);
+    if (StartsWithBackslash(subKey)) return ERROR_BAD_PATHNAME;
     std::optional<KeyLocation> location = ResolveKey(key);
     if (!location) return ERROR_INVALID_HANDLE;
-    KeyPath target = location->path;
-    target.insert(target.end(), wanted.begin(), wanted.end());
+    KeyPath target = JoinKeyPaths(location->path, SplitKeyPath(subKey));
     // A hive's root cannot be deleted.
     if (target.empty()) return ERROR_ACCESS_DENIED;
-    return ChangeHive(location->hive, [&](Key& root, bool& changed) -> LONG {
-        if (!root.Find(location->path)) return ERROR_KEY_DELETED;
-        const Key* doomed = root.Find(target);
+    return ChangeHive(location->hive, [&](HiveEditor& editor) -> LONG {
+        if (!editor.Find(location->path)) return ERROR_KEY_DELETED;
+        const Key* doomed = editor.Find(target);
         if (!doomed) return ERROR_FILE_NOT_FOUND;
         if (!doomed->Subkeys().empty()) return ERROR_ACCESS_DENIED;
-        KeyPath parent(target.begin(), target.end() - 1);
-        changed = root.Find(parent)->DetachSubkey(target.back()) != nullptr;
+        editor.DeleteKeyTree(target);
         return ERROR_SUCCESS;
     });
 }
@@ -191,8 +178,18 @@ LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars, LPD
         if (index >= found.Values().size()) return ERROR_NO_MORE_ITEMS;
         const Value& value = found.Values()[index];
         LONG status = CopyName(value.name, name, nameChars);
-        return status == ERROR_SUCCESS ? CopyData(value, type, data, dataSize) : status;
+        if (status == ERROR_SUCCESS) return CopyData(value, type, data, dataSize);
+        // A name that does not fit: no name and no data are copied, but the type and the size of
+        // the data are reported, so the caller learns what to allocate for it.
+        CopyData(value, type, nullptr, dataSize);
+        return status;
     });
+}
+
+LSTATUS RegFlushKey(HKEY key) {
+    std::optional<KeyLocation> location = ResolveKey(key);
+    if (!location) return ERROR_INVALID_HANDLE;
+    return FlushHive(location->hive);
 }
 
 LSTATUS RegCloseKey(HKEY key) { return CloseKeyHandle(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE; }

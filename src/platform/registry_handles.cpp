@@ -4,6 +4,7 @@
 #include "handle_table.h"
 #include "platform/kernel32.h"
 #include "platform/advapi32.h"
+#include "registry_editor.h"
 
 namespace tavl::platform::registry {
 namespace {
@@ -47,6 +48,23 @@ bool CloseKeyHandle(HKEY key) {
     }
     HANDLE handle = reinterpret_cast<HANDLE>(key);
     return LookupHandle<RegistryKey>(handle) && UnregisterHandle(handle);
+}
+
+LONG ReadKey(HKEY handle, const std::function<LONG(const Key& key)>& reader) {
+    std::optional<KeyLocation> location = ResolveKey(handle);
+    if (!location) return ERROR_INVALID_HANDLE;
+    return ReadHive(location->hive, [&](const Key& root) -> LONG {
+        const Key* key = root.Find(location->path);
+        return key ? reader(*key) : ERROR_KEY_DELETED;
+    });
+}
+
+LONG ChangeKey(HKEY handle, const std::function<LONG(HiveEditor& editor, const KeyPath& key)>& change) {
+    std::optional<KeyLocation> location = ResolveKey(handle);
+    if (!location) return ERROR_INVALID_HANDLE;
+    return ChangeHive(location->hive, [&](HiveEditor& editor) -> LONG {
+        return editor.Find(location->path) ? change(editor, location->path) : ERROR_KEY_DELETED;
+    });
 }
 
 }  // namespace tavl::platform::registry

@@ -1,6 +1,7 @@
 // HKEY handles: the predefined roots and the keys opened by RegOpenKeyExW/RegCreateKeyExW.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "platform/win_types.h"
@@ -25,5 +26,13 @@ HKEY OpenKeyHandle(KeyLocation location);
 
 // Closes an opened key (the predefined roots need no closing); false for anything else.
 bool CloseKeyHandle(HKEY key);
+
+class HiveEditor;
+
+// Runs reader over the key behind a handle as it is now: ERROR_INVALID_HANDLE for no key handle,
+// ERROR_KEY_DELETED when the key is gone.
+LONG ReadKey(HKEY handle, const std::function<LONG(const Key& key)>& reader);
+// Runs change over the hive's editor and the path of the key behind a handle, under the hive's lock.
+LONG ChangeKey(HKEY handle, const std::function<LONG(HiveEditor& editor, const KeyPath& key)>& change);
 
 }  // namespace tavl::platform::registry

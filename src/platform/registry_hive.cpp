@@ -3,9 +3,15 @@
 
 #include <algorithm>
 
-#include "platform/wide_string.h"
+#include "registry_names.h"
 
 namespace tavl::platform::registry {
+namespace {
+
+// Below this many values a look-up scans them; from it on, the key keeps an index.
+constexpr size_t kIndexedValueCount = 16;
+
+}  // namespace
 
 KeyPath SplitKeyPath(std::u16string_view path) {
     KeyPath parts;
@@ -19,78 +25,92 @@ KeyPath SplitKeyPath(std::u16string_view path) {
     return parts;
 }
 
-int CompareNamesNoCase(std::u16string_view a, std::u16string_view b) {
-    size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        int ca = WideToUpper(a[i]);
-        int cb = WideToUpper(b[i]);
-        if (ca != cb) return ca - cb;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
+KeyPath JoinKeyPaths(const KeyPath& head, const KeyPath& tail) {
+    KeyPath path = head;
+    path.insert(path.end(), tail.begin(), tail.end());
+    return path;
 }
 
-namespace {
+Key::Key(std::u16string name) : name_(std::move(name)), folded_(FoldName(name_)) {}
 
-template <typename Keys>
-auto LowerBound(Keys& keys, std::u16string_view name) {
-    return std::lower_bound(keys.begin(), keys.end(), name, [](const std::unique_ptr<Key>& key, std::u16string_view wanted) {
-        return CompareNamesNoCase(key->Name(), wanted) < 0;
-    });
+void Key::Rename(std::u16string name) {
+    name_ = std::move(name);
+    folded_ = FoldName(name_);
 }
 
-}  // namespace
+std::vector<std::unique_ptr<Key>>::const_iterator Key::LowerBound(const std::u16string& folded) const {
+    return std::lower_bound(subkeys_.begin(), subkeys_.end(), folded,
+                            [](const std::unique_ptr<Key>& key, const std::u16string& wanted) { return key->folded_ < wanted; });
+}
 
 Key* Key::FindSubkey(std::u16string_view name) const {
-    auto found = LowerBound(subkeys_, name);
-    if (found == subkeys_.end() || CompareNamesNoCase((*found)->Name(), name) != 0) return nullptr;
-    return found->get();
+    std::u16string folded = FoldName(name);
+    auto found = LowerBound(folded);
+    return found != subkeys_.end() && (*found)->folded_ == folded ? found->get() : nullptr;
 }
 
 Key& Key::AddSubkey(std::u16string_view name, bool* created) {
-    auto found = LowerBound(subkeys_, name);
-    bool exists = found != subkeys_.end() && CompareNamesNoCase((*found)->Name(), name) == 0;
+    std::u16string folded = FoldName(name);
+    auto found = LowerBound(folded);
+    bool exists = found != subkeys_.end() && (*found)->folded_ == folded;
     if (created) *created = !exists;
     if (exists) return **found;
     return **subkeys_.insert(found, std::make_unique<Key>(std::u16string(name)));
 }
 
 void Key::AdoptSubkey(std::unique_ptr<Key> key) {
-    auto found = LowerBound(subkeys_, key->Name());
+    auto found = LowerBound(key->folded_);
     subkeys_.insert(found, std::move(key));
 }
 
 std::unique_ptr<Key> Key::DetachSubkey(std::u16string_view name) {
-    auto found = LowerBound(subkeys_, name);
-    if (found == subkeys_.end() || CompareNamesNoCase((*found)->Name(), name) != 0) return nullptr;
-    std::unique_ptr<Key> key = std::move(*found);
-    subkeys_.erase(found);
+    std::u16string folded = FoldName(name);
+    auto found = LowerBound(folded);
+    if (found == subkeys_.end() || (*found)->folded_ != folded) return nullptr;
+    auto position = subkeys_.begin() + (found - subkeys_.begin());
+    std::unique_ptr<Key> key = std::move(*position);
+    subkeys_.erase(position);
     return key;
 }
 
-const Value* Key::FindValue(std::u16string_view name) const {
-    for (const Value& value : values_) {
-        if (WideEqualsNoCase(value.name, name)) return &value;
+size_t Key::FindValueIndex(std::u16string_view name) const {
+    std::u16string folded = FoldName(name);
+    if (values_.size() < kIndexedValueCount) {
+        auto found = std::find(foldedValueNames_.begin(), foldedValueNames_.end(), folded);
+        return static_cast<size_t>(found - foldedValueNames_.begin());
     }
-    return nullptr;
+    if (!index_) {
+        index_ = std::make_unique<ValueIndex>();
+        index_->reserve(values_.size());
+        for (size_t i = 0; i < values_.size(); ++i) index_->emplace(foldedValueNames_[i], i);
+    }
+    auto found = index_->find(folded);
+    return found == index_->end() ? values_.size() : found->second;
+}
+
+const Value* Key::FindValue(std::u16string_view name) const {
+    size_t at = FindValueIndex(name);
+    return at < values_.size() ? &values_[at] : nullptr;
 }
 
 void Key::SetValue(std::u16string_view name, DWORD type, std::vector<BYTE> data) {
-    for (Value& value : values_) {
-        if (WideEqualsNoCase(value.name, name)) {
-            value.type = type;
-            value.data = std::move(data);
-            return;
-        }
+    size_t at = FindValueIndex(name);
+    if (at < values_.size()) {
+        values_[at].type = type;
+        values_[at].data = std::move(data);
+        return;
     }
     values_.push_back(Value{std::u16string(name), type, std::move(data)});
+    foldedValueNames_.push_back(FoldName(name));
+    if (index_) index_->emplace(foldedValueNames_.back(), values_.size() - 1);
 }
 
 bool Key::RemoveValue(std::u16string_view name) {
-    auto found = std::find_if(values_.begin(), values_.end(),
-                              [&](const Value& value) { return WideEqualsNoCase(value.name, name); });
-    if (found == values_.end()) return false;
-    values_.erase(found);
+    size_t at = FindValueIndex(name);
+    if (at == values_.size()) return false;
+    values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(at));
+    foldedValueNames_.erase(foldedValueNames_.begin() + static_cast<std::ptrdiff_t>(at));
+    index_.reset();  // positions after it moved; rebuilt on the next look-up
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/win_types.h"
@@ -22,18 +23,16 @@ using KeyPath = std::vector<std::u16string>;
 // Splits "A\B\C" into its components; empty components (doubled or trailing backslashes) are
 // skipped, as Windows accepts a trailing backslash.
 KeyPath SplitKeyPath(std::u16string_view path);
-
-// Orders names as the registry enumerates them: without regard to case.
-int CompareNamesNoCase(std::u16string_view a, std::u16string_view b);
+KeyPath JoinKeyPaths(const KeyPath& head, const KeyPath& tail);
 
 class Key {
 public:
-    explicit Key(std::u16string name = {}) : name_(std::move(name)) {}
+    explicit Key(std::u16string name = {});
 
     const std::u16string& Name() const { return name_; }
-    void Rename(std::u16string name) { name_ = std::move(name); }
+    void Rename(std::u16string name);
 
-    // Subkeys are kept sorted without regard to case, which is the order RegEnumKeyExW gives.
+    // Subkeys are kept sorted by their folded names, which is the order RegEnumKeyExW gives.
     const std::vector<std::unique_ptr<Key>>& Subkeys() const { return subkeys_; }
     Key* FindSubkey(std::u16string_view name) const;
     // The existing subkey of that name, or a new one.
@@ -43,6 +42,7 @@ public:
     std::unique_ptr<Key> DetachSubkey(std::u16string_view name);
 
     // Values keep the order in which they were first set, which is the order RegEnumValueW gives.
+    // A look-up by name costs the same however many values the key holds.
     const std::vector<Value>& Values() const { return values_; }
     const Value* FindValue(std::u16string_view name) const;
     void SetValue(std::u16string_view name, DWORD type, std::vector<BYTE> data);
@@ -53,9 +53,18 @@ public:
     Key* Find(const KeyPath& path);
 
 private:
+    // Position of a value by its folded name; built on the first look-up of a key with many values.
+    using ValueIndex = std::unordered_map<std::u16string, size_t>;
+
+    std::vector<std::unique_ptr<Key>>::const_iterator LowerBound(const std::u16string& folded) const;
+    size_t FindValueIndex(std::u16string_view name) const;  // values_.size() when missing
+
     std::u16string name_;
+    std::u16string folded_;
     std::vector<std::unique_ptr<Key>> subkeys_;
     std::vector<Value> values_;
+    std::vector<std::u16string> foldedValueNames_;  // parallel to values_
+    mutable std::unique_ptr<ValueIndex> index_;
 };
 
 }  // namespace tavl::platform::registry

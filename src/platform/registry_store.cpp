@@ -1,156 +1,199 @@
-// The registry hives of the machine root: per-process caches checked against the files, and
-// changes written under a lock file with write-to-temporary-then-rename.
+// The hives of the machine root: a per-process parsed copy kept up to date from the REGEDIT4 text
+// and its change log, and writes appended to the log under the hive's lock.
 #include "registry_store.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <mutex>
 
 #include "host_file_io.h"
 #include "machine_state.h"
-#include "platform/wide_string.h"
+#include "registry_editor.h"
+#include "registry_files.h"
 #include "registry_text.h"
-#include "user_hive.h"
 
 namespace tavl::platform::registry {
 namespace {
 
-struct HiveRecord {
-    Hive hive;
-    const char16_t* name;
-    const char* file;      // below <root>/registry
-    const char* lockFile;  // below <root>/locks
-};
-
-constexpr HiveRecord kHives[] = {
-    {Hive::LocalMachine, u"HKEY_LOCAL_MACHINE", "HKLM.reg", "registry-HKLM.lock"},
-    {Hive::CurrentUser, u"HKEY_CURRENT_USER", "HKCU.reg", "registry-HKCU.lock"},
-};
-
-const HiveRecord& RecordOf(Hive hive) { return kHives[static_cast<size_t>(hive)]; }
+constexpr const char16_t* kHiveNames[] = {u"HKEY_LOCAL_MACHINE", u"HKEY_CURRENT_USER"};
 static_assert(static_cast<size_t>(Hive::LocalMachine) == 0 && static_cast<size_t>(Hive::CurrentUser) == 1);
+constexpr size_t kHiveCount = std::size(kHiveNames);
 
-// What identifies one written version of a hive file. Every write renames a new file into place
-// and gives it a modification time later than the one before, so equal identities mean equal text.
-struct FileIdentity {
-    bool present = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
+// A log is folded into the text once its records outgrow the text, and at the least this size,
+// so that the cost of folding spreads thinly over the writes.
+constexpr uint64_t kMinimumFoldSize = 64 * 1024;
 
-    bool operator==(const FileIdentity& other) const {
-        return present == other.present && device == other.device && inode == other.inode &&
-               size == other.size && modified.tv_sec == other.modified.tv_sec &&
-               modified.tv_nsec == other.modified.tv_nsec;
-    }
-};
-
-FileIdentity IdentityOf(const struct stat& info) {
-    return FileIdentity{true, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
-}
-
+// This process's parsed copy of one hive and what it was read from.
 struct HiveCache {
     std::mutex lock;
-    std::string file;  // the host path the cache was read from
-    FileIdentity identity;
+    HiveFiles files;
     bool valid = false;
-    Key root;
+    Key tree;
+    FileIdentity base;          // the text as read
+    uint64_t generation = 0;    // the text's generation
+    FileIdentity log;           // the log as last opened
+    bool logApplies = false;    // the log's generation is the text's, and its records are in tree
+    uint64_t logEnd = 0;        // end of the last whole record applied
 };
 
 HiveCache& CacheOf(Hive hive) {
-    static HiveCache* caches = new HiveCache[std::size(kHives)];  // outlives static destructors
+    static HiveCache* caches = new HiveCache[kHiveCount];  // outlives static destructors
     return caches[static_cast<size_t>(hive)];
 }
 
-// Brings the cache up to the file's current version (an empty hive when there is no file).
-void Refresh(HiveCache& cache, Hive hive, const std::string& file) {
-    struct stat info {};
-    FileIdentity now;
-    UniqueFd fd(open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Valid() && fstat(fd.Get(), &info) == 0) now = IdentityOf(info);
-    if (cache.valid && cache.file == file && cache.identity == now) return;
-    std::string text;
-    if (now.present && !ReadAllBytes(fd.Get(), text)) text.clear();
-    cache.root = ParseHive(text, HiveName(hive));
-    cache.file = file;
-    cache.identity = now;
+// Points the cache at the hive's files below root (they differ per machine root).
+void SelectFiles(HiveCache& cache, const std::string& root, Hive hive) {
+    std::string base = HiveBaseFile(root, hive);
+    if (base == cache.files.base) return;
+    cache.files = HiveFilesOf(root, base);
+    cache.valid = false;
+}
+
+// Reads text and log afresh. The log is opened before the text: a writer that folds the log
+// renames the new text into place before the new log, so a log opened first belongs to the text
+// opened after it or to an older one, whose generation differs and which is then ignored (the newer
+// text already holds its records).
+void ReadWhole(HiveCache& cache, Hive hive) {
+    UniqueFd logFd = OpenForReading(cache.files.log);
+    UniqueFd baseFd = OpenForReading(cache.files.base);
+    std::string bytes;
+    if (baseFd.Valid() && !ReadFrom(baseFd.Get(), 0, bytes)) bytes.clear();
+    HiveText text = ParseHiveText(bytes, HiveName(hive));
+    cache.tree = std::move(text.root);
+    cache.generation = text.generation;
+    cache.base = IdentityOf(baseFd.Get());
+    cache.log = IdentityOf(logFd.Get());
+    cache.logApplies = false;
+    cache.logEnd = 0;
+    uint64_t generation = 0;
+    if (logFd.Valid() && ReadFrom(logFd.Get(), 0, bytes) && DecodeLogHeader(bytes, generation) &&
+        generation == cache.generation) {
+        cache.logApplies = true;
+        cache.logEnd = kLogHeaderSize + ReplayLogRecords(std::string_view(bytes).substr(kLogHeaderSize), cache.tree);
+    }
     cache.valid = true;
 }
 
-std::string HiveFile(const std::string& root, Hive hive) {
-    return root + "/registry/" + (hive == Hive::CurrentUser ? CurrentUserHiveFile() : RecordOf(hive).file);
+// Applies the records another process appended to the log since the last read; false when the
+// file is no longer the log that was read.
+bool ReadLogTail(HiveCache& cache) {
+    UniqueFd fd = OpenForReading(cache.files.log);
+    FileIdentity now = IdentityOf(fd.Get());
+    std::string tail;
+    if (!now.SameFile(cache.log) || !ReadFrom(fd.Get(), cache.logEnd, tail)) return false;
+    cache.logEnd += ReplayLogRecords(tail, cache.tree);
+    cache.log = now;
+    return true;
 }
 
-// A modification time later than the previous version's, so that readers in other processes see
-// a change even when the clock has not moved and the new file reuses the old inode number.
-timespec NextModificationTime(const FileIdentity& previous) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    if (!previous.present) return now;
-    const timespec& last = previous.modified;
-    if (now.tv_sec > last.tv_sec || (now.tv_sec == last.tv_sec && now.tv_nsec > last.tv_nsec)) return now;
-    timespec next = last;
-    if (++next.tv_nsec >= 1000000000L) {
-        next.tv_nsec = 0;
-        ++next.tv_sec;
+// Brings the cache up to the files as they are now: nothing when neither changed, the new records
+// when only the log grew, a whole read otherwise.
+void Refresh(HiveCache& cache, Hive hive) {
+    FileIdentity base = StatFile(cache.files.base);
+    FileIdentity log = StatFile(cache.files.log);
+    if (cache.valid && base == cache.base) {
+        if (!cache.logApplies && log == cache.log) return;
+        if (cache.logApplies && log.SameFile(cache.log)) {
+            // A log longer than its whole records ends in a record being written or torn.
+            if (static_cast<uint64_t>(log.size) == cache.logEnd) return;
+            if (ReadLogTail(cache)) return;
+        }
     }
-    return next;
+    ReadWhole(cache, hive);
 }
 
-bool WriteHiveFile(HiveCache& cache, Hive hive, const std::string& file) {
-    std::string text = FormatHive(cache.root, HiveName(hive));
-    std::string temporary = file + ".tmp." + std::to_string(getpid());
-    UniqueFd fd(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!fd.Valid()) return false;
-    timespec times[2] = {{0, UTIME_OMIT}, NextModificationTime(cache.identity)};
-    struct stat info {};
-    bool written = WriteAllBytes(fd.Get(), text) && futimens(fd.Get(), times) == 0 && fstat(fd.Get(), &info) == 0;
-    if (!written || rename(temporary.c_str(), file.c_str()) != 0) {
-        unlink(temporary.c_str());
+// Writes the tree as a new text of the next generation, then an empty log of that generation.
+bool Fold(HiveCache& cache, Hive hive) {
+    uint64_t generation = cache.generation + 1;
+    FileIdentity base;
+    if (!ReplaceFile(cache.files.newBase, cache.files.base, FormatHive(cache.tree, HiveName(hive), generation),
+                     cache.base, base)) {
         return false;
     }
-    cache.identity = IdentityOf(info);
+    cache.base = base;
+    cache.generation = generation;
+    FileIdentity log;
+    if (!ReplaceFile(cache.files.newLog, cache.files.log, EncodeLogHeader(generation), cache.log, log)) {
+        cache.valid = false;  // the text holds everything; the old log is stale and ignored
+        return true;
+    }
+    cache.log = log;
+    cache.logApplies = true;
+    cache.logEnd = kLogHeaderSize;
     return true;
+}
+
+bool LogOutgrewText(const HiveCache& cache) {
+    return cache.logEnd - kLogHeaderSize > std::max<uint64_t>(kMinimumFoldSize, static_cast<uint64_t>(cache.base.size));
+}
+
+// Makes the changes, already in the tree, durable.
+bool Persist(HiveCache& cache, Hive hive, const std::vector<Change>& changes) {
+    std::string record = EncodeLogRecord(changes);
+    if (!cache.logApplies) {
+        // No log, or a stale one: start a log of the text's generation with this record.
+        FileIdentity log;
+        if (!ReplaceFile(cache.files.newLog, cache.files.log, EncodeLogHeader(cache.generation) + record, cache.log, log)) {
+            return false;
+        }
+        cache.log = log;
+        cache.logApplies = true;
+        cache.logEnd = kLogHeaderSize + record.size();
+        return true;
+    }
+    // A torn record left by a killed writer ends the log: fold instead of appending after it.
+    if (static_cast<uint64_t>(cache.log.size) != cache.logEnd) return Fold(cache, hive);
+    FileIdentity log;
+    if (!WriteAt(cache.files.log, cache.logEnd, record, log)) return false;
+    cache.log = log;
+    cache.logEnd += record.size();
+    if (LogOutgrewText(cache)) Fold(cache, hive);  // the record is safe in the log either way
+    return true;
+}
+
+template <typename Body>
+LONG UnderWriteLock(Hive hive, Body body) {
+    HiveCache& cache = CacheOf(hive);
+    std::lock_guard<std::mutex> guard(cache.lock);
+    std::string root = RootFolder();
+    if (root.empty()) return ERROR_CANTWRITE;
+    SelectFiles(cache, root, hive);
+    ExclusiveFileLock lock(cache.files.lock);
+    if (!lock.Held()) return ERROR_CANTWRITE;
+    Refresh(cache, hive);
+    return body(cache);
 }
 
 }  // namespace
 
-std::u16string HiveName(Hive hive) { return RecordOf(hive).name; }
+std::u16string HiveName(Hive hive) { return kHiveNames[static_cast<size_t>(hive)]; }
 
 LONG ReadHive(Hive hive, const std::function<LONG(const Key& root)>& reader) {
     HiveCache& cache = CacheOf(hive);
     std::lock_guard<std::mutex> guard(cache.lock);
     std::string root = RootFolder();
     if (root.empty()) return reader(Key());
-    Refresh(cache, hive, HiveFile(root, hive));
-    return reader(cache.root);
+    SelectFiles(cache, root, hive);
+    Refresh(cache, hive);
+    return reader(cache.tree);
 }
 
-LONG ChangeHive(Hive hive, const std::function<LONG(Key& root, bool& changed)>& change) {
-    HiveCache& cache = CacheOf(hive);
-    std::lock_guard<std::mutex> guard(cache.lock);
-    std::string root = RootFolder();
-    if (root.empty()) return ERROR_CANTWRITE;
-    mkdir((root + "/registry").c_str(), 0755);
-    mkdir((root + "/locks").c_str(), 0755);
-    ExclusiveFileLock lock(root + "/locks/" + (hive == Hive::CurrentUser ? CurrentUserHiveLock() : RecordOf(hive).lockFile));
-    if (!lock.Held()) return ERROR_CANTWRITE;
-    std::string file = HiveFile(root, hive);
-    Refresh(cache, hive, file);
-    bool changed = false;
-    LONG result = change(cache.root, changed);
-    if (result != ERROR_SUCCESS || !changed) {
-        if (changed) cache.valid = false;  // a change that failed halfway: drop it, keep the file
-        return result;
-    }
-    if (!WriteHiveFile(cache, hive, file)) {
-        cache.valid = false;  // the tree holds a change the file does not: read the file again
-        return ERROR_CANTWRITE;
-    }
-    return ERROR_SUCCESS;
+LONG ChangeHive(Hive hive, const std::function<LONG(HiveEditor& editor)>& change) {
+    return UnderWriteLock(hive, [&](HiveCache& cache) -> LONG {
+        HiveEditor editor(cache.tree);
+        LONG result = change(editor);
+        if (editor.Changes().empty()) return result;
+        if (result == ERROR_SUCCESS && Persist(cache, hive, editor.Changes())) return ERROR_SUCCESS;
+        cache.valid = false;  // the tree holds changes the files do not: read them again
+        return result == ERROR_SUCCESS ? ERROR_CANTWRITE : result;
+    });
+}
+
+LONG FlushHive(Hive hive) {
+    return UnderWriteLock(hive, [&](HiveCache& cache) -> LONG {
+        bool folded = cache.logApplies && cache.logEnd == kLogHeaderSize &&
+                      static_cast<uint64_t>(cache.log.size) == cache.logEnd && cache.base.present;
+        if (folded || (!cache.base.present && !cache.log.present)) return ERROR_SUCCESS;
+        return Fold(cache, hive) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    });
 }
 
 }  // namespace tavl::platform::registry

@@ -1,5 +1,7 @@
-// The registry hives of the machine root, shared by every process of the machine: each access sees
-// the latest file, and each change is written under the machine's registry lock.
+// The registry hives of the machine root, shared by every process of the machine. A hive is kept as
+// REGEDIT4 text plus an append-only change log beside it: a write appends one record to the log
+// under the hive's lock, every process keeps a parsed copy that it brings up to date from the files
+// when they changed, and now and then a writer folds the log into a new text.
 #pragma once
 
 #include <functional>
@@ -9,19 +11,24 @@
 
 namespace tavl::platform::registry {
 
+class HiveEditor;
+
 enum class Hive { LocalMachine, CurrentUser };
 
 // "HKEY_LOCAL_MACHINE" or "HKEY_CURRENT_USER".
 std::u16string HiveName(Hive hive);
 
-// Runs reader over the hive as it is now on disk (re-read when another process changed the file).
-// A missing file is an empty hive. The result is the reader's.
+// Runs reader over the hive as it is now on disk. A missing file is an empty hive. The result is
+// the reader's.
 LONG ReadHive(Hive hive, const std::function<LONG(const Key& root)>& reader);
 
-// Runs change over the latest hive under an exclusive lock of the machine; when it returns
-// ERROR_SUCCESS and set changed, the hive is written back (to a temporary file renamed over the
-// hive, so readers never see half a file). ERROR_CANTWRITE when there is no machine root or the
-// file cannot be written.
-LONG ChangeHive(Hive hive, const std::function<LONG(Key& root, bool& changed)>& change);
+// Runs change over the latest hive under the hive's lock of the machine. When it returns
+// ERROR_SUCCESS, the writes it made through the editor are appended to the change log as one
+// record (all or nothing for readers); a change that fails after writing is dropped. ERROR_CANTWRITE
+// when there is no machine root or the files cannot be written.
+LONG ChangeHive(Hive hive, const std::function<LONG(HiveEditor& editor)>& change);
+
+// Folds the change log into the REGEDIT4 text, so that the text alone holds the whole hive.
+LONG FlushHive(Hive hive);
 
 }  // namespace tavl::platform::registry

@@ -2,19 +2,22 @@
 #include "registry_text.h"
 
 #include <cstdio>
+#include <charconv>
 
 #include "platform/kernel32.h"
 #include "platform/advapi32.h"
 #include "platform/wide_string.h"
+#include "registry_names.h"
 
 namespace tavl::platform::registry {
 namespace {
 
 constexpr size_t kHexLineLimit = 76;
+constexpr std::string_view kGenerationComment = "; change log generation ";
 
 std::string Quote(std::u16string_view text) {
     std::string out = "\"";
-    for (char c : Utf8FromWide(text)) {
+    for (char c : NameToText(text)) {
         if (c == '\\' || c == '"') out += '\\';
         out += c;
     }
@@ -79,7 +82,7 @@ void FormatKey(const Key& key, const std::string& path, bool writeSection, std::
         out += "\n";
     }
     for (const auto& subkey : key.Subkeys()) {
-        FormatKey(*subkey, path + "\\" + Utf8FromWide(subkey->Name()), true, out);
+        FormatKey(*subkey, path + "\\" + NameToText(subkey->Name()), true, out);
     }
 }
 
@@ -211,7 +214,7 @@ void ParseValueLine(std::string_view line, LineReader& reader, Key* key) {
     } else {
         std::string quoted;
         if (!ReadQuoted(line, quoted)) return;
-        name = WideFromUtf8(quoted);
+        name = NameFromText(quoted);
     }
     line = Trim(line);
     if (line.empty() || line.front() != '=') return;
@@ -224,53 +227,52 @@ void ParseValueLine(std::string_view line, LineReader& reader, Key* key) {
     }
     DWORD type = 0;
     std::vector<BYTE> bytes;
-    if (key && IsStorableName(name) && ParseData(data, type, bytes)) key->SetValue(name, type, std::move(bytes));
+    if (key && IsStorableValueName(name) && ParseData(data, type, bytes)) key->SetValue(name, type, std::move(bytes));
 }
 
 Key* ParseSection(std::string_view line, Key& root, std::u16string_view hiveName) {
     size_t close = line.rfind(']');
     if (close == std::string_view::npos || close < 1) return nullptr;
-    std::u16string path = WideFromUtf8(line.substr(1, close - 1));
+    std::u16string path = NameFromText(line.substr(1, close - 1));
     if (!path.empty() && path.front() == u'-') return nullptr;
     KeyPath parts = SplitKeyPath(path);
-    if (parts.empty() || !WideEqualsNoCase(parts.front(), hiveName)) return nullptr;
+    if (parts.empty() || FoldName(parts.front()) != FoldName(hiveName)) return nullptr;
+    parts.erase(parts.begin());
+    if (!IsStorableKeyPath(parts)) return nullptr;
     Key* key = &root;
-    for (size_t i = 1; i < parts.size(); ++i) {
-        if (!IsStorableName(parts[i])) return nullptr;
-        key = &key->AddSubkey(parts[i]);
-    }
+    for (const auto& part : parts) key = &key->AddSubkey(part);
     return key;
 }
 
 }  // namespace
 
-bool IsStorableName(std::u16string_view name) {
-    for (WCHAR c : name) {
-        if (c < 0x20) return false;
-    }
-    return true;
-}
-
-std::string FormatHive(const Key& root, std::u16string_view hiveName) {
-    std::string out = "REGEDIT4\n\n";
-    FormatKey(root, Utf8FromWide(hiveName), !root.Values().empty(), out);
+std::string FormatHive(const Key& root, std::u16string_view hiveName, uint64_t generation) {
+    std::string out = "REGEDIT4\n";
+    out += kGenerationComment;
+    out += std::to_string(generation) + "\n\n";
+    FormatKey(root, NameToText(hiveName), !root.Values().empty(), out);
     return out;
 }
 
-Key ParseHive(std::string_view text, std::u16string_view hiveName) {
-    Key root;
+HiveText ParseHiveText(std::string_view text, std::u16string_view hiveName) {
+    HiveText hive;
     Key* current = nullptr;
     LineReader reader(text);
     std::string_view line;
     while (reader.Next(line)) {
-        if (line.empty() || line.front() == ';') continue;
-        if (line.front() == '[') {
-            current = ParseSection(line, root, hiveName);
+        if (line.empty()) continue;
+        if (line.front() == ';') {
+            if (line.substr(0, kGenerationComment.size()) == kGenerationComment) {
+                std::string_view digits = line.substr(kGenerationComment.size());
+                std::from_chars(digits.data(), digits.data() + digits.size(), hive.generation);
+            }
+        } else if (line.front() == '[') {
+            current = ParseSection(line, hive.root, hiveName);
         } else if (line.front() == '"' || line.front() == '@') {
             ParseValueLine(line, reader, current);
         }
     }
-    return root;
+    return hive;
 }
 
 }  // namespace tavl::platform::registry

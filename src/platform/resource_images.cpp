@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <new>
 
 #include "platform/kernel32.h"
 #include "platform/resources.h"
@@ -11,9 +12,10 @@
 namespace {
 
 using tavl::platform::DataFileModule;
-using tavl::platform::ResourceEntry;
 using tavl::platform::ResourceImage;
 using tavl::platform::ResourceKey;
+using tavl::platform::ResourceLanguage;
+using tavl::platform::ResourceLeaf;
 
 constexpr DWORD kCoreHeaderSize = 12;    // BITMAPCOREHEADER
 constexpr DWORD kInfoHeaderSize = 40;    // BITMAPINFOHEADER and its later, larger forms
@@ -52,19 +54,20 @@ constexpr ImageKindRow kImageKinds[] = {
     {ResourceImage::Kind::Cursor, 12, 1, 2},
 };
 
-const ResourceEntry* Find(const DataFileModule& module, WORD type, const ResourceKey& name,
-                          WORD language, DWORD* error) {
+ResourceLanguage Find(const DataFileModule& module, WORD type, const ResourceKey& name, WORD language,
+                      DWORD* error) {
     return FindModuleResource(module, ResourceKey{true, type, {}}, name, language, error);
 }
 
 // The image a group names, the one whose width is closest to 32 pixels.
-const ResourceEntry* PickGroupImage(const DataFileModule& module, const ImageKindRow& row,
-                                    const ResourceEntry& group, DWORD* error) {
-    const BYTE* data = module.Data(group);
+const ResourceLeaf* PickGroupImage(const DataFileModule& module, const ImageKindRow& row,
+                                   const ResourceLanguage& group, DWORD* error) {
+    const BYTE* data = module.Data(*group.leaf);
+    const DWORD size = group.leaf->size;
     *error = ERROR_INVALID_DATA;
-    if (group.size < kGroupHeaderSize || U16(data + 2) != row.groupTag) return nullptr;
+    if (size < kGroupHeaderSize || U16(data + 2) != row.groupTag) return nullptr;
     size_t count = U16(data + 4);
-    if (count == 0 || (group.size - kGroupHeaderSize) / kGroupEntrySize < count) return nullptr;
+    if (count == 0 || (size - kGroupHeaderSize) / kGroupEntrySize < count) return nullptr;
     const BYTE* best = nullptr;
     int bestDistance = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -78,14 +81,15 @@ const ResourceEntry* PickGroupImage(const DataFileModule& module, const ImageKin
         }
     }
     ResourceKey id{true, U16(best + 12), {}};
-    const ResourceEntry* image = Find(module, row.imageType, id, group.language, error);
-    return image ? image : Find(module, row.imageType, id, 0, error);
+    const ResourceLeaf* image = Find(module, row.imageType, id, group.language, error).leaf;
+    return image ? image : Find(module, row.imageType, id, 0, error).leaf;
 }
 
-// A new image object for a resource, or null with ERROR_INVALID_DATA when its bytes are not one.
-HANDLE MakeImage(const DataFileModule& module, const ImageKindRow& row, const ResourceEntry& entry) {
-    const BYTE* data = module.Data(entry);
-    size_t size = entry.size;
+// A new image object for a resource, or null with ERROR_INVALID_DATA when its bytes are not one
+// (ERROR_NOT_ENOUGH_MEMORY when there is no room for its copy).
+HANDLE MakeImage(const DataFileModule& module, const ImageKindRow& row, const ResourceLeaf& leaf) try {
+    const BYTE* data = module.Data(leaf);
+    size_t size = leaf.size;
     auto image = std::make_shared<ResourceImage>();
     image->kind = row.kind;
     if (row.kind == ResourceImage::Kind::Cursor) {
@@ -103,6 +107,9 @@ HANDLE MakeImage(const DataFileModule& module, const ImageKindRow& row, const Re
     }
     image->bytes.assign(data, data + size);
     return tavl::platform::RegisterHandle(std::move(image));
+} catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
 }
 
 HANDLE LoadImageResource(HINSTANCE instance, LPCWSTR name, ResourceImage::Kind kind) {
@@ -115,12 +122,12 @@ HANDLE LoadImageResource(HINSTANCE instance, LPCWSTR name, ResourceImage::Kind k
     }
     DWORD error = 0;
     if (row.kind == ResourceImage::Kind::Bitmap) {
-        const ResourceEntry* entry = Find(*module, row.imageType, *key, 0, &error);
-        if (!entry) SetLastError(error);
-        return entry ? MakeImage(*module, row, *entry) : nullptr;
+        const ResourceLeaf* leaf = Find(*module, row.imageType, *key, 0, &error).leaf;
+        if (!leaf) SetLastError(error);
+        return leaf ? MakeImage(*module, row, *leaf) : nullptr;
     }
-    const ResourceEntry* group = Find(*module, row.groupType, *key, 0, &error);
-    const ResourceEntry* image = group ? PickGroupImage(*module, row, *group, &error) : nullptr;
+    const ResourceLanguage group = Find(*module, row.groupType, *key, 0, &error);
+    const ResourceLeaf* image = group.leaf ? PickGroupImage(*module, row, group, &error) : nullptr;
     if (!image) {
         SetLastError(error);
         return nullptr;

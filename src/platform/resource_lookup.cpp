@@ -9,43 +9,49 @@
 namespace tavl::platform {
 
 DataFileModule::~DataFileModule() {
-    for (const auto& [entry, handle] : shared_) UnregisterHandle(handle);
+    for (const auto& [leaf, handle] : shared_) UnregisterHandle(handle);
 }
 
-const ResourceEntry* DataFileModule::EntryOf(HRSRC resource) const {
+std::shared_ptr<DataFileModule> DataFileModule::Open(std::vector<BYTE> bytes) {
+    std::shared_ptr<DataFileModule> module(new DataFileModule(std::move(bytes)));
+    module->directory_ = PeResourceDirectory::Read(module->bytes_);
+    return module->directory_ ? module : nullptr;
+}
+
+const ResourceLeaf* DataFileModule::LeafOf(HRSRC resource) const {
+    const auto& leaves = directory_->Leaves();
     auto address = reinterpret_cast<uintptr_t>(resource);
-    auto first = reinterpret_cast<uintptr_t>(resources_.data());
-    if (resources_.empty() || address < first) return nullptr;
-    uintptr_t index = (address - first) / sizeof(ResourceEntry);
-    if ((address - first) % sizeof(ResourceEntry) != 0 || index >= resources_.size()) return nullptr;
-    return &resources_[index];
+    auto first = reinterpret_cast<uintptr_t>(leaves.data());
+    if (leaves.empty() || address < first) return nullptr;
+    uintptr_t index = (address - first) / sizeof(ResourceLeaf);
+    if ((address - first) % sizeof(ResourceLeaf) != 0 || index >= leaves.size()) return nullptr;
+    return &leaves[index];
 }
 
-const ResourceEntry* FindModuleResource(const DataFileModule& module, const ResourceKey& type,
-                                        const ResourceKey& name, WORD language, DWORD* error) {
-    std::vector<const ResourceEntry*> candidates;
-    bool typeFound = false;
-    for (const ResourceEntry& entry : module.Resources()) {
-        if (!(entry.type == type)) continue;
-        typeFound = true;
-        if (entry.name == name) candidates.push_back(&entry);
+ResourceLanguage FindModuleResource(const DataFileModule& module, const ResourceKey& type,
+                                    const ResourceKey& name, WORD language, DWORD* error) {
+    const PeResourceDirectory& tree = module.Directory();
+    auto names = tree.Subdirectory(tree.Root(), type);
+    auto languages = names ? tree.Subdirectory(*names, name) : std::nullopt;
+    const size_t count = languages ? tree.EntryCount(*languages) : 0;
+    if (count == 0) {
+        *error = tree.Leaves().empty() ? ERROR_RESOURCE_DATA_NOT_FOUND
+                 : names               ? ERROR_RESOURCE_NAME_NOT_FOUND
+                                       : ERROR_RESOURCE_TYPE_NOT_FOUND;
+        return {};
     }
-    if (candidates.empty()) {
-        *error = module.Resources().empty() ? ERROR_RESOURCE_DATA_NOT_FOUND
-                 : typeFound               ? ERROR_RESOURCE_NAME_NOT_FOUND
-                                           : ERROR_RESOURCE_TYPE_NOT_FOUND;
-        return nullptr;
-    }
-    auto exact = [&](WORD wanted) -> const ResourceEntry* {
-        for (const ResourceEntry* entry : candidates) {
-            if (entry->language == wanted) return entry;
+    auto first = [&](auto matches) -> ResourceLanguage {
+        for (size_t i = 0; i < count; ++i) {
+            ResourceLanguage entry = tree.LanguageAt(*languages, i);
+            if (matches(entry.language)) return entry;
         }
-        return nullptr;
+        return {};
     };
+    auto exact = [&](WORD wanted) { return first([wanted](WORD id) { return id == wanted; }); };
     if (PRIMARYLANGID(language) != LANG_NEUTRAL) {
-        if (const ResourceEntry* entry = exact(language)) return entry;
-        *error = ERROR_RESOURCE_LANG_NOT_FOUND;
-        return nullptr;
+        ResourceLanguage entry = exact(language);
+        if (!entry.leaf) *error = ERROR_RESOURCE_LANG_NOT_FOUND;
+        return entry;
     }
     // Windows' order for an unspecified language: neutral, the user's language, the user's primary
     // language with any sublanguage, US English, and then whatever the module has.
@@ -53,13 +59,12 @@ const ResourceEntry* FindModuleResource(const DataFileModule& module, const Reso
     const std::array<WORD, 3> preferred = {MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), userLanguage,
                                            MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)};
     for (WORD wanted : {preferred[0], preferred[1]}) {
-        if (const ResourceEntry* entry = exact(wanted)) return entry;
+        if (ResourceLanguage entry = exact(wanted); entry.leaf) return entry;
     }
-    for (const ResourceEntry* entry : candidates) {
-        if (PRIMARYLANGID(entry->language) == PRIMARYLANGID(userLanguage)) return entry;
-    }
-    if (const ResourceEntry* entry = exact(preferred[2])) return entry;
-    return candidates.front();
+    auto samePrimary = [&](WORD id) { return PRIMARYLANGID(id) == PRIMARYLANGID(userLanguage); };
+    if (ResourceLanguage entry = first(samePrimary); entry.leaf) return entry;
+    if (ResourceLanguage entry = exact(preferred[2]); entry.leaf) return entry;
+    return tree.LanguageAt(*languages, 0);
 }
 
 }  // namespace tavl::platform
@@ -68,7 +73,7 @@ namespace {
 
 using tavl::platform::DataFileModule;
 using tavl::platform::FindDataFileModule;
-using tavl::platform::ResourceEntry;
+using tavl::platform::ResourceLeaf;
 
 HRSRC FindIn(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) {
     auto loaded = FindDataFileModule(module);
@@ -83,18 +88,17 @@ HRSRC FindIn(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) {
         return nullptr;
     }
     DWORD error = 0;
-    const ResourceEntry* entry = FindModuleResource(*loaded, *typeKey, *nameKey, language, &error);
-    if (!entry) SetLastError(error);
-    return const_cast<ResourceEntry*>(entry);
+    const ResourceLeaf* leaf = FindModuleResource(*loaded, *typeKey, *nameKey, language, &error).leaf;
+    if (!leaf) SetLastError(error);
+    return const_cast<ResourceLeaf*>(leaf);
 }
 
-// The entry an HRSRC stands for, with the module that holds it.
-const ResourceEntry* EntryFor(HMODULE module, HRSRC resource,
-                              std::shared_ptr<DataFileModule>* owner) {
+// The leaf an HRSRC stands for, with the module that holds it.
+const ResourceLeaf* LeafFor(HMODULE module, HRSRC resource, std::shared_ptr<DataFileModule>* owner) {
     *owner = FindDataFileModule(module);
-    const ResourceEntry* entry = *owner ? (*owner)->EntryOf(resource) : nullptr;
-    if (!entry) SetLastError(ERROR_INVALID_HANDLE);
-    return entry;
+    const ResourceLeaf* leaf = *owner ? (*owner)->LeafOf(resource) : nullptr;
+    if (!leaf) SetLastError(ERROR_INVALID_HANDLE);
+    return leaf;
 }
 
 }  // namespace
@@ -111,8 +115,8 @@ HRSRC FindResourceExW(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language)
 
 HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
     std::shared_ptr<DataFileModule> owner;
-    const ResourceEntry* entry = EntryFor(module, resource, &owner);
-    return entry ? const_cast<BYTE*>(owner->Data(*entry)) : nullptr;
+    const ResourceLeaf* leaf = LeafFor(module, resource, &owner);
+    return leaf ? const_cast<BYTE*>(owner->Data(*leaf)) : nullptr;
 }
 
 LPVOID LockResource(HGLOBAL loaded) { return loaded; }
@@ -121,8 +125,8 @@ BOOL FreeResource(HGLOBAL) { return FALSE; }
 
 DWORD SizeofResource(HMODULE module, HRSRC resource) {
     std::shared_ptr<DataFileModule> owner;
-    const ResourceEntry* entry = EntryFor(module, resource, &owner);
-    return entry ? entry->size : 0;
+    const ResourceLeaf* leaf = LeafFor(module, resource, &owner);
+    return leaf ? leaf->size : 0;
 }
 
 }  // extern "C"

@@ -44,7 +44,7 @@ extern "C" int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size)
     tavl::platform::ResourceKey type{true, 6, {}};  // RT_STRING
     tavl::platform::ResourceKey name{true, static_cast<WORD>((id >> 4) + 1), {}};
     DWORD error = 0;
-    const auto* block = tavl::platform::FindModuleResource(*module, type, name, 0, &error);
+    const auto* block = tavl::platform::FindModuleResource(*module, type, name, 0, &error).leaf;
     size_t start = 0;
     size_t length = 0;
     if (id > 0xFFFF || !block ||

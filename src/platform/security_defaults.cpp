@@ -1,9 +1,11 @@
 // Default security of the machine: drive roots, users' profiles, and inheritance for the rest.
 #include "security_defaults.h"
 
+#include <fcntl.h>
+
+#include <cstring>
 #include <vector>
 
-#include "machine_state.h"
 #include "platform/advapi32.h"
 #include "platform/wide_string.h"
 #include "security_acl.h"
@@ -61,68 +63,78 @@ ObjectSecurity DefaultSecurity(const DefaultAce (&rows)[N], const SidBytes& owne
     return ObjectSecurity{owner, BuildAcl(entries)};
 }
 
-std::string ParentOf(const std::string& host) {
-    const size_t slash = host.rfind('/');
-    return slash == std::string::npos || slash == 0 ? std::string() : host.substr(0, slash);
+ObjectSecurity DriveRootSecurity() { return DefaultSecurity(kDriveRootAces, AdministratorsSid()); }
+
+// Host paths below the drives folder: "c" is drive C:'s root, "" the drives folder itself.
+std::string ParentOf(const std::string& relative) {
+    const size_t slash = relative.rfind('/');
+    return slash == std::string::npos ? std::string() : relative.substr(0, slash);
 }
 
-std::string NameOf(const std::string& host) { return host.substr(host.rfind('/') + 1); }
+std::string NameOf(const std::string& relative) { return relative.substr(relative.rfind('/') + 1); }
 
-bool IsDriveRoot(const std::string& host) { return ParentOf(host) == RootFolder() + "/drives"; }
-
-// The user whose profile the folder at host is, when it is one: a folder directly inside C:\Users
-// or C:\Documents and Settings (names compared without regard to case, as the paths map), other
-// than the shared ones. Decided on the host path alone: checks run on every open.
-std::optional<std::u16string> ProfileUserOf(const std::string& host) {
-    const std::string parent = ParentOf(host);
-    if (ParentOf(parent) != RootFolder() + "/drives/c") return std::nullopt;
+// The user whose profile the folder is, when it is one: a folder directly inside C:\Users or
+// C:\Documents and Settings (names compared without regard to case, as the paths map), other than
+// the shared ones. Decided on the path alone: checks run on every open.
+std::optional<std::u16string> ProfileUserOf(const std::string& relative) {
+    const std::string parent = ParentOf(relative);
+    if (parent.empty() || ParentOf(parent) != "c") return std::nullopt;
     const std::u16string profiles = WideFromUtf8(NameOf(parent));
     if (!WideEqualsNoCase(profiles, u"Users") && !WideEqualsNoCase(profiles, u"Documents and Settings")) {
         return std::nullopt;
     }
-    const std::u16string name = WideFromUtf8(NameOf(host));
+    const std::u16string name = WideFromUtf8(NameOf(relative));
     for (const char16_t* shared : kSharedProfileNames) {
         if (WideEqualsNoCase(name, shared)) return std::nullopt;
     }
     return name;
 }
 
-// The machine's own default for an entry, when it has one.
-std::optional<ObjectSecurity> MachineDefault(const std::string& host, bool isFolder) {
-    if (IsDriveRoot(host)) return DefaultSecurity(kDriveRootAces, AdministratorsSid());
+// The machine's own default for an entry, when it has one (the drives folder itself, which no
+// call reaches, counts as a drive root).
+std::optional<ObjectSecurity> MachineDefault(const std::string& relative, bool isFolder) {
+    if (relative.find('/') == std::string::npos) return DriveRootSecurity();
     if (!isFolder) return std::nullopt;
-    if (const std::optional<std::u16string> user = ProfileUserOf(host)) {
+    if (const std::optional<std::u16string> user = ProfileUserOf(relative)) {
         return DefaultSecurity(kProfileAces, UserSid(*user));
     }
     return std::nullopt;
 }
 
-bool IsInsideDrives(const std::string& host) {
-    const std::string drives = RootFolder() + "/drives/";
-    return host.size() > drives.size() && host.compare(0, drives.size(), drives) == 0;
-}
-
 }  // namespace
 
-std::optional<ObjectSecurity> EffectiveSecurity(const std::string& host, int fd) {
+std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::string& relative) {
+    struct stat info {};
+    const bool described = entry.name ? fstatat(entry.fd, entry.name, &info, AT_SYMLINK_NOFOLLOW) == 0
+                                      : fstat(entry.fd, &info) == 0;
+    if (!described) return std::nullopt;
     // Walk up to the nearest entry with its own security, then inherit down again (iterative, so
-    // that deep folder trees cost no stack).
+    // that deep folder trees cost no stack). Each step shortens relative, and a drive root always
+    // has a default, so the walk ends there at the latest.
     std::vector<bool> folders;  // the entries without their own security, innermost first
     std::optional<ObjectSecurity> base;
-    std::string current = host;
-    struct stat info {};
-    if (fd >= 0 ? fstat(fd, &info) != 0 : lstat(host.c_str(), &info) != 0) return std::nullopt;
-    // Only the entry itself needs describing: what holds it is a folder (one that vanished
-    // meanwhile simply has nothing stored).
-    for (int descriptor = fd; !base; descriptor = -1) {
-        const bool isEntry = current == host;
+    UniqueFd above;             // the folder opened last on the way up
+    int folder = entry.fd;
+    const char* name = entry.name ? entry.name : ".";
+    std::string current = relative;
+    // Only the entry itself needs describing: what holds it is a folder.
+    for (bool isEntry = true;; isEntry = false) {
         const bool isFolder = !isEntry || S_ISDIR(info.st_mode);
-        base = ReadStoredSecurity(current, descriptor, isEntry ? &info : nullptr);
+        base = ReadStoredSecurity({folder, name}, isEntry ? &info : nullptr);
         if (!base) base = MachineDefault(current, isFolder);
-        if (!base && !IsInsideDrives(ParentOf(current))) base = DefaultSecurity(kDriveRootAces, AdministratorsSid());
         if (base) break;
         folders.push_back(isFolder);
         current = ParentOf(current);
+        if (std::strcmp(name, ".") == 0) {
+            UniqueFd up(::openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (!up.Valid()) {
+                base = DriveRootSecurity();
+                break;
+            }
+            above = std::move(up);
+            folder = above.Get();
+        }
+        name = ".";
     }
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
         const SidBytes owner = base->owner;
@@ -131,14 +143,19 @@ std::optional<ObjectSecurity> EffectiveSecurity(const std::string& host, int fd)
     return base;
 }
 
-ObjectSecurity NewObjectSecurity(const std::string& host, bool isFolder, const SidBytes& owner) {
+std::optional<ObjectSecurity> EffectiveSecurity(const ResolvedPath& path) {
+    if (!path.exists) return std::nullopt;
+    return EffectiveSecurity({path.Folder(), path.Name()}, path.relative);
+}
+
+ObjectSecurity NewObjectSecurity(int folder, const std::string& relative, bool isFolder, const SidBytes& owner) {
     if (isFolder) {
-        if (const std::optional<std::u16string> user = ProfileUserOf(host)) {
+        if (const std::optional<std::u16string> user = ProfileUserOf(relative)) {
             return DefaultSecurity(kProfileAces, UserSid(*user));
         }
     }
-    const std::optional<ObjectSecurity> folder = EffectiveSecurity(ParentOf(host));
-    return InheritSecurity(folder.value_or(DefaultSecurity(kDriveRootAces, AdministratorsSid())), isFolder, owner);
+    const std::optional<ObjectSecurity> above = EffectiveSecurity({folder, "."}, ParentOf(relative));
+    return InheritSecurity(above.value_or(DriveRootSecurity()), isFolder, owner);
 }
 
 }  // namespace tavl::platform

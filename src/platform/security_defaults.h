@@ -6,18 +6,23 @@
 #include <optional>
 #include <string>
 
+#include "file_attributes.h"
+#include "file_paths.h"
 #include "security_stored.h"
 
 namespace tavl::platform {
 
-// The security that governs the existing entry at host (fd, when not -1, an open descriptor of
-// it): its stored descriptor; else, for a drive root or a user's profile folder, the machine's
-// default for it; else what it inherits from its folder, with its folder's owner. Nothing when
-// the entry does not exist.
-std::optional<ObjectSecurity> EffectiveSecurity(const std::string& host, int fd = -1);
+// The security that governs the existing entry (relative: its host path below the drives folder,
+// "c/dir/name", which tells drive roots and profile folders; a folder open as an O_PATH descriptor
+// is the entry {fd, "."}): its stored descriptor; else, for a drive root or a user's profile folder,
+// the machine's default for it; else what it inherits from its folder (opened as ".." of the one
+// below, never looked up by name again), with its folder's owner. Nothing when the entry does not
+// exist.
+std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::string& relative);
+std::optional<ObjectSecurity> EffectiveSecurity(const ResolvedPath& path);
 
-// The security a new entry at host gets when owner creates it: a profile folder gets its user's
-// private default, anything else inherits from its folder.
-ObjectSecurity NewObjectSecurity(const std::string& host, bool isFolder, const SidBytes& owner);
+// The security a new entry named relative in the open folder gets when owner creates it: a
+// profile folder gets its user's private default, anything else inherits from its folder.
+ObjectSecurity NewObjectSecurity(int folder, const std::string& relative, bool isFolder, const SidBytes& owner);
 
 }  // namespace tavl::platform

@@ -61,12 +61,12 @@ mode_t ModeFor(Sharing sharing, bool folder) {
 
 // Administrators (for an administrator) or the user itself may be made the owner of an entry;
 // both stand for the host account the layer runs as.
-DWORD GiveOwner(const std::string& host, PSID owner) {
+DWORD GiveOwner(const ResolvedPath& entry, PSID owner) {
     const machine::User user = EffectiveUser();
     const bool allowed = owner && ((SidEquals(owner, AdministratorsSid()) && user.administrator) ||
                                    SidEquals(owner, UserSid(user.name)));
     if (!allowed) return ERROR_INVALID_OWNER;
-    if (fchownat(AT_FDCWD, host.c_str(), geteuid(), getegid(), AT_SYMLINK_NOFOLLOW) != 0) {
+    if (fchownat(entry.Folder(), entry.Name(), geteuid(), getegid(), AT_SYMLINK_NOFOLLOW) != 0) {
         return WindowsErrorFromErrno(errno);
     }
     return ERROR_SUCCESS;
@@ -99,10 +99,10 @@ ObjectSecurity ChangedSecurity(ObjectSecurity security, SECURITY_INFORMATION wha
     return security;
 }
 
-DWORD GiveMode(const std::string& host, const AbsoluteDescriptor& descriptor, bool folder) {
+DWORD GiveMode(const ResolvedPath& entry, const AbsoluteDescriptor& descriptor, bool folder) {
     const std::optional<Sharing> sharing = SharingOf(descriptor);
     if (!sharing) return ERROR_INVALID_ACL;
-    if (fchmodat(AT_FDCWD, host.c_str(), ModeFor(*sharing, folder), AT_SYMLINK_NOFOLLOW) != 0) {
+    if (fchmodat(entry.Folder(), entry.Name(), ModeFor(*sharing, folder), AT_SYMLINK_NOFOLLOW) != 0) {
         // A symbolic link put in place since the check below is refused by the host.
         return errno == EOPNOTSUPP ? ERROR_ACCESS_DENIED : WindowsErrorFromErrno(errno);
     }
@@ -116,20 +116,20 @@ DWORD SetSecurity(LPCWSTR path, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR 
     }
     ResolvedPath resolved;
     if (const DWORD error = ResolvePath(path, resolved)) return error;
-    struct stat info {};
-    if (lstat(resolved.host.c_str(), &info) != 0) return WindowsErrorFromErrno(errno);
+    if (!resolved.exists) return ERROR_FILE_NOT_FOUND;
+    const struct stat& info = resolved.info;
     // Links are never followed: a link inside the machine could lead anywhere on the host.
     if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) return ERROR_ACCESS_DENIED;
-    const std::optional<ObjectSecurity> current = EffectiveSecurity(resolved.host);
+    const std::optional<ObjectSecurity> current = EffectiveSecurity(resolved);
     if (!current) return ERROR_FILE_NOT_FOUND;
     if (const DWORD error = CheckSecurityChange(*current, what)) return error;
     if (what & OWNER_SECURITY_INFORMATION) {
-        if (const DWORD error = GiveOwner(resolved.host, value.owner)) return error;
+        if (const DWORD error = GiveOwner(resolved, value.owner)) return error;
     }
     if (what & DACL_SECURITY_INFORMATION) {
-        if (const DWORD error = GiveMode(resolved.host, value, S_ISDIR(info.st_mode))) return error;
+        if (const DWORD error = GiveMode(resolved, value, S_ISDIR(info.st_mode))) return error;
     }
-    if (!WriteStoredSecurity(resolved.host, -1, info, ChangedSecurity(*current, what, value))) {
+    if (!WriteStoredSecurity({resolved.Folder(), resolved.Name()}, info, ChangedSecurity(*current, what, value))) {
         return WindowsErrorFromErrno(errno);
     }
     // The group has no host counterpart: the entry keeps its host group.

@@ -19,17 +19,41 @@ constexpr ACCESS_MASK kAlwaysGranted = SYNCHRONIZE | FILE_READ_ATTRIBUTES | MAXI
 constexpr ACCESS_MASK kEveryRight = 0x001F01FF;  // FILE_ALL_ACCESS
 constexpr mode_t kNewFileMode = 0644;
 
-std::string ParentOf(const std::string& host) { return host.substr(0, host.rfind('/')); }
+std::string ParentOf(const std::string& relative) {
+    const size_t slash = relative.rfind('/');
+    return slash == std::string::npos ? std::string() : relative.substr(0, slash);
+}
 
-ACCESS_MASK RightsOn(const std::string& host, const machine::User& user) {
-    const std::optional<ObjectSecurity> security = EffectiveSecurity(host);
+// The security of the folder holding the resolved entry.
+std::optional<ObjectSecurity> FolderSecurity(const ResolvedPath& path) {
+    return EffectiveSecurity({path.Folder(), "."}, ParentOf(path.relative));
+}
+
+ACCESS_MASK RightsOf(const std::optional<ObjectSecurity>& security, const machine::User& user) {
     return security ? GrantedRights(*security, user) : 0;
 }
 
 DWORD Refused() { return ERROR_ACCESS_DENIED; }
 
-bool StatEntry(const std::string& host, int fd, struct stat& info) {
-    return fd >= 0 ? fstat(fd, &info) == 0 : lstat(host.c_str(), &info) == 0;
+// Whether the user holds every right of desired (generic rights mapped) under security; DELETE
+// also comes from FILE_DELETE_CHILD on the folder, read only when needed.
+template <typename FolderRights>
+bool Holds(const ObjectSecurity& security, ACCESS_MASK desired, const FolderRights& folderRights) {
+    const ACCESS_MASK wanted = MapGenericRights(desired, kFileGenericMapping) & ~kAlwaysGranted;
+    if (wanted == 0) return true;
+    const machine::User user = EffectiveUser();
+    ACCESS_MASK granted = GrantedRights(security, user);
+    if ((wanted & kRightDeleteEntry) && !(granted & kRightDeleteEntry) && (folderRights(user) & kRightDeleteChild)) {
+        granted |= kRightDeleteEntry;
+    }
+    return (granted & wanted) == wanted;
+}
+
+DWORD CheckFolderAccess(const ResolvedPath& path, ACCESS_MASK desired) {
+    const std::optional<ObjectSecurity> security = FolderSecurity(path);
+    if (!security) return 0;
+    const ACCESS_MASK wanted = MapGenericRights(desired, kFileGenericMapping) & ~kAlwaysGranted;
+    return (GrantedRights(*security, EffectiveUser()) & wanted) == wanted ? 0 : Refused();
 }
 
 }  // namespace
@@ -46,87 +70,90 @@ ACCESS_MASK GrantedRights(const ObjectSecurity& security, const machine::User& u
     return granted;
 }
 
-DWORD CheckObjectAccess(const std::string& host, ACCESS_MASK desired) {
-    const ACCESS_MASK wanted = MapGenericRights(desired, kFileGenericMapping) & ~kAlwaysGranted;
-    if (wanted == 0) return 0;
-    const machine::User user = EffectiveUser();
-    const std::optional<ObjectSecurity> security = EffectiveSecurity(host);
-    if (!security) return 0;
-    ACCESS_MASK granted = GrantedRights(*security, user);
-    if ((wanted & kRightDeleteEntry) && !(granted & kRightDeleteEntry) &&
-        (RightsOn(ParentOf(host), user) & kRightDeleteChild)) {
-        granted |= kRightDeleteEntry;
+DWORD CheckObjectAccess(const ResolvedPath& path, ACCESS_MASK desired) {
+    if (MapGenericRights(desired, kFileGenericMapping) & ~kAlwaysGranted) {
+        const std::optional<ObjectSecurity> security = EffectiveSecurity(path);
+        if (!security) return 0;
+        const auto folderRights = [&path](const machine::User& user) { return RightsOf(FolderSecurity(path), user); };
+        return Holds(*security, desired, folderRights) ? 0 : Refused();
     }
-    return (granted & wanted) == wanted ? 0 : Refused();
+    return 0;
 }
 
-DWORD CheckCreateAccess(const std::string& host, bool isFolder) {
-    return CheckObjectAccess(ParentOf(host), isFolder ? kRightAddFolder : kRightAddFile);
+DWORD CheckCreateAccess(const ResolvedPath& path, bool isFolder) {
+    return CheckFolderAccess(path, isFolder ? kRightAddFolder : kRightAddFile);
 }
 
-DWORD CheckOpenAccess(const std::string& host, bool existed, DWORD access, DWORD creation) {
-    if (!existed) return creation == OPEN_EXISTING || creation == TRUNCATE_EXISTING ? 0 : CheckCreateAccess(host, false);
+DWORD CheckOpenAccess(const ResolvedPath& path, DWORD access, DWORD creation) {
+    if (!path.exists) {
+        return creation == OPEN_EXISTING || creation == TRUNCATE_EXISTING ? 0 : CheckCreateAccess(path, false);
+    }
     if (creation == CREATE_NEW) return 0;
     const bool truncates = creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING;
-    return CheckObjectAccess(host, access | (truncates ? FILE_WRITE_DATA : 0));
+    return CheckObjectAccess(path, access | (truncates ? FILE_WRITE_DATA : 0));
 }
 
-DWORD CheckRewriteAccess(const std::string& host) {
+DWORD CheckRewriteAccess(const ResolvedPath& path) {
+    if (!path.exists) return CheckCreateAccess(path, false);
+    return CheckObjectAccess(path, FILE_READ_DATA | FILE_WRITE_DATA);
+}
+
+bool RecordCreatedObject(const ResolvedPath& path, int fd, bool isFolder) {
+    const EntryRef entry = fd >= 0 ? EntryRef{fd} : EntryRef{path.Folder(), path.Name()};
     struct stat info {};
-    if (lstat(host.c_str(), &info) != 0) return CheckCreateAccess(host, false);
-    return CheckObjectAccess(host, FILE_READ_DATA | FILE_WRITE_DATA);
+    if (fd >= 0 ? fstat(fd, &info) != 0 : fstatat(path.Folder(), path.Name(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    const ObjectSecurity security = NewObjectSecurity(path.Folder(), path.relative, isFolder, UserSid(EffectiveUser().name));
+    return WriteStoredSecurity(entry, info, security);
 }
 
-bool RecordCreatedObject(const std::string& host, int fd, bool isFolder) {
-    struct stat info {};
-    if (!StatEntry(host, fd, info)) return false;
-    const ObjectSecurity security = NewObjectSecurity(host, isFolder, UserSid(EffectiveUser().name));
-    return WriteStoredSecurity(host, fd, info, security);
-}
-
-DWORD RecordCreatedFolder(const std::string& host) {
-    if (RecordCreatedObject(host, -1, true)) return 0;
+DWORD RecordCreatedFolder(const ResolvedPath& path) {
+    if (RecordCreatedObject(path, -1, true)) return 0;
     const DWORD error = WindowsErrorFromErrno(errno);
-    ::rmdir(host.c_str());
+    ::unlinkat(path.Folder(), path.Name(), AT_REMOVEDIR);
     return error;
 }
 
-bool PrepareReplacement(const std::string& target, int fd) {
-    struct stat old {};
+bool PrepareReplacement(const ResolvedPath& target, int fd) {
     struct stat info {};
     if (fstat(fd, &info) != 0) return false;
-    if (lstat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+    struct stat old {};
+    if (fstatat(target.Folder(), target.Name(), &old, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(old.st_mode)) {
         return fchmod(fd, kNewFileMode) == 0 && RecordCreatedObject(target, fd, false);
     }
-    const std::optional<ObjectSecurity> security = EffectiveSecurity(target);
-    return security && fchmod(fd, old.st_mode & 07777) == 0 && WriteStoredSecurity(target, fd, info, *security);
+    const std::optional<ObjectSecurity> security = EffectiveSecurity({target.Folder(), target.Name()}, target.relative);
+    return security && fchmod(fd, old.st_mode & 07777) == 0 && WriteStoredSecurity({fd}, info, *security);
 }
 
-DWORD ObjectMoveSecurity::Prepare(const std::string& source, const std::string& target, bool isFolder, bool replaces) {
+DWORD ObjectMoveSecurity::Prepare(const ResolvedPath& source, const ResolvedPath& target, bool isFolder, bool replaces) {
     if (DWORD error = CheckObjectAccess(source, kRightDeleteEntry)) return error;
     if (DWORD error = CheckCreateAccess(target, isFolder)) return error;
     if (replaces) {
         if (DWORD error = CheckObjectAccess(target, FILE_WRITE_DATA)) return error;
     }
+    const EntryRef entry{source.Folder(), source.Name()};
     struct stat info {};
-    if (lstat(source.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) return 0;  // the rename reports it
+    if (fstatat(entry.fd, entry.name, &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(info.st_mode)) return 0;  // the rename reports it
     // What the source inherits from where it is now must not change with its new folder.
-    previous_ = EffectiveSecurity(source);
+    previous_ = EffectiveSecurity(entry, source.relative);
     previousMode_ = info.st_mode & 07777;
-    source_ = source;
+    source_ = entry;
     struct stat old {};
-    const bool takesOver = replaces && lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    const std::optional<ObjectSecurity> kept = takesOver ? EffectiveSecurity(target) : previous_;
-    if (!kept || !WriteStoredSecurity(source, -1, info, *kept)) return WindowsErrorFromErrno(errno);
-    if (takesOver && fchmodat(AT_FDCWD, source.c_str(), old.st_mode & 07777, 0) != 0) return WindowsErrorFromErrno(errno);
+    const bool takesOver = replaces && fstatat(target.Folder(), target.Name(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+                           S_ISREG(old.st_mode);
+    const std::optional<ObjectSecurity> kept =
+        takesOver ? EffectiveSecurity({target.Folder(), target.Name()}, target.relative) : previous_;
+    if (!kept || !WriteStoredSecurity(entry, info, *kept)) return WindowsErrorFromErrno(errno);
+    if (takesOver && fchmodat(entry.fd, entry.name, old.st_mode & 07777, 0) != 0) return WindowsErrorFromErrno(errno);
     return 0;
 }
 
 void ObjectMoveSecurity::Undo() {
     struct stat info {};
-    if (!previous_ || lstat(source_.c_str(), &info) != 0) return;
-    WriteStoredSecurity(source_, -1, info, *previous_);
-    fchmodat(AT_FDCWD, source_.c_str(), previousMode_, 0);
+    if (!previous_ || fstatat(source_.fd, source_.name, &info, AT_SYMLINK_NOFOLLOW) != 0) return;
+    WriteStoredSecurity(source_, info, *previous_);
+    fchmodat(source_.fd, source_.name, previousMode_, 0);
 }
 
 }  // namespace tavl::platform

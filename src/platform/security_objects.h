@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "file_paths.h"
 #include "platform/machine_control.h"
 #include "security_stored.h"
 
@@ -31,45 +32,49 @@ inline constexpr GENERIC_MAPPING kFileGenericMapping = {0x00120089, 0x00120116, 
 // administrator.
 ACCESS_MASK GrantedRights(const ObjectSecurity& security, const machine::User& user);
 
+// Every check takes the resolved entry: the security is read through its open folder, and the
+// folders above are reached as ".." of the folder below, never by a path looked up again.
+
 // 0, or ERROR_ACCESS_DENIED when the calling thread's user lacks a right of desired (generic
-// rights mapped as for files) on the existing entry at host. DELETE is also granted by
-// FILE_DELETE_CHILD on the entry's folder; SYNCHRONIZE and FILE_READ_ATTRIBUTES are always
-// granted. A missing entry passes: the caller reports it.
-DWORD CheckObjectAccess(const std::string& host, ACCESS_MASK desired);
-// 0, or ERROR_ACCESS_DENIED when the user may not add a file (a folder) as host to its folder.
-DWORD CheckCreateAccess(const std::string& host, bool isFolder);
+// rights mapped as for files) on the existing entry. DELETE is also granted by FILE_DELETE_CHILD
+// on the entry's folder; SYNCHRONIZE and FILE_READ_ATTRIBUTES are always granted. A missing entry
+// passes: the caller reports it.
+DWORD CheckObjectAccess(const ResolvedPath& path, ACCESS_MASK desired);
+// 0, or ERROR_ACCESS_DENIED when the user may not add a file (a folder) named as path to its folder.
+DWORD CheckCreateAccess(const ResolvedPath& path, bool isFolder);
 // The check of CreateFileW: an existing entry against the access asked for (and writing, for a
 // creation mode that truncates); a new file against its folder. Modes that fail on their own
 // (CREATE_NEW on an existing entry, OPEN_EXISTING on a missing one) pass.
-DWORD CheckOpenAccess(const std::string& host, bool existed, DWORD access, DWORD creation);
+DWORD CheckOpenAccess(const ResolvedPath& path, DWORD access, DWORD creation);
 // The check of rewriting a whole file (an INI file): reading and writing it, or adding it to its
 // folder when it does not exist yet.
-DWORD CheckRewriteAccess(const std::string& host);
+DWORD CheckRewriteAccess(const ResolvedPath& path);
 
-// Stores the security of an entry the calling thread's user has just created at host (fd, when
+// Stores the security of the entry the calling thread's user has just created as path (fd, when
 // not -1, an open descriptor of it); false with errno set on failure.
-bool RecordCreatedObject(const std::string& host, int fd, bool isFolder);
+bool RecordCreatedObject(const ResolvedPath& path, int fd, bool isFolder);
 // RecordCreatedObject for a new folder; on failure the folder is removed again and the Windows
 // error returned.
-DWORD RecordCreatedFolder(const std::string& host);
+DWORD RecordCreatedFolder(const ResolvedPath& path);
 
 // Gives the new content about to be renamed over target (open as fd) what target has: its POSIX
 // mode and its security, so that a rewrite never changes who may do what with the file; a target
 // that does not exist yet gets the security of a new file and mode 0644. False with errno set.
-bool PrepareReplacement(const std::string& target, int fd);
+bool PrepareReplacement(const ResolvedPath& target, int fd);
 
 // The security side of MoveFileExW. Prepare checks that the user may remove the source from its
 // folder (DELETE, or FILE_DELETE_CHILD on the folder), add it to the target's folder, and, when a
 // file is replaced, write that file; it then fixes the source's security where it goes (it keeps
 // what it had, and takes over a replaced file's security and mode). Undo puts the source back
-// as it was when the move fails.
+// as it was when the move fails. Both act on the source through its resolved folder, which must
+// outlive the object.
 class ObjectMoveSecurity {
 public:
-    DWORD Prepare(const std::string& source, const std::string& target, bool isFolder, bool replaces);
+    DWORD Prepare(const ResolvedPath& source, const ResolvedPath& target, bool isFolder, bool replaces);
     void Undo();
 
 private:
-    std::string source_;
+    EntryRef source_{-1};
     std::optional<ObjectSecurity> previous_;
     mode_t previousMode_ = 0;
 };

@@ -77,16 +77,16 @@ std::optional<ObjectSecurity> DecodeSecurity(const std::string& bytes) {
     return security;
 }
 
-std::optional<ObjectSecurity> ReadStoredSecurity(const std::string& host, int fd, const struct stat* info) {
-    const std::string bytes = ReadEntryValue(kSecurityValue, host, fd, info, kMaxStoredSecurityBytes);
+std::optional<ObjectSecurity> ReadStoredSecurity(EntryRef entry, const struct stat* info) {
+    const std::string bytes = ReadEntryValue(kSecurityValue, entry, info, kMaxStoredSecurityBytes);
     if (bytes.empty()) return std::nullopt;
     std::optional<ObjectSecurity> security = DecodeSecurity(bytes);
     if (!security) return ObjectSecurity{AdministratorsSid(), BuildAcl({})};
     return security;
 }
 
-bool WriteStoredSecurity(const std::string& host, int fd, const struct stat& info, const ObjectSecurity& security) {
-    return WriteEntryValue(kSecurityValue, host, fd, info, EncodeSecurity(security));
+bool WriteStoredSecurity(EntryRef entry, const struct stat& info, const ObjectSecurity& security) {
+    return WriteEntryValue(kSecurityValue, entry, info, EncodeSecurity(security));
 }
 
 }  // namespace tavl::platform

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "file_attributes.h"
 #include "security_acl.h"
 #include "security_sid.h"
 
@@ -43,12 +44,12 @@ std::string EncodeSecurity(const ObjectSecurity& security);
 // offset and size is checked against the bytes, and every entry of the DACL against the DACL.
 std::optional<ObjectSecurity> DecodeSecurity(const std::string& bytes);
 
-// What is stored for the entry (fd, when not -1, is read in place of host): nothing when no
+// What is stored for the entry: nothing when no
 // descriptor is stored; a stored value that does not decode reads as owned by the administrators
 // with an empty DACL (nobody gets in until an administrator sets the access list again).
 // (info as for ReadEntryValue: null when the entry is not described yet).
-std::optional<ObjectSecurity> ReadStoredSecurity(const std::string& host, int fd, const struct stat* info);
+std::optional<ObjectSecurity> ReadStoredSecurity(EntryRef entry, const struct stat* info);
 // false with errno set on failure.
-bool WriteStoredSecurity(const std::string& host, int fd, const struct stat& info, const ObjectSecurity& security);
+bool WriteStoredSecurity(EntryRef entry, const struct stat& info, const ObjectSecurity& security);
 
 }  // namespace tavl::platform

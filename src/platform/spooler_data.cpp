@@ -50,7 +50,9 @@ DWORD SetData(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, DWORD type, LP
     registry::ScopedKey key;
     DWORD status = OpenDataKey(printer, keyName, KeyAccess::Create, key);
     if (status != ERROR_SUCCESS) return status;
-    return static_cast<DWORD>(RegSetValueExW(key.Get(), valueName ? valueName : u"", 0, type, data, size));
+    // The spooler stores exactly the bytes given (Windows' spooler receives no more through its RPC).
+    return static_cast<DWORD>(registry::WriteValue(key.Get(), valueName ? valueName : u"", type,
+                                                   std::vector<BYTE>(data, data + (data ? size : 0))));
 }
 
 DWORD DeleteData(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName) {

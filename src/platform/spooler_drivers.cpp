@@ -1,4 +1,4 @@
-// The spooler's driver calls: GetPrinterDriverW levels 2 and 3, with full paths in the
+// The spooler's driver calls: GetPrinterDriverW levels 1 to 6, with full paths in the
 // printer-driver folder.
 #include "platform/kernel32.h"
 #include "platform/winspool.h"
@@ -31,9 +31,9 @@ DriverPaths PathsOf(const DriverRecord& record) {
     return paths;
 }
 
-// The members DRIVER_INFO_2W and DRIVER_INFO_3W share.
+// The members levels 2 to 6 share.
 template <typename Info>
-void FillDriverInfo2(InfoPacker& pack, Info& info, const DriverRecord& record, const DriverPaths& paths) {
+void FillDriverFiles(InfoPacker& pack, Info& info, const DriverRecord& record, const DriverPaths& paths) {
     info.cVersion = record.version;
     info.pName = pack.AddString(record.name);
     info.pEnvironment = pack.AddString(record.environment);
@@ -42,20 +42,49 @@ void FillDriverInfo2(InfoPacker& pack, Info& info, const DriverRecord& record, c
     info.pConfigFile = pack.AddString(paths.config);
 }
 
+// The further members levels 3, 4 and 6 share. The spooler keeps no previous names of a driver.
+template <typename Info>
+void FillDriverExtras(InfoPacker& pack, Info& info, const DriverRecord& record, const DriverPaths& paths) {
+    FillDriverFiles(pack, info, record, paths);
+    info.pHelpFile = pack.AddOptionalString(paths.help);
+    info.pDependentFiles = pack.AddMultiString(paths.dependent);
+    info.pMonitorName = pack.AddOptionalString(record.monitorName);
+    info.pDefaultDataType = pack.AddOptionalString(record.defaultDataType);
+    if constexpr (requires { info.pszzPreviousNames; }) info.pszzPreviousNames = nullptr;
+}
+
 BOOL GetDriverInfo(DWORD level, const DriverRecord& record, LPBYTE buffer, DWORD size, LPDWORD needed) {
     DriverPaths paths = PathsOf(record);
     switch (level) {
+    case 1:
+        return PackInfo<DRIVER_INFO_1W>(buffer, size, needed, [&](InfoPacker& pack, DRIVER_INFO_1W& info) {
+            info.pName = pack.AddString(record.name);
+        });
     case 2:
         return PackInfo<DRIVER_INFO_2W>(buffer, size, needed, [&](InfoPacker& pack, DRIVER_INFO_2W& info) {
-            FillDriverInfo2(pack, info, record, paths);
+            FillDriverFiles(pack, info, record, paths);
         });
     case 3:
         return PackInfo<DRIVER_INFO_3W>(buffer, size, needed, [&](InfoPacker& pack, DRIVER_INFO_3W& info) {
-            FillDriverInfo2(pack, info, record, paths);
-            info.pHelpFile = pack.AddOptionalString(paths.help);
-            info.pDependentFiles = pack.AddMultiString(paths.dependent);
-            info.pMonitorName = pack.AddOptionalString(record.monitorName);
-            info.pDefaultDataType = pack.AddOptionalString(record.defaultDataType);
+            FillDriverExtras(pack, info, record, paths);
+        });
+    case 4:
+        return PackInfo<DRIVER_INFO_4W>(buffer, size, needed, [&](InfoPacker& pack, DRIVER_INFO_4W& info) {
+            FillDriverExtras(pack, info, record, paths);
+        });
+    case 5:
+        // A version-3 driver runs in user mode; no file was upgraded since the spooler started.
+        return PackInfo<DRIVER_INFO_5W>(buffer, size, needed, [&](InfoPacker& pack, DRIVER_INFO_5W& info) {
+            FillDriverFiles(pack, info, record, paths);
+            info.dwDriverAttributes = DRIVER_USERMODE;
+            info.dwConfigVersion = 0;
+            info.dwDriverVersion = 0;
+        });
+    case 6:
+        // The installation record (date, version, maker, provider) comes from an INF, which a
+        // driver registered here has none of: zero and null.
+        return PackInfo<DRIVER_INFO_6W>(buffer, size, needed, [&](InfoPacker& pack, DRIVER_INFO_6W& info) {
+            FillDriverExtras(pack, info, record, paths);
         });
     default:
         return Fail(kErrorInvalidLevel);

@@ -145,17 +145,28 @@ extern "C" {
 BOOL OpenPrinterW(LPWSTR name, HANDLE* printer, PRINTER_DEFAULTSW* defaults) {
     if (!printer) return Fail(ERROR_INVALID_PARAMETER);
     *printer = nullptr;
+    const ACCESS_MASK asked = defaults ? defaults->DesiredAccess : 0;
+    const bool administrator = Answers().user.administrator;
+    if (!name) {
+        // The local print server. Administering it (SERVER_ACCESS_ADMINISTER, as SERVER_ALL_ACCESS
+        // asks) is for administrators only.
+        const ACCESS_MASK access = asked ? asked : SERVER_ACCESS_ENUMERATE;
+        if ((access & SERVER_ACCESS_ADMINISTER) && !administrator) return Fail(ERROR_ACCESS_DENIED);
+        *printer = RegisterHandle(std::make_shared<PrintServerHandle>(access));
+        return TRUE;
+    }
     PrinterRecord record;
-    if (!name || !*name || !LoadPrinter(name, record)) return Fail(ERROR_INVALID_PRINTER_NAME);
-    ACCESS_MASK access = defaults && defaults->DesiredAccess ? defaults->DesiredAccess : PRINTER_ACCESS_USE;
+    if (!*name || !LoadPrinter(name, record)) return Fail(ERROR_INVALID_PRINTER_NAME);
+    const ACCESS_MASK access = asked ? asked : PRINTER_ACCESS_USE;
     // Only administrators may administer a printer.
-    if ((access & PRINTER_ACCESS_ADMINISTER) && !Answers().user.administrator) return Fail(ERROR_ACCESS_DENIED);
+    if ((access & PRINTER_ACCESS_ADMINISTER) && !administrator) return Fail(ERROR_ACCESS_DENIED);
     *printer = RegisterHandle(std::make_shared<PrinterHandle>(record.name, access));
     return TRUE;
 }
 
 BOOL ClosePrinter(HANDLE printer) {
-    if (!LookupPrinter(printer) || !UnregisterHandle(printer)) return Fail(ERROR_INVALID_HANDLE);
+    const bool spoolerHandle = LookupPrinter(printer) || LookupHandle<PrintServerHandle>(printer);
+    if (!spoolerHandle || !UnregisterHandle(printer)) return Fail(ERROR_INVALID_HANDLE);
     return TRUE;
 }
 

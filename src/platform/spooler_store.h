@@ -40,7 +40,19 @@ private:
     std::u16string name_;
     ACCESS_MASK access_;
 };
+// The printer behind a handle; null for any other handle, the print server's included.
 std::shared_ptr<PrinterHandle> LookupPrinter(HANDLE printer);
+
+// The object behind the local print server's handle (OpenPrinterW with a null name). It names no
+// printer, so the printer calls refuse it as an invalid handle.
+class PrintServerHandle : public KernelObject {
+public:
+    explicit PrintServerHandle(ACCESS_MASK access) : access_(access) {}
+    ACCESS_MASK Access() const { return access_; }
+
+private:
+    ACCESS_MASK access_;
+};
 
 // A printer as its key holds it.
 struct PrinterRecord {

@@ -6,9 +6,8 @@
 
 namespace tavl::platform::registry {
 
-// "HKCU-S-1-5-21-a-b-c-1000.reg", below <root>/registry.
-std::string CurrentUserHiveFile();
-// "registry-HKCU-S-1-5-21-a-b-c-1000.lock", below <root>/locks.
-std::string CurrentUserHiveLock();
+// "HKCU-S-1-5-21-a-b-c-1000": the hive is <root>/registry/<stem>.reg, its log <stem>.log and its
+// writers' lock <root>/locks/registry-<stem>.lock.
+std::string CurrentUserHiveStem();
 
 }  // namespace tavl::platform::registry

@@ -1,7 +1,10 @@
 // Wide-string helpers and the small printf-style formatter with Windows' 32-bit long.
 #include "platform/wide_string.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "case_fold_table.h"
 
 namespace tavl {
 
@@ -36,11 +39,19 @@ size_t WideAppend(WCHAR* destination, size_t capacity, const WCHAR* source) {
     return length + WideCopyN(destination + length, capacity - length, source);
 }
 
-WCHAR WideToUpper(WCHAR c) {
-    if (c >= u'a' && c <= u'z') return static_cast<WCHAR>(c - 32);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<WCHAR>(c - 32);
-    return c;
+WCHAR WideFoldCase(WCHAR c) {
+    if (c < 0x80) return c >= u'a' && c <= u'z' ? static_cast<WCHAR>(c - 32) : c;
+    using platform::kCaseFoldRanges;
+    const platform::CaseFoldRange* end = kCaseFoldRanges + platform::kCaseFoldRangeCount;
+    const platform::CaseFoldRange* row = std::upper_bound(
+        kCaseFoldRanges, end, c, [](WCHAR wanted, const platform::CaseFoldRange& range) { return wanted < range.start; });
+    if (row == kCaseFoldRanges) return c;
+    --row;
+    if (c > row->end || (c - row->start) % row->stride != 0) return c;
+    return static_cast<WCHAR>(c + row->delta);
 }
+
+WCHAR WideToUpper(WCHAR c) { return WideFoldCase(c); }
 
 WCHAR WideToLower(WCHAR c) {
     if (c >= u'A' && c <= u'Z') return static_cast<WCHAR>(c + 32);
@@ -61,8 +72,8 @@ int WideCompareNoCaseN(const WCHAR* a, const WCHAR* b, size_t count) {
     if (!a) a = &empty;
     if (!b) b = &empty;
     for (size_t i = 0; i < count; ++i) {
-        int ca = WideToUpper(a[i]);
-        int cb = WideToUpper(b[i]);
+        int ca = WideFoldCase(a[i]);
+        int cb = WideFoldCase(b[i]);
         if (ca != cb || ca == 0) return ca - cb;
     }
     return 0;
@@ -73,7 +84,7 @@ int WideCompareNoCase(const WCHAR* a, const WCHAR* b) { return WideCompareNoCase
 bool WideEqualsNoCase(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (WideToUpper(a[i]) != WideToUpper(b[i])) return false;
+        if (WideFoldCase(a[i]) != WideFoldCase(b[i])) return false;
     }
     return true;
 }

@@ -1,88 +1,120 @@
 // Fuzz target: arbitrary bytes stored as the printer's default device mode, then a context's device
-// mode created from it. The created device mode must carry this driver's section starts, and no
-// step may read outside the stored bytes (AddressSanitizer watches).
+// mode created from it over the sample model's compiled image. The created device mode must carry
+// this driver's section starts, and no step may read outside the stored bytes (AddressSanitizer
+// watches). The stored default is held in memory (devmode_stored_default.h) and the context has no
+// printer, so an input costs no registry or spooler work.
+//
+// With TAVL_FUZZ_WRITE_SEED=<file> the target writes the device mode built from the sample's
+// defaults to the file and exits: the seed that reaches the adoption of a stored default.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
-#include "common/model_tables/context_template.h"
+#include "common/context/printer_context.h"
 #include "common/devmode/devmode_defaults.h"
 #include "common/devmode/devmode_layout.h"
-#include "common/context/printer_context.h"
+#include "common/model_compiler/model_description_file.h"
+#include "common/model_compiler/model_lexer.h"
+#include "common/model_image/model_image_builder.h"
+#include "common/model_tables/context_template.h"
 #include "common/settings/setting_catalogue.h"
+#include "devmode_stored_default.h"
 #include "platform/machine_control.h"
 #include "platform/win32.h"
 
 namespace {
 
-// One machine with one printer for the whole run, and a context over it.
-struct FuzzPrinter {
-    HANDLE user = nullptr;
-    HANDLE admin = nullptr;
+// The sample model compiled once: its items' defaults are what the device mode is built from.
+tavl::ModelImageBlock CompileSampleModel() {
+    std::ifstream in(std::string(TAVL_SOURCE_DIR) + "/samples/TAVL5000.TPD", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string description = text.str();
+    tavl::DescriptionReader reader(description.data(), description.size());
+    std::unique_ptr<tavl::ParseState> state = tavl::ParseModelDescriptionFrom(reader);
+    return state ? tavl::BuildModelImage(*state) : nullptr;
+}
+
+// A resource DLL of the build, copied into the machine and loaded as a data file.
+HMODULE LoadBuiltResourceDll(const std::string& name) {
+    const std::u16string windowsPath = u"C:\\TAVL\\" + std::u16string(name.begin(), name.end());
+    std::error_code error;
+    const std::filesystem::path host = tavl::machine::HostPath(windowsPath);
+    std::filesystem::create_directories(host.parent_path(), error);
+    std::filesystem::copy_file(std::string(TAVL_BINARY_DIR) + "/package/" + name, host,
+                               std::filesystem::copy_options::overwrite_existing, error);
+    return error ? nullptr : LoadLibraryExW(windowsPath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+}
+
+// One machine for the whole run, the sample's image, the language DLL a context keeps loaded, and
+// the setting table.
+struct FuzzFixture {
     tavl::ModelRecord model = *tavl::GetTemplateModelRecord();
     std::vector<tavl::SettingItem> rows;
     tavl::SettingItemTable table{};
     std::unique_ptr<tavl::ContextWorkArea> workArea = std::make_unique<tavl::ContextWorkArea>();
+    tavl::ModelImageBlock image;
+    HMODULE languageDll = nullptr;
     std::string root;
 
-    FuzzPrinter() {
+    FuzzFixture() {
         root = (std::filesystem::temp_directory_path() / ("tavl-devmode-fuzz-" + std::to_string(getpid()))).string();
         if (!tavl::machine::Create(root) || !tavl::machine::SetRoot(root)) std::abort();
-        tavl::machine::DriverSetup driver;
-        driver.name = u"TAVL Fuzz Driver";
-        driver.driverFile = u"tavlgr.dll";
-        driver.configFile = u"tavlui.dll";
-        driver.dataFile = u"model.tmd";
-        tavl::machine::PrinterSetup printer;
-        printer.name = u"Fuzz Printer";
-        printer.driverName = driver.name;
-        if (!tavl::machine::InstallDriver(driver) || !tavl::machine::InstallPrinter(printer)) std::abort();
-        std::u16string name = printer.name;
-        PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-        if (!OpenPrinterW(name.data(), &user, nullptr) || !OpenPrinterW(name.data(), &admin, &defaults)) std::abort();
         const auto catalogue = tavl::GetSettingCatalogue();
         rows.assign(catalogue.begin(), catalogue.end());
         table = tavl::SettingItemTable{static_cast<int16_t>(rows.size()), rows.data()};
         workArea->testAdministrator = 1;
+        image = CompileSampleModel();
+        languageDll = LoadBuiltResourceDll("TVK7K1us.DLL");
+        if (!image || !languageDll) std::abort();
     }
-    ~FuzzPrinter() {
-        ClosePrinter(user);
-        ClosePrinter(admin);
+    ~FuzzFixture() {
+        FreeLibrary(languageDll);
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }
+
+    tavl::DriverDevModeBlock Create(uint16_t kind) {
+        tavl::PrinterContext context{};
+        context.modelRecord = &model;
+        context.settingItems = &table;
+        context.workArea = workArea.get();
+        context.modelImage = image.get();
+        context.languageResourceDll = languageDll;
+        return tavl::DriverDevModeBlock(tavl::CreateContextDevMode(&context, kind));
+    }
 };
 
-FuzzPrinter& Printer() {
-    static FuzzPrinter printer;
-    return printer;
+FuzzFixture& Fixture() {
+    static FuzzFixture fixture;
+    return fixture;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzPrinter& printer = Printer();
-    // The spooler copies dmSize + dmDriverExtra bytes (at most 2 x 65,535): the input, then zeros.
-    std::vector<uint8_t> bytes(data, data + size);
-    bytes.resize(std::max<size_t>(size, 2 * 65536), 0);
-    PRINTER_INFO_2W info{};
-    info.pDevMode = reinterpret_cast<DEVMODEW*>(bytes.data());
-    if (!SetPrinterW(printer.admin, 2, reinterpret_cast<LPBYTE>(&info), 0)) return 0;
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const char* seedPath = std::getenv("TAVL_FUZZ_WRITE_SEED");
+    if (!seedPath) return 0;
+    tavl::fuzz::StoreDefaultDevMode(nullptr, 0);
+    tavl::DriverDevModeBlock devmode = Fixture().Create(0);
+    std::ofstream out(seedPath, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(devmode.get()), tavl::GetFullDevModeSize());
+    std::exit(out ? 0 : 1);
+}
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzFixture& fixture = Fixture();
+    if (!tavl::fuzz::StoreDefaultDevMode(data, size)) return 0;
     for (uint16_t kind : {0, 3}) {
-        tavl::PrinterContext context{};
-        context.printer = printer.user;
-        context.modelRecord = &printer.model;
-        context.settingItems = &printer.table;
-        context.workArea = printer.workArea.get();
-        tavl::DriverDevModeBlock devmode(tavl::CreateContextDevMode(&context, kind));
+        tavl::DriverDevModeBlock devmode = fixture.Create(kind);
         if (!devmode) std::abort();
         if (tavl::DmReadU16(devmode.get(), 361) != 0 || tavl::DmReadU16(devmode.get(), 363) != 1236 ||
             tavl::DmReadU16(devmode.get(), 365) != 2256) {

@@ -164,6 +164,10 @@ TEST(CodePage, UnmappableCharactersBecomeTheDefault) {
         {1252, u"\u0080", nullptr, "?", TRUE},  // a C1 control 1252 does not define
         {932, u"\u00E9", nullptr, "?", TRUE},
         {932, u"x\u00E9", "\x81\x45", "x\x81\x45", TRUE},  // a double-byte default
+        // No best fit: look-alikes of quotes and separators never become the real ones.
+        {1252, u"\uFF02a\uFF02", nullptr, "?a?", TRUE},  // full-width quotation marks, not '"'
+        {1252, u"a\u2215b\uFF3Cc", nullptr, "a?b?c", TRUE},  // division slash, full-width backslash
+        {1252, u"k\uFF1Dv\uFF1B", nullptr, "k?v?", TRUE},  // full-width '=' and ';'
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf8FromWide(c.wide));

@@ -25,6 +25,24 @@ machine::OsVersion Version(DWORD major, DWORD minor, WORD servicePack, WORD suit
     return os;
 }
 
+TEST(GetVersionEx, TheDefaultMachineAnswersAsADesktopOfToday) {
+    test::TestMachine machine;
+    OSVERSIONINFOEXW info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+    ASSERT_TRUE(GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&info)));
+    EXPECT_EQ(info.dwMajorVersion, 10u);
+    EXPECT_EQ(info.wProductType, 1);  // VER_NT_WORKSTATION
+    // Terminal services are always installed; one interactive session (remote desktop).
+    EXPECT_EQ(info.wSuiteMask, VER_SUITE_TERMINAL | VER_SUITE_SINGLEUSERTS);
+    for (WORD suite : {WORD{VER_SUITE_TERMINAL}, WORD{VER_SUITE_SINGLEUSERTS}}) {
+        SCOPED_TRACE(suite);
+        OSVERSIONINFOEXW wanted{};
+        wanted.dwOSVersionInfoSize = sizeof(wanted);
+        wanted.wSuiteMask = suite;
+        EXPECT_TRUE(VerifyVersionInfoW(&wanted, VER_SUITENAME, VerSetConditionMask(0, VER_SUITENAME, VER_AND)));
+    }
+}
+
 TEST(GetVersionEx, FillsTheBlockItsSizeNames) {
     test::TestMachine machine;
     machine::OsVersion os = Version(5, 0, 4, VER_SUITE_TERMINAL);

@@ -1,8 +1,12 @@
 // INI profile calls: Windows' value, enumeration and buffer-size rules, writes that keep the file's
 // lines, deletes, encodings on disk, and writers in several processes at once.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -71,7 +75,7 @@ TEST_F(ProfileTest, ValuesReadWithWindowsRules) {
         {u"Main", u"Unbalanced", u"d", u"\"abc"},
         {u"Main", u"Inner", u"d", u"a\"b\"c"},
         {u"Main", u"Empty", u"d", u""},
-        {u"Main", u"NoEquals", u"d", u""},
+        {u"Main", u"NoEquals", u"d", u"d"},  // a line without '=' is not a key
         {u"Main", u"Twice", u"d", u"first"},
         {u"Main", u";Hidden", u"d", u"d"},
         {u"Main", u"comment", u"d", u"d"},
@@ -122,10 +126,12 @@ TEST_F(ProfileTest, MultiStringsEndInTwoNulsWhenCut) {
         std::u16string buffer;
     };
     auto multi = [](const char16_t* text, size_t length) { return std::u16string(text, length); };
-    // Section names: "A\0b\0Ccc\0\0" (the second [a] is the same section).
+    // Section names: "A\0b\0Ccc\0\0" (the second [a] is the same section). Windows reports the names
+    // whole only with a character to spare: a buffer of exactly their size is cut like a short one
+    // (size - 2 characters, two NULs) and answers size - 2.
     const Case names[] = {
         {10, 8, multi(u"A\0b\0Ccc\0\0", 9) + Filled(1)},
-        {9, 8, multi(u"A\0b\0Ccc\0\0", 9) + Filled(1)},
+        {9, 7, multi(u"A\0b\0Ccc\0\0", 9) + Filled(1)},
         {8, 6, multi(u"A\0b\0Cc\0\0", 8) + Filled(2)},
         {5, 3, multi(u"A\0b\0\0", 5) + Filled(5)},
         {4, 2, multi(u"A\0\0\0", 4) + Filled(6)},
@@ -150,6 +156,8 @@ TEST_F(ProfileTest, MultiStringsEndInTwoNulsWhenCut) {
         std::u16string buffer;
     } sections[] = {
         {"keys, room to spare", 10, 6, multi(u"k1\0k2\0\0", 7)},
+        {"keys, one to spare", 8, 6, multi(u"k1\0k2\0\0", 7)},
+        {"keys, exact fit", 7, 5, multi(u"k1\0k2\0\0", 7)},
         {"keys, cut", 6, 4, multi(u"k1\0k\0\0", 6)},
         {"lines, exact fit", 12, 11, multi(u"k1=1\0k2=22\0\0", 12)},
         {"lines, one short", 11, 9, multi(u"k1=1\0k2=2\0\0", 11)},
@@ -208,7 +216,8 @@ TEST_F(ProfileTest, MissingFileOrFolder) {
 TEST_F(ProfileTest, IntegersReadLeadingDigits) {
     WriteFile(
         "[N]\r\ndec=42\r\nneg=-7\r\nplus=+5\r\nhex=0x1F\r\nHEX=0X1f\r\ntail=12abc\r\nword=abc\r\n"
-        "empty=\r\nspaced=  9  \r\nquoted=\"17\"\r\nzerox=0x\r\nmax=4294967295\r\nnegHex=-0x10\r\n");
+        "empty=\r\nspaced=  9  \r\nquoted=\"17\"\r\nzerox=0x\r\nmax=4294967295\r\nnegHex=-0x10\r\nbare\r\n"
+        "sign=-\r\n");
     struct Case {
         const char16_t* key;
         UINT expected;
@@ -216,13 +225,52 @@ TEST_F(ProfileTest, IntegersReadLeadingDigits) {
     const Case cases[] = {
         {u"dec", 42},         {u"neg", static_cast<UINT>(-7)}, {u"plus", 5},
         {u"hex", 31},         {u"HEX", 31},                    {u"tail", 12},
-        {u"word", 99},        {u"empty", 99},                  {u"spaced", 9},
+        {u"word", 0},         {u"empty", 0},                   {u"spaced", 9},
         {u"quoted", 17},      {u"zerox", 0},                   {u"max", 4294967295u},
-        {u"negHex", static_cast<UINT>(-16)}, {u"missing", 99},
+        {u"negHex", static_cast<UINT>(-16)}, {u"missing", 99}, {u"bare", 99}, {u"sign", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf8FromWide(c.key));
         EXPECT_EQ(GetPrivateProfileIntW(u"n", c.key, 99, kFile), c.expected);
+    }
+}
+
+TEST_F(ProfileTest, LinesWithoutEqualsAreNotKeys) {
+    WriteFile("[S]\r\nplain\r\nk=v\r\n  spaced line  \r\n=empty key\r\n");
+    struct Case {
+        const char* name;
+        std::u16string result;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"value of a bare line", ReadString(u"S", u"plain", u"d"), u"d"},
+        {"value of a bare line with blanks", ReadString(u"S", u"spaced line", u"d"), u"d"},
+        {"key list", ReadString(u"S", nullptr), std::u16string(u"k\0", 2)},
+        {"section lines", ReadSection(u"S"), std::u16string(u"plain\0k=v\0spaced line\0=empty key\0", 33)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.result, c.expected);
+    }
+    EXPECT_EQ(GetPrivateProfileIntW(u"S", u"plain", 7, kFile), 7u);
+    // Setting it adds a key; the bare line stays as it was.
+    EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"plain", u"x", kFile));
+    EXPECT_EQ(FileBytes(), "[S]\r\nplain\r\nk=v\r\n  spaced line  \r\n=empty key\r\nplain=x\r\n");
+    EXPECT_EQ(ReadString(u"S", u"plain", u"d"), u"x");
+}
+
+TEST_F(ProfileTest, WriteWithoutSectionFailsAsOnWindows) {
+    struct Case {
+        const char16_t* key;
+        const char16_t* value;
+    };
+    const Case cases[] = {{u"k", u"v"}, {u"k", nullptr}, {nullptr, u"v"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.key ? "key" : "no key") << ", " << (c.value ? "value" : "no value"));
+        SetLastError(0xdeadbeef);
+        EXPECT_FALSE(WritePrivateProfileStringW(nullptr, c.key, c.value, kFile));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+        EXPECT_EQ(GetFileAttributesW(kFile), INVALID_FILE_ATTRIBUTES);
     }
 }
 
@@ -371,6 +419,87 @@ TEST_F(ProfileTest, WritersInSeveralProcessesLoseNothing) {
             EXPECT_EQ(ReadString(u"Shared", key), key);
         }
     }
+}
+
+TEST_F(ProfileTest, ChangesByOthersAreSeenAtOnce) {
+    // Each new version has the size of the one before and comes within the same clock tick, the case
+    // a copy checked by size and time alone would miss.
+    auto version = [](int round) {
+        char bytes[32];
+        std::snprintf(bytes, sizeof bytes, "[S]\r\nk=%02d\r\n", round);
+        return std::string(bytes);
+    };
+    auto value = [](int round) {
+        WCHAR text[8];
+        FormatWide(text, 8, u"%02d", round);
+        return std::u16string(text);
+    };
+    // Something else rewrites the file in place (same inode).
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        WriteFile(version(round));
+        ASSERT_EQ(ReadString(u"S", u"k"), value(round));
+    }
+    // Another process writes through the profile calls.
+    for (int round = 40; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(test::RunInChildProcess([&] {
+            return WritePrivateProfileStringW(u"S", u"k", value(round).c_str(), kFile) != FALSE;
+        }));
+        ASSERT_EQ(ReadString(u"S", u"k"), value(round));
+    }
+}
+
+TEST_F(ProfileTest, AKilledWriterLeavesTheOldOrTheNewFile) {
+    // Every version of the file holds 300 keys, all with the same value: a torn file would mix values
+    // or miss keys.
+    auto fill = [](const char16_t* value) {
+        std::u16string block;
+        for (int k = 0; k < 300; ++k) {
+            WCHAR line[64];
+            FormatWide(line, 64, u"key%d=%s", k, value);
+            block.append(line);
+            block += u'\0';
+        }
+        block += u'\0';
+        return block;
+    };
+    const std::u16string blocks[] = {fill(u"first version of the values"), fill(u"second")};
+    ASSERT_TRUE(WritePrivateProfileSectionW(u"S", blocks[0].c_str(), kFile));
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        SCOPED_TRACE(attempt);
+        pid_t writer = test::StartChildProcess([&] {
+            for (int i = 0;; ++i) WritePrivateProfileSectionW(u"S", blocks[i % 2].c_str(), kFile);
+            return 0;
+        });
+        ASSERT_GT(writer, 0);
+        usleep(static_cast<useconds_t>(2000 + attempt * 3000));
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        WCHAR first[64];
+        GetPrivateProfileStringW(u"S", u"key0", u"", first, 64, kFile);
+        for (int k = 0; k < 300; ++k) {
+            WCHAR key[16];
+            FormatWide(key, 16, u"key%d", k);
+            ASSERT_EQ(ReadString(u"S", key), first) << Utf8FromWide(key);
+        }
+        EXPECT_TRUE(std::u16string(first) == u"first version of the values" || std::u16string(first) == u"second");
+    }
+    // The next write cleans up what a killed writer left beside the file.
+    EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"after", u"1", kFile));
+    const std::filesystem::path folder = std::filesystem::path(machine_.HostPath(kFile)).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_NE(entry.path().filename().string().rfind(".~", 0), 0u) << entry.path();
+    }
+}
+
+TEST_F(ProfileTest, TemporaryFileLeftByAKilledWriterIsReplaced) {
+    WriteFile("[S]\r\nk=v\r\n");
+    const std::string left = std::filesystem::path(machine_.HostPath(kFile)).parent_path() / ".~test.ini.tmp";
+    ASSERT_TRUE(machine_.WriteHostFile(u"C:\\WINDOWS\\.~test.ini.tmp", "half a fi"));
+    EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"n", u"1", kFile));
+    EXPECT_EQ(FileBytes(), "[S]\r\nk=v\r\nn=1\r\n");
+    EXPECT_FALSE(std::filesystem::exists(left));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // size contracts, keys, enumeration, the text files and what other processes see.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,64 +11,14 @@
 
 #include "platform/machine_control.h"
 #include "platform/win32.h"
+#include "registry_test_helpers.h"
 #include "support/child_processes.h"
 #include "support/test_machine.h"
 
 namespace tavl {
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-Bytes Utf16(std::u16string_view text, bool terminated = true) {
-    Bytes bytes;
-    for (WCHAR c : text) {
-        bytes.push_back(static_cast<BYTE>(c & 0xFF));
-        bytes.push_back(static_cast<BYTE>(c >> 8));
-    }
-    if (terminated) bytes.insert(bytes.end(), {0, 0});
-    return bytes;
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Owns an HKEY for the length of a test.
-class Key {
-public:
-    Key() = default;
-    ~Key() {
-        if (key_) RegCloseKey(key_);
-    }
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
-    HKEY* Out() { return &key_; }
-    HKEY Get() const { return key_; }
-
-private:
-    HKEY key_ = nullptr;
-};
-
-LONG Create(HKEY parent, const char16_t* path, Key& key, DWORD* disposition = nullptr) {
-    return RegCreateKeyExW(parent, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                           key.Out(), disposition);
-}
-
-LONG Set(HKEY key, const char16_t* name, DWORD type, const Bytes& data) {
-    return RegSetValueExW(key, name, 0, type, data.data(), static_cast<DWORD>(data.size()));
-}
-
-// Reads a value whole; ERROR_SUCCESS and its type and bytes, or the error.
-LONG Query(HKEY key, const char16_t* name, DWORD& type, Bytes& data) {
-    DWORD size = 0;
-    LONG status = RegQueryValueExW(key, name, nullptr, &type, nullptr, &size);
-    if (status != ERROR_SUCCESS) return status;
-    data.assign(size, 0xcc);
-    return RegQueryValueExW(key, name, nullptr, &type, data.data(), &size);
-}
+using namespace test::registry;
 
 struct TypedValue {
     const char16_t* name;
@@ -114,6 +65,7 @@ TEST(RegistryValues, TypedValuesKeepTypeAndExactSize) {
     }
     ExpectTypedValues(key.Get());
 
+    ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
     std::string text = ReadText(machine.Root() + "/registry/HKLM.reg");
     EXPECT_EQ(text.rfind("REGEDIT4\n", 0), 0u);
     EXPECT_NE(text.find("\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ZORVI\\TavlDrv]\n"), std::string::npos);
@@ -134,6 +86,7 @@ TEST(RegistryValues, HiveFileRoundTripsIntoAnotherMachine) {
         for (const TypedValue& value : TypedValues()) Set(key.Get(), value.name, value.type, value.data);
         Key empty;
         ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Empty Key", empty), ERROR_SUCCESS);
+        ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
         text = ReadText(machine.Root() + "/registry/HKLM.reg");
     }
     test::TestMachine copy;
@@ -143,9 +96,15 @@ TEST(RegistryValues, HiveFileRoundTripsIntoAnotherMachine) {
     ExpectTypedValues(key.Get());
     Key empty;
     EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Empty Key", 0, KEY_READ, empty.Out()), ERROR_SUCCESS);
-    // Writing the hive back changes nothing.
+    // Writing the hive back changes nothing but the generation of its change log.
     ASSERT_EQ(Set(key.Get(), u"Count", REG_DWORD, Bytes{0x0a, 0, 0, 0}), ERROR_SUCCESS);
-    EXPECT_EQ(ReadText(copy.Root() + "/registry/HKLM.reg"), text);
+    ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+    auto withoutGeneration = [](std::string hive) {
+        size_t line = hive.find("; change log generation ");
+        if (line != std::string::npos) hive.erase(line, hive.find('\n', line) - line);
+        return hive;
+    };
+    EXPECT_EQ(withoutGeneration(ReadText(copy.Root() + "/registry/HKLM.reg")), withoutGeneration(text));
 }
 
 TEST(RegistryValues, ReadsHandWrittenRegedit4Text) {
@@ -316,6 +275,35 @@ TEST(RegistryKeys, EnumerationAndDeletion) {
     EXPECT_EQ(RegSetValueExW(gamma.Get(), u"x", 0, REG_DWORD, data, 4), ERROR_KEY_DELETED);
 }
 
+// Keys with many values find them by name through an index that follows sets and removals.
+TEST(RegistryKeys, ManyValuesFoundAfterRemovals) {
+    test::TestMachine machine;
+    Key key;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Many", key), ERROR_SUCCESS);
+    auto name = [](int i) { return WideFromUtf8("Value" + std::to_string(i)); };
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(Set(key.Get(), name(i).c_str(), REG_DWORD, Bytes{BYTE(i), 0, 0, 0}), ERROR_SUCCESS);
+    for (int i : {0, 17, 39}) ASSERT_EQ(RegDeleteValueW(key.Get(), name(i).c_str()), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key.Get(), u"VALUE17", REG_DWORD, Bytes{99, 0, 0, 0}), ERROR_SUCCESS);  // now last
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        DWORD type = 0;
+        Bytes data;
+        bool removed = i == 0 || i == 39;
+        ASSERT_EQ(Query(key.Get(), WideFromUtf8("vALUE" + std::to_string(i)).c_str(), type, data),
+                  removed ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS);
+        if (!removed) {
+            EXPECT_EQ(data[0], i == 17 ? 99 : i);
+        }
+    }
+    WCHAR text[16];
+    DWORD chars = 16;
+    ASSERT_EQ(RegEnumValueW(key.Get(), 37, text, &chars, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(std::u16string(text), u"VALUE17");
+    chars = 16;
+    ASSERT_EQ(RegEnumValueW(key.Get(), 15, text, &chars, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(std::u16string(text), u"Value16");
+}
+
 TEST(RegistryProcesses, ChangesAreSeenByOtherProcesses) {
     test::TestMachine machine;
     Key key;
@@ -336,17 +324,22 @@ TEST(RegistryProcesses, ChangesAreSeenByOtherProcesses) {
     // Writers in several processes at once lose nothing.
     constexpr int kWriters = 4;
     constexpr int kValuesEach = 25;
+    auto WriterValueName = [](int w, int v) {
+        char name[32];
+        std::snprintf(name, sizeof name, "w%dv%d", w, v);
+        return WideFromUtf8(name);
+    };
     EXPECT_TRUE(test::RunInChildProcesses(kWriters, [&](int w) {
         bool ok = true;
         for (int v = 0; v < kValuesEach; ++v) {
-            std::u16string name = WideFromUtf8("w" + std::to_string(w) + "v" + std::to_string(v));
+            const std::u16string name = WriterValueName(w, v);
             ok = ok && Set(key.Get(), name.c_str(), REG_DWORD, Bytes{BYTE(w), BYTE(v), 0, 0}) == ERROR_SUCCESS;
         }
         return ok;
     }));
     for (int w = 0; w < kWriters; ++w) {
         for (int v = 0; v < kValuesEach; ++v) {
-            std::u16string name = WideFromUtf8("w" + std::to_string(w) + "v" + std::to_string(v));
+            const std::u16string name = WriterValueName(w, v);
             SCOPED_TRACE(Utf8FromWide(name));
             ASSERT_EQ(Query(key.Get(), name.c_str(), type, data), ERROR_SUCCESS);
             EXPECT_EQ(data, (Bytes{BYTE(w), BYTE(v), 0, 0}));

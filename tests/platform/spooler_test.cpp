@@ -98,8 +98,8 @@ TEST_F(Spooler, OpenPrinterByNameWithoutRegardToCase) {
     EXPECT_FALSE(ClosePrinter(other));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 
-    for (const char16_t* name : {u"No Such Printer", u"", static_cast<const char16_t*>(nullptr)}) {
-        SCOPED_TRACE(name ? Utf8FromWide(name) : "(null)");
+    for (const char16_t* name : {u"No Such Printer", u""}) {
+        SCOPED_TRACE(Utf8FromWide(name));
         SetLastError(0xdeadbeef);
         other = reinterpret_cast<HANDLE>(1);
         EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(name), &other, nullptr));
@@ -115,6 +115,48 @@ TEST_F(Spooler, OpenPrinterByNameWithoutRegardToCase) {
     PRINTER_DEFAULTSW use{nullptr, nullptr, PRINTER_ACCESS_USE};
     ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &other, &use));
     ClosePrinter(other);
+}
+
+TEST_F(Spooler, ANullNameOpensThePrintServer) {
+    struct Case {
+        const char* name;
+        bool administrator;
+        ACCESS_MASK access;  // 0: no defaults
+        bool opens;
+    };
+    const Case cases[] = {
+        {"no defaults", false, 0, true},
+        {"enumerate", false, SERVER_ACCESS_ENUMERATE, true},
+        {"administer, administrator", true, SERVER_ALL_ACCESS, true},
+        {"administer, ordinary user", false, SERVER_ALL_ACCESS, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        machine::SetCurrentUser({u"someone", c.administrator});
+        PRINTER_DEFAULTSW defaults{nullptr, nullptr, c.access};
+        HANDLE server = reinterpret_cast<HANDLE>(1);
+        SetLastError(0xdeadbeef);
+        ASSERT_EQ(OpenPrinterW(nullptr, &server, c.access ? &defaults : nullptr), c.opens ? TRUE : FALSE);
+        if (!c.opens) {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+            EXPECT_EQ(server, nullptr);
+            continue;
+        }
+        ASSERT_NE(server, nullptr);
+        // The server is no printer: the printer calls refuse its handle.
+        DWORD needed = 0;
+        SetLastError(0xdeadbeef);
+        EXPECT_FALSE(GetPrinterW(server, 2, nullptr, 0, &needed));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+        SetLastError(0xdeadbeef);
+        EXPECT_FALSE(GetPrinterDriverW(server, nullptr, 3, nullptr, 0, &needed));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+        DWORD type = 0;
+        EXPECT_EQ(GetPrinterDataW(server, const_cast<LPWSTR>(u"x"), &type, nullptr, 0, &needed),
+                  static_cast<DWORD>(ERROR_INVALID_HANDLE));
+        EXPECT_TRUE(ClosePrinter(server));
+        EXPECT_FALSE(ClosePrinter(server));
+    }
 }
 
 TEST_F(Spooler, PrinterInfo2PacksStringsBehindTheRecord) {
@@ -257,12 +299,80 @@ TEST_F(Spooler, DriverInfoGivesFullPathsInTheDriverFolder) {
     EXPECT_LT(level2.size(), buffer.size());
 
     DWORD needed = 0;
+    for (DWORD level : {0u, 7u}) {
+        SCOPED_TRACE(level);
+        SetLastError(0xdeadbeef);
+        EXPECT_FALSE(GetPrinterDriverW(printer_, nullptr, level, nullptr, 0, &needed));
+        EXPECT_EQ(GetLastError(), 124u);  // ERROR_INVALID_LEVEL
+    }
     SetLastError(0xdeadbeef);
     EXPECT_FALSE(GetPrinterDriverW(printer_, const_cast<LPWSTR>(u"Windows IA64"), 3, nullptr, 0, &needed));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_ENVIRONMENT));
     SetLastError(0xdeadbeef);
     EXPECT_FALSE(GetPrinterDriverW(printer_, const_cast<LPWSTR>(u"Windows x64"), 3, nullptr, 0, &needed));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_UNKNOWN_PRINTER_DRIVER));
+}
+
+TEST_F(Spooler, DriverInfoAtEveryLevel) {
+    const std::u16string folder = u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\";
+    auto text = [](const WCHAR* value) { return value ? std::u16string(value) : std::u16string(u"(null)"); };
+
+    Bytes level1 = DriverInfo(1);
+    DRIVER_INFO_1W info1;
+    std::memcpy(&info1, level1.data(), sizeof info1);
+    EXPECT_EQ(text(info1.pName), kDriver);
+    EXPECT_EQ(level1.size(), sizeof info1 + sizeof(kDriver));
+
+    // Levels 4 and 6 extend level 3; level 5 extends level 2.
+    Bytes level4 = DriverInfo(4);
+    DRIVER_INFO_4W info4;
+    std::memcpy(&info4, level4.data(), sizeof info4);
+    Bytes level6 = DriverInfo(6);
+    DRIVER_INFO_6W info6;
+    std::memcpy(&info6, level6.data(), sizeof info6);
+    Bytes level5 = DriverInfo(5);
+    DRIVER_INFO_5W info5;
+    std::memcpy(&info5, level5.data(), sizeof info5);
+    struct Field {
+        const char* name;
+        std::u16string value;
+        std::u16string expected;
+    };
+    const Field fields[] = {
+        {"4 name", text(info4.pName), kDriver},
+        {"4 config", text(info4.pConfigFile), folder + u"tavlui.dll"},
+        {"4 help", text(info4.pHelpFile), folder + u"TVK8KSus.HLP"},
+        {"4 datatype", text(info4.pDefaultDataType), u"RAW"},
+        {"4 previous names", text(info4.pszzPreviousNames), u"(null)"},
+        {"5 environment", text(info5.pEnvironment), u"Windows NT x86"},
+        {"5 driver", text(info5.pDriverPath), folder + u"tavlgr.dll"},
+        {"5 data", text(info5.pDataFile), folder + u"TAVL5000.TPD"},
+        {"6 driver", text(info6.pDriverPath), folder + u"tavlgr.dll"},
+        {"6 dependent", text(info6.pDependentFiles), folder + u"tavlexc.DLL"},
+        {"6 monitor", text(info6.pMonitorName), u"(null)"},
+        {"6 previous names", text(info6.pszzPreviousNames), u"(null)"},
+        {"6 maker", text(info6.pszMfgName), u"(null)"},
+        {"6 URL", text(info6.pszOEMUrl), u"(null)"},
+        {"6 hardware id", text(info6.pszHardwareID), u"(null)"},
+        {"6 provider", text(info6.pszProvider), u"(null)"},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(f.value, f.expected);
+    }
+    EXPECT_EQ(info4.cVersion, 3u);
+    EXPECT_EQ(info5.cVersion, 3u);
+    EXPECT_EQ(info5.dwDriverAttributes, static_cast<DWORD>(DRIVER_USERMODE));
+    EXPECT_EQ(info5.dwConfigVersion, 0u);
+    EXPECT_EQ(info5.dwDriverVersion, 0u);
+    EXPECT_EQ(info6.cVersion, 3u);
+    EXPECT_EQ(info6.ftDriverDate.dwLowDateTime | info6.ftDriverDate.dwHighDateTime, 0u);
+    EXPECT_EQ(info6.dwlDriverVersion, 0u);
+    EXPECT_TRUE(Inside(level6, info6.pDependentFiles));
+    // The strings of each level follow its own record.
+    EXPECT_EQ(level4.size(), DriverInfo(3).size() + sizeof(DRIVER_INFO_4W) - sizeof(DRIVER_INFO_3W));
+    EXPECT_EQ(level6.size(), level4.size() + sizeof(DRIVER_INFO_6W) - sizeof(DRIVER_INFO_4W));
+    EXPECT_EQ(level5.size(), DriverInfo(2).size() + sizeof(DRIVER_INFO_5W) - sizeof(DRIVER_INFO_2W));
 }
 
 TEST_F(Spooler, PrinterDataKeepsTypesAndExactSizes) {

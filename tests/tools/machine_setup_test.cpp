@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "machine_setup.h"
@@ -83,6 +85,64 @@ TEST(MachineSetup, InstallsTheSamplePrinter) {
     DWORD needed = 0;
     EXPECT_EQ(GetPrinterDataW(printer, const_cast<LPWSTR>(u"Permission"), nullptr, value, 4, &needed), 0u);
     ClosePrinter(printer);
+}
+
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Setting a machine root up again keeps what its user changed in machine.ini, and says so.
+TEST(MachineSetup, KeepsWhatTheUserChangedInMachineIni) {
+    test::TestMachine machine;
+    std::string report;
+    ASSERT_TRUE(setup::SetUpSampleMachine(machine.Root(), report)) << report;
+    const std::string answers = machine.Root() + "/machine.ini";
+    std::string text = ReadText(answers);
+    const size_t at = text.find("AnsiCodePage=1252");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 17, "AnsiCodePage=932");
+    text += "UserName=Ola\n";
+    std::ofstream(answers, std::ios::binary | std::ios::trunc) << text;
+
+    ASSERT_TRUE(setup::SetUpSampleMachine(machine.Root(), report)) << report;
+    EXPECT_EQ(ReadText(answers), text);
+    EXPECT_NE(report.find("machine.ini: kept AnsiCodePage=932 (default 1252)"), std::string::npos) << report;
+    EXPECT_NE(report.find("machine.ini: kept UserName=Ola (default user)"), std::string::npos) << report;
+    EXPECT_EQ(report.find("kept OsMajor"), std::string::npos) << report;
+    EXPECT_EQ(machine::GetCurrentUser().name, u"Ola");
+}
+
+// A folder of the user's that is not a machine root is refused and left as it was; a new or empty
+// folder becomes one.
+TEST(MachineSetup, RefusesFoldersThatAreNotMachineRoots) {
+    test::TestMachine scratch;
+    const std::string base = scratch.Root() + "/scratch";
+    std::filesystem::create_directories(base + "/photos");
+    std::filesystem::create_directories(base + "/empty");
+    std::ofstream(base + "/photos/a.jpg") << "jpg";
+    std::ofstream(base + "/file.txt") << "text";
+    const struct {
+        std::string folder;
+        bool accepted;
+        const char* report;
+    } cases[] = {
+        {base + "/photos", false, "not empty and not a machine root"},
+        {base + "/file.txt", false, "Not a directory"},
+        {base + "/empty", true, "printer: TAVL Office 5000 on LPT1:"},
+        {base + "/new/machine", true, "printer: TAVL Office 5000 on LPT1:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::string report;
+        EXPECT_EQ(setup::SetUpSampleMachine(c.folder, report), c.accepted) << report;
+        EXPECT_NE(report.find(c.report), std::string::npos) << report;
+    }
+    EXPECT_FALSE(std::filesystem::exists(base + "/photos/machine.ini"));
+    EXPECT_EQ(ReadText(base + "/file.txt"), "text");
 }
 
 }  // namespace

@@ -1,291 +1,70 @@
 // tavl-model-summary: compiles a model description file and prints a readable summary of the
-// compiled image (items, options, rules, command templates, fonts) and the lines it skipped.
-#include <unistd.h>
-
+// compiled image (items, options, rules, command templates, fonts) and the lines it did not take.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "common/model_compiler/keyword_table.h"
 #include "common/model_image/model_image.h"
 #include "common/model_image/model_image_builder.h"
 #include "common/model_image/model_image_validation.h"
-#include "common/model_compiler/model_lexer.h"
-#include "common/model_compiler/model_parser_rule_names.h"
-#include "common/model_tables/option_lookup.h"
-#include "platform/machine_control.h"
+#include "description_input.h"
 #include "platform/wide_string.h"
+#include "summary_compile.h"
+#include "summary_print.h"
+#include "temporary_machine.h"
+#include "tool_command_line.h"
 
 namespace {
 
 using namespace tavl;
-using namespace tavl::image;
 
-// A temporary machine root for the platform calls the compiler makes (code page queries).
-class TemporaryMachine {
-public:
-    TemporaryMachine() {
-        std::string base = std::filesystem::temp_directory_path().string() + "/tavl-summary-XXXXXX";
-        if (mkdtemp(base.data()) && machine::Create(base) && machine::SetRoot(base)) root_ = base;
-    }
-    ~TemporaryMachine() {
-        if (root_.empty()) return;
-        machine::SetRoot("");
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);  // does not follow symbolic links
-    }
-    bool Ready() const { return !root_.empty(); }
+const tools::ToolDescription kTool = {
+    "tavl-model-summary", "MODEL_DESCRIPTION_FILE",
+    "Compiles a model description file as the driver does and prints what the compiler made of it:\n"
+    "items and options, rules, command templates and fonts, with the line number of every line it did\n"
+    "not take, and whether a cache file of the image would be refused (and why).\n"
+    "\n"
+    "Exits 0 when every line was taken, 1 when a line was not taken or the file cannot be read or is\n"
+    "not a text model description, 2 on a wrong command line. Files over 16 MiB are refused unread.\n"};
 
-private:
-    std::string root_;
-};
-
-// The number of the line holding byte offset (1-based, lines ended by LF).
-size_t LineOf(const std::string& text, size_t offset) {
-    size_t line = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) line += text[i] == '\n';
-    return line;
-}
-
-// Runs the compile loop, reporting every line that was not taken with its line number.
-std::unique_ptr<ParseState> CompileWithDiagnostics(const std::string& text, int& problems) {
-    DescriptionReader reader(text.data(), text.size());
-    auto state = std::make_unique<ParseState>();
-    LineTokens tokens;
-    ResetRuleNames(*state);
-    LexResult result;
-    while ((result = ReadDescriptionLine(tokens, reader)) == kLexReady || result == kLexBad) {
-        const size_t consumed = text.size() - reader.Remaining();
-        // The reader stands just past the line's last byte; a value may span several lines.
-        size_t line = LineOf(text, consumed ? consumed - 1 : 0);
-        if (result == kLexBad) {
-            std::printf("line %zu: malformed line, skipped\n", line);
-            ++problems;
-            continue;
-        }
-        for (const char c : tokens.value.text) line -= c == '\n' && line > 1;
-        if (DispatchDescriptionLine(*state, tokens) == kLexBad) {
-            std::printf("line %zu: *%s line not taken (unknown keyword or refused)\n", line,
-                        tokens.keyword.text.c_str());
-            ++problems;
-        }
-    }
-    ResetRuleNames(*state);
-    if (result != kLexEnd) {
-        std::printf("compilation failed: out of memory\n");
-        return nullptr;
-    }
-    if (!text.empty() && text.back() != '\n' && text.back() != '\r') {
-        std::printf("line %zu: last line has no line end and is not compiled\n", LineOf(text, text.size()));
-        ++problems;
-    }
-    return state;
-}
-
-const char* KindName(uint16_t itemKind) {
-    static const struct {
-        uint16_t kind;
-        const char* name;
-    } kNames[] = {{kind::kPickOne, "PickOne"},   {kind::kPickMany, "PickMany"}, {kind::kBoolean, "Boolean"},
-                  {kind::kNumeric, "Numeric"},   {kind::kString, "String"},     {kind::kPickPage, "PickPage"},
-                  {kind::kPickSlot, "PickSlot"}, {kind::kFontTable, "FontTbl"}};
-    for (const auto& row : kNames) {
-        if (row.kind == (itemKind & kind::kBlockMask)) return row.name;
-    }
-    return "(no value block)";
-}
-
-std::string KeyName(uint16_t optionKey) {
-    const OptionKeyEntry* entry = FindOptionKey(optionKey);
-    return entry ? entry->name : "key " + std::to_string(optionKey);
-}
-
-std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        char hex[8];
-        if (static_cast<unsigned char>(c) < 0x20 || c == '"' || static_cast<unsigned char>(c) >= 0x7F) {
-            std::snprintf(hex, sizeof hex, "<%02X>", static_cast<unsigned char>(c));
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-void PrintItems(const ModelImageView& view) {
-    std::printf("\nItems (list order):\n");
-    ForEachInList(view, view.FirstItem(), item::kNext, LinkForm::Plain, [&](ImageRecord node) {
-        const uint16_t itemKind = node.U16(item::kKind);
-        std::printf("  id %u %s: %s%s", node.U16(item::kItemId), KeyName(node.U16(item::kOptionKey)).c_str(),
-                    KindName(itemKind), (itemKind & kind::kIdentity) ? " Identity" : "");
-        if (itemKind & kind::kIdentity) {
-            std::printf(" of %s", KeyName(node.U16(item::kVariant)).c_str());
-        } else if (node.I16(item::kVariant) != 0) {
-            std::printf(" variant %d", node.I16(item::kVariant));
-        }
-        if (itemKind & 0x01) std::printf(", default option %u", node.U16(item::kDefaultIndex));
-        if (node.U32(item::kRules)) std::printf(", has rules");
-        std::printf("\n");
-        if (const ImageRecord pair = node.Link(item::kCommandPair)) {
-            std::printf("    commands %s %s\n", Quoted(pair.Text(command_pair::kFirst)).c_str(),
-                        Quoted(pair.Text(command_pair::kSecond)).c_str());
-        }
-        const ImageRecord block = node.Link(item::kValueBlock);
-        const uint16_t blockKind = itemKind & kind::kBlockMask;
-        if (!block) return true;
-        if (blockKind == kind::kBoolean) {
-            std::printf("    default %u, True %s, False %s\n", block.U32(boolean_block::kDefault),
-                        Quoted(block.Text(boolean_block::kTrueCommand)).c_str(),
-                        Quoted(block.Text(boolean_block::kFalseCommand)).c_str());
-        } else if (blockKind == kind::kNumeric) {
-            std::printf("    default %u, range %u-%u, width %u, scale %u, unit label %u\n",
-                        block.U32(numeric_block::kDefault), block.U32(numeric_block::kMinimum),
-                        block.U32(numeric_block::kMaximum), block.U16(numeric_block::kEditWidth),
-                        block.U16(numeric_block::kScale), block.U16(numeric_block::kUnitLabel));
-        } else if (blockKind == kind::kString) {
-            std::printf("    default value %u, max length %u, character set 0x%X, display 0x%X\n",
-                        block.U16(string_block::kDefaultValueId), block.U16(string_block::kMaxLength),
-                        block.U16(string_block::kCharacterSet), block.U16(string_block::kDisplay));
-        } else {
-            ForEachInList(view, block, option::kNext, LinkForm::Plain, [&](ImageRecord option) {
-                std::printf("    option value %u %s", option.U16(option::kValueId),
-                            Quoted(option.Text(option::kCommand)).c_str());
-                if (blockKind == kind::kPickPage) {
-                    uint32_t areas = 0;
-                    ForEachInList(view, option.Link(option::kPageAreas), page_area::kNext, LinkForm::Plain,
-                                  [&](ImageRecord) { return ++areas, true; });
-                    std::printf(" size %ux%u, %u areas", option.U32(option::kPageWidth),
-                                option.U32(option::kPageHeight), areas);
-                } else if (blockKind == kind::kPickSlot) {
-                    std::printf(" %u papers", option.U32(option::kSlotPaperCount));
-                } else if (blockKind == kind::kFontTable) {
-                    std::printf(" %u font pairs", option.U32(option::kFontPairCount));
-                }
-                std::printf("\n");
-                return true;
-            });
-        }
-        return true;
-    });
-}
-
-void PrintRules(const ParseState& state, const ModelImageView& view) {
-    std::printf("\nRules: %zu Judge, %zu Item, %zu Action, %zu Transact, %zu AlertAction, %zu Alert\n",
-                state.judges.size(), state.itemRules.size(), state.actionRules.size(), state.transactRules.size(),
-                state.alertActionRules.size(), state.alertRules.size());
-    std::printf("Exclusive records:\n");
-    ForEachInList(view, view.FirstExclusive(), exclusive::kNext, LinkForm::Plain, [&](ImageRecord record) {
-        static const struct {
-            uint32_t field;
-            const char* name;
-        } kFields[] = {{exclusive::kDisableCondition, "disable"}, {exclusive::kHideCondition, "hide"},
-                       {exclusive::kOptionRules, "option rules"},   {exclusive::kAlerts, "alerts"},
-                       {exclusive::kFirstActions, "actions 1"},     {exclusive::kSecondActions, "actions 2"}};
-        std::printf("  %s:", KeyName(record.U16(exclusive::kOptionKey)).c_str());
-        for (const auto& f : kFields) {
-            if (record.U32(f.field)) std::printf(" [%s]", f.name);
-        }
-        std::printf("\n");
-        return true;
-    });
-}
-
-void PrintCommandList(const ModelImageView& view, ImageRecord block, int depth);
-
-void PrintCommandNodes(const ModelImageView& view, ImageRecord list, int depth) {
-    ForEachInList(view, list, command_node::kNext, LinkForm::Plain, [&](ImageRecord node) {
-        std::printf("%*s", 4 + 2 * depth, "");
-        switch (node.U16(command_node::kKind)) {
-            case command_node::kKindGroup:
-                std::printf("group %s variant %d\n", KeyName(node.U16(command_node::kGroupOptionKey)).c_str(),
-                            node.I16(command_node::kGroupVariant));
-                break;
-            case command_node::kKindString:
-                std::printf("string %s\n", Quoted(node.Text(command_node::kStringData)).c_str());
-                break;
-            case command_node::kKindNested:
-                std::printf("nested:\n");
-                PrintCommandList(view, node.Link(command_node::kNestedBlock), depth + 1);
-                break;
-            default: std::printf("fonts\n"); break;
-        }
-        return true;
-    });
-}
-
-void PrintCommandList(const ModelImageView& view, ImageRecord block, int depth) {
-    const bool conditional = block.U32(command_block::kCondition) != 0;
-    std::printf("%*s%s\n", 4 + 2 * depth, "", conditional ? "when the condition holds:" : "always:");
-    PrintCommandNodes(view, block.Link(command_block::kFirstList), depth + 1);
-    if (block.U32(command_block::kSecondList)) {
-        std::printf("%*sotherwise:\n", 4 + 2 * depth, "");
-        PrintCommandNodes(view, block.Link(command_block::kSecondList), depth + 1);
-    }
-}
-
-void PrintTemplates(const ModelImageView& view) {
-    static const char* const kPoints[] = {"JobStart", "JobEnd", "DocReset", "PageStart", "PageEnd"};
-    std::printf("\nCommand templates:\n");
-    for (uint32_t point = 0; point < kCommandPointCount; ++point) {
-        const ImageRecord block = view.CommandBlock(static_cast<CommandPoint>(point));
-        if (!block) continue;
-        std::printf("  %s\n", kPoints[point]);
-        PrintCommandList(view, block, 0);
-    }
-    std::printf("\nFonts: %u device, %u cartridge\n", view.DeviceFontCount(), view.CartridgeFontCount());
-    for (uint32_t i = 0; view.DeviceFont(i); ++i) {
-        std::printf("  device %u %s\n", view.DeviceFont(i).U32(font_record::kId),
-                    Quoted(view.DeviceFont(i).Text(font_record::kName)).c_str());
-    }
-    for (uint32_t i = 0; view.CartridgeFont(i); ++i) {
-        std::printf("  cartridge %u %s\n", view.CartridgeFont(i).U32(font_record::kId),
-                    Quoted(view.CartridgeFont(i).Text(font_record::kName)).c_str());
-    }
+int Fail(const std::string& path, const std::string& why) {
+    std::fprintf(stderr, "%s: %s: %s\n", kTool.name, path.c_str(), why.c_str());
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s MODEL_DESCRIPTION_FILE\n", argv[0]);
-        return 2;
-    }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
-        return 1;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    const std::string text = content.str();
+    std::string path;
+    if (const auto exitCode = tools::ReadToolCommandLine(argc, argv, kTool, path)) return *exitCode;
+    std::string text, why;
+    if (!summary::ReadDescriptionInput(path, text, why)) return Fail(path, why);
 
-    TemporaryMachine machine;
-    if (!machine.Ready()) {
-        std::fprintf(stderr, "cannot set up a temporary machine\n");
-        return 1;
-    }
-    int problems = 0;
-    const std::unique_ptr<ParseState> state = CompileWithDiagnostics(text, problems);
-    if (!state) return 1;
+    summary::TemporaryMachine machine;
+    if (!machine.Ready()) return Fail(path, "cannot set up a temporary machine");
+    summary::CompileReport report;
+    const std::unique_ptr<ParseState> state = summary::CompileWithDiagnostics(text, report, stdout);
+    if (!state) return Fail(path, "out of memory");
+    if (report.linesTaken == 0) return Fail(path, "no statement taken, not a model description");
     const ModelImageBlock built = BuildModelImage(*state);
-    if (!built) {
-        std::printf("the compiled model does not fit one image\n");
-        return 1;
-    }
+    if (!built) return Fail(path, "the compiled model does not fit one image");
+
     const ModelImageView view(built.get());
     const char16_t* uiDll = view.UiResDllName();
     const char16_t* excDll = view.ExcDepDllName();
-    std::printf("\n%s: FileVersion %s, image of %u bytes%s\n", argv[1], Utf8FromWide(view.FileVersion()).c_str(),
-                view.TotalSize(), ValidateModelImage(view.Bytes()) ? "" : " (a cache file of it would be refused)");
+    const char* refusal = nullptr;
+    const bool cacheable = ValidateModelImage(view.Bytes(), refusal);
+    std::printf("\n%s: FileVersion %s, image of %u bytes%s%s%s\n", path.c_str(), Utf8FromWide(view.FileVersion()).c_str(),
+                view.TotalSize(), cacheable ? "" : " (a cache file of it would be refused: ", cacheable ? "" : refusal,
+                cacheable ? "" : ")");
     std::printf("UIResDLLName %s, ExcDepDLLName %s\n", uiDll ? Utf8FromWide(uiDll).c_str() : "(none)",
                 excDll ? Utf8FromWide(excDll).c_str() : "(none)");
-    PrintItems(view);
-    PrintRules(*state, view);
-    PrintTemplates(view);
-    std::printf("\n%d line(s) not taken\n", problems);
+    summary::PrintItems(view);
+    summary::PrintRules(*state, view);
+    summary::PrintTemplates(view);
+    std::printf("\n%zu line(s) not taken\n", report.linesRefused);
+    if (report.linesRefused != 0) {
+        std::fflush(stdout);
+        return Fail(path, std::to_string(report.linesRefused) + " line(s) not taken");
+    }
     return 0;
 }

@@ -47,6 +47,7 @@ protected:
         machine::OsVersion xp;
         xp.major = 5;
         xp.minor = 1;
+        xp.suiteMask = 0;  // without terminal services
         machine::SetOsVersion(xp);
     }
     void UseOrdinaryUser() { machine::SetCurrentUser({.name = u"user", .administrator = false}); }

@@ -127,6 +127,8 @@ TEST(SettingsFolders, AContextKeepsTheFolderItFoundFirst) {
 
 TEST(BuildDefaultPresetPath, SettingsFileNameWithPresetExtension) {
     test::FreshMachine fresh;
+    // Without a printer handle a desktop's terminal suite would choose per-user settings.
+    machine::SetOsVersion(test::WindowsVersion(10, 0));
     ContextWorkArea area{};
     PrinterContext context{};
     context.workArea = &area;

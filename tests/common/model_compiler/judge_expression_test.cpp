@@ -98,7 +98,7 @@ TEST(CompileExpression, Refusals) {
 
 TEST(CompileExpression, NamedJudgesAreInlinedAsTheyStood) {
     ParseState state;
-    state.judges.push_back({3, {Setting(kColor), Constant(2), Op(kOperatorEqual), kEnd}});
+    AppendJudge(state, {3, {Setting(kColor), Constant(2), Op(kOperatorEqual), kEnd}});
     AddRuleName(state, "IsMono", 3, kRuleNamesJudge);
     AddRuleName(state, "Dangling", 9, kRuleNamesJudge);  // a name whose Judge was never stored
     const std::optional<ConditionCode> code = Compile(state, "IsMono && (TPD_RADIOLIST_1 == 1)");

@@ -44,8 +44,8 @@ std::vector<Line> ReadAllLines(const std::string& text) {
     }
 }
 
-constexpr Line kEnd{kLexEnd, "", "", "", ""};
-constexpr Line kBad{kLexBad, "", "", "", ""};
+const Line kEnd{kLexEnd, "", "", "", ""};
+const Line kBad{kLexBad, "", "", "", ""};
 
 TEST(ReadDescriptionLine, StatementForms) {
     struct Case {

@@ -455,6 +455,31 @@ TEST(RuleLines, JudgeNumbersNamesAndRefusals) {
     EXPECT_EQ(FindJudgeByNumber(*state, 7)->code.size(), 6u);
 }
 
+// Each Judge naming the one before twice doubles the code per line; a line whose code would pass
+// the bound is refused while it is compiled, so forty such lines stay small and quick. Many lines
+// naming the largest Judge stop at the bound of all Judges together.
+TEST(RuleLines, ConditionCodeIsBoundedWhileCompiled) {
+    std::string text = "*Judge 1=J1: TPD_RADIOLIST_1 == 1\n";
+    for (int n = 2; n <= 40; ++n) {
+        text += "*Judge " + std::to_string(n) + "=J" + std::to_string(n) + ": J" + std::to_string(n - 1) + " && J" +
+                std::to_string(n - 1) + "\n";
+    }
+    std::unique_ptr<ParseState> state = ParseText(text);
+    ASSERT_NE(state, nullptr);
+    // Judge n holds 2^(n+1) entries: 13 fit in kMaxConditionEntries, the 14th is refused, and the
+    // ones after it name a Judge that was never stored.
+    ASSERT_EQ(state->judges.size(), 13u);
+    EXPECT_EQ(state->judges.back().code.size(), kMaxConditionEntries);
+
+    for (int n = 41; n < 41 + 600; ++n) text += "*Judge " + std::to_string(n) + ": J13\n";
+    state = ParseText(text);
+    ASSERT_NE(state, nullptr);
+    size_t entries = 0;
+    for (const JudgeRecord& judge : state->judges) entries += judge.code.size();
+    EXPECT_LE(entries, kMaxJudgeCodeEntries);
+    EXPECT_EQ(state->judges.size(), 13 + (kMaxJudgeCodeEntries - 2 * kMaxConditionEntries) / kMaxConditionEntries);
+}
+
 TEST(RuleLines, EntriesReferencesAndNames) {
     std::unique_ptr<ParseState> state = ParseText(
         "*Judge 4=Cond: TPD_RADIOLIST_1 == 1\n"

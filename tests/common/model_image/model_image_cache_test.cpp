@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "common/fixtures/printer_fixture.h"
+#include "common/model_compiler/model_description_file.h"
 #include "common/model_image/model_image_cache.h"
 #include "common/model_image/model_image_validation.h"
 #include "common/model_tables/model_record.h"
@@ -99,10 +100,49 @@ TEST_F(ModelImageCacheTest, WrittenCacheReadsBackAsTheSameBlock) {
     const ModelImageBlock loaded = ReadModelImageCache(path_.c_str());
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(test::ImageVector(loaded.get()), expected);
+    // Reading the cache can give the description's FileVersion along with the block.
+    WCHAR version[header::kFileVersionChars] = u"unchanged";
+    const ModelImageBlock withVersion = ReadModelImageCache(path_.c_str(), version);
+    ASSERT_NE(withVersion, nullptr);
+    EXPECT_EQ(std::u16string(version), u"\"1.00\"");
+    EXPECT_EQ(test::ImageVector(withVersion.get()), expected);
 
     // A second write replaces the file whole.
     ASSERT_TRUE(WriteModelImageCache(path_.c_str(), built.get()));
     EXPECT_EQ(CacheBytes().size(), expected.size());
+}
+
+// The version read from an open description (in growing pieces) is the one the whole file gives.
+TEST_F(ModelImageCacheTest, VersionOfAnOpenDescriptionMatchesTheWholeFile) {
+    const std::string comments = [] {
+        std::string text;
+        while (text.size() < 4090) text += "*% a comment line of the description\n";
+        return text;
+    }();
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"at the top", "*FileVersion: \"3.10\"\n*Judge 1: TPD_RADIOLIST_1\n"},
+        {"after the first piece", comments + comments + "*FileVersion: 4.20\n"},
+        {"value across the first piece's end", comments + "*FileVersion: \"5.\n30\"\n"},
+        {"last line without its newline", comments + "*FileVersion: 6.00"},
+        {"none", comments + "*Judge 1: TPD_RADIOLIST_1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::u16string path = test::kModelFolder + u"\\version.tmd";
+        ASSERT_TRUE(machine_.WriteHostFile(path, c.text));
+        WCHAR whole[header::kFileVersionChars] = u"unset";
+        ReadDescriptionFileVersion(path.c_str(), whole);
+        WCHAR pieces[header::kFileVersionChars] = u"unset";
+        const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        ReadOpenDescriptionFileVersion(file, pieces);
+        CloseHandle(file);
+        EXPECT_EQ(std::u16string(pieces), std::u16string(whole));
+    }
 }
 
 TEST_F(ModelImageCacheTest, CompileWritesNothingWhenNotAllowedOrVersionsDiffer) {

@@ -147,5 +147,57 @@ TEST_F(ModelImageValidationTest, AcceptsSharedListsAndUnreferencedBytes) {
     EXPECT_TRUE(ValidateModelImage(ConstBytes(image.Bytes().data(), image.Bytes().size())));
 }
 
+// A font table of many records naming one long name is checked in time linear in the block: the
+// name is scanned once. Records naming successive bytes of the name would need a scan each, and
+// are refused instead (a built image never points into the middle of a string).
+TEST_F(ModelImageValidationTest, FontNamesAreScannedOncePerString) {
+    constexpr uint32_t kNameBytes = 1u << 20;
+    constexpr uint32_t kRecords = 50000;
+    for (const bool shifted : {false, true}) {
+        SCOPED_TRACE(shifted ? "records name successive bytes" : "records share one name");
+        DamagedImage image(pristine_);
+        std::vector<uint8_t> name(kNameBytes, 'n');
+        name.push_back(0);
+        const uint32_t nameAt = image.Append(name);
+        std::vector<uint8_t> records(8 * kRecords), table(4 * kRecords);
+        const uint32_t recordsAt = image.Size();
+        const uint32_t tableAt = recordsAt + static_cast<uint32_t>(records.size());
+        MutableBytes recordBytes(records.data(), records.size()), tableBytes(table.data(), table.size());
+        for (uint32_t i = 0; i < kRecords; ++i) {
+            recordBytes.PutU32(8 * i + font_record::kId, i + 1);
+            recordBytes.PutU32(8 * i + font_record::kName, nameAt + (shifted ? i : 0));
+            tableBytes.PutU32(4 * i, recordsAt + 8 * i);
+        }
+        image.Append(records);
+        image.Append(table);
+        image.Put32(header::kDeviceFontCount, kRecords);
+        image.Put32(header::kDeviceFontTable, tableAt);
+        EXPECT_EQ(ValidateModelImage(ConstBytes(image.Bytes().data(), image.Bytes().size())), !shifted);
+    }
+}
+
+// A refused image names the part that failed; a sound one names none.
+TEST_F(ModelImageValidationTest, NamesTheReasonOfARefusal) {
+    const struct {
+        const char* reason;
+        std::function<void(DamagedImage&)> damage;
+    } cases[] = {
+        {nullptr, [](DamagedImage&) {}},
+        {"header size is not the block size", [](DamagedImage& d) { d.Put32(header::kTotalSize, d.Size() + 4); }},
+        {"FileVersion does not end inside its field", [](DamagedImage& d) { d.Put16(30, 'x'); }},
+        {"an item or its value block is damaged", [](DamagedImage& d) { d.Put32(header::kFirstItem, d.Size()); }},
+        {"an item slot names no item of its id", [](DamagedImage& d) { d.Put32(ItemSlotOffset(8), d.Item(625)); }},
+        {"a font table is damaged", [](DamagedImage& d) { d.Put32(header::kDeviceFontTable, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason ? c.reason : "sound");
+        DamagedImage damaged(pristine_);
+        c.damage(damaged);
+        const char* reason = "not set";
+        EXPECT_EQ(ValidateModelImage(ConstBytes(damaged.Bytes().data(), damaged.Bytes().size()), reason), !c.reason);
+        EXPECT_STREQ(reason, c.reason);
+    }
+}
+
 }  // namespace
 }  // namespace tavl

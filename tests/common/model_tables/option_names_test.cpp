@@ -1,6 +1,7 @@
 // The option key and option value tables and their lookups.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <tuple>
@@ -129,6 +130,37 @@ TEST(OptionLookup, NamedConstantsHaveUniqueResourceIdsPerName) {
         EXPECT_EQ(first->optionValue, row.optionValue);
         EXPECT_NE(row.optionValue, 0);
     }
+}
+
+// The indexed lookups answer as a scan of the table in order would: the first row wins.
+TEST(OptionLookup, EveryLookupFindsTheFirstRowInTableOrder) {
+    const auto firstRow = [](const auto& table, auto match) -> decltype(table.rows) {
+        for (int i = 0; i < table.count; ++i) {
+            if (match(table.rows[i])) return &table.rows[i];
+        }
+        return nullptr;
+    };
+    const OptionKeyTable& keys = GetOptionKeyTable();
+    for (int i = 0; i < keys.count; ++i) {
+        const OptionKeyEntry& row = keys.rows[i];
+        EXPECT_EQ(FindOptionKeyByName(row.name),
+                  firstRow(keys, [&](const OptionKeyEntry& r) { return std::strcmp(r.name, row.name) == 0; }));
+        EXPECT_EQ(FindOptionKey(row.optionKey),
+                  firstRow(keys, [&](const OptionKeyEntry& r) { return r.optionKey == row.optionKey; }));
+    }
+    const OptionValueTable& values = GetOptionValueTable();
+    size_t repeatedNames = 0;
+    for (int i = 0; i < values.count; ++i) {
+        const OptionValueEntry& row = values.rows[i];
+        const OptionValueEntry* byName = FindOptionValueByName(row.name);
+        EXPECT_EQ(byName, firstRow(values, [&](const OptionValueEntry& r) { return std::strcmp(r.name, row.name) == 0; }));
+        if (byName != &row) ++repeatedNames;
+        EXPECT_EQ(FindOptionValue(row.settingId, row.optionValue), firstRow(values, [&](const OptionValueEntry& r) {
+                      return r.settingId == row.settingId && r.optionValue == row.optionValue;
+                  }));
+    }
+    // The value table repeats names (the preset keys stand in several groups), so order matters.
+    EXPECT_GT(repeatedNames, 0u);
 }
 
 }  // namespace

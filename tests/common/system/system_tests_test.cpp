@@ -112,6 +112,21 @@ TEST(TerminalServerMode, AsksTheDriverLibraryOnServer2003AndLater) {
     }
 }
 
+TEST(TerminalServerMode, OnTheDefaultMachineAsOnADesktop) {
+    const std::filesystem::path library = std::filesystem::path(TAVL_BINARY_DIR) / "libtv22j150.so";
+    if (!std::filesystem::exists(library)) GTEST_SKIP() << "the terminal-server library is not built";
+    test::FreshMachine fresh;
+    test::InstalledPrinter printer(fresh.machine);
+    ASSERT_NE(printer.Handle(), nullptr);
+    // Without the library in the driver folder the printer's answer is no.
+    EXPECT_FALSE(IsTerminalServerMode(printer.Handle()));
+    std::filesystem::copy_file(library, fresh.machine.HostPath(std::u16string(test::kDriverFolder)) + "/TV22J150.dll");
+    // The library sees remote desktop for one session: no per-user settings.
+    EXPECT_FALSE(IsTerminalServerMode(printer.Handle()));
+    // Without a printer the suite test answers, and a desktop has the terminal suite.
+    EXPECT_TRUE(IsTerminalServerMode(nullptr));
+}
+
 TEST(PerUserSettingsMode, TheFirstAnswerHoldsForTheProcess) {
     test::FreshMachine fresh;
     machine::SetOsVersion(test::WindowsVersion(5, 0, VER_SUITE_TERMINAL));

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "machine_folder.h"
+#include "package_sources.h"
 #include "platform/machine_control.h"
 #include "platform/wide_string.h"
 #include "platform/win32.h"
@@ -23,20 +25,22 @@ constexpr char16_t kConfigFile[] = u"tavlui.dll";
 constexpr char16_t kDataFile[] = u"TAVL5000.TPD";
 constexpr char16_t kHelpFile[] = u"TVK8KSus.HLP";
 
-// A built file of the package and the name it is installed under.
+// A built file of the package, the folder it is found in and the name it is installed under.
+enum class Source { Libraries, PackageFiles };
 struct PackageFile {
-    const char* builtName;  // in the build's output folder
+    Source folder;
+    const char* builtName;
     const char16_t* windowsName;
 };
 
 constexpr PackageFile kBuiltFiles[] = {
-    {"libtavlui.so", kConfigFile},
-    {"libtavlgr.so", kDriverFile},
-    {"libtavlexc.so", u"tavlexc.DLL"},
-    {"libtv22j150.so", u"TV22J150.dll"},
-    {"package/TVK7K1us.DLL", u"TVK7K1us.DLL"},
-    {"package/TVK7K1jp.DLL", u"TVK7K1jp.DLL"},
-    {"package/TVK7C1XX.DLL", u"TVK7C1XX.DLL"},
+    {Source::Libraries, "libtavlui.so", kConfigFile},
+    {Source::Libraries, "libtavlgr.so", kDriverFile},
+    {Source::Libraries, "libtavlexc.so", u"tavlexc.DLL"},
+    {Source::Libraries, "libtv22j150.so", u"TV22J150.dll"},
+    {Source::PackageFiles, "TVK7K1us.DLL", u"TVK7K1us.DLL"},
+    {Source::PackageFiles, "TVK7K1jp.DLL", u"TVK7K1jp.DLL"},
+    {Source::PackageFiles, "TVK7C1XX.DLL", u"TVK7C1XX.DLL"},
 };
 
 struct CopyRow {
@@ -45,12 +49,15 @@ struct CopyRow {
 };
 
 // The built files, then every file of the samples folder under its own name.
-std::vector<CopyRow> PackageRows() {
+std::vector<CopyRow> PackageRows(const PackageSources& sources) {
     std::vector<CopyRow> rows;
-    for (const PackageFile& file : kBuiltFiles) rows.push_back({fs::path(TAVL_BINARY_DIR) / file.builtName, file.windowsName});
+    for (const PackageFile& file : kBuiltFiles) {
+        const fs::path& folder = file.folder == Source::Libraries ? sources.libraries : sources.packageFiles;
+        rows.push_back({folder / file.builtName, file.windowsName});
+    }
     std::error_code error;
     std::vector<fs::path> samples;
-    for (const auto& entry : fs::directory_iterator(TAVL_SAMPLES_DIR, error)) {
+    for (const auto& entry : fs::directory_iterator(sources.samples, error)) {
         if (entry.is_regular_file(error)) samples.push_back(entry.path());
     }
     std::sort(samples.begin(), samples.end());
@@ -88,17 +95,19 @@ bool PrinterExists(const char16_t* name) {
 }  // namespace
 
 bool SetUpSampleMachine(const std::string& hostPath, std::string& report) {
-    if (!machine::Create(hostPath) || !machine::SetRoot(hostPath)) {
-        report = "cannot create a machine root at " + hostPath + "\n";
-        return false;
-    }
-    report = "machine root: " + machine::Root() + "\n";
-    return InstallSamplePrinter(report);
+    report.clear();
+    return PrepareMachineFolder(hostPath, report) && InstallSamplePrinter(report);
 }
 
 bool InstallSamplePrinter(std::string& report) {
     report += "driver folder: " + Utf8FromWide(kDriverFolder) + " (" + machine::HostPath(kDriverFolder) + ")\n";
-    std::vector<CopyRow> rows = PackageRows();
+    std::string why;
+    const std::optional<PackageSources> sources = FindPackageSources(why);
+    if (!sources) {
+        report += why + "\n";
+        return false;
+    }
+    std::vector<CopyRow> rows = PackageRows(*sources);
     if (!CopyPackage(rows, report)) return false;
 
     machine::DriverSetup driver;

@@ -9,12 +9,14 @@ namespace tavl::setup {
 inline constexpr char16_t kSamplePrinterName[] = u"TAVL Office 5000";
 inline constexpr char16_t kSampleDriverName[] = u"TAVL Office 5000 Driver";
 
-// Creates (or refreshes) a machine root at hostPath, selects it for this process, copies the
-// driver package into the printer-driver folder and installs the sample printer. The report says
-// what was made, or what failed.
+// Creates a machine root at hostPath (a new or empty folder), or refreshes the machine root there
+// keeping what its user set in machine.ini, selects it for this process, copies the driver package
+// into the printer-driver folder and installs the sample printer. A folder that is neither is
+// refused. The report says what was made and kept, or what failed.
 bool SetUpSampleMachine(const std::string& hostPath, std::string& report);
 
-// Installs the sample printer into the machine this process has selected.
+// Installs the sample printer into the machine this process has selected, with the package files
+// found relative to the running program (package_sources.h).
 bool InstallSamplePrinter(std::string& report);
 
 }  // namespace tavl::setup

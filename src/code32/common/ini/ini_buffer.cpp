@@ -164,7 +164,10 @@ bool AppendIniBufferSection(uint32_t* position, const WCHAR* section, char* outp
                             size_t capacity) {
     if (!position || !section || !output) return false;
     if (!*section) return true;
-    return AppendBytes(position, output, capacity, "[" + ToAnsi(section) + "]\r\n");
+    std::string line(1, '[');
+    line += ToAnsi(section);
+    line += "]\r\n";
+    return AppendBytes(position, output, capacity, line);
 }
 
 bool AppendIniBufferKey(uint32_t* position, const WCHAR* key, const WCHAR* value, char* output,

@@ -41,6 +41,8 @@ public:
         };
         std::string text;
         for (;;) {
+            // Each token adds at most two entries besides an inlined Judge, which EmitName checks.
+            if (out.size() > kMaxConditionEntries) return PartEnd::Failed;
             switch (ScanExpressionToken(token_, text)) {
                 case kExpressionName:
                     if (!EmitName(text, out)) return PartEnd::Failed;
@@ -89,6 +91,7 @@ private:
         }
         if (const JudgeRecord* judge = FindJudgeByName(state_, name.c_str())) {
             // Named Judges are inlined as they stand now, without their end entry.
+            if (out.size() + judge->code.size() - 1 > kMaxConditionEntries) return false;
             out.insert(out.end(), judge->code.begin(), judge->code.end() - 1);
             return true;
         }
@@ -167,11 +170,15 @@ size_t GetConditionCodeSize(const ConditionCode& code) {
     return entries * sizeof(ConditionEntry);
 }
 
+void AppendJudge(ParseState& state, JudgeRecord judge) {
+    state.judgeCodeEntries += judge.code.size();
+    state.firstJudgeOfNumber.emplace(judge.number, state.judges.size());
+    state.judges.push_back(std::move(judge));
+}
+
 const JudgeRecord* FindJudgeByNumber(const ParseState& state, uint32_t number) {
-    for (const JudgeRecord& judge : state.judges) {
-        if (judge.number == number) return &judge;
-    }
-    return nullptr;
+    const auto found = state.firstJudgeOfNumber.find(number);
+    return found != state.firstJudgeOfNumber.end() ? &state.judges[found->second] : nullptr;
 }
 
 const JudgeRecord* FindJudgeByName(const ParseState& state, const char* name) {

@@ -1,11 +1,15 @@
 // The compile loop over a model description file, and the readers of its path and FileVersion.
 #include "common/model_compiler/model_description_file.h"
 
+#include <algorithm>
 #include <new>
+#include <string>
 
 #include "common/model_compiler/keyword_table.h"
 #include "common/model_compiler/model_parser_rule_names.h"
 #include "common/base/text_convert.h"
+#include "common/files/file_ops.h"
+#include "platform/kernel32.h"
 #include "platform/wide_string.h"
 #include "platform/winspool.h"
 
@@ -52,21 +56,52 @@ void ConvertFileVersionText(const char* text, WCHAR version[16]) {
     CopyAnsiToWide(version, text, 15);
 }
 
-int ReadDescriptionFileVersion(const WCHAR* path, WCHAR version[16]) {
-    std::unique_ptr<DescriptionReader> reader = OpenDescriptionReader(path);
-    if (reader == nullptr) return 1;
+namespace {
+
+// Reads lines up to the first FileVersion line and converts its value into version: true when
+// found, false when the data ended first (or memory ran out).
+bool FindFileVersionLine(DescriptionReader& reader, WCHAR version[16]) {
     try {
         LineTokens tokens;
         LexResult result;
-        while ((result = ReadDescriptionLine(tokens, *reader)) == kLexReady || result == kLexBad) {
+        while ((result = ReadDescriptionLine(tokens, reader)) == kLexReady || result == kLexBad) {
             if (result == kLexReady && tokens.keyword.text == "FileVersion") {
                 ConvertFileVersionText(tokens.value.text.c_str(), version);
-                return 1;
+                return true;
             }
         }
     } catch (const std::bad_alloc&) {
     }
+    return false;
+}
+
+// The first piece of the file read for its version; each further piece doubles what was read.
+constexpr DWORD kFirstVersionPiece = 4096;
+
+}  // namespace
+
+int ReadDescriptionFileVersion(const WCHAR* path, WCHAR version[16]) {
+    std::unique_ptr<DescriptionReader> reader = OpenDescriptionReader(path);
+    if (reader != nullptr) FindFileVersionLine(*reader, version);
     return 1;
+}
+
+void ReadOpenDescriptionFileVersion(HANDLE file, WCHAR version[16]) {
+    const DWORD size = GetFileSize(file, nullptr);
+    if (size == 0 || size == INVALID_FILE_SIZE) return;
+    std::string bytes;
+    try {
+        // A line is ready only once its newline was read, so a FileVersion line found in a
+        // leading piece is the one the whole file gives; otherwise a larger piece is read.
+        for (DWORD piece = std::min(size, kFirstVersionPiece);; piece = piece > size / 2 ? size : 2 * piece) {
+            const size_t have = bytes.size();
+            bytes.resize(piece);
+            if (ReadFileExact(file, bytes.data() + have, static_cast<DWORD>(piece - have)) < 0) return;
+            DescriptionReader reader(bytes.data(), bytes.size());
+            if (FindFileVersionLine(reader, version) || piece == size) return;
+        }
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 }  // namespace tavl

@@ -24,6 +24,9 @@ std::unique_ptr<ParseState> ParseModelDescriptionFrom(DescriptionReader& reader)
 // terminated); version is left as it was when the file cannot be read or has no such line.
 // Always returns 1.
 int ReadDescriptionFileVersion(const WCHAR* path, WCHAR version[16]);
+// The same for a description file open for reading at its start: only the bytes up to the
+// FileVersion line are read (in growing pieces), so a version near the top costs one small read.
+void ReadOpenDescriptionFileVersion(HANDLE file, WCHAR version[16]);
 
 // The first 14 characters of a FileVersion value (quotes included) as UTF-16, terminated.
 void ConvertFileVersionText(const char* text, WCHAR version[16]);

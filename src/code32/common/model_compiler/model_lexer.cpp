@@ -10,32 +10,6 @@
 namespace tavl {
 namespace {
 
-constexpr std::array<uint8_t, 256> BuildCharacterClassTable() {
-    std::array<uint8_t, 256> table{};
-    for (const char c : std::string_view("\t\n\r \"#$%&'()*,./:;<=>?{|}")) {
-        table[static_cast<unsigned char>(c)] |= kCharSeparator;
-    }
-    for (int c = 'A'; c <= 'Z'; ++c) table[c] |= kCharKeyword;
-    for (int c = 'a'; c <= 'z'; ++c) table[c] |= kCharKeyword;
-    for (int c = '0'; c <= '9'; ++c) table[c] |= kCharKeyword | kCharDigit;
-    for (const char c : std::string_view("@/[\\]^_`")) table[static_cast<unsigned char>(c)] |= kCharKeyword;
-    for (int c = '!'; c <= '~'; ++c) {
-        if (c != '/' && c != ':') table[c] |= kCharOption;
-    }
-    table['\t'] |= kCharBlank;
-    table[' '] |= kCharBlank;
-    table['\n'] |= kCharNewline;
-    table['\r'] |= kCharNewline;
-    for (int c = 'A'; c <= 'F'; ++c) table[c] |= kCharHexLetter;
-    for (int c = 'a'; c <= 'f'; ++c) table[c] |= kCharHexLetter;
-    return table;
-}
-
-constexpr std::array<uint8_t, 256> kCharacterClassTable = BuildCharacterClassTable();
-static_assert(kCharacterClassTable['A'] == (kCharKeyword | kCharOption | kCharHexLetter));
-static_assert(kCharacterClassTable[':'] == kCharSeparator);
-static_assert(kCharacterClassTable[0x80] == 0 && kCharacterClassTable[0x7F] == 0);
-
 bool IsOfClass(uint8_t byte, uint8_t mask) { return (kCharacterClassTable[byte] & mask) != 0; }
 bool IsNewline(uint8_t byte) { return IsOfClass(byte, kCharNewline); }
 bool IsBlank(uint8_t byte) { return IsOfClass(byte, kCharBlank); }
@@ -52,12 +26,10 @@ public:
     // Appends the run of bytes of the class from the current byte on; the first byte outside the
     // class stays current. kLexBad for an empty run, kLexEnd when the data ended in the run.
     LexResult ReadRun(TokenBuffer& token, uint8_t mask) {
-        const size_t start = token.text.size();
-        while (IsOfClass(current_, mask)) {
-            token.text.push_back(static_cast<char>(current_));
-            if (!Next()) return kLexEnd;
-        }
-        return token.text.size() == start ? kLexBad : kLexReady;
+        if (!IsOfClass(current_, mask)) return kLexBad;
+        token.text.push_back(static_cast<char>(current_));
+        if (!AppendWhile(token, [mask](uint8_t byte) { return IsOfClass(byte, mask); })) return kLexEnd;
+        return kLexReady;
     }
     // Skips blanks from the current byte on; false at the end of the data.
     bool SkipBlanks() {
@@ -68,10 +40,12 @@ public:
     }
     // Reads up to and including the next newline byte; false at the end of the data.
     bool SkipToLineEnd() {
-        do {
-            if (!Next()) return false;
-        } while (!IsNewline(current_));
-        return true;
+        const uint8_t* bytes = reader_.Next();
+        const size_t remaining = reader_.Remaining();
+        size_t count = 0;
+        while (count < remaining && !IsNewline(bytes[count])) ++count;
+        reader_.Skip(count);
+        return Next();
     }
 
     // Finds the first byte of a keyword: a '*' not followed by '%'. Other lines are passed over.
@@ -98,6 +72,11 @@ public:
             const uint8_t byte = current_;
             if (IsNewline(byte) && !quoted && parentheses == 0 && braces == 0) return kLexReady;
             value.text.push_back(static_cast<char>(byte));
+            if (!reader_.IsValueStop(byte)) {
+                // A run of bytes that change no state is appended as it stands.
+                if (!AppendWhile(value, [this](uint8_t next) { return !reader_.IsValueStop(next); })) return kLexEnd;
+                continue;
+            }
             if (reader_.IsLeadByte(byte)) {
                 // The trail byte is taken as it is, whatever its value.
                 if (!Next()) return kLexEnd;
@@ -126,6 +105,19 @@ public:
     }
 
 private:
+    // Appends the bytes after the current one while accept holds, then reads the first byte it
+    // refuses into current; false (all bytes appended) when the data ends first.
+    template <typename Accept>
+    bool AppendWhile(TokenBuffer& token, Accept accept) {
+        const uint8_t* bytes = reader_.Next();
+        const size_t remaining = reader_.Remaining();
+        size_t count = 0;
+        while (count < remaining && accept(bytes[count])) ++count;
+        token.text.append(reinterpret_cast<const char*>(bytes), count);
+        reader_.Skip(count);
+        return Next();
+    }
+
     DescriptionReader& reader_;
     uint8_t current_ = 0;
 };
@@ -153,14 +145,13 @@ LexResult ReadLine(LineTokens& tokens, LineScanner& scan) {
 
 }  // namespace
 
-const std::array<uint8_t, 256>& GetCharacterClassTable() { return kCharacterClassTable; }
-
 DescriptionReader::DescriptionReader(const void* data, size_t size)
     : cursor_(static_cast<const uint8_t*>(data)), remaining_(data != nullptr ? size : 0) {
     const UINT codePage = GetACP();
-    for (size_t byte = 0x80; byte < leadBytes_.size(); ++byte) {
-        leadBytes_[byte] = IsDBCSLeadByteEx(codePage, static_cast<BYTE>(byte)) != FALSE;
+    for (size_t byte = 0x80; byte < valueStops_.size(); ++byte) {
+        if (IsDBCSLeadByteEx(codePage, static_cast<BYTE>(byte)) != FALSE) valueStops_[byte] |= kLeadByte;
     }
+    for (const char c : std::string_view("\n\r\"%(){}")) valueStops_[static_cast<unsigned char>(c)] |= kStructure;
 }
 
 DescriptionReader::DescriptionReader(MappedFile file) : DescriptionReader(file.Data(), file.Size()) {

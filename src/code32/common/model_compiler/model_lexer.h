@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/model_compiler/model_description_mapping.h"
 #include "platform/win_types.h"
@@ -23,11 +24,37 @@ enum : uint8_t {
     kCharDigit = 0x80,
 };
 
+constexpr std::array<uint8_t, 256> BuildCharacterClassTable() {
+    std::array<uint8_t, 256> table{};
+    for (const char c : std::string_view("\t\n\r \"#$%&'()*,./:;<=>?{|}")) {
+        table[static_cast<unsigned char>(c)] |= kCharSeparator;
+    }
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] |= kCharKeyword;
+    for (int c = 'a'; c <= 'z'; ++c) table[c] |= kCharKeyword;
+    for (int c = '0'; c <= '9'; ++c) table[c] |= kCharKeyword | kCharDigit;
+    for (const char c : std::string_view("@/[\\]^_`")) table[static_cast<unsigned char>(c)] |= kCharKeyword;
+    for (int c = '!'; c <= '~'; ++c) {
+        if (c != '/' && c != ':') table[c] |= kCharOption;
+    }
+    table['\t'] |= kCharBlank;
+    table[' '] |= kCharBlank;
+    table['\n'] |= kCharNewline;
+    table['\r'] |= kCharNewline;
+    for (int c = 'A'; c <= 'F'; ++c) table[c] |= kCharHexLetter;
+    for (int c = 'a'; c <= 'f'; ++c) table[c] |= kCharHexLetter;
+    return table;
+}
+
 // The class bits of every byte value.
-const std::array<uint8_t, 256>& GetCharacterClassTable();
+inline constexpr std::array<uint8_t, 256> kCharacterClassTable = BuildCharacterClassTable();
+static_assert(kCharacterClassTable['A'] == (kCharKeyword | kCharOption | kCharHexLetter));
+static_assert(kCharacterClassTable[':'] == kCharSeparator);
+static_assert(kCharacterClassTable[0x80] == 0 && kCharacterClassTable[0x7F] == 0);
+
+inline const std::array<uint8_t, 256>& GetCharacterClassTable() { return kCharacterClassTable; }
 // True when byte c has any of the class bits in mask.
 inline bool IsCharOfClass(char c, uint8_t mask) {
-    return (GetCharacterClassTable()[static_cast<unsigned char>(c)] & mask) != 0;
+    return (kCharacterClassTable[static_cast<unsigned char>(c)] & mask) != 0;
 }
 
 // Results of reading a line or a token.
@@ -56,14 +83,25 @@ public:
     }
     // Bytes not yet read (tools report line numbers from it).
     size_t Remaining() const { return remaining_; }
+    // The bytes not yet read, and passing over count of them (at most Remaining()).
+    const uint8_t* Next() const { return cursor_; }
+    void Skip(size_t count) {
+        cursor_ += count;
+        remaining_ -= count;
+    }
     // True when byte starts a double-byte character of the machine's ANSI code page.
-    bool IsLeadByte(uint8_t byte) const { return leadBytes_[byte]; }
+    bool IsLeadByte(uint8_t byte) const { return (valueStops_[byte] & kLeadByte) != 0; }
+    // True when the value reader must look at byte on its own: a byte that may change the
+    // quoting, parenthesis or brace state, end the value or start a double-byte character. Every
+    // other byte is only appended.
+    bool IsValueStop(uint8_t byte) const { return valueStops_[byte] != 0; }
 
 private:
     MappedFile file_;  // the mapped file this reader owns; empty for caller's memory
     const uint8_t* cursor_;
     size_t remaining_;
-    std::array<bool, 256> leadBytes_{};
+    enum : uint8_t { kLeadByte = 1, kStructure = 2 };
+    std::array<uint8_t, 256> valueStops_{};
 };
 
 // Maps the file at path for reading; null when it cannot be opened or mapped, or is empty.

@@ -1,7 +1,6 @@
 // Scanning helpers over a value token: words, numbers, quoted strings and rule numbers.
 #include "common/model_compiler/model_lexer_scan.h"
 
-#include <vector>
 
 #include "common/base/text_convert.h"
 
@@ -84,7 +83,9 @@ void DecodeQuotedString(char* text, size_t* length, size_t* used, char* after) {
     if (text[read] == '\0') return;
     ++read;
 
-    std::vector<char> decoded;
+    // Every decoded byte consumes at least one byte behind the opening quote, so the decoded bytes
+    // are written in place behind the bytes still to be read, and their terminator fits as well.
+    size_t decoded = 0;
     bool hex = false;
     while (text[read] != '\0') {
         const char c = text[read];
@@ -99,7 +100,7 @@ void DecodeQuotedString(char* text, size_t* length, size_t* used, char* after) {
                 hex = false;
                 ++read;
             } else if (IsHexDigit(c) && IsHexDigit(text[read + 1])) {
-                decoded.push_back(static_cast<char>(HexDigitValue(c) * 16 + HexDigitValue(text[read + 1])));
+                text[decoded++] = static_cast<char>(HexDigitValue(c) * 16 + HexDigitValue(text[read + 1]));
                 read += 2;
             } else {
                 ++read;
@@ -112,21 +113,18 @@ void DecodeQuotedString(char* text, size_t* length, size_t* used, char* after) {
                 ++read;
                 break;
             }
-            decoded.push_back(text[read + 1]);
+            text[decoded++] = text[read + 1];
             read += 2;
         } else {
-            decoded.push_back(c);
+            text[decoded++] = c;
             ++read;
         }
     }
     *used = read;
     *after = text[read];
-    if (decoded.empty()) return;
-    // Every decoded byte consumed at least one byte behind the opening quote, so the decoded
-    // bytes and their terminator fit within what was consumed.
-    for (size_t i = 0; i < decoded.size(); ++i) text[i] = decoded[i];
-    text[decoded.size()] = '\0';
-    *length = decoded.size() + 1;
+    if (decoded == 0) return;
+    text[decoded] = '\0';
+    *length = decoded + 1;
 }
 
 OptionalBytes ReadQuotedString(TokenBuffer& token, char* after) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "common/model_compiler/model_lexer.h"
 #include "common/model_compiler/parse_records.h"
@@ -40,6 +41,8 @@ bool ParseAlertLine(ParseState& state, LineTokens& tokens);
 bool ParseExclusiveLine(ParseState& state, LineTokens& tokens);
 bool ParseCommandGroupLine(ParseState& state, LineTokens& tokens);
 
+// Appends an item to the state's item list and its indexes; returns the item.
+ParsedItem* AppendParsedItem(ParseState& state, std::unique_ptr<ParsedItem> item);
 // The first item with that option key (the base item), or null.
 ParsedItem* FindParsedItem(uint16_t optionKey, ParseState& state);
 // The first item with that option key and variant number, or null.

@@ -82,20 +82,33 @@ void AddOptionList(ParsedItem& item, TokenBuffer& value) {
     }
 }
 
+uint32_t VariantKey(uint16_t optionKey, int16_t variant) {
+    return uint32_t{optionKey} << 16 | static_cast<uint16_t>(variant);
+}
+
+template <typename Map, typename Key>
+ParsedItem* FindIndexed(const Map& map, Key key) {
+    const auto found = map.find(key);
+    return found != map.end() ? found->second : nullptr;
+}
+
 }  // namespace
 
+ParsedItem* AppendParsedItem(ParseState& state, std::unique_ptr<ParsedItem> item) {
+    ParsedItem* appended = item.get();
+    state.items.push_back(std::move(item));
+    state.firstItemOfKey.emplace(appended->optionKey, appended);
+    state.firstItemOfVariant.emplace(VariantKey(appended->optionKey, appended->variant), appended);
+    state.firstItemOfId.emplace(appended->itemId, appended);
+    return appended;
+}
+
 ParsedItem* FindParsedItem(uint16_t optionKey, ParseState& state) {
-    for (const auto& item : state.items) {
-        if (item->optionKey == optionKey) return item.get();
-    }
-    return nullptr;
+    return FindIndexed(state.firstItemOfKey, optionKey);
 }
 
 ParsedItem* FindParsedItemVariant(uint16_t optionKey, int16_t variant, ParseState& state) {
-    for (const auto& item : state.items) {
-        if (item->optionKey == optionKey && item->variant == variant) return item.get();
-    }
-    return nullptr;
+    return FindIndexed(state.firstItemOfVariant, VariantKey(optionKey, variant));
 }
 
 void AppendOptionNode(std::vector<ParsedOption>& list, ParsedOption option) {
@@ -144,12 +157,7 @@ uint32_t GetParsedItemDefault(uint16_t itemId, const ParseState& state) {
         const auto slot = state.itemSlots.find(itemId);
         if (slot != state.itemSlots.end()) item = slot->second;
     } else {
-        for (const auto& each : state.items) {
-            if (each->itemId == itemId) {
-                item = each.get();
-                break;
-            }
-        }
+        item = FindIndexed(state.firstItemOfId, itemId);
     }
     if (item == nullptr || item->values == nullptr) return 0;
     const ParsedValueBlock& values = *item->values;
@@ -214,7 +222,7 @@ bool ParseOpenUILine(ParseState& state, LineTokens& tokens) {
     state.openUiKeyword = word.substr(1);
     state.openOptionKey = item->optionKey;
     state.openVariant = item->variant;
-    state.items.push_back(std::move(item));
+    AppendParsedItem(state, std::move(item));
     return true;
 }
 

@@ -46,15 +46,14 @@ void ResetRuleNames(ParseState& state) {
 
 void AddRuleName(ParseState& state, const char* name, uint32_t number, RuleNameKind kind) {
     if (name == nullptr || *name == '\0' || kind >= kRuleNameKindCount) return;
-    state.ruleNames[kind].push_back(RuleName{name, number});
+    state.ruleNames[kind].emplace(name, number);  // the first registration of a name stands
 }
 
 uint32_t FindRuleNumberByName(const ParseState& state, const char* name, RuleNameKind kind) {
     if (name == nullptr || kind >= kRuleNameKindCount) return 0;
-    for (const RuleName& entry : state.ruleNames[kind]) {
-        if (entry.name == name) return entry.number;
-    }
-    return 0;
+    const RuleNameMap& names = state.ruleNames[kind];
+    const auto found = names.find(std::string_view(name));
+    return found != names.end() ? found->second : 0;
 }
 
 const char* FindRuleNameText(const char* optionWord) {

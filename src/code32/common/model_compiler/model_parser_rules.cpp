@@ -169,8 +169,9 @@ bool ParseJudgeLine(ParseState& state, LineTokens& tokens) {
     AddRuleName(state, FindRuleNameText(tokens.option.text.c_str()), number, kRuleNamesJudge);
     tokens.value.cursor = 0;
     std::optional<ConditionCode> code = CompileExpression(state, tokens.value);
-    if (!code) return false;
-    state.judges.push_back(JudgeRecord{number, std::move(*code)});
+    if (!code || code->size() > kMaxJudgeCodeEntries - state.judgeCodeEntries) return false;
+    code->shrink_to_fit();  // the code is kept to the end of the compilation
+    AppendJudge(state, JudgeRecord{number, std::move(*code)});
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/model_image/model_image_layout.h"
@@ -280,10 +282,14 @@ enum RuleNameKind : size_t {
     kRuleNameKindCount = 6,
 };
 
-struct RuleName {
-    std::string name;
-    uint32_t number = 0;
+// Hashes text keys so that a map of std::string keys can be searched with a string_view.
+struct TextKeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
 };
+
+// The rule names of one kind: name -> the number registered first under it.
+using RuleNameMap = std::unordered_map<std::string, uint32_t, TextKeyHash, std::equal_to<>>;
 
 // ---------------------------------------------------------------------------------------------
 // The state of one compilation
@@ -326,7 +332,16 @@ struct ParseState {
     std::vector<ParsedExclusive> exclusives;
 
     // Rule names known so far in this compilation (a name is known to the lines after its own).
-    std::array<std::vector<RuleName>, kRuleNameKindCount> ruleNames;
+    std::array<RuleNameMap, kRuleNameKindCount> ruleNames;
+
+    // Indexes of the lists above, kept by AppendParsedItem and AppendJudge: each key names the
+    // first entry appended with it, which is what a search of the list in order finds.
+    std::unordered_map<uint16_t, ParsedItem*> firstItemOfKey;
+    std::unordered_map<uint32_t, ParsedItem*> firstItemOfVariant;  // key << 16 | (u16)variant
+    std::unordered_map<uint16_t, ParsedItem*> firstItemOfId;
+    std::unordered_map<uint32_t, size_t> firstJudgeOfNumber;      // index into judges
+    // Entries of condition code held by the Judges so far (bounded, see judge_expression.h).
+    size_t judgeCodeEntries = 0;
 };
 
 // True when an item id has a header slot (1-612, 10001-10385, 613-1327).

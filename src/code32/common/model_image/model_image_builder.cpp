@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tavl {
@@ -256,24 +258,33 @@ const ValueBlockWriter* FindValueBlockWriter(uint16_t itemKind) {
 
 // ---- Rules ----------------------------------------------------------------------------------------
 
+// The offset each rule number resolves to: the offset of the first rule whose number has those
+// low 16 bits (a search of the rules in file order would find the same).
+using RuleNumberIndex = std::unordered_map<uint16_t, uint32_t>;
+
 // Where each rule of the state landed: the tagged offset of each Judge's code and of each
-// numbered rule's first entry, and the plain offset of each exclusive record.
+// numbered rule's first entry by rule number, and the plain offset of the first exclusive record
+// of each option key.
 struct RuleOffsets {
-    std::vector<uint32_t> judges, items, actions, transacts, alertActions, alerts;
-    std::vector<uint32_t> exclusives;
+    RuleNumberIndex judges, items, actions, transacts, alertActions, alerts;
+    std::unordered_map<uint16_t, uint32_t> exclusives;
 };
+
+template <typename Rule>
+RuleNumberIndex IndexRuleNumbers(const std::vector<Rule>& rules, const std::vector<uint32_t>& offsets) {
+    RuleNumberIndex index;
+    index.reserve(rules.size());
+    for (size_t i = 0; i < rules.size(); ++i) index.emplace(static_cast<uint16_t>(rules[i].number), offsets[i]);
+    return index;
+}
 
 // A reference names the first rule whose number has the same low 16 bits; number 0, no such
 // rule or a rule without entries give 0.
-template <typename Rule>
-uint32_t ResolveReference(const std::vector<Rule>& rules, const std::vector<uint32_t>& offsets,
-                          RuleReference reference) {
-    const uint32_t number = reference & 0xFFFF;
+uint32_t ResolveReference(const RuleNumberIndex& rules, RuleReference reference) {
+    const uint16_t number = static_cast<uint16_t>(reference);
     if (number == 0) return 0;
-    for (size_t i = 0; i < rules.size(); ++i) {
-        if ((rules[i].number & 0xFFFF) == number) return offsets[i];
-    }
-    return 0;
+    const auto found = rules.find(number);
+    return found != rules.end() ? found->second : 0;
 }
 
 // Writes each rule's entries one after the other, linked by tagged next fields.
@@ -305,9 +316,10 @@ uint64_t MeasureEntries(const std::vector<NumberedRule<Entry>>& rules, uint64_t 
 
 RuleOffsets SerializeRuleLists(ImageWriter& w, const ParseState& state) {
     RuleOffsets r;
+    std::vector<uint32_t> judgeCodes;
     for (const JudgeRecord& judge : state.judges) {
         if (judge.code.empty()) {
-            r.judges.push_back(0);
+            judgeCodes.push_back(0);
             continue;
         }
         const uint32_t at = w.Reserve(condition::kEntrySize * uint64_t{judge.code.size()});
@@ -315,63 +327,67 @@ RuleOffsets SerializeRuleLists(ImageWriter& w, const ParseState& state) {
             w.U16(at + 4 * i + condition::kOp, judge.code[i].op);
             w.U16(at + 4 * i + condition::kArg, judge.code[i].arg);
         }
-        r.judges.push_back(TagReference(at));
+        judgeCodes.push_back(TagReference(at));
     }
-    const auto judge = [&](RuleReference ref) { return ResolveReference(state.judges, r.judges, ref); };
+    r.judges = IndexRuleNumbers(state.judges, judgeCodes);
+    const auto judge = [&](RuleReference ref) { return ResolveReference(r.judges, ref); };
 
-    r.items = SerializeEntryLists(w, state.itemRules, option_rule::kSize, [&](uint32_t at, const ParsedOptionRule& e) {
+    r.items = IndexRuleNumbers(state.itemRules, SerializeEntryLists(w, state.itemRules, option_rule::kSize,
+                                                                     [&](uint32_t at, const ParsedOptionRule& e) {
         w.U16(at + option_rule::kValueId, e.valueId);
         w.U32(at + option_rule::kFirstCondition, judge(e.firstCondition));
         w.U32(at + option_rule::kSecondCondition, judge(e.secondCondition));
-    });
-    r.actions = SerializeEntryLists(w, state.actionRules, action_set::kSize, [&](uint32_t at, const ParsedActionSet& e) {
+    }));
+    r.actions = IndexRuleNumbers(state.actionRules, SerializeEntryLists(w, state.actionRules, action_set::kSize,
+                                                                         [&](uint32_t at, const ParsedActionSet& e) {
         w.U16(at + action_set::kTargetId, e.targetId);
         w.U16(at + action_set::kTargetKind, e.targetKind);
         w.U32(at + action_set::kValue, e.value);
-    });
-    r.transacts = SerializeEntryLists(w, state.transactRules, action_rule::kSize, [&](uint32_t at, const ParsedActionRule& e) {
+    }));
+    r.transacts = IndexRuleNumbers(state.transactRules, SerializeEntryLists(w, state.transactRules, action_rule::kSize,
+                                                                             [&](uint32_t at, const ParsedActionRule& e) {
         w.U32(at + action_rule::kCondition, judge(e.condition));
-        w.U32(at + action_rule::kSets, ResolveReference(state.actionRules, r.actions, e.setList));
-    });
-    r.alertActions = SerializeEntryLists(
+        w.U32(at + action_rule::kSets, ResolveReference(r.actions, e.setList));
+    }));
+    r.alertActions = IndexRuleNumbers(state.alertActionRules, SerializeEntryLists(
         w, state.alertActionRules, alert_action::kSize, [&](uint32_t at, const ParsedAlertActionRule& e) {
             w.U16(at + alert_action::kOptionKey, e.optionKey);
-            w.U32(at + alert_action::kActions, ResolveReference(state.transactRules, r.transacts, e.actionList));
+            w.U32(at + alert_action::kActions, ResolveReference(r.transacts, e.actionList));
             w.U16(at + alert_action::kPageId, e.pageId);
             w.U16(at + alert_action::kControlId, e.controlId);
-        });
-    r.alerts = SerializeEntryLists(w, state.alertRules, alert_rule::kSize, [&](uint32_t at, const ParsedAlertRule& e) {
+        }));
+    r.alerts = IndexRuleNumbers(state.alertRules, SerializeEntryLists(w, state.alertRules, alert_rule::kSize,
+                                                                       [&](uint32_t at, const ParsedAlertRule& e) {
         w.U32(at + alert_rule::kCondition, judge(e.condition));
         w.U16(at + alert_rule::kMessageId, e.messageId);
         w.U16(at + alert_rule::kIcon, e.icon);
         w.U16(at + alert_rule::kButtons, e.buttons);
         w.U16(at + alert_rule::kMode, e.mode);
-        w.U32(at + alert_rule::kAlertActions, ResolveReference(state.alertActionRules, r.alertActions, e.alertActions));
-    });
+        w.U32(at + alert_rule::kAlertActions, ResolveReference(r.alertActions, e.alertActions));
+    }));
 
     // The exclusive records are contiguous; the last one's next stays 0, so the list ends.
+    uint32_t previous = 0;
     for (const ParsedExclusive& e : state.exclusives) {
         const uint32_t at = w.Reserve(exclusive::kSize);
-        if (!r.exclusives.empty()) w.U32(r.exclusives.back() + exclusive::kNext, at);
-        r.exclusives.push_back(at);
+        w.U32(previous != 0 ? previous + exclusive::kNext : header::kFirstExclusive, at);
+        previous = at;
+        r.exclusives.emplace(e.optionKey, at);
         w.U16(at + exclusive::kOptionKey, e.optionKey);
         w.U32(at + exclusive::kDisableCondition, judge(e.firstCondition));
         w.U32(at + exclusive::kHideCondition, judge(e.secondCondition));
-        w.U32(at + exclusive::kOptionRules, ResolveReference(state.itemRules, r.items, e.optionRules));
-        w.U32(at + exclusive::kAlerts, ResolveReference(state.alertRules, r.alerts, e.alerts));
-        w.U32(at + exclusive::kFirstActions, ResolveReference(state.transactRules, r.transacts, e.firstActions));
-        w.U32(at + exclusive::kSecondActions, ResolveReference(state.transactRules, r.transacts, e.secondActions));
+        w.U32(at + exclusive::kOptionRules, ResolveReference(r.items, e.optionRules));
+        w.U32(at + exclusive::kAlerts, ResolveReference(r.alerts, e.alerts));
+        w.U32(at + exclusive::kFirstActions, ResolveReference(r.transacts, e.firstActions));
+        w.U32(at + exclusive::kSecondActions, ResolveReference(r.transacts, e.secondActions));
     }
-    w.U32(header::kFirstExclusive, r.exclusives.empty() ? 0 : r.exclusives.front());
     return r;
 }
 
 // The first serialised exclusive record of an option key, 0 when none has it.
-uint32_t FindSerializedExclusive(const ParseState& state, const RuleOffsets& r, uint16_t optionKey) {
-    for (size_t i = 0; i < state.exclusives.size(); ++i) {
-        if (state.exclusives[i].optionKey == optionKey) return r.exclusives[i];
-    }
-    return 0;
+uint32_t FindSerializedExclusive(const RuleOffsets& r, uint16_t optionKey) {
+    const auto found = r.exclusives.find(optionKey);
+    return found != r.exclusives.end() ? found->second : 0;
 }
 
 // ---- Items ----------------------------------------------------------------------------------------
@@ -430,7 +446,7 @@ void SerializeItems(ImageWriter& w, const ParseState& state, const RuleOffsets& 
         w.U16(at + item::kKind, item.kind);
         w.U16(at + item::kDefaultIndex, item.defaultIndex);
         w.U32(at + item::kCommandPair, pair);
-        w.U32(at + item::kRules, FindSerializedExclusive(state, rules, item.optionKey));
+        w.U32(at + item::kRules, FindSerializedExclusive(rules, item.optionKey));
         w.U32(at + item::kValueBlock, block);
         // Written last to first: the slot ends with the first base item of the id, or the first
         // item of the id when it has no base item.
@@ -444,19 +460,14 @@ void SerializeItems(ImageWriter& w, const ParseState& state, const RuleOffsets& 
 
 // ---- Command data ---------------------------------------------------------------------------------
 
-struct CommandStringPlaces {
-    std::vector<uint32_t> offsets;  // per CommandString record, in file order
-};
+// Where the CommandString records landed: the stored length and offset of the first record of
+// each number.
+using CommandStringPlaces = std::unordered_map<uint32_t, std::pair<uint32_t, uint32_t>>;
 
 // The first CommandString record of a number: its stored length and offset, or {0, 0}.
-std::pair<uint32_t, uint32_t> FindCommandString(const ParseState& state, const CommandStringPlaces& places,
-                                                uint32_t number) {
-    for (size_t i = 0; i < state.commandStrings.size(); ++i) {
-        if (state.commandStrings[i].number == number) {
-            return {static_cast<uint32_t>(AnsiSizeWithNul(state.commandStrings[i].data)), places.offsets[i]};
-        }
-    }
-    return {0, 0};
+std::pair<uint32_t, uint32_t> FindCommandString(const CommandStringPlaces& places, uint32_t number) {
+    const auto found = places.find(number);
+    return found != places.end() ? found->second : std::pair<uint32_t, uint32_t>{0, 0};
 }
 
 // Size of a stored node of a command list, 0 for a node that is left out.
@@ -479,9 +490,8 @@ uint64_t MeasureCommandBlock(const ParsedCommandBlock* block) {
 
 class CommandBlockWriter {
 public:
-    CommandBlockWriter(ImageWriter& w, const ParseState& state, const RuleOffsets& rules,
-                       const CommandStringPlaces& strings)
-        : w_(w), state_(state), rules_(rules), strings_(strings) {}
+    CommandBlockWriter(ImageWriter& w, const RuleOffsets& rules, const CommandStringPlaces& strings)
+        : w_(w), rules_(rules), strings_(strings) {}
 
     // A block is written after its two lists; a nested block before the node that holds it.
     uint32_t Write(const ParsedCommandBlock* block) {
@@ -489,7 +499,7 @@ public:
         const uint32_t first = WriteNodes(block->first);
         const uint32_t second = WriteNodes(block->second);
         const uint32_t at = w_.Reserve(command_block::kSize);
-        w_.U32(at + command_block::kCondition, ResolveReference(state_.judges, rules_.judges, block->condition));
+        w_.U32(at + command_block::kCondition, ResolveReference(rules_.judges, block->condition));
         w_.U32(at + command_block::kFirstList, first);
         w_.U32(at + command_block::kSecondList, second);
         return at;
@@ -509,7 +519,7 @@ private:
                     w_.U16(at + command_node::kGroupVariant, static_cast<uint16_t>(node.number));
                     break;
                 case command_node::kKindString: {
-                    const auto [length, data] = FindCommandString(state_, strings_, node.stringNumber);
+                    const auto [length, data] = FindCommandString(strings_, node.stringNumber);
                     w_.U32(at + command_node::kStringLength, length);
                     w_.U32(at + command_node::kStringData, data);
                     break;
@@ -522,7 +532,6 @@ private:
     }
 
     ImageWriter& w_;
-    const ParseState& state_;
     const RuleOffsets& rules_;
     const CommandStringPlaces& strings_;
 };
@@ -553,8 +562,12 @@ void SerializeFontList(ImageWriter& w, const std::vector<ParsedFontRecord>& font
 
 void SerializeCommandData(ImageWriter& w, const ParseState& state, const RuleOffsets& rules) {
     CommandStringPlaces strings;
-    for (const CommandStringRecord& record : state.commandStrings) strings.offsets.push_back(w.PutAnsi(record.data));
-    CommandBlockWriter blocks(w, state, rules, strings);
+    strings.reserve(state.commandStrings.size());
+    for (const CommandStringRecord& record : state.commandStrings) {
+        const uint32_t length = static_cast<uint32_t>(AnsiSizeWithNul(record.data));
+        strings.emplace(record.number, std::pair<uint32_t, uint32_t>{length, w.PutAnsi(record.data)});
+    }
+    CommandBlockWriter blocks(w, rules, strings);
     for (uint32_t point = 0; point < kCommandPointCount; ++point) {
         w.U32(CommandBlockField(static_cast<CommandPoint>(point)), blocks.Write(state.commandBlocks[point].get()));
     }

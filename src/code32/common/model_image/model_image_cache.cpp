@@ -104,7 +104,11 @@ bool MakeImageCachePath(WCHAR (&out)[260], const WCHAR* descriptionPath) {
     return true;
 }
 
-ModelImageBlock ReadModelImageCache(const WCHAR* descriptionPath) {
+namespace {
+
+// The cache file's block as ReadModelImageCache gives it; when version is not null and a block is
+// given, the description's FileVersion is read into it from the open description file.
+ModelImageBlock ReadFreshCache(const WCHAR* descriptionPath, WCHAR* version) {
     WCHAR cachePath[kMaxPathChars];
     if (!MakeImageCachePath(cachePath, descriptionPath)) return nullptr;
     FileHandle description = OpenForReading(descriptionPath);
@@ -118,7 +122,6 @@ ModelImageBlock ReadModelImageCache(const WCHAR* descriptionPath) {
         FileTimeValue(cacheTime) < FileTimeValue(descriptionTime)) {
         return nullptr;
     }
-    description.Reset();
 
     DWORD sizeHigh = 0;
     const DWORD size = GetFileSize(cache.Get(), &sizeHigh);
@@ -130,7 +133,17 @@ ModelImageBlock ReadModelImageCache(const WCHAR* descriptionPath) {
     // short while it is checked and used.
     if (ReadFileExact(cache.Get(), bytes, size) < 0) return nullptr;
     if (!ValidateModelImage(ConstBytes(bytes, size))) return nullptr;
+
+    if (version != nullptr) ReadOpenDescriptionFileVersion(description.Get(), version);
     return block;
+}
+
+}  // namespace
+
+ModelImageBlock ReadModelImageCache(const WCHAR* descriptionPath) { return ReadFreshCache(descriptionPath, nullptr); }
+
+ModelImageBlock ReadModelImageCache(const WCHAR* descriptionPath, WCHAR (&descriptionVersion)[16]) {
+    return ReadFreshCache(descriptionPath, descriptionVersion);
 }
 
 bool WriteModelImageCache(const WCHAR* descriptionPath, const ModelImage* image) {
@@ -173,10 +186,9 @@ ModelImage* GetModelImage(const PrinterContext* context) {
     if (path) result = FindCachedModelImage(path.get());
     if (path && !result) {
         bool writeAllowed = true;
-        ModelImageBlock image = ReadModelImageCache(path.get());
+        WCHAR fileVersion[header::kFileVersionChars] = {};
+        ModelImageBlock image = ReadModelImageCache(path.get(), fileVersion);
         if (image) {
-            WCHAR fileVersion[header::kFileVersionChars] = {};
-            ReadDescriptionFileVersion(path.get(), fileVersion);
             writeAllowed = VersionsEqual(RecordFileVersion(context), fileVersion);
             const std::u16string cachedVersion = ModelImageView(image.get()).FileVersion();
             if (!writeAllowed || !VersionsEqual(cachedVersion.c_str(), fileVersion)) {

@@ -30,6 +30,10 @@ bool MakeImageCachePath(WCHAR (&out)[260], const WCHAR* descriptionPath);
 // The cache file's block when it is fresh (not older than the description file), has the size
 // its header states and passes ValidateModelImage; null otherwise (the file is left alone).
 ModelImageBlock ReadModelImageCache(const WCHAR* descriptionPath);
+// The same, and when it gives a block, the description file's FileVersion read through the open
+// that took its time (descriptionVersion is left as given when the file has no FileVersion line),
+// so that a cache hit opens the description file once.
+ModelImageBlock ReadModelImageCache(const WCHAR* descriptionPath, WCHAR (&descriptionVersion)[16]);
 // Writes the image to a temporary file beside the cache file and renames it over the cache file,
 // so that readers see the old file or the whole new one; false when any step fails.
 bool WriteModelImageCache(const WCHAR* descriptionPath, const ModelImage* image);

@@ -3,7 +3,10 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
+
+#include "common/model_image/offset_set.h"
 
 namespace tavl {
 namespace {
@@ -16,21 +19,50 @@ constexpr int kMaxCommandNesting = 64;
 
 enum class Link { Plain, Tagged };
 
+// Work bounded by the block's size. In an image the builder wrote, every string, condition code
+// and string array that a check walks from a new offset occupies bytes of its own, so the fresh
+// walks of one kind cover at most the block once; a block that needs more (records pointing into
+// the middle of one long string, code or array, over and over) is refused, which keeps the check
+// linear in the file. Walks from an offset checked before are answered from memory.
+class ScanBudget {
+public:
+    explicit ScanBudget(uint64_t bytes) : left_(bytes) {}
+    bool Spend(uint64_t bytes) {
+        if (bytes > left_) return false;
+        left_ -= bytes;
+        return true;
+    }
+
+private:
+    uint64_t left_;
+};
+
 class ImageValidator {
 public:
-    explicit ImageValidator(ConstBytes bytes) : b_(bytes) {}
+    explicit ImageValidator(ConstBytes bytes)
+        : b_(bytes), textBudget_(bytes.Size()), codeBudget_(bytes.Size()), arrayBudget_(bytes.Size()) {}
 
-    bool Run() {
-        if (b_.Size() <= header::kSize || b_.Size() > kMaxImageSize) return false;
-        if (b_.U32(header::kTotalSize) != b_.Size()) return false;
+    bool Run() { return !FirstFault(); }
+
+    // The part of the image that fails the check, in the order checked; null when the image is sound.
+    const char* FirstFault() {
+        if (b_.Size() <= header::kSize || b_.Size() > kMaxImageSize) return "block size out of range";
+        if (b_.U32(header::kTotalSize) != b_.Size()) return "header size is not the block size";
         if (b_.U16(header::kFileVersion + 2 * (header::kFileVersionChars - 1)) != 0) {
-            // The FileVersion text must end inside its field.
-            return false;
+            return "FileVersion does not end inside its field";
         }
-        return WideText(b_.U32(header::kUiResDllName)) && WideText(b_.U32(header::kExcDepDllName)) &&
-               Exclusives() && Items() && Slots() && CommandBlocks() &&
-               FontTable(header::kDeviceFontCount, header::kDeviceFontTable) &&
-               FontTable(header::kCartridgeFontCount, header::kCartridgeFontTable);
+        if (!WideText(b_.U32(header::kUiResDllName)) || !WideText(b_.U32(header::kExcDepDllName))) {
+            return "a DLL name is outside the block or has no end";
+        }
+        if (!Exclusives()) return "an exclusive record or its rules are damaged";
+        if (!Items()) return "an item or its value block is damaged";
+        if (!Slots()) return "an item slot names no item of its id";
+        if (!CommandBlocks()) return "a command template is damaged";
+        if (!FontTable(header::kDeviceFontCount, header::kDeviceFontTable) ||
+            !FontTable(header::kCartridgeFontCount, header::kCartridgeFontTable)) {
+            return "a font table is damaged";
+        }
+        return nullptr;
     }
 
 private:
@@ -42,7 +74,15 @@ private:
     uint16_t U16(uint64_t offset) const { return b_.U16(offset); }
 
     // None, or a NUL-terminated byte string inside the block.
-    bool Text(uint32_t offset) const { return offset == 0 || (Fits(offset, 1) && b_.AnsiLength(offset) >= 0); }
+    bool Text(uint32_t offset) { return offset == 0 || (Fits(offset, 1) && TextLength(offset) >= 0); }
+    // Bytes of the string at offset before its terminator, or -1 when it does not end in the block.
+    int64_t TextLength(uint32_t offset) {
+        if (auto known = textLengths_.find(offset); known != textLengths_.end()) return known->second;
+        const int64_t length = b_.AnsiLength(offset);
+        if (length < 0 || !textBudget_.Spend(static_cast<uint64_t>(length) + 1)) return -1;
+        textLengths_.emplace(offset, length);
+        return length;
+    }
     bool WideText(uint32_t offset) const {
         return offset == 0 || (offset % 2 == 0 && Fits(offset, 2) && b_.WideLength(offset) >= 0);
     }
@@ -62,7 +102,7 @@ private:
     // nodeSize bytes. Nodes already validated (in done) end the walk, so shared tails are checked
     // once; the step count is bounded by the block size, so a cycle fails.
     template <typename Check>
-    bool List(uint32_t firstRaw, Link form, uint32_t nodeSize, uint32_t nextField, std::set<uint32_t>& done,
+    bool List(uint32_t firstRaw, Link form, uint32_t nodeSize, uint32_t nextField, OffsetSet& done,
               Check&& check) {
         std::vector<uint32_t> walked;
         const uint64_t maxSteps = b_.Size() / nodeSize + 1;
@@ -88,7 +128,7 @@ private:
         if (at == 0 || conditions_.count(at)) return true;
         uint32_t depth = 0;
         for (uint64_t entry = at;; entry += condition::kEntrySize) {
-            if (!Fits(entry, condition::kEntrySize)) return false;
+            if (!Fits(entry, condition::kEntrySize) || !codeBudget_.Spend(condition::kEntrySize)) return false;
             const uint16_t op = U16(entry + condition::kOp);
             const uint16_t arg = U16(entry + condition::kArg);
             if (op == condition::kOpPushSetting || op == condition::kOpPushConstant) {
@@ -168,7 +208,7 @@ private:
         const uint32_t count = U32(at + option::kFontPairCount);
         for (const uint32_t field : {option::kFontFirstStrings, option::kFontSecondStrings}) {
             const uint32_t array = U32(at + field);
-            if (!Array(array, count, 4)) return false;
+            if (!Array(array, count, 4) || !arrayBudget_.Spend(uint64_t{count} * 4)) return false;
             for (uint32_t i = 0; i < count; ++i) {
                 if (!Text(U32(uint64_t{array} + 4 * i))) return false;
             }
@@ -243,7 +283,7 @@ private:
             const uint32_t length = U32(at + command_node::kStringLength);
             const uint32_t data = U32(at + command_node::kStringData);
             if (data == 0) return length == 0;
-            return Text(data) && b_.AnsiLength(data) + 1 == length;
+            return Fits(data, 1) && TextLength(data) + 1 == length;
         }
         if (nodeKind == command_node::kKindNested) {
             return CommandBlock(U32(at + command_node::kNestedBlock), depth + 1);
@@ -275,7 +315,7 @@ private:
         return true;
     }
 
-    bool FontTable(uint32_t countField, uint32_t tableField) const {
+    bool FontTable(uint32_t countField, uint32_t tableField) {
         const uint32_t count = U32(countField);
         const uint32_t table = U32(tableField);
         if (!Array(table, count, 4)) return false;
@@ -288,16 +328,24 @@ private:
     }
 
     ConstBytes b_;
-    std::set<uint32_t> conditions_, actionSets_, actionRules_, alertActions_, alerts_, optionRules_;
-    std::set<uint32_t> exclusives_, items_, pageAreas_, open_;
+    ScanBudget textBudget_, codeBudget_, arrayBudget_;
+    std::unordered_map<uint32_t, int64_t> textLengths_;  // strings checked so far
+    OffsetSet conditions_, actionSets_, actionRules_, alertActions_, alerts_, optionRules_;
+    OffsetSet exclusives_, items_, pageAreas_;
+    std::set<uint32_t> open_;  // command blocks being checked (the walk leaves them again)
     std::map<uint32_t, int> blocks_;  // command block -> the deepest nesting it was found sound at
-    std::map<uint16_t, std::set<uint32_t>> options_;  // per value-block kind
+    std::map<uint16_t, OffsetSet> options_;  // per value-block kind
     // Command nodes per nesting depth: a node validated at one depth may lead deeper elsewhere.
-    std::map<int, std::set<uint32_t>> nodes_;
+    std::map<int, OffsetSet> nodes_;
 };
 
 }  // namespace
 
 bool ValidateModelImage(ConstBytes bytes) { return ImageValidator(bytes).Run(); }
+
+bool ValidateModelImage(ConstBytes bytes, const char*& reason) {
+    reason = ImageValidator(bytes).FirstFault();
+    return reason == nullptr;
+}
 
 }  // namespace tavl

@@ -13,5 +13,7 @@ namespace tavl {
 // names an item of the list with that id. An image that passes can be read through ModelImageView
 // and ImageRecord without further checks.
 bool ValidateModelImage(image::ConstBytes bytes);
+// The same check; when it fails, reason names the part of the image that failed it (a static text).
+bool ValidateModelImage(image::ConstBytes bytes, const char*& reason);
 
 }  // namespace tavl

@@ -1,4 +1,5 @@
-// Lookups in the option key and option value tables: linear scans in table order, the first match wins.
+// Lookups in the option key and option value tables. Each lookup gives the row a scan in table
+// order would find first; the tables are indexed once per process, so a lookup does not scan them.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <string>
 
 #include "common/base/owned_handles.h"
 #include "common/context/printer_context.h"
@@ -34,37 +33,36 @@ bool ReadVersion(OSVERSIONINFOW* version) {
     return true;
 }
 
-// The terminal-server library stays loaded once it was found. Each test still finds the driver
-// folder and calls the entry afresh; only the mapping and unmapping of the same library on every
-// open and close of a context is saved, as loading a library that is loaded already only takes
-// another reference. A test that finds another path loads that library instead.
-struct LoadedProbeLibrary {
+// The terminal-server library is loaded and freed on every test, as the test asks; one more
+// reference of the library last loaded is kept, so that the free does not unmap it and the next
+// load does not map it again (a load of a library that is loaded already only counts a reference).
+// The answer is asked afresh every time, and a load that finds another library keeps that one.
+struct KeptProbeLibrary {
     std::mutex lock;
-    std::u16string path;
     LibraryHandle library;
 };
 
-LoadedProbeLibrary& ProbeLibrary() {
-    static LoadedProbeLibrary loaded;
-    return loaded;
+KeptProbeLibrary& KeptLibrary() {
+    static KeptProbeLibrary kept;
+    return kept;
+}
+
+void KeepLoaded(HMODULE module, const WCHAR* path) {
+    KeptProbeLibrary& kept = KeptLibrary();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    if (kept.library.Get() == module) return;
+    LibraryHandle reference(LoadLibraryW(path));
+    if (reference.Get() == module) kept.library = std::move(reference);
 }
 
 bool AskDriverLibrary(HANDLE printer) {
     WCHAR path[kPathChars + 1] = {};
     CopyDriverDirectory(printer, path);
     if (WideAppend(path, kPathChars, kTerminalServerLibrary) >= kPathChars - 1) return false;
-    LoadedProbeLibrary& loaded = ProbeLibrary();
-    TerminalServerProbe probe = nullptr;
-    {
-        const std::lock_guard<std::mutex> hold(loaded.lock);
-        if (!loaded.library || WideCompare(loaded.path.c_str(), path) != 0) {
-            LibraryHandle library(LoadLibraryW(path));
-            if (!library) return false;
-            loaded.library = std::move(library);
-            loaded.path = path;
-        }
-        probe = GetLibraryEntry<TerminalServerProbe>(loaded.library.Get(), kTerminalServerEntry);
-    }
+    const LibraryHandle library(LoadLibraryW(path));
+    if (!library) return false;
+    KeepLoaded(library.Get(), path);
+    const auto probe = GetLibraryEntry<TerminalServerProbe>(library.Get(), kTerminalServerEntry);
     return probe && probe() == 1;
 }
 
@@ -141,10 +139,9 @@ bool IsPerUserSettingsMode(HANDLE printer) {
 }
 
 void ReleaseTerminalServerLibrary() {
-    LoadedProbeLibrary& loaded = ProbeLibrary();
-    const std::lock_guard<std::mutex> hold(loaded.lock);
-    loaded.library.Reset();
-    loaded.path.clear();
+    KeptProbeLibrary& kept = KeptLibrary();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    kept.library.Reset();
 }
 
 void ForgetCachedSystemAnswers() {

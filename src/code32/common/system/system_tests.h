@@ -27,7 +27,7 @@ bool IsWindows2000BeforeSp4();
 // 2003 or later with a printer handle, the driver folder's "TV22J150.dll" answers; otherwise the
 // terminal-server suite test. Not cached.
 bool IsTerminalServerMode(HANDLE printer);
-// Frees the terminal-server library that the test keeps loaded; for the library's unload.
+// Releases the reference the terminal-server test keeps of its library; for the driver's unload.
 void ReleaseTerminalServerLibrary();
 // IsTerminalServerMode of the first handle asked in the process, cached for the process.
 bool IsPerUserSettingsMode(HANDLE printer);

@@ -54,6 +54,8 @@ WINAPI_EXPORT LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD 
                                     FILETIME* lastWrite);
 WINAPI_EXPORT LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars,
                                     LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
+// Writes the key's hive through to its REGEDIT4 file (the change log folded into the text).
+WINAPI_EXPORT LSTATUS RegFlushKey(HKEY key);
 WINAPI_EXPORT LSTATUS RegCloseKey(HKEY key);
 
 // ---- Tokens and identity -------------------------------------------------------------------

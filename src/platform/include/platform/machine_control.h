@@ -39,7 +39,7 @@ struct OsVersion {
     DWORD platformId = 2;  // VER_PLATFORM_WIN32_NT
     WORD servicePackMajor = 0;
     WORD servicePackMinor = 0;
-    WORD suiteMask = 0;
+    WORD suiteMask = 0x0110;  // VER_SUITE_TERMINAL | VER_SUITE_SINGLEUSERTS, as desktop Windows answers
     BYTE productType = 1;  // workstation
     bool failQueries = false;  // GetVersionExW fails
 };

@@ -17,10 +17,19 @@ WINAPI_EXPORT size_t WideCopyN(WCHAR* destination, size_t capacity, const WCHAR*
 // Appends within capacity (the whole buffer), always terminated; returns the new length.
 WINAPI_EXPORT size_t WideAppend(WCHAR* destination, size_t capacity, const WCHAR* source);
 WINAPI_EXPORT int WideCompare(const WCHAR* a, const WCHAR* b);
-// Case folding covers ASCII and Latin-1, as file names and INI names need.
+// The one case fold of every name compared without regard to case (files, registry keys and
+// values, INI sections and keys, printer names, resource and class names): each character of the
+// Basic Multilingual Plane becomes the representative of its simple case pairs (Cyrillic, Greek,
+// Latin Extended, ... not only Latin-1), which is the upper-case letter of a pair ("σ", "ς" and "Σ"
+// all fold to "Σ"; the Kelvin sign to "K"). Characters with no single-character pair stay as they
+// are ("ß" has none upward, so it matches "ẞ" but not "SS").
+WINAPI_EXPORT WCHAR WideFoldCase(WCHAR c);
+// Comparisons and equality through WideFoldCase; ordering is that of the folded characters.
 WINAPI_EXPORT int WideCompareNoCase(const WCHAR* a, const WCHAR* b);
 WINAPI_EXPORT int WideCompareNoCaseN(const WCHAR* a, const WCHAR* b, size_t count);
+// The same as WideFoldCase.
 WINAPI_EXPORT WCHAR WideToUpper(WCHAR c);
+// ASCII and Latin-1 only (drive letters and fixed ASCII names); never used for comparisons.
 WINAPI_EXPORT WCHAR WideToLower(WCHAR c);
 WINAPI_EXPORT const WCHAR* WideFindChar(const WCHAR* text, WCHAR c);
 WINAPI_EXPORT const WCHAR* WideFindLastChar(const WCHAR* text, WCHAR c);

@@ -53,6 +53,16 @@ struct PRINTER_INFO_7W {
     DWORD dwAction;
 };
 
+#define DRIVER_KERNELMODE 0x00000001
+#define DRIVER_USERMODE 0x00000002
+#define SERVER_ACCESS_ADMINISTER 0x00000001
+#define SERVER_ACCESS_ENUMERATE 0x00000002
+#define SERVER_ALL_ACCESS 0x000F0003
+
+struct DRIVER_INFO_1W {
+    LPWSTR pName;
+};
+
 struct DRIVER_INFO_2W {
     DWORD cVersion;
     LPWSTR pName;
@@ -75,8 +85,61 @@ struct DRIVER_INFO_3W {
     LPWSTR pDefaultDataType;
 };
 
-// A printer handle is valid until ClosePrinter. A null or unknown name fails with
-// ERROR_INVALID_PRINTER_NAME.
+struct DRIVER_INFO_4W {
+    DWORD cVersion;
+    LPWSTR pName;
+    LPWSTR pEnvironment;
+    LPWSTR pDriverPath;
+    LPWSTR pDataFile;
+    LPWSTR pConfigFile;
+    LPWSTR pHelpFile;
+    LPWSTR pDependentFiles;  // multi-string
+    LPWSTR pMonitorName;
+    LPWSTR pDefaultDataType;
+    LPWSTR pszzPreviousNames;  // multi-string
+};
+
+struct DRIVER_INFO_5W {
+    DWORD cVersion;
+    LPWSTR pName;
+    LPWSTR pEnvironment;
+    LPWSTR pDriverPath;
+    LPWSTR pDataFile;
+    LPWSTR pConfigFile;
+    DWORD dwDriverAttributes;
+    DWORD dwConfigVersion;
+    DWORD dwDriverVersion;
+};
+
+struct DRIVER_INFO_6W {
+    DWORD cVersion;
+    LPWSTR pName;
+    LPWSTR pEnvironment;
+    LPWSTR pDriverPath;
+    LPWSTR pDataFile;
+    LPWSTR pConfigFile;
+    LPWSTR pHelpFile;
+    LPWSTR pDependentFiles;  // multi-string
+    LPWSTR pMonitorName;
+    LPWSTR pDefaultDataType;
+    LPWSTR pszzPreviousNames;  // multi-string
+    FILETIME ftDriverDate;
+    ULONGLONG dwlDriverVersion;
+    LPWSTR pszMfgName;
+    LPWSTR pszOEMUrl;
+    LPWSTR pszHardwareID;
+    LPWSTR pszProvider;
+};
+
+// The 64-bit layouts of the records.
+static_assert(sizeof(DRIVER_INFO_1W) == 8 && sizeof(DRIVER_INFO_2W) == 48 && sizeof(DRIVER_INFO_3W) == 80);
+static_assert(sizeof(DRIVER_INFO_4W) == 88 && sizeof(DRIVER_INFO_5W) == 64 && sizeof(DRIVER_INFO_6W) == 136);
+static_assert(offsetof(DRIVER_INFO_5W, dwDriverAttributes) == 48 && offsetof(DRIVER_INFO_6W, ftDriverDate) == 88 &&
+              offsetof(DRIVER_INFO_6W, dwlDriverVersion) == 96);
+
+// A printer handle is valid until ClosePrinter. A null name opens the local print server (a handle
+// the printer calls refuse with ERROR_INVALID_HANDLE; SERVER_ACCESS_ADMINISTER needs an
+// administrator); an empty or unknown name fails with ERROR_INVALID_PRINTER_NAME.
 WINAPI_EXPORT BOOL OpenPrinterW(LPWSTR name, HANDLE* printer, PRINTER_DEFAULTSW* defaults);
 WINAPI_EXPORT BOOL ClosePrinter(HANDLE printer);
 
@@ -84,7 +147,7 @@ WINAPI_EXPORT BOOL ClosePrinter(HANDLE printer);
 // ERROR_INSUFFICIENT_BUFFER and sets *needed; the strings are packed behind the record.
 WINAPI_EXPORT BOOL GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed);
 WINAPI_EXPORT BOOL SetPrinterW(HANDLE printer, DWORD level, LPBYTE info, DWORD command);
-// A null environment means the machine's own ("Windows NT x86").
+// Levels 1-6. A null environment means the machine's own ("Windows NT x86").
 WINAPI_EXPORT BOOL GetPrinterDriverW(HANDLE printer, LPWSTR environment, DWORD level, LPBYTE buffer,
                                      DWORD size, LPDWORD needed);
 

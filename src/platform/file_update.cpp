@@ -1,0 +1,121 @@
+// Whole-file reads and rewrites at Windows paths. A rewrite holds the file's lock under
+// <root>/locks, named for the folder's host identity and the case-folded name, so that every
+// spelling of one file shares it; the new content goes to a temporary file in the same open folder
+// and is renamed over the file there.
+#include "file_update.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "file_attributes.h"
+#include "file_errors.h"
+#include "machine_state.h"
+#include "platform/wide_string.h"
+
+namespace tavl::platform {
+namespace {
+
+constexpr int kTemporaryAttempts = 64;
+
+// The lock file of the entry name in the open folder: one for every spelling of the name.
+std::string LockPathOf(int folder, const std::string& name) {
+    struct stat info {};
+    fstat(folder, &info);
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    auto mix = [&](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+    mix(info.st_dev);
+    mix(info.st_ino);
+    for (char16_t c : WideFromUtf8(name)) mix(WideFoldCase(c));
+    char file[48];
+    std::snprintf(file, sizeof file, "/locks/update-%016llx.lock", static_cast<unsigned long long>(hash));
+    return RootFolder().append(file);
+}
+
+// A new temporary file ".~<name>.<random>" in the open folder, removed unless renamed into place.
+class TemporaryFile {
+public:
+    TemporaryFile(int folder, const std::string& target) : folder_(folder) {
+        for (int attempt = 0; attempt < kTemporaryAttempts && !fd_.Valid(); ++attempt) {
+            unsigned random = 0;
+            if (getrandom(&random, sizeof random, 0) != sizeof random) random ^= static_cast<unsigned>(getpid() + attempt);
+            char suffix[16];
+            std::snprintf(suffix, sizeof suffix, ".%08x", random);
+            name_ = ".~" + target;
+            name_ += suffix;
+            fd_ = UniqueFd(::openat(folder, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+            if (!fd_.Valid() && errno != EEXIST) break;
+        }
+        if (!fd_.Valid()) name_.clear();
+    }
+    ~TemporaryFile() {
+        fd_.Reset();
+        if (!name_.empty()) ::unlinkat(folder_, name_.c_str(), 0);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int Fd() const { return fd_.Get(); }
+    // Renames the file over target in the same folder; errno set on failure. (No fsync: it would
+    // cost every write a disk flush, and surviving a host power cut is not what an emulated machine
+    // promises.)
+    bool Commit(const std::string& target) {
+        fd_.Reset();
+        if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) return false;
+        name_.clear();
+        return true;
+    }
+
+private:
+    int folder_;
+    std::string name_;
+    UniqueFd fd_;
+};
+
+}  // namespace
+
+DWORD ReadFileAt(LPCWSTR windowsPath, std::string& bytes) {
+    ResolvedPath resolved;
+    if (DWORD error = ResolvePath(windowsPath, resolved, FinalLink::Follow)) return error;
+    UniqueFd fd;
+    struct stat info {};
+    if (DWORD error = OpenRegularFile(resolved, O_RDONLY, fd, info)) return error;
+    return ReadAllBytes(fd.Get(), bytes) ? 0 : WindowsErrorFromErrno(errno);
+}
+
+DWORD FileUpdate::Begin(LPCWSTR windowsPath) {
+    if (DWORD error = ResolvePath(windowsPath, resolved_, FinalLink::Follow, Creation::May)) return error;
+    lock_ = std::make_unique<ExclusiveFileLock>(LockPathOf(resolved_.Folder(), resolved_.name));
+    if (!lock_->Held()) return WindowsErrorFromErrno(lock_->Error());
+    RefreshEntry(resolved_);  // another writer may have replaced it while this one waited
+    return 0;
+}
+
+DWORD FileUpdate::Read(std::string& bytes, DWORD& attributes) {
+    UniqueFd fd;
+    struct stat info {};
+    if (DWORD error = OpenRegularFile(resolved_, O_RDONLY, fd, info)) return error;
+    attributes = ReadAttributes({fd.Get()}, info);
+    return ReadAllBytes(fd.Get(), bytes) ? 0 : WindowsErrorFromErrno(errno);
+}
+
+DWORD FileUpdate::Replace(const std::string& bytes, DWORD attributes) {
+    TemporaryFile temporary(resolved_.Folder(), resolved_.name);
+    struct stat info {};
+    if (temporary.Fd() < 0 || !WriteAllBytes(temporary.Fd(), bytes) || fchmod(temporary.Fd(), 0644) != 0 ||
+        fstat(temporary.Fd(), &info) != 0) {
+        return WindowsErrorFromErrno(errno);
+    }
+    if ((attributes & kStorableAttributes) && !WriteAttributes({temporary.Fd()}, info, attributes)) {
+        return WindowsErrorFromErrno(errno);
+    }
+    if (!temporary.Commit(resolved_.name)) return WindowsErrorFromErrno(errno);
+    RefreshEntry(resolved_);
+    return 0;
+}
+
+}  // namespace tavl::platform

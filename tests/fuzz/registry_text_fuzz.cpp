@@ -1,0 +1,23 @@
+// libFuzzer target of the reader of a hive's REGEDIT4 text: any bytes are read as a hive and the
+// result is written back as text, so that a fault in either shows under ASan.
+#include <cstdint>
+#include <string_view>
+
+#include "registry_text.h"
+
+namespace {
+
+volatile size_t g_sink;
+
+// The one call into the hive reader; a change of where hives are read from changes only this.
+tavl::platform::registry::Key ReadHive(std::string_view text) {
+    return tavl::platform::registry::ParseHive(text, u"HKEY_LOCAL_MACHINE");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const tavl::platform::registry::Key hive = ReadHive({reinterpret_cast<const char*>(data), size});
+    g_sink = g_sink + tavl::platform::registry::FormatHive(hive, u"HKEY_LOCAL_MACHINE").size();
+    return 0;
+}

@@ -1,0 +1,248 @@
+// The hive store: writes go to the change log beside the REGEDIT4 text and are folded into it, each
+// process keeps a parsed copy that follows both files, several writers lose nothing, a killed
+// writer leaves a readable hive, and leftovers of a killed writer do not stay.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "platform/machine_control.h"
+#include "platform/win32.h"
+#include "registry_test_helpers.h"
+#include "support/child_processes.h"
+#include "support/test_machine.h"
+
+namespace tavl {
+namespace {
+
+using namespace test::registry;
+
+constexpr size_t kLogHeaderSize = 16;
+
+std::u16string Numbered(const char* prefix, int n) { return WideFromUtf8(prefix + std::to_string(n)); }
+
+Bytes Dword(DWORD n) { return Bytes{BYTE(n), BYTE(n >> 8), BYTE(n >> 16), BYTE(n >> 24)}; }
+
+void Append(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
+}
+
+std::set<std::string> FilesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Copies the hive's files into a fresh machine, so that what they hold is read afresh.
+void CopyHive(const std::string& from, const std::string& to) {
+    for (const char* name : {"HKLM.reg", "HKLM.log"}) {
+        std::string text = ReadText(from + "/registry/" + name);
+        if (!text.empty()) std::ofstream(to + "/registry/" + name, std::ios::binary) << text;
+    }
+}
+
+TEST(RegistryStore, SetAppendsToTheLogAndFlushFoldsIt) {
+    test::TestMachine machine;
+    const std::string text = machine.Root() + "/registry/HKLM.reg";
+    const std::string log = machine.Root() + "/registry/HKLM.log";
+    Key key;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Store", key), ERROR_SUCCESS);
+    ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+    const std::string before = ReadText(text);
+    EXPECT_EQ(ReadText(log).size(), kLogHeaderSize);
+
+    ASSERT_EQ(Set(key.Get(), u"Value", REG_DWORD, Dword(7)), ERROR_SUCCESS);
+    EXPECT_EQ(ReadText(text), before);  // a set leaves the text alone
+    EXPECT_GT(ReadText(log).size(), kLogHeaderSize);
+
+    // Text and log together hold the value for a process that reads them afresh.
+    {
+        test::TestMachine copy;
+        CopyHive(machine.Root(), copy.Root());
+        Key copied;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Store", 0, KEY_READ, copied.Out()), ERROR_SUCCESS);
+        DWORD type = 0;
+        Bytes data;
+        ASSERT_EQ(Query(copied.Get(), u"Value", type, data), ERROR_SUCCESS);
+        EXPECT_EQ(data, Dword(7));
+    }
+    tavl::machine::SetRoot(machine.Root());
+    ASSERT_EQ(RegFlushKey(key.Get()), ERROR_SUCCESS);
+    EXPECT_NE(ReadText(text).find("\"Value\"=dword:00000007"), std::string::npos);
+    EXPECT_EQ(ReadText(log).size(), kLogHeaderSize);
+}
+
+TEST(RegistryStore, TornRecordAtTheEndOfTheLogIsIgnoredAndRepaired) {
+    test::TestMachine machine;
+    const std::string log = machine.Root() + "/registry/HKLM.log";
+    Key key;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Store", key), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key.Get(), u"Before", REG_DWORD, Dword(1)), ERROR_SUCCESS);
+    // What a writer killed in the middle of its record leaves: a record header and part of a payload.
+    Append(log, std::string("\x40\x00\x00\x00\x12\x34\x56\x78\x01\x00", 10));
+
+    DWORD type = 0;
+    Bytes data;
+    ASSERT_EQ(Query(key.Get(), u"Before", type, data), ERROR_SUCCESS);
+    ASSERT_TRUE(test::RunInChildProcess([&] {
+        // Another process reads the hive as whole records, then writes after them.
+        DWORD childType = 0;
+        Bytes childData;
+        return Query(key.Get(), u"Before", childType, childData) == ERROR_SUCCESS &&
+               Set(key.Get(), u"After", REG_DWORD, Dword(2)) == ERROR_SUCCESS;
+    }));
+    for (const char16_t* name : {u"Before", u"After"}) {
+        SCOPED_TRACE(Utf8FromWide(name));
+        ASSERT_EQ(Query(key.Get(), name, type, data), ERROR_SUCCESS);
+    }
+    test::TestMachine copy;
+    CopyHive(machine.Root(), copy.Root());
+    Key copied;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Store", 0, KEY_READ, copied.Out()), ERROR_SUCCESS);
+    EXPECT_EQ(Query(copied.Get(), u"After", type, data), ERROR_SUCCESS);
+    EXPECT_EQ(data, Dword(2));
+}
+
+// An edit of the text in place, with the same size, is seen by a process that read it before.
+TEST(RegistryStore, ParsedCopyFollowsAnEditOfTheText) {
+    test::TestMachine machine;
+    const std::string text = machine.Root() + "/registry/HKLM.reg";
+    std::ofstream(text, std::ios::binary) << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\A]\n\"v\"=dword:00000001\n";
+    Key key;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"A", 0, KEY_READ, key.Out()), ERROR_SUCCESS);
+    DWORD type = 0;
+    Bytes data;
+    ASSERT_EQ(Query(key.Get(), u"v", type, data), ERROR_SUCCESS);
+    struct stat before {};
+    ASSERT_EQ(stat(text.c_str(), &before), 0);
+    {
+        std::fstream file(text, std::ios::binary | std::ios::in | std::ios::out);
+        file << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\A]\n\"v\"=dword:00000002\n";
+    }
+    timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000L;
+    ASSERT_EQ(utimensat(AT_FDCWD, text.c_str(), times, 0), 0);
+    ASSERT_EQ(Query(key.Get(), u"v", type, data), ERROR_SUCCESS);
+    EXPECT_EQ(data, Dword(2));
+}
+
+TEST(RegistryStore, LeftoversOfAKilledWriterAreReused) {
+    test::TestMachine machine;
+    const std::string folder = machine.Root() + "/registry";
+    std::ofstream(folder + "/HKLM.reg.new", std::ios::binary) << "half a hive";
+    std::ofstream(folder + "/HKLM.log.new", std::ios::binary) << "half a log";
+    Key key;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Store", key), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key.Get(), u"Value", REG_DWORD, Dword(1)), ERROR_SUCCESS);
+    ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+    EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"HKLM.reg", "HKLM.log"}));
+}
+
+// Writers in several processes at once lose nothing, across many folds of the log, while a reader
+// in another process only ever sees each writer's values as a whole prefix of what it wrote.
+TEST(RegistryStore, ConcurrentWritersAndAReader) {
+    test::TestMachine machine;
+    Key key;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Concurrent", key), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key.Get(), u"Padding", REG_BINARY, Bytes(2000, 0xab)), ERROR_SUCCESS);
+    constexpr int kWriters = 3;
+    constexpr int kValuesEach = 400;  // enough records to fold the log several times
+    EXPECT_TRUE(test::RunInChildProcesses(kWriters + 1, [&](int index) {
+        if (index < kWriters) {
+            for (int v = 0; v < kValuesEach; ++v) {
+                Bytes data(200, BYTE(v));
+                if (Set(key.Get(), Numbered(("w" + std::to_string(index) + "v").c_str(), v).c_str(), REG_BINARY, data) !=
+                    ERROR_SUCCESS) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        // The reader: once value v of a writer is seen, every value it wrote before v is there too
+        // (asked from the last to the first, so that values written meanwhile cannot mislead).
+        for (int round = 0; round < 200; ++round) {
+            for (int w = 0; w < kWriters; ++w) {
+                bool seen = false;
+                for (int v = kValuesEach - 1; v >= 0; v -= 37) {
+                    DWORD type = 0;
+                    Bytes data;
+                    bool present = Query(key.Get(), Numbered(("w" + std::to_string(w) + "v").c_str(), v).c_str(), type,
+                                         data) == ERROR_SUCCESS;
+                    if ((seen && !present) || (present && data != Bytes(200, BYTE(v)))) return false;
+                    seen = seen || present;
+                }
+            }
+        }
+        return true;
+    }));
+    for (int w = 0; w < kWriters; ++w) {
+        for (int v = 0; v < kValuesEach; ++v) {
+            std::u16string name = Numbered(("w" + std::to_string(w) + "v").c_str(), v);
+            SCOPED_TRACE(Utf8FromWide(name));
+            DWORD type = 0;
+            Bytes data;
+            ASSERT_EQ(Query(key.Get(), name.c_str(), type, data), ERROR_SUCCESS);
+            EXPECT_EQ(data, Bytes(200, BYTE(v)));
+        }
+    }
+}
+
+// A writer killed at any moment, folds included, leaves a hive that reads as a whole prefix of its
+// writes and takes further writes.
+TEST(RegistryStore, KilledWriterLeavesAReadableHive) {
+    test::TestMachine machine;
+    Key key;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Killed", key), ERROR_SUCCESS);
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        SCOPED_TRACE(attempt);
+        std::u16string prefix = Numbered("a", attempt) + u"v";
+        pid_t child = test::StartChildProcess([&] {
+            for (int v = 0;; ++v) {
+                Set(key.Get(), (prefix + Numbered("", v)).c_str(), REG_BINARY, Bytes(300, BYTE(v)));
+            }
+            return 0;
+        });
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 + 70 * attempt));
+        kill(child, SIGKILL);
+        test::WaitChildProcess(child);
+
+        int present = 0;
+        for (int v = 0;; ++v) {
+            DWORD type = 0;
+            Bytes data;
+            if (Query(key.Get(), (prefix + Numbered("", v)).c_str(), type, data) != ERROR_SUCCESS) break;
+            ASSERT_EQ(data, Bytes(300, BYTE(v)));
+            ++present;
+        }
+        // Nothing after the first missing value: the writes form a whole prefix.
+        DWORD type = 0;
+        Bytes data;
+        EXPECT_EQ(Query(key.Get(), (prefix + Numbered("", present + 1)).c_str(), type, data), ERROR_FILE_NOT_FOUND);
+        ASSERT_EQ(Set(key.Get(), (prefix + u"after").c_str(), REG_DWORD, Dword(1)), ERROR_SUCCESS);
+
+        {
+            test::TestMachine copy;
+            CopyHive(machine.Root(), copy.Root());
+            Key copied;
+            ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Killed", 0, KEY_READ, copied.Out()), ERROR_SUCCESS);
+            EXPECT_EQ(Query(copied.Get(), (prefix + u"after").c_str(), type, data), ERROR_SUCCESS);
+            if (present > 0) {
+                EXPECT_EQ(Query(copied.Get(), (prefix + Numbered("", present - 1)).c_str(), type, data), ERROR_SUCCESS);
+            }
+        }
+        tavl::machine::SetRoot(machine.Root());
+    }
+}
+
+}  // namespace
+}  // namespace tavl

@@ -1,0 +1,46 @@
+// The host tools' command lines: --help, --version, unknown options refused (never taken for a
+// file or folder), one operand.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tools/tool_runner.h"
+
+namespace tavl {
+namespace {
+
+struct CommandLineCase {
+    const char* tool;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* output;
+};
+
+TEST(ToolCommandLine, HelpVersionAndRefusals) {
+    const CommandLineCase cases[] = {
+        {"tavl-machine-setup", {"--help"}, 0, "usage: tavl-machine-setup MACHINE_ROOT"},
+        {"tavl-machine-setup", {"--version"}, 0, "tavl-machine-setup " TAVL_VERSION "\n"},
+        {"tavl-machine-setup", {}, 2, "missing MACHINE_ROOT"},
+        {"tavl-machine-setup", {"-x"}, 2, "unknown option '-x'"},
+        {"tavl-machine-setup", {"--root=m"}, 2, "unknown option '--root=m'"},
+        {"tavl-machine-setup", {"-"}, 2, "unknown option '-'"},
+        {"tavl-machine-setup", {"a", "b"}, 2, "more than one MACHINE_ROOT"},
+        {"tavl-model-summary", {"--help"}, 0, "usage: tavl-model-summary MODEL_DESCRIPTION_FILE"},
+        {"tavl-model-summary", {"--version"}, 0, "tavl-model-summary " TAVL_VERSION "\n"},
+        {"tavl-model-summary", {}, 2, "missing MODEL_DESCRIPTION_FILE"},
+        {"tavl-model-summary", {"-v"}, 2, "unknown option '-v'"},
+        {"tavl-model-summary", {"x.tpd", "-q"}, 2, "unknown option '-q'"},
+    };
+    for (const CommandLineCase& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + (c.args.empty() ? "" : c.args[0]));
+        const test::ToolRun run = test::RunTool(std::string(TAVL_BINARY_DIR) + "/" + c.tool, c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.output), std::string::npos) << run.output;
+    }
+    // An option is never taken for a folder: nothing named like it was made.
+    EXPECT_FALSE(std::filesystem::exists("-x"));
+    EXPECT_FALSE(std::filesystem::exists("--root=m"));
+}
+
+}  // namespace
+}  // namespace tavl
