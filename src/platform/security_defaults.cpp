@@ -148,13 +148,17 @@ std::optional<ObjectSecurity> EffectiveSecurity(const ResolvedPath& path) {
     return EffectiveSecurity({path.Folder(), path.Name()}, path.relative);
 }
 
-ObjectSecurity NewObjectSecurity(int folder, const std::string& relative, bool isFolder, const SidBytes& owner) {
+std::optional<ObjectSecurity> EffectiveFolderSecurity(const ResolvedPath& path) {
+    return EffectiveSecurity({path.Folder(), "."}, ParentOf(path.relative));
+}
+
+ObjectSecurity NewObjectSecurity(const ResolvedPath& path, bool isFolder, const SidBytes& owner) {
     if (isFolder) {
-        if (const std::optional<std::u16string> user = ProfileUserOf(relative)) {
+        if (const std::optional<std::u16string> user = ProfileUserOf(path.relative)) {
             return DefaultSecurity(kProfileAces, UserSid(*user));
         }
     }
-    const std::optional<ObjectSecurity> above = EffectiveSecurity({folder, "."}, ParentOf(relative));
+    const std::optional<ObjectSecurity> above = EffectiveFolderSecurity(path);
     return InheritSecurity(above.value_or(DriveRootSecurity()), isFolder, owner);
 }
 

@@ -20,9 +20,11 @@ namespace tavl::platform {
 // exist.
 std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::string& relative);
 std::optional<ObjectSecurity> EffectiveSecurity(const ResolvedPath& path);
+// The security of the open folder holding the resolved entry (which need not exist).
+std::optional<ObjectSecurity> EffectiveFolderSecurity(const ResolvedPath& path);
 
-// The security a new entry named relative in the open folder gets when owner creates it: a
-// profile folder gets its user's private default, anything else inherits from its folder.
-ObjectSecurity NewObjectSecurity(int folder, const std::string& relative, bool isFolder, const SidBytes& owner);
+// The security a new entry at the resolved path gets when owner creates it: a profile folder gets
+// its user's private default, anything else inherits from its folder.
+ObjectSecurity NewObjectSecurity(const ResolvedPath& path, bool isFolder, const SidBytes& owner);
 
 }  // namespace tavl::platform

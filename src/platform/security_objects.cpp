@@ -19,40 +19,19 @@ constexpr ACCESS_MASK kAlwaysGranted = SYNCHRONIZE | FILE_READ_ATTRIBUTES | MAXI
 constexpr ACCESS_MASK kEveryRight = 0x001F01FF;  // FILE_ALL_ACCESS
 constexpr mode_t kNewFileMode = 0644;
 
-std::string ParentOf(const std::string& relative) {
-    const size_t slash = relative.rfind('/');
-    return slash == std::string::npos ? std::string() : relative.substr(0, slash);
-}
-
-// The security of the folder holding the resolved entry.
-std::optional<ObjectSecurity> FolderSecurity(const ResolvedPath& path) {
-    return EffectiveSecurity({path.Folder(), "."}, ParentOf(path.relative));
-}
-
 ACCESS_MASK RightsOf(const std::optional<ObjectSecurity>& security, const machine::User& user) {
     return security ? GrantedRights(*security, user) : 0;
 }
 
 DWORD Refused() { return ERROR_ACCESS_DENIED; }
 
-// Whether the user holds every right of desired (generic rights mapped) under security; DELETE
-// also comes from FILE_DELETE_CHILD on the folder, read only when needed.
-template <typename FolderRights>
-bool Holds(const ObjectSecurity& security, ACCESS_MASK desired, const FolderRights& folderRights) {
-    const ACCESS_MASK wanted = MapGenericRights(desired, kFileGenericMapping) & ~kAlwaysGranted;
-    if (wanted == 0) return true;
-    const machine::User user = EffectiveUser();
-    ACCESS_MASK granted = GrantedRights(security, user);
-    if ((wanted & kRightDeleteEntry) && !(granted & kRightDeleteEntry) && (folderRights(user) & kRightDeleteChild)) {
-        granted |= kRightDeleteEntry;
-    }
-    return (granted & wanted) == wanted;
-}
+// The rights of desired (generic rights mapped as for files) beyond those always granted.
+ACCESS_MASK Wanted(ACCESS_MASK desired) { return MapGenericRights(desired, kFileGenericMapping) & ~kAlwaysGranted; }
 
 DWORD CheckFolderAccess(const ResolvedPath& path, ACCESS_MASK desired) {
-    const std::optional<ObjectSecurity> security = FolderSecurity(path);
+    const std::optional<ObjectSecurity> security = EffectiveFolderSecurity(path);
     if (!security) return 0;
-    const ACCESS_MASK wanted = MapGenericRights(desired, kFileGenericMapping) & ~kAlwaysGranted;
+    const ACCESS_MASK wanted = Wanted(desired);
     return (GrantedRights(*security, EffectiveUser()) & wanted) == wanted ? 0 : Refused();
 }
 
@@ -71,13 +50,17 @@ ACCESS_MASK GrantedRights(const ObjectSecurity& security, const machine::User& u
 }
 
 DWORD CheckObjectAccess(const ResolvedPath& path, ACCESS_MASK desired) {
-    if (MapGenericRights(desired, kFileGenericMapping) & ~kAlwaysGranted) {
-        const std::optional<ObjectSecurity> security = EffectiveSecurity(path);
-        if (!security) return 0;
-        const auto folderRights = [&path](const machine::User& user) { return RightsOf(FolderSecurity(path), user); };
-        return Holds(*security, desired, folderRights) ? 0 : Refused();
+    const ACCESS_MASK wanted = Wanted(desired);
+    if (wanted == 0) return 0;
+    const std::optional<ObjectSecurity> security = EffectiveSecurity(path);
+    if (!security) return 0;
+    const machine::User user = EffectiveUser();
+    ACCESS_MASK granted = GrantedRights(*security, user);
+    if ((wanted & kRightDeleteEntry) && !(granted & kRightDeleteEntry) &&
+        (RightsOf(EffectiveFolderSecurity(path), user) & kRightDeleteChild)) {
+        granted |= kRightDeleteEntry;
     }
-    return 0;
+    return (granted & wanted) == wanted ? 0 : Refused();
 }
 
 DWORD CheckCreateAccess(const ResolvedPath& path, bool isFolder) {
@@ -104,7 +87,7 @@ bool RecordCreatedObject(const ResolvedPath& path, int fd, bool isFolder) {
     if (fd >= 0 ? fstat(fd, &info) != 0 : fstatat(path.Folder(), path.Name(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
-    const ObjectSecurity security = NewObjectSecurity(path.Folder(), path.relative, isFolder, UserSid(EffectiveUser().name));
+    const ObjectSecurity security = NewObjectSecurity(path, isFolder, UserSid(EffectiveUser().name));
     return WriteStoredSecurity(entry, info, security);
 }
 
