@@ -15,6 +15,7 @@
 #include "file_sharing.h"
 #include "platform/kernel32.h"
 #include "platform/wide_string.h"
+#include "security_objects.h"
 
 using namespace tavl::platform;
 
@@ -113,6 +114,8 @@ BOOL MoveFileExW(LPCWSTR source, LPCWSTR target, DWORD flags) {
         if (S_ISDIR(from.info.st_mode)) return FailWith(ERROR_ACCESS_DENIED, FALSE);
         if (DWORD error = CheckFileRemovable(to.Folder(), to.Name(), to.info, guard)) return FailWith(error, FALSE);
     }
+    ObjectMoveSecurity security;
+    if (DWORD error = security.Prepare(from, to, S_ISDIR(from.info.st_mode), replaces)) return FailWith(error, FALSE);
     // Without replacement the host must refuse an entry that appears meanwhile.
     const unsigned renameFlags = replaces || sameEntry ? 0 : RENAME_NOREPLACE;
     int result = renameat2(from.Folder(), from.Name(), to.Folder(), destination.c_str(), renameFlags);
@@ -121,6 +124,7 @@ BOOL MoveFileExW(LPCWSTR source, LPCWSTR target, DWORD flags) {
     }
     if (result != 0) {
         DWORD error = errno == EEXIST ? ERROR_ALREADY_EXISTS : WindowsErrorFromErrno(errno);
+        security.Undo();
         return FailWith(error, FALSE);
     }
     if (replaces) ForgetAttributes(to.info);

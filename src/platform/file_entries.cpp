@@ -11,6 +11,7 @@
 #include "file_errors.h"
 #include "file_paths.h"
 #include "platform/kernel32.h"
+#include "security_objects.h"
 
 namespace tavl::platform {
 
@@ -45,6 +46,7 @@ extern "C" {
 BOOL DeleteFileW(LPCWSTR path) {
     ResolvedPath resolved;
     if (DWORD error = ResolveExisting(path, resolved)) return FailWith(error, FALSE);
+    if (DWORD error = CheckObjectAccess(resolved, kRightDeleteEntry)) return FailWith(error, FALSE);
     ShareGuard guard;
     if (DWORD error = CheckFileRemovable(resolved.Folder(), resolved.Name(), resolved.info, guard)) return FailWith(error, FALSE);
     if (::unlinkat(resolved.Folder(), resolved.Name(), 0) != 0) return FailWith(WindowsErrorFromErrno(errno), FALSE);
@@ -58,7 +60,9 @@ BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
     ResolvedPath resolved;
     if (DWORD error = ResolvePath(path, resolved, FinalLink::Keep, Creation::May)) return FailWith(error, FALSE);
     if (resolved.isDriveRoot || resolved.exists) return FailWith(ERROR_ALREADY_EXISTS, FALSE);
+    if (DWORD error = CheckCreateAccess(resolved, true)) return FailWith(error, FALSE);
     if (::mkdirat(resolved.Folder(), resolved.Name(), 0755) != 0) return FailWith(WindowsErrorFromErrno(errno), FALSE);
+    if (DWORD error = RecordCreatedFolder(resolved)) return FailWith(error, FALSE);
     return TRUE;
 }
 
@@ -69,6 +73,7 @@ BOOL RemoveDirectoryW(LPCWSTR path) {
     if (DWORD error = ResolveExisting(path, resolved)) return FailWith(error, FALSE);
     if (resolved.isDriveRoot) return FailWith(ERROR_ACCESS_DENIED, FALSE);
     if (!S_ISDIR(resolved.info.st_mode)) return FailWith(ERROR_DIRECTORY, FALSE);
+    if (DWORD error = CheckObjectAccess(resolved, kRightDeleteEntry)) return FailWith(error, FALSE);
     if (ReadAttributes({resolved.Folder(), resolved.Name()}, resolved.info) & FILE_ATTRIBUTE_READONLY) {
         return FailWith(ERROR_ACCESS_DENIED, FALSE);
     }

@@ -17,6 +17,7 @@
 #include "file_times.h"
 #include "handle_table.h"
 #include "platform/kernel32.h"
+#include "security_objects.h"
 #include "platform/wide_string.h"
 #include "windows_names.h"
 
@@ -137,6 +138,7 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
 
     ResolvedPath folder;
     if (DWORD error = ResolvePath(folderText.c_str(), folder, FinalLink::Follow)) return FailWith(error, INVALID_HANDLE_VALUE);
+    if (DWORD error = CheckObjectAccess(folder, kRightListFolder)) return FailWith(error, INVALID_HANDLE_VALUE);
     if (namePattern.empty()) return FailWith(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
     auto find = std::make_shared<FindObject>();
     if (DWORD error = ListFolder(folder, namePattern, find->entries)) return FailWith(error, INVALID_HANDLE_VALUE);

@@ -10,6 +10,7 @@
 #include "file_object.h"
 #include "file_sharing.h"
 #include "platform/kernel32.h"
+#include "security_objects.h"
 
 namespace tavl::platform {
 namespace {
@@ -135,6 +136,7 @@ DWORD OpenFileObject(const ResolvedPath& path, DWORD access, DWORD share, DWORD 
 
     ShareGuard guard;
     existed = path.exists;
+    if (DWORD error = CheckOpenAccess(path, access, creation)) return error;
     if (existed && S_ISDIR(path.info.st_mode)) return OpenDirectory(path, *mode, rights, flags, file);
     if (existed && !S_ISREG(path.info.st_mode)) return ERROR_ACCESS_DENIED;  // a FIFO, socket or device
     if (existed && mode->mustBeNew) return ERROR_FILE_EXISTS;
@@ -148,7 +150,8 @@ DWORD OpenFileObject(const ResolvedPath& path, DWORD access, DWORD share, DWORD 
 
     DWORD newAttributes = (flags & kStorableAttributes) | FILE_ATTRIBUTE_ARCHIVE;
     if (!existed) {
-        if (!WriteAttributes({fd.Get()}, info, newAttributes) || !guard.Record(fd.Get(), ShareUsesOfRights(rights), share)) {
+        if (!WriteAttributes({fd.Get()}, info, newAttributes) || !RecordCreatedObject(path, fd.Get(), false) ||
+            !guard.Record(fd.Get(), ShareUsesOfRights(rights), share)) {
             DWORD error = WindowsErrorFromErrno(errno);
             ::unlinkat(path.Folder(), path.Name(), 0);
             return error;

@@ -19,6 +19,7 @@
 #include "machine_state.h"
 #include "platform/wide_string.h"
 #include "platform/kernel32.h"
+#include "security_objects.h"
 
 namespace tavl::platform::profile {
 namespace {
@@ -179,7 +180,7 @@ bool WriteBeside(const ResolvedPath& resolved, const std::string& bytes, const F
                  FileIdentity& written, DWORD& error) {
     const std::string& host = resolved.name;
     TemporaryFile temporary(resolved.Folder(), host);
-    if (temporary.Fd() < 0 || !WriteAllBytes(temporary.Fd(), bytes) || fchmod(temporary.Fd(), 0644) != 0 ||
+    if (temporary.Fd() < 0 || !WriteAllBytes(temporary.Fd(), bytes) || !PrepareReplacement(resolved, temporary.Fd()) ||
         !KeepAttributes(temporary, kept) || !MakeLaterThan(temporary.Fd(), previous) ||
         !temporary.Commit(host, written)) {
         error = WindowsErrorFromErrno(errno);
@@ -277,6 +278,7 @@ std::string EncodeProfile(LoadedProfile& profile, bool* exact) {
 bool ReadProfile(const WCHAR* windowsPath, const std::function<void(const LoadedProfile&)>& read, DWORD& error) {
     ResolvedPath host;
     if (!ResolveProfilePath(windowsPath, host, Creation::No, error)) return false;
+    if ((error = CheckObjectAccess(host, FILE_READ_DATA)) != 0) return false;
     std::shared_ptr<CachedProfile> entry = CachedProfileOf(CacheKeyOf(host));
     const std::lock_guard<std::mutex> hold(entry->lock);
     struct stat info {};
@@ -317,6 +319,7 @@ bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDoc
         entry->valid = exists;
         return true;
     }
+    if ((error = CheckRewriteAccess(host)) != 0) return false;
     FileIdentity written;
     bool exact = true;
     const std::string bytes = EncodeProfile(entry->profile, &exact);

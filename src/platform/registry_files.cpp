@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "host_file_io.h"
+#include "user_hive.h"
 
 namespace tavl::platform::registry {
 namespace {
@@ -63,6 +64,8 @@ UniqueFd CreateTruncated(const std::string& path) {
 }  // namespace
 
 std::string HiveBaseFile(const std::string& root, Hive hive) {
+    // Every emulated user has a hive of their own; its lock and log follow from its name.
+    if (hive == Hive::CurrentUser) return root + "/registry/" + CurrentUserHiveStem() + ".reg";
     for (const HiveFileName& entry : kHiveFileNames) {
         if (entry.hive == hive) return root + "/registry/" + entry.stem + ".reg";
     }

@@ -16,10 +16,8 @@ constexpr ACCESS_MASK kGenericRights = GENERIC_READ | GENERIC_WRITE | GENERIC_EX
 // A privilege set with no privileges: its count and control words.
 constexpr DWORD kEmptyPrivilegeSetBytes = 8;
 
-// The SIDs a token stands for: Everyone, its user, and Administrators for an administrator.
 bool TokenHasSid(const TokenObject& token, const BYTE* sid) {
-    return SidEquals(sid, EveryoneSid()) || SidEquals(sid, UserSid(token.UserName())) ||
-           (token.IsAdministrator() && SidEquals(sid, AdministratorsSid()));
+    return UserHoldsSid(machine::User{token.UserName(), token.IsAdministrator()}, sid);
 }
 
 // What the DACL lets the token do; without a DACL (or with a null one) everything is allowed.

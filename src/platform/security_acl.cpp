@@ -83,6 +83,24 @@ BOOL AddAllowedAce(PACL acl, DWORD revision, DWORD flags, DWORD mask, PSID sid) 
 
 }  // namespace
 
+std::vector<BYTE> BuildAcl(const std::vector<AceSpec>& entries) {
+    size_t size = sizeof(ACL);
+    for (const AceSpec& entry : entries) size += kAllowedAceFixedBytes + entry.sid.size();
+    if (size > kMaxAclBytes || entries.size() > 0xFFFF) return {};
+    std::vector<BYTE> bytes(size);
+    const ACL header{kAclRevision, 0, static_cast<WORD>(size), static_cast<WORD>(entries.size()), 0};
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    size_t offset = sizeof(ACL);
+    for (const AceSpec& entry : entries) {
+        const ACE_HEADER ace{entry.type, entry.flags, static_cast<WORD>(kAllowedAceFixedBytes + entry.sid.size())};
+        std::memcpy(&bytes[offset], &ace, sizeof(ace));
+        std::memcpy(&bytes[offset + kAceHeaderBytes], &entry.mask, sizeof(entry.mask));
+        std::memcpy(&bytes[offset + kAllowedAceFixedBytes], entry.sid.data(), entry.sid.size());
+        offset += ace.AceSize;
+    }
+    return bytes;
+}
+
 std::optional<std::vector<AceEntry>> ReadAces(const void* acl) {
     std::vector<AceEntry> entries;
     if (!WalkAces(acl, &entries)) return std::nullopt;

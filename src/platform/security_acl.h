@@ -6,12 +6,18 @@
 #include <vector>
 
 #include "platform/advapi32.h"
+#include "security_sid.h"
 
 namespace tavl::platform {
 
 constexpr BYTE kAccessDeniedAceType = 0x1;
+constexpr BYTE kObjectInheritAce = 0x1;
+constexpr BYTE kContainerInheritAce = 0x2;
+constexpr BYTE kNoPropagateInheritAce = 0x4;
 constexpr BYTE kInheritOnlyAce = 0x8;
+constexpr BYTE kInheritedAce = 0x10;
 constexpr BYTE kValidInheritFlags = 0x1F;
+constexpr BYTE kAclRevision = 2;
 
 // One access entry of an ACL, pointing into the ACL's bytes.
 struct AceEntry {
@@ -20,6 +26,18 @@ struct AceEntry {
     ACCESS_MASK mask;
     const BYTE* sid;  // valid SID for allowed and denied entries
 };
+
+// An access entry with its own SID, for building ACLs.
+struct AceSpec {
+    BYTE type;
+    BYTE flags;
+    ACCESS_MASK mask;
+    SidBytes sid;
+};
+
+// The bytes of an ACL (revision 2) holding the entries in order; empty when they would not fit
+// the ACL's 16-bit size.
+std::vector<BYTE> BuildAcl(const std::vector<AceSpec>& entries);
 
 // The entries of an ACL; empty when the header or any entry lies outside the ACL's size, an
 // entry's SID is invalid, or the revision is unknown.

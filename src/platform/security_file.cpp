@@ -1,15 +1,19 @@
-// SetFileSecurityW: a file's or folder's Windows owner and DACL mapped onto its POSIX owner and
-// mode in a form that never lets one user delete or rewrite another's files.
+// SetFileSecurityW: a file's or folder's Windows owner and DACL, checked against the caller's
+// rights, kept by the layer (security_stored.h) and mapped onto the entry's POSIX owner and mode in
+// a form that never lets one user delete or rewrite another's files.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "file_errors.h"
 #include "file_paths.h"
 #include "security_acl.h"
+#include "security_defaults.h"
 #include "security_descriptor.h"
+#include "security_objects.h"
 #include "security_sid.h"
 #include "security_token.h"
 
@@ -18,7 +22,6 @@ namespace {
 
 constexpr ACCESS_MASK kFileReadData = 0x0001;   // FILE_LIST_DIRECTORY for a folder
 constexpr ACCESS_MASK kFileWriteData = 0x0002;  // FILE_ADD_FILE for a folder
-constexpr GENERIC_MAPPING kFileMapping = {0x00120089, 0x00120116, 0x001200A0, FILE_ALL_ACCESS};
 
 // How far a DACL opens an entry to everyone.
 enum class Sharing { Private, Readable, Writable };
@@ -43,7 +46,7 @@ std::optional<Sharing> SharingOf(const AbsoluteDescriptor& descriptor) {
     const std::optional<std::vector<AceEntry>> entries = ReadAces(descriptor.dacl);
     if (!entries) return std::nullopt;
     const ACCESS_MASK everyone =
-        GrantedByEntries(*entries, [](const BYTE* sid) { return SidEquals(sid, EveryoneSid()); }, kFileMapping);
+        GrantedByEntries(*entries, [](const BYTE* sid) { return SidEquals(sid, EveryoneSid()); }, kFileGenericMapping);
     if (everyone & kFileWriteData) return Sharing::Writable;
     if (everyone & kFileReadData) return Sharing::Readable;
     return Sharing::Private;
@@ -56,8 +59,8 @@ mode_t ModeFor(Sharing sharing, bool folder) {
     return folder ? 0700 : 0600;
 }
 
-// Administrators (for an administrator) or the user itself may own an entry; both stand for the
-// host account the layer runs as.
+// Administrators (for an administrator) or the user itself may be made the owner of an entry;
+// both stand for the host account the layer runs as.
 DWORD GiveOwner(const ResolvedPath& entry, PSID owner) {
     const machine::User user = EffectiveUser();
     const bool allowed = owner && ((SidEquals(owner, AdministratorsSid()) && user.administrator) ||
@@ -67,6 +70,33 @@ DWORD GiveOwner(const ResolvedPath& entry, PSID owner) {
         return WindowsErrorFromErrno(errno);
     }
     return ERROR_SUCCESS;
+}
+
+// The rights a change of the parts needs: WRITE_OWNER for the owner, WRITE_DAC for the DACL.
+DWORD CheckSecurityChange(const ObjectSecurity& current, SECURITY_INFORMATION what) {
+    const ACCESS_MASK granted = GrantedRights(current, EffectiveUser());
+    if ((what & OWNER_SECURITY_INFORMATION) && !(granted & kRightWriteOwner)) return ERROR_ACCESS_DENIED;
+    if ((what & DACL_SECURITY_INFORMATION) && !(granted & kRightWriteDac)) return ERROR_ACCESS_DENIED;
+    return ERROR_SUCCESS;
+}
+
+// The entry's security with the given parts of the descriptor put in; a DACL that is absent or
+// null becomes a null DACL.
+ObjectSecurity ChangedSecurity(ObjectSecurity security, SECURITY_INFORMATION what, const AbsoluteDescriptor& value) {
+    if (what & OWNER_SECURITY_INFORMATION) {
+        const BYTE* owner = static_cast<const BYTE*>(value.owner);
+        security.owner.assign(owner, owner + SidLength(owner));
+    }
+    if (what & DACL_SECURITY_INFORMATION) {
+        security.dacl.reset();
+        if ((value.control & kDaclPresent) && value.dacl) {
+            ACL header{};
+            std::memcpy(&header, value.dacl, sizeof(header));
+            const BYTE* bytes = reinterpret_cast<const BYTE*>(value.dacl);
+            security.dacl.emplace(bytes, bytes + header.AclSize);
+        }
+    }
+    return security;
 }
 
 DWORD GiveMode(const ResolvedPath& entry, const AbsoluteDescriptor& descriptor, bool folder) {
@@ -90,11 +120,17 @@ DWORD SetSecurity(LPCWSTR path, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR 
     const struct stat& info = resolved.info;
     // Links are never followed: a link inside the machine could lead anywhere on the host.
     if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) return ERROR_ACCESS_DENIED;
+    const std::optional<ObjectSecurity> current = EffectiveSecurity(resolved);
+    if (!current) return ERROR_FILE_NOT_FOUND;
+    if (const DWORD error = CheckSecurityChange(*current, what)) return error;
     if (what & OWNER_SECURITY_INFORMATION) {
         if (const DWORD error = GiveOwner(resolved, value.owner)) return error;
     }
     if (what & DACL_SECURITY_INFORMATION) {
         if (const DWORD error = GiveMode(resolved, value, S_ISDIR(info.st_mode))) return error;
+    }
+    if (!WriteStoredSecurity({resolved.Folder(), resolved.Name()}, info, ChangedSecurity(*current, what, value))) {
+        return WindowsErrorFromErrno(errno);
     }
     // The group has no host counterpart: the entry keeps its host group.
     return ERROR_SUCCESS;

@@ -53,6 +53,11 @@ const SidBytes& AdministratorsSid() {
     return sid;
 }
 
+const SidBytes& CreatorOwnerSid() {
+    static const SidBytes sid = MakeSid({0, 0, 0, 0, 0, 3}, {0});
+    return sid;
+}
+
 SidBytes UserSid(const std::u16string& userName) {
     // FNV-1a over the upper-cased name, spread over the three domain sub-authorities.
     uint64_t hash = 14695981039346656037ull;
@@ -63,6 +68,19 @@ SidBytes UserSid(const std::u16string& userName) {
     const DWORD low = static_cast<DWORD>(hash);
     const DWORD high = static_cast<DWORD>(hash >> 32);
     return MakeSid({0, 0, 0, 0, 0, 5}, {21, low, high, low ^ high, 1000});
+}
+
+std::string SidText(const void* sid) {
+    const BYTE* bytes = Bytes(sid);
+    uint64_t authority = 0;
+    for (size_t i = 2; i < 8; ++i) authority = (authority << 8) | bytes[i];
+    std::string text = "S-1-" + std::to_string(authority);
+    for (size_t i = 0; i < bytes[1]; ++i) {
+        DWORD part = 0;
+        for (size_t b = 0; b < 4; ++b) part |= DWORD{bytes[kSidHeaderBytes + 4 * i + b]} << (8 * b);
+        text += "-" + std::to_string(part);
+    }
+    return text;
 }
 
 }  // namespace tavl::platform

@@ -28,8 +28,13 @@ SidBytes MakeSid(const BYTE (&authority)[6], const std::vector<DWORD>& subAuthor
 const SidBytes& EveryoneSid();
 // S-1-5-32-544
 const SidBytes& AdministratorsSid();
+// S-1-3-0: stands, in an inheritable entry, for whoever owns the entry that inherits it.
+const SidBytes& CreatorOwnerSid();
 // The machine account of an emulated user: S-1-5-21-a-b-c-1000, with a, b and c taken from a hash
 // of the user name (compared without regard to case), so that each user has a stable SID.
 SidBytes UserSid(const std::u16string& userName);
+
+// The SID in its text form, "S-1-5-21-..."; the SID must be valid.
+std::string SidText(const void* sid);
 
 }  // namespace tavl::platform

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "machine_state.h"
+#include "security_sid.h"
 #include "platform/kernel32.h"
 #include "platform/wide_string.h"
 
@@ -39,6 +40,11 @@ std::shared_ptr<TokenObject> LookupToken(HANDLE handle) { return LookupHandle<To
 machine::User EffectiveUser() {
     if (!threadImpersonation) return Answers().user;
     return machine::User{threadImpersonation->userName, threadImpersonation->administrator};
+}
+
+bool UserHoldsSid(const machine::User& user, const void* sid) {
+    return SidEquals(sid, EveryoneSid()) || SidEquals(sid, UserSid(user.name)) ||
+           (user.administrator && SidEquals(sid, AdministratorsSid()));
 }
 
 }  // namespace tavl::platform

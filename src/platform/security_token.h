@@ -33,4 +33,8 @@ std::shared_ptr<TokenObject> LookupToken(HANDLE handle);
 // The user the calling thread acts as: its impersonation's user, else the machine's user.
 machine::User EffectiveUser();
 
+// The SIDs a user's token stands for: Everyone, the user's own SID and, for an administrator,
+// BUILTIN\Administrators.
+bool UserHoldsSid(const machine::User& user, const void* sid);
+
 }  // namespace tavl::platform

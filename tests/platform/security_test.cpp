@@ -390,9 +390,17 @@ TEST(SetFileSecurity, AdministratorsOwnerIsTheLayersAccountForAdministratorsOnly
     ASSERT_EQ(lstat(machine.HostPath(u"C:\\_tavl\\a.ini").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, geteuid());
 
+    // A standard user may not take ownership of what the administrators own, nor give its own
+    // file to the administrators.
     machine::SetCurrentUser(machine::User{u"user", false});
     SetLastError(0xdeadbeef);
     EXPECT_FALSE(SetFileSecurityW(u"C:\\_tavl\\a.ini", OWNER_SECURITY_INFORMATION, descriptor.Get()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    HANDLE own = CreateFileW(u"C:\\_tavl\\own.ini", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(own, INVALID_HANDLE_VALUE);
+    CloseHandle(own);
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(SetFileSecurityW(u"C:\\_tavl\\own.ini", OWNER_SECURITY_INFORMATION, descriptor.Get()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_OWNER));
 
     Sid everyone = Sid::Everyone();

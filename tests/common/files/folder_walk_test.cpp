@@ -53,7 +53,7 @@ TEST_F(PlantedNames, TheDeleteRemovesOnlyWhatIsInside) {
 }
 
 TEST_F(PlantedNames, TheSecurityRepairChangesOnlyWhatIsInside) {
-    EXPECT_TRUE(GrantEveryoneFullAccess(u"C:\\_tavl", kSecuritySubfolders | kSecurityWalkSubfolders));
+    EXPECT_TRUE(GrantSharedFolderAccess(u"C:\\_tavl", kSecuritySubfolders | kSecurityWalkSubfolders));
     EXPECT_EQ(HostMode(Host(u"C:\\_tavl\\own.ini")), static_cast<mode_t>(0644));
     EXPECT_EQ(HostMode(Host(u"C:\\keep")), static_cast<mode_t>(0700));
     EXPECT_EQ(HostMode(Host(u"C:\\keep\\precious.ini")), static_cast<mode_t>(0600));

@@ -195,13 +195,13 @@ TEST(ApplySecurityToEntries, SubfolderFlagsDecideHowDeepItGoes) {
         ASSERT_TRUE(fresh.machine.WriteHostFile(u"C:\\share\\sub\\inner.ini", "x"));
         chmod(fresh.machine.HostPath(u"C:\\share\\sub").c_str(), 0777);
         chmod(fresh.machine.HostPath(u"C:\\share\\sub\\inner.ini").c_str(), 0666);
-        EXPECT_TRUE(GrantEveryoneFullAccess(u"C:\\share", c.flags));
+        EXPECT_TRUE(GrantSharedFolderAccess(u"C:\\share", c.flags));
         EXPECT_EQ(HostMode(fresh.machine, u"C:\\share\\sub"), c.sub);
         EXPECT_EQ(HostMode(fresh.machine, u"C:\\share\\sub\\inner.ini"), c.inner);
     }
 }
 
-TEST(SharedAccessDescriptor, EveryoneNeverControlsTheAccessListOrDeletes) {
+TEST(SharedAccessDescriptor, EveryoneRewritesButNeverDeletesOrControlsTheAccessList) {
     test::FreshMachine fresh;
     const PSECURITY_DESCRIPTOR descriptor = CreateEveryoneAccessDescriptor();
     ASSERT_NE(descriptor, nullptr);
@@ -219,7 +219,7 @@ TEST(SharedAccessDescriptor, EveryoneNeverControlsTheAccessListOrDeletes) {
     PSID everyone = nullptr;
     ASSERT_TRUE(AllocateAndInitializeSid(&kWorld, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone));
     constexpr DWORD kDelete = 0x00010000, kWriteDac = 0x00040000, kWriteOwner = 0x00080000;
-    constexpr DWORD kWriteData = 0x2;
+    constexpr DWORD kDeleteChild = 0x40, kReadData = 0x1, kWriteData = 0x2;
     int everyoneAces = 0;
     const BYTE* ace = reinterpret_cast<const BYTE*>(acl) + sizeof(ACL);
     for (WORD i = 0; i < acl->AceCount; ++i) {
@@ -229,12 +229,12 @@ TEST(SharedAccessDescriptor, EveryoneNeverControlsTheAccessListOrDeletes) {
         if (EqualSid(sid, everyone)) {
             ++everyoneAces;
             SCOPED_TRACE(i);
-            EXPECT_EQ(allowed->Mask & (kDelete | kWriteDac | kWriteOwner), 0u);
-            // Adding files is a right on folders only; files never inherit write access.
-            if (allowed->Mask & kWriteData) {
-                EXPECT_FALSE(allowed->Header.AceFlags & OBJECT_INHERIT_ACE);
-            }
-            EXPECT_TRUE(allowed->Header.AceFlags & CONTAINER_INHERIT_ACE);
+            EXPECT_EQ(allowed->Mask & (kDelete | kDeleteChild | kWriteDac | kWriteOwner), 0u);
+            // The settings files an administrator's install leaves there stay readable and
+            // writable for every user.
+            EXPECT_EQ(allowed->Mask & (kReadData | kWriteData), kReadData | kWriteData);
+            EXPECT_EQ(allowed->Header.AceFlags & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE),
+                      OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
         }
         ace += allowed->Header.AceSize;
     }

@@ -138,7 +138,7 @@ bool CreateSettingsRootDirectory(HANDLE) {
     const bool created = CreateFolder(root);
     SetFileAttributesW(root, FILE_ATTRIBUTE_HIDDEN);
     SetAdministratorsOwner(root, kSecurityPathOnly);
-    GrantEveryoneFullAccess(root, kSecurityPathOnly);
+    GrantSharedFolderAccess(root, kSecurityPathOnly);
     return created;
 }
 
@@ -158,7 +158,7 @@ bool RepairSettingsSecurity(const PrinterContext* context) {
     WCHAR root[kPathChars] = {};
     if (GetSettingsRootDirectory(root, kPathChars) == 0) return false;
     SetAdministratorsOwner(root, kSecurityPathAndFiles);
-    return GrantEveryoneFullAccess(root, kSecurityPathAndFiles);
+    return GrantSharedFolderAccess(root, kSecurityPathAndFiles);
 }
 
 }  // namespace tavl

@@ -1,6 +1,6 @@
 // Ownership and access lists of the settings folders: the administrators own the shared settings
-// root; every user may read it and add files of their own, but only administrators (and a file's
-// creator) may change, delete or re-secure what is there.
+// root; every user may read and rewrite the settings files there and add files of their own, but
+// only administrators (and a file's creator) may delete or re-secure what is there.
 #include "common/files/settings_security.h"
 
 #include <memory>
@@ -15,8 +15,9 @@ namespace {
 
 // Access rights of the shared folder's entries.
 constexpr DWORD kInheritOnlyAce = 0x08;
-constexpr DWORD kFileReadExecute = 0x001200A9;    // FILE_GENERIC_READ | FILE_GENERIC_EXECUTE
-constexpr DWORD kFolderAddEntries = 0x00000006;   // FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY
+// FILE_GENERIC_READ | FILE_GENERIC_WRITE | FILE_GENERIC_EXECUTE: on a folder, listing it and
+// adding files and folders; no DELETE, FILE_DELETE_CHILD, WRITE_DAC or WRITE_OWNER.
+constexpr DWORD kReadWriteExecute = 0x001201BF;
 constexpr DWORD kInheritToAll = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
 
 enum class Principal { Administrators, CreatorOwner, Everyone };
@@ -46,13 +47,10 @@ struct AceRow {
 constexpr AceRow kSharedFolderAces[] = {
     {Principal::Administrators, FILE_ALL_ACCESS, kInheritToAll},
     {Principal::CreatorOwner, FILE_ALL_ACCESS, kInheritToAll | kInheritOnlyAce},
-    {Principal::Everyone, kFileReadExecute, kInheritToAll},
-    // Adding entries is a folder right only: inherited by subfolders, never by files, where the
-    // same bits would mean writing the file.
-    {Principal::Everyone, kFolderAddEntries, CONTAINER_INHERIT_ACE},
+    {Principal::Everyone, kReadWriteExecute, kInheritToAll},
 };
 constexpr size_t kSharedFolderAceCount = std::size(kSharedFolderAces);
-static_assert(kSharedFolderAceCount == 4);
+static_assert(kSharedFolderAceCount == 3);
 
 // How each descriptor of this file is built, freed and applied.
 struct DescriptorKind {
@@ -77,7 +75,7 @@ bool ApplyDescriptor(const WCHAR* path, DWORD flags, const DescriptorKind& kind)
 
 }  // namespace
 
-bool GrantEveryoneFullAccess(const WCHAR* path, DWORD flags) {
+bool GrantSharedFolderAccess(const WCHAR* path, DWORD flags) {
     return path && ApplyDescriptor(path, flags, kAccessDescriptor);
 }
 

@@ -1,6 +1,6 @@
 // Ownership and access lists of the settings folders: the administrators own the shared settings
-// root; every user may read it and add files of their own, but only administrators (and a file's
-// creator) may change, delete or re-secure what is there.
+// root; every user may read and rewrite the settings files there and add files of their own, but
+// only administrators (and a file's creator) may delete or re-secure what is there.
 #pragma once
 
 #include "platform/kernel32.h"
@@ -18,7 +18,7 @@ enum : DWORD {
 
 // Puts the shared-folder access list (CreateEveryoneAccessDescriptor) on path and, unless flag 1,
 // on its entries (ApplySecurityToEntries); true when the descriptor could be built.
-bool GrantEveryoneFullAccess(const WCHAR* path, DWORD flags);
+bool GrantSharedFolderAccess(const WCHAR* path, DWORD flags);
 // Puts the administrators' ownership on path and, unless flag 1, on its entries; true when the
 // descriptor could be built.
 bool SetAdministratorsOwner(const WCHAR* path, DWORD flags);
@@ -28,9 +28,10 @@ void ApplySecurityToEntries(const WCHAR* folder, PSECURITY_DESCRIPTOR descriptor
                             SECURITY_INFORMATION part);
 
 // The shared-folder descriptor (absolute, revision 1): a DACL (revision 2) giving the
-// administrators and a file's creator full control, everyone else read and execute, and everyone
-// the right to add files and folders to the folders (not to write others' files); all inherited
-// by files and folders below. Null when any step fails.
+// administrators and a file's creator full control, and everyone the right to read, write and
+// run files and to list folders and add files and folders to them, but never to delete others'
+// entries, change access lists or take ownership; all inherited by files and folders below. Null
+// when any step fails.
 PSECURITY_DESCRIPTOR CreateEveryoneAccessDescriptor();
 // Frees the descriptor with its DACL (the DACL only when present and not defaulted).
 void FreeAccessDescriptor(PSECURITY_DESCRIPTOR descriptor);

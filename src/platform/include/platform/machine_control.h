@@ -14,7 +14,7 @@ namespace tavl::machine {
 // Host layout below the root:
 //   machine.ini          the machine's answers (written by SaveSettings, read by SetRoot)
 //   registry/HKLM.reg    HKEY_LOCAL_MACHINE in REGEDIT4 text
-//   registry/HKCU.reg    HKEY_CURRENT_USER of the machine's user
+//   registry/HKCU-<SID>.reg  HKEY_CURRENT_USER of each user (named for the user's SID)
 //   drives/c/...         drive C: (drives/d for D:, ...)
 //   locks/               named-mutex and sharing state
 // Windows folders: C:\WINDOWS, C:\WINDOWS\system32, the printer-driver folder

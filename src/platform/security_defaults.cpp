@@ -1,0 +1,165 @@
+// Default security of the machine: drive roots, users' profiles, and inheritance for the rest.
+#include "security_defaults.h"
+
+#include <fcntl.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/advapi32.h"
+#include "platform/wide_string.h"
+#include "security_acl.h"
+#include "security_inheritance.h"
+
+namespace tavl::platform {
+namespace {
+
+constexpr ACCESS_MASK kReadAndExecute = 0x001200A9;  // FILE_GENERIC_READ | FILE_GENERIC_EXECUTE
+constexpr ACCESS_MASK kAddEntries = 0x00000006;      // FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY
+constexpr BYTE kInheritBoth = kObjectInheritAce | kContainerInheritAce;
+
+enum class Trustee { Administrators, CreatorOwner, Everyone, ProfileUser };
+
+struct DefaultAce {
+    Trustee trustee;
+    ACCESS_MASK mask;
+    BYTE flags;
+};
+
+// A drive root: the administrators own it; everyone reads and runs what is there and may add
+// files and folders, which their creators own and control; nobody else changes them.
+constexpr DefaultAce kDriveRootAces[] = {
+    {Trustee::Administrators, FILE_ALL_ACCESS, kInheritBoth},
+    {Trustee::CreatorOwner, FILE_ALL_ACCESS, kInheritBoth | kInheritOnlyAce},
+    {Trustee::Everyone, kReadAndExecute, kInheritBoth},
+    {Trustee::Everyone, kAddEntries, kContainerInheritAce},
+};
+
+// A user's profile folder: owned by its user, open to that user and the administrators only.
+constexpr DefaultAce kProfileAces[] = {
+    {Trustee::ProfileUser, FILE_ALL_ACCESS, kInheritBoth},
+    {Trustee::Administrators, FILE_ALL_ACCESS, kInheritBoth},
+};
+
+// Folders of the profiles folders that belong to no user.
+constexpr const char16_t* kSharedProfileNames[] = {u"All Users", u"Public", u"Default", u"Default User"};
+
+const SidBytes& TrusteeSid(Trustee trustee, const SidBytes& profileUser) {
+    switch (trustee) {
+    case Trustee::Administrators: return AdministratorsSid();
+    case Trustee::CreatorOwner: return CreatorOwnerSid();
+    case Trustee::Everyone: return EveryoneSid();
+    case Trustee::ProfileUser: return profileUser;
+    }
+    return EveryoneSid();
+}
+
+template <size_t N>
+ObjectSecurity DefaultSecurity(const DefaultAce (&rows)[N], const SidBytes& owner) {
+    std::vector<AceSpec> entries;
+    for (const DefaultAce& row : rows) {
+        entries.push_back({ACCESS_ALLOWED_ACE_TYPE, row.flags, row.mask, TrusteeSid(row.trustee, owner)});
+    }
+    return ObjectSecurity{owner, BuildAcl(entries)};
+}
+
+ObjectSecurity DriveRootSecurity() { return DefaultSecurity(kDriveRootAces, AdministratorsSid()); }
+
+// Host paths below the drives folder: "c" is drive C:'s root, "" the drives folder itself.
+std::string ParentOf(const std::string& relative) {
+    const size_t slash = relative.rfind('/');
+    return slash == std::string::npos ? std::string() : relative.substr(0, slash);
+}
+
+std::string NameOf(const std::string& relative) { return relative.substr(relative.rfind('/') + 1); }
+
+// The user whose profile the folder is, when it is one: a folder directly inside C:\Users or
+// C:\Documents and Settings (names compared without regard to case, as the paths map), other than
+// the shared ones. Decided on the path alone: checks run on every open.
+std::optional<std::u16string> ProfileUserOf(const std::string& relative) {
+    const std::string parent = ParentOf(relative);
+    if (parent.empty() || ParentOf(parent) != "c") return std::nullopt;
+    const std::u16string profiles = WideFromUtf8(NameOf(parent));
+    if (!WideEqualsNoCase(profiles, u"Users") && !WideEqualsNoCase(profiles, u"Documents and Settings")) {
+        return std::nullopt;
+    }
+    const std::u16string name = WideFromUtf8(NameOf(relative));
+    for (const char16_t* shared : kSharedProfileNames) {
+        if (WideEqualsNoCase(name, shared)) return std::nullopt;
+    }
+    return name;
+}
+
+// The machine's own default for an entry, when it has one (the drives folder itself, which no
+// call reaches, counts as a drive root).
+std::optional<ObjectSecurity> MachineDefault(const std::string& relative, bool isFolder) {
+    if (relative.find('/') == std::string::npos) return DriveRootSecurity();
+    if (!isFolder) return std::nullopt;
+    if (const std::optional<std::u16string> user = ProfileUserOf(relative)) {
+        return DefaultSecurity(kProfileAces, UserSid(*user));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::string& relative) {
+    struct stat info {};
+    const bool described = entry.name ? fstatat(entry.fd, entry.name, &info, AT_SYMLINK_NOFOLLOW) == 0
+                                      : fstat(entry.fd, &info) == 0;
+    if (!described) return std::nullopt;
+    // Walk up to the nearest entry with its own security, then inherit down again (iterative, so
+    // that deep folder trees cost no stack). Each step shortens relative, and a drive root always
+    // has a default, so the walk ends there at the latest.
+    std::vector<bool> folders;  // the entries without their own security, innermost first
+    std::optional<ObjectSecurity> base;
+    UniqueFd above;             // the folder opened last on the way up
+    int folder = entry.fd;
+    const char* name = entry.name ? entry.name : ".";
+    std::string current = relative;
+    // Only the entry itself needs describing: what holds it is a folder.
+    for (bool isEntry = true;; isEntry = false) {
+        const bool isFolder = !isEntry || S_ISDIR(info.st_mode);
+        base = ReadStoredSecurity({folder, name}, isEntry ? &info : nullptr);
+        if (!base) base = MachineDefault(current, isFolder);
+        if (base) break;
+        folders.push_back(isFolder);
+        current = ParentOf(current);
+        if (std::strcmp(name, ".") == 0) {
+            UniqueFd up(::openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (!up.Valid()) {
+                base = DriveRootSecurity();
+                break;
+            }
+            above = std::move(up);
+            folder = above.Get();
+        }
+        name = ".";
+    }
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+        const SidBytes owner = base->owner;
+        base = InheritSecurity(*base, *it, owner);
+    }
+    return base;
+}
+
+std::optional<ObjectSecurity> EffectiveSecurity(const ResolvedPath& path) {
+    if (!path.exists) return std::nullopt;
+    return EffectiveSecurity({path.Folder(), path.Name()}, path.relative);
+}
+
+std::optional<ObjectSecurity> EffectiveFolderSecurity(const ResolvedPath& path) {
+    return EffectiveSecurity({path.Folder(), "."}, ParentOf(path.relative));
+}
+
+ObjectSecurity NewObjectSecurity(const ResolvedPath& path, bool isFolder, const SidBytes& owner) {
+    if (isFolder) {
+        if (const std::optional<std::u16string> user = ProfileUserOf(path.relative)) {
+            return DefaultSecurity(kProfileAces, UserSid(*user));
+        }
+    }
+    const std::optional<ObjectSecurity> above = EffectiveFolderSecurity(path);
+    return InheritSecurity(above.value_or(DriveRootSecurity()), isFolder, owner);
+}
+
+}  // namespace tavl::platform

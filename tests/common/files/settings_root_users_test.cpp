@@ -1,0 +1,172 @@
+// The settings folders as several users see them: every user reads and rewrites the machine-scope
+// settings files an administrator's install left in the shared settings root, adds files of their
+// own, and deletes only those; only administrators change the root's access lists or take it over.
+// A user's own settings folder stays private.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/files/file_ops.h"
+#include "common/files/settings_folders.h"
+#include "common/files/settings_security.h"
+#include "common/fixtures/fresh_machine_fixture.h"
+#include "common/ini/ini_access.h"
+#include "platform/win32.h"
+#include "support/emulated_users.h"
+
+namespace tavl {
+namespace {
+
+using test::kAdministrator;
+using test::kAlice;
+using test::kBob;
+
+constexpr const char16_t* kRoot = u"C:\\_tavl";
+constexpr const char16_t* kInstallIni = u"C:\\_tavl\\TAVL.ini";
+constexpr const char16_t* kAlicesFile = u"C:\\_tavl\\alice.tst";
+
+DWORD ErrorOf(bool succeeded) { return succeeded ? 0 : GetLastError(); }
+
+DWORD OpenAndClose(const char16_t* path, DWORD access, DWORD creation) {
+    HANDLE file = CreateFileW(path, access, 0, nullptr, creation, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError();
+    CloseHandle(file);
+    return 0;
+}
+
+DWORD ReadCopies(const char16_t* path) {
+    WCHAR value[8] = {};
+    SetLastError(0);
+    ReadIniString(u"Printer", u"Copies", u"", value, 8, path);
+    return value[0] ? 0 : GetLastError();
+}
+
+DWORD ReplaceThroughTemporary(const char16_t* path) {
+    const char text[] = "[Printer]\r\nCopies=4\r\n";
+    const std::u16string temporary = std::u16string(path) + u".new";
+    return ErrorOf(ReplaceFileContents(path, temporary.c_str(), {{text, sizeof text - 1}}));
+}
+
+// Sets one part of a descriptor built by the settings code on path.
+DWORD SetPart(const char16_t* path, PSECURITY_DESCRIPTOR (*create)(), void (*release)(PSECURITY_DESCRIPTOR),
+              SECURITY_INFORMATION part) {
+    const PSECURITY_DESCRIPTOR descriptor = create();
+    const DWORD error = ErrorOf(SetFileSecurityW(path, part, descriptor));
+    release(descriptor);
+    return error;
+}
+
+DWORD SetSharedAccessList(const char16_t* path) {
+    return SetPart(path, CreateEveryoneAccessDescriptor, FreeAccessDescriptor, DACL_SECURITY_INFORMATION);
+}
+
+DWORD TakeForAdministrators(const char16_t* path) {
+    return SetPart(path, CreateAdministratorsOwnerDescriptor, FreeOwnerDescriptor, OWNER_SECURITY_INFORMATION);
+}
+
+// The machine after an administrator's install wrote the settings INI into the new settings root,
+// and alice saved a settings file of her own there.
+void Install() {
+    test::ActAs(kAdministrator);
+    ASSERT_TRUE(CreateSettingsRootDirectory(nullptr));
+    ASSERT_TRUE(WriteIniString(u"Printer", u"Copies", u"2", kInstallIni));
+    test::ActAs(kAlice);
+    ASSERT_EQ(OpenAndClose(kAlicesFile, GENERIC_WRITE, CREATE_NEW), 0u);
+}
+
+struct Action {
+    const char* name;
+    std::function<DWORD()> run;
+    DWORD alice;
+    DWORD bob;
+    DWORD administrator;
+};
+
+TEST(SharedSettingsRoot, EveryUserRewritesTheSettingsOnlyAdministratorsResecure) {
+    constexpr DWORD kOk = 0;
+    constexpr DWORD kDenied = ERROR_ACCESS_DENIED;
+    const Action actions[] = {
+        {"read the install's INI", [] { return ReadCopies(kInstallIni); }, kOk, kOk, kOk},
+        {"rewrite the install's INI",
+         [] { return ErrorOf(WriteIniString(u"Printer", u"Copies", u"3", kInstallIni)); }, kOk, kOk, kOk},
+        {"replace the install's INI through a temporary file", [] { return ReplaceThroughTemporary(kInstallIni); },
+         kOk, kOk, kOk},
+        {"delete the install's INI", [] { return ErrorOf(DeleteFileW(kInstallIni)); }, kDenied, kDenied, kOk},
+        {"rename the install's INI", [] { return ErrorOf(MoveFileExW(kInstallIni, u"C:\\_tavl\\old.ini", 0)); },
+         kDenied, kDenied, kOk},
+        {"add a settings file of one's own",
+         [] { return OpenAndClose(u"C:\\_tavl\\mine.tst", GENERIC_WRITE, CREATE_NEW); }, kOk, kOk, kOk},
+        {"rewrite alice's settings file", [] { return OpenAndClose(kAlicesFile, GENERIC_WRITE, OPEN_EXISTING); },
+         kOk, kOk, kOk},
+        {"delete alice's settings file", [] { return ErrorOf(DeleteFileW(kAlicesFile)); }, kOk, kDenied, kOk},
+        {"SetFileSecurityW: the root's access list", [] { return SetSharedAccessList(kRoot); }, kDenied, kDenied,
+         kOk},
+        {"SetFileSecurityW: the install INI's access list", [] { return SetSharedAccessList(kInstallIni); },
+         kDenied, kDenied, kOk},
+        {"SetFileSecurityW: take ownership of the root", [] { return TakeForAdministrators(kRoot); }, kDenied,
+         kDenied, kOk},
+        {"remove the settings root", [] { return ErrorOf(RemoveSettingsRootDirectory(nullptr)); }, kDenied,
+         kDenied, kOk},
+    };
+    std::vector<test::ActionOutcome> outcomes;
+    for (const Action& action : actions) {
+        const std::pair<machine::User, DWORD> columns[] = {
+            {kAlice, action.alice}, {kBob, action.bob}, {kAdministrator, action.administrator}};
+        for (const auto& [actor, expected] : columns) {
+            SCOPED_TRACE(testing::Message() << action.name << " as " << std::string(actor.name.begin(), actor.name.end()));
+            test::FreshMachine fresh;
+            Install();
+            test::ActAs(actor);
+            const DWORD got = action.run();
+            EXPECT_EQ(got, expected);
+            outcomes.push_back({actor.name, action.name, expected, got});
+        }
+    }
+    test::PrintActionTable("The shared settings root", outcomes);
+}
+
+// A standard user's rewrite leaves the file the administrators' and open to every user.
+TEST(SharedSettingsRoot, ARewriteKeepsTheFilesOwnerAndAccess) {
+    test::FreshMachine fresh;
+    Install();
+    test::ActAs(kBob);
+    ASSERT_TRUE(WriteIniString(u"Printer", u"Copies", u"5", kInstallIni));
+    ASSERT_EQ(ReplaceThroughTemporary(kInstallIni), 0u);
+    EXPECT_EQ(ErrorOf(DeleteFileW(kInstallIni)), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(SetSharedAccessList(kInstallIni), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    test::ActAs(kAlice);
+    EXPECT_EQ(ReadCopies(kInstallIni), 0u);
+    EXPECT_TRUE(WriteIniString(u"Printer", u"Copies", u"6", kInstallIni));
+    EXPECT_EQ(ErrorOf(DeleteFileW(kInstallIni)), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+// A standard user who repairs the root's security changes nothing: the root stays the
+// administrators'.
+TEST(SharedSettingsRoot, RepairByAStandardUserChangesNothing) {
+    test::FreshMachine fresh;
+    Install();
+    test::ActAs(kBob);
+    EXPECT_TRUE(GrantSharedFolderAccess(kRoot, kSecurityPathAndFiles));
+    EXPECT_EQ(ErrorOf(DeleteFileW(kInstallIni)), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(ErrorOf(DeleteFileW(kAlicesFile)), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+TEST(PerUserSettingsFolder, StaysPrivateToItsUser) {
+    test::FreshMachine fresh;
+    ASSERT_TRUE(test::CreateProfiles({kAlice, kBob}));
+    test::ActAs(kAlice);
+    WCHAR folder[260] = {};
+    ASSERT_GT(GetProfileSettingsDirectory(folder, 260), 0u);
+    ASSERT_TRUE(CreateDirectoryW(folder, nullptr));
+    const std::u16string ini = std::u16string(folder) + u"\\TAVL.ini";
+    ASSERT_TRUE(WriteIniString(u"Printer", u"Copies", u"2", ini.c_str()));
+    test::ActAs(kBob);
+    EXPECT_EQ(ReadCopies(ini.c_str()), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(ErrorOf(WriteIniString(u"Printer", u"Copies", u"3", ini.c_str())), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(SetSharedAccessList(folder), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+}  // namespace
+}  // namespace tavl

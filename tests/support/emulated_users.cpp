@@ -1,0 +1,42 @@
+// Emulated users for tests: acting as a user, their profiles, and the table of actions tried.
+#include "support/emulated_users.h"
+
+#include <cstdio>
+
+#include "platform/kernel32.h"
+
+namespace tavl::test {
+namespace {
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+std::string ResultText(DWORD error) {
+    switch (error) {
+    case 0: return "allowed";
+    case ERROR_ACCESS_DENIED: return "refused (5)";
+    default: return "error " + std::to_string(error);
+    }
+}
+
+}  // namespace
+
+void ActAs(const machine::User& user) { machine::SetCurrentUser(user); }
+
+bool CreateProfiles(const std::vector<machine::User>& users) {
+    ActAs(kAdministrator);
+    for (const machine::User& user : users) {
+        const std::u16string profile = u"C:\\Users\\" + user.name;
+        if (!CreateDirectoryW(profile.c_str(), nullptr)) return false;
+    }
+    return true;
+}
+
+void PrintActionTable(const std::string& title, const std::vector<ActionOutcome>& outcomes) {
+    std::printf("%s\n%-7s | %-58s | %-12s | %s\n", title.c_str(), "user", "action", "expected", "result");
+    for (const ActionOutcome& row : outcomes) {
+        std::printf("%-7s | %-58s | %-12s | %s\n", Narrow(row.actor).c_str(), row.action.c_str(),
+                    ResultText(row.expected).c_str(), ResultText(row.got).c_str());
+    }
+}
+
+}  // namespace tavl::test
