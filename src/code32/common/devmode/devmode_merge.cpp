@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "common/availability/model_switches.h"
 #include "common/base/owned_handles.h"
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_steps.h"
@@ -16,7 +17,6 @@
 #include "common/devmode/dm_state_flags.h"
 #include "common/devmode/merge_steps.h"
 #include "common/devmode/public_field_merge.h"
-#include "common/availability/model_switches.h"
 #include "common/model_tables/build_switches.h"
 #include "common/model_tables/model_option_rules.h"
 #include "common/rules/action_list.h"
