@@ -106,7 +106,8 @@ TEST_F(OptionRules, DefaultOtherInfoByDriverTypeAndMemory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Set(kOther, reinterpret_cast<LONG_PTR>("left over text that is longer"));
+        char leftOver[33] = "left over text, longer than 14";  // the field's whole size
+        Set(kOther, reinterpret_cast<LONG_PTR>(leftOver));
         Set(kDriverType, c.driverType);
         Set(kPrinterMemory, c.memory);
         FillDefaultOtherInfo(settings_.Context());
