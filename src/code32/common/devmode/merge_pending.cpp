@@ -46,10 +46,6 @@ bool IsSortAvailable(PrinterContext*) { return false; }
 bool GetPaperSizeByOrientation(PrinterContext*, LONG_PTR, LONG_PTR, int32_t*, int32_t*) { return false; }
 LONG_PTR GetResolutionCap(PrinterContext*) { return 0; }
 
-bool IsCommonBlockEnabled(PrinterContext*) { return false; }
-void FillDefaultOtherInfo(PrinterContext*) {}
-int GetCustomFunctionFlag(PrinterContext*, uint16_t) { return 0; }
-
 void ApplyCrossDriverRequest(PrinterContext*, DriverDevMode*) {}
 
 bool PushDevMode(PrinterContext*) { return false; }
