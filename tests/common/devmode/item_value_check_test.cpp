@@ -110,10 +110,10 @@ TEST_F(ItemValueCheck, KindsAndRulesOfOrdinarySettings) {
         rules_.Set(kCopies, c.copies);
         EXPECT_EQ(Check(c.id, c.value), c.expected);
     }
-    // Without a compiled item a list value passes only when its map gives it an option value.
+    // Without a compiled item there is no kind to check against: every value passes.
     const SettingItem* paper = FindSettingItem(Context(), kPaper);
-    EXPECT_EQ(ValidateItemValueEx(paper, kPaper, kA4, Context(), {}), 1);
-    EXPECT_EQ(ValidateItemValueEx(nullptr, kPaper, kA4, Context(), {}), 1) << "no item: any kind passes";
+    EXPECT_EQ(ValidateItemValueEx(paper, kPaper, 12345, Context(), {}), 1);
+    EXPECT_EQ(ValidateItemValueEx(nullptr, kPaper, 12345, Context(), {}), 1);
 }
 
 TEST_F(ItemValueCheck, UserProfilesOfColourMatchingAreAccepted) {
