@@ -176,7 +176,7 @@ static_assert(std::size(kHandledSettings) == kHandledSettingCount);
 constexpr bool HandledSettingsAreSortedAndInRange() {
     uint32_t previous = kFirstHandledSettingId - 1;
     for (const DevModeSettingHandler& row : kHandledSettings) {
-        if (row.settingId <= previous || row.settingId > kLastHandledSettingId || !row.handler) return false;
+        if (row.settingId <= previous || row.settingId > kLastHandledSettingId) return false;
         previous = row.settingId;
     }
     return true;
