@@ -108,7 +108,7 @@ int ValidateItemValueEx(const SettingItem* row, uint16_t id, LONG_PTR value, Pri
     const uint16_t itemKind = item ? static_cast<uint16_t>(item.U16(item::kKind) & kind::kBlockMask) : 0;
     const ImageRecord values = item ? item.Link(item::kValueBlock) : ImageRecord{};
     if (itemKind == kind::kBoolean) return IsBooleanValue(value);
-    if (itemKind == kind::kNumeric) return item && values ? IsValueInRange(values, value) : kItemValueRefused;
+    if (itemKind == kind::kNumeric) return values ? IsValueInRange(values, value) : kItemValueRefused;
     if (!IsListKind(itemKind)) return kItemValueAllowed;
 
     // The user's own profiles are not options of the model and no value map lists them.
@@ -121,7 +121,8 @@ int ValidateItemValueEx(const SettingItem* row, uint16_t id, LONG_PTR value, Pri
         if (mapped == value && !HasOptionValue(context, row, value)) return kItemValueRefused;
         option = mapped;
     }
-    if (!item || !values) return mapped != 0 ? kItemValueAllowed : kItemValueRefused;
+    // A list item without options: only a value its map knows (a non-zero option value) passes.
+    if (!values) return mapped != 0 ? kItemValueAllowed : kItemValueRefused;
     if (!IsValueInOptionList(values, option)) return kItemValueRefused;
 
     const auto optionId = static_cast<uint16_t>(option);
