@@ -46,10 +46,6 @@ uint32_t GetImageItemDefault(PrinterContext* context, uint16_t id) {
     }
 }
 
-// Nothing is re-derived yet.
-// The block's texts, marker and request stay as they are.
-void InitCrossDriverBlock(PrinterContext*) {}
-
 // No value is checked against the compiled model yet: only whether the model can name the setting.
 int CheckAndRepairItemValue(uint16_t id, LONG_PTR, PrinterContext* context) {
     const SettingItem* item = FindSettingItem(context, id);

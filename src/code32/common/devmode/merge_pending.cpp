@@ -28,12 +28,6 @@ int ValidateDmDitherType(LONG_PTR value, PrinterContext*) { return value > 0; }
 int ValidateDmFormName(const WCHAR*, PrinterContext*) { return 1; }
 bool FindFreeSizePaper(PrinterContext*, LONG_PTR) { return false; }
 
-void LoadAllFreeSizes(PrinterContext*) {}
-int GetFreeSizeSlot(PrinterContext*, LONG_PTR) { return 0; }
-void LoadCurrentFreeSize(PrinterContext*, LONG_PTR, int) {}
-void ApplySourceFreeSizeRecord(PrinterContext*, int) {}
-void ReapplyCurrentStamp(PrinterContext*) {}
-
 void SetSourcePaperItemsFromDmSize(DriverDevMode*, PrinterContext*) {}
 void ComputeSourcePaperGeometryUpright(LONG_PTR, uint16_t, PrinterContext*, DriverDevMode*) {}
 void ComputeOutputPaperGeometryUpright(LONG_PTR, uint16_t, PrinterContext*, DriverDevMode*) {}
@@ -46,11 +40,8 @@ bool IsSortAvailable(PrinterContext*) { return false; }
 bool GetPaperSizeByOrientation(PrinterContext*, LONG_PTR, LONG_PTR, int32_t*, int32_t*) { return false; }
 LONG_PTR GetResolutionCap(PrinterContext*) { return 0; }
 
-bool IsCommonBlockEnabled(PrinterContext*) { return false; }
 void FillDefaultOtherInfo(PrinterContext*) {}
 int GetCustomFunctionFlag(PrinterContext*, uint16_t) { return 0; }
-
-void ApplyCrossDriverRequest(PrinterContext*, DriverDevMode*) {}
 
 bool PushDevMode(PrinterContext*) { return false; }
 bool PopDevMode(PrinterContext*, bool) { return false; }
