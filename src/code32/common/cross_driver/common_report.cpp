@@ -104,12 +104,10 @@ const ReportBit* FindReportBit(uint16_t settingId, uint32_t value) {
 }
 
 // Asks the device capabilities for a setting's selectable values and reports each; false when a
-// buffer cannot be allocated. The count query (no buffer) answers "buffer too small" with the count.
+// buffer cannot be allocated.
 bool AddCapabilityValues(PrinterContext* context, uint16_t settingId, CommonReport& report) {
     uint32_t count = 0;
-    if (GetCapabilityValues(context, settingId, 0, nullptr, &count) != kCapabilityBufferTooSmall || count == 0) {
-        return true;
-    }
+    if (!CapabilityCountFound(GetCapabilityValues(context, settingId, 0, nullptr, &count), count)) return true;
     MemoryBlock<uint32_t[]> values = AllocArrayBlock<uint32_t>(count);
     if (!values) return false;
     uint32_t read = 0;
@@ -139,6 +137,8 @@ bool AddResolutions(PrinterContext* context, CommonReport& report) {
 }
 
 }  // namespace
+
+bool CapabilityCountFound(int answer, uint32_t count) { return answer == kCapabilityBufferTooSmall && count > 0; }
 
 CommonReport::CommonReport(bool hasDuplexUnit) {
     for (const FixedByte& fixed : kFixedBytes) bytes_[fixed.byte] = fixed.value;

@@ -31,6 +31,10 @@ private:
     CommonReportBytes bytes_{};
 };
 
+// Whether a count query of the selectable values (no buffer) found values to read: it answers
+// "buffer too small" with the count.
+bool CapabilityCountFound(int answer, uint32_t count);
+
 // Builds the report for the context's model and stores it in tdmTcomCaps (619), with 32 zero bytes
 // in tdmTcomMember (618): an answered request is cleared. 1, or 0 when a buffer cannot be allocated
 // (nothing stored then).
