@@ -6,7 +6,7 @@
 #include "common/base/text_convert.h"
 #include "common/context/printer_context.h"
 #include "common/devmode/devmode_steps.h"
-#include "common/devmode/merge_steps.h"
+#include "common/model_tables/build_switches.h"
 #include "common/model_tables/model_record.h"
 
 namespace tavl {
@@ -23,9 +23,6 @@ CrossDriverBlock* GetCrossDriverBlock(DriverDevMode* devmode) {
     return devmode ? reinterpret_cast<CrossDriverBlock*>(GetPrivatePart(devmode)) : nullptr;
 }
 
-// This build carries the block's marker, answers requests and builds reports.
-bool IsCommonBlockEnabled(PrinterContext*) { return true; }
-
 void InitCrossDriverBlock(PrinterContext* context) {
     CrossDriverBlock* block = GetCrossDriverBlock(GetContextDevMode(context));
     if (!block) return;
@@ -35,7 +32,7 @@ void InitCrossDriverBlock(PrinterContext* context) {
     CopyModelText(block->tpjlVersion, model ? model->secondVersionText : nullptr);
     std::memset(block->commonMark, 0, sizeof block->commonMark);
     block->commonVersion = 0;
-    if (IsCommonBlockEnabled(context)) {
+    if (IsCommonBlockEnabled()) {
         std::memcpy(block->commonMark, kCommonMark, sizeof kCommonMark);
         block->commonVersion = kCommonBlockVersion;
     }

@@ -7,21 +7,9 @@
 
 namespace tavl {
 
-int GetCapabilityValues(PrinterContext*, uint16_t, uint32_t, uint32_t*, uint32_t* count) {
-    if (count) *count = 0;
-    return kCapabilityValuesCopied;
-}
-
 int HasDuplexUnit(PrinterContext*) { return 0; }
 
 int GetDevCapsResolutions(PrinterContext*, int32_t*) { return 0; }
-
-const FinisherCodeRow* FindInstalledFinisherRow(PrinterContext*) {
-    static constexpr FinisherCodeRow kEndRow{-1, 0, 0};
-    return &kEndRow;
-}
-
-bool IsFinisherCode(uint32_t, uint32_t) { return false; }
 
 int RefreshDeviceConfigQuiet(PrinterContext*) { return 0; }
 

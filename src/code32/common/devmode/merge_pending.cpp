@@ -40,9 +40,6 @@ bool IsSortAvailable(PrinterContext*) { return false; }
 bool GetPaperSizeByOrientation(PrinterContext*, LONG_PTR, LONG_PTR, int32_t*, int32_t*) { return false; }
 LONG_PTR GetResolutionCap(PrinterContext*) { return 0; }
 
-void FillDefaultOtherInfo(PrinterContext*) {}
-int GetCustomFunctionFlag(PrinterContext*, uint16_t) { return 0; }
-
 bool PushDevMode(PrinterContext*) { return false; }
 bool PopDevMode(PrinterContext*, bool) { return false; }
 bool ApplyQualityByIndex(PrinterContext*, int) { return false; }

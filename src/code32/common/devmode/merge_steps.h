@@ -53,11 +53,6 @@ bool GetPaperSizeByOrientation(PrinterContext* context, LONG_PTR paper, LONG_PTR
 // The resolution the page size limits the print quality to; 0 when there is no limit.
 LONG_PTR GetResolutionCap(PrinterContext* context);
 
-// ---- Model tables, option availability and feature modules ------------------------------------
-bool IsCommonBlockEnabled(PrinterContext* context);
-void FillDefaultOtherInfo(PrinterContext* context);
-int GetCustomFunctionFlag(PrinterContext* context, uint16_t id);
-
 // ---- Cross-driver block ------------------------------------------------------------------------
 // Decodes an application's request carried in the device mode into settings; adds 0x40000000 to the
 // context's merge flags when it carried one. 1, or 0 when a device refresh failed or a buffer could

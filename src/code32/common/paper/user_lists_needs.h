@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "common/model_tables/value_lists.h"
 #include "platform/win_types.h"
 
 // Each keeps the final operation's name and contract; until its own area is built the body is a
@@ -27,9 +28,5 @@ enum class PresetKeepMode : int {
 };
 // presetKey is the entry's "PresetList%d" key. TRUE only when Restore put kept settings back.
 BOOL KeepPresetItems(PrinterContext* context, const WCHAR* presetKey, PresetKeepMode mode);
-
-// ---- Model capability tables ------------------------------------------------------------------
-// Whether the value is one of the setting's allowed values.
-bool IsValueInItemList(uint32_t settingId, int32_t value);
 
 }  // namespace tavl

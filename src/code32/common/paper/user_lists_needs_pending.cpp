@@ -10,6 +10,5 @@ namespace tavl {
 BOOL LoadSettingsFile(HANDLE, const WCHAR*, uint32_t, PrinterContext*) { return FALSE; }
 BOOL SaveSettingsFile(HANDLE, const WCHAR*, uint32_t, PrinterContext*) { return FALSE; }
 BOOL KeepPresetItems(PrinterContext*, const WCHAR*, PresetKeepMode) { return FALSE; }
-bool IsValueInItemList(uint32_t, int32_t) { return false; }
 
 }  // namespace tavl
