@@ -39,8 +39,9 @@ LONG_PTR GetResolutionCap(PrinterContext* context);
 
 // ---- Cross-driver block ------------------------------------------------------------------------
 // Decodes an application's request carried in the device mode into settings; adds 0x40000000 to the
-// context's merge flags when it applied one.
-void ApplyCrossDriverRequest(PrinterContext* context, DriverDevMode* devmode);
+// context's merge flags when it carried one. 1, or 0 when a device refresh failed or a buffer could
+// not be allocated.
+int ApplyCrossDriverRequest(PrinterContext* context, DriverDevMode* devmode);
 
 // ---- Presets and qualities ----------------------------------------------------------------------
 bool PushDevMode(PrinterContext* context);

@@ -7,7 +7,4 @@ namespace tavl {
 void ComputeSourcePaperGeometryOriented(LONG_PTR, uint16_t, PrinterContext*, DriverDevMode*) {}
 void ComputeOutputPaperGeometryOriented(LONG_PTR, uint16_t, PrinterContext*, DriverDevMode*) {}
 
-// No custom size is loaded.
-void LoadFreeSize(PrinterContext*, int) {}
-
 }  // namespace tavl

@@ -1,0 +1,28 @@
+// Operations of other areas that the cross-driver block calls.
+#pragma once
+
+#include <cstdint>
+
+#include "common/availability/availability_needs.h"
+#include "common/model_tables/finisher_codes.h"
+#include "platform/win_types.h"
+
+// Each keeps the final operation's name and contract; until its own area is built the body is a
+// stand-in in cross_driver_needs_pending.cpp (docs/placeholders.md lists them).
+
+namespace tavl {
+
+struct PrinterContext;
+
+// ---- Device capabilities ------------------------------------------------------------------------
+// Non-zero when the device has a duplex unit.
+int HasDuplexUnit(PrinterContext* context);
+// The {x, y} resolution pairs the model offers; the count of pairs (never -1). A null buffer only
+// counts them.
+int GetDevCapsResolutions(PrinterContext* context, int32_t* buffer);
+
+// ---- Bidirectional device query -----------------------------------------------------------------
+// Refreshes the device configuration without a window; 1 on success, 0 on failure.
+int RefreshDeviceConfigQuiet(PrinterContext* context);
+
+}  // namespace tavl
