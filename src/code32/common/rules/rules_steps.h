@@ -1,9 +1,10 @@
-// Operations of other areas that the rules runtime calls: computed settings, paper sync, feature
-// modules and window focus.
+// Operations of other areas that the rules runtime calls: computed settings (computed_settings.h),
+// paper sync, feature modules and window focus.
 #pragma once
 
 #include <cstdint>
 
+#include "common/computed/computed_settings.h"
 #include "platform/win_types.h"
 
 // Each keeps the final operation's name and contract; until its own area is built the body is a
@@ -12,11 +13,6 @@
 namespace tavl {
 
 struct PrinterContext;
-
-// Computed settings: the value of a computed setting id 639-830 (ComputeVirtualItem) or 1094-1253
-// (ComputeModelVirtualItem); ids without a computation give 0.
-int ComputeVirtualItem(PrinterContext* context, uint16_t id);
-int ComputeModelVirtualItem(PrinterContext* context, uint16_t id);
 
 // Paper rules: re-derives the paper-size settings after a change; mode 1, 3 or 4 (the refresh
 // action's code). Nothing for a null context.
