@@ -58,6 +58,10 @@ void ExpectSampleDefault(const std::vector<uint8_t>& full) {
     EXPECT_EQ(DmGetMachineId(devmode.get()), 195) << "tdmMachineID is the model class";
     EXPECT_EQ(DmGetDriverType(devmode.get()), 0) << "tdmDriverType";
     EXPECT_EQ(static_cast<int8_t>(DmReadU8(devmode.get(), devmode::kPresetNo)), 0) << "tdmPresetNo";
+    // The print quality and both vertical resolutions follow the model's default resolution.
+    EXPECT_EQ(publicPart->dmPrintQuality, 600);
+    EXPECT_EQ(publicPart->dmYResolution, 600);
+    EXPECT_EQ(DmReadU16(devmode.get(), 374), 600) << "tdmDstResolutionH";
     // The bytes between the last setting and the state bytes belong to no setting.
     for (uint16_t offset = devmode::kSettingFieldsEnd; offset < devmode::kStateFlags; ++offset) {
         EXPECT_EQ(devmode->bytes[offset], 0) << offset;
