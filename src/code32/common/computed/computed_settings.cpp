@@ -12,8 +12,8 @@
 #include "common/computed/finishing_positions.h"
 #include "common/computed/paper_trays.h"
 #include "common/context/printer_context.h"
-#include "common/devmode/geometry_needs.h"
 #include "common/model_tables/model_record.h"
+#include "common/paper/regional_paper.h"
 
 namespace tavl {
 namespace {

@@ -9,7 +9,7 @@
 #include "common/computed/computed_inputs.h"
 #include "common/computed/finishing_papers.h"
 #include "common/computed/paper_trays.h"
-#include "common/devmode/geometry_needs.h"
+#include "common/paper/regional_paper.h"
 
 namespace tavl {
 namespace {

@@ -20,18 +20,6 @@ int LookupPaperArea(PrinterContext* context, RECT* rectangle, SIZE* size, uint16
 // The output paper's size in 0.1 mm (cx width, cy length); 1 when it is known, else 0.
 int GetOutputPaperSize(PrinterContext* context, SIZE* size);
 
-// ---- Units and paper rules ----------------------------------------------------------------------
-// to x (x / from) + to x (x mod from) / from in unsigned arithmetic; 0 when from or to is 0.
-uint32_t RescaleValue(uint32_t value, uint32_t from, uint32_t to);
-// The model's custom width (832) or length (833) limits in display units; 1, or 0 for other ids.
-int GetFreeSizeLimits(PrinterContext* context, uint16_t id, int32_t* minimum, int32_t* maximum);
-// A display value as 1/1200 inch; for a setting id other than 0 also stored as its option value.
-int32_t SetItemFromDisplayUnits(PrinterContext* context, uint16_t id, int32_t value);
-// The output paper code with the same-as-source and regional codes resolved.
-LONG_PTR GetEffectiveOutputPaper(PrinterContext* context);
-// 1 when the output is fitted to the regional standard paper.
-int ShouldFitToRegionalPaper(PrinterContext* context);
-
 // ---- Paper codes of the value handlers ----------------------------------------------------------
 // 256, 384-393 or 448: a custom paper size.
 bool IsCustomPaperSize(LONG_PTR paper);

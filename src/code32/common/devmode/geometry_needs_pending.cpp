@@ -2,8 +2,6 @@
 // computed settings call.
 #include "common/devmode/geometry_needs.h"
 
-#include "common/settings/setting_access.h"
-
 // Each keeps the final operation's name and contract so that callers need no change when its own
 // area replaces it (docs/placeholders.md lists them).
 
@@ -12,17 +10,6 @@ namespace tavl {
 // No compiled paper area is read yet: every look-up finds nothing.
 int LookupPaperArea(PrinterContext*, RECT*, SIZE*, uint16_t) { return 0; }
 int GetOutputPaperSize(PrinterContext*, SIZE*) { return 0; }
-
-uint32_t RescaleValue(uint32_t value, uint32_t from, uint32_t to) {
-    if (from == 0 || to == 0) return 0;
-    return to * (value / from) + to * (value % from) / from;
-}
-// No limits are known, so no custom size is clamped.
-int GetFreeSizeLimits(PrinterContext*, uint16_t, int32_t*, int32_t*) { return 0; }
-int32_t SetItemFromDisplayUnits(PrinterContext*, uint16_t, int32_t) { return 0; }
-// The output paper setting as it is stored, nothing resolved.
-LONG_PTR GetEffectiveOutputPaper(PrinterContext* context) { return GetItemValue(context, 46); }
-int ShouldFitToRegionalPaper(PrinterContext*) { return 0; }
 
 bool IsCustomPaperSize(LONG_PTR) { return false; }
 bool IsSameSizeOutputPaper(LONG_PTR) { return false; }

@@ -13,6 +13,7 @@
 #include "common/settings/free_size_record.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_lookup.h"
+#include "common/settings/unit_conversions.h"
 
 namespace tavl {
 namespace {
