@@ -103,6 +103,10 @@ void ExpectSampleDefault(const std::vector<uint8_t>& full) {
     EXPECT_EQ(text(276), "TCOMMON") << "tdmTcomMark";
     EXPECT_EQ(devmode->bytes[284], 5) << "tdmTcomVersion";
     for (uint16_t offset = 285; offset < 349; ++offset) EXPECT_EQ(devmode->bytes[offset], 0) << offset;
+    // The print quality and both vertical resolutions follow the model's default resolution.
+    EXPECT_EQ(publicPart->dmPrintQuality, 600);
+    EXPECT_EQ(publicPart->dmYResolution, 600);
+    EXPECT_EQ(DmReadU16(devmode.get(), 374), 600) << "tdmDstResolutionH";
     // The bytes between the last setting and the state bytes belong to no setting.
     for (uint16_t offset = devmode::kSettingFieldsEnd; offset < devmode::kStateFlags; ++offset) {
         EXPECT_EQ(devmode->bytes[offset], 0) << offset;

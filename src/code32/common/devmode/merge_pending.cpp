@@ -7,17 +7,7 @@
 
 namespace tavl {
 
-void SetSourcePaperItemsFromDmSize(DriverDevMode*, PrinterContext*) {}
-void ComputeSourcePaperGeometryUpright(LONG_PTR, uint16_t, PrinterContext*, DriverDevMode*) {}
-void ComputeOutputPaperGeometryUpright(LONG_PTR, uint16_t, PrinterContext*, DriverDevMode*) {}
-void SyncResolutionFromPrintQuality(DriverDevMode*, PrinterContext*) {}
-void SyncPrintQualityFromResolution(DriverDevMode*, PrinterContext*) {}
-void SetDmDuplexFromItems(DriverDevMode*, PrinterContext*) {}
-void SetDmMediaTypeFromItem(DriverDevMode*, PrinterContext*) {}
-void ReapplyUserQuality(PrinterContext*) {}
-bool IsSortAvailable(PrinterContext*) { return false; }
 bool GetPaperSizeByOrientation(PrinterContext*, LONG_PTR, LONG_PTR, int32_t*, int32_t*) { return false; }
-LONG_PTR GetResolutionCap(PrinterContext*) { return 0; }
 
 bool PushDevMode(PrinterContext*) { return false; }
 bool PopDevMode(PrinterContext*, bool) { return false; }

@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+#include "common/computed/dot_limits.h"
+#include "common/devmode/paper_geometry.h"
+#include "common/devmode/public_field_sync.h"
+#include "common/devmode/resolution_items.h"
+#include "common/devmode/user_quality.h"
 #include "platform/win_types.h"
 
 // Each keeps the final operation's name and contract; until its own area is built the body is a
@@ -21,21 +26,11 @@ void ApplySourceFreeSizeRecord(PrinterContext* context, int slot);
 void ReapplyCurrentStamp(PrinterContext* context);
 
 // ---- Paper geometry and public fields in step with the private settings -----------------------
-void SetSourcePaperItemsFromDmSize(DriverDevMode* devmode, PrinterContext* context);
-void ComputeSourcePaperGeometryUpright(LONG_PTR paper, uint16_t id, PrinterContext* context, DriverDevMode* devmode);
-void ComputeOutputPaperGeometryUpright(LONG_PTR paper, uint16_t id, PrinterContext* context, DriverDevMode* devmode);
-void SyncResolutionFromPrintQuality(DriverDevMode* devmode, PrinterContext* context);
-void SyncPrintQualityFromResolution(DriverDevMode* devmode, PrinterContext* context);
-void SetDmDuplexFromItems(DriverDevMode* devmode, PrinterContext* context);
-void SetDmMediaTypeFromItem(DriverDevMode* devmode, PrinterContext* context);
-void ReapplyUserQuality(PrinterContext* context);
-// Whether the model offers sorting (collation) now.
-bool IsSortAvailable(PrinterContext* context);
+// (paper_geometry.h, resolution_items.h, public_field_sync.h, user_quality.h; the resolution cap
+// in common/computed/dot_limits.h)
 // The paper length and width (0.1 mm) of a paper code in an orientation; false when none is known.
 bool GetPaperSizeByOrientation(PrinterContext* context, LONG_PTR paper, LONG_PTR orientation, int32_t* length,
                                int32_t* width);
-// The resolution the page size limits the print quality to; 0 when there is no limit.
-LONG_PTR GetResolutionCap(PrinterContext* context);
 
 // ---- Cross-driver block ------------------------------------------------------------------------
 // Decodes an application's request carried in the device mode into settings; adds 0x40000000 to the
