@@ -15,6 +15,7 @@ using registry::DwordOf;
 using registry::Key;
 using registry::MultiStringOf;
 using registry::ReadKeyAt;
+using registry::SplitKeyPath;
 using registry::StringOf;
 using registry::Value;
 
@@ -58,56 +59,95 @@ std::u16string DriverFolderOf(std::u16string_view environment, DWORD version) {
 
 std::shared_ptr<PrinterHandle> LookupPrinter(HANDLE printer) { return LookupHandle<PrinterHandle>(printer); }
 
-// Each record is read from its key in one read of the hive.
-bool LoadPrinter(std::u16string_view name, PrinterRecord& record) {
-    if (name.empty()) return false;
-    return ReadKeyAt(HKEY_LOCAL_MACHINE, PrinterKeyPath(name), [&](const Key& k) -> LONG {
-        record.name = StringOf(k, u"Name");
-        if (record.name.empty()) record.name = std::u16string(name);
-        record.shareName = StringOf(k, u"Share Name");
-        record.portName = StringOf(k, u"Port");
-        record.driverName = StringOf(k, u"Printer Driver");
-        record.comment = StringOf(k, u"Description");
-        record.location = StringOf(k, u"Location");
-        record.separatorFile = StringOf(k, u"Separator File");
-        record.printProcessor = StringOf(k, u"Print Processor");
-        if (record.printProcessor.empty()) record.printProcessor = u"winprint";
-        record.datatype = StringOf(k, u"Datatype");
-        if (record.datatype.empty()) record.datatype = u"RAW";
-        record.parameters = StringOf(k, u"Parameters");
-        record.objectGuid = StringOf(k, u"ObjectGUID");
-        record.attributes = DwordOf(k, u"Attributes", 0);
-        record.priority = DwordOf(k, u"Priority", 1);
-        record.defaultPriority = DwordOf(k, u"Default Priority", 0);
-        record.startTime = DwordOf(k, u"StartTime", 0);
-        record.untilTime = DwordOf(k, u"UntilTime", 0);
-        record.devMode.clear();
-        const Value* devMode = k.FindValue(u"Default DevMode");
-        const size_t devModeBytes = devMode ? DevModeBytes(devMode->data.data(), devMode->data.size()) : 0;
-        if (devModeBytes != 0) record.devMode.assign(devMode->data.begin(), devMode->data.begin() + devModeBytes);
+namespace {
+
+// Runs read over HKEY_LOCAL_MACHINE's tree in one read of the hive; false when read is.
+template <typename Read>
+bool ReadMachine(Read read) {
+    bool found = false;
+    ReadKeyAt(HKEY_LOCAL_MACHINE, u"", [&](const Key& machine) -> LONG {
+        found = read(machine);
         return ERROR_SUCCESS;
-    }) == ERROR_SUCCESS;
+    });
+    return found;
+}
+
+const Key* KeyAt(const Key& machine, const std::u16string& path) { return machine.Find(SplitKeyPath(path)); }
+
+bool PrinterFrom(const Key& machine, std::u16string_view name, PrinterRecord& record) {
+    const Key* key = name.empty() ? nullptr : KeyAt(machine, PrinterKeyPath(name));
+    if (!key) return false;
+    const Key& k = *key;
+    record.name = StringOf(k, u"Name");
+    if (record.name.empty()) record.name = std::u16string(name);
+    record.shareName = StringOf(k, u"Share Name");
+    record.portName = StringOf(k, u"Port");
+    record.driverName = StringOf(k, u"Printer Driver");
+    record.comment = StringOf(k, u"Description");
+    record.location = StringOf(k, u"Location");
+    record.separatorFile = StringOf(k, u"Separator File");
+    record.printProcessor = StringOf(k, u"Print Processor");
+    if (record.printProcessor.empty()) record.printProcessor = u"winprint";
+    record.datatype = StringOf(k, u"Datatype");
+    if (record.datatype.empty()) record.datatype = u"RAW";
+    record.parameters = StringOf(k, u"Parameters");
+    record.objectGuid = StringOf(k, u"ObjectGUID");
+    record.attributes = DwordOf(k, u"Attributes", 0);
+    record.priority = DwordOf(k, u"Priority", 1);
+    record.defaultPriority = DwordOf(k, u"Default Priority", 0);
+    record.startTime = DwordOf(k, u"StartTime", 0);
+    record.untilTime = DwordOf(k, u"UntilTime", 0);
+    record.devMode.clear();
+    const Value* devMode = k.FindValue(u"Default DevMode");
+    const size_t devModeBytes = devMode ? DevModeBytes(devMode->data.data(), devMode->data.size()) : 0;
+    if (devModeBytes != 0) record.devMode.assign(devMode->data.begin(), devMode->data.begin() + devModeBytes);
+    return true;
+}
+
+bool DriverFrom(const Key& machine, std::u16string_view environment, std::u16string_view name, DriverRecord& record) {
+    constexpr DWORD kVersions[] = {3, 2};
+    for (DWORD version : kVersions) {
+        const Key* key = KeyAt(machine, DriverKeyPath(environment, version, name));
+        if (!key) continue;
+        const Key& k = *key;
+        record.name = std::u16string(name);
+        record.environment = std::u16string(environment);
+        record.version = DwordOf(k, u"Version", version);
+        record.driverFile = StringOf(k, u"Driver");
+        record.dataFile = StringOf(k, u"Data File");
+        record.configFile = StringOf(k, u"Configuration File");
+        record.helpFile = StringOf(k, u"Help File");
+        record.dependentFiles = MultiStringOf(k, u"Dependent Files");
+        record.monitorName = StringOf(k, u"Monitor");
+        record.defaultDataType = StringOf(k, u"Datatype");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Each record comes from one read of the hive: one consistent view, and one check of the hive's
+// files for all its values.
+bool LoadPrinter(std::u16string_view name, PrinterRecord& record) {
+    return ReadMachine([&](const Key& machine) { return PrinterFrom(machine, name, record); });
 }
 
 bool LoadDriver(std::u16string_view environment, std::u16string_view name, DriverRecord& record) {
-    constexpr DWORD kVersions[] = {3, 2};
-    for (DWORD version : kVersions) {
-        const LONG status = ReadKeyAt(HKEY_LOCAL_MACHINE, DriverKeyPath(environment, version, name), [&](const Key& k) -> LONG {
-            record.name = std::u16string(name);
-            record.environment = std::u16string(environment);
-            record.version = DwordOf(k, u"Version", version);
-            record.driverFile = StringOf(k, u"Driver");
-            record.dataFile = StringOf(k, u"Data File");
-            record.configFile = StringOf(k, u"Configuration File");
-            record.helpFile = StringOf(k, u"Help File");
-            record.dependentFiles = MultiStringOf(k, u"Dependent Files");
-            record.monitorName = StringOf(k, u"Monitor");
-            record.defaultDataType = StringOf(k, u"Datatype");
-            return ERROR_SUCCESS;
-        });
-        if (status == ERROR_SUCCESS) return true;
-    }
-    return false;
+    return ReadMachine([&](const Key& machine) { return DriverFrom(machine, environment, name, record); });
+}
+
+PrinterDriverLoad LoadPrinterDriver(std::u16string_view printerName, std::u16string_view environment,
+                                    DriverRecord& driver) {
+    PrinterDriverLoad result = PrinterDriverLoad::NoPrinter;
+    ReadMachine([&](const Key& machine) {
+        PrinterRecord printer;
+        if (!PrinterFrom(machine, printerName, printer)) return false;
+        result = DriverFrom(machine, environment, printer.driverName, driver) ? PrinterDriverLoad::Loaded
+                                                                             : PrinterDriverLoad::NoDriver;
+        return true;
+    });
+    return result;
 }
 
 size_t DevModeBytes(const BYTE* devMode, size_t available) {
