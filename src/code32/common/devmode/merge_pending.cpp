@@ -52,10 +52,6 @@ int GetCustomFunctionFlag(PrinterContext*, uint16_t) { return 0; }
 
 void ApplyCrossDriverRequest(PrinterContext*, DriverDevMode*) {}
 
-bool PushDevMode(PrinterContext*) { return false; }
-bool PopDevMode(PrinterContext*, bool) { return false; }
-bool ApplyQualityByIndex(PrinterContext*, int) { return false; }
-
 BOOL ImportJobControlItems(PrinterContext*, uint32_t) { return FALSE; }
 void QueryUserCodeProvider(PrinterContext*) {}
 void LoadUserCodeDefaults(PrinterContext*) {}

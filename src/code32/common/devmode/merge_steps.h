@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "common/settings_files/devmode_stack.h"
+#include "common/settings_files/quality_list.h"
 #include "platform/win_types.h"
 
 // Each keeps the final operation's name and contract; until its own area is built the body is a
@@ -62,11 +64,6 @@ int GetCustomFunctionFlag(PrinterContext* context, uint16_t id);
 // Decodes an application's request carried in the device mode into settings; adds 0x40000000 to the
 // context's merge flags when it applied one.
 void ApplyCrossDriverRequest(PrinterContext* context, DriverDevMode* devmode);
-
-// ---- Presets and qualities ----------------------------------------------------------------------
-bool PushDevMode(PrinterContext* context);
-bool PopDevMode(PrinterContext* context, bool restore);
-bool ApplyQualityByIndex(PrinterContext* context, int index);
 
 // ---- Job-control exchange and the user-code provider ------------------------------------------
 BOOL ImportJobControlItems(PrinterContext* context, uint32_t mask);

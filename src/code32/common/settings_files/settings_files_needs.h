@@ -1,0 +1,57 @@
+// Operations of other areas that the settings files and the user lists call.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/win_types.h"
+
+// Each keeps the final operation's name and contract; until its own area is built the body is a
+// stand-in in settings_files_needs_pending.cpp (docs/placeholders.md lists them).
+
+namespace tavl {
+
+struct PrinterContext;
+
+// ---- Value handlers: the custom size, stamp and quality in use -------------------------------
+// The custom-size slot (0-9) of the paper (setting 8) or the output paper; -1 when it is none.
+int GetFreeSizeIndexOfPaper(PrinterContext* context);
+int GetFreeSizeIndexOfOutputPaper(PrinterContext* context);
+// Setting 118 when the stamp is on (setting 60), else -1.
+int GetActiveStampIndex(PrinterContext* context);
+// The user quality chosen (setting 179 less 135 when setting 176 is 1), else -1.
+int GetActiveQualityIndex(PrinterContext* context);
+
+// ---- Custom paper sizes and stamps --------------------------------------------------------------
+int GetStampCount(PrinterContext* context);
+void ApplyStamp(PrinterContext* context, int index);
+void SaveStamp(PrinterContext* context, int index);
+void LoadFreeSize(PrinterContext* context, int index);
+void LoadSourceFreeSize(PrinterContext* context, int index);
+void SaveFreeSize(PrinterContext* context, int index);
+void ApplyFreeSizeRecord(PrinterContext* context, int index);
+void StoreFreeSizeRecord(PrinterContext* context, int index);
+void StoreSourceFreeSizeRecord(PrinterContext* context, int index);
+
+// ---- Public device-mode fields: feature notification 11, the settings were replaced -----------
+void NotifySettingsReplaced(PrinterContext* context);
+
+// ---- Install, locale defaults and the job-control exchange ---------------------------------------
+// Sets tdmLocaleID from the system's locale; its result.
+BOOL ApplyLocaleDefaults(PrinterContext* context);
+// The job-control library's session and the transfers of the job values of a mask.
+BOOL BeginJobControlSession(PrinterContext* context);
+BOOL ReadJobControlItems(PrinterContext* context, uint32_t mask);
+BOOL WriteJobControlItems(PrinterContext* context, uint32_t mask);
+void EndJobControlSession(PrinterContext* context);
+// The driver directory's copy of a quality file: driver directory + file-name part, extension "tsq".
+BOOL MakeDriverQualityFilePath(WCHAR* target, const WCHAR* source, PrinterContext* context);
+// Copies the part of the settings of source into target.
+BOOL CopySettingsFile(const WCHAR* target, const WCHAR* source, uint32_t mask, PrinterContext* context);
+// "DefaultTst" of the model INI's language section into buffer (capacity characters); FALSE when
+// none is named.
+BOOL GetModelDefaultBundleName(PrinterContext* context, WCHAR* buffer, size_t capacity);
+// A path that is not full becomes the driver directory plus the path; returns buffer.
+WCHAR* ResolveDriverDirPath(WCHAR* buffer, int ignored, PrinterContext* context);
+
+}  // namespace tavl
