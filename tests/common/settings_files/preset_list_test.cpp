@@ -6,6 +6,7 @@
 #include <string>
 
 #include <cstdio>
+#include <fstream>
 
 #include "common/base/path_pieces.h"
 #include "common/files/folder_paths.h"
@@ -151,11 +152,13 @@ TEST_F(PresetList, UserFileNamesSkipTakenFilesAndRunOut) {
     ASSERT_TRUE(MakeUserSettingsFileName(context_, name));
     EXPECT_EQ(std::u16string(name), MachineFile(u"user0001.tst"));
 
+    // Every name taken; the files are made on the host side at once, the folder resolved only once.
+    const std::string folder = machine_.HostPath(MachineFile(u"user0000.tst"));
+    const std::string prefix = folder.substr(0, folder.size() - std::string("user0000.tst").size());
     for (int k = 0; k <= 9999; ++k) {
         char file[16];
         std::snprintf(file, sizeof file, "user%04d.tst", k);
-        const std::string text(file);
-        ASSERT_TRUE(WriteFile(MachineFile(std::u16string(text.begin(), text.end())), taken));
+        std::ofstream(prefix + file, std::ios::binary) << taken;
     }
     EXPECT_FALSE(MakeUserSettingsFileName(context_, name));
     EXPECT_EQ(name[0], 0);

@@ -8,6 +8,7 @@
 #include "common/base/owned_handles.h"
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_steps.h"
+#include "common/files/file_ops.h"
 #include "common/ini/ini_access.h"
 #include "common/ini/ini_buffer.h"
 #include "common/settings/setting_access.h"
@@ -106,6 +107,16 @@ BOOL WriteWalkItem(HANDLE printer, PrinterContext* context, SettingItem* item, c
 }
 
 }  // namespace
+
+int32_t ReadSettingsFileNumber(const WCHAR* path, const WCHAR* section, const WCHAR* key, int32_t defaultValue) {
+    if (!IsDriveLetterPath(path) || !FileExists(path)) return defaultValue;
+    const OwnedIniBuffer file = LoadBoundedSettingsFile(path);
+    WCHAR escaped[kIniSectionChars + 1];
+    CopyEscapedSection(escaped, section);
+    const char* sectionText = file ? FindIniBufferSection(escaped, file.get()) : nullptr;
+    uint32_t position = 0;
+    return sectionText ? ReadIniBufferInt(key, defaultValue, sectionText, &position) : defaultValue;
+}
 
 bool IsDriveLetterPath(const WCHAR* path) {
     return path && ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z')) && path[1] == u':';

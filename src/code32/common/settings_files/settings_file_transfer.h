@@ -29,6 +29,10 @@ BOOL TransferSettingsFileItems(HANDLE printer, const WCHAR* path, uint32_t mask,
 BOOL TransferAuthenticationItems(const WCHAR* path, uint32_t mask, PrinterContext* context, uint16_t first,
                                  uint16_t last);
 
+// A number of a section of an existing settings file, read without the profile calls; the default
+// when the file, the section or the key is absent.
+int32_t ReadSettingsFileNumber(const WCHAR* path, const WCHAR* section, const WCHAR* key, int32_t defaultValue);
+
 // A full path that begins with a drive letter and a colon.
 bool IsDriveLetterPath(const WCHAR* path);
 

@@ -106,7 +106,7 @@ bool MakeUserSettingsFileName(PrinterContext* context, WCHAR* buffer) {
     if (length == 0) return false;
     for (int k = 0; k <= kLastUserFileNumber; ++k) {
         FormatWide(buffer, kUserFileNameChars, u"%s\\user%04d.tst", folder, k);
-        if (ReadIniInt(GetPrinterSection(context), kKeyTstMachine, 0, buffer) == 0) return true;
+        if (ReadSettingsFileNumber(buffer, GetPrinterSection(context), kKeyTstMachine, 0) == 0) return true;
     }
     // Every name is taken: handing out the last one again would overwrite a user's file.
     buffer[0] = 0;
