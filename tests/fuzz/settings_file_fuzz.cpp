@@ -12,6 +12,7 @@
 #include "common/settings_files/settings_file_load_save.h"
 #include "common/settings_files/settings_file_mask.h"
 #include "common/settings_files/settings_file_transfer.h"
+#include "common/system/printer_identity.h"
 #include "platform/message_box_control.h"
 #include "platform/wide_string.h"
 #include "sample_printer_fixture.h"
@@ -71,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(own->bytes, pristine.data(), pristine.size());
     context.devMode = own.get();
 
+    // The printer's own name, in its slot before the load as after it.
+    tavl::GetPrinterName(&context);
     const uint32_t mask = kMasks[data[size - 1] % (sizeof kMasks / sizeof kMasks[0])];
     tavl::LoadSettingsFile(printer.printer, kInputPath, mask, &context);
     tavl::machine::ClearMessageBoxes();
