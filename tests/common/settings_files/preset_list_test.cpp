@@ -79,9 +79,9 @@ TEST_F(PresetList, SecondApplyTakesTheKeptSettingsWithoutTheFile) {
     EXPECT_EQ(GetItemValue(context_, kPresetNumber), 10);
     EXPECT_TRUE(machine::RecordedMessageBoxes().empty());
 
-    KeepPresetItems(context_, nullptr, PresetKeepMode::FreeAll);
-    EXPECT_FALSE(KeepPresetItems(context_, u"PresetList0", PresetKeepMode::Restore));
-    EXPECT_FALSE(KeepPresetItems(context_, u"PresetList16", PresetKeepMode::Keep));
+    KeepPresetItems(context_, nullptr, kPresetKeepFreeAll);
+    EXPECT_FALSE(KeepPresetItems(context_, u"PresetList0", kPresetKeepRestore));
+    EXPECT_FALSE(KeepPresetItems(context_, u"PresetList16", kPresetKeepKeep));
 }
 
 TEST_F(PresetList, RefusedFileEmptiesTheEntryAndFallsBackToPresetZero) {

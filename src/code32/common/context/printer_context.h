@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "common/settings/font_list_handles.h"
 #include "common/settings/free_size_record.h"
@@ -18,6 +19,12 @@ struct MessageTable;
 struct ModelRecord;
 struct DriverDevMode;
 struct ModelImage;
+struct FeatureModuleCopy;
+
+// Frees a context's copy of the feature modules with each module's private data.
+struct FeatureModuleCopyDeleter {
+    void operator()(FeatureModuleCopy* copy) const;
+};
 
 // Context kinds (low byte of the kind-and-flags argument of an open).
 enum : uint16_t {
@@ -98,6 +105,11 @@ struct ContextWorkArea {
     // PresetKeepBuffers: per preset entry, the preset- and stamp-class settings' bytes as its last
     // apply left them, so that the next apply of the entry needs no file.
     MemoryBlock<BYTE[]> presetKeepBuffers[kPresetKeepBufferCount];
+    // Feature modules: the context's copy of its library's rows, and the buffer the user interface
+    // may hang here (with its companion word) for the modules to share.
+    std::unique_ptr<FeatureModuleCopy, FeatureModuleCopyDeleter> featureModules;
+    MemoryBlock<BYTE[]> moduleBuffer;
+    uint32_t moduleBufferCompanion;
 };
 
 struct PrinterContext {

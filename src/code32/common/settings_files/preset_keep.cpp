@@ -58,10 +58,10 @@ void RestoreBit(const SettingItem& item, BYTE* field, const BYTE* kept) {
 
 }  // namespace
 
-BOOL KeepPresetItems(PrinterContext* context, const WCHAR* presetKey, PresetKeepMode mode) {
+BOOL KeepPresetItems(PrinterContext* context, const WCHAR* presetKey, int mode) {
     if (context == nullptr || context->workArea == nullptr) return FALSE;
     MemoryBlock<BYTE[]>* buffers = context->workArea->presetKeepBuffers;
-    if (mode == PresetKeepMode::Forget || mode == PresetKeepMode::FreeAll) {
+    if (mode == kPresetKeepForget || mode == kPresetKeepFreeAll) {
         // The buffers are owned by the work area: dropping one frees it.
         for (size_t n = 0; n < kPresetKeepBufferCount; ++n) buffers[n].reset();
         return FALSE;
@@ -69,7 +69,7 @@ BOOL KeepPresetItems(PrinterContext* context, const WCHAR* presetKey, PresetKeep
     const int n = FindPresetIndex(presetKey);
     if (n < 0) return FALSE;
     MemoryBlock<BYTE[]>& buffer = buffers[n];
-    if (mode == PresetKeepMode::Keep) {
+    if (mode == kPresetKeepKeep) {
         if (!buffer) buffer = AllocArrayBlock<BYTE>(KeptBytes(context) + 1);
         if (!buffer) return FALSE;
         BYTE* out = buffer.get();

@@ -8,15 +8,16 @@ namespace tavl {
 
 struct PrinterContext;
 
-enum class PresetKeepMode : int {
-    Forget = 0,   // every buffer dropped
-    Restore = 1,  // the entry's kept settings back into the context
-    Keep = 2,     // the context's settings into the entry's buffer
-    FreeAll = 3,  // every buffer freed
+// Modes of KeepPresetItems.
+enum : int {
+    kPresetKeepForget = 0,   // every buffer dropped
+    kPresetKeepRestore = 1,  // the entry's kept settings back into the context
+    kPresetKeepKeep = 2,     // the context's settings into the entry's buffer
+    kPresetKeepFreeAll = 3,  // every buffer freed
 };
 
 // presetKey is the entry's "PresetList%d" key (entries 0-15; others have no buffer). TRUE only when
 // Restore put kept settings back.
-BOOL KeepPresetItems(PrinterContext* context, const WCHAR* presetKey, PresetKeepMode mode);
+BOOL KeepPresetItems(PrinterContext* context, const WCHAR* presetKey, int mode);
 
 }  // namespace tavl

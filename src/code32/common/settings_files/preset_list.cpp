@@ -105,7 +105,7 @@ BYTE* GetPresetCommentField(PrinterContext* context) {
 }
 
 BOOL ApplyPreset(PrinterContext* context, const WCHAR* key) {
-    if (KeepPresetItems(context, key, PresetKeepMode::Restore)) return TRUE;
+    if (KeepPresetItems(context, key, kPresetKeepRestore)) return TRUE;
     const PresetKeys keys = KeysOf(key);
     WCHAR path[kListPathChars] = {};
     ReadListEntryPath(context, keys.path, path);
@@ -123,7 +123,7 @@ BOOL ApplyPreset(PrinterContext* context, const WCHAR* key) {
     }
     ApplyPresetTexts(context, keys);
     CheckPresetStamp(context);
-    KeepPresetItems(context, key, PresetKeepMode::Keep);
+    KeepPresetItems(context, key, kPresetKeepKeep);
     if (refused) {
         ShowMessageById(context, context->workArea->ownerWindow, kMessageSettingsFileRefused, MB_ICONWARNING, MB_OK);
     }
@@ -153,7 +153,7 @@ void ApplyPresetDefaults(PrinterContext* context, int n) {
     if (!ReplaceFileExtension(name, FindFileNamePart(path), u"tsd")) return;
     MakeMachineSettingsPath(defaults, kPathChars, name, context);
     if (defaults[0] == 0 || !FileExists(defaults)) return;
-    if (KeepPresetItems(context, key, PresetKeepMode::Restore)) return;
+    if (KeepPresetItems(context, key, kPresetKeepRestore)) return;
     {
         PrinterSectionStandIn standIn(context);
         standIn.Replace(GetLanguageSection(context));
@@ -161,7 +161,7 @@ void ApplyPresetDefaults(PrinterContext* context, int n) {
     }
     ApplyPresetTexts(context, KeysOf(key));
     CheckPresetStamp(context);
-    KeepPresetItems(context, key, PresetKeepMode::Keep);
+    KeepPresetItems(context, key, kPresetKeepKeep);
     NotifySettingsReplaced(context);
 }
 
@@ -176,7 +176,7 @@ BOOL SavePreset(PrinterContext* context, const WCHAR* key) {
     GetItemText(context, FindSettingItem(context, kSettingPresetComment), comment, kPresetCommentChars);
     WriteListValue(context, keys.name, name);
     WriteListValue(context, keys.comment, comment);
-    KeepPresetItems(context, nullptr, PresetKeepMode::FreeAll);
+    KeepPresetItems(context, nullptr, kPresetKeepFreeAll);
     return saved;
 }
 
@@ -194,13 +194,13 @@ BOOL AppendPresetEntry(PrinterContext* context, const WCHAR* file, const WCHAR* 
                          WriteListValue(context, MakePresetKey(key, n, PresetKeyKind::Name), name) &&
                          WriteListValue(context, MakePresetKey(key, n, PresetKeyKind::Comment), comment) &&
                          WriteListValue(context, kKeyPresetCount, count);
-    KeepPresetItems(context, nullptr, PresetKeepMode::FreeAll);
+    KeepPresetItems(context, nullptr, kPresetKeepFreeAll);
     return written ? TRUE : FALSE;
 }
 
 BOOL ClearPresetList(PrinterContext* context) {
     const bool written = WriteListValue(context, kKeyPresetCount, u"0");
-    KeepPresetItems(context, nullptr, PresetKeepMode::FreeAll);
+    KeepPresetItems(context, nullptr, kPresetKeepFreeAll);
     return written ? TRUE : FALSE;
 }
 

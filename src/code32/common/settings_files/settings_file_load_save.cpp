@@ -11,6 +11,7 @@
 #include "common/devmode/devmode_merge.h"
 #include "common/devmode/devmode_steps.h"
 #include "common/ini/ini_access.h"
+#include "common/paper/paper_rules_needs.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings_files/printer_section_stand_in.h"

@@ -22,11 +22,10 @@ int GetActiveStampIndex(PrinterContext* context);
 // The user quality chosen (setting 179 less 135 when setting 176 is 1), else -1.
 int GetActiveQualityIndex(PrinterContext* context);
 
-// ---- Custom paper sizes and stamps --------------------------------------------------------------
+// ---- Custom paper sizes and stamps (LoadFreeSize: common/paper/paper_rules_needs.h) -------------
 int GetStampCount(PrinterContext* context);
 void ApplyStamp(PrinterContext* context, int index);
 void SaveStamp(PrinterContext* context, int index);
-void LoadFreeSize(PrinterContext* context, int index);
 void LoadSourceFreeSize(PrinterContext* context, int index);
 void SaveFreeSize(PrinterContext* context, int index);
 void ApplyFreeSizeRecord(PrinterContext* context, int index);

@@ -18,7 +18,6 @@ int GetActiveQualityIndex(PrinterContext*) { return -1; }
 int GetStampCount(PrinterContext*) { return 0; }
 void ApplyStamp(PrinterContext*, int) {}
 void SaveStamp(PrinterContext*, int) {}
-void LoadFreeSize(PrinterContext*, int) {}
 void LoadSourceFreeSize(PrinterContext*, int) {}
 void SaveFreeSize(PrinterContext*, int) {}
 void ApplyFreeSizeRecord(PrinterContext*, int) {}

@@ -1,0 +1,16 @@
+// Least working stand-ins for the other areas' operations that the paper rules call.
+#include "common/paper/paper_rules_needs.h"
+
+namespace tavl {
+
+// The paper geometry settings are left as they are.
+void ComputeSourcePaperGeometryOriented(LONG_PTR, uint16_t, PrinterContext*, DriverDevMode*) {}
+void ComputeOutputPaperGeometryOriented(LONG_PTR, uint16_t, PrinterContext*, DriverDevMode*) {}
+
+// No custom size is loaded.
+void LoadFreeSize(PrinterContext*, int) {}
+
+// No paper is listed, so no paper is fitted to the regional output paper.
+BOOL IsListedPaperSize(PrinterContext*, LONG_PTR) { return FALSE; }
+
+}  // namespace tavl
