@@ -24,14 +24,13 @@ TEST(ItemPageControls, EachSettingFindsItsRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
-        const ItemPageControl* row = FindItemPageControl(c.setting);
+        const ItemPageControlRow* row = FindItemPageControl(c.setting);
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->page, c.page);
-        EXPECT_EQ(row->control, c.control);
+        EXPECT_EQ(row->pageId, c.page);
+        EXPECT_EQ(row->controlId, c.control);
     }
     EXPECT_EQ(FindItemPageControl(0), nullptr);
     EXPECT_EQ(FindItemPageControl(12), nullptr);
-    EXPECT_EQ(GetItemPageControlRows()[7].setting, 0);
 }
 
 constexpr uint16_t kAuthenticationMode = 10354;

@@ -21,7 +21,4 @@ void ComputeOutputPaperGeometryOriented(LONG_PTR paper, uint16_t id, PrinterCont
 // Custom paper sizes: loads the custom size of a slot (0-9) into the custom-size settings.
 void LoadFreeSize(PrinterContext* context, int slot);
 
-// Model tables: TRUE when the paper code is listed for the context's regional output paper.
-BOOL IsListedPaperSize(PrinterContext* context, LONG_PTR paper);
-
 }  // namespace tavl

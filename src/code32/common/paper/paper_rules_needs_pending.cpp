@@ -10,7 +10,4 @@ void ComputeOutputPaperGeometryOriented(LONG_PTR, uint16_t, PrinterContext*, Dri
 // No custom size is loaded.
 void LoadFreeSize(PrinterContext*, int) {}
 
-// No paper is listed, so no paper is fitted to the regional output paper.
-BOOL IsListedPaperSize(PrinterContext*, LONG_PTR) { return FALSE; }
-
 }  // namespace tavl

@@ -3,7 +3,7 @@
 
 #include "common/feature_modules/feature_module.h"
 #include "common/feature_modules/feature_module_dispatch.h"
-#include "common/paper/paper_rules_needs.h"
+#include "common/model_tables/listed_papers.h"
 #include "common/paper/paper_setting_ids.h"
 #include "common/settings/setting_access.h"
 

@@ -3,18 +3,11 @@
 
 #include <cstdint>
 
+#include "common/model_tables/listed_papers.h"
+
 namespace tavl {
 
-// One setting and the page and dialog control that show it; the table ends with a zero row.
-struct ItemPageControl {
-    int16_t setting;
-    int16_t page;
-    int16_t control;
-};
-
-// The table's rows (7 and the zero row).
-const ItemPageControl* GetItemPageControlRows();
-// The row of the setting, or null.
-const ItemPageControl* FindItemPageControl(uint16_t setting);
+// The row of the model's item-page-control table for the setting, or null.
+const ItemPageControlRow* FindItemPageControl(uint16_t setting);
 
 }  // namespace tavl

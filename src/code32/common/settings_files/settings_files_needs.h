@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/devmode/user_list_index.h"
+#include "common/settings/paper_codes.h"
 #include "platform/win_types.h"
 
 // Each keeps the final operation's name and contract; until its own area is built the body is a
@@ -12,15 +14,6 @@
 namespace tavl {
 
 struct PrinterContext;
-
-// ---- Value handlers: the custom size, stamp and quality in use -------------------------------
-// The custom-size slot (0-9) of the paper (setting 8) or the output paper; -1 when it is none.
-int GetFreeSizeIndexOfPaper(PrinterContext* context);
-int GetFreeSizeIndexOfOutputPaper(PrinterContext* context);
-// Setting 118 when the stamp is on (setting 60), else -1.
-int GetActiveStampIndex(PrinterContext* context);
-// The user quality chosen (setting 179 less 135 when setting 176 is 1), else -1.
-int GetActiveQualityIndex(PrinterContext* context);
 
 // ---- Custom paper sizes and stamps (LoadFreeSize: common/paper/paper_rules_needs.h) -------------
 int GetStampCount(PrinterContext* context);

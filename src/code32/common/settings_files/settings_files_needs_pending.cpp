@@ -5,15 +5,10 @@
 #include "common/context/printer_context_steps.h"
 #include "common/settings_files/settings_file_mask.h"
 
-// Each answers as if its area had nothing to offer: no custom size, stamp or quality in use, no
-// stamps, no job-control library and no default bundle.
+// Each answers as if its area had nothing to offer: no stamps, no job-control library and no
+// default bundle.
 
 namespace tavl {
-
-int GetFreeSizeIndexOfPaper(PrinterContext*) { return -1; }
-int GetFreeSizeIndexOfOutputPaper(PrinterContext*) { return -1; }
-int GetActiveStampIndex(PrinterContext*) { return -1; }
-int GetActiveQualityIndex(PrinterContext*) { return -1; }
 
 int GetStampCount(PrinterContext*) { return 0; }
 void ApplyStamp(PrinterContext*, int) {}
