@@ -43,7 +43,6 @@ void SetDmDuplexFromItems(DriverDevMode*, PrinterContext*) {}
 void SetDmMediaTypeFromItem(DriverDevMode*, PrinterContext*) {}
 void ReapplyUserQuality(PrinterContext*) {}
 bool IsSortAvailable(PrinterContext*) { return false; }
-bool GetPaperSizeByOrientation(PrinterContext*, LONG_PTR, LONG_PTR, int32_t*, int32_t*) { return false; }
 LONG_PTR GetResolutionCap(PrinterContext*) { return 0; }
 
 bool IsCommonBlockEnabled(PrinterContext*) { return false; }

@@ -47,9 +47,6 @@ void SetDmMediaTypeFromItem(DriverDevMode* devmode, PrinterContext* context);
 void ReapplyUserQuality(PrinterContext* context);
 // Whether the model offers sorting (collation) now.
 bool IsSortAvailable(PrinterContext* context);
-// The paper length and width (0.1 mm) of a paper code in an orientation; false when none is known.
-bool GetPaperSizeByOrientation(PrinterContext* context, LONG_PTR paper, LONG_PTR orientation, int32_t* length,
-                               int32_t* width);
 // The resolution the page size limits the print quality to; 0 when there is no limit.
 LONG_PTR GetResolutionCap(PrinterContext* context);
 
