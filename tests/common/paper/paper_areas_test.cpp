@@ -151,6 +151,26 @@ TEST_F(SamplePaperAreas, CurrentPaperSizeOfALandscapeCustomSize) {
     EXPECT_EQ(size.cy, 2970);
 }
 
+TEST_F(SamplePaperAreas, CurrentPaperSizeOfAUserSizeFromItsSettings) {
+    // A user size announced by its code takes the loaded custom-size settings (1/1200 inch).
+    DEVMODEW* fields = model_.Public();
+    SetItemValue(Context(), kPaperSize, 384);
+    fields->dmFields |= DM_PAPERSIZE;
+    fields->dmPaperWidth = 1;
+    fields->dmPaperLength = 1;
+    SetItemValue(Context(), 832, 10200);  // wdmFreeSizeWidth: 8.5 inch
+    SetItemValue(Context(), 833, 13200);  // wdmFreeSizeLength: 11 inch
+    SetItemValue(Context(), kOrientation, 2);
+    SIZE size{};
+    ASSERT_EQ(GetCurrentPaperSize(Context(), &size), 1);
+    EXPECT_EQ(size.cx, 2794);
+    EXPECT_EQ(size.cy, 2159);
+    // The output paper's custom size is never turned.
+    ASSERT_EQ(GetOutputCustomPaperSize(Context(), &size, 384), 1);
+    EXPECT_EQ(size.cx, 2159);
+    EXPECT_EQ(size.cy, 2794);
+}
+
 TEST_F(SamplePaperAreas, OutputPaperSize) {
     SetItemValue(Context(), kPaperSize, 9);  // A4
     SetItemValue(Context(), kOrientation, 1);
