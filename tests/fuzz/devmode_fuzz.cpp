@@ -11,37 +11,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
-
-#include <unistd.h>
 
 #include "common/context/printer_context.h"
 #include "common/devmode/devmode_defaults.h"
 #include "common/devmode/devmode_layout.h"
-#include "common/model_compiler/model_description_file.h"
-#include "common/model_compiler/model_lexer.h"
-#include "common/model_image/model_image_builder.h"
-#include "common/model_tables/context_template.h"
-#include "common/settings/setting_catalogue.h"
 #include "devmode_stored_default.h"
+#include "sample_printer_fixture.h"
 #include "platform/machine_control.h"
 #include "platform/win32.h"
 
 namespace {
-
-// The sample model compiled once: its items' defaults are what the device mode is built from.
-tavl::ModelImageBlock CompileSampleModel() {
-    std::ifstream in(std::string(TAVL_SOURCE_DIR) + "/samples/TAVL5000.TPD", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string description = text.str();
-    tavl::DescriptionReader reader(description.data(), description.size());
-    std::unique_ptr<tavl::ParseState> state = tavl::ParseModelDescriptionFrom(reader);
-    return state ? tavl::BuildModelImage(*state) : nullptr;
-}
 
 // A resource DLL of the build, copied into the machine and loaded as a data file.
 HMODULE LoadBuiltResourceDll(const std::string& name) {
@@ -54,40 +34,20 @@ HMODULE LoadBuiltResourceDll(const std::string& name) {
     return error ? nullptr : LoadLibraryExW(windowsPath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
 }
 
-// One machine for the whole run, the sample's image, the language DLL a context keeps loaded, and
-// the setting table.
+// The sample printer and model for the whole run, with the language DLL a context keeps loaded.
 struct FuzzFixture {
-    tavl::ModelRecord model = *tavl::GetTemplateModelRecord();
-    std::vector<tavl::SettingItem> rows;
-    tavl::SettingItemTable table{};
-    std::unique_ptr<tavl::ContextWorkArea> workArea = std::make_unique<tavl::ContextWorkArea>();
-    tavl::ModelImageBlock image;
-    HMODULE languageDll = nullptr;
-    std::string root;
+    tavl::fuzz::SamplePrinter sample{"tavl-devmode-fuzz"};
+    HMODULE languageDll = LoadBuiltResourceDll("TVK7K1us.DLL");
 
     FuzzFixture() {
-        root = (std::filesystem::temp_directory_path() / ("tavl-devmode-fuzz-" + std::to_string(getpid()))).string();
-        if (!tavl::machine::Create(root) || !tavl::machine::SetRoot(root)) std::abort();
-        const auto catalogue = tavl::GetSettingCatalogue();
-        rows.assign(catalogue.begin(), catalogue.end());
-        table = tavl::SettingItemTable{static_cast<int16_t>(rows.size()), rows.data()};
-        workArea->testAdministrator = 1;
-        image = CompileSampleModel();
-        languageDll = LoadBuiltResourceDll("TVK7K1us.DLL");
-        if (!image || !languageDll) std::abort();
+        if (!languageDll) std::abort();
     }
-    ~FuzzFixture() {
-        FreeLibrary(languageDll);
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
+    ~FuzzFixture() { FreeLibrary(languageDll); }
 
+    // A device mode created without a printer handle, so the stored default comes from memory.
     tavl::DriverDevModeBlock Create(uint16_t kind) {
-        tavl::PrinterContext context{};
-        context.modelRecord = &model;
-        context.settingItems = &table;
-        context.workArea = workArea.get();
-        context.modelImage = image.get();
+        tavl::PrinterContext context = sample.Context();
+        context.printer = nullptr;
         context.languageResourceDll = languageDll;
         return tavl::DriverDevModeBlock(tavl::CreateContextDevMode(&context, kind));
     }
