@@ -1,7 +1,6 @@
 // The paper sources, papers, their names and sizes a printer offers now, in DeviceCapabilities form.
 #include "common/capabilities/capability_lists.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -135,12 +134,12 @@ void PlaceUserPaperName(PrinterContext* context, LONG_PTR code, WCHAR* entry, si
     std::memset(entry, 0, chars * sizeof(WCHAR));
     const FreeSizeRecord* record = UserPaperRecord(context, code);
     if (!record) return;
-    char name[sizeof record->displayName + 1] = {};
-    std::memcpy(name, record->displayName, sizeof record->displayName);
-    const size_t length = std::min(std::strlen(name), chars);
-    WCHAR wide[sizeof record->displayName + 1] = {};
-    CopyAnsiToWide(wide, name, static_cast<int>(sizeof wide / sizeof wide[0]));
-    std::memcpy(entry, wide, length * sizeof(WCHAR));
+    constexpr size_t kNameBytes = sizeof record->displayName;
+    char name[kNameBytes + 1] = {};
+    std::memcpy(name, record->displayName, kNameBytes);
+    WCHAR wide[kNameBytes + 1] = {};
+    CopyAnsiToWide(wide, name, static_cast<int>(kNameBytes + 1));
+    for (size_t i = 0; i < chars && wide[i]; ++i) entry[i] = wide[i];
 }
 
 // The compiled size of a paper option: its own node when it is a page option, else the node of

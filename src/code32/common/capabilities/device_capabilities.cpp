@@ -15,23 +15,41 @@ constexpr uint16_t kSettingPaperSize = 8;
 constexpr uint16_t kSettingDefaultSource = 13;
 constexpr uint16_t kSettingStapleType = 121;
 
+LONG Papers(PrinterContext* c, void* out) { return GetDevCapsPapers(c, static_cast<WORD*>(out), kSettingPaperSize); }
+LONG PaperSizes(PrinterContext* c, void* out) {
+    return GetDevCapsPaperSizes(c, static_cast<POINT*>(out), kSettingPaperSize);
+}
+LONG MinExtent(PrinterContext* c, void* out) { return GetDevCapsMinExtent(c, static_cast<POINTS*>(out), kExtentMinimum); }
+LONG MaxExtent(PrinterContext* c, void* out) { return GetDevCapsMaxExtent(c, static_cast<POINTS*>(out), kExtentMaximum); }
+LONG Bins(PrinterContext* c, void* out) { return GetDevCapsBins(c, static_cast<WORD*>(out), kSettingDefaultSource); }
+LONG BinNames(PrinterContext* c, void* out) {
+    return GetDevCapsBinNames(c, static_cast<WCHAR*>(out), kBinNameChars, kSettingDefaultSource);
+}
+LONG Resolutions(PrinterContext* c, void* out) { return GetDevCapsResolutions(c, static_cast<int32_t*>(out)); }
+LONG PaperNames(PrinterContext* c, void* out) {
+    return GetDevCapsPaperNames(c, static_cast<WCHAR*>(out), kPaperNameChars, kSettingPaperSize);
+}
+LONG Orientation(PrinterContext* c, void*) { return GetDevCapsOrientation(c); }
+LONG Staple(PrinterContext* c, void*) { return HasCapabilityValues(c, kSettingStapleType) ? 1 : 0; }
+LONG ColorDevice(PrinterContext* c, void*) { return IsColorDevice(GetContextDevMode(c)); }
+
 struct CapabilityRow {
     WORD code;
     LONG (*answer)(PrinterContext* context, void* output);
 };
 
 constexpr CapabilityRow kCapabilityRows[] = {
-    {DC_PAPERS, [](PrinterContext* c, void* out) -> LONG { return GetDevCapsPapers(c, static_cast<WORD*>(out), kSettingPaperSize); }},
-    {DC_PAPERSIZE, [](PrinterContext* c, void* out) -> LONG { return GetDevCapsPaperSizes(c, static_cast<POINT*>(out), kSettingPaperSize); }},
-    {DC_MINEXTENT, [](PrinterContext* c, void* out) { return GetDevCapsMinExtent(c, static_cast<POINTS*>(out), kExtentMinimum); }},
-    {DC_MAXEXTENT, [](PrinterContext* c, void* out) { return GetDevCapsMaxExtent(c, static_cast<POINTS*>(out), kExtentMaximum); }},
-    {DC_BINS, [](PrinterContext* c, void* out) -> LONG { return GetDevCapsBins(c, static_cast<WORD*>(out), kSettingDefaultSource); }},
-    {DC_BINNAMES, [](PrinterContext* c, void* out) -> LONG { return GetDevCapsBinNames(c, static_cast<WCHAR*>(out), kBinNameChars, kSettingDefaultSource); }},
-    {DC_ENUMRESOLUTIONS, [](PrinterContext* c, void* out) -> LONG { return GetDevCapsResolutions(c, static_cast<int32_t*>(out)); }},
-    {DC_PAPERNAMES, [](PrinterContext* c, void* out) -> LONG { return GetDevCapsPaperNames(c, static_cast<WCHAR*>(out), kPaperNameChars, kSettingPaperSize); }},
-    {DC_ORIENTATION, [](PrinterContext* c, void*) { return GetDevCapsOrientation(c); }},
-    {DC_STAPLE, [](PrinterContext* c, void*) -> LONG { return HasCapabilityValues(c, kSettingStapleType) ? 1 : 0; }},
-    {DC_COLORDEVICE, [](PrinterContext* c, void*) -> LONG { return IsColorDevice(GetContextDevMode(c)); }},
+    {DC_PAPERS, Papers},
+    {DC_PAPERSIZE, PaperSizes},
+    {DC_MINEXTENT, MinExtent},
+    {DC_MAXEXTENT, MaxExtent},
+    {DC_BINS, Bins},
+    {DC_BINNAMES, BinNames},
+    {DC_ENUMRESOLUTIONS, Resolutions},
+    {DC_PAPERNAMES, PaperNames},
+    {DC_ORIENTATION, Orientation},
+    {DC_STAPLE, Staple},
+    {DC_COLORDEVICE, ColorDevice},
 };
 
 }  // namespace
