@@ -1,8 +1,12 @@
 // Process attach and detach of tavlexc: what the library does when it is loaded and unloaded.
+#include "common/feature_modules/feature_module_table.h"
+#include "exclude/feature_module_rows.h"
+
 namespace {
 
-__attribute__((constructor)) void OnProcessAttach() {}
+// The library's own feature modules serve every context opened in it.
+__attribute__((constructor)) void OnProcessAttach() { tavl::InstallFeatureModuleTable(&tavl::exc::GetLibraryFeatureModules()); }
 
-__attribute__((destructor)) void OnProcessDetach() {}
+__attribute__((destructor)) void OnProcessDetach() { tavl::InstallFeatureModuleTable(nullptr); }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/capabilities/capabilities_needs.h"
+#include "common/model_tables/model_option_rules.h"
 #include "common/capabilities/capability_lists.h"
 #include "common/capabilities/device_capabilities.h"
 #include "common/capabilities/device_limits.h"

@@ -87,7 +87,8 @@ TEST_F(DevModeCreation, StoredDefaultOfAnOlderVersionIsTakenByKindZeroOnly) {
         DriverDevModeBlock devmode(CreateContextDevMode(fixture_.Context(), c.kind));
         ASSERT_TRUE(devmode);
         EXPECT_EQ(DmGetPrivateVersion(devmode.get()), c.taken ? 315u : 317u);
-        EXPECT_EQ(GetPublicDevMode(devmode.get())->dmOrientation, c.taken ? 2 : 0);
+        // A device mode built afresh carries the model's default orientation.
+        EXPECT_EQ(GetPublicDevMode(devmode.get())->dmOrientation, c.taken ? 2 : fixture_.Model().defaultOrientation);
         ExpectOwnSectionStarts(devmode.get());
         // Whatever was stored, these bytes are the driver's own.
         EXPECT_EQ(DmGetAdministratorFlag(devmode.get()), 0);
@@ -223,7 +224,7 @@ TEST_F(DevModeCreation, AdoptionNeedsMatchingSizesAndDriverVersion) {
         BuildDefaultDevMode(fixture_.Context());
         if (c.offset) DmWriteU16(devmode, c.offset, c.value);
         EXPECT_EQ(AdoptPrinterDefaultDevMode(fixture_.Context()), c.adopted);
-        EXPECT_EQ(GetPublicDevMode(devmode)->dmOrientation, c.adopted ? 2 : 0);
+        EXPECT_EQ(GetPublicDevMode(devmode)->dmOrientation, c.adopted ? 2 : fixture_.Model().defaultOrientation);
         ExpectOwnSectionStarts(devmode);
     }
     PrinterContext empty{};

@@ -58,6 +58,43 @@ void ExpectSampleDefault(const std::vector<uint8_t>& full) {
     EXPECT_EQ(DmGetMachineId(devmode.get()), 195) << "tdmMachineID is the model class";
     EXPECT_EQ(DmGetDriverType(devmode.get()), 0) << "tdmDriverType";
     EXPECT_EQ(static_cast<int8_t>(DmReadU8(devmode.get(), devmode::kPresetNo)), 0) << "tdmPresetNo";
+    // The public fields: the model's values where the sample describes the field, else the defaults.
+    EXPECT_EQ(publicPart->dmSpecVersion, 0x401);
+    EXPECT_EQ(publicPart->dmDriverVersion, 0x400);
+    EXPECT_EQ(publicPart->dmOrientation, DMORIENT_PORTRAIT);
+    EXPECT_EQ(publicPart->dmPaperSize, DMPAPER_A4);
+    EXPECT_EQ(publicPart->dmCopies, 1);
+    EXPECT_EQ(publicPart->dmScale, 100);
+    EXPECT_EQ(publicPart->dmPrintQuality, 600);
+    EXPECT_EQ(publicPart->dmYResolution, 600);
+    EXPECT_EQ(publicPart->dmColor, DMCOLOR_COLOR);
+    EXPECT_EQ(publicPart->dmTTOption, 3);
+    EXPECT_EQ(std::u16string(publicPart->dmFormName), u"A4");
+    EXPECT_EQ(publicPart->dmFields & (DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY),
+              DWORD{DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY});
+    EXPECT_EQ(publicPart->dmFields & (DM_FORMNAME | DM_COLLATE), 0u) << "no form check, no sort choice yet";
+    // Settings the model does not name take the handler table's values.
+    const struct {
+        const char* name;
+        uint16_t offset;
+        uint16_t size;
+        uint32_t value;
+    } handled[] = {
+        {"tdmCoverInputTray", 550, 2, 7},
+        {"tdmEmulation", 596, 1, 255},
+        {"tdmTAVLVer", 808, 2, 16},
+        {"tdmSkipCount", 893, 1, 2},
+        {"tdmPrintSpeed", 894, 1, 3},
+        {"tdmCopyProtectDensity", 906, 1, 3},
+        {"tdmCopyProtectFontPoint", 1008, 2, 100},
+        {"tdmRotationMode", 1066, 2, 1},
+    };
+    for (const auto& field : handled) {
+        const uint32_t value = field.size == 1 ? DmReadU8(devmode.get(), field.offset) : DmReadU16(devmode.get(), field.offset);
+        EXPECT_EQ(value, field.value) << field.name;
+    }
+    // tdmActionSecurity, Proof, Stored, StoredPrn and Remote (bits 0-3 and 5).
+    EXPECT_EQ(DmReadU8(devmode.get(), 734) & 0x3F, 0x2F) << "tdmAction bits";
     // The bytes between the last setting and the state bytes belong to no setting.
     for (uint16_t offset = devmode::kSettingFieldsEnd; offset < devmode::kStateFlags; ++offset) {
         EXPECT_EQ(devmode->bytes[offset], 0) << offset;

@@ -189,6 +189,8 @@ TEST_F(SettingPersistence, TheActionWordIsBuiltFromItsBitsWhenTheStoreHasNone) {
     PrinterContext* context = Open();
     ASSERT_NE(context, nullptr);
     const std::u16string section = setup::kSamplePrinterName;
+    // A default device mode sets some action bits; the word is to be built from these two alone.
+    for (uint16_t id = 211; id <= 217; ++id) SetItemValue(context, id, 0);
     WritePrivateProfileStringW(section.c_str(), u"tdmActionProof", u"1", GetSettingsIniPath(context));
     WritePrivateProfileStringW(section.c_str(), u"tdmActionStored", u"1", GetSettingsIniPath(context));
     LoadAllSettings(printer_, context, kSectionDevMode, kFieldNameMode);

@@ -3,6 +3,7 @@
 
 
 #include "common/capabilities/capabilities_needs.h"
+#include "common/model_tables/model_option_rules.h"
 #include "common/context/printer_context.h"
 #include "common/model_tables/model_record.h"
 #include "common/settings/display_units.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "common/settings/font_list_handles.h"
 #include "common/settings/free_size_record.h"
@@ -18,6 +19,12 @@ struct MessageTable;
 struct ModelRecord;
 struct DriverDevMode;
 struct ModelImage;
+struct FeatureModuleCopy;
+
+// Frees a context's copy of the feature modules with each module's private data.
+struct FeatureModuleCopyDeleter {
+    void operator()(FeatureModuleCopy* copy) const;
+};
 
 // Context kinds (low byte of the kind-and-flags argument of an open).
 enum : uint16_t {
@@ -94,6 +101,11 @@ struct ContextWorkArea {
     MemoryBlock<BYTE[]> devModeSnapshot;
     // Buffers the font-list settings name by handle (their 4-byte fields never hold a pointer).
     FontListTable fontLists;
+    // Feature modules: the context's copy of its library's rows, and the buffer the user interface
+    // may hang here (with its companion word) for the modules to share.
+    std::unique_ptr<FeatureModuleCopy, FeatureModuleCopyDeleter> featureModules;
+    MemoryBlock<BYTE[]> moduleBuffer;
+    uint32_t moduleBufferCompanion;
 };
 
 struct PrinterContext {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "common/feature_modules/feature_module_dispatch.h"
+#include "common/settings/change_flags.h"
 #include "platform/win_types.h"
 
 // Each keeps the final operation's name and contract; the bodies live with their own areas, or in
@@ -17,16 +19,8 @@ struct SettingItem;
 int AllocConditionStack(PrinterContext* context);
 void FreeConditionStack(PrinterContext* context);
 
-// Change flags: value 0 clears the word; a value with bits in its low 16 bits first clears the
-// word's low 16 bits; then the value is ORed in.
-void RaiseChangeFlags(PrinterContext* context, uint32_t value);
-
-// Feature modules of the library the context runs in.
-void LoadFeatureModules(PrinterContext* context);
-void UnloadFeatureModules(PrinterContext* context);
-// OnNotification of each module in order until one claims the call; parameter is a record whose
-// answer a module may set (none is loaded yet, so every answer stays as the sender set it).
-void NotifyFeatureModules(PrinterContext* context, uint32_t code, void* parameter);
+// Change flags (RaiseChangeFlags) and the feature modules of the library the context runs in
+// (LoadFeatureModules, UnloadFeatureModules, NotifyFeatureModules) come with the headers above.
 
 // Install code: the installing flag (set around the install orchestration), the machine install
 // INI's path (cached in the work area) and its "DrvInstSet" marker of a printer's section.

@@ -9,6 +9,9 @@
 #include "common/devmode/devmode_layout.h"
 #include "common/devmode/devmode_printer_default.h"
 #include "common/devmode/devmode_steps.h"
+#include "common/devmode/item_value_check.h"
+#include "common/devmode/public_field_defaults.h"
+#include "common/devmode/setting_handlers.h"
 #include "common/devmode/dm_state_flags.h"
 #include "common/model_image/model_image.h"
 #include "common/resources/languages.h"
@@ -40,7 +43,6 @@ constexpr size_t kFontFaceChars = 64;
 constexpr int kKindAlternate = 3;  // takes the stored default only when it matches exactly
 constexpr int kKindInstall = 1;
 constexpr int kDefaultingMode = 1;
-constexpr int kCheckModelNames = 2;  // CheckAndRepairItemValue: the model cannot name the setting
 
 bool IsFontListSetting(uint16_t id) { return id >= kFirstFontListSetting && id <= kLastFontListSetting; }
 
@@ -95,7 +97,7 @@ void RunItemHandlerRows(PrinterContext* context, int mode, const DevModeSettingH
         const DevModeSettingHandler& row = rows[id - kFirstHandledSettingId];
         SettingItem* item = FindSettingItem(context, id);
         const LONG_PTR value = ReadItemValue(context, item);
-        if (CheckAndRepairItemValue(id, value, context) == kCheckModelNames && row.handler) {
+        if (CheckAndRepairItemValue(id, value, context) == kSettingNotNamedByModel && row.handler) {
             row.handler(id, value, item, row.param, mode, context);
         }
     }

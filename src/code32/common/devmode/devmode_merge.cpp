@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "common/availability/model_switches.h"
 #include "common/base/owned_handles.h"
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_steps.h"
@@ -15,9 +16,14 @@
 #include "common/devmode/devmode_steps.h"
 #include "common/devmode/dm_state_flags.h"
 #include "common/devmode/merge_steps.h"
+#include "common/devmode/public_field_validators.h"
+#include "common/devmode/setting_handlers.h"
 #include "common/devmode/public_field_merge.h"
+#include "common/model_tables/build_switches.h"
+#include "common/model_tables/model_option_rules.h"
 #include "common/rules/action_list.h"
 #include "common/rules/rules_steps.h"
+#include "common/settings/paper_codes.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
@@ -228,7 +234,7 @@ int MergeInputDevMode(PrinterContext* context, const DriverDevMode* input, uint3
     std::memcpy(copy->bytes, own->bytes, GetFullDevModeSize());
     if (input) TakeInput(context, own, input, copy.get());
 
-    if (IsCommonBlockEnabled(context)) {
+    if (IsCommonBlockEnabled()) {
         ApplyCrossDriverRequest(context, copy.get());
         if (work.mergeFlags & kMergeCrossDriverRequest) flags |= kMergeCrossDriverRequest;
     }

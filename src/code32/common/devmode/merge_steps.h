@@ -13,22 +13,6 @@ namespace tavl {
 struct DriverDevMode;
 struct PrinterContext;
 
-// ---- Public-field validators: 1 when the value is acceptable for the model ---------------------
-int ValidateDmDefaultSource(LONG_PTR value, PrinterContext* context);
-int ValidateDmOrientation(LONG_PTR value, PrinterContext* context);
-int ValidateDmPaperSize(LONG_PTR value, PrinterContext* context);
-int ValidateDmMediaType(LONG_PTR value, PrinterContext* context);
-int ValidateDmPrintQuality(LONG_PTR value, PrinterContext* context);
-int ValidateDmDuplex(LONG_PTR value, PrinterContext* context);
-int ValidateDmColor(LONG_PTR value, PrinterContext* context);
-int ValidateDmTTOption(LONG_PTR value, PrinterContext* context);
-int ValidateDmICMMethod(LONG_PTR value, PrinterContext* context);
-int ValidateDmICMIntent(LONG_PTR value, PrinterContext* context);
-int ValidateDmDitherType(LONG_PTR value, PrinterContext* context);
-int ValidateDmFormName(const WCHAR* name, PrinterContext* context);
-// Whether a paper code names one of the user's custom sizes.
-bool FindFreeSizePaper(PrinterContext* context, LONG_PTR paper);
-
 // ---- Custom sizes and stamps -------------------------------------------------------------------
 void LoadAllFreeSizes(PrinterContext* context);
 int GetFreeSizeSlot(PrinterContext* context, LONG_PTR paper);
@@ -49,11 +33,6 @@ void ReapplyUserQuality(PrinterContext* context);
 bool IsSortAvailable(PrinterContext* context);
 // The resolution the page size limits the print quality to; 0 when there is no limit.
 LONG_PTR GetResolutionCap(PrinterContext* context);
-
-// ---- Model tables, option availability and feature modules ------------------------------------
-bool IsCommonBlockEnabled(PrinterContext* context);
-void FillDefaultOtherInfo(PrinterContext* context);
-int GetCustomFunctionFlag(PrinterContext* context, uint16_t id);
 
 // ---- Cross-driver block ------------------------------------------------------------------------
 // Decodes an application's request carried in the device mode into settings; adds 0x40000000 to the

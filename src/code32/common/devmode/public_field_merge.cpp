@@ -11,6 +11,7 @@
 #include "common/devmode/devmode_layout.h"
 #include "common/devmode/devmode_merge.h"
 #include "common/devmode/merge_steps.h"
+#include "common/devmode/public_field_validators.h"
 #include "common/model_image/model_image.h"
 #include "common/model_image/model_image_layout.h"
 #include "common/model_tables/model_record.h"
@@ -21,6 +22,7 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/display_units.h"
+#include "common/settings/paper_codes.h"
 #include "common/settings/setting_lookup.h"
 
 namespace tavl {

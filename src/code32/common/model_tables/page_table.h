@@ -42,7 +42,7 @@ struct ControlRecord {
     LONG_PTR previousWindowProc;
     void* kindData;
     uint32_t flags;
-    uint16_t state;          // bits 0-1 and 2-3: the computed hidden and greyed states
+    uint16_t state;          // bits 0-1: the computed disabled state, bits 2-3: the hidden state
     HWND window;
 };
 

@@ -3,7 +3,8 @@
 
 #include <utility>
 
-#include "common/capabilities/capabilities_needs.h"
+#include "common/paper/paper_rules_needs.h"
+#include "common/settings/paper_codes.h"
 #include "common/context/printer_context.h"
 #include "common/model_image/model_image.h"
 #include "common/paper/custom_paper_size.h"

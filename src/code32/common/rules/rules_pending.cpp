@@ -10,12 +10,6 @@ namespace tavl {
 int ComputeVirtualItem(PrinterContext*, uint16_t) { return 0; }
 int ComputeModelVirtualItem(PrinterContext*, uint16_t) { return 0; }
 
-// The paper-size settings are left as they are.
-void SyncPaperSizeItems(PrinterContext*, uint16_t) {}
-
-// No feature module is loaded, so no module answers.
-void RunFeatureModuleAction(PrinterContext*, uint16_t) {}
-
 // The platform keeps no keyboard focus yet.
 void SetWindowFocus(HWND) {}
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "common/feature_modules/feature_module_dispatch.h"
+#include "common/paper/paper_size_sync.h"
 #include "platform/win_types.h"
 
 // Each keeps the final operation's name and contract; until its own area is built the body is a
@@ -18,13 +20,8 @@ struct PrinterContext;
 int ComputeVirtualItem(PrinterContext* context, uint16_t id);
 int ComputeModelVirtualItem(PrinterContext* context, uint16_t id);
 
-// Paper rules: re-derives the paper-size settings after a change; mode 1, 3 or 4 (the refresh
-// action's code). Nothing for a null context.
-void SyncPaperSizeItems(PrinterContext* context, uint16_t mode);
-
-// Feature modules: hands the action code to the OnAction callback of each module of the library in
-// turn until one answers non-zero. Nothing when the context has no module copy.
-void RunFeatureModuleAction(PrinterContext* context, uint16_t code);
+// The paper-size sync (SyncPaperSizeItems) and the feature modules' actions
+// (RunFeatureModuleAction) come with the headers above.
 
 // Window focus (the user interface's SetFocus): gives the keyboard focus to a window; nothing for
 // a null window.

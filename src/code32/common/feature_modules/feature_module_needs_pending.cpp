@@ -1,0 +1,12 @@
+// Least working stand-ins for the other areas' operations that the feature modules call.
+#include "common/feature_modules/feature_module_needs.h"
+
+namespace tavl {
+
+// No preset items are kept yet, so there is nothing to forget, restore or free.
+BOOL KeepPresetItems(PrinterContext*, const WCHAR*, int) { return FALSE; }
+
+// No utility is started; the answer is always 0.
+LRESULT LaunchUtilityForJob(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
+
+}  // namespace tavl

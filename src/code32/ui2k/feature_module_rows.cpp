@@ -1,0 +1,28 @@
+// The feature modules of tavlui.
+#include "ui2k/feature_module_rows.h"
+
+#include "common/feature_modules/model_feature_hooks.h"
+#include "common/feature_modules/utility_notifications.h"
+
+namespace tavl::ui {
+namespace {
+
+// The page and notification callbacks of the property-sheet modules join their rows as those
+// pages are built; a null callback claims nothing.
+constexpr FeatureModule kFeatureModules[] = {
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = UtilityNotification},
+};
+static_assert(sizeof kFeatureModules / sizeof kFeatureModules[0] == kFeatureModuleCount);
+
+constexpr FeatureModuleRows kRows{kFeatureModules, kFeatureModuleCount};
+
+}  // namespace
+
+const FeatureModuleRows& GetLibraryFeatureModules() { return kRows; }
+
+}  // namespace tavl::ui
