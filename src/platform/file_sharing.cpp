@@ -3,16 +3,22 @@
 // use it refuses to share. Opening for a use conflicts with any lock on that use's "refused" byte;
 // refusing a use conflicts with any lock on its "used" byte. The locks live in a range far beyond
 // any data, vanish with the handle's descriptor (also when a process dies), and are seen across
-// processes; checks and records are serialised by a flock on <root>/locks/files.lock.
+// processes; checks and records are serialised by a flock on <root>/locks/files.lock, which each
+// process keeps open.
 #include "file_sharing.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "byte_locks.h"
+#include "drive_folders.h"
 #include "machine_state.h"
 
 namespace tavl::platform {
@@ -21,44 +27,134 @@ namespace {
 constexpr off_t kLockBase = 0x7FFF'FFFF'0000'0000;
 constexpr off_t kMappedByte = kLockBase + 16;
 
-struct UseBytes {
+// The bytes of the uses as slots from kLockBase. They are ordered so that the bytes one handle
+// locks, and the bytes it checks, mostly form one run each (read sharing read: slots 3-5 locked,
+// 0-2 checked; no sharing: 1-5 locked, 0-4 checked), and each run costs one host call.
+struct UseSlots {
     DWORD use;
-    off_t usedByte;
-    off_t refusedByte;
+    int usedSlot;
+    int refusedSlot;
 };
 
-constexpr UseBytes kUseBytes[] = {
-    {kUseRead, kLockBase + 0, kLockBase + 8},
-    {kUseWrite, kLockBase + 1, kLockBase + 9},
-    {kUseDelete, kLockBase + 2, kLockBase + 10},
+constexpr UseSlots kUseSlots[] = {
+    {kUseRead, 3, 2},
+    {kUseWrite, 1, 4},
+    {kUseDelete, 0, 5},
 };
+constexpr int kSlotCount = 6;
 
-bool LockShared(int fd, off_t byte) { return LockByte(fd, F_RDLCK, byte, false); }
-
-}  // namespace
-
-// Without a lock file the checks still run, unserialised.
-ShareGuard::ShareGuard() : lock_(RootFolder() + "/locks/files.lock") {}
-
-bool ShareGuard::Conflicts(int fd, DWORD uses, DWORD share) const {
-    if ((uses & kShareAll) == 0) return false;
-    for (const UseBytes& bytes : kUseBytes) {
-        if ((uses & bytes.use) && IsByteLockedElsewhere(fd, bytes.refusedByte)) return true;
-        if (!(share & bytes.use) && IsByteLockedElsewhere(fd, bytes.usedByte)) return true;
+// The slots a handle with these uses and share mode locks (record) or checks for others' locks.
+unsigned RecordSlots(DWORD uses, DWORD share) {
+    unsigned slots = 0;
+    for (const UseSlots& row : kUseSlots) {
+        if (uses & row.use) slots |= 1u << row.usedSlot;
+        if (!(share & row.use)) slots |= 1u << row.refusedSlot;
     }
-    return false;
+    return slots;
 }
 
-bool ShareGuard::Record(int fd, DWORD uses, DWORD share) const {
-    if ((uses & kShareAll) == 0) return true;
-    for (const UseBytes& bytes : kUseBytes) {
-        if ((uses & bytes.use) && !LockShared(fd, bytes.usedByte)) return false;
-        if (!(share & bytes.use) && !LockShared(fd, bytes.refusedByte)) return false;
+unsigned CheckSlots(DWORD uses, DWORD share) {
+    unsigned slots = 0;
+    for (const UseSlots& row : kUseSlots) {
+        if (uses & row.use) slots |= 1u << row.refusedSlot;
+        if (!(share & row.use)) slots |= 1u << row.usedSlot;
+    }
+    return slots;
+}
+
+// Calls act(start, count) for each run of consecutive slots; stops at the first act returning false.
+template <typename Act>
+bool EachRun(unsigned slots, Act act) {
+    for (int first = 0; first < kSlotCount;) {
+        if (!(slots >> first & 1u)) {
+            ++first;
+            continue;
+        }
+        int end = first;
+        while (end < kSlotCount && (slots >> end & 1u)) ++end;
+        if (!act(kLockBase + first, static_cast<off_t>(end - first))) return false;
+        first = end;
     }
     return true;
 }
 
-bool RecordMapping(int fd) { return LockShared(fd, kMappedByte); }
+// The machine's lock file as this process holds it open: opened again for another drives folder
+// (another machine root, or a machine made anew), and never shared with a forked child, whose
+// flock on the same open file would not exclude its parent.
+struct ShareLockFile {
+    std::mutex threads;
+    std::shared_ptr<const DrivesFolder> drives;
+    UniqueFd fd;
+};
+
+ShareLockFile& LockFileState();
+
+void ForgetInChild() {
+    ShareLockFile& state = LockFileState();
+    new (&state.threads) std::mutex;  // a thread of the parent may have held it; none runs here
+    state.fd.Reset();
+    state.drives.reset();
+}
+
+ShareLockFile& LockFileState() {
+    static ShareLockFile* state = [] {
+        auto* made = new ShareLockFile;  // outlives every static destructor
+        pthread_atfork(nullptr, nullptr, ForgetInChild);
+        return made;
+    }();
+    return *state;
+}
+
+// The lock file's descriptor for the current machine (state.threads held); -1 without one.
+int OpenLockFile(ShareLockFile& state) {
+    std::shared_ptr<const DrivesFolder> drives = CurrentDrives(false);
+    if (!drives) return -1;
+    if (drives == state.drives && state.fd.Valid()) return state.fd.Get();
+    const std::string folder = RootFolder() + "/locks";
+    const std::string path = folder + "/files.lock";
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (!fd.Valid() && errno == ENOENT) {
+        ::mkdir(folder.c_str(), 0755);  // the folder, made on first use
+        fd = UniqueFd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    }
+    if (!fd.Valid()) return -1;
+    state.fd = std::move(fd);
+    state.drives = std::move(drives);
+    return state.fd.Get();
+}
+
+bool Flock(int fd, int operation) {
+    while (::flock(fd, operation) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Without a lock file the checks still run, unserialised between processes.
+ShareGuard::ShareGuard() : thread_(LockFileState().threads) {
+    const int fd = OpenLockFile(LockFileState());
+    if (fd >= 0 && Flock(fd, LOCK_EX)) lockFile_ = fd;
+}
+
+ShareGuard::~ShareGuard() {
+    if (lockFile_ >= 0) Flock(lockFile_, LOCK_UN);
+}
+
+bool ShareGuard::Conflicts(int fd, DWORD uses, DWORD share) const {
+    if ((uses & kShareAll) == 0) return false;
+    return !EachRun(CheckSlots(uses, share),
+                    [fd](off_t start, off_t count) { return !AreBytesLockedElsewhere(fd, start, count); });
+}
+
+bool ShareGuard::Record(int fd, DWORD uses, DWORD share) const {
+    if ((uses & kShareAll) == 0) return true;
+    return EachRun(RecordSlots(uses, share),
+                   [fd](off_t start, off_t count) { return LockBytes(fd, F_RDLCK, start, count, false); });
+}
+
+bool RecordMapping(int fd) { return LockByte(fd, F_RDLCK, kMappedByte, false); }
 
 bool IsMappedElsewhere(int fd) { return IsByteLockedElsewhere(fd, kMappedByte); }
 

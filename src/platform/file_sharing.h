@@ -1,8 +1,9 @@
 // Share modes of open files, enforced between the handles of every process of one machine root.
 #pragma once
 
+#include <mutex>
+
 #include "file_descriptor.h"
-#include "host_file_io.h"
 #include "platform/kernel32.h"
 
 namespace tavl::platform {
@@ -20,7 +21,7 @@ public:
     ShareGuard();
     ShareGuard(const ShareGuard&) = delete;
     ShareGuard& operator=(const ShareGuard&) = delete;
-    ~ShareGuard() = default;
+    ~ShareGuard();
 
     // True when opening the file behind fd for these uses with this share mode would conflict with
     // a handle already open on it (in this process or another). A handle with no uses never does.
@@ -30,7 +31,8 @@ public:
     bool Record(int fd, DWORD uses, DWORD share) const;
 
 private:
-    ExclusiveFileLock lock_;  // serialises check-and-record across processes
+    std::unique_lock<std::mutex> thread_;  // the process's threads, one at a time
+    int lockFile_ = -1;                    // the machine's lock file, flocked while held; -1 without
 };
 
 // Marks the file behind fd as mapped for as long as fd stays open.

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -137,10 +138,10 @@ std::u16string ModuleWindowsPath(HMODULE module) {
     return found == table.modules.end() ? std::u16string{} : found->second.windowsPath;
 }
 
-bool IsPortableExecutable(const std::string& host) {
+// Read through the descriptor already open on the file, at its start.
+bool IsPortableExecutable(int fd) {
     char magic[2] = {};
-    std::ifstream in(host, std::ios::binary);
-    return in.read(magic, 2) && magic[0] == 'M' && magic[1] == 'Z';
+    return ::pread(fd, magic, sizeof magic, 0) == static_cast<ssize_t>(sizeof magic) && magic[0] == 'M' && magic[1] == 'Z';
 }
 
 }  // namespace
@@ -186,7 +187,7 @@ HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags) {
     opened += std::to_string(file.Get());
     // The package's PE files are resource-only DLLs: loading one plainly maps its resources, as
     // Windows does for an image without code to run.
-    if (dataFile || IsPortableExecutable(opened)) return LoadDataFileModule(opened);
+    if (dataFile || IsPortableExecutable(file.Get())) return LoadDataFileModule(opened);
     return LoadCodeModule(resolved.windows, HostPathOf(resolved));
 }
 

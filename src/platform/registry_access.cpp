@@ -37,6 +37,14 @@ LONG ReadValue(HKEY key, const std::u16string& name, DWORD& type, std::vector<BY
     });
 }
 
+LONG ReadKeyAt(HKEY parent, const std::u16string& path, const std::function<LONG(const Key& key)>& reader) {
+    const KeyPath parts = SplitKeyPath(path);
+    return ReadKey(parent, [&](const Key& top) -> LONG {
+        const Key* found = top.Find(parts);
+        return found ? reader(*found) : ERROR_FILE_NOT_FOUND;
+    });
+}
+
 namespace {
 
 std::u16string CharactersOf(const std::vector<BYTE>& data) {
@@ -47,22 +55,26 @@ std::u16string CharactersOf(const std::vector<BYTE>& data) {
 
 bool IsText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
+// The value when it is stored as text; null otherwise.
+const Value* TextValue(const Key& key, std::u16string_view name) {
+    const Value* value = key.FindValue(name);
+    return value && IsText(value->type) ? value : nullptr;
+}
+
 }  // namespace
 
-std::u16string ReadString(HKEY key, const std::u16string& name) {
-    DWORD type = 0;
-    std::vector<BYTE> data;
-    if (ReadValue(key, name, type, data) != ERROR_SUCCESS || !IsText(type)) return {};
-    std::u16string text = CharactersOf(data);
+std::u16string StringOf(const Key& key, std::u16string_view name) {
+    const Value* value = TextValue(key, name);
+    if (!value) return {};
+    std::u16string text = CharactersOf(value->data);
     return text.substr(0, text.find(u'\0'));
 }
 
-std::vector<std::u16string> ReadMultiString(HKEY key, const std::u16string& name) {
-    DWORD type = 0;
-    std::vector<BYTE> data;
+std::vector<std::u16string> MultiStringOf(const Key& key, std::u16string_view name) {
     std::vector<std::u16string> texts;
-    if (ReadValue(key, name, type, data) != ERROR_SUCCESS || !IsText(type)) return texts;
-    std::u16string all = CharactersOf(data);
+    const Value* value = TextValue(key, name);
+    if (!value) return texts;
+    const std::u16string all = CharactersOf(value->data);
     size_t start = 0;
     while (start < all.size()) {
         size_t end = all.find(u'\0', start);
@@ -74,11 +86,38 @@ std::vector<std::u16string> ReadMultiString(HKEY key, const std::u16string& name
     return texts;
 }
 
-DWORD ReadDword(HKEY key, const std::u16string& name, DWORD fallback) {
-    DWORD type = 0;
-    std::vector<BYTE> data;
-    if (ReadValue(key, name, type, data) != ERROR_SUCCESS || type != REG_DWORD || data.size() != 4) return fallback;
+DWORD DwordOf(const Key& key, std::u16string_view name, DWORD fallback) {
+    const Value* value = key.FindValue(name);
+    if (!value || value->type != REG_DWORD || value->data.size() != 4) return fallback;
+    const std::vector<BYTE>& data = value->data;
     return data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<DWORD>(data[3]) << 24);
+}
+
+namespace {
+
+// One typed read of a value through a key handle.
+template <typename Result, typename Read>
+Result ReadThroughHandle(HKEY key, Result fallback, Read read) {
+    Result result = fallback;
+    ReadKey(key, [&](const Key& found) -> LONG {
+        result = read(found);
+        return ERROR_SUCCESS;
+    });
+    return result;
+}
+
+}  // namespace
+
+std::u16string ReadString(HKEY key, const std::u16string& name) {
+    return ReadThroughHandle(key, std::u16string(), [&](const Key& found) { return StringOf(found, name); });
+}
+
+std::vector<std::u16string> ReadMultiString(HKEY key, const std::u16string& name) {
+    return ReadThroughHandle(key, std::vector<std::u16string>(), [&](const Key& found) { return MultiStringOf(found, name); });
+}
+
+DWORD ReadDword(HKEY key, const std::u16string& name, DWORD fallback) {
+    return ReadThroughHandle(key, fallback, [&](const Key& found) { return DwordOf(found, name, fallback); });
 }
 
 std::vector<BYTE> StringBytes(std::u16string_view text) {

@@ -2,10 +2,13 @@
 // writes, and whole-tree operations that Win32's basic calls lack.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win_types.h"
+#include "registry_hive.h"
 
 namespace tavl::platform::registry {
 
@@ -30,6 +33,16 @@ private:
 
 // A value read whole in one step; ERROR_FILE_NOT_FOUND when missing.
 LONG ReadValue(HKEY key, const std::u16string& name, DWORD& type, std::vector<BYTE>& data);
+
+// Runs reader over the key at path below parent as it is now, in one read of the hive (one
+// consistent view, and one check of the hive's files for all the values read);
+// ERROR_FILE_NOT_FOUND when there is no such key.
+LONG ReadKeyAt(HKEY parent, const std::u16string& path, const std::function<LONG(const Key& key)>& reader);
+
+// Typed values of a key read whole, as the Read... calls below give them.
+std::u16string StringOf(const Key& key, std::u16string_view name);
+std::vector<std::u16string> MultiStringOf(const Key& key, std::u16string_view name);
+DWORD DwordOf(const Key& key, std::u16string_view name, DWORD fallback);
 
 // Text values: the characters up to the first terminator (empty when missing or not text).
 std::u16string ReadString(HKEY key, const std::u16string& name);

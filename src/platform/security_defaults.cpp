@@ -103,38 +103,39 @@ std::optional<ObjectSecurity> MachineDefault(const std::string& relative, bool i
 
 }  // namespace
 
-std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::string& relative) {
+std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::string& relative, const struct stat* known) {
     struct stat info {};
-    const bool described = entry.name ? fstatat(entry.fd, entry.name, &info, AT_SYMLINK_NOFOLLOW) == 0
-                                      : fstat(entry.fd, &info) == 0;
-    if (!described) return std::nullopt;
+    if (known) {
+        info = *known;
+    } else if (entry.name ? fstatat(entry.fd, entry.name, &info, AT_SYMLINK_NOFOLLOW) != 0 : fstat(entry.fd, &info) != 0) {
+        return std::nullopt;
+    }
     // Walk up to the nearest entry with its own security, then inherit down again (iterative, so
     // that deep folder trees cost no stack). Each step shortens relative, and a drive root always
-    // has a default, so the walk ends there at the latest.
+    // has a default, so the walk ends there at the latest. The folders above are named from the
+    // entry's open folder ("..", "../..", ...), so each step reads the real parent of the folder
+    // the one before it read, without opening it.
     std::vector<bool> folders;  // the entries without their own security, innermost first
     std::optional<ObjectSecurity> base;
-    UniqueFd above;             // the folder opened last on the way up
-    int folder = entry.fd;
-    const char* name = entry.name ? entry.name : ".";
+    std::string name = entry.name ? entry.name : ".";
+    bool climbing = false;  // name is ".." of the entry's folder, or a parent of that
     std::string current = relative;
     // Only the entry itself needs describing: what holds it is a folder.
     for (bool isEntry = true;; isEntry = false) {
         const bool isFolder = !isEntry || S_ISDIR(info.st_mode);
-        base = ReadStoredSecurity({folder, name}, isEntry ? &info : nullptr);
+        base = ReadStoredSecurity({entry.fd, name.c_str()}, isEntry ? &info : nullptr);
         if (!base) base = MachineDefault(current, isFolder);
         if (base) break;
         folders.push_back(isFolder);
         current = ParentOf(current);
-        if (std::strcmp(name, ".") == 0) {
-            UniqueFd up(::openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (!up.Valid()) {
-                base = DriveRootSecurity();
-                break;
-            }
-            above = std::move(up);
-            folder = above.Get();
+        if (climbing) {
+            name += "/..";
+        } else if (name == ".") {
+            name = "..";
+            climbing = true;
+        } else {
+            name = ".";
         }
-        name = ".";
     }
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
         const SidBytes owner = base->owner;
@@ -145,7 +146,7 @@ std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::strin
 
 std::optional<ObjectSecurity> EffectiveSecurity(const ResolvedPath& path) {
     if (!path.exists) return std::nullopt;
-    return EffectiveSecurity({path.Folder(), path.Name()}, path.relative);
+    return EffectiveSecurity({path.Folder(), path.Name()}, path.relative, &path.info);
 }
 
 std::optional<ObjectSecurity> EffectiveFolderSecurity(const ResolvedPath& path) {

@@ -15,10 +15,11 @@ namespace tavl::platform {
 // The security that governs the existing entry (relative: its host path below the drives folder,
 // "c/dir/name", which tells drive roots and profile folders; a folder open as an O_PATH descriptor
 // is the entry {fd, "."}): its stored descriptor; else, for a drive root or a user's profile folder,
-// the machine's default for it; else what it inherits from its folder (opened as ".." of the one
+// the machine's default for it; else what it inherits from its folder (reached as ".." of the one
 // below, never looked up by name again), with its folder's owner. Nothing when the entry does not
-// exist.
-std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::string& relative);
+// exist. known, when given, is the entry's description already at hand.
+std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::string& relative,
+                                                const struct stat* known = nullptr);
 std::optional<ObjectSecurity> EffectiveSecurity(const ResolvedPath& path);
 // The security of the open folder holding the resolved entry (which need not exist).
 std::optional<ObjectSecurity> EffectiveFolderSecurity(const ResolvedPath& path);

@@ -99,11 +99,12 @@ using namespace tavl::platform::spooler;
 extern "C" BOOL GetPrinterDriverW(HANDLE printer, LPWSTR environment, DWORD level, LPBYTE buffer,
                                   DWORD size, LPDWORD needed) {
     std::shared_ptr<PrinterHandle> handle = LookupPrinter(printer);
-    PrinterRecord record;
-    if (!handle || !LoadPrinter(handle->Name(), record)) return Fail(ERROR_INVALID_HANDLE);
-    std::u16string wanted = environment && *environment ? environment : kDefaultEnvironment;
-    if (DriverFolderOf(wanted, 3).empty()) return Fail(ERROR_INVALID_ENVIRONMENT);
+    if (!handle) return Fail(ERROR_INVALID_HANDLE);
+    const std::u16string wanted = environment && *environment ? environment : kDefaultEnvironment;
     DriverRecord driver;
-    if (!LoadDriver(wanted, record.driverName, driver)) return Fail(ERROR_UNKNOWN_PRINTER_DRIVER);
+    const PrinterDriverLoad load = LoadPrinterDriver(handle->Name(), wanted, driver);
+    if (load == PrinterDriverLoad::NoPrinter) return Fail(ERROR_INVALID_HANDLE);
+    if (DriverFolderOf(wanted, 3).empty()) return Fail(ERROR_INVALID_ENVIRONMENT);
+    if (load == PrinterDriverLoad::NoDriver) return Fail(ERROR_UNKNOWN_PRINTER_DRIVER);
     return GetDriverInfo(level, driver, buffer, size, needed);
 }

@@ -11,9 +11,13 @@
 
 namespace tavl::platform::spooler {
 
-using registry::ReadDword;
-using registry::ReadString;
-using registry::ScopedKey;
+using registry::DwordOf;
+using registry::Key;
+using registry::MultiStringOf;
+using registry::ReadKeyAt;
+using registry::SplitKeyPath;
+using registry::StringOf;
+using registry::Value;
 
 namespace {
 
@@ -55,59 +59,95 @@ std::u16string DriverFolderOf(std::u16string_view environment, DWORD version) {
 
 std::shared_ptr<PrinterHandle> LookupPrinter(HANDLE printer) { return LookupHandle<PrinterHandle>(printer); }
 
-bool LoadPrinter(std::u16string_view name, PrinterRecord& record) {
-    ScopedKey key;
-    if (name.empty() || key.Open(HKEY_LOCAL_MACHINE, PrinterKeyPath(name)) != ERROR_SUCCESS) return false;
-    HKEY k = key.Get();
-    record.name = ReadString(k, u"Name");
+namespace {
+
+// Runs read over HKEY_LOCAL_MACHINE's tree in one read of the hive; false when read is.
+template <typename Read>
+bool ReadMachine(Read read) {
+    bool found = false;
+    ReadKeyAt(HKEY_LOCAL_MACHINE, u"", [&](const Key& machine) -> LONG {
+        found = read(machine);
+        return ERROR_SUCCESS;
+    });
+    return found;
+}
+
+const Key* KeyAt(const Key& machine, const std::u16string& path) { return machine.Find(SplitKeyPath(path)); }
+
+bool PrinterFrom(const Key& machine, std::u16string_view name, PrinterRecord& record) {
+    const Key* key = name.empty() ? nullptr : KeyAt(machine, PrinterKeyPath(name));
+    if (!key) return false;
+    const Key& k = *key;
+    record.name = StringOf(k, u"Name");
     if (record.name.empty()) record.name = std::u16string(name);
-    record.shareName = ReadString(k, u"Share Name");
-    record.portName = ReadString(k, u"Port");
-    record.driverName = ReadString(k, u"Printer Driver");
-    record.comment = ReadString(k, u"Description");
-    record.location = ReadString(k, u"Location");
-    record.separatorFile = ReadString(k, u"Separator File");
-    record.printProcessor = ReadString(k, u"Print Processor");
+    record.shareName = StringOf(k, u"Share Name");
+    record.portName = StringOf(k, u"Port");
+    record.driverName = StringOf(k, u"Printer Driver");
+    record.comment = StringOf(k, u"Description");
+    record.location = StringOf(k, u"Location");
+    record.separatorFile = StringOf(k, u"Separator File");
+    record.printProcessor = StringOf(k, u"Print Processor");
     if (record.printProcessor.empty()) record.printProcessor = u"winprint";
-    record.datatype = ReadString(k, u"Datatype");
+    record.datatype = StringOf(k, u"Datatype");
     if (record.datatype.empty()) record.datatype = u"RAW";
-    record.parameters = ReadString(k, u"Parameters");
-    record.objectGuid = ReadString(k, u"ObjectGUID");
-    record.attributes = ReadDword(k, u"Attributes", 0);
-    record.priority = ReadDword(k, u"Priority", 1);
-    record.defaultPriority = ReadDword(k, u"Default Priority", 0);
-    record.startTime = ReadDword(k, u"StartTime", 0);
-    record.untilTime = ReadDword(k, u"UntilTime", 0);
-    DWORD type = 0;
-    std::vector<BYTE> devMode;
+    record.parameters = StringOf(k, u"Parameters");
+    record.objectGuid = StringOf(k, u"ObjectGUID");
+    record.attributes = DwordOf(k, u"Attributes", 0);
+    record.priority = DwordOf(k, u"Priority", 1);
+    record.defaultPriority = DwordOf(k, u"Default Priority", 0);
+    record.startTime = DwordOf(k, u"StartTime", 0);
+    record.untilTime = DwordOf(k, u"UntilTime", 0);
     record.devMode.clear();
-    if (registry::ReadValue(k, u"Default DevMode", type, devMode) == ERROR_SUCCESS &&
-        DevModeBytes(devMode.data(), devMode.size()) != 0) {
-        devMode.resize(DevModeBytes(devMode.data(), devMode.size()));
-        record.devMode = std::move(devMode);
-    }
+    const Value* devMode = k.FindValue(u"Default DevMode");
+    const size_t devModeBytes = devMode ? DevModeBytes(devMode->data.data(), devMode->data.size()) : 0;
+    if (devModeBytes != 0) record.devMode.assign(devMode->data.begin(), devMode->data.begin() + devModeBytes);
     return true;
 }
 
-bool LoadDriver(std::u16string_view environment, std::u16string_view name, DriverRecord& record) {
+bool DriverFrom(const Key& machine, std::u16string_view environment, std::u16string_view name, DriverRecord& record) {
     constexpr DWORD kVersions[] = {3, 2};
     for (DWORD version : kVersions) {
-        ScopedKey key;
-        if (key.Open(HKEY_LOCAL_MACHINE, DriverKeyPath(environment, version, name)) != ERROR_SUCCESS) continue;
-        HKEY k = key.Get();
+        const Key* key = KeyAt(machine, DriverKeyPath(environment, version, name));
+        if (!key) continue;
+        const Key& k = *key;
         record.name = std::u16string(name);
         record.environment = std::u16string(environment);
-        record.version = ReadDword(k, u"Version", version);
-        record.driverFile = ReadString(k, u"Driver");
-        record.dataFile = ReadString(k, u"Data File");
-        record.configFile = ReadString(k, u"Configuration File");
-        record.helpFile = ReadString(k, u"Help File");
-        record.dependentFiles = registry::ReadMultiString(k, u"Dependent Files");
-        record.monitorName = ReadString(k, u"Monitor");
-        record.defaultDataType = ReadString(k, u"Datatype");
+        record.version = DwordOf(k, u"Version", version);
+        record.driverFile = StringOf(k, u"Driver");
+        record.dataFile = StringOf(k, u"Data File");
+        record.configFile = StringOf(k, u"Configuration File");
+        record.helpFile = StringOf(k, u"Help File");
+        record.dependentFiles = MultiStringOf(k, u"Dependent Files");
+        record.monitorName = StringOf(k, u"Monitor");
+        record.defaultDataType = StringOf(k, u"Datatype");
         return true;
     }
     return false;
+}
+
+}  // namespace
+
+// Each record comes from one read of the hive: one consistent view, and one check of the hive's
+// files for all its values.
+bool LoadPrinter(std::u16string_view name, PrinterRecord& record) {
+    return ReadMachine([&](const Key& machine) { return PrinterFrom(machine, name, record); });
+}
+
+bool LoadDriver(std::u16string_view environment, std::u16string_view name, DriverRecord& record) {
+    return ReadMachine([&](const Key& machine) { return DriverFrom(machine, environment, name, record); });
+}
+
+PrinterDriverLoad LoadPrinterDriver(std::u16string_view printerName, std::u16string_view environment,
+                                    DriverRecord& driver) {
+    PrinterDriverLoad result = PrinterDriverLoad::NoPrinter;
+    ReadMachine([&](const Key& machine) {
+        PrinterRecord printer;
+        if (!PrinterFrom(machine, printerName, printer)) return false;
+        result = DriverFrom(machine, environment, printer.driverName, driver) ? PrinterDriverLoad::Loaded
+                                                                             : PrinterDriverLoad::NoDriver;
+        return true;
+    });
+    return result;
 }
 
 size_t DevModeBytes(const BYTE* devMode, size_t available) {

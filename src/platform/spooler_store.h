@@ -93,6 +93,11 @@ struct DriverRecord {
 // False when the driver is not registered for that environment.
 bool LoadDriver(std::u16string_view environment, std::u16string_view name, DriverRecord& record);
 
+// The driver of a printer for an environment, read with the printer in one read of the hive.
+enum class PrinterDriverLoad { Loaded, NoPrinter, NoDriver };
+PrinterDriverLoad LoadPrinterDriver(std::u16string_view printerName, std::u16string_view environment,
+                                    DriverRecord& driver);
+
 // The bytes of a device mode: its dmSize (offset 68) plus its dmDriverExtra (offset 70); 0 for a
 // null pointer, a dmSize too small to hold those fields, or more bytes than are available.
 size_t DevModeBytes(const BYTE* devMode, size_t available = SIZE_MAX);

@@ -18,6 +18,7 @@ constexpr DWORD W = GENERIC_WRITE;
 constexpr DWORD SR = FILE_SHARE_READ;
 constexpr DWORD SW = FILE_SHARE_WRITE;
 constexpr DWORD SD = FILE_SHARE_DELETE;
+constexpr DWORD DELETE = 0x00010000;  // the standard right to delete the file
 
 TEST(FileSharing, SecondOpenMustFitTheFirst) {
     test::TestMachine machine;
@@ -38,6 +39,11 @@ TEST(FileSharing, SecondOpenMustFitTheFirst) {
         {R | W, 0, 0, 0, true},
         {R, SR, FILE_READ_DATA, SR, true},
         {R, SR, FILE_ALL_ACCESS, SR | SW | SD, false},
+        {R, SR | SW, DELETE, SR | SW | SD, false},  // the first does not share deletion
+        {R, SR | SW | SD, DELETE, SR | SW, true},
+        {DELETE, SR | SW | SD, R, SR | SW, false},  // the second refuses to share the first's deletion
+        {R | W, SR | SD, R, SR | SW | SD, true},    // only writing is not shared, and the second only reads
+        {R | W, SR | SW | SD, R, SR | SD, false},   // the second refuses to share the first's writing
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];

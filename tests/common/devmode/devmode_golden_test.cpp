@@ -95,6 +95,18 @@ void ExpectSampleDefault(const std::vector<uint8_t>& full) {
     }
     // tdmActionSecurity, Proof, Stored, StoredPrn and Remote (bits 0-3 and 5).
     EXPECT_EQ(DmReadU8(devmode.get(), 734) & 0x3F, 0x2F) << "tdmAction bits";
+    // The cross-driver block: model texts, the marker and its version, an empty request and report.
+    const auto text = [&](uint16_t offset) { return std::string(reinterpret_cast<const char*>(devmode->bytes + offset)); };
+    EXPECT_EQ(text(228), "TVK7K170.ini") << "tdmIniFileName";
+    EXPECT_EQ(text(244), "01.00") << "tdmiCDCVerStr";
+    EXPECT_EQ(text(260), "01.00") << "tdmiTPJLVerStr";
+    EXPECT_EQ(text(276), "TCOMMON") << "tdmTcomMark";
+    EXPECT_EQ(devmode->bytes[284], 5) << "tdmTcomVersion";
+    for (uint16_t offset = 285; offset < 349; ++offset) EXPECT_EQ(devmode->bytes[offset], 0) << offset;
+    // The print quality and both vertical resolutions follow the model's default resolution.
+    EXPECT_EQ(publicPart->dmPrintQuality, 600);
+    EXPECT_EQ(publicPart->dmYResolution, 600);
+    EXPECT_EQ(DmReadU16(devmode.get(), 374), 600) << "tdmDstResolutionH";
     // The bytes between the last setting and the state bytes belong to no setting.
     for (uint16_t offset = devmode::kSettingFieldsEnd; offset < devmode::kStateFlags; ++offset) {
         EXPECT_EQ(devmode->bytes[offset], 0) << offset;

@@ -13,9 +13,6 @@ namespace tavl {
 
 struct PrinterContext;
 
-// ---- Custom paper sizes ---------------------------------------------------------------------------
-// TRUE for the user's custom paper codes 384-393.
-BOOL IsUserPaperCode(LONG_PTR code);
 
 // ---- Model capability tables ----------------------------------------------------------------------
 // The model's capability-entry table.

@@ -3,9 +3,6 @@
 
 namespace tavl {
 
-// The range test is the whole contract.
-BOOL IsUserPaperCode(LONG_PTR code) { return code >= 384 && code <= 393; }
-
 // The model's table has no entry yet.
 CapabilityTable GetCapabilityListTable() { return {}; }
 

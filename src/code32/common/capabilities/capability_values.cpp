@@ -7,7 +7,9 @@
 #include "common/capabilities/capabilities_needs.h"
 #include "common/capabilities/capability_conditions.h"
 #include "common/devmode/devmode_layout.h"
-#include "common/devmode/merge_steps.h"
+#include "common/computed/dot_limits.h"
+#include "common/devmode/paper_geometry.h"
+#include "common/devmode/resolution_items.h"
 #include "common/rules/action_list.h"
 #include "common/settings/setting_access.h"
 
@@ -128,7 +130,7 @@ int HasCapabilityValues(PrinterContext* context, uint16_t settingId) {
 void ResolveScratchSettings(PrinterContext* context) {
     DriverDevMode* devmode = GetContextDevMode(context);
     if (!devmode) return;
-    if (const LONG_PTR cap = GetResolutionCap(context)) SetItemValue(context, kSettingPrintQuality, cap);
+    if (const LONG_PTR cap = GetResolutionCap(context, 0)) SetItemValue(context, kSettingPrintQuality, cap);
     GetPublicDevMode(devmode)->dmFields |= DM_PRINTQUALITY;
     SyncResolutionFromPrintQuality(devmode, context);
     ComputeSourcePaperGeometryUpright(GetItemValue(context, kSettingPaperSize), kSettingPaperSize, context, devmode);

@@ -11,6 +11,7 @@
 
 namespace tavl {
 
+struct SettingItem;
 struct SettingItemTable;
 struct PageTable;
 struct OptionKeyTable;
@@ -56,6 +57,7 @@ constexpr size_t kNameSlotChars = 261;
 constexpr size_t kScratchTextChars = 1025;
 constexpr size_t kDevModeStackDepth = 3;
 constexpr size_t kConditionStackEntries = 256;
+constexpr size_t kComputedInputSlots = 55;
 
 // One zero-filled block per context; each group of members belongs to the area that uses it. The
 // blocks it owns are released with it, so a new work area is value-initialised (all zeros) rather
@@ -96,6 +98,8 @@ struct ContextWorkArea {
     uint32_t resolutionRuleCode;  // set by a feature module's resolution reply, used by the rules
     uint32_t layoutWord;   // page-layout state, cleared at open
     uint32_t presetWord;   // preset code state, cleared at open
+    // Rows of the settings the computed settings read, one slot per input, filled on first use.
+    const SettingItem* computedInputs[kComputedInputSlots];
     // Copy of the device mode that the settings store compares against when it saves; its
     // font-list settings hold handles of their own copies of the lists.
     MemoryBlock<BYTE[]> devModeSnapshot;

@@ -50,7 +50,6 @@ constexpr uint16_t kSettingCustomFunc1 = 1297;
 constexpr uint16_t kSettingOther = 10274;
 
 // Feature notifications of the merge.
-constexpr uint32_t kNotifyDevModeSync = 13;
 constexpr uint32_t kNotifyPublicFieldsApplied = 36;
 constexpr uint32_t kNotifyMerged = 52;
 constexpr uint32_t kNotifyDerived = 53;
@@ -280,7 +279,7 @@ void ApplyPublicFieldsToItems(DriverDevMode* current, const DriverDevMode* input
     ReapplyCurrentStamp(context);
     ReapplyUserQuality(context);
     NotifyFeatureModules(context, kNotifyPublicFieldsApplied, nullptr);
-    NotifyFeatureModules(context, kNotifyDevModeSync, nullptr);
+    NotifyDevModeSync(context);
     RunFeatureModuleAction(context, kActionPublicFieldsApplied);
     const uint32_t flags = context->workArea ? context->workArea->mergeFlags : 0;
     if (!(flags & kMergeSettingsFile)) SyncResolutionFromPrintQuality(current, context);

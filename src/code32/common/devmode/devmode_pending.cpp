@@ -35,7 +35,4 @@ uint32_t GetImageItemDefault(PrinterContext* context, uint16_t id) {
     }
 }
 
-// The block's texts, marker and request stay as they are.
-void InitCrossDriverBlock(PrinterContext*) {}
-
 }  // namespace tavl

@@ -7,24 +7,6 @@
 
 namespace tavl {
 
-void LoadAllFreeSizes(PrinterContext*) {}
-int GetFreeSizeSlot(PrinterContext*, LONG_PTR) { return 0; }
-void LoadCurrentFreeSize(PrinterContext*, LONG_PTR, int) {}
-void ApplySourceFreeSizeRecord(PrinterContext*, int) {}
-void ReapplyCurrentStamp(PrinterContext*) {}
-
-void SetSourcePaperItemsFromDmSize(DriverDevMode*, PrinterContext*) {}
-void ComputeSourcePaperGeometryUpright(LONG_PTR, uint16_t, PrinterContext*, DriverDevMode*) {}
-void ComputeOutputPaperGeometryUpright(LONG_PTR, uint16_t, PrinterContext*, DriverDevMode*) {}
-void SyncResolutionFromPrintQuality(DriverDevMode*, PrinterContext*) {}
-void SyncPrintQualityFromResolution(DriverDevMode*, PrinterContext*) {}
-void SetDmDuplexFromItems(DriverDevMode*, PrinterContext*) {}
-void SetDmMediaTypeFromItem(DriverDevMode*, PrinterContext*) {}
-void ReapplyUserQuality(PrinterContext*) {}
-bool IsSortAvailable(PrinterContext*) { return false; }
-LONG_PTR GetResolutionCap(PrinterContext*) { return 0; }
-
-void ApplyCrossDriverRequest(PrinterContext*, DriverDevMode*) {}
 
 bool PushDevMode(PrinterContext*) { return false; }
 bool PopDevMode(PrinterContext*, bool) { return false; }

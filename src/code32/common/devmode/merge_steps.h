@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+#include "common/computed/dot_limits.h"
+#include "common/devmode/paper_geometry.h"
+#include "common/devmode/public_field_sync.h"
+#include "common/devmode/resolution_items.h"
+#include "common/devmode/user_quality.h"
 #include "platform/win_types.h"
 
 // Each keeps the final operation's name and contract; until its own area is built the body is a
@@ -21,23 +26,14 @@ void ApplySourceFreeSizeRecord(PrinterContext* context, int slot);
 void ReapplyCurrentStamp(PrinterContext* context);
 
 // ---- Paper geometry and public fields in step with the private settings -----------------------
-void SetSourcePaperItemsFromDmSize(DriverDevMode* devmode, PrinterContext* context);
-void ComputeSourcePaperGeometryUpright(LONG_PTR paper, uint16_t id, PrinterContext* context, DriverDevMode* devmode);
-void ComputeOutputPaperGeometryUpright(LONG_PTR paper, uint16_t id, PrinterContext* context, DriverDevMode* devmode);
-void SyncResolutionFromPrintQuality(DriverDevMode* devmode, PrinterContext* context);
-void SyncPrintQualityFromResolution(DriverDevMode* devmode, PrinterContext* context);
-void SetDmDuplexFromItems(DriverDevMode* devmode, PrinterContext* context);
-void SetDmMediaTypeFromItem(DriverDevMode* devmode, PrinterContext* context);
-void ReapplyUserQuality(PrinterContext* context);
-// Whether the model offers sorting (collation) now.
-bool IsSortAvailable(PrinterContext* context);
-// The resolution the page size limits the print quality to; 0 when there is no limit.
-LONG_PTR GetResolutionCap(PrinterContext* context);
+// (paper_geometry.h, resolution_items.h, public_field_sync.h, user_quality.h; the resolution cap
+// in common/computed/dot_limits.h)
 
 // ---- Cross-driver block ------------------------------------------------------------------------
 // Decodes an application's request carried in the device mode into settings; adds 0x40000000 to the
-// context's merge flags when it applied one.
-void ApplyCrossDriverRequest(PrinterContext* context, DriverDevMode* devmode);
+// context's merge flags when it carried one. 1, or 0 when a device refresh failed or a buffer could
+// not be allocated.
+int ApplyCrossDriverRequest(PrinterContext* context, DriverDevMode* devmode);
 
 // ---- Presets and qualities ----------------------------------------------------------------------
 bool PushDevMode(PrinterContext* context);

@@ -339,7 +339,7 @@ void MergeDmPrintQuality(DriverDevMode* current, const DriverDevMode* input, Pri
         if (quality != remembered) cur->dmPrintQuality = static_cast<short>(quality);
     }
     if (!(flags & kMergeSettingsFile)) {
-        if (const LONG_PTR cap = GetResolutionCap(context)) cur->dmPrintQuality = static_cast<short>(cap);
+        if (const LONG_PTR cap = GetResolutionCap(context, 0)) cur->dmPrintQuality = static_cast<short>(cap);
     }
     cur->dmFields |= DM_PRINTQUALITY;
 }

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "common/paper/paper_rules_needs.h"
+#include "common/paper/free_size_entries.h"
 #include "common/context/printer_context.h"
 #include "common/devmode/devmode_layout.h"
 #include "common/devmode/merge_steps.h"

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "common/paper/paper_rules_needs.h"
+#include "common/paper/free_size_entries.h"
 #include "common/settings/paper_codes.h"
 #include "common/context/printer_context.h"
 #include "common/model_image/model_image.h"
@@ -75,15 +75,6 @@ AreaNumbers ReadArea(ImageRecord area) {
             at(image::page_area::kAreas + 12), at(image::page_area::kFurther), at(image::page_area::kFurther + 4)};
 }
 
-int MeasurePaperOption(PrinterContext* context, SIZE* size, LONG_PTR option) {
-    const ImageRecord node = FindPaperNode(context, PaperItem(context), static_cast<uint16_t>(option));
-    if (!node) return 0;
-    size->cx = static_cast<LONG>(node.U32(image::option::kPageWidth));
-    size->cy = static_cast<LONG>(node.U32(image::option::kPageHeight));
-    if (GetItemValue(context, kSettingOrientation) == kLandscape) std::swap(size->cx, size->cy);
-    return 1;
-}
-
 }  // namespace
 
 int LookupPaperArea(PrinterContext* context, RECT* rectangle, SIZE* size, uint16_t paper) {
@@ -109,6 +100,16 @@ int LookupPaperArea(PrinterContext* context, RECT* rectangle, SIZE* size, uint16
     return 0;
 }
 
+int GetPaperOptionSize(PrinterContext* context, SIZE* size, LONG_PTR option, LONG_PTR orientation) {
+    if (!context || !context->modelImage || !size) return 0;
+    const ImageRecord node = FindPaperNode(context, PaperItem(context), static_cast<uint16_t>(option));
+    if (!node) return 0;
+    size->cx = static_cast<LONG>(node.U32(image::option::kPageWidth));
+    size->cy = static_cast<LONG>(node.U32(image::option::kPageHeight));
+    if (orientation == kLandscape) std::swap(size->cx, size->cy);
+    return 1;
+}
+
 int GetPaperSizeByOrientation(PrinterContext* context, SIZE* size, uint16_t settingId) {
     if (!context || !context->modelImage || !size) return 0;
     LONG_PTR option = 0;
@@ -119,7 +120,7 @@ int GetPaperSizeByOrientation(PrinterContext* context, SIZE* size, uint16_t sett
         if (!item) return 0;
         option = GetKeyOptionValue(context, item.U16(image::item::kOptionKey));
     }
-    return MeasurePaperOption(context, size, option);
+    return GetPaperOptionSize(context, size, option, GetItemValue(context, kSettingOrientation));
 }
 
 int GetCurrentPaperSize(PrinterContext* context, SIZE* size) {

@@ -14,6 +14,8 @@ struct PrinterContext;
 // for both whose condition holds, else the first for the resolution alone, returned rotated
 // (offsets and sizes swapped). 1 when found; 0 leaves rectangle and size zeroed.
 int LookupPaperArea(PrinterContext* context, RECT* rectangle, SIZE* size, uint16_t paper);
+// The width and length (0.1 mm, cx and cy) of paper option `option`, swapped for orientation 2.
+int GetPaperOptionSize(PrinterContext* context, SIZE* size, LONG_PTR option, LONG_PTR orientation);
 // The width and length (0.1 mm, cx and cy) of the paper option that setting `settingId` holds (id 0:
 // the compiled paper item's own setting), swapped when dmOrientation is 2. 1 or 0.
 int GetPaperSizeByOrientation(PrinterContext* context, SIZE* size, uint16_t settingId);

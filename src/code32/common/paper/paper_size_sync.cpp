@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "common/context/printer_context.h"
-#include "common/paper/paper_rules_needs.h"
+#include "common/devmode/paper_geometry.h"
+#include "common/paper/free_size_entries.h"
 #include "common/paper/paper_setting_ids.h"
 #include "common/paper/regional_paper.h"
 #include "common/settings/setting_access.h"

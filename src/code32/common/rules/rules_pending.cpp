@@ -6,10 +6,6 @@
 
 namespace tavl {
 
-// No computation is built yet: every computed setting reads as 0, as an id without one does.
-int ComputeVirtualItem(PrinterContext*, uint16_t) { return 0; }
-int ComputeModelVirtualItem(PrinterContext*, uint16_t) { return 0; }
-
 // The platform keeps no keyboard focus yet.
 void SetWindowFocus(HWND) {}
 

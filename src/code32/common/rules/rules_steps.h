@@ -1,9 +1,10 @@
-// Operations of other areas that the rules runtime calls: computed settings, paper sync, feature
-// modules and window focus.
+// Operations of other areas that the rules runtime calls: computed settings (computed_settings.h),
+// paper sync, feature modules and window focus.
 #pragma once
 
 #include <cstdint>
 
+#include "common/computed/computed_settings.h"
 #include "common/feature_modules/feature_module_dispatch.h"
 #include "common/paper/paper_size_sync.h"
 #include "platform/win_types.h"
@@ -15,13 +16,9 @@ namespace tavl {
 
 struct PrinterContext;
 
-// Computed settings: the value of a computed setting id 639-830 (ComputeVirtualItem) or 1094-1253
-// (ComputeModelVirtualItem); ids without a computation give 0.
-int ComputeVirtualItem(PrinterContext* context, uint16_t id);
-int ComputeModelVirtualItem(PrinterContext* context, uint16_t id);
-
-// The paper-size sync (SyncPaperSizeItems) and the feature modules' actions
-// (RunFeatureModuleAction) come with the headers above.
+// The computed settings (ComputeVirtualItem, ComputeModelVirtualItem), the paper-size sync
+// (SyncPaperSizeItems) and the feature modules' actions (RunFeatureModuleAction) come with the
+// headers above.
 
 // Window focus (the user interface's SetFocus): gives the keyboard focus to a window; nothing for
 // a null window.

@@ -1,0 +1,42 @@
+// The resolution settings: readers and writers, and keeping the print quality and the resolution
+// pair in step.
+#include "common/devmode/resolution_items.h"
+
+#include <cstdint>
+
+#include "common/devmode/geometry_needs.h"
+#include "common/settings/setting_access.h"
+
+namespace tavl {
+namespace {
+constexpr uint16_t kSettingPrintQuality = 14;    // dmPrintQuality
+constexpr uint16_t kSettingYResolution = 17;     // dmYResolution
+constexpr uint16_t kSettingResolutionX = 38;     // tdmDstResolutionW
+constexpr uint16_t kSettingResolutionY = 39;     // tdmDstResolutionH
+}  // namespace
+
+LONG_PTR ReadPrintQualityItem(PrinterContext* context) { return GetItemValue(context, kSettingPrintQuality); }
+LONG_PTR ReadResolutionXItem(PrinterContext* context) { return GetItemValue(context, kSettingResolutionX); }
+LONG_PTR ReadResolutionYItem(PrinterContext* context) { return GetItemValue(context, kSettingResolutionY); }
+
+void WritePrintQualityItem(PrinterContext* context, LONG_PTR dpi) { SetItemValue(context, kSettingPrintQuality, dpi); }
+void WriteYResolutionItem(PrinterContext* context, LONG_PTR dpi) { SetItemValue(context, kSettingYResolution, dpi); }
+void WriteResolutionXItem(PrinterContext* context, LONG_PTR dpi) { SetItemValue(context, kSettingResolutionX, dpi); }
+void WriteResolutionYItem(PrinterContext* context, LONG_PTR dpi) { SetItemValue(context, kSettingResolutionY, dpi); }
+
+void SyncResolutionFromPrintQuality(DriverDevMode*, PrinterContext* context) {
+    const LONG_PTR dpi = ReadPrintQualityItem(context);
+    WriteYResolutionItem(context, dpi);
+    WriteResolutionXItem(context, dpi);
+    WriteResolutionYItem(context, dpi);
+    ApplyResolutionRules(context, dpi);
+}
+
+void SyncPrintQualityFromResolution(DriverDevMode*, PrinterContext* context) {
+    const LONG_PTR dpi = ReadResolutionXItem(context);
+    WriteResolutionYItem(context, dpi);
+    WritePrintQualityItem(context, dpi);
+    WriteYResolutionItem(context, dpi);
+}
+
+}  // namespace tavl

@@ -1,0 +1,43 @@
+// Re-applying the user quality a device mode selects.
+#include "common/devmode/user_quality.h"
+
+#include <cstdint>
+
+#include "common/context/printer_context.h"
+#include "common/devmode/geometry_needs.h"
+#include "common/ini/ini_access.h"
+#include "common/settings/setting_access.h"
+#include "common/system/printer_identity.h"
+#include "common/system/printer_paths.h"
+#include "platform/wide_string.h"
+
+namespace tavl {
+namespace {
+
+constexpr uint16_t kSettingUseUserMacro = 176;    // tdmUseUserMacro
+constexpr uint16_t kSettingUserPrintMacro = 179;  // tdmUserPrintMacro
+// User quality codes: 32-39 are the list entries 0-7, 160 the entry 128.
+constexpr LONG_PTR kFirstQualityCode = 32;
+constexpr LONG_PTR kLastQualityCode = 39;
+constexpr LONG_PTR kExtraQualityCode = 160;
+
+}  // namespace
+
+bool GetUserQualityFilePath(PrinterContext* context, WCHAR* path, size_t capacity) {
+    if (path == nullptr || capacity == 0) return false;
+    if (GetItemValue(context, kSettingUseUserMacro) != 1) return false;
+    const LONG_PTR code = GetItemValue(context, kSettingUserPrintMacro);
+    if ((code < kFirstQualityCode || code > kLastQualityCode) && code != kExtraQualityCode) return false;
+    WCHAR key[32];
+    FormatWide(key, sizeof key / sizeof key[0], u"QualityList%d", static_cast<int>(code - kFirstQualityCode));
+    ReadIniString(GetPrinterName(context), key, u"", path, static_cast<DWORD>(capacity), GetSettingsIniPath(context));
+    return true;
+}
+
+void ReapplyUserQuality(PrinterContext* context) {
+    WCHAR path[kPathChars] = {};
+    if (!GetUserQualityFilePath(context, path, kPathChars)) return;
+    LoadSettingsFile(context->printer, path, kUserQualityLoadMask, context);
+}
+
+}  // namespace tavl
