@@ -95,7 +95,7 @@ TEST(CommonReportBytes, ValuesAreReadWhenTheCountQueryFindsThem) {
     // The count query passes no buffer: "buffer too small" with a count means there are values.
     EXPECT_TRUE(CapabilityCountFound(kCapabilityBufferTooSmall, 3));
     EXPECT_FALSE(CapabilityCountFound(kCapabilityBufferTooSmall, 0));
-    EXPECT_FALSE(CapabilityCountFound(kCapabilityValuesRead, 3));
+    EXPECT_FALSE(CapabilityCountFound(kCapabilityValuesCopied, 3));
     EXPECT_FALSE(CapabilityCountFound(kCapabilityNoMemory, 3));
 }
 

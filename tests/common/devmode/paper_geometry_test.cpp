@@ -7,15 +7,16 @@
 
 #include "common/context/printer_context.h"
 #include "common/devmode/devmode_layout.h"
-#include "common/devmode/geometry_needs.h"
 #include "common/devmode/merge_steps.h"
 #include "common/devmode/paper_geometry.h"
 #include "common/fixtures/rules/rules_fixture.h"
 #include "common/fixtures/setting_access_fixture.h"
 #include "common/model_tables/context_template.h"
 #include "common/model_tables/model_record.h"
+#include "common/paper/paper_areas.h"
 #include "common/settings/display_units.h"
 #include "common/settings/free_size_record.h"
+#include "common/settings/paper_codes.h"
 #include "common/settings/setting_access.h"
 #include "platform/devmode.h"
 

@@ -1,7 +1,7 @@
 // Collation, custom functions, the feature switches and tray values.
 #include "common/availability/model_switches.h"
 
-#include "common/availability/availability_needs.h"
+#include "common/capabilities/capability_values.h"
 #include "common/base/owned_handles.h"
 #include "common/settings/setting_access.h"
 
@@ -38,7 +38,7 @@ bool IsCollateAvailable(PrinterContext* context) {
         return false;
     MemoryBlock<uint32_t[]> values = AllocArrayBlock<uint32_t>(count);
     if (!values) return false;
-    if (GetCapabilityValues(context, kSettingSortType, count, values.get(), &count) != kCapabilityValuesRead)
+    if (GetCapabilityValues(context, kSettingSortType, count, values.get(), &count) != kCapabilityValuesCopied)
         return false;
     return IsCollateOffered(values.get(), count);
 }

@@ -111,7 +111,7 @@ bool AddCapabilityValues(PrinterContext* context, uint16_t settingId, CommonRepo
     MemoryBlock<uint32_t[]> values = AllocArrayBlock<uint32_t>(count);
     if (!values) return false;
     uint32_t read = 0;
-    if (GetCapabilityValues(context, settingId, count, values.get(), &read) != kCapabilityValuesRead) return true;
+    if (GetCapabilityValues(context, settingId, count, values.get(), &read) != kCapabilityValuesCopied) return true;
     for (uint32_t i = 0; i < read && i < count; ++i) report.AddOfferedValue(settingId, values[i]);
     return true;
 }

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-#include "common/availability/availability_needs.h"
+#include "common/capabilities/capability_values.h"
+#include "common/capabilities/device_limits.h"
+#include "common/capabilities/resolution_pairs.h"
 #include "common/model_tables/finisher_codes.h"
 #include "platform/win_types.h"
 
@@ -13,13 +15,6 @@
 namespace tavl {
 
 struct PrinterContext;
-
-// ---- Device capabilities ------------------------------------------------------------------------
-// Non-zero when the device has a duplex unit.
-int HasDuplexUnit(PrinterContext* context);
-// The {x, y} resolution pairs the model offers; the count of pairs (never -1). A null buffer only
-// counts them.
-int GetDevCapsResolutions(PrinterContext* context, int32_t* buffer);
 
 // ---- Bidirectional device query -----------------------------------------------------------------
 // Refreshes the device configuration without a window; 1 on success, 0 on failure.

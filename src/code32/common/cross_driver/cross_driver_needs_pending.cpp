@@ -7,10 +7,6 @@
 
 namespace tavl {
 
-int HasDuplexUnit(PrinterContext*) { return 0; }
-
-int GetDevCapsResolutions(PrinterContext*, int32_t*) { return 0; }
-
 int RefreshDeviceConfigQuiet(PrinterContext*) { return 0; }
 
 }  // namespace tavl

@@ -7,7 +7,6 @@
 
 namespace tavl {
 
-bool GetPaperSizeByOrientation(PrinterContext*, LONG_PTR, LONG_PTR, int32_t*, int32_t*) { return false; }
 
 BOOL ImportJobControlItems(PrinterContext*, uint32_t) { return FALSE; }
 void QueryUserCodeProvider(PrinterContext*) {}

@@ -31,9 +31,6 @@ void ReapplyCurrentStamp(PrinterContext* context);
 // ---- Paper geometry and public fields in step with the private settings -----------------------
 // (paper_geometry.h, resolution_items.h, public_field_sync.h, user_quality.h; the resolution cap
 // in common/computed/dot_limits.h)
-// The paper length and width (0.1 mm) of a paper code in an orientation; false when none is known.
-bool GetPaperSizeByOrientation(PrinterContext* context, LONG_PTR paper, LONG_PTR orientation, int32_t* length,
-                               int32_t* width);
 
 // ---- Cross-driver block ------------------------------------------------------------------------
 // Decodes an application's request carried in the device mode into settings; adds 0x40000000 to the

@@ -7,11 +7,13 @@
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_steps.h"
 #include "common/devmode/devmode_layout.h"
-#include "common/devmode/geometry_needs.h"
-#include "common/devmode/public_field_validators.h"
 #include "common/devmode/merge_steps.h"
+#include "common/devmode/public_field_validators.h"
+#include "common/paper/free_size_records.h"
+#include "common/paper/paper_areas.h"
 #include "common/settings/display_units.h"
 #include "common/settings/free_size_record.h"
+#include "common/settings/paper_codes.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/unit_conversions.h"
@@ -160,11 +162,12 @@ void ComputeSourcePaperGeometry(LONG_PTR paper, uint16_t id, PrinterContext* con
     if (!ValidateDmPaperSize(paper, context) || !area.found) return;
     WriteAreaGeometry(context, kSourceGeometry, area);
     DEVMODEW* fields = GetPublicDevMode(devmode);
-    int32_t length = 0;
-    int32_t width = 0;
-    if (GetPaperSizeByOrientation(context, paper, fields->dmOrientation, &length, &width)) {
-        fields->dmPaperLength = static_cast<SHORT>(length);
-        fields->dmPaperWidth = static_cast<SHORT>(width);
+    // The size of the paper option `paper` maps to, in the context's orientation.
+    SIZE size{};
+    const LONG_PTR option = MapToOptionValue(context, FindSettingItem(context, id), paper);
+    if (GetPaperOptionSize(context, &size, option, fields->dmOrientation)) {
+        fields->dmPaperLength = static_cast<SHORT>(size.cy);
+        fields->dmPaperWidth = static_cast<SHORT>(size.cx);
     }
     fields->dmFields = (fields->dmFields & ~kPublicPaperDimensions) | DM_PAPERSIZE;
 }

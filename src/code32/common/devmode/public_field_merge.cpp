@@ -16,6 +16,7 @@
 #include "common/model_image/model_image_layout.h"
 #include "common/model_tables/model_record.h"
 #include "common/model_tables/resolution_table.h"
+#include "common/paper/paper_areas.h"
 #include "common/rules/rules_items.h"
 #include "common/rules/rules_value_check.h"
 #include "common/settings/setting_access.h"
@@ -134,11 +135,10 @@ void MergePaperCode(DEVMODEW* cur, LONG_PTR code, LONG_PTR overSize, PrinterCont
     } else if (ValidateDmPaperSize(code, context)) {
         cur->dmPaperSize = static_cast<short>(code);
         cur->dmFields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
-        int32_t length = 0;
-        int32_t width = 0;
-        if (overSize == 0 && GetPaperSizeByOrientation(context, code, cur->dmOrientation, &length, &width)) {
-            cur->dmPaperLength = static_cast<short>(length);
-            cur->dmPaperWidth = static_cast<short>(width);
+        SIZE size{};
+        if (overSize == 0 && GetPaperSizeByOrientation(context, &size, kSettingPaperSize)) {
+            cur->dmPaperLength = static_cast<short>(size.cy);
+            cur->dmPaperWidth = static_cast<short>(size.cx);
         }
     } else {
         FallBack(context, kSettingPaperSize, &cur->dmPaperSize, context->modelRecord->defaultPaperSize);
@@ -175,12 +175,11 @@ void MergePaper(DEVMODEW* cur, const DEVMODEW* in, DriverDevMode* current, Print
     } else if (announced & DM_PAPERSIZE) {
         MergePaperCode(cur, in->dmPaperSize, overSize, context);
     } else if (announced & DM_ORIENTATION) {
-        int32_t length = 0;
-        int32_t width = 0;
+        SIZE size{};
         if ((cur->dmFields & DM_PAPERSIZE) && !FindFreeSizePaper(context, cur->dmPaperSize) &&
-            GetPaperSizeByOrientation(context, cur->dmPaperSize, cur->dmOrientation, &length, &width)) {
-            cur->dmPaperLength = static_cast<short>(length);
-            cur->dmPaperWidth = static_cast<short>(width);
+            GetPaperSizeByOrientation(context, &size, kSettingPaperSize)) {
+            cur->dmPaperLength = static_cast<short>(size.cy);
+            cur->dmPaperWidth = static_cast<short>(size.cx);
         }
     } else if (announced & DM_FORMNAME) {
         MergeFormName(cur, in, context);

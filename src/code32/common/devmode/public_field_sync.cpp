@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
+#include "common/availability/model_switches.h"
 #include "common/context/printer_context_steps.h"
 #include "common/devmode/devmode_layout.h"
-#include "common/devmode/geometry_needs.h"
 #include "common/devmode/merge_steps.h"
+#include "common/model_tables/value_lists.h"
 #include "common/settings/setting_access.h"
 #include "platform/devmode.h"
 

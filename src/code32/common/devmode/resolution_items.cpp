@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "common/devmode/geometry_needs.h"
+#include "common/model_tables/model_option_rules.h"
 #include "common/settings/setting_access.h"
 
 namespace tavl {

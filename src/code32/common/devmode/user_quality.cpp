@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "common/context/printer_context.h"
-#include "common/devmode/geometry_needs.h"
 #include "common/ini/ini_access.h"
 #include "common/settings/setting_access.h"
+#include "common/settings_files/settings_file_load_save.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
 #include "platform/wide_string.h"

@@ -90,6 +90,30 @@ extern "C" {
 #define DMCOLLATE_FALSE 0
 #define DMCOLLATE_TRUE 1
 
+// Capability codes of DeviceCapabilitiesW and DrvDeviceCapabilities.
+#define DC_FIELDS 1
+#define DC_PAPERS 2
+#define DC_PAPERSIZE 3
+#define DC_MINEXTENT 4
+#define DC_MAXEXTENT 5
+#define DC_BINS 6
+#define DC_DUPLEX 7
+#define DC_SIZE 8
+#define DC_EXTRA 9
+#define DC_VERSION 10
+#define DC_DRIVER 11
+#define DC_BINNAMES 12
+#define DC_ENUMRESOLUTIONS 13
+#define DC_FILEDEPENDENCIES 14
+#define DC_TRUETYPE 15
+#define DC_PAPERNAMES 16
+#define DC_ORIENTATION 17
+#define DC_COPIES 18
+#define DC_COLLATE 22
+#define DC_STAPLE 30
+#define DC_COLORDEVICE 32
+#define DC_NUP 33
+
 // The printer form of the public device mode. A device mode in memory or storage is dmSize bytes of
 // this record followed by dmDriverExtra bytes of the driver's private data. The display alternatives
 // of the unions Windows declares are left out: they share the printer fields' bytes.

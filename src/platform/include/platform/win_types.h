@@ -89,6 +89,8 @@ typedef void (*FARPROC)();
 #define IS_INTRESOURCE(p) ((reinterpret_cast<ULONG_PTR>(p) >> 16) == 0)
 #define LOWORD(l) (static_cast<WORD>(static_cast<DWORD_PTR>(l) & 0xffff))
 #define HIWORD(l) (static_cast<WORD>((static_cast<DWORD_PTR>(l) >> 16) & 0xffff))
+#define MAKELONG(a, b) \
+    (static_cast<LONG>(static_cast<DWORD>(static_cast<WORD>(a)) | (static_cast<DWORD>(static_cast<WORD>(b)) << 16)))
 
 // Error codes (GetLastError values and registry results).
 #define ERROR_SUCCESS 0L
@@ -189,4 +191,9 @@ struct SIZE {
     LONG cx;
     LONG cy;
 };
-static_assert(sizeof(RECT) == 16 && sizeof(POINT) == 8 && sizeof(SIZE) == 8);
+// A point of two 16-bit coordinates.
+struct POINTS {
+    SHORT x;
+    SHORT y;
+};
+static_assert(sizeof(RECT) == 16 && sizeof(POINT) == 8 && sizeof(SIZE) == 8 && sizeof(POINTS) == 4);
