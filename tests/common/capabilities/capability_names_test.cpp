@@ -9,6 +9,12 @@
 #include "common/capabilities/capability_lists.h"
 #include "common/fixtures/driver_context_fixture.h"
 #include "common/fixtures/model_image/model_image_fixture.h"
+#include "common/files/settings_folders.h"
+#include "common/paper/free_size_entries.h"
+#include "common/paper/free_size_records.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_lookup.h"
+#include "common/settings/setting_text.h"
 
 namespace tavl {
 namespace {
@@ -37,9 +43,20 @@ protected:
         image_ = test::CompileDescriptionText(kNamesModel);
         ASSERT_TRUE(image_);
         fixture_.Context()->modelImage = image_.get();
+        // The settings folder an install creates, for the custom sizes' entries.
+        ASSERT_TRUE(CreateSettingsRootDirectory(fixture_.Printer()));
     }
     PrinterContext* Context() { return fixture_.Context(); }
     FreeSizeRecord& Slot() { return fixture_.WorkArea().freeSizes[0]; }
+    // The first custom size as the user saves it: its settings into its entry of the settings INI
+    // and into its record.
+    void SaveFirstCustomSize(const std::u16string& name) {
+        SetItemText(Context(), FindSettingItem(Context(), kSettingFreeSizeName), name.c_str());
+        SetItemOptionValue(Context(), kSettingFreeSizeName + 1, 10200);  // 215.9 mm
+        SetItemOptionValue(Context(), kSettingFreeSizeName + 2, 13200);  // 279.4 mm
+        SaveFreeSize(Context(), 0);
+        StoreFreeSizeRecord(Context(), 0);
+    }
 
     // Two entries of `chars` characters and a filled tail; the tail must stay untouched.
     std::vector<char16_t> Entries(size_t chars) { return std::vector<char16_t>(2 * chars + 8, kFill); }
@@ -79,11 +96,12 @@ TEST_F(CapabilityNames, AShortExpandedNameCarriesItsSize) {
 }
 
 TEST_F(CapabilityNames, ACustomPaperTakesItsRecordNameUpToTheWholeEntry) {
-    GTEST_SKIP() << "set-up writes the custom-size record directly; the real custom-size load now refreshes it from the settings, so the set-up must go through those settings";
-    std::memset(Slot().displayName, 'N', sizeof Slot().displayName);  // 64 characters, no terminator
+    // A long name: its setting keeps 32 characters, the record adds the size.
+    SaveFirstCustomSize(std::u16string(80, u'N'));
     std::vector<char16_t> buffer = Entries(kPaperNameChars);
     ASSERT_EQ(GetDevCapsPaperNames(Context(), buffer.data(), kPaperNameChars, 8), 2);
-    EXPECT_EQ(Entry(buffer, 1, kPaperNameChars), std::u16string(kPaperNameChars, u'N'));
+    const std::u16string longName = std::u16string(32, u'N') + u"(215.9 x 279.4mm)";
+    EXPECT_EQ(Entry(buffer, 1, kPaperNameChars), longName + std::u16string(kPaperNameChars - longName.size(), u'\0'));
     ExpectTailUntouched(buffer, kPaperNameChars);
 
     // Entries smaller than the name keep to their size.
@@ -92,10 +110,11 @@ TEST_F(CapabilityNames, ACustomPaperTakesItsRecordNameUpToTheWholeEntry) {
     EXPECT_EQ(Entry(small, 1, kBinNameChars), std::u16string(kBinNameChars, u'N'));
     ExpectTailUntouched(small, kBinNameChars);
 
-    std::memset(Slot().displayName, 0, sizeof Slot().displayName);
-    std::memcpy(Slot().displayName, "Postcard", 8);
+    // A short name carries its size.
+    SaveFirstCustomSize(u"Postcard");
     ASSERT_EQ(GetDevCapsPaperNames(Context(), buffer.data(), kPaperNameChars, 8), 2);
-    EXPECT_EQ(Entry(buffer, 1, kPaperNameChars), u"Postcard" + std::u16string(kPaperNameChars - 8, u'\0'));
+    const std::u16string expected = u"Postcard(215.9 x 279.4mm)";
+    EXPECT_EQ(Entry(buffer, 1, kPaperNameChars), expected + std::u16string(kPaperNameChars - expected.size(), u'\0'));
 }
 
 TEST_F(CapabilityNames, PaperSizesOfCustomAndCompiledPapers) {

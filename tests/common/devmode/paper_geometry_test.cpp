@@ -13,7 +13,6 @@
 #include "common/fixtures/setting_access_fixture.h"
 #include "common/model_tables/context_template.h"
 #include "common/model_tables/model_record.h"
-#include "common/paper/paper_areas.h"
 #include "common/settings/display_units.h"
 #include "common/settings/free_size_record.h"
 #include "common/settings/paper_codes.h"
@@ -121,7 +120,7 @@ TEST_F(PaperGeometry, CustomWidthIsClampedForTheSourceOnly) {
     Context()->modelRecord = &model;
     int32_t minimum = 0;
     int32_t maximum = 0;
-    if (!GetFreeSizeLimits(Context(), 832, &minimum, &maximum)) GTEST_SKIP() << "no custom-size limits in this build";
+    ASSERT_TRUE(GetFreeSizeLimits(Context(), 832, &minimum, &maximum));
     Set(38, 1200);
     Set(39, 1200);
     const FreeSizeRecord narrow = Record(3000, 14000);
@@ -156,9 +155,6 @@ TEST_F(PaperGeometry, UnknownPaperLeavesTheGeometryButClearsTheOverSizeFlag) {
 }
 
 TEST_F(PaperGeometry, SameSizeOutputOverACustomSourceCopiesTheSourceGeometry) {
-    if (!FindFreeSizePaper(Context(), DMPAPER_USER) || !IsSameSizeOutputPaper(1024)) {
-        GTEST_SKIP() << "custom paper codes are not known in this build";
-    }
     Set(38, 1200);
     Set(39, 600);
     Set(340, 10000);  // tdmPaperFreeSizeWidth
@@ -173,7 +169,6 @@ TEST_F(PaperGeometry, SameSizeOutputOverACustomSourceCopiesTheSourceGeometry) {
 
 TEST_F(PaperGeometry, FreeSizePaperTray) {
     EXPECT_EQ(GetFreeSizePaperTray(Context(), 9, 0), 0);
-    if (!IsCustomPaperSize(DMPAPER_USER)) GTEST_SKIP() << "custom paper codes are not known in this build";
     Set(342, 2);  // tdmPaperFreeSizeTray
     const int tray = GetFreeSizePaperTray(Context(), DMPAPER_USER, 0);
     EXPECT_EQ(tray, Context()->workArea->freeSizes[GetFreeSizeSlot(Context(), DMPAPER_USER)].tray);
@@ -205,9 +200,6 @@ TEST(SamplePaperGeometry, EachPaperOrientationAndResolution) {
     test::RulesContext rules;
     ASSERT_TRUE(rules.CompileSample());
     PrinterContext* context = rules.Context();
-    RECT probe{};
-    SIZE size{};
-    if (!LookupPaperArea(context, &probe, &size, 41)) GTEST_SKIP() << "the compiled paper areas are not read in this build";
     for (const SamplePaper& paper : kSamplePapers) {
         for (LONG_PTR dpi : {600, 1200}) {
             for (LONG_PTR orientation : {1, 2}) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/paper/custom_paper_size.h"
+#include "common/paper/free_size_entries.h"
 #include "common/paper/paper_areas.h"
 #include "common/settings/setting_access.h"
 #include "common/fixtures/capabilities/model_context_fixture.h"
@@ -152,15 +153,19 @@ TEST_F(SamplePaperAreas, CurrentPaperSizeOfALandscapeCustomSize) {
 }
 
 TEST_F(SamplePaperAreas, CurrentPaperSizeOfAUserSizeFromItsSettings) {
-    GTEST_SKIP() << "set-up writes the custom-size record directly; the real custom-size load now refreshes it from the settings, so the set-up must go through those settings";
     // A user size announced by its code takes the loaded custom-size settings (1/1200 inch).
     DEVMODEW* fields = model_.Public();
     SetItemValue(Context(), kPaperSize, 384);
     fields->dmFields |= DM_PAPERSIZE;
     fields->dmPaperWidth = 1;
     fields->dmPaperLength = 1;
+    // The user's first custom size, saved to its entry of a settings INI named by its full path.
+    model_.Model().settingsIniName = u"C:\\TVK7K1.ini";
     SetItemValue(Context(), 832, 10200);  // wdmFreeSizeWidth: 8.5 inch
     SetItemValue(Context(), 833, 13200);  // wdmFreeSizeLength: 11 inch
+    SaveFreeSize(Context(), GetFreeSizeSlot(Context(), 384));
+    SetItemValue(Context(), 832, 1);
+    SetItemValue(Context(), 833, 1);
     SetItemValue(Context(), kOrientation, 2);
     SIZE size{};
     ASSERT_EQ(GetCurrentPaperSize(Context(), &size), 1);
@@ -193,13 +198,12 @@ TEST_F(SamplePaperAreas, OutputPaperSize) {
 }
 
 TEST_F(SamplePaperAreas, OutputCustomSizeFromItsRecord) {
-    GTEST_SKIP() << "set-up writes the custom-size record directly; the real custom-size load now refreshes it from the settings, so the set-up must go through those settings";
-    // Paper 448 reads the size of its record, converted to 0.1 mm and never turned.
+    // Paper 448 reads the size of its record, refreshed from the device mode's print custom size,
+    // converted to 0.1 mm and never turned.
     SetItemValue(Context(), kOutPaperSize, 448);
     SetItemValue(Context(), kOrientation, 2);
-    FreeSizeRecord& record = model_.WorkArea().freeSizes[0];  // the slot every paper has for now
-    record.width = 10200;   // 8.5 inch at 1200 dpi
-    record.length = 13200;  // 11 inch
+    SetItemValue(Context(), 344, 10200);  // tdmPrintFreeSizeWidth: 8.5 inch at 1200 dpi
+    SetItemValue(Context(), 345, 13200);  // tdmPrintFreeSizeLength: 11 inch
     SIZE size{};
     ASSERT_EQ(GetOutputPaperSize(Context(), &size), 1);
     EXPECT_EQ(size.cx, 2159);

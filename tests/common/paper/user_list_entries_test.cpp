@@ -68,9 +68,7 @@ TEST_F(UserListEntries, CustomSizeRoundTripsThroughTheSettingsIni) {
     SetItemOptionValue(context_, 833, 30000);
     SaveFreeSize(context_, 1);
     WCHAR section[kSectionChars];
-    if (!FileHasSection(MakeFreeSizeSection(context_, 1, section))) {
-        GTEST_SKIP() << "the settings-file engine does not write entries in this build";
-    }
+    EXPECT_TRUE(FileHasSection(MakeFreeSizeSection(context_, 1, section)));
     EXPECT_EQ(GetItemOptionValue(context_, 1037), 7000) << "the save keeps the slot's settings";
     SetItemOptionValue(context_, 832, 1);
     SetItemOptionValue(context_, 1037, 1);
@@ -89,9 +87,7 @@ TEST_F(UserListEntries, StampRoundTripsThroughTheSettingsIni) {
     SetItemValue(context_, 117, 1);  // tdmWmKind, a stamp-class setting
     SaveStamp(context_, 0);
     WCHAR section[kSectionChars];
-    if (!FileHasSection(MakeStampSection(context_, 0, section))) {
-        GTEST_SKIP() << "the settings-file engine does not write entries in this build";
-    }
+    EXPECT_TRUE(FileHasSection(MakeStampSection(context_, 0, section)));
     SetItemValue(context_, 117, 2);
     SaveStamp(context_, 1);
     ApplyStamp(context_, 0);
