@@ -1,5 +1,4 @@
-// The sample printer installed in a fresh machine, with a context open on it, for the settings-file
-// and user-list tests.
+// The sample context with the helpers of the settings-file and user-list tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,34 +9,27 @@
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
 #include "common/files/settings_folders.h"
+#include "common/fixtures/sample_context_fixture.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
-#include "machine_setup.h"
 #include "platform/message_box_control.h"
 #include "platform/win32.h"
 #include "support/test_machine.h"
 
 namespace tavl::test {
 
-class SettingsFilesTest : public testing::Test {
+class SettingsFilesTest : public SampleContext {
 protected:
     void SetUp() override {
-        std::string report;
-        ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
-        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer_, nullptr));
-        ASSERT_TRUE(CreateSettingsRootDirectory(printer_));
-        context_ = Open();
-        ASSERT_NE(context_, nullptr);
+        SampleContext::SetUp();
         machine::ClearMessageBoxes();
     }
     void TearDown() override {
-        if (context_) ClosePrinterContext(context_);
-        FlushContextCache(1);
-        if (printer_) ClosePrinter(printer_);
+        SampleContext::TearDown();
         machine::ClearMessageBoxes();
     }
     PrinterContext* Open() { return OpenPrinterContext(printer_, printer_, nullptr, kAccessPropertySheets); }
@@ -88,10 +80,6 @@ protected:
     }
     static std::string Ansi(const std::u16string& text) { return std::string(text.begin(), text.end()); }
     uint32_t Language() { return static_cast<uint32_t>(GetItemValue(context_, kSettingLanguageId)); }
-
-    TestMachine machine_;
-    HANDLE printer_ = nullptr;
-    PrinterContext* context_ = nullptr;
 };
 
 }  // namespace tavl::test
