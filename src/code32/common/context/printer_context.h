@@ -58,6 +58,7 @@ constexpr size_t kScratchTextChars = 1025;
 constexpr size_t kDevModeStackDepth = 3;
 constexpr size_t kConditionStackEntries = 256;
 constexpr size_t kComputedInputSlots = 55;
+constexpr size_t kPresetKeepBufferCount = 16;  // one per preset entry 0-15
 
 // One zero-filled block per context; each group of members belongs to the area that uses it. The
 // blocks it owns are released with it, so a new work area is value-initialised (all zeros) rather
@@ -105,6 +106,9 @@ struct ContextWorkArea {
     MemoryBlock<BYTE[]> devModeSnapshot;
     // Buffers the font-list settings name by handle (their 4-byte fields never hold a pointer).
     FontListTable fontLists;
+    // PresetKeepBuffers: per preset entry, the preset- and stamp-class settings' bytes as its last
+    // apply left them, so that the next apply of the entry needs no file.
+    MemoryBlock<BYTE[]> presetKeepBuffers[kPresetKeepBufferCount];
     // Feature modules: the context's copy of its library's rows, and the buffer the user interface
     // may hang here (with its companion word) for the modules to share.
     std::unique_ptr<FeatureModuleCopy, FeatureModuleCopyDeleter> featureModules;

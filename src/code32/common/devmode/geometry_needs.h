@@ -8,7 +8,8 @@
 #include "common/model_tables/model_option_rules.h"
 #include "common/model_tables/value_lists.h"
 #include "common/paper/free_size_records.h"
-#include "common/paper/user_lists_needs.h"
+#include "common/settings_files/preset_keep.h"
+#include "common/settings_files/settings_file_load_save.h"
 #include "common/settings/paper_codes.h"
 #include "platform/win_types.h"
 

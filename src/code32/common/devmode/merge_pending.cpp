@@ -9,10 +9,6 @@ namespace tavl {
 
 bool GetPaperSizeByOrientation(PrinterContext*, LONG_PTR, LONG_PTR, int32_t*, int32_t*) { return false; }
 
-bool PushDevMode(PrinterContext*) { return false; }
-bool PopDevMode(PrinterContext*, bool) { return false; }
-bool ApplyQualityByIndex(PrinterContext*, int) { return false; }
-
 BOOL ImportJobControlItems(PrinterContext*, uint32_t) { return FALSE; }
 void QueryUserCodeProvider(PrinterContext*) {}
 void LoadUserCodeDefaults(PrinterContext*) {}

@@ -8,6 +8,9 @@
 #include "common/devmode/public_field_sync.h"
 #include "common/devmode/resolution_items.h"
 #include "common/devmode/user_quality.h"
+
+#include "common/settings_files/devmode_stack.h"
+#include "common/settings_files/quality_list.h"
 #include "platform/win_types.h"
 
 // Each keeps the final operation's name and contract; until its own area is built the body is a
@@ -37,11 +40,6 @@ bool GetPaperSizeByOrientation(PrinterContext* context, LONG_PTR paper, LONG_PTR
 // context's merge flags when it carried one. 1, or 0 when a device refresh failed or a buffer could
 // not be allocated.
 int ApplyCrossDriverRequest(PrinterContext* context, DriverDevMode* devmode);
-
-// ---- Presets and qualities ----------------------------------------------------------------------
-bool PushDevMode(PrinterContext* context);
-bool PopDevMode(PrinterContext* context, bool restore);
-bool ApplyQualityByIndex(PrinterContext* context, int index);
 
 // ---- Job-control exchange and the user-code provider ------------------------------------------
 BOOL ImportJobControlItems(PrinterContext* context, uint32_t mask);

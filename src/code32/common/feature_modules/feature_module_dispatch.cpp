@@ -10,9 +10,6 @@
 namespace tavl {
 namespace {
 
-constexpr int kKeepForgetAll = 0;  // KeepPresetItems: forget every buffer without freeing
-constexpr int kKeepFreeAll = 3;    // KeepPresetItems: free every buffer
-
 // The rows of the context's copy, each handed to ask until one answers non-zero; that answer,
 // or 0 when no module claims the call or the context has no copy.
 template <typename Ask>
@@ -50,7 +47,7 @@ void LoadFeatureModules(PrinterContext* context) {
     ContextWorkArea& area = *context->workArea;
     area.moduleBuffer.reset();
     area.moduleBufferCompanion = 0;
-    KeepPresetItems(context, nullptr, kKeepForgetAll);
+    KeepPresetItems(context, nullptr, kPresetKeepForget);
     area.featureModules.reset(static_cast<FeatureModuleCopy*>(AllocMemory(sizeof(FeatureModuleCopy))));
     if (!area.featureModules) return;
     int32_t count = 0;
@@ -64,7 +61,7 @@ void UnloadFeatureModules(PrinterContext* context) {
     if (!context || !context->workArea) return;
     ContextWorkArea& area = *context->workArea;
     area.moduleBuffer.reset();
-    KeepPresetItems(context, nullptr, kKeepFreeAll);
+    KeepPresetItems(context, nullptr, kPresetKeepFreeAll);
     area.featureModules.reset();
 }
 

@@ -1,6 +1,7 @@
 // Operations of other areas that loading and dispatching feature modules call.
 #pragma once
 
+#include "common/settings_files/preset_keep.h"
 #include "platform/win_types.h"
 
 // Each keeps the final operation's name and contract; until its own area is built the body is a
@@ -11,10 +12,6 @@ namespace tavl {
 struct PrinterContext;
 struct PageRecord;
 struct ControlRecord;
-
-// User lists: the buffers of preset items kept per preset key; mode 0 forgets all buffers, 1
-// restores the key's, 2 keeps the key's, 3 frees all. TRUE when mode 1 restored kept values.
-BOOL KeepPresetItems(PrinterContext* context, const WCHAR* presetKey, int mode);
 
 // User interface: starts the package's utility at the start of a document; acts only for a null
 // context and message 101, and always answers 0.

@@ -3,9 +3,6 @@
 
 namespace tavl {
 
-// No preset items are kept yet, so there is nothing to forget, restore or free.
-BOOL KeepPresetItems(PrinterContext*, const WCHAR*, int) { return FALSE; }
-
 // No utility is started; the answer is always 0.
 LRESULT LaunchUtilityForJob(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
 

@@ -4,7 +4,9 @@
 #include "common/devmode/merge_steps.h"
 #include "common/ini/ini_access.h"
 #include "common/paper/user_list_sections.h"
-#include "common/paper/user_lists_needs.h"
+#include "common/model_tables/value_lists.h"
+#include "common/settings_files/preset_keep.h"
+#include "common/settings_files/settings_file_load_save.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/system/printer_paths.h"
@@ -14,7 +16,7 @@ namespace {
 
 constexpr uint16_t kSettingWatermarkOn = 60;  // tdmFuncSelectWaterMark
 
-void FreePresetKeepBuffers(PrinterContext* context) { KeepPresetItems(context, nullptr, PresetKeepMode::FreeAll); }
+void FreePresetKeepBuffers(PrinterContext* context) { KeepPresetItems(context, nullptr, kPresetKeepFreeAll); }
 
 }  // namespace
 

@@ -5,7 +5,8 @@
 
 #include "common/context/printer_context.h"
 #include "common/ini/ini_access.h"
-#include "common/paper/user_lists_needs.h"
+#include "common/settings_files/preset_keep.h"
+#include "common/settings_files/settings_file_load_save.h"
 #include "common/resources/languages.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"

@@ -1,0 +1,209 @@
+// The item transfer every settings-file load and save runs: section choice, header and item walk.
+
+#include "common/settings_files/settings_file_transfer.h"
+
+#include <memory>
+
+#include "common/base/load_status.h"
+#include "common/base/owned_handles.h"
+#include "common/context/printer_context.h"
+#include "common/context/printer_context_steps.h"
+#include "common/files/file_ops.h"
+#include "common/ini/ini_access.h"
+#include "common/ini/ini_buffer.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
+#include "common/settings/setting_item.h"
+#include "common/settings/setting_lookup.h"
+#include "common/settings_files/borrowed_item_names.h"
+#include "common/settings_files/printer_level_transfer.h"
+#include "common/settings_files/section_output.h"
+#include "common/settings_files/settings_file_filters.h"
+#include "common/settings_files/settings_file_header.h"
+#include "common/settings_files/settings_file_mask.h"
+#include "common/settings_store/persistence_steps.h"
+#include "common/settings_store/setting_store_item.h"
+#include "common/system/printer_identity.h"
+#include "platform/kernel32.h"
+#include "platform/wide_string.h"
+
+namespace tavl {
+namespace {
+
+// The walk covers ids 1-1083 unless the whole table is asked for.
+constexpr uint16_t kLastFileWalkId = 1083;
+// The custom-size parts carry exactly five settings from these ids on.
+constexpr uint16_t kFirstFreeSizeSetting = 831;
+constexpr uint16_t kFirstSourceFreeSizeSetting = 836;
+constexpr int kFreeSizeSettingCount = 5;
+constexpr uint16_t kAuthenticationSettings[] = {10354, 10355};
+constexpr LONG_PTR kNoPresetSelected = 255;
+// Numbers take at most this many characters in their text form.
+constexpr size_t kNumberChars = 16;
+
+struct IniBufferDeleter {
+    void operator()(IniBuffer* buffer) const { FreeIniBuffer(buffer); }
+};
+using OwnedIniBuffer = std::unique_ptr<IniBuffer, IniBufferDeleter>;
+
+// The file read whole; null when it cannot be read or is larger than any settings file. A missing
+// file is created empty, as every load leaves it.
+OwnedIniBuffer LoadBoundedSettingsFile(const WCHAR* path) {
+    FileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr));
+    if (file) {
+        DWORD high = 0;
+        const DWORD size = GetFileSize(file.Get(), &high);
+        if (high != 0 || size > kMaxSettingsFileBytes) return nullptr;
+    }
+    return OwnedIniBuffer(LoadIniBuffer(path));
+}
+
+// The section name as files hold it: '[' and ']' written as ','.
+void CopyEscapedSection(WCHAR* destination, const WCHAR* section) {
+    WideCopyN(destination, kIniSectionChars + 1, section ? section : u"");
+    EscapeIniSectionName(destination);
+}
+
+// Calls visit with every row the walk of mask visits, in table order.
+template <typename Visit>
+void ForEachWalkRow(PrinterContext* context, uint32_t mask, Visit visit) {
+    if (mask & (kPartSourceFreeSize | kPartFreeSize)) {
+        const uint16_t first = (mask & kPartSourceFreeSize) ? kFirstSourceFreeSizeSetting : kFirstFreeSizeSetting;
+        for (int row = 0; row < kFreeSizeSettingCount; ++row) {
+            if (SettingItem* item = FindSettingItem(context, static_cast<uint16_t>(first + row))) visit(item);
+        }
+        return;
+    }
+    const SettingItemTable* table = context->settingItems;
+    if (table == nullptr || table->rows == nullptr) return;
+    for (int16_t index = 0; index < table->count; ++index) {
+        SettingItem* item = &table->rows[index];
+        if (!(mask & kPartPrinterLevel) && item->settingId > kLastFileWalkId) break;
+        if (IsSkippedByFileWalk(item->settingId)) continue;
+        visit(item);
+    }
+}
+
+// The characters the text form of the item's value may take.
+size_t ValueTextChars(const SettingItem* item) {
+    const uint8_t type = GetTypeWordValueType(item->typeWord);
+    return type >= kValueAnsiTextOld && type <= kValueWideText ? GetTypeWordSize(item->typeWord) + size_t{1}
+                                                                 : kNumberChars;
+}
+
+BOOL ReadWalkItem(PrinterContext* context, SettingItem* item, const WCHAR* path, const char* sectionText,
+                  uint32_t* position) {
+    if (sectionText == nullptr || !ReadSettingFromIni(context, item, path, sectionText, position)) return FALSE;
+    item->state = static_cast<uint16_t>((item->state & ~3u) | 1u);
+    context->workArea->settingsDirty = 1;
+    return TRUE;
+}
+
+BOOL WriteWalkItem(HANDLE printer, PrinterContext* context, SettingItem* item, const WCHAR* path,
+                   SectionOutput& output) {
+    if (!output.ReserveLine(WideLength(item->fieldName), ValueTextChars(item))) return FALSE;
+    return WriteSettingToIni(printer, context, item, path, output.View());
+}
+
+}  // namespace
+
+int32_t ReadSettingsFileNumber(const WCHAR* path, const WCHAR* section, const WCHAR* key, int32_t defaultValue) {
+    if (!IsDriveLetterPath(path) || !FileExists(path)) return defaultValue;
+    const OwnedIniBuffer file = LoadBoundedSettingsFile(path);
+    WCHAR escaped[kIniSectionChars + 1];
+    CopyEscapedSection(escaped, section);
+    const char* sectionText = file ? FindIniBufferSection(escaped, file.get()) : nullptr;
+    uint32_t position = 0;
+    return sectionText ? ReadIniBufferInt(key, defaultValue, sectionText, &position) : defaultValue;
+}
+
+bool IsDriveLetterPath(const WCHAR* path) {
+    return path && ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z')) && path[1] == u':';
+}
+
+const WCHAR* ChooseTransferSection(PrinterContext* context, uint32_t mask) {
+    const bool reading = (mask & kPartRead) != 0;
+    if (mask & kPartLanguageBound) return reading ? GetLanguageSection(context) : GetPrinterName(context);
+    if ((mask & kPartBundle) && reading) return GetLanguageSection(context);
+    if (mask & kPartTsdSection) return kTsdSection;
+    return GetPrinterName(context);
+}
+
+BOOL TransferSettingsFileItems(HANDLE printer, const WCHAR* path, uint32_t mask, PrinterContext* context) {
+    SetLoadStatus(context, kTransferDone);
+    if (context == nullptr || context->workArea == nullptr || !IsDriveLetterPath(path)) return FALSE;
+    WCHAR section[kIniSectionChars + 1];
+    CopyEscapedSection(section, ChooseTransferSection(context, mask));
+    const bool reading = (mask & kPartRead) != 0;
+
+    OwnedIniBuffer file;
+    const char* sectionText = nullptr;
+    SectionOutput output;
+    if (reading) {
+        file = LoadBoundedSettingsFile(path);
+        if (!file) {
+            SetLoadStatus(context, kTransferUnreadable);
+            return FALSE;
+        }
+        sectionText = FindIniBufferSection(section, file.get());
+    } else {
+        const IniOutput* view = output.Init() && output.ReserveLine(WideLength(section), 0) ? output.View() : nullptr;
+        if (view == nullptr || !AppendIniBufferSection(view->position, section, view->text, view->capacity)) {
+            return FALSE;
+        }
+    }
+
+    if (!ProcessSettingsFileHeader(path, section, mask, !(mask & kPartQuiet), context, sectionText,
+                                   reading ? nullptr : &output, true)) {
+        SetLoadStatus(context, kTransferHeaderRefused);
+        return TRUE;
+    }
+
+    BOOL result = TRUE;
+    uint32_t position = 0;
+    const bool wholeRead = reading && IsWholeSettingsMask(mask);
+    ForEachWalkRow(context, mask, [&](SettingItem* item) {
+        if (IsPassedOverByFileWalk(item, mask, context)) return;
+        BorrowedItemNames borrowed(item, section);
+        const BOOL moved = reading ? ReadWalkItem(context, item, path, sectionText, &position)
+                                   : WriteWalkItem(printer, context, item, path, output);
+        if (!moved) result = FALSE;
+        if (wholeRead && item->settingId == kSettingPresetNo) WriteItemValue(context, item, kNoPresetSelected);
+    });
+
+    if (mask == kPartWrite) WritePrinterSectionItems(path, kPartBundle, context);
+    if (!reading) {
+        WritePrivateProfileStringW(nullptr, nullptr, nullptr, path);
+        result = ReplaceIniFileSection(context, path, section, output.Text(), output.Length()) ? TRUE : FALSE;
+    }
+    SettingsFileDoneNotification done{mask, path};
+    NotifyFeatureModules(context, kNotifySettingsFileDone, &done);
+    return result;
+}
+
+BOOL TransferAuthenticationItems(const WCHAR* path, uint32_t mask, PrinterContext* context, uint16_t first,
+                                 uint16_t last) {
+    if (!IsDriveLetterPath(path)) return FALSE;
+    if (mask != kPartRead && mask != kPartWrite) return TRUE;
+    if (mask == kPartRead && !IsPrinterDataWritable(context)) return TRUE;
+    WCHAR section[kIniSectionChars + 1];
+    CopyEscapedSection(section, ChooseTransferSection(context, mask));
+    BOOL result = TRUE;
+    for (uint16_t id : kAuthenticationSettings) {
+        if (id < first || id > last) continue;
+        SettingItem* item = FindSettingItem(context, id);
+        if (item == nullptr || item->fieldName == nullptr) continue;
+        BorrowedItemNames borrowed(item, section);
+        if (mask == kPartWrite) {
+            if (!WriteSettingToIni(context->printer, context, item, path, nullptr)) result = FALSE;
+        } else if (!ReadSettingFromIni(context, item, path, nullptr, nullptr)) {
+            result = FALSE;
+        } else {
+            WriteSettingToPrinterData(context->printer, context, item);
+        }
+    }
+    return result;
+}
+
+}  // namespace tavl
