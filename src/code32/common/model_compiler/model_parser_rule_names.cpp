@@ -41,19 +41,17 @@ RuleNameKind NameListOfReferenceKind(uint32_t referenceKind) {
 }  // namespace
 
 void ResetRuleNames(ParseState& state) {
-    for (auto& list : state.ruleNames) list.clear();
+    for (RuleNameIndex& list : state.ruleNames) list.Clear();
 }
 
 void AddRuleName(ParseState& state, const char* name, uint32_t number, RuleNameKind kind) {
     if (name == nullptr || *name == '\0' || kind >= kRuleNameKindCount) return;
-    state.ruleNames[kind].emplace(name, number);  // the first registration of a name stands
+    state.ruleNames[kind].Add(name, number);  // the first registration of a name stands
 }
 
 uint32_t FindRuleNumberByName(const ParseState& state, const char* name, RuleNameKind kind) {
     if (name == nullptr || kind >= kRuleNameKindCount) return 0;
-    const RuleNameMap& names = state.ruleNames[kind];
-    const auto found = names.find(std::string_view(name));
-    return found != names.end() ? found->second : 0;
+    return state.ruleNames[kind].Find(name);
 }
 
 const char* FindRuleNameText(const char* optionWord) {

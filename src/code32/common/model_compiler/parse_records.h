@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/model_compiler/rule_name_index.h"
 #include "common/model_image/model_image_layout.h"
 
 namespace tavl {
@@ -282,15 +283,6 @@ enum RuleNameKind : size_t {
     kRuleNameKindCount = 6,
 };
 
-// Hashes text keys so that a map of std::string keys can be searched with a string_view.
-struct TextKeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-};
-
-// The rule names of one kind: name -> the number registered first under it.
-using RuleNameMap = std::unordered_map<std::string, uint32_t, TextKeyHash, std::equal_to<>>;
-
 // ---------------------------------------------------------------------------------------------
 // The state of one compilation
 // ---------------------------------------------------------------------------------------------
@@ -332,7 +324,7 @@ struct ParseState {
     std::vector<ParsedExclusive> exclusives;
 
     // Rule names known so far in this compilation (a name is known to the lines after its own).
-    std::array<RuleNameMap, kRuleNameKindCount> ruleNames;
+    std::array<RuleNameIndex, kRuleNameKindCount> ruleNames;
 
     // Indexes of the lists above, kept by AppendParsedItem and AppendJudge: each key names the
     // first entry appended with it, which is what a search of the list in order finds.

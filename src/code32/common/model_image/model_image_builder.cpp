@@ -260,7 +260,8 @@ const ValueBlockWriter* FindValueBlockWriter(uint16_t itemKind) {
 
 // The offset each rule number resolves to: the offset of the first rule whose number has those
 // low 16 bits (a search of the rules in file order would find the same).
-using RuleNumberIndex = std::unordered_map<uint16_t, uint32_t>;
+// Kept as pairs sorted by number, one per number, so that indexing many rules allocates once.
+using RuleNumberIndex = std::vector<std::pair<uint16_t, uint32_t>>;
 
 // Where each rule of the state landed: the tagged offset of each Judge's code and of each
 // numbered rule's first entry by rule number, and the plain offset of the first exclusive record
@@ -270,11 +271,20 @@ struct RuleOffsets {
     std::unordered_map<uint16_t, uint32_t> exclusives;
 };
 
+bool NumberBefore(const std::pair<uint16_t, uint32_t>& a, const std::pair<uint16_t, uint32_t>& b) {
+    return a.first < b.first;
+}
+
 template <typename Rule>
 RuleNumberIndex IndexRuleNumbers(const std::vector<Rule>& rules, const std::vector<uint32_t>& offsets) {
     RuleNumberIndex index;
     index.reserve(rules.size());
-    for (size_t i = 0; i < rules.size(); ++i) index.emplace(static_cast<uint16_t>(rules[i].number), offsets[i]);
+    for (size_t i = 0; i < rules.size(); ++i) index.emplace_back(static_cast<uint16_t>(rules[i].number), offsets[i]);
+    // The stable sort keeps file order among equal numbers, so the first of each run is the
+    // first rule with that number.
+    std::stable_sort(index.begin(), index.end(), NumberBefore);
+    const auto sameNumber = [](const auto& a, const auto& b) { return a.first == b.first; };
+    index.erase(std::unique(index.begin(), index.end(), sameNumber), index.end());
     return index;
 }
 
@@ -283,8 +293,8 @@ RuleNumberIndex IndexRuleNumbers(const std::vector<Rule>& rules, const std::vect
 uint32_t ResolveReference(const RuleNumberIndex& rules, RuleReference reference) {
     const uint16_t number = static_cast<uint16_t>(reference);
     if (number == 0) return 0;
-    const auto found = rules.find(number);
-    return found != rules.end() ? found->second : 0;
+    const auto found = std::lower_bound(rules.begin(), rules.end(), std::pair<uint16_t, uint32_t>{number, 0}, NumberBefore);
+    return found != rules.end() && found->first == number ? found->second : 0;
 }
 
 // Writes each rule's entries one after the other, linked by tagged next fields.
