@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/capabilities/capability_values.h"
 #include "common/cross_driver/common_report.h"
 #include "common/cross_driver/cross_driver_block.h"
 #include "common/cross_driver/cross_driver_needs.h"

@@ -5,8 +5,12 @@
 #include <iterator>
 
 #include "common/base/owned_handles.h"
+#include "common/capabilities/capability_values.h"
+#include "common/capabilities/device_limits.h"
+#include "common/capabilities/resolution_pairs.h"
 #include "common/cross_driver/available_values.h"
 #include "common/cross_driver/cross_driver_needs.h"
+#include "common/model_tables/finisher_codes.h"
 #include "common/settings/setting_access.h"
 
 namespace tavl {

@@ -3,10 +3,6 @@
 
 #include <cstdint>
 
-#include "common/capabilities/capability_values.h"
-#include "common/capabilities/device_limits.h"
-#include "common/capabilities/resolution_pairs.h"
-#include "common/model_tables/finisher_codes.h"
 #include "platform/win_types.h"
 
 // Each keeps the final operation's name and contract; until its own area is built the body is a

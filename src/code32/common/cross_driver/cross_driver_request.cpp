@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "common/capabilities/capability_values.h"
+#include "common/capabilities/device_limits.h"
+#include "common/capabilities/resolution_pairs.h"
 #include "common/context/printer_context.h"
 #include "common/cross_driver/cross_driver_items.h"
 #include "common/cross_driver/cross_driver_needs.h"
@@ -10,6 +13,7 @@
 #include "common/devmode/devmode_layout.h"
 #include "common/devmode/devmode_merge.h"
 #include "common/devmode/merge_steps.h"
+#include "common/model_tables/finisher_codes.h"
 #include "common/settings_store/setting_persistence.h"
 
 namespace tavl {

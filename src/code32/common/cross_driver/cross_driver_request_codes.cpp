@@ -2,9 +2,13 @@
 #include <cstdint>
 #include <span>
 
+#include "common/capabilities/capability_values.h"
+#include "common/capabilities/device_limits.h"
+#include "common/capabilities/resolution_pairs.h"
 #include "common/cross_driver/cross_driver_items.h"
 #include "common/cross_driver/cross_driver_needs.h"
 #include "common/cross_driver/cross_driver_request.h"
+#include "common/model_tables/finisher_codes.h"
 #include "common/settings/setting_access.h"
 #include "platform/devmode.h"
 

@@ -6,6 +6,7 @@
 #include "common/feature_modules/feature_module.h"
 #include "common/feature_modules/feature_module_needs.h"
 #include "common/feature_modules/feature_module_table.h"
+#include "common/settings_files/preset_keep.h"
 
 namespace tavl {
 namespace {

@@ -1,7 +1,6 @@
 // Operations of other areas that loading and dispatching feature modules call.
 #pragma once
 
-#include "common/settings_files/preset_keep.h"
 #include "platform/win_types.h"
 
 // Each keeps the final operation's name and contract; until its own area is built the body is a

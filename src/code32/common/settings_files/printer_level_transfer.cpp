@@ -5,8 +5,14 @@
 #include <cstring>
 
 #include "common/context/printer_context.h"
+#include "common/devmode/public_field_sync.h"
+#include "common/devmode/user_list_index.h"
 #include "common/files/folder_paths.h"
 #include "common/ini/ini_access.h"
+#include "common/paper/free_size_entries.h"
+#include "common/paper/free_size_records.h"
+#include "common/paper/stamp_entries.h"
+#include "common/settings/paper_codes.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings_files/borrowed_item_names.h"

@@ -4,12 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/devmode/public_field_sync.h"
-#include "common/devmode/user_list_index.h"
-#include "common/paper/free_size_entries.h"
-#include "common/paper/free_size_records.h"
-#include "common/paper/stamp_entries.h"
-#include "common/settings/paper_codes.h"
 #include "platform/win_types.h"
 
 // Each keeps the final operation's name and contract; until its own area is built the body is a
