@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/settings/setting_access.h"
 #include "gr2k/stream/stream_packet.h"
 #include "platform/processenv.h"
 #include "print_session_fixture.h"
@@ -111,6 +112,13 @@ TEST_F(PrintSessionTest, TheDriverFolderJoinsPathOnce) {
     }
     EXPECT_EQ(PathVariable(), u"C:\\WINDOWS;C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3");
     SetEnvironmentVariableW(u"PATH", nullptr);
+}
+
+TEST_F(PrintSessionTest, TheApplicationApiFlagIsReadAtTheStartOfTheDocument) {
+    SetItemValue(Target().context, 243, 1);
+    ASSERT_TRUE(StartDocument(Target(), nullptr, 1));
+    EXPECT_EQ(Job().apiFlag, 1u);
+    ASSERT_TRUE(EndDocument(Target()));
 }
 
 TEST_F(PrintSessionTest, WithoutThePluginTheDocumentDoesNotStart) {

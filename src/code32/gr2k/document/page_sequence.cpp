@@ -2,6 +2,12 @@
 // and page trailers, in the order the printer expects them.
 #include "gr2k/document/page_sequence.h"
 
+#include "common/devmode/devmode_merge.h"
+#include "common/ini/ini_access.h"
+#include "common/paper/paper_setting_ids.h"
+#include "common/settings/setting_access.h"
+#include "common/system/printer_identity.h"
+#include "common/system/printer_paths.h"
 #include "gr2k/document/output_plugin.h"
 #include "gr2k/document/page_sequence_needs.h"
 #include "gr2k/stream/job_name_packet.h"
@@ -12,6 +18,14 @@ namespace tavl::gr {
 namespace {
 
 constexpr DWORD kDeviceTextMode = 128;
+constexpr uint16_t kApiUseFlag = 243;  // tdmAPIUseFlag
+
+// Whether the device mode's print method is the one the per-printer settings INI holds for the
+// printer (key "PrnMethod" of the printer's section, 0 when missing).
+bool PrintMethodMatchesSettingsIni(PrinterContext* context) {
+    const INT stored = ReadIniInt(GetPrinterName(context), u"PrnMethod", 0, GetSettingsIniPath(context));
+    return stored == static_cast<INT>(GetItemValue(context, paper_setting::kPrnMethod));
+}
 
 bool Continued(const JobState& job) { return (job.jobFlags & job_flag::kContinuedAfterReset) != 0; }
 // The first page of a pass-through job is the application's own: it gets no page framing.
@@ -46,6 +60,13 @@ BOOL StartDocument(const DocumentTarget& target, const WCHAR* documentName, DWOR
     JobState& job = *target.job;
     if (jobId != 0) job.jobId = jobId;
     JobSettingsAtStartDoc(target.context, target.devModeCopy, kStartDocMergeFlags, target.printer, job.jobId);
+    if (target.context) {
+        job.apiFlag = static_cast<DWORD>(GetItemValue(target.context, kApiUseFlag));
+        if (!PrintMethodMatchesSettingsIni(target.context) &&
+            !MergeInputDevMode(target.context, nullptr, kStartDocMergeFlags)) {
+            return FALSE;
+        }
+    }
     if (!Continued(job)) {
         if (!LoadOutputPlugin(target.stream, target.pluginFileName, target.printer)) return FALSE;
         StartPluginJob(target.stream, target.printer, job.jobId);

@@ -25,6 +25,7 @@ struct JobState {
     DWORD emfSpooling;
     char* jobName;      // multibyte job name in the pool, NUL-terminated, or null
     int16_t jobNameLength;
+    DWORD apiFlag;      // setting 243 tdmAPIUseFlag, read at the start of a document
 };
 
 }  // namespace tavl::gr
