@@ -74,7 +74,7 @@ void ReadOsVersion(DeviceRecord* record) {
 // Steps 2 to 8 of enabling: false ends in failure.
 bool CompleteDeviceRecord(DeviceRecord* record, const DEVMODEW* devMode, ULONG patternCount, HSURF* patterns,
                           ULONG gdiInfoSize, GDIINFO* gdiInfo, ULONG devInfoSize, DEVINFO* devInfo) {
-    record->context = OpenPrinterContext(record->printer, nullptr, nullptr, kRendererOpenAccess);
+    record->context = OpenPrinterContext(record->printer, record->printer, nullptr, kRendererOpenAccess);
     if (!record->context) return false;
     if (!MergeInputDevMode(record->context, reinterpret_cast<const DriverDevMode*>(devMode), kRendererMergeFlags))
         return false;
