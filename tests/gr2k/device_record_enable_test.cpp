@@ -7,40 +7,11 @@
 #include "gr2k/device_record.h"
 #include "gr2k/driver_hooks.h"
 #include "gr2k/fixtures/renderer_fixture.h"
-#include "gr2k/renderer_module.h"
-#include "platform/engine_host_control.h"
 
 namespace tavl::gr {
 namespace {
 
-class DeviceRecordEnable : public test::RendererPrinter {
-protected:
-    void SetUp() override {
-        RendererPrinter::SetUp();
-        SetRendererModule(reinterpret_cast<HMODULE>(&moduleStandIn_));
-        palettesBefore_ = engine::LivePaletteCount();
-    }
-    void TearDown() override {
-        SetRendererModule(nullptr);
-        EXPECT_EQ(engine::LivePaletteCount(), palettesBefore_);
-        RendererPrinter::TearDown();
-    }
-    DeviceRecord* Enable(DEVMODEW* devMode) {
-        HSURF patterns[6];
-        for (HSURF& pattern : patterns) pattern = reinterpret_cast<HSURF>(1);
-        DHPDEV device = DrvEnablePDEV(devMode, nullptr, 6, patterns, sizeof gdiInfo_, reinterpret_cast<ULONG*>(&gdiInfo_),
-                                      sizeof devInfo_, &devInfo_, nullptr, nullptr, printer_);
-        if (device) {
-            for (HSURF pattern : patterns) EXPECT_EQ(pattern, nullptr);  // no pattern surfaces offered
-        }
-        return reinterpret_cast<DeviceRecord*>(device);
-    }
-
-    int moduleStandIn_ = 0;
-    size_t palettesBefore_ = 0;
-    GDIINFO gdiInfo_{};
-    DEVINFO devInfo_{};
-};
+using DeviceRecordEnable = test::StaticRenderer;
 
 TEST_F(DeviceRecordEnable, RecordCarriesMagicsContextAndDeviceDescription) {
     DeviceRecord* record = Enable(nullptr);

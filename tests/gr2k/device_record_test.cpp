@@ -7,6 +7,7 @@
 #include "gr2k/device_info.h"
 #include "gr2k/device_record.h"
 #include "gr2k/driver_hooks.h"
+#include "gr2k/fixtures/bare_record.h"
 #include "platform/engine_host_control.h"
 #include "platform/machine_control.h"
 #include "support/test_machine.h"
@@ -14,32 +15,7 @@
 namespace tavl::gr {
 namespace {
 
-// A zero-filled record in its own pool, as DrvEnablePDEV starts one, without a context.
-class BareRecord {
-public:
-    BareRecord() {
-        DeviceMemoryPool* pool = CreateDevicePool();
-        record_ = static_cast<DeviceRecord*>(AllocFromPool(pool, sizeof(DeviceRecord)));
-        std::memset(static_cast<void*>(record_), 0, sizeof(DeviceRecord));
-        record_->pool = pool;
-        record_->headMagic = kDeviceRecordMagic;
-        record_->tailMagic = kDeviceRecordMagic;
-        record_->resolution = 600;
-        record_->page.printableWidthDots = 4800;
-        record_->page.printableLengthDots = 6600;
-        record_->page.printableWidthTenthMm = 2032;
-        record_->page.printableLengthTenthMm = 2794;
-    }
-    ~BareRecord() {
-        if (record_->palette) EngDeletePalette(record_->palette);
-        DestroyDevicePool(record_->pool);
-    }
-    DeviceRecord* operator->() { return record_; }
-    DeviceRecord* get() { return record_; }
-
-private:
-    DeviceRecord* record_;
-};
+using test::BareRecord;
 
 TEST(DevicePool, BlocksAreFreedOneByOneOrAllWithThePool) {
     DeviceMemoryPool* pool = CreateDevicePool();

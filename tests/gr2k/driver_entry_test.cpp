@@ -6,6 +6,7 @@
 
 #include "gr2k/driver_exports.h"
 #include "gr2k/driver_hooks.h"
+#include "gr2k/renderer_module.h"
 #include "platform/kernel32.h"
 
 namespace tavl::gr {
@@ -108,6 +109,16 @@ TEST(DriverEntry, QueryDriverInfoReportsAUserModeDriver) {
     SetLastError(0);
     EXPECT_FALSE(DrvQueryDriverInfo(2, &answer, sizeof answer, &needed));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST(DriverEntry, ProcessAttachKeepsTheModuleHandle) {
+    int module = 0;
+    const auto handle = reinterpret_cast<HMODULE>(&module);
+    EXPECT_TRUE(DllEntryPoint(handle, DLL_PROCESS_ATTACH, nullptr));
+    EXPECT_EQ(GetRendererModule(), handle);
+    EXPECT_TRUE(DllEntryPoint(nullptr, 2, nullptr));  // thread attach: nothing changes
+    EXPECT_EQ(GetRendererModule(), handle);
+    SetRendererModule(nullptr);
 }
 
 }  // namespace
