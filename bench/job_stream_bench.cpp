@@ -7,9 +7,9 @@
 
 #include <chrono>
 #include <cstring>
-#include <memory>
 #include <vector>
 
+#include "gr2k/device_record.h"
 #include "gr2k/stream/output_stream.h"
 
 namespace {
@@ -47,12 +47,14 @@ bool SendPage(OutputStream* stream, const std::vector<uint8_t>& band) {
 }
 
 void BM_RasterPageStreamVersusMemcpy(benchmark::State& state) {
+    // A device record of its own pool, zeroed as DrvEnablePDEV starts one.
     DeviceMemoryPool* pool = CreateDevicePool();
-    JobState job{};
+    auto* record = static_cast<DeviceRecord*>(AllocFromPool(pool, sizeof(DeviceRecord)));
+    std::memset(static_cast<void*>(record), 0, sizeof(DeviceRecord));
+    record->pool = pool;
     uint64_t sent = 0;
-    auto stream = std::make_unique<OutputStream>();
-    stream->owner = &job;
-    stream->pool = pool;
+    OutputStream* stream = &record->stream;
+    stream->owner = record;
     stream->pluginModule = reinterpret_cast<HMODULE>(&sent);
     stream->pluginJob = &sent;
     stream->writeEntry = TakeBytes;
@@ -62,7 +64,7 @@ void BM_RasterPageStreamVersusMemcpy(benchmark::State& state) {
     for (auto _ : state) {
         // Both in every iteration, so that machine noise touches both alike.
         auto start = Clock::now();
-        if (!SendPage(stream.get(), band)) state.SkipWithError("the stream refused the page");
+        if (!SendPage(stream, band)) state.SkipWithError("the stream refused the page");
         streamSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         start = Clock::now();
         size_t at = 0;
@@ -80,7 +82,7 @@ void BM_RasterPageStreamVersusMemcpy(benchmark::State& state) {
     state.counters["memcpy_ms"] = 1000 * copySeconds / n;
     state.counters["ratio"] = streamSeconds / copySeconds;
     state.counters["MB_per_page"] = static_cast<double>(kRows * kRowBytes) / 1e6;
-    FreeStreamBlocks(stream.get());
+    FreeStreamBlocks(stream);
     DestroyDevicePool(pool);
 }
 BENCHMARK(BM_RasterPageStreamVersusMemcpy)->Unit(benchmark::kMillisecond)->Iterations(10);

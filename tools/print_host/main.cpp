@@ -4,7 +4,7 @@
 
 #include "machine_setup.h"
 #include "platform/machine_control.h"
-#include "print_session.h"
+#include "test_page_print.h"
 #include "tool_command_line.h"
 
 namespace {

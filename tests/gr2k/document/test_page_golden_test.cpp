@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "print_session_fixture.h"
+#include "gr2k/document/print_job_fixture.h"
 
 namespace tavl::gr::test {
 namespace {
@@ -20,8 +20,8 @@ std::string ReadGolden() {
     return bytes.str();
 }
 
-TEST_F(PrintSessionTest, TheTestPageJobMatchesTheGolden) {
-    session_.reset();  // the print host opens its own session
+TEST_F(PrintJobTest, TheTestPageJobMatchesTheGolden) {
+    host_.Unload();  // the print host loads the renderer itself
     std::string report;
     ASSERT_TRUE(printhost::PrintTestPage(setup::kSamplePrinterName, kJobFile, report)) << report;
     const std::string job = JobBytes();

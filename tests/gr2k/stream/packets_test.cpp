@@ -15,7 +15,7 @@ std::string Header(PacketType type, uint32_t length) {
 }
 
 TEST_F(StreamTest, AJobNameOf10BytesGivesAJobHeaderPacketOfLength33) {
-    ASSERT_TRUE(WriteJobNamePacket(stream_.get(), "Report.doc", 10));
+    ASSERT_TRUE(WriteJobNamePacket(stream_, "Report.doc", 10));
     EXPECT_EQ(log_.bytes, Header(PacketType::JobHeader, 33) + "@PJL SET JOBNAME = \"Report.doc\"\r\n");
 }
 
@@ -48,9 +48,9 @@ TEST_F(StreamTest, WithoutAModelImageEveryTemplatePacketIsEmpty) {
     PrinterContext context{};  // no model image
     for (PrinterContext* owner : {static_cast<PrinterContext*>(nullptr), &context}) {
         log_.bytes.clear();
-        ASSERT_TRUE(WriteJobHeaderPacket(stream_.get(), owner));
-        ASSERT_TRUE(WritePageHeaderPacket(stream_.get(), owner));
-        ASSERT_TRUE(WritePageTrailerPacket(stream_.get(), owner));
+        ASSERT_TRUE(WriteJobHeaderPacket(stream_, owner));
+        ASSERT_TRUE(WritePageHeaderPacket(stream_, owner));
+        ASSERT_TRUE(WritePageTrailerPacket(stream_, owner));
         EXPECT_EQ(log_.bytes, Header(PacketType::JobHeader, 0) + Header(PacketType::PageHeader, 0) +
                                   Header(PacketType::Separator, 0) + Header(PacketType::PageTrailer, 0));
     }
@@ -58,8 +58,8 @@ TEST_F(StreamTest, WithoutAModelImageEveryTemplatePacketIsEmpty) {
 
 TEST_F(StreamTest, AFailedTemplateWriteAbortsTheJob) {
     log_.acceptLimit = 4;
-    EXPECT_FALSE(WriteJobHeaderPacket(stream_.get(), nullptr));
-    EXPECT_TRUE(job_.jobFlags & job_flag::kOutputAborted);
+    EXPECT_FALSE(WriteJobHeaderPacket(stream_, nullptr));
+    EXPECT_TRUE(record_->jobFlags & kJobOutputAborted);
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "gr2k/fixtures/bare_record.h"
 #include "gr2k/stream/output_stream.h"
 
 namespace tavl::gr::test {
@@ -21,20 +21,14 @@ struct PluginLog {
 class StreamTest : public testing::Test {
 protected:
     void SetUp() override {
-        pool_ = CreateDevicePool();
-        ASSERT_NE(pool_, nullptr);
-        stream_ = std::make_unique<OutputStream>();
-        stream_->owner = &job_;
-        stream_->pool = pool_;
+        stream_ = &record_->stream;
+        stream_->owner = record_.get();
         stream_->pluginModule = reinterpret_cast<HMODULE>(this);  // any non-null module: writes go to the entry
         stream_->pluginJob = &log_;
         stream_->writeEntry = &RecordWrite;
-        ResetOutputStream(stream_.get());
+        ResetOutputStream(stream_);
     }
-    void TearDown() override {
-        FreeStreamBlocks(stream_.get());
-        DestroyDevicePool(pool_);
-    }
+    void TearDown() override { FreeStreamBlocks(stream_); }
 
     static BOOL RecordWrite(HANDLE pluginJob, LPVOID bytes, DWORD count, LPDWORD written) {
         auto* log = static_cast<PluginLog*>(pluginJob);
@@ -51,15 +45,14 @@ protected:
 
     // Reserves n bytes and fills them with a byte value.
     uint8_t* Reserve(size_t n, uint8_t fill = 0x61) {
-        auto* bytes = static_cast<uint8_t*>(ReserveStreamBytes(stream_.get(), n));
+        auto* bytes = static_cast<uint8_t*>(ReserveStreamBytes(stream_, n));
         if (bytes) std::fill(bytes, bytes + n, fill);
         return bytes;
     }
 
-    JobState job_{};
+    tavl::test::BareRecord record_;
     PluginLog log_;
-    DeviceMemoryPool* pool_ = nullptr;
-    std::unique_ptr<OutputStream> stream_;
+    OutputStream* stream_ = nullptr;
 };
 
 }  // namespace tavl::gr::test

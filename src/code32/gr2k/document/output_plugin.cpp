@@ -1,6 +1,7 @@
 // Finding, loading and calling the output plug-in.
 #include "gr2k/document/output_plugin.h"
 
+#include "gr2k/device_record.h"
 #include "platform/kernel32.h"
 #include "platform/processenv.h"
 #include "platform/wide_string.h"
@@ -80,10 +81,11 @@ FARPROC Entry(const OutputStream* stream, const char* name) {
 
 }  // namespace
 
-BOOL BuildPluginPath(DeviceMemoryPool* pool, const WCHAR* pluginFileName, HANDLE printer, WCHAR* path) {
+BOOL BuildPluginPath(DeviceRecord* record, HANDLE printer, WCHAR* path) {
     WCHAR folder[kPluginPathChars] = {};
-    if (!DriverFolder(pool, printer, folder)) return FALSE;
-    AddFolderToPath(pool, folder);
+    if (!DriverFolder(record->pool, printer, folder)) return FALSE;
+    AddFolderToPath(record->pool, folder);
+    const WCHAR* pluginFileName = record->pluginFileName;
     if (!pluginFileName || !pluginFileName[0]) return FALSE;
     if (WideLength(folder) + 1 + WideLength(pluginFileName) >= kPluginPathChars) return FALSE;
     WideCopyN(path, kPluginPathChars, folder);
@@ -92,11 +94,12 @@ BOOL BuildPluginPath(DeviceMemoryPool* pool, const WCHAR* pluginFileName, HANDLE
     return TRUE;
 }
 
-BOOL LoadOutputPlugin(OutputStream* stream, const WCHAR* pluginFileName, HANDLE printer) {
+BOOL LoadOutputPlugin(DeviceRecord* record) {
+    OutputStream* stream = &record->stream;
     WCHAR path[kPluginPathChars] = {};
     stream->pluginModule = nullptr;
     stream->writeEntry = nullptr;
-    if (!BuildPluginPath(stream->pool, pluginFileName, printer, path)) return FALSE;
+    if (!BuildPluginPath(record, record->printer, path)) return FALSE;
     stream->pluginModule = LoadLibraryW(path);
     if (!stream->pluginModule) return FALSE;
     stream->writeEntry = reinterpret_cast<PluginWriteEntry>(GetProcAddress(stream->pluginModule, plugin_entry::kWritePrinter));

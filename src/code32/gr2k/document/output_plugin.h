@@ -22,12 +22,15 @@ constexpr char kClose[] = "DrvSplClose";
 using PluginStartDocEntry = HANDLE (*)(HANDLE printer, DWORD jobId);
 using PluginJobEntry = BOOL (*)(HANDLE pluginJob);
 
-// Fills path with the plug-in's full path: the printer driver's folder and the plug-in file name.
-// Adds the driver folder to the process's "PATH" when it is not in it yet.
-BOOL BuildPluginPath(DeviceMemoryPool* pool, const WCHAR* pluginFileName, HANDLE printer, WCHAR* path);
+struct DeviceRecord;
 
-// Loads the plug-in into the stream's plug-in fields and looks up its write entry; FALSE leaves no module.
-BOOL LoadOutputPlugin(OutputStream* stream, const WCHAR* pluginFileName, HANDLE printer);
+// Fills path (260 characters) with the plug-in's full path: the printer driver's folder and the
+// record's plug-in file name. Adds the driver folder to the process's "PATH" when it is not in it yet.
+BOOL BuildPluginPath(DeviceRecord* record, HANDLE printer, WCHAR* path);
+
+// Loads the record's plug-in into its stream's plug-in fields and looks up the write entry; FALSE
+// leaves no module.
+BOOL LoadOutputPlugin(DeviceRecord* record);
 // Starts the plug-in job ("DrvSplStartDocEx", else "DrvSplStartDoc"); without either the job stays 0.
 void StartPluginJob(OutputStream* stream, HANDLE printer, DWORD jobId);
 // Calls a job entry of the plug-in by name; a missing entry is skipped.

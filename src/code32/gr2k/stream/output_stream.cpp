@@ -1,6 +1,8 @@
 // The block chain of the output stream: reservations, block changes and flushing.
 #include "gr2k/stream/output_stream.h"
 
+#include "gr2k/device_memory_pool.h"
+#include "gr2k/device_record.h"
 #include "gr2k/stream/stream_packet.h"
 
 namespace tavl::gr {
@@ -17,18 +19,18 @@ StreamBlock* NewBlock(DeviceMemoryPool* pool, size_t dataSize) {
     if (!memory) return nullptr;
     auto* block = static_cast<StreamBlock*>(memory);
     block->next = nullptr;
-    block->writePosition = block->Data();
-    block->end = block->Data() + dataSize;
+    block->writePosition = BlockData(block);
+    block->end = BlockData(block) + dataSize;
     return block;
 }
 
 }  // namespace
 
 void ResetOutputStream(OutputStream* stream) {
-    StreamBlock& first = stream->firstBlock.header;
+    StreamBlock& first = stream->firstBlock;
     first.next = nullptr;
-    first.writePosition = stream->firstBlock.data;
-    first.end = stream->firstBlock.data + kStreamBlockBytes;
+    first.writePosition = stream->firstBlockData;
+    first.end = stream->firstBlockData + kStreamBlockBytes;
     stream->head = stream->tail = &first;
     stream->pendingBytes = 0;
     stream->recordCount = 0;
@@ -39,7 +41,7 @@ void* ReserveStreamBytes(OutputStream* stream, size_t n) {
     // A request that does not fit with at least one byte to spare starts a new block.
     if (n >= static_cast<size_t>(stream->tail->end - stream->tail->writePosition)) {
         if (stream->pendingBytes > kFlushThreshold && !FlushOutputStream(stream)) return nullptr;
-        StreamBlock* block = NewBlock(stream->pool, BlockDataSize(n));
+        StreamBlock* block = NewBlock(stream->owner->pool, BlockDataSize(n));
         if (!block) return nullptr;
         stream->tail->next = block;
         stream->tail = block;
@@ -53,18 +55,18 @@ void* ReserveStreamBytes(OutputStream* stream, size_t n) {
 
 void CommitRecordEnd(OutputStream* stream, void* end) {
     StreamBlock* tail = stream->tail;
-    const size_t used = static_cast<size_t>(static_cast<uint8_t*>(end) - tail->Data());
-    tail->writePosition = tail->Data() + ((used + 3) & ~size_t{3});
+    const size_t used = static_cast<size_t>(static_cast<uint8_t*>(end) - BlockData(tail));
+    tail->writePosition = BlockData(tail) + ((used + 3) & ~size_t{3});
 }
 
 BOOL WriteCommandBlocks(OutputStream* stream) {
     // The first page of a pass-through job is the application's own: its records are dropped.
     if (stream->owner->passThrough && stream->owner->pageCount == 1) return TRUE;
     for (StreamBlock* block = stream->head; block; block = block->next) {
-        const auto length = static_cast<uint32_t>(block->writePosition - block->Data());
+        const auto length = static_cast<uint32_t>(block->writePosition - BlockData(block));
         const StreamPacketHeader header = MakePacketHeader(PacketType::CommandBlock, length);
         if (!WriteToPlugin(stream, header.bytes, sizeof header.bytes)) return FALSE;
-        if (!WriteToPlugin(stream, block->Data(), length)) return FALSE;
+        if (!WriteToPlugin(stream, BlockData(block), length)) return FALSE;
     }
     return TRUE;
 }
@@ -74,7 +76,7 @@ void FreeStreamBlocks(OutputStream* stream) {
     stream->head->next = nullptr;
     while (block) {
         StreamBlock* next = block->next;
-        FreeToPool(stream->pool, block);
+        FreeToPool(stream->owner->pool, block);
         block = next;
     }
 }
@@ -95,7 +97,7 @@ BOOL WriteToPlugin(OutputStream* stream, const void* bytes, size_t n) {
             DWORD written = 0;
             if (!stream->writeEntry(stream->pluginJob, const_cast<uint8_t*>(next), piece, &written) ||
                 written != piece) {
-                stream->owner->jobFlags |= job_flag::kOutputAborted;
+                stream->owner->jobFlags |= kJobOutputAborted;
                 return FALSE;
             }
         }

@@ -1,50 +1,21 @@
-// The output stream of a device record: the block chain of command records and its flushing
-// through the output plug-in's write entry.
+// The operations of a device record's output stream: reservations in the block chain and flushing
+// through the output plug-in's write entry. The stream's fields are in gr2k/output_stream.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "gr2k/stream/job_state.h"
-#include "gr2k/stream/stream_needs.h"
-#include "platform/win_types.h"
+#include "gr2k/output_stream.h"
 
 namespace tavl::gr {
 
-constexpr uint32_t kStreamBlockBytes = 10240;       // data area of the inline block and the unit of others
-constexpr uint32_t kFlushThreshold = 0x100000;      // pending bytes above which a block change flushes
-constexpr uint32_t kPluginWriteBytes = 4096;        // the most bytes one plug-in write takes
+inline constexpr uint32_t kFlushThreshold = 0x100000;  // pending bytes above which a block change flushes
+inline constexpr uint32_t kPluginWriteBytes = 4096;    // the most bytes one plug-in write takes
 
-// The output plug-in's write entry "DrvSplWritePrinter".
-using PluginWriteEntry = BOOL (*)(HANDLE pluginJob, LPVOID bytes, DWORD count, LPDWORD written);
-
-// A block of the chain: its header, then its data area.
-struct StreamBlock {
-    StreamBlock* next;
-    uint8_t* writePosition;
-    uint8_t* end;
-    uint8_t* Data() { return reinterpret_cast<uint8_t*>(this + 1); }
-};
-
-struct InlineStreamBlock {
-    StreamBlock header;
-    alignas(8) uint8_t data[kStreamBlockBytes];
-};
-static_assert(offsetof(InlineStreamBlock, data) == sizeof(StreamBlock));
-
-struct OutputStream {
-    HANDLE ownerHandle;           // the printer handle of the owning device record
-    JobState* owner;              // the job of the owning device record
-    DeviceMemoryPool* pool;       // the owning device record's pool
-    InlineStreamBlock firstBlock;
-    StreamBlock* head;
-    StreamBlock* tail;
-    DWORD pendingBytes;
-    INT recordCount;
-    HMODULE pluginModule;
-    HANDLE pluginJob;
-    PluginWriteEntry writeEntry;
-};
+// The data area behind a block's header.
+inline uint8_t* BlockData(StreamBlock* block) { return reinterpret_cast<uint8_t*>(block + 1); }
+static_assert(offsetof(OutputStream, firstBlockData) == offsetof(OutputStream, firstBlock) + sizeof(StreamBlock),
+              "the inline block's data follows its header");
 
 // Head and tail become the inline block, emptied; the counts start at 0.
 void ResetOutputStream(OutputStream* stream);

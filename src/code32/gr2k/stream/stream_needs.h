@@ -1,8 +1,6 @@
-// Operations of the device record's memory pool and of the job header templates that the output
-// stream calls; their own areas are not built yet.
+// The template expander of the job settings that the template packets call; its own area is not
+// built yet.
 #pragma once
-
-#include <cstddef>
 
 #include "common/model_image/model_image.h"
 #include "platform/win_types.h"
@@ -12,15 +10,6 @@ struct PrinterContext;
 }
 
 namespace tavl::gr {
-
-// The device record's pool: every allocation of a job comes from it and goes with it.
-struct DeviceMemoryPool;
-DeviceMemoryPool* CreateDevicePool();
-// Address of size uninitialised bytes, or null when memory is short.
-void* AllocFromPool(DeviceMemoryPool* pool, size_t size);
-// Frees a block of the pool; an address not in the pool is ignored.
-void FreeToPool(DeviceMemoryPool* pool, void* address);
-void DestroyDevicePool(DeviceMemoryPool* pool);
 
 // Expands a command template of the model image. Without a buffer (size pass) it stores the byte
 // count in *size and returns 1 when it is positive; with one it writes the text and a terminating

@@ -5,6 +5,8 @@
 
 #include "common/context/printer_context.h"
 #include "common/model_image/model_image.h"
+#include "gr2k/device_record.h"
+#include "gr2k/stream/stream_needs.h"
 
 namespace tavl::gr {
 namespace {
@@ -26,7 +28,7 @@ BOOL WriteTemplatePacket(OutputStream* stream, PrinterContext* context, PacketTy
     if (templateRecord && ExpandCommandTemplate(context, templateRecord, FALSE, nullptr, &size) < 0) return FALSE;
     if (size > UINT32_MAX - kPacketBufferExtra) return FALSE;
 
-    auto* buffer = static_cast<uint8_t*>(AllocFromPool(stream->pool, size + kPacketBufferExtra));
+    auto* buffer = static_cast<uint8_t*>(AllocFromPool(stream->owner->pool, size + kPacketBufferExtra));
     if (!buffer) return FALSE;
     const StreamPacketHeader header = MakePacketHeader(type, size);
     std::memcpy(buffer, header.bytes, sizeof header.bytes);
@@ -39,7 +41,7 @@ BOOL WriteTemplatePacket(OutputStream* stream, PrinterContext* context, PacketTy
         result = expanded >= 0 && filled <= size;
     }
     if (result) result = WriteToPlugin(stream, buffer, kPacketHeaderBytes + size);
-    FreeToPool(stream->pool, buffer);
+    FreeToPool(stream->owner->pool, buffer);
     return result;
 }
 

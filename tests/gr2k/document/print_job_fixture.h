@@ -1,46 +1,50 @@
-// The sample printer in a fresh machine, a print session on it and the job file its plug-in writes.
+// The sample printer in a fresh machine, its installed renderer driven through the engine host,
+// and the job file its output plug-in writes.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
+#include "gr2k/device_record.h"
+#include "gr2k/fixtures/renderer_fixture.h"
 #include "job_stream_decoder.h"
-#include "machine_setup.h"
+#include "platform/engine_host_control.h"
 #include "platform/kernel32.h"
 #include "platform/machine_control.h"
-#include "print_session.h"
-#include "support/test_machine.h"
+#include "test_page_print.h"
 
 namespace tavl::gr::test {
 
 constexpr char16_t kJobFile[] = u"C:\\job.tavl";
 
-class PrintSessionTest : public testing::Test {
+class PrintJobTest : public tavl::test::RendererPrinter {
 protected:
     void SetUp() override {
-        std::string report;
-        ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
+        RendererPrinter::SetUp();
         ASSERT_TRUE(printhost::SetPluginJobFile(kJobFile));
         // The job header's date and time come from the test clock.
         machine::SetLocalTime(SYSTEMTIME{2026, 3, 1, 2, 9, 30, 15, 0});
-        session_ = std::make_unique<printhost::PrintSession>(setup::kSamplePrinterName);
-        ASSERT_TRUE(session_->Ready());
+        ASSERT_TRUE(host_.Load(printhost::RendererPath(setup::kSamplePrinterName))) << GetLastError();
     }
     void TearDown() override {
-        session_.reset();
+        host_.Unload();
         machine::UseRealClock();
+        RendererPrinter::TearDown();
     }
-
+    // Enables the device for the context's device mode with the settings changed.
+    void Enable(std::initializer_list<std::pair<uint16_t, LONG_PTR>> settings = {}) {
+        DriverDevModeBlock devMode = DevModeWith(settings);
+        ASSERT_TRUE(host_.EnablePDEV(AsDevMode(devMode), printer_, setup::kSamplePrinterName));
+        ASSERT_TRUE(host_.EnableSurface());
+    }
     void SetWriteLimit(int bytes) {
         const std::string digits = std::to_string(bytes);
         const std::u16string value(digits.begin(), digits.end());
         ASSERT_TRUE(WritePrivateProfileStringW(printhost::kPluginSection, printhost::kPluginWriteLimitKey, value.c_str(),
                                                printhost::PluginIniPath().c_str()));
     }
-    const DocumentTarget& Target() const { return session_->Target(); }
-    JobState& Job() { return session_->Job(); }
+    DeviceRecord* Record() const { return reinterpret_cast<DeviceRecord*>(host_.Device()); }
     std::string JobBytes() const { return machine_.ReadHostFile(kJobFile); }
     // The job file read back; every job the tests make must decode.
     decoder::DecodeResult DecodedJob() const {
@@ -49,8 +53,7 @@ protected:
         return result;
     }
 
-    tavl::test::TestMachine machine_;
-    std::unique_ptr<printhost::PrintSession> session_;
+    engine::EngineHost host_;
 };
 
 }  // namespace tavl::gr::test
