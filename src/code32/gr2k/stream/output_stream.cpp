@@ -38,6 +38,9 @@ void ResetOutputStream(OutputStream* stream) {
 
 void* ReserveStreamBytes(OutputStream* stream, size_t n) {
     if (n > kMaxReservation) return nullptr;
+    // A record's stream is zeroed until its first page resets it; a page sent without being
+    // started reserves into the inline block all the same.
+    if (!stream->tail) ResetOutputStream(stream);
     // A request that does not fit with at least one byte to spare starts a new block.
     if (n >= static_cast<size_t>(stream->tail->end - stream->tail->writePosition)) {
         if (stream->pendingBytes > kFlushThreshold && !FlushOutputStream(stream)) return nullptr;
