@@ -9,6 +9,8 @@
 #include "platform/kernel32.h"
 #include "platform/winddiui.h"
 #include "platform/winspool.h"
+#include "common/files/settings_folders.h"
+#include "common/system/printer_paths.h"
 #include "support/emulated_users.h"
 #include "ui2k/sample_printer_fixture.h"
 
@@ -89,6 +91,37 @@ TEST_F(ConvertDevMode, ConversionCopiesThePrintersSettings) {
     LONG needed = kFullDevModeSize;
     ASSERT_TRUE(convert_(Name(), Current(), target, &needed, CDM_CONVERT));
     EXPECT_EQ(output, current_);
+}
+
+// The first conversion on a printer with machine settings repairs the settings root's security: the
+// administrators own it and every user may add files, but no standard user deletes another user's files.
+TEST_F(ConvertDevMode, RepairOfTheSettingsRootKeepsItClosedToOtherUsers) {
+    ASSERT_TRUE(CreateProfiles({kAlice, kBob}));
+    WCHAR settingsIni[260] = {};
+    ASSERT_TRUE(BuildSettingsIniPath(settingsIni, 260, 0, printer_));
+    ASSERT_TRUE(machine_.WriteHostFile(settingsIni, "[Printer]\r\n"));
+    WCHAR root[260] = {};
+    ASSERT_GT(GetSettingsRootDirectory(root, 260), 0u);
+    const std::u16string alicesFile = std::u16string(root) + u"\\alice.tst";
+
+    ActAs(kAlice);
+    const HANDLE file = CreateFileW(alicesFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+
+    ActAs(kAdministrator);
+    std::vector<BYTE> output(kFullDevModeSize);
+    DEVMODEW* target = reinterpret_cast<DEVMODEW*>(output.data());
+    target->dmSize = sizeof(DEVMODEW);
+    target->dmDriverExtra = static_cast<WORD>(kFullDevModeSize - sizeof(DEVMODEW));
+    LONG needed = kFullDevModeSize;
+    ASSERT_TRUE(convert_(Name(), Current(), target, &needed, CDM_CONVERT));
+
+    ActAs(kBob);
+    EXPECT_FALSE(DeleteFileW(alicesFile.c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    ActAs(kAdministrator);
 }
 
 }  // namespace
