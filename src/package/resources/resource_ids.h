@@ -45,6 +45,11 @@
 #define IDS_PAPER_SIZE_MARK 753
 #define IDS_STATUS_QUERYING 7001
 
+// The header and footer page texts of the help-named string DLL.
+#define IDS_PAGE_FORM_NUMBER 27392
+#define IDS_PAGE_FORM_NUMBER_OF 27393
+#define IDS_PAGE_FORM_DASHED 27394
+
 // The status dialog and its message control.
 #define IDD_DLG_STATUS 4000
 #define IDC_STATUS_MESSAGE 5005
