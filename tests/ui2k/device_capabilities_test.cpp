@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/advapi32.h"
@@ -85,6 +86,36 @@ TEST_F(DeviceCapabilities, ExtentsAreTheModelsCustomSizeLimits) {
     EXPECT_EQ(packedMaximum, MAKELONG(maximum.x, maximum.y));
     EXPECT_GT(maximum.x, minimum.x);
     EXPECT_GT(maximum.y, minimum.y);
+}
+
+// The names of a list, one fixed-width entry per item, as strings.
+std::vector<std::u16string> Names(WORD code, size_t chars) {
+    const int count = Ask(code);
+    if (count <= 0) return {};
+    std::vector<WCHAR> entries(static_cast<size_t>(count) * chars);
+    if (Ask(code, entries.data()) != count) return {};
+    std::vector<std::u16string> names;
+    for (int i = 0; i < count; ++i) {
+        const WCHAR* entry = &entries[static_cast<size_t>(i) * chars];
+        names.emplace_back(entry, std::u16string_view(entry, chars).find(u'\0') == std::u16string_view::npos
+                                      ? chars
+                                      : std::u16string_view(entry, chars).find(u'\0'));
+    }
+    return names;
+}
+
+// In the language of the printer's language resource DLL (English or Japanese).
+TEST_F(DeviceCapabilities, NameListsComeFromTheLanguageResourceDll) {
+    using NameList = std::vector<std::u16string>;
+    const NameList papers = Names(DC_PAPERNAMES, 64);
+    const NameList bins = Names(DC_BINNAMES, 24);
+    const bool english = !papers.empty() && papers.back() == u"Legal";
+    const NameList englishPapers{u"A3", u"A4", u"A5", u"B4", u"B5", u"Letter", u"Legal"};
+    const NameList japanesePapers{u"A3", u"A4", u"A5", u"B4", u"B5", u"レター", u"リーガル"};
+    const NameList englishBins{u"Automatic", u"Tray 1", u"Manual Feed"};
+    const NameList japaneseBins{u"自動選択", u"トレイ 1", u"手差し"};
+    EXPECT_EQ(papers, english ? englishPapers : japanesePapers);
+    EXPECT_EQ(bins, english ? englishBins : japaneseBins);
 }
 
 TEST_F(DeviceCapabilities, PersonalityWritesTheLanguageNameOnlyIntoAGivenBuffer) {
