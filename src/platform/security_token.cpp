@@ -37,6 +37,10 @@ BOOL HandOut(std::shared_ptr<TokenObject> token, PHANDLE result) {
 
 std::shared_ptr<TokenObject> LookupToken(HANDLE handle) { return LookupHandle<TokenObject>(handle); }
 
+void ImpersonateUser(const std::u16string& userName, bool administrator) {
+    threadImpersonation = Impersonation{SecurityImpersonation, userName, administrator};
+}
+
 machine::User EffectiveUser() {
     if (!threadImpersonation) return Answers().user;
     return machine::User{threadImpersonation->userName, threadImpersonation->administrator};

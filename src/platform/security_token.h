@@ -30,6 +30,8 @@ private:
 
 // The token behind a handle; null when the handle is not a token.
 std::shared_ptr<TokenObject> LookupToken(HANDLE handle);
+// The calling thread impersonates the user (at the impersonation level) until RevertToSelf.
+void ImpersonateUser(const std::u16string& userName, bool administrator);
 // The user the calling thread acts as: its impersonation's user, else the machine's user.
 machine::User EffectiveUser();
 

@@ -33,7 +33,10 @@ struct ExportCase {
 
 TEST(Exports, EachDriverLibraryExportsExactlyItsEntryPoints) {
     const ExportCase cases[] = {
-        {"libtavlui.so", {}},
+        {"libtavlui.so",
+         {"DevQueryPrintEx", "DllInitialize", "DrvAdvancedDocumentProperties", "DrvConvertDevMode",
+          "DrvDeviceCapabilities", "DrvDevicePropertySheets", "DrvDocumentEvent", "DrvDocumentProperties",
+          "DrvDocumentPropertySheets", "DrvPrinterEvent", "DrvUpgradePrinter", "PrinterProperties"}},
         {"libtavlgr.so", {"DllEntryPoint", "DrvEnableDriver", "DrvQueryDriverInfo", "DrvDisableDriver"}},
         {"libtavlexc.so", {}},
     };

@@ -6,6 +6,19 @@
 #define WS_CAPTION 0x00C00000L
 #define DS_MODALFRAME 0x80L
 
+// Strings: the names of the sample model's paper sources and paper sizes, as its options name them.
+#define IDS_OPTION_SOURCE_AUTO 1
+#define IDS_OPTION_SOURCE_TRAY1 2
+#define IDS_OPTION_SOURCE_TRAY2 3
+#define IDS_OPTION_SOURCE_MANUAL 4
+#define IDS_OPTION_PAPER_A3 40
+#define IDS_OPTION_PAPER_A4 41
+#define IDS_OPTION_PAPER_A5 42
+#define IDS_OPTION_PAPER_B4 45
+#define IDS_OPTION_PAPER_B5 46
+#define IDS_OPTION_PAPER_LETTER 48
+#define IDS_OPTION_PAPER_LEGAL 49
+
 // Strings: the ten user paper sizes, the unit names, the messages and the status text.
 #define IDS_USER_SIZE_1 109
 #define IDS_USER_SIZE_2 110
@@ -44,6 +57,11 @@
 #define IDS_PAPER_SIZE_COVER 752
 #define IDS_PAPER_SIZE_MARK 753
 #define IDS_STATUS_QUERYING 7001
+
+// The header and footer page texts of the help-named string DLL.
+#define IDS_PAGE_FORM_NUMBER 27392
+#define IDS_PAGE_FORM_NUMBER_OF 27393
+#define IDS_PAGE_FORM_DASHED 27394
 
 // The status dialog and its message control.
 #define IDD_DLG_STATUS 4000

@@ -79,7 +79,8 @@ TEST_F(CapabilityNames, AnExpandedCustomSizeNameIsCutToItsEntry) {
     Slot().length = 13200;
     std::vector<char16_t> buffer = Entries(kBinNameChars);
     ASSERT_EQ(GetDevCapsBinNames(Context(), buffer.data(), kBinNameChars, 13), 2);
-    EXPECT_EQ(Entry(buffer, 0, kBinNameChars), std::u16string(kBinNameChars, u'\0'));
+    const std::u16string tray = u"Tray 1";  // the language resource DLL's name of option 2
+    EXPECT_EQ(Entry(buffer, 0, kBinNameChars), tray + std::u16string(kBinNameChars - tray.size(), u'\0'));
     const std::u16string expected = u"A custom paper name much";
     EXPECT_EQ(Entry(buffer, 1, kBinNameChars), expected.substr(0, kBinNameChars - 1) + u'\0');
     ExpectTailUntouched(buffer, kBinNameChars);

@@ -42,6 +42,7 @@ constexpr PackageFile kBuiltFiles[] = {
     {Source::PackageFiles, "TVK7K1us.DLL", u"TVK7K1us.DLL"},
     {Source::PackageFiles, "TVK7K1jp.DLL", u"TVK7K1jp.DLL"},
     {Source::PackageFiles, "TVK7C1XX.DLL", u"TVK7C1XX.DLL"},
+    {Source::PackageFiles, "TVK8KSus.dll", u"TVK8KSus.dll"},
 };
 
 struct CopyRow {

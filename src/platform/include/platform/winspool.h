@@ -164,4 +164,10 @@ WINAPI_EXPORT DWORD SetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR v
 WINAPI_EXPORT DWORD DeletePrinterDataW(HANDLE printer, LPWSTR valueName);
 WINAPI_EXPORT DWORD DeletePrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName);
 
+// Answered by the printer's interface DLL (its driver's configuration file): see spooler_ui_calls.cpp.
+WINAPI_EXPORT LONG DocumentPropertiesW(HWND window, HANDLE printer, LPWSTR deviceName, DEVMODEW* output,
+                                       DEVMODEW* input, DWORD mode);
+WINAPI_EXPORT int DeviceCapabilitiesW(LPCWSTR device, LPCWSTR port, WORD capability, LPWSTR output,
+                                      const DEVMODEW* devmode);
+
 }  // extern "C"

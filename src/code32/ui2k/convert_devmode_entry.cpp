@@ -1,0 +1,160 @@
+// DrvConvertDevMode: the spooler's device-mode conversions, with the install work a driver default
+// or a first conversion of the printer's stored default brings along.
+#include "ui2k/convert_devmode_entry.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "common/context/printer_context.h"
+#include "common/context/printer_context_open.h"
+#include "common/devmode/devmode_conversion.h"
+#include "common/devmode/devmode_defaults.h"
+#include "common/devmode/devmode_layout.h"
+#include "common/devmode/devmode_merge.h"
+#include "common/devmode/devmode_steps.h"
+#include "common/feature_modules/model_feature_hooks.h"
+#include "common/files/file_ops.h"
+#include "common/files/settings_folders.h"
+#include "common/availability/print_notification.h"
+#include "common/settings/setting_access.h"
+#include "common/settings_files/user_list_files.h"
+#include "common/settings_store/setting_persistence.h"
+#include "common/system/printer_data.h"
+#include "common/system/printer_paths.h"
+#include "common/system/settings_mutex.h"
+#include "platform/winddiui.h"
+#include "ui2k/entry_scopes.h"
+#include "ui2k/ui_entry_needs.h"
+
+namespace tavl {
+
+namespace {
+
+constexpr uint16_t kContextKindForConversion = 0x300;  // full context, no mutex, no administrator test
+constexpr uint16_t kSettingCustomFunc1 = 1297;         // wdmCustomFunc1
+constexpr uint32_t kModelFilesFromConversion = 4096;
+constexpr int kCategoryPrinter = 2;
+constexpr uint32_t kSaveForced = 0x80000004;
+constexpr uint32_t kMergeStoredDefault = 0x4000008;
+
+// Install types of the install record.
+constexpr int kInstallFull = 1;
+constexpr int kInstallUpdate = 2;
+constexpr int kInstallPending = 3;
+// Install-record scopes: the machine's settings INI, or the first install's (scope 2).
+constexpr int kScopeMachine = 0;
+constexpr int kScopeFirstInstall = 2;
+
+// Types of InstallPrinterSettings.
+constexpr int kInstallDriverDefault = 0;
+constexpr int kInstallPendingIni = 5;
+
+PrinterContext* OpenConversionContext(HANDLE printer) {
+    return OpenPrinterContextEx(printer, printer, nullptr, kContextKindForConversion, kAccessPropertySheets);
+}
+
+void CopyContextDevModeTo(const PrinterContext* context, DEVMODEW* output) {
+    if (output) std::memcpy(output, context->devMode->bytes, GetFullDevModeSize());
+}
+
+// The driver's default device mode for the spooler: taken from an installed printer's settings, or
+// installed now under the settings mutex.
+int WriteDriverDefault(const WCHAR* printerName, DEVMODEW* output) {
+    const OwnedPrinter printer = OpenPrinterForInstall(printerName);
+    if (!printer) return 0;
+    InstallInProgressScope installing;
+    if (IsBatchInstallDone(printer.Get(), nullptr) && HasPrinterDefaultDevMode(printer.Get())) {
+        const OwnedContext context(OpenConversionContext(printer.Get()));
+        if (!context) return 0;
+        BuildDefaultDevMode(context.Get());
+        CopyContextDevModeTo(context.Get(), output);
+        return 1;
+    }
+    LockSettings(nullptr);
+    const bool installed = InstallPrinterSettings(printer.Get(), output, kInstallDriverDefault);
+    UnlockSettings(nullptr);
+    if (!installed) return 0;
+    installing.End();
+    const bool clientSide = std::u16string_view(printerName).find(u"\\Client") != std::u16string_view::npos;
+    return WriteInstallRecord(printer.Get(), kInstallFull, clientSide ? kScopeMachine : kScopeFirstInstall) ? 1 : 0;
+}
+
+// wdmCustomFunc1 back to its compiled default, saved with the printer-level settings.
+void ResetCustomFunctionAndSave(HANDLE printer, PrinterContext* context) {
+    QueryFeatureModuleFlag(context);
+    SetItemValue(context, kSettingCustomFunc1, static_cast<LONG_PTR>(GetImageItemDefault(context, kSettingCustomFunc1)));
+    SaveAllSettings(printer, context, kCategoryPrinter, kSaveForced);
+}
+
+void RunPrintNotificationIfModelAsks(PrinterContext* context, uint32_t mode) {
+    if (QueryModelFeature(context, kFeaturePrintNotification, nullptr)) QueryPrintNotification(context, mode);
+}
+
+// The install work of a conversion of the printer's stored default, by how old the input is;
+// the install type for the record, or 0 when a step failed.
+int InstallForConversion(HANDLE printer, const WCHAR* printerName, PrinterContext* context, int version,
+                         DEVMODEW* input, DEVMODEW* output) {
+    if (HasPendingInstallSettings(printerName) || HasPendingModelInstallSettings(printerName, printer)) {
+        return InstallPrinterSettings(printer, output, kInstallPendingIni) ? kInstallPending : 0;
+    }
+    if (version == 1) {
+        UpdateModelDatabase(context);
+        if (output) std::memcpy(context->devMode->bytes, output, GetFullDevModeSize());
+        InstallModelFiles(context, kModelFilesFromConversion);
+        ResetCustomFunctionAndSave(printer, context);
+        UpgradeDevModeVersion(input, context);
+        RunPrintNotificationIfModelAsks(context, 1);
+        MergeInputDevMode(context, nullptr, kMergeStoredDefault);
+        RefreshUserLists(printer, context);
+        CopyContextDevModeTo(context, output);
+        CopyModelDefaultLists(printer, 0, 1, context);
+        RepairSettingsSecurity(context);
+        return kInstallUpdate;
+    }
+    if (version == 2) {
+        if (!InstallPrinterSettings(printer, output, kInstallFull)) return 0;
+        if (output) {
+            BuildDefaultDevMode(context);
+            RunPrintNotificationIfModelAsks(context, 0);
+            CopyContextDevModeTo(context, output);
+        }
+        return kInstallFull;
+    }
+    UpdateModelDatabase(context);
+    InstallModelFiles(context, kModelFilesFromConversion);
+    CopyModelDefaultLists(printer, 0, 1, context);
+    ResetCustomFunctionAndSave(printer, context);
+    RepairSettingsSecurity(context);
+    return kInstallUpdate;
+}
+
+// After a plain conversion: the first conversion of a printer with machine settings runs the
+// install work its stored default needs.
+BOOL FinishConversion(const WCHAR* printerName, DEVMODEW* input, DEVMODEW* output) {
+    const int version = CheckDevModeVersion(input);
+    const OwnedPrinter printer = OpenPrinterForInstall(printerName);
+    if (!printer) return FALSE;
+    WCHAR settingsIni[kPathChars] = {};
+    if (BuildSettingsIniPath(settingsIni, kPathChars, 0, printer.Get()) && !FileExists(settingsIni)) return TRUE;
+
+    InstallInProgressScope installing;
+    const OwnedContext context(OpenConversionContext(printer.Get()));
+    if (!context) return FALSE;
+    SyncJobControlAtInstall(context.Get());
+    StorePrinterNameValue(printer.Get());
+    const int installType = InstallForConversion(printer.Get(), printerName, context.Get(), version, input, output);
+    if (installType == 0) return FALSE;
+    installing.End();
+    return WriteInstallRecord(printer.Get(), installType, kScopeMachine) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+BOOL ConvertDevModeEntry(const WCHAR* printerName, DEVMODEW* input, DEVMODEW* output, DWORD* needed, DWORD mode) {
+    const int status = ConvertDevModeForSpooler(printerName, input, output, needed, mode);
+    if (mode == CDM_DRIVER_DEFAULT && status == 2) return WriteDriverDefault(printerName, output) == 1;
+    if (mode == CDM_CONVERT && status == 1) return FinishConversion(printerName, input, output);
+    return status == 1;
+}
+
+}  // namespace tavl

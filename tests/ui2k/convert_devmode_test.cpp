@@ -1,0 +1,128 @@
+// DrvConvertDevMode of tavlui on the sample printer: the conversion worker's status decides the
+// answer, and a conversion of the printer's stored default runs the install work it needs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/devmode.h"
+#include "platform/kernel32.h"
+#include "platform/winddiui.h"
+#include "platform/winspool.h"
+#include "common/files/settings_folders.h"
+#include "common/system/printer_paths.h"
+#include "support/emulated_users.h"
+#include "ui2k/sample_printer_fixture.h"
+
+namespace tavl::test {
+namespace {
+
+constexpr DWORD kFullDevModeSize = 1236;
+constexpr DWORD kNoBuffer = 0xFFFFFFFF;  // the case passes a null output
+using ConvertEntry = BOOL (*)(LPWSTR, DEVMODEW*, DEVMODEW*, LONG*, DWORD);
+using PropertiesEntry = LONG (*)(HWND, HANDLE, LPWSTR, DEVMODEW*, DEVMODEW*, DWORD);
+
+class ConvertDevMode : public SamplePrinter {
+protected:
+    void SetUp() override {
+        SamplePrinter::SetUp();
+        convert_ = UiEntry<ConvertEntry>("DrvConvertDevMode");
+        ASSERT_NE(convert_, nullptr);
+        const auto properties = UiEntry<PropertiesEntry>("DrvDocumentProperties");
+        ASSERT_NE(properties, nullptr);
+        current_.resize(kFullDevModeSize);
+        ASSERT_EQ(properties(nullptr, printer_, Name(), Current(), nullptr, DM_OUT_BUFFER), 1);
+    }
+    DEVMODEW* Current() { return reinterpret_cast<DEVMODEW*>(current_.data()); }
+
+    ConvertEntry convert_ = nullptr;
+    std::vector<BYTE> current_;
+};
+
+struct ConvertCase {
+    const char* what;
+    DWORD mode;
+    bool withInput;
+    DWORD outputSize;  // bytes of the output buffer and of *needed; kNoBuffer: null output
+    BOOL answer;
+    DWORD error;       // the last error of a refusal
+    LONG needed;       // *needed afterwards
+};
+
+constexpr ConvertCase kCases[] = {
+    {"convert into the same sizes", CDM_CONVERT, true, kFullDevModeSize, TRUE, 0, kFullDevModeSize},
+    {"convert into a short buffer", CDM_CONVERT, true, 100, FALSE, ERROR_INVALID_PARAMETER, 100},
+    {"convert without an input", CDM_CONVERT, false, kFullDevModeSize, FALSE, ERROR_INVALID_PARAMETER,
+     kFullDevModeSize},
+    {"convert to the NT 3.51 layout", CDM_CONVERT351, true, kFullDevModeSize, TRUE, 0, 188 + 1016},
+    {"NT 3.51 layout into a short buffer", CDM_CONVERT351, true, 100, FALSE, ERROR_INSUFFICIENT_BUFFER, 188 + 1016},
+    {"driver default into a short buffer", CDM_DRIVER_DEFAULT, false, 100, FALSE, ERROR_INSUFFICIENT_BUFFER,
+     kFullDevModeSize},
+    {"driver default without an output", CDM_DRIVER_DEFAULT, false, kNoBuffer, FALSE, ERROR_INSUFFICIENT_BUFFER,
+     kFullDevModeSize},
+    {"an unknown mode", 8, true, kFullDevModeSize, FALSE, 0, kFullDevModeSize},
+};
+
+TEST_F(ConvertDevMode, StatusOfTheWorkerDecides) {
+    for (const ConvertCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> output(kFullDevModeSize);
+        DEVMODEW* target = reinterpret_cast<DEVMODEW*>(output.data());
+        target->dmSize = sizeof(DEVMODEW);
+        target->dmDriverExtra = static_cast<WORD>(kFullDevModeSize - sizeof(DEVMODEW));
+        LONG needed = c.outputSize == kNoBuffer ? 0 : static_cast<LONG>(c.outputSize);
+        SetLastError(0);
+        EXPECT_EQ(convert_(Name(), c.withInput ? Current() : nullptr, c.outputSize == kNoBuffer ? nullptr : target,
+                           &needed, c.mode),
+                  c.answer);
+        if (!c.answer) {
+            EXPECT_EQ(GetLastError(), c.error);
+        }
+        EXPECT_EQ(needed, c.needed);
+    }
+}
+
+TEST_F(ConvertDevMode, ConversionCopiesThePrintersSettings) {
+    std::vector<BYTE> output(kFullDevModeSize);
+    DEVMODEW* target = reinterpret_cast<DEVMODEW*>(output.data());
+    target->dmSize = sizeof(DEVMODEW);
+    target->dmDriverExtra = static_cast<WORD>(kFullDevModeSize - sizeof(DEVMODEW));
+    target->dmDriverVersion = Current()->dmDriverVersion;  // the output's own sizes and version stay
+    LONG needed = kFullDevModeSize;
+    ASSERT_TRUE(convert_(Name(), Current(), target, &needed, CDM_CONVERT));
+    EXPECT_EQ(output, current_);
+}
+
+// The first conversion on a printer with machine settings repairs the settings root's security: the
+// administrators own it and every user may add files, but no standard user deletes another user's files.
+TEST_F(ConvertDevMode, RepairOfTheSettingsRootKeepsItClosedToOtherUsers) {
+    ASSERT_TRUE(CreateProfiles({kAlice, kBob}));
+    WCHAR settingsIni[260] = {};
+    ASSERT_TRUE(BuildSettingsIniPath(settingsIni, 260, 0, printer_));
+    ASSERT_TRUE(machine_.WriteHostFile(settingsIni, "[Printer]\r\n"));
+    WCHAR root[260] = {};
+    ASSERT_GT(GetSettingsRootDirectory(root, 260), 0u);
+    const std::u16string alicesFile = std::u16string(root) + u"\\alice.tst";
+
+    ActAs(kAlice);
+    const HANDLE file = CreateFileW(alicesFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+
+    ActAs(kAdministrator);
+    std::vector<BYTE> output(kFullDevModeSize);
+    DEVMODEW* target = reinterpret_cast<DEVMODEW*>(output.data());
+    target->dmSize = sizeof(DEVMODEW);
+    target->dmDriverExtra = static_cast<WORD>(kFullDevModeSize - sizeof(DEVMODEW));
+    LONG needed = kFullDevModeSize;
+    ASSERT_TRUE(convert_(Name(), Current(), target, &needed, CDM_CONVERT));
+
+    ActAs(kBob);
+    EXPECT_FALSE(DeleteFileW(alicesFile.c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    ActAs(kAdministrator);
+}
+
+}  // namespace
+}  // namespace tavl::test

@@ -1,0 +1,144 @@
+// DeviceCapabilitiesW on the sample printer: the spooler loads tavlui and each capability code is
+// answered by its worker.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/advapi32.h"
+#include "platform/devmode.h"
+#include "platform/winspool.h"
+#include "ui2k/capability_codes.h"
+#include "ui2k/sample_printer_fixture.h"
+
+namespace tavl::test {
+namespace {
+
+using DeviceCapabilities = SamplePrinter;
+
+int Ask(WORD code, void* output = nullptr) {
+    return DeviceCapabilitiesW(SamplePrinter::Name(), u"LPT1:", code, static_cast<LPWSTR>(output), nullptr);
+}
+
+struct CapabilityCase {
+    WORD code;
+    int answer;
+};
+
+// The sample model's answers, with and without an output buffer.
+constexpr CapabilityCase kCases[] = {
+    {DC_PAPERS, 7},
+    {DC_PAPERSIZE, 7},
+    {DC_BINS, 3},
+    {DC_DUPLEX, -1},  // the printer data value "Duplex" does not exist
+    {DC_SIZE, 220},
+    {DC_EXTRA, 1016},
+    {DC_VERSION, 0x401},
+    {DC_DRIVER, 0x400},
+    {DC_BINNAMES, 3},
+    {DC_ENUMRESOLUTIONS, 2},
+    {DC_FILEDEPENDENCIES, 0},
+    {DC_TRUETYPE, DCTT_BITMAP},
+    {DC_PAPERNAMES, 7},
+    {DC_ORIENTATION, 90},
+    {DC_COPIES, 999},
+    {DC_BINADJUST, -1},
+    {DC_EMF_COMPLIANT, -1},
+    {DC_DATATYPE_PRODUCED, -1},
+    {DC_COLLATE, 0},
+    {23, -1},
+    {24, -1},
+    {DC_PERSONALITY, 1},
+    {DC_PRINTRATE, 0},
+    {DC_PRINTRATEUNIT, PRINTRATEUNIT_PPM},
+    {DC_PRINTERMEM, -1},
+    {DC_MEDIAREADY, 0},
+    {DC_STAPLE, 0},
+    {DC_PRINTRATEPPM, 0},
+    {DC_COLORDEVICE, -1},  // the printer has no stored default device mode
+    {DC_NUP, 0},
+    {34, -1},
+};
+
+TEST_F(DeviceCapabilities, EachCodeHasItsAnswer) {
+    std::vector<BYTE> output(64 * 1024);
+    for (const CapabilityCase& c : kCases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(Ask(c.code), c.answer);
+        EXPECT_EQ(Ask(c.code, output.data()), c.answer);
+    }
+}
+
+TEST_F(DeviceCapabilities, FieldsAreThePrinterDeviceModesFields) {
+    const int fields = Ask(DC_FIELDS);
+    EXPECT_NE(fields & DM_ORIENTATION, 0);
+    EXPECT_NE(fields & DM_PAPERSIZE, 0);
+}
+
+TEST_F(DeviceCapabilities, ExtentsAreTheModelsCustomSizeLimits) {
+    POINTS minimum{};
+    POINTS maximum{};
+    const int packedMinimum = Ask(DC_MINEXTENT, &minimum);
+    const int packedMaximum = Ask(DC_MAXEXTENT, &maximum);
+    EXPECT_EQ(packedMinimum, MAKELONG(minimum.x, minimum.y));
+    EXPECT_EQ(packedMaximum, MAKELONG(maximum.x, maximum.y));
+    EXPECT_GT(maximum.x, minimum.x);
+    EXPECT_GT(maximum.y, minimum.y);
+}
+
+// The names of a list, one fixed-width entry per item, as strings.
+std::vector<std::u16string> Names(WORD code, size_t chars) {
+    const int count = Ask(code);
+    if (count <= 0) return {};
+    std::vector<WCHAR> entries(static_cast<size_t>(count) * chars);
+    if (Ask(code, entries.data()) != count) return {};
+    std::vector<std::u16string> names;
+    for (int i = 0; i < count; ++i) {
+        const WCHAR* entry = &entries[static_cast<size_t>(i) * chars];
+        names.emplace_back(entry, std::u16string_view(entry, chars).find(u'\0') == std::u16string_view::npos
+                                      ? chars
+                                      : std::u16string_view(entry, chars).find(u'\0'));
+    }
+    return names;
+}
+
+// In the language of the printer's language resource DLL (English or Japanese).
+TEST_F(DeviceCapabilities, NameListsComeFromTheLanguageResourceDll) {
+    using NameList = std::vector<std::u16string>;
+    const NameList papers = Names(DC_PAPERNAMES, 64);
+    const NameList bins = Names(DC_BINNAMES, 24);
+    const bool english = !papers.empty() && papers.back() == u"Legal";
+    const NameList englishPapers{u"A3", u"A4", u"A5", u"B4", u"B5", u"Letter", u"Legal"};
+    const NameList japanesePapers{u"A3", u"A4", u"A5", u"B4", u"B5", u"レター", u"リーガル"};
+    const NameList englishBins{u"Automatic", u"Tray 1", u"Manual Feed"};
+    const NameList japaneseBins{u"自動選択", u"トレイ 1", u"手差し"};
+    EXPECT_EQ(papers, english ? englishPapers : japanesePapers);
+    EXPECT_EQ(bins, english ? englishBins : japaneseBins);
+}
+
+TEST_F(DeviceCapabilities, PersonalityWritesTheLanguageNameOnlyIntoAGivenBuffer) {
+    EXPECT_EQ(Ask(DC_PERSONALITY, nullptr), 1);
+    WCHAR name[32];
+    std::memset(name, 0xAB, sizeof name);
+    ASSERT_EQ(Ask(DC_PERSONALITY, name), 1);
+    EXPECT_EQ(std::u16string(name), u"TAVL");
+    for (size_t i = 4; i < 32; ++i) EXPECT_EQ(name[i], 0) << i;
+}
+
+TEST_F(DeviceCapabilities, DuplexFollowsThePrinterData) {
+    for (const DWORD value : {DWORD{0}, DWORD{1}, DWORD{7}}) {
+        ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"Duplex"), REG_DWORD, reinterpret_cast<LPBYTE>(
+                                      const_cast<DWORD*>(&value)), sizeof value),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+        EXPECT_EQ(Ask(DC_DUPLEX), value != 0 ? 1 : 0) << value;
+    }
+}
+
+TEST_F(DeviceCapabilities, AnUnknownPrinterAnswersMinusOne) {
+    EXPECT_EQ(DeviceCapabilitiesW(u"No Such Printer", u"LPT1:", DC_SIZE, nullptr, nullptr), -1);
+}
+
+}  // namespace
+}  // namespace tavl::test

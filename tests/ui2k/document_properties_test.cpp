@@ -1,0 +1,73 @@
+// DocumentPropertiesW on the sample printer: the spooler loads tavlui, which answers the size, writes
+// the printer's settings out and merges a caller's device mode in without a sheet.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/devmode.h"
+#include "platform/user32.h"
+#include "platform/winddiui.h"
+#include "platform/winspool.h"
+#include "ui2k/sample_printer_fixture.h"
+
+namespace tavl::test {
+namespace {
+
+constexpr LONG kFullDevModeSize = 1236;
+
+class DocumentProperties : public SamplePrinter {
+protected:
+    LONG Call(DEVMODEW* output, DEVMODEW* input, DWORD mode) {
+        return DocumentPropertiesW(nullptr, printer_, Name(), output, input, mode);
+    }
+    // A buffer of the driver's size holding the printer's current settings.
+    std::vector<BYTE> CurrentDevMode() {
+        std::vector<BYTE> buffer(kFullDevModeSize);
+        EXPECT_EQ(Call(AsDevMode(buffer), nullptr, DM_OUT_BUFFER), IDOK);
+        return buffer;
+    }
+    static DEVMODEW* AsDevMode(std::vector<BYTE>& buffer) { return reinterpret_cast<DEVMODEW*>(buffer.data()); }
+};
+
+TEST_F(DocumentProperties, SizeQueriesAnswerTheFullDeviceModeSize) {
+    EXPECT_EQ(Call(nullptr, nullptr, 0), kFullDevModeSize);
+    EXPECT_EQ(Call(nullptr, nullptr, DM_OUT_BUFFER), kFullDevModeSize);
+}
+
+TEST_F(DocumentProperties, OutputBufferGetsThePrintersSettings) {
+    std::vector<BYTE> buffer = CurrentDevMode();
+    const DEVMODEW& devmode = *AsDevMode(buffer);
+    EXPECT_EQ(devmode.dmSize, sizeof(DEVMODEW));
+    EXPECT_EQ(devmode.dmSize + devmode.dmDriverExtra, kFullDevModeSize);
+    EXPECT_EQ(devmode.dmSpecVersion, DM_SPECVERSION);
+    EXPECT_EQ(devmode.dmOrientation, DMORIENT_PORTRAIT);
+}
+
+TEST_F(DocumentProperties, InputBufferIsMergedIntoTheOutput) {
+    std::vector<BYTE> input = CurrentDevMode();
+    AsDevMode(input)->dmOrientation = DMORIENT_LANDSCAPE;
+    AsDevMode(input)->dmFields |= DM_ORIENTATION;
+    std::vector<BYTE> output(kFullDevModeSize);
+    ASSERT_EQ(Call(AsDevMode(output), AsDevMode(input), DM_IN_BUFFER | DM_OUT_BUFFER), IDOK);
+    EXPECT_EQ(AsDevMode(output)->dmOrientation, DMORIENT_LANDSCAPE);
+    // A plain copy afterwards still shows the printer's own setting.
+    std::vector<BYTE> current = CurrentDevMode();
+    EXPECT_EQ(AsDevMode(current)->dmOrientation, DMORIENT_PORTRAIT);
+}
+
+TEST_F(DocumentProperties, APromptWithoutThePropertySheetInterfaceFails) {
+    std::vector<BYTE> output(kFullDevModeSize);
+    EXPECT_EQ(Call(AsDevMode(output), nullptr, DM_IN_PROMPT | DM_OUT_BUFFER), -1);
+}
+
+TEST_F(DocumentProperties, AdvancedPropertiesAnswerTheSizeWithoutAnOutput) {
+    using Advanced = LONG (*)(HWND, HANDLE, LPWSTR, DEVMODEW*, DEVMODEW*);
+    const auto advanced = UiEntry<Advanced>("DrvAdvancedDocumentProperties");
+    ASSERT_NE(advanced, nullptr);
+    EXPECT_EQ(advanced(nullptr, printer_, Name(), nullptr, nullptr), kFullDevModeSize);
+    std::vector<BYTE> output(kFullDevModeSize);
+    EXPECT_EQ(advanced(nullptr, printer_, Name(), AsDevMode(output), nullptr), 0);  // no sheet: not OK
+}
+
+}  // namespace
+}  // namespace tavl::test

@@ -1,0 +1,93 @@
+// DrvDocumentEvent, DevQueryPrintEx, DrvPrinterEvent and DrvUpgradePrinter of tavlui on the sample
+// printer.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/devmode.h"
+#include "platform/kernel32.h"
+#include "platform/winddiui.h"
+#include "ui2k/sample_printer_fixture.h"
+
+namespace tavl::test {
+namespace {
+
+using DocumentEventEntry = INT (*)(HANDLE, HDC, INT, ULONG, void*, ULONG, void*);
+using QueryPrintEntry = BOOL (*)(DEVQUERYPRINT_INFO*);
+using PrinterEventEntry = BOOL (*)(LPWSTR, INT, DWORD, LPARAM);
+using UpgradeEntry = BOOL (*)(DWORD, LPBYTE);
+using PropertiesEntry = LONG (*)(HWND, HANDLE, LPWSTR, DEVMODEW*, DEVMODEW*, DWORD);
+
+using Events = SamplePrinter;
+
+TEST_F(Events, DocumentEventsTheDriverServesSucceed) {
+    const auto event = UiEntry<DocumentEventEntry>("DrvDocumentEvent");
+    ASSERT_NE(event, nullptr);
+    struct EventCase {
+        INT event;
+        INT answer;
+    };
+    const EventCase cases[] = {
+        {DOCUMENTEVENT_CREATEDCPRE, DOCUMENTEVENT_SUCCESS},  {DOCUMENTEVENT_CREATEDCPOST, DOCUMENTEVENT_SUCCESS},
+        {DOCUMENTEVENT_STARTDOC, DOCUMENTEVENT_SUCCESS},     {DOCUMENTEVENT_STARTPAGE, DOCUMENTEVENT_SUCCESS},
+        {DOCUMENTEVENT_STARTDOCPOST, DOCUMENTEVENT_SUCCESS}, {DOCUMENTEVENT_RESETDCPRE, DOCUMENTEVENT_UNSUPPORTED},
+        {DOCUMENTEVENT_ENDPAGE, DOCUMENTEVENT_UNSUPPORTED},  {DOCUMENTEVENT_ENDDOC, DOCUMENTEVENT_UNSUPPORTED},
+        {DOCUMENTEVENT_ESCAPE, DOCUMENTEVENT_UNSUPPORTED},   {DOCUMENTEVENT_DELETEDC, DOCUMENTEVENT_UNSUPPORTED},
+        {DOCUMENTEVENT_ENDDOCPOST, DOCUMENTEVENT_UNSUPPORTED},
+    };
+    for (const EventCase& c : cases) {
+        EXPECT_EQ(event(printer_, nullptr, c.event, 0, nullptr, 0, nullptr), c.answer) << c.event;
+    }
+}
+
+TEST_F(Events, QueryPrintRefusesOnlyWhatCannotBeMerged) {
+    const auto query = UiEntry<QueryPrintEntry>("DevQueryPrintEx");
+    const auto properties = UiEntry<PropertiesEntry>("DrvDocumentProperties");
+    ASSERT_NE(query, nullptr);
+    ASSERT_NE(properties, nullptr);
+    EXPECT_FALSE(query(nullptr));
+    DEVQUERYPRINT_INFO info{};
+    info.cbSize = sizeof info;
+    info.Level = 1;
+    info.hPrinter = printer_;
+    EXPECT_TRUE(query(&info));  // no device mode
+    std::vector<BYTE> devmode(1236);
+    ASSERT_EQ(properties(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr, DM_OUT_BUFFER),
+              1);
+    info.pDevMode = reinterpret_cast<DEVMODEW*>(devmode.data());
+    EXPECT_TRUE(query(&info));
+}
+
+TEST_F(Events, PrinterEventsWithoutWorkAnswerTrue) {
+    const auto event = UiEntry<PrinterEventEntry>("DrvPrinterEvent");
+    ASSERT_NE(event, nullptr);
+    EXPECT_TRUE(event(Name(), PRINTER_EVENT_CONFIGURATION_CHANGE, 0, 0));
+    EXPECT_TRUE(event(Name(), PRINTER_EVENT_DELETE, 0, 0));
+    EXPECT_TRUE(event(Name(), PRINTER_EVENT_DELETE_CONNECTION, 0, 0));
+    EXPECT_TRUE(event(const_cast<LPWSTR>(u"No Such Printer"), PRINTER_EVENT_DELETE_CONNECTION, 0, 0));
+    EXPECT_FALSE(event(const_cast<LPWSTR>(u"No Such Printer"), PRINTER_EVENT_ADD_CONNECTION, 0, 0));
+    EXPECT_FALSE(event(const_cast<LPWSTR>(u"No Such Printer"), PRINTER_EVENT_INITIALIZE, 0, 0));
+}
+
+TEST_F(Events, UpgradeTakesLevelOneOfAnExistingPrinter) {
+    const auto upgrade = UiEntry<UpgradeEntry>("DrvUpgradePrinter");
+    ASSERT_NE(upgrade, nullptr);
+    DRIVER_UPGRADE_INFO_1 info{Name(), nullptr};
+    DRIVER_UPGRADE_INFO_1 missing{const_cast<LPWSTR>(u"No Such Printer"), nullptr};
+    struct UpgradeCase {
+        DWORD level;
+        DRIVER_UPGRADE_INFO_1* info;
+        BOOL answer;
+    };
+    const UpgradeCase cases[] = {{2, &info, FALSE}, {1, nullptr, FALSE}, {1, &missing, FALSE}, {1, &info, TRUE}};
+    for (const UpgradeCase& c : cases) {
+        SetLastError(0);
+        EXPECT_EQ(upgrade(c.level, reinterpret_cast<LPBYTE>(c.info)), c.answer) << c.level;
+        if (!c.answer) {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << c.level;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavl::test

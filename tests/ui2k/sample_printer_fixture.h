@@ -1,0 +1,51 @@
+// The sample printer installed in a fresh machine, as the spooler sees it: its name, an open
+// handle, and the interface DLL's entry points loaded from the driver folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/files/settings_folders.h"
+#include "machine_setup.h"
+#include "platform/kernel32.h"
+#include "platform/winspool.h"
+#include "support/test_machine.h"
+
+namespace tavl::test {
+
+class SamplePrinter : public testing::Test {
+public:
+    static LPWSTR Name() { return const_cast<LPWSTR>(setup::kSamplePrinterName); }
+
+protected:
+    void SetUp() override {
+        std::string report;
+        ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
+        ASSERT_TRUE(OpenPrinterW(Name(), &printer_, nullptr));
+        ASSERT_TRUE(CreateSettingsRootDirectory(printer_));
+    }
+    void TearDown() override {
+        if (module_) FreeLibrary(module_);
+        if (printer_) ClosePrinter(printer_);
+    }
+    // An entry point of the printer's interface DLL, loaded once for the test.
+    template <typename Entry>
+    Entry UiEntry(const char* name) {
+        if (!module_) {
+            DWORD needed = 0;
+            GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
+            std::string buffer(needed, '\0');
+            if (!GetPrinterDriverW(printer_, nullptr, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed))
+                return nullptr;
+            module_ = LoadLibraryW(reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pConfigFile);
+        }
+        return module_ ? reinterpret_cast<Entry>(GetProcAddress(module_, name)) : nullptr;
+    }
+
+    TestMachine machine_;
+    HANDLE printer_ = nullptr;
+    HMODULE module_ = nullptr;
+};
+
+}  // namespace tavl::test
