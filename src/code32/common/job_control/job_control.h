@@ -16,30 +16,26 @@ namespace tavl {
 struct PrinterContext;
 
 // Bits of the job-item mask, one per row of the job-control item table.
-enum : uint32_t {
-    kJobUserCode = 0x0001,
-    kJobOwnerName = 0x0002,
-    kJobPassword = 0x0004,
-    kJobUserId = 0x0008,
-    kJobDocumentName = 0x0010,
-    kJobFaxNumber = 0x0020,
-    kJobFaxLine = 0x0040,
-    kJobStoredPassword = 0x0080,
-    kJobDriverType = 0x0100,
-    kJobDriverVersion = 0x0200,
-    kJobDisplayLanguage = 0x0400,
-    kJobAuthenticationUserName = 0x0800,
-    kJobAuthenticationPassword = 0x1000,
-    kJobAuthenticationNetworkKey = 0x2000,
-};
+constexpr uint32_t kJobUserCode = 0x0001;
+constexpr uint32_t kJobOwnerName = 0x0002;
+constexpr uint32_t kJobPassword = 0x0004;
+constexpr uint32_t kJobUserId = 0x0008;
+constexpr uint32_t kJobDocumentName = 0x0010;
+constexpr uint32_t kJobFaxNumber = 0x0020;
+constexpr uint32_t kJobFaxLine = 0x0040;
+constexpr uint32_t kJobStoredPassword = 0x0080;
+constexpr uint32_t kJobDriverType = 0x0100;
+constexpr uint32_t kJobDriverVersion = 0x0200;
+constexpr uint32_t kJobDisplayLanguage = 0x0400;
+constexpr uint32_t kJobAuthenticationUserName = 0x0800;
+constexpr uint32_t kJobAuthenticationPassword = 0x1000;
+constexpr uint32_t kJobAuthenticationNetworkKey = 0x2000;
 // Masks the system passes.
-enum : uint32_t {
-    kJobUserValues = 0x389E,           // every user value but the user code and the fax values
-    kJobUserValuesAndCode = 0x389F,    // the same plus the user code
-    kJobUserValuesBasic = 0x9E,        // 0x389E without the extended items
-    kJobDriverFacts = 0x700,           // driver type, driver version, display language
-    kJobExtendedItems = 0x3800,
-};
+constexpr uint32_t kJobUserValues = 0x389E;         // every user value but the user code and the fax values
+constexpr uint32_t kJobUserValuesAndCode = 0x389F;  // the same plus the user code
+constexpr uint32_t kJobUserValuesBasic = 0x9E;      // 0x389E without the extended items
+constexpr uint32_t kJobDriverFacts = 0x700;         // driver type, driver version, display language
+constexpr uint32_t kJobExtendedItems = 0x3800;
 
 // The library loaded and the printer's connection opened (both stay until EndJobControlSession).
 void BeginJobControlSession(PrinterContext* context);
