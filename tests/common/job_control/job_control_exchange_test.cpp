@@ -229,5 +229,17 @@ TEST_F(JobControlExchange, InstallSyncPreparesTheStoreAndSendsTheDriverFacts) {
     EXPECT_EQ(store.Get(Printer(), 256), u"TAVR");
 }
 
+TEST_F(JobControlExchange, TheStoreFileHoldsNoValueInTheClear) {
+    ASSERT_EQ(PrepareJobControlStore(context_), 0u);
+    SetText(kJobPassword, u"Zq#xyWv");  // letters no hex text can contain
+    SetText(kOwnerName, u"Quigley");
+    ASSERT_EQ(ExportJobControlItems(context_, kJobPassword | kJobOwnerName), 0u);
+    const std::string file = machine_.ReadHostFile(std::u16string(test::kSystemFolder) + u"ZORJC32.ini");
+    ASSERT_NE(file.find("Item3="), std::string::npos);
+    EXPECT_EQ(file.find("Zq#xyWv"), std::string::npos);
+    EXPECT_EQ(file.find("Quigley"), std::string::npos);
+    EXPECT_EQ(OpenStore().Get(Printer(), 3), u"Zq#xyWv");
+}
+
 }  // namespace
 }  // namespace tavl
