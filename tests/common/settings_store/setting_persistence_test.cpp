@@ -168,10 +168,12 @@ TEST_F(SettingPersistence, SecretsAreNeverWrittenInTheClear) {
     SetItemText(context, FindSettingItem(context, 207), u"SECRET1");
     SetItemText(context, FindSettingItem(context, 208), u"SECRET2");
     SetItemText(context, FindSettingItem(context, 610), u"SECRET3");
+    SetItemText(context, FindSettingItem(context, 1028), u"SECRET4");  // authentication password
+    SetItemText(context, FindSettingItem(context, 1029), u"SECRET5");  // network key
     // The field-name passes store every setting under its field name.
     SaveAllSettings(printer_, context, kAllCategories, kSaveForce | kFieldNameMode);
     SaveDocumentSettings(printer_, context);
-    for (uint16_t id : {207, 208, 610}) {
+    for (uint16_t id : {207, 208, 610, 1028, 1029}) {
         SettingItem* item = FindSettingItem(context, id);
         WriteSettingToPrinterData(printer_, context, item);
         WriteSettingByFieldName(printer_, context, item);
@@ -179,7 +181,7 @@ TEST_F(SettingPersistence, SecretsAreNeverWrittenInTheClear) {
     }
     const std::string ini = IniFileText(context);
     EXPECT_NE(ini.find("tdmPrnMethod"), std::string::npos);  // the pass did run
-    for (const char* secret : {"SECRET1", "SECRET2", "SECRET3", "tdmJOBPassword"}) {
+    for (const char* secret : {"SECRET1", "SECRET2", "SECRET3", "SECRET4", "SECRET5", "tdmJOBPassword"}) {
         EXPECT_EQ(ini.find(secret), std::string::npos) << secret;
     }
     Close(context);

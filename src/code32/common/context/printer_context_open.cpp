@@ -19,6 +19,7 @@
 #include "common/model_tables/page_table.h"
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_steps.h"
+#include "common/job_control/job_control.h"
 #include "common/system/printer_identity.h"
 #include "common/resources/resource_dlls.h"
 #include "common/settings/setting_access.h"

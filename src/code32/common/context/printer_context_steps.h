@@ -29,9 +29,7 @@ const WCHAR* GetMachineInstallIniPath(PrinterContext* context);
 BOOL IsDrvInstSet(const WCHAR* iniPath, const WCHAR* section);
 void MarkDrvInstSet(const WCHAR* iniPath, const WCHAR* section, int value);
 
-// Job-control exchange: the job values mirrored in printer data loaded into the context, and the
-// values of a mask sent to the job-control library; TRUE on success.
-BOOL LoadJobControlItemsFromPrinterData(PrinterContext* context, uint32_t mask);
-BOOL ExportJobControlItems(PrinterContext* context, uint32_t mask);
+// Job-control exchange (LoadJobControlItemsFromPrinterData, ExportJobControlItems) comes with
+// common/job_control/job_control.h.
 
 }  // namespace tavl

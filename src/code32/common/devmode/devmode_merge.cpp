@@ -16,6 +16,7 @@
 #include "common/devmode/devmode_steps.h"
 #include "common/devmode/dm_state_flags.h"
 #include "common/devmode/merge_steps.h"
+#include "common/job_control/job_control.h"
 #include "common/devmode/public_field_validators.h"
 #include "common/devmode/setting_handlers.h"
 #include "common/devmode/public_field_merge.h"

@@ -8,7 +8,6 @@
 namespace tavl {
 
 
-BOOL ImportJobControlItems(PrinterContext*, uint32_t) { return FALSE; }
 void QueryUserCodeProvider(PrinterContext*) {}
 void LoadUserCodeDefaults(PrinterContext*) {}
 

@@ -38,8 +38,7 @@ void ReapplyCurrentStamp(PrinterContext* context);
 // not be allocated.
 int ApplyCrossDriverRequest(PrinterContext* context, DriverDevMode* devmode);
 
-// ---- Job-control exchange and the user-code provider ------------------------------------------
-BOOL ImportJobControlItems(PrinterContext* context, uint32_t mask);
+// ---- The user-code provider (ImportJobControlItems comes with common/job_control/job_control.h) --
 void QueryUserCodeProvider(PrinterContext* context);
 void LoadUserCodeDefaults(PrinterContext* context);
 

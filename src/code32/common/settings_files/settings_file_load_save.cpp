@@ -13,6 +13,7 @@
 #include "common/devmode/public_field_sync.h"
 #include "common/devmode/user_list_index.h"
 #include "common/ini/ini_access.h"
+#include "common/job_control/job_control.h"
 #include "common/paper/free_size_entries.h"
 #include "common/paper/free_size_records.h"
 #include "common/paper/stamp_entries.h"

@@ -13,14 +13,9 @@ namespace tavl {
 
 struct PrinterContext;
 
-// ---- Install, locale defaults and the job-control exchange ---------------------------------------
+// ---- Install and locale defaults (the job-control exchange is common/job_control/job_control.h) --
 // Sets tdmLocaleID from the system's locale; its result.
 BOOL ApplyLocaleDefaults(PrinterContext* context);
-// The job-control library's session and the transfers of the job values of a mask.
-BOOL BeginJobControlSession(PrinterContext* context);
-BOOL ReadJobControlItems(PrinterContext* context, uint32_t mask);
-BOOL WriteJobControlItems(PrinterContext* context, uint32_t mask);
-void EndJobControlSession(PrinterContext* context);
 // The driver directory's copy of a quality file: driver directory + file-name part, extension "tsq".
 BOOL MakeDriverQualityFilePath(WCHAR* target, const WCHAR* source, PrinterContext* context);
 // Copies the part of the settings of source into target.

@@ -2,16 +2,12 @@
 
 #include "common/settings_files/settings_files_needs.h"
 
-// Each answers as if its area had nothing to offer: no locale defaults, no job-control library and no
+// Each answers as if its area had nothing to offer: no locale defaults and no
 // default bundle.
 
 namespace tavl {
 
 BOOL ApplyLocaleDefaults(PrinterContext*) { return FALSE; }
-BOOL BeginJobControlSession(PrinterContext*) { return FALSE; }
-BOOL ReadJobControlItems(PrinterContext*, uint32_t) { return FALSE; }
-BOOL WriteJobControlItems(PrinterContext*, uint32_t) { return FALSE; }
-void EndJobControlSession(PrinterContext*) {}
 BOOL MakeDriverQualityFilePath(WCHAR*, const WCHAR*, PrinterContext*) { return FALSE; }
 BOOL CopySettingsFile(const WCHAR*, const WCHAR*, uint32_t, PrinterContext*) { return FALSE; }
 BOOL GetModelDefaultBundleName(PrinterContext*, WCHAR*, size_t) { return FALSE; }

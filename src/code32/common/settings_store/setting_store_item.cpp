@@ -24,7 +24,8 @@ constexpr size_t kPrinterDataScratchBytes = 1044;
 // Numbers are read from an INI file into a buffer of this many characters.
 constexpr size_t kNumberTextChars = 16;
 
-constexpr uint16_t kSecretSettings[] = {207, 208, 610};  // job, stored and save-print passwords
+// The job, stored and save-print passwords, the authentication password and the network key.
+constexpr uint16_t kSecretSettings[] = {207, 208, 610, 1028, 1029};
 
 bool IsTextValueType(uint8_t type) { return type >= kValueAnsiTextOld && type <= kValueWideText; }
 bool IsNumberValueType(uint8_t type) { return type >= kValueS8 && type <= kValueU32; }

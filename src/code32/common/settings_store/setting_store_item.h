@@ -51,8 +51,8 @@ BOOL WriteSettingToIni(HANDLE printer, PrinterContext* context, SettingItem* ite
 BOOL ReadSettingByFieldName(HANDLE printer, PrinterContext* context, SettingItem* item);
 BOOL WriteSettingByFieldName(HANDLE printer, PrinterContext* context, SettingItem* item);
 
-// True for the settings whose values are secrets (job, stored and save-print passwords): no store
-// of this system ever writes them in the clear.
+// True for the settings whose values are secrets (job, stored and save-print passwords, the
+// authentication password and network key): no store of this system ever writes them in the clear.
 bool IsSecretSetting(uint16_t id);
 
 }  // namespace tavl

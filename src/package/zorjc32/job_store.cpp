@@ -1,0 +1,129 @@
+// The job-control library's store file: one section per printer, one protected value per item type.
+#include "job_store.h"
+
+#include <cstring>
+
+#include "platform/crypt32.h"
+#include "platform/kernel32.h"
+#include "platform/wide_string.h"
+
+namespace zorjc32 {
+namespace {
+
+constexpr char16_t kStoreName[] = u"\\ZORJC32.ini";
+constexpr char16_t kPreparedKey[] = u"Prepared";
+// A stored value is at most a few kilobytes of hex text; longer lines are not read.
+constexpr size_t kMaxValueChars = 16384;
+constexpr size_t kPathCapacity = 300;
+
+std::u16string StorePath() {
+    char16_t path[kPathCapacity] = {};
+    const UINT length = GetSystemDirectoryW(path, kPathCapacity - 20);
+    if (length == 0 || length >= kPathCapacity - 20) return {};
+    return std::u16string(path, length) + kStoreName;
+}
+
+// Printer names are section names: '[' and ']' become ',' as the driver escapes them.
+std::u16string SectionOf(const std::u16string& printer) {
+    std::u16string section = printer;
+    for (char16_t& c : section) {
+        if (c == u'[' || c == u']') c = u',';
+    }
+    return section;
+}
+
+std::u16string KeyOf(uint32_t type) { return u"Item" + tavl::WideFromUtf8(std::to_string(type)); }
+
+std::u16string ToHex(const uint8_t* bytes, size_t size) {
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    std::u16string text;
+    text.reserve(size * 2);
+    for (size_t i = 0; i < size; ++i) {
+        text += kDigits[bytes[i] >> 4];
+        text += kDigits[bytes[i] & 0xF];
+    }
+    return text;
+}
+
+int HexDigit(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return -1;
+}
+
+std::optional<std::vector<uint8_t>> FromHex(const std::u16string& text) {
+    if (text.size() % 2 != 0) return std::nullopt;
+    std::vector<uint8_t> bytes(text.size() / 2);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const int high = HexDigit(text[2 * i]);
+        const int low = HexDigit(text[2 * i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes[i] = static_cast<uint8_t>(high << 4 | low);
+    }
+    return bytes;
+}
+
+// Frees the output of a data-protection call.
+struct BlobOutput {
+    DATA_BLOB blob{};
+    ~BlobOutput() {
+        if (blob.pbData) {
+            std::memset(blob.pbData, 0, blob.cbData);
+            LocalFree(blob.pbData);
+        }
+    }
+};
+
+std::u16string ReadKey(const std::u16string& printer, const std::u16string& key) {
+    const std::u16string path = StorePath();
+    if (path.empty()) return {};
+    std::u16string value(kMaxValueChars, u'\0');
+    const DWORD length = GetPrivateProfileStringW(SectionOf(printer).c_str(), key.c_str(), u"", value.data(),
+                                                  static_cast<DWORD>(value.size()), path.c_str());
+    value.resize(length);
+    return value;
+}
+
+bool WriteKey(const std::u16string& printer, const std::u16string& key, const char16_t* value) {
+    const std::u16string path = StorePath();
+    return !path.empty() && WritePrivateProfileStringW(SectionOf(printer).c_str(), key.c_str(), value, path.c_str());
+}
+
+}  // namespace
+
+bool IsPrepared(const std::u16string& printer) { return ReadKey(printer, kPreparedKey) == u"1"; }
+
+bool Prepare(const std::u16string& printer) { return WriteKey(printer, kPreparedKey, u"1"); }
+
+std::optional<StoredValue> ReadValue(const std::u16string& printer, uint32_t type) {
+    auto sealed = FromHex(ReadKey(printer, KeyOf(type)));
+    if (!sealed || sealed->empty()) return std::nullopt;
+    DATA_BLOB input{static_cast<DWORD>(sealed->size()), sealed->data()};
+    BlobOutput plain;
+    if (!CryptUnprotectData(&input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &plain.blob) ||
+        plain.blob.cbData < sizeof(uint32_t)) {
+        return std::nullopt;
+    }
+    StoredValue value;
+    std::memcpy(&value.format, plain.blob.pbData, sizeof value.format);
+    value.bytes.assign(plain.blob.pbData + sizeof value.format, plain.blob.pbData + plain.blob.cbData);
+    return value;
+}
+
+bool WriteValue(const std::u16string& printer, uint32_t type, const StoredValue& value) {
+    std::vector<uint8_t> plain(sizeof value.format + value.bytes.size());
+    std::memcpy(plain.data(), &value.format, sizeof value.format);
+    if (!value.bytes.empty()) std::memcpy(plain.data() + sizeof value.format, value.bytes.data(), value.bytes.size());
+    DATA_BLOB input{static_cast<DWORD>(plain.size()), plain.data()};
+    BlobOutput sealed;
+    const bool protectedOk = CryptProtectData(&input, nullptr, nullptr, nullptr, nullptr,
+                                              CRYPTPROTECT_LOCAL_MACHINE | CRYPTPROTECT_UI_FORBIDDEN, &sealed.blob);
+    std::memset(plain.data(), 0, plain.size());
+    if (!protectedOk) return false;
+    return WriteKey(printer, KeyOf(type), ToHex(sealed.blob.pbData, sealed.blob.cbData).c_str());
+}
+
+bool DeleteValue(const std::u16string& printer, uint32_t type) { return WriteKey(printer, KeyOf(type), nullptr); }
+
+}  // namespace zorjc32

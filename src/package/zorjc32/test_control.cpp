@@ -1,0 +1,53 @@
+// The test control file of the job-control library. A machine without it imposes nothing.
+#include "test_control.h"
+
+#include <string>
+
+#include "platform/kernel32.h"
+
+namespace zorjc32 {
+namespace {
+
+constexpr char16_t kControlName[] = u"\\ZORJC32F.ini";
+constexpr uint32_t kHighestVersion = 0x104;
+constexpr size_t kPathCapacity = 300;
+constexpr size_t kValueChars = 24;
+
+std::optional<uint32_t> ParseNumber(const char16_t* text) {
+    uint32_t base = 10;
+    if (text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) {
+        base = 16;
+        text += 2;
+    }
+    if (!*text) return std::nullopt;
+    uint64_t value = 0;
+    for (; *text; ++text) {
+        uint32_t digit = 0;
+        if (*text >= u'0' && *text <= u'9') digit = *text - u'0';
+        else if (base == 16 && *text >= u'a' && *text <= u'f') digit = *text - u'a' + 10;
+        else if (base == 16 && *text >= u'A' && *text <= u'F') digit = *text - u'A' + 10;
+        else return std::nullopt;
+        if (digit >= base) return std::nullopt;
+        value = value * base + digit;
+        if (value > UINT32_MAX) return std::nullopt;
+    }
+    return static_cast<uint32_t>(value);
+}
+
+std::optional<uint32_t> ReadControl(const char16_t* section, const char16_t* key) {
+    char16_t path[kPathCapacity] = {};
+    const UINT length = GetSystemDirectoryW(path, kPathCapacity - 20);
+    if (length == 0 || length >= kPathCapacity - 20) return std::nullopt;
+    const std::u16string file = std::u16string(path, length) + kControlName;
+    char16_t value[kValueChars] = {};
+    if (GetPrivateProfileStringW(section, key, u"", value, kValueChars, file.c_str()) == 0) return std::nullopt;
+    return ParseNumber(value);
+}
+
+}  // namespace
+
+std::optional<uint32_t> ImposedFailure(const char16_t* entryName) { return ReadControl(u"Fail", entryName); }
+
+uint32_t HighestVersion() { return ReadControl(u"Interface", u"MaxVersion").value_or(kHighestVersion); }
+
+}  // namespace zorjc32
