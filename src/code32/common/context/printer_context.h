@@ -114,6 +114,12 @@ struct ContextWorkArea {
     std::unique_ptr<FeatureModuleCopy, FeatureModuleCopyDeleter> featureModules;
     MemoryBlock<BYTE[]> moduleBuffer;
     uint32_t moduleBufferCompanion;
+    // Install-time defaults: 1 when the install INI's user code was applied or emptied in this
+    // context; the authentication values taken from the install INI (kInstallOverride* bits); 1
+    // when the install gave the user code (read by the user-code provider).
+    uint32_t installUserCodeSet;
+    uint8_t installOverrideFlags;
+    uint32_t installUserCodeGiven;
 };
 
 struct PrinterContext {

@@ -2,8 +2,8 @@
 
 #include "common/settings_files/settings_files_needs.h"
 
-// Each answers as if its area had nothing to offer: no locale defaults, no job-control library and no
-// default bundle.
+// Each answers as if its area had nothing to offer: no locale defaults, no job-control library, no
+// driver copy of a quality file.
 
 namespace tavl {
 
@@ -14,7 +14,6 @@ BOOL WriteJobControlItems(PrinterContext*, uint32_t) { return FALSE; }
 void EndJobControlSession(PrinterContext*) {}
 BOOL MakeDriverQualityFilePath(WCHAR*, const WCHAR*, PrinterContext*) { return FALSE; }
 BOOL CopySettingsFile(const WCHAR*, const WCHAR*, uint32_t, PrinterContext*) { return FALSE; }
-BOOL GetModelDefaultBundleName(PrinterContext*, WCHAR*, size_t) { return FALSE; }
 WCHAR* ResolveDriverDirPath(WCHAR* buffer, int, PrinterContext*) { return buffer; }
 
 }  // namespace tavl
