@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/availability/model_switches.h"
+#include "common/base/owned_handles.h"
 #include "common/availability/print_notification.h"
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
@@ -15,6 +16,7 @@
 #include "common/feature_modules/feature_module_dispatch.h"
 #include "common/feature_modules/model_feature_hooks.h"
 #include "common/files/driver_file_update.h"
+#include "common/files/file_ops.h"
 #include "common/files/folder_paths.h"
 #include "common/files/settings_folders.h"
 #include "common/ini/ini_access.h"
@@ -54,6 +56,7 @@ constexpr uint32_t kClearOnInstallMask = 0x389F;
 constexpr WCHAR kNumInstallFilesKey[] = u"NumInstallfiles";
 constexpr INT kInstallFilesAbsent = 0xFFFF;
 constexpr INT kInstallFilesLimit = 65534;
+constexpr WCHAR kInstallFilesPrefix[] = u"Installfiles";
 constexpr WCHAR kPackInstallDoneKey[] = u"PackInstallDone";
 constexpr const WCHAR* kBidiFlagValues[] = {u"BidiFlag", u"BidiExFlag", u"BidiFunc"};
 
@@ -131,9 +134,27 @@ void InstallSystemDll(const WCHAR* name, PrinterContext* context) {
     if (name != nullptr && name[0] != 0) InstallDriverFileToSystem(name, nullptr, kUpdateRefresh, context);
 }
 
+// The section has a key beginning with "Installfiles" (its key list, when longer than the
+// listing buffer, counts as having one).
+bool ListsInstallFiles(const WCHAR* modelIniPath, const WCHAR* section) {
+    constexpr DWORD kKeyListChars = 16384;
+    MemoryBlock<WCHAR[]> keys = AllocArrayBlock<WCHAR>(kKeyListChars);
+    if (!keys) return true;
+    const DWORD length = ReadIniString(section, nullptr, u"", keys.get(), kKeyListChars, modelIniPath);
+    if (length + 2 >= kKeyListChars) return true;
+    const size_t prefixLength = WideLength(kInstallFilesPrefix);
+    for (const WCHAR* key = keys.get(); *key != 0; key += WideLength(key) + 1) {
+        if (WideCompareNoCaseN(key, kInstallFilesPrefix, prefixLength) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 BOOL InstallPackageFiles(const WCHAR* modelIniPath, const WCHAR* section, PrinterContext* context) {
+    // A section without any "Installfiles" key lists nothing; asking it for each of up to 65,534
+    // keys would only cost time.
+    if (!FileExists(modelIniPath) || !ListsInstallFiles(modelIniPath, section)) return TRUE;
     INT count = ReadIniInt(section, kNumInstallFilesKey, kInstallFilesAbsent, modelIniPath);
     if (count > kInstallFilesLimit) count = kInstallFilesLimit;
     for (INT i = 1; i <= count; ++i) {
