@@ -5,6 +5,7 @@
 #include "common/context/printer_context_open.h"
 #include "common/files/folder_paths.h"
 #include "common/ini/ini_access.h"
+#include "common/install/install_setting_ids.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
@@ -16,8 +17,6 @@ constexpr WCHAR kCommonModuleIni[] = u"TV22J170.ini";
 constexpr WCHAR kUserCodeKey[] = u"UserCode";
 constexpr WCHAR kUserCodeFixKey[] = u"UserCodeFIX";
 constexpr WCHAR kUserCodeStringKey[] = u"UserCodeString";
-constexpr uint16_t kLogCodeUseSetting = 10002;  // tdmLogCodeUse
-constexpr uint16_t kLogCodeSetting = 10003;     // tdmLogCode
 constexpr size_t kCodeChars = 16;
 
 void WriteInUse(const WCHAR* section, const WCHAR* ini, const WCHAR* flag) {
@@ -37,8 +36,8 @@ BOOL WriteCommonUserCode(const WCHAR* sectionSource, int mode, PrinterContext* c
     WriteIniString(section, kUserCodeStringKey, u"", ini);
 
     WCHAR code[kCodeChars] = {};
-    GetItemText(context, FindSettingItem(context, kLogCodeSetting), code, kCodeChars);
-    if (GetItemValue(context, kLogCodeUseSetting) == 0 || code[0] == 0) return FALSE;
+    GetItemText(context, FindSettingItem(context, install_setting::kLogCode), code, kCodeChars);
+    if (GetItemValue(context, install_setting::kLogCodeUse) == 0 || code[0] == 0) return FALSE;
     WriteInUse(section, ini, u"1");
     WriteIniString(section, kUserCodeStringKey, code, ini);
     return TRUE;

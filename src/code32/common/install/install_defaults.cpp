@@ -15,6 +15,7 @@
 #include "common/install/folder_overrides.h"
 #include "common/install/install_identity.h"
 #include "common/install/install_ini_keys.h"
+#include "common/install/install_setting_ids.h"
 #include "common/install/install_markers.h"
 #include "common/install/install_needs.h"
 #include "common/install/install_section_state.h"
@@ -34,16 +35,6 @@ namespace tavl {
 
 namespace {
 
-enum : uint16_t {
-    kUserIdSetting = 202,            // tdmUserID
-    kOwnerNameSetting = 204,         // tdmOwnerName
-    kAuthUserNameSetting = 1027,     // wdmAuthenticationUserName
-    kNetworkKeySetting = 1029,       // wdmAuthenticationNetworkKey
-    kLogCodeUseSetting = 10002,      // tdmLogCodeUse
-    kLogCodeSetting = 10003,         // tdmLogCode
-    kAuthModeSetting = 10354,        // tdmPrnFuncAuthenticationMode
-    kAuthSecureModeSetting = 10355,  // tdmPrnFuncAuthenticationSecureMode
-};
 constexpr WCHAR kBundleUserCodeKey[] = u"tdmUserCode";
 // Copy flags of the install section's bundle files: copy into place, mark the bundle done.
 constexpr uint32_t kInstallSectionBundleFlags = kPresetCopyIntoPlace | kPresetMarkBundleDone;
@@ -73,31 +64,31 @@ bool HasExtendedJobItems(PrinterContext* context) {
 }
 
 void Remember(PrinterContext* context, bool extended, RememberedIdentity& saved) {
-    ReadText(context, kUserIdSetting, saved.userId);
-    ReadText(context, kOwnerNameSetting, saved.ownerName);
+    ReadText(context, install_setting::kUserId, saved.userId);
+    ReadText(context, install_setting::kOwnerName, saved.ownerName);
     if (!extended) return;
-    saved.authMode = GetItemOptionValue(context, kAuthModeSetting);
-    saved.secureMode = GetItemOptionValue(context, kAuthSecureModeSetting);
-    ReadText(context, kNetworkKeySetting, saved.networkKey);
-    ReadText(context, kAuthUserNameSetting, saved.authUserName);
+    saved.authMode = GetItemOptionValue(context, install_setting::kAuthMode);
+    saved.secureMode = GetItemOptionValue(context, install_setting::kAuthSecureMode);
+    ReadText(context, install_setting::kNetworkKey, saved.networkKey);
+    ReadText(context, install_setting::kAuthUserName, saved.authUserName);
 }
 
 // A user and owner id set before the bundle survive it; the authentication values the install
 // INI gave survive it too.
 void RestoreIdentityTexts(PrinterContext* context, bool extended, const RememberedIdentity& saved) {
-    if (saved.userId[0] != 0) WriteText(context, kUserIdSetting, saved.userId);
-    if (saved.ownerName[0] != 0) WriteText(context, kOwnerNameSetting, saved.ownerName);
+    if (saved.userId[0] != 0) WriteText(context, install_setting::kUserId, saved.userId);
+    if (saved.ownerName[0] != 0) WriteText(context, install_setting::kOwnerName, saved.ownerName);
     if (!extended) return;
     const uint8_t flags = context->workArea->installOverrideFlags;
-    if (flags & kInstallOverrideNetworkKey) WriteText(context, kNetworkKeySetting, saved.networkKey);
-    if (flags & kInstallOverrideUserName) WriteText(context, kAuthUserNameSetting, saved.authUserName);
+    if (flags & kInstallOverrideNetworkKey) WriteText(context, install_setting::kNetworkKey, saved.networkKey);
+    if (flags & kInstallOverrideUserName) WriteText(context, install_setting::kAuthUserName, saved.authUserName);
 }
 
 void RestoreModes(PrinterContext* context, bool extended, const RememberedIdentity& saved) {
     if (!extended) return;
     const uint8_t flags = context->workArea->installOverrideFlags;
-    if (flags & kInstallOverrideMode) SetItemOptionValue(context, kAuthModeSetting, saved.authMode);
-    if (flags & kInstallOverrideSecureMode) SetItemOptionValue(context, kAuthSecureModeSetting, saved.secureMode);
+    if (flags & kInstallOverrideMode) SetItemOptionValue(context, install_setting::kAuthMode, saved.authMode);
+    if (flags & kInstallOverrideSecureMode) SetItemOptionValue(context, install_setting::kAuthSecureMode, saved.secureMode);
 }
 
 // The bundle's settings over the context; on a failed preset or quality install the whole work
@@ -139,8 +130,8 @@ void SendBundleJobValues(const WCHAR* bundle, const WCHAR* language, bool sectio
     ClearReadOnly(iniPath);
     MarkDrvInstSet(iniPath, GetPrinterName(context), 1);
     if (mask & kJobItemUserCode) {
-        WriteSettingToPrinterData(context->printer, context, FindSettingItem(context, kLogCodeUseSetting));
-        WriteSettingToPrinterData(context->printer, context, FindSettingItem(context, kLogCodeSetting));
+        WriteSettingToPrinterData(context->printer, context, FindSettingItem(context, install_setting::kLogCodeUse));
+        WriteSettingToPrinterData(context->printer, context, FindSettingItem(context, install_setting::kLogCode));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "common/ini/ini_access.h"
 #include "common/install/common_user_code.h"
 #include "common/install/install_ini_keys.h"
+#include "common/install/install_setting_ids.h"
 #include "common/install/install_markers.h"
 #include "common/install/install_needs.h"
 #include "common/install/install_text_checks.h"
@@ -21,17 +22,6 @@ namespace tavl {
 
 namespace {
 
-enum : uint16_t {
-    kUserIdSetting = 202,               // tdmUserID
-    kUserCodeSetting = 203,             // tdmUserCode
-    kOwnerNameSetting = 204,            // tdmOwnerName
-    kAuthUserNameSetting = 1027,        // wdmAuthenticationUserName
-    kNetworkKeySetting = 1029,          // wdmAuthenticationNetworkKey
-    kLogCodeUseSetting = 10002,         // tdmLogCodeUse
-    kLogCodeSetting = 10003,            // tdmLogCode
-    kAuthModeSetting = 10354,           // tdmPrnFuncAuthenticationMode
-    kAuthSecureModeSetting = 10355,     // tdmPrnFuncAuthenticationSecureMode
-};
 
 // Read buffers, terminator included: one character more than the longest accepted value, so a
 // longer value is seen and refused rather than cut.
@@ -51,14 +41,14 @@ void MirrorToPrinterData(PrinterContext* context, uint16_t id) {
 
 // The user code (empty text: off) into the settings, the job-control library and printer data.
 void StoreUserCode(PrinterContext* context, const WCHAR* code, bool inUse) {
-    SetItemValue(context, kLogCodeUseSetting, inUse ? 1 : 0);
+    SetItemValue(context, install_setting::kLogCodeUse, inUse ? 1 : 0);
     SetLogCodeUseFlag(context, inUse ? 1 : 0);
-    SetText(context, kLogCodeSetting, code);
-    SetText(context, kUserCodeSetting, code);
+    SetText(context, install_setting::kLogCode, code);
+    SetText(context, install_setting::kUserCode, code);
     WriteJobControlItems(context, kJobItemUserCode);
     SaveJobControlItemsToPrinterData(context, kJobItemUserCode);
-    MirrorToPrinterData(context, kLogCodeUseSetting);
-    MirrorToPrinterData(context, kLogCodeSetting);
+    MirrorToPrinterData(context, install_setting::kLogCodeUse);
+    MirrorToPrinterData(context, install_setting::kLogCode);
 }
 
 // "0" or "1" as an option value; -1 for any other text.
@@ -112,7 +102,7 @@ void SendIdentityJobValues(const WCHAR* iniPath, const WCHAR* section, PrinterCo
     if (mask != 0) {
         if (flags & kInstallOverrideNetworkKeyEmptied) {
             mask &= ~uint32_t{kJobItemNetworkKey};
-            SetText(context, kNetworkKeySetting, u"");
+            SetText(context, install_setting::kNetworkKey, u"");
             WriteJobControlItems(context, kJobItemNetworkKey);
         }
         if (flags & kInstallOverrideUserNameEmptied) {
@@ -159,9 +149,9 @@ BOOL ApplyInstallAuthentication(const WCHAR* iniPath, const WCHAR* section, Prin
     bool result = false;
     // A network key means secured authentication: both modes are forced on and their keys dropped.
     if (ApplyAuthenticationText(iniPath, section, install_key::kSetAuthenticationNetworkKey, context,
-                                kNetworkKeySetting, kJobItemNetworkKey, 0x0F, 0x07, mask)) {
-        SetItemOptionValue(context, kAuthSecureModeSetting, 1);
-        SetItemOptionValue(context, kAuthModeSetting, 1);
+                                install_setting::kNetworkKey, kJobItemNetworkKey, 0x0F, 0x07, mask)) {
+        SetItemOptionValue(context, install_setting::kAuthSecureMode, 1);
+        SetItemOptionValue(context, install_setting::kAuthMode, 1);
         DeleteInstallKey(iniPath, section, install_key::kSetAuthenticationSecureMode);
         DeleteInstallKey(iniPath, section, install_key::kSetAuthenticationMode);
         result = true;
@@ -170,23 +160,23 @@ BOOL ApplyInstallAuthentication(const WCHAR* iniPath, const WCHAR* section, Prin
     WriteIniString(section, install_key::kSetAuthenticationNetworkKey, u" ", iniPath);
     DeleteInstallKey(iniPath, section, install_key::kSetAuthenticationNetworkKey);
 
-    if (ApplyModeKey(iniPath, section, install_key::kSetAuthenticationSecureMode, context, kAuthSecureModeSetting,
+    if (ApplyModeKey(iniPath, section, install_key::kSetAuthenticationSecureMode, context, install_setting::kAuthSecureMode,
                      kInstallOverrideMode | kInstallOverrideSecureMode, modeGiven)) {
-        SetItemOptionValue(context, kAuthModeSetting, 1);
+        SetItemOptionValue(context, install_setting::kAuthMode, 1);
         DeleteInstallKey(iniPath, section, install_key::kSetAuthenticationMode);
         result = true;
     }
     DeleteInstallKey(iniPath, section, install_key::kSetAuthenticationSecureMode);
 
     if (ApplyAuthenticationText(iniPath, section, install_key::kSetAuthenticationUserName, context,
-                                kAuthUserNameSetting, kJobItemAuthenticationUserName, 0x31, 0x11, mask)) {
-        SetItemOptionValue(context, kAuthModeSetting, 1);
+                                install_setting::kAuthUserName, kJobItemAuthenticationUserName, 0x31, 0x11, mask)) {
+        SetItemOptionValue(context, install_setting::kAuthMode, 1);
         DeleteInstallKey(iniPath, section, install_key::kSetAuthenticationMode);
         result = true;
     }
     DeleteInstallKey(iniPath, section, install_key::kSetAuthenticationUserName);
 
-    if (ApplyModeKey(iniPath, section, install_key::kSetAuthenticationMode, context, kAuthModeSetting,
+    if (ApplyModeKey(iniPath, section, install_key::kSetAuthenticationMode, context, install_setting::kAuthMode,
                      kInstallOverrideMode, modeGiven)) {
         result = true;
     }
@@ -205,7 +195,7 @@ BOOL ApplyInstallIdentity(const WCHAR* iniPath, const WCHAR* section, PrinterCon
     if (ReadIniString(section, install_key::kSetUserId, u"", userId, kUserIdBufferChars, iniPath) != 0) {
         result = true;
         if (IsLettersAndDigitsText(userId, kUserIdChars)) {
-            SetText(context, kUserIdSetting, userId);
+            SetText(context, install_setting::kUserId, userId);
             mask |= kJobItemUserId;
         }
     }
@@ -215,7 +205,7 @@ BOOL ApplyInstallIdentity(const WCHAR* iniPath, const WCHAR* section, PrinterCon
     if (ReadIniString(section, install_key::kSetOwnerId, u"", owner, kOwnerBufferChars, iniPath) != 0) {
         result = true;
         if (FitsAnsiBytes(owner, kOwnerNameBytes)) {
-            SetText(context, kOwnerNameSetting, owner);
+            SetText(context, install_setting::kOwnerName, owner);
             mask |= kJobItemOwner;
         }
     }
