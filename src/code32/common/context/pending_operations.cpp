@@ -3,7 +3,7 @@
 #include "common/context/printer_context_steps.h"
 
 // Least working stand-ins for operations whose own areas are not built yet (the steps of opening
-// and closing a context that belong to the rules runtime, and install code);
+// and closing a context that belong to the rules runtime);
 // see docs/placeholders.md.
 // Each keeps the final operation's name and contract so callers need no change when it is replaced.
 
@@ -20,14 +20,5 @@ void FreeConditionStack(PrinterContext* context) {
     if (context && context->workArea) context->workArea->conditionStack.reset();
 }
 
-bool IsInstallingFlagSet() { return false; }
-
-const WCHAR* GetMachineInstallIniPath(PrinterContext* context) {
-    return context && context->workArea ? context->workArea->machineInstallIniPath : nullptr;
-}
-
-BOOL IsDrvInstSet(const WCHAR*, const WCHAR*) { return FALSE; }
-
-void MarkDrvInstSet(const WCHAR*, const WCHAR*, int) {}
 
 }  // namespace tavl

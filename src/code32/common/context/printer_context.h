@@ -117,6 +117,12 @@ struct ContextWorkArea {
     uint32_t moduleBufferCompanion;
     // Job-control exchange: the context's hold on the job-control library.
     JobControlClient jobControl;
+    // Install-time defaults: 1 when the install INI's user code was applied or emptied in this
+    // context; the authentication values taken from the install INI (kInstallOverride* bits); 1
+    // when the install gave the user code (read by the user-code provider).
+    uint32_t installUserCodeSet;
+    uint8_t installOverrideFlags;
+    uint32_t installUserCodeGiven;
 };
 
 struct PrinterContext {

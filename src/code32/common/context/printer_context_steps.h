@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "common/feature_modules/feature_module_dispatch.h"
+#include "common/install/install_ini_keys.h"
+#include "common/install/install_markers.h"
+#include "common/install/installing_flag.h"
 #include "common/settings/change_flags.h"
 #include "platform/win_types.h"
 
@@ -20,14 +23,8 @@ int AllocConditionStack(PrinterContext* context);
 void FreeConditionStack(PrinterContext* context);
 
 // Change flags (RaiseChangeFlags) and the feature modules of the library the context runs in
-// (LoadFeatureModules, UnloadFeatureModules, NotifyFeatureModules) come with the headers above.
-
-// Install code: the installing flag (set around the install orchestration), the machine install
-// INI's path (cached in the work area) and its "DrvInstSet" marker of a printer's section.
-bool IsInstallingFlagSet();
-const WCHAR* GetMachineInstallIniPath(PrinterContext* context);
-BOOL IsDrvInstSet(const WCHAR* iniPath, const WCHAR* section);
-void MarkDrvInstSet(const WCHAR* iniPath, const WCHAR* section, int value);
+// (LoadFeatureModules, UnloadFeatureModules, NotifyFeatureModules) and the install code (the
+// installing flag, the install INI path and its "DrvInstSet" marker) come with the headers above.
 
 // Job-control exchange (LoadJobControlItemsFromPrinterData, ExportJobControlItems) comes with
 // common/job_control/job_control.h.

@@ -2,15 +2,14 @@
 
 #include "common/settings_files/settings_files_needs.h"
 
-// Each answers as if its area had nothing to offer: no locale defaults and no
-// default bundle.
+// Each answers as if its area had nothing to offer: no locale defaults, no driver copy of a quality
+// file.
 
 namespace tavl {
 
 BOOL ApplyLocaleDefaults(PrinterContext*) { return FALSE; }
 BOOL MakeDriverQualityFilePath(WCHAR*, const WCHAR*, PrinterContext*) { return FALSE; }
 BOOL CopySettingsFile(const WCHAR*, const WCHAR*, uint32_t, PrinterContext*) { return FALSE; }
-BOOL GetModelDefaultBundleName(PrinterContext*, WCHAR*, size_t) { return FALSE; }
 WCHAR* ResolveDriverDirPath(WCHAR* buffer, int, PrinterContext*) { return buffer; }
 
 }  // namespace tavl

@@ -1,0 +1,139 @@
+// The install records of per-user settings mode and their comparison.
+#include "common/install/install_records.h"
+
+#include "common/context/printer_context.h"
+#include "common/files/file_ops.h"
+#include "common/ini/ini_access.h"
+#include "common/install/settings_lock.h"
+#include "common/model_tables/context_template.h"
+#include "common/model_tables/model_record.h"
+#include "common/system/printer_identity.h"
+#include "common/system/printer_paths.h"
+#include "common/system/spooler_queries.h"
+#include "common/system/system_tests.h"
+#include "platform/kernel32.h"
+#include "platform/wide_string.h"
+
+namespace tavl {
+
+namespace {
+
+constexpr size_t kTimeChars = 15;  // 14 digits
+constexpr size_t kVersionChars = 32;
+constexpr size_t kRecordNameChars = 260;  // printer names longer than 259 characters get no record
+
+// "major.minor" split at the last '.' into two decimal numbers (digits only, bounded).
+void SplitVersion(const WCHAR* text, uint32_t* major, uint32_t* minor) {
+    *major = 0;
+    *minor = 0;
+    if (text == nullptr) return;
+    const WCHAR* dot = WideFindLastChar(text, u'.');
+    uint32_t* target = major;
+    for (const WCHAR* c = text; *c != 0; ++c) {
+        if (c == dot) {
+            target = minor;
+            continue;
+        }
+        if (*c >= u'0' && *c <= u'9' && *target < 100000000u) *target = *target * 10 + (*c - u'0');
+    }
+}
+
+// Times compare as text over their first 14 characters.
+int CompareTimes(const WCHAR* a, const WCHAR* b) {
+    for (size_t i = 0; i < kTimeChars - 1; ++i) {
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+        if (a[i] == 0) break;
+    }
+    return 0;
+}
+
+void ReadRecord(const WCHAR* ini, const WCHAR* section, const WCHAR* key, WCHAR* buffer, size_t capacity) {
+    ReadIniString(section, key, u"", buffer, static_cast<DWORD>(capacity), ini);
+}
+
+uint16_t StateOfNewerMachineRecord(HANDLE printer, const WCHAR* machineIni, const WCHAR* userIni,
+                                   const WCHAR* section, const WCHAR* userTime) {
+    DWORD adminChange = 0;
+    if (ReadAdminChangeValue(printer, &adminChange) && adminChange != 0) return kUserNeedsReinstall;
+    WCHAR machineFirst[kTimeChars] = {};
+    ReadRecord(machineIni, section, install_record_key::kDrvFirstInstTime, machineFirst, kTimeChars);
+    if (CompareTimes(machineFirst, userTime) > 0) return kUserNeedsReinstall;
+    if (ReadIniInt(section, install_record_key::kDrvInstType, 0, machineIni) != kInstallTypeRepair) {
+        return kUserNeedsReinstall;
+    }
+    WCHAR userVersion[kVersionChars] = {};
+    ReadRecord(userIni, section, install_record_key::kDrvInstVersion, userVersion, kVersionChars);
+    return IsVersionNotOlder(userVersion, GetInstalledDriverVersion()) ? kUserRecordCurrent
+                                                                       : kUserNeedsReinstallIfOlder;
+}
+
+}  // namespace
+
+const WCHAR* GetInstalledDriverVersion() {
+    const ModelRecord* record = GetTemplateModelRecord();
+    return record && record->fileVersion ? record->fileVersion : u"";
+}
+
+bool IsVersionNotOlder(const WCHAR* version, const WCHAR* reference) {
+    uint32_t major = 0, minor = 0, referenceMajor = 0, referenceMinor = 0;
+    SplitVersion(version, &major, &minor);
+    SplitVersion(reference, &referenceMajor, &referenceMinor);
+    return major > referenceMajor || (major == referenceMajor && minor >= referenceMinor);
+}
+
+BOOL WriteInstallRecord(HANDLE printer, int installType, int scope) {
+    if (!IsPerUserSettingsMode(printer)) return TRUE;
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    WCHAR time[kTimeChars + 1];
+    FormatWide(time, kTimeChars + 1, u"%04d%02d%02d%02d%02d%02d", now.wYear, now.wMonth, now.wDay, now.wHour,
+               now.wMinute, now.wSecond);
+    SettingsLock lock;
+    WCHAR name[kNameSlotChars] = {};
+    if (!CopyPrinterInfoName(printer, name) || WideLength(name) >= kRecordNameChars) return FALSE;
+    WCHAR ini[kPathChars] = {};
+    if (!BuildSettingsIniPath(ini, kPathChars, scope == kRecordUser ? 1 : 0, printer)) return FALSE;
+    WriteIniString(name, install_record_key::kDrvInstTime, time, ini);
+    if (scope == kRecordFirstInstall) WriteIniString(name, install_record_key::kDrvFirstInstTime, time, ini);
+    WCHAR type[16];
+    FormatWide(type, 16, u"%u", static_cast<unsigned>(installType));
+    WriteIniString(name, install_record_key::kDrvInstType, type, ini);
+    WriteIniString(name, install_record_key::kDrvInstVersion, GetInstalledDriverVersion(), ini);
+    return TRUE;
+}
+
+BOOL CompareInstallRecords(HANDLE printer, uint16_t* state) {
+    if (state == nullptr) return FALSE;
+    *state = kUserRecordCurrent;
+    WCHAR userIni[kPathChars] = {};
+    if (!BuildSettingsIniPath(userIni, kPathChars, 1, printer)) return TRUE;
+    if (!FileExists(userIni)) {
+        *state = kUserNeedsMigration;
+        return TRUE;
+    }
+    WCHAR section[kNameSlotChars] = {};
+    CopyPrinterInfoName(printer, section);
+
+    SettingsLock lock;
+    WCHAR userTime[kTimeChars] = {};
+    ReadRecord(userIni, section, install_record_key::kDrvInstTime, userTime, kTimeChars);
+    WCHAR machineIni[kPathChars] = {};
+    if (!BuildSettingsIniPath(machineIni, kPathChars, 0, printer)) return TRUE;
+    WCHAR machineTime[kTimeChars] = {};
+    ReadRecord(machineIni, section, install_record_key::kDrvInstTime, machineTime, kTimeChars);
+
+    if (userTime[0] == 0) {
+        *state = machineTime[0] != 0 ? kUserRecordMissing : kUserNeedsReinstallIfOlder;
+    } else if (CompareTimes(machineTime, userTime) <= 0) {
+        WCHAR userFirst[kTimeChars] = {};
+        WCHAR machineFirst[kTimeChars] = {};
+        ReadRecord(userIni, section, install_record_key::kDrvFirstInstTime, userFirst, kTimeChars);
+        ReadRecord(machineIni, section, install_record_key::kDrvFirstInstTime, machineFirst, kTimeChars);
+        *state = CompareTimes(userFirst, machineFirst) < 0 ? kUserNeedsMigration : kUserRecordCurrent;
+    } else {
+        *state = StateOfNewerMachineRecord(printer, machineIni, userIni, section, userTime);
+    }
+    return TRUE;
+}
+
+}  // namespace tavl

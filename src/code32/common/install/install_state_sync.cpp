@@ -1,0 +1,191 @@
+// Repairs after a driver upgrade: connections and per-user settings.
+#include "common/install/install_state_sync.h"
+
+#include "common/availability/print_notification.h"
+#include "common/base/path_pieces.h"
+#include "common/context/printer_context.h"
+#include "common/context/printer_context_open.h"
+#include "common/devmode/devmode_conversion.h"
+#include "common/feature_modules/model_feature_hooks.h"
+#include "common/files/file_ops.h"
+#include "common/files/settings_folders.h"
+#include "common/ini/ini_access.h"
+#include "common/install/install_needs.h"
+#include "common/install/install_records.h"
+#include "common/install/printer_install.h"
+#include "common/install/safe_file_copy.h"
+#include "common/install/settings_lock.h"
+#include "common/settings_files/preset_list.h"
+#include "common/settings_files/quality_list.h"
+#include "common/system/printer_identity.h"
+#include "common/system/printer_paths.h"
+#include "common/system/spooler_queries.h"
+#include "common/system/system_tests.h"
+#include "platform/wide_string.h"
+
+namespace tavl {
+
+namespace {
+
+constexpr WCHAR kPresetCountKey[] = u"Count";
+constexpr WCHAR kQualityCountKey[] = u"QualityCount";
+constexpr WCHAR kTstVersionKey[] = u"TstVersion";
+constexpr INT kTstVersionAbsent = 0xFFFF;
+// The most list entries a migration walks.
+constexpr int kListEntryLimit = 256;
+constexpr int kDecisionReinstall = 2;
+
+// The folder part of a path (without its last backslash) into folder.
+void FolderOf(const WCHAR* path, WCHAR (&folder)[kPathChars]) {
+    WideCopyN(folder, kPathChars, path);
+    WCHAR* name = FindFileNamePart(folder);
+    if (name > folder) name[-1] = 0;
+}
+
+// Creates each level of a folder path below its drive.
+void CreateFolderLevels(const WCHAR* folder) {
+    WCHAR partial[kPathChars] = {};
+    WideCopyN(partial, kPathChars, folder);
+    for (WCHAR* c = partial + 3; *c != 0; ++c) {
+        if (*c != u'\\') continue;
+        *c = 0;
+        CreateFolder(partial);
+        *c = u'\\';
+    }
+    CreateFolder(partial);
+}
+
+using MakeListKey = WCHAR* (*)(WCHAR* buffer, int n);
+
+WCHAR* MakePresetPathKey(WCHAR* buffer, int n) { return MakePresetKey(buffer, n, PresetKeyKind::Path); }
+
+// Each listed file of the machine's list copied into the user's folder; with rewriteEntries the
+// user's entry names the copy, once the copy is in place.
+void MigrateList(const WCHAR* machineIni, const WCHAR* userIni, const WCHAR* section, const WCHAR* userFolder,
+                 const WCHAR* countKey, MakeListKey makeKey, bool rewriteEntries) {
+    int count = ReadIniInt(section, countKey, 0, machineIni);
+    if (count > kListEntryLimit) count = kListEntryLimit;
+    for (int i = 0; i < count; ++i) {
+        WCHAR key[kPresetKeyChars];
+        makeKey(key, i);
+        WCHAR source[kPathChars] = {};
+        if (ReadIniString(section, key, u"", source, kPathChars, machineIni) == 0) continue;
+        WCHAR target[kPathChars] = {};
+        WideCopyN(target, kPathChars, userFolder);
+        const WCHAR* name = FindFileNamePart(source);
+        if (WideLength(target) + 1 + WideLength(name) >= kPathChars) continue;
+        WideAppend(target, kPathChars, u"\\");
+        WideAppend(target, kPathChars, name);
+        const bool inPlace = rewriteEntries ? ReplaceFileWithCopy(target, source)
+                                            : (FileExists(target) || ReplaceFileWithCopy(target, source));
+        if (inPlace && rewriteEntries) WriteIniString(section, key, target, userIni);
+    }
+}
+
+bool HoldsUserLists(const WCHAR* userIni, const WCHAR* section) {
+    return FileExists(userIni) &&
+           (ReadIniInt(section, kPresetCountKey, 0, userIni) > 0 || ReadIniInt(section, kQualityCountKey, 0, userIni) > 0);
+}
+
+// The decision of a reinstall in state 2 from "TstVersion" of both settings INIs; -1 when either
+// lacks it.
+int DecideByTstVersion(HANDLE printer, PrinterContext* context) {
+    SettingsLock lock;
+    WCHAR userIni[kPathChars] = {};
+    WCHAR machineIni[kPathChars] = {};
+    BuildSettingsIniPath(userIni, kPathChars, 1, printer);
+    BuildSettingsIniPath(machineIni, kPathChars, 0, printer);
+    const WCHAR* language = GetFileLanguageSection(context);
+    const INT user = ReadIniInt(language, kTstVersionKey, kTstVersionAbsent, userIni);
+    const INT machine = ReadIniInt(language, kTstVersionKey, kTstVersionAbsent, machineIni);
+    if (user == kTstVersionAbsent || machine == kTstVersionAbsent) return -1;
+    return CompareSettingsVersion(static_cast<uint32_t>(user), static_cast<uint32_t>(machine));
+}
+
+// A connection brought to the driver's version once per version.
+void SyncConnection(HANDLE printer) {
+    WCHAR machineIni[kPathChars] = {};
+    WCHAR section[kNameSlotChars] = {};
+    if (!BuildSettingsIniPath(machineIni, kPathChars, 0, printer) || !CopyPrinterInfoName(printer, section)) return;
+    WCHAR version[32] = {};
+    ReadIniString(section, install_record_key::kDrvInstVersion, u"", version, 32, machineIni);
+    if (WideCompareNoCase(version, GetInstalledDriverVersion()) == 0) return;
+    PrinterContext* context = OpenPrinterContextEx(printer, printer, nullptr, uint16_t{kContextKindFull} | uint16_t{kOpenSkipAdminTest},
+                                                   kAccessPropertySheets);
+    if (context == nullptr) return;
+    InstallModelFiles(context, kPresetKeepExisting);
+    RefreshUserLists(printer, context);
+    RepairSettingsSecurity(context);
+    ClosePrinterContext(context);
+    WriteIniString(section, install_record_key::kDrvInstVersion, GetInstalledDriverVersion(), machineIni);
+}
+
+}  // namespace
+
+BOOL MigrateUserLists(HANDLE printer) {
+    WCHAR userIni[kPathChars] = {};
+    WCHAR machineIni[kPathChars] = {};
+    WCHAR section[kNameSlotChars] = {};
+    if (!BuildSettingsIniPath(userIni, kPathChars, 1, printer) ||
+        !BuildSettingsIniPath(machineIni, kPathChars, 0, printer) || !CopyPrinterInfoName(printer, section)) {
+        return FALSE;
+    }
+    WCHAR userFolder[kPathChars];
+    FolderOf(userIni, userFolder);
+    CreateFolderLevels(userFolder);
+
+    const bool keepUserIni = HoldsUserLists(userIni, section);
+    if (!keepUserIni && !ReplaceFileWithCopy(userIni, machineIni)) return FALSE;
+    SettingsLock lock;
+    MigrateList(machineIni, userIni, section, userFolder, kPresetCountKey, MakePresetPathKey, !keepUserIni);
+    MigrateList(machineIni, userIni, section, userFolder, kQualityCountKey, MakeQualityKey, !keepUserIni);
+    return TRUE;
+}
+
+BOOL ReinstallForUser(HANDLE printer, uint16_t state) {
+    PrinterContext* context = OpenPrinterContextEx(
+        printer, printer, nullptr, uint16_t{kContextKindFull} | uint16_t{kOpenNoMutex} | uint16_t{kOpenSkipAdminTest}, kAccessPropertySheets);
+    if (context == nullptr) return FALSE;
+    int decision = kDecisionReinstall;
+    if (state == kUserNeedsReinstallIfOlder) {
+        decision = DecideByTstVersion(printer, context);
+        if (decision < 0) {
+            ClosePrinterContext(context);
+            return TRUE;
+        }
+    }
+    SyncJobControlAtInstall(context);
+    if (QueryModelFeature(context, kFeaturePrintNotification, nullptr) != 0) QueryPrintNotification(context, 1);
+    if (decision == kDecisionReinstall) {
+        if (!InstallPrinterSettings(printer, nullptr, kInstallUserReinstall)) {
+            ClosePrinterContext(context);
+            return FALSE;
+        }
+    } else {
+        InstallModelFiles(context, kPresetKeepExisting);
+        if (decision == 1) RefreshUserLists(printer, context);
+        CopyModelDefaultLists(printer, 0, 1, context);
+    }
+    BOOL result = WriteInstallRecord(printer, kInstallTypeFull, kRecordUser);
+    if (result) RepairSettingsSecurity(context);
+    ClosePrinterContext(context);
+    return result;
+}
+
+BOOL SyncInstallState(HANDLE printer, int) {
+    if (IsRemotePrinterHandle(printer)) SyncConnection(printer);
+    if (!IsPerUserSettingsMode(printer)) return TRUE;
+    uint16_t state = kUserRecordCurrent;
+    if (!CompareInstallRecords(printer, &state)) return FALSE;
+    switch (state) {
+        case kUserNeedsMigration: return MigrateUserLists(printer);
+        case kUserNeedsReinstallIfOlder:
+        case kUserNeedsReinstall:
+        case kUserRecordMissing: return ReinstallForUser(printer, state);
+        default: return TRUE;
+    }
+}
+
+BOOL CheckInstallState(HANDLE printer) { return SyncInstallState(printer, 1); }
+
+}  // namespace tavl

@@ -1,0 +1,266 @@
+// Printer install, upgrade and rename on the sample printer: the install INI applied once, the
+// install records of per-user mode and their comparison, the user's lists kept through an upgrade
+// and a rename.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/context/context_cache.h"
+#include "common/devmode/devmode_layout.h"
+#include "common/files/folder_paths.h"
+#include "common/install/install_markers.h"
+#include "common/install/install_records.h"
+#include "common/install/install_section_state.h"
+#include "common/install/install_state_sync.h"
+#include "common/install/printer_install.h"
+#include "common/install/printer_rename.h"
+#include "common/settings/setting_lookup.h"
+#include "common/settings/setting_text.h"
+#include "common/settings_files/user_list_files.h"
+#include "common/system/printer_paths.h"
+#include "common/system/system_tests.h"
+#include "common/install/install_fixture.h"
+#include "platform/machine_control.h"
+#include "platform/winspool.h"
+#include "support/os_versions.h"
+
+namespace tavl::test {
+namespace {
+
+constexpr uint16_t kUserId = 202;
+
+std::u16string Key(const std::u16string& ini, const std::u16string& section, const char16_t* key) {
+    WCHAR value[300] = {};
+    GetPrivateProfileStringW(section.c_str(), key, u"<absent>", value, 300, ini.c_str());
+    return value;
+}
+
+void SetKey(const std::u16string& ini, const std::u16string& section, const char16_t* key, const char16_t* value) {
+    WritePrivateProfileStringW(section.c_str(), key, value, ini.c_str());
+}
+
+std::u16string PrinterDataText(HANDLE printer, const char16_t* name) {
+    WCHAR value[300] = {};
+    DWORD type = 0, size = 0;
+    if (GetPrinterDataW(printer, const_cast<LPWSTR>(name), &type, reinterpret_cast<BYTE*>(value), sizeof value,
+                        &size) != ERROR_SUCCESS) {
+        return u"<absent>";
+    }
+    return value;
+}
+
+class PrinterInstall : public InstallIniTest {
+protected:
+    void SetUp() override {
+        InstallIniTest::SetUp();
+        SYSTEMTIME time{};
+        time.wYear = 2026;
+        time.wMonth = 3;
+        time.wDay = 4;
+        time.wHour = 5;
+        time.wMinute = 6;
+        time.wSecond = 7;
+        machine::SetLocalTime(time);
+        settingsIni_ = GetSettingsIniPath(context_);
+        driverFolder_ = GetDriverDirectory(context_);
+    }
+    void TearDown() override {
+        InstallIniTest::TearDown();
+        machine::UseRealClock();
+        machine::SetOsVersion(WindowsVersion(10, 0));
+        ForgetCachedSystemAnswers();
+    }
+    // Per-user settings mode: a terminal server answered by the driver folder's TV22J150.dll.
+    bool EnterPerUserMode() {
+        machine::SetOsVersion(WindowsVersion(10, 0, VER_SUITE_TERMINAL));
+        ForgetCachedSystemAnswers();
+        return IsPerUserSettingsMode(printer_);
+    }
+    std::u16string ScopeIni(int scope) {
+        WCHAR path[kPathChars] = {};
+        BuildSettingsIniPath(path, kPathChars, scope, printer_);
+        return path;
+    }
+
+    std::u16string settingsIni_;
+    std::u16string driverFolder_;
+};
+
+TEST_F(PrinterInstall, AppliesThePendingSectionOnceAndLeavesItsMarkers) {
+    ASSERT_TRUE(machine_.WriteHostFile(driverFolder_ + u"bundle.tsd", "[x]\r\n"));
+    // A full path: names without a drive are resolved against the driver folder by the preset install.
+    WriteInstallIni("DefaultTst=" + Utf8FromWide(driverFolder_) + "bundle.tsd\r\nSetUserID=inst01\r\nSetUserCode=1234\r\nForeign=kept\r\n");
+    ASSERT_TRUE(HasPendingInstallSettings(section_.c_str()));
+
+    DriverDevModeBlock buffer = AllocDriverDevMode();
+    ASSERT_TRUE(buffer);
+    EXPECT_TRUE(InstallPrinterSettings(printer_, buffer->bytes, kInstallPendingSection));
+
+    EXPECT_EQ(InstallKey(u"DefaultTst"), "<absent>");
+    EXPECT_EQ(InstallKey(u"DefaultTstName"), Utf8FromWide(driverFolder_ + u"bundle.tsd"));
+    EXPECT_EQ(InstallKey(u"BatchInstallDone"), "1");
+    EXPECT_EQ(InstallKey(u"DrvInstSet"), "1");
+    EXPECT_EQ(InstallKey(u"SetUserID"), "<absent>");
+    EXPECT_EQ(InstallKey(u"SetUserCode"), "<absent>");
+    EXPECT_EQ(InstallKey(u"Foreign"), "kept");
+    EXPECT_FALSE(HasPendingInstallSettings(section_.c_str()));
+    EXPECT_TRUE(IsBatchInstallDone(printer_));
+    EXPECT_EQ(Key(settingsIni_, section_, u"BatchInstallDone"), u"1");
+    EXPECT_EQ(Key(settingsIni_, section_, u"PackInstallDone"), u"1");
+    EXPECT_EQ(PrinterDataText(printer_, u"TAVLPrinterName"), section_);
+
+    // The default device mode handed back carries the install INI's user id.
+    std::memcpy(context_->devMode->bytes, buffer->bytes, GetFullDevModeSize());
+    WCHAR userId[16] = {};
+    GetItemText(context_, FindSettingItem(context_, kUserId), userId, 16);
+    EXPECT_EQ(std::u16string(userId), u"inst01");
+}
+
+TEST_F(PrinterInstall, AMissingBundleFallsBackToTheModelAndIsNotRetried) {
+    WriteInstallIni("DefaultTst=missing.tsb\r\n");
+    EXPECT_TRUE(InstallPrinterSettings(printer_, nullptr, kInstallFull));
+    EXPECT_EQ(InstallKey(u"DefaultTst"), "<absent>");
+    // The model's bundle step clears the install section's markers for a later install.
+    EXPECT_EQ(InstallKey(u"BatchInstallDone"), "<absent>");
+    EXPECT_EQ(InstallKey(u"DefaultTstName"), "<absent>");
+    EXPECT_EQ(Key(settingsIni_, section_, u"PackInstallDone"), u"<absent>");
+}
+
+TEST_F(PrinterInstall, AConnectionRecordsTheDriverVersionWithoutARecord) {
+    EXPECT_TRUE(InstallPrinterSettings(printer_, nullptr, kInstallConnection));
+    EXPECT_EQ(Key(settingsIni_, section_, u"DrvInstVersion"), u"2.23");
+    EXPECT_EQ(Key(settingsIni_, section_, u"DrvInstTime"), u"<absent>");
+}
+
+TEST_F(PrinterInstall, InstallRecordsOnlyInPerUserMode) {
+    EXPECT_TRUE(WriteInstallRecord(printer_, kInstallTypeFull, kRecordFirstInstall));
+    EXPECT_EQ(Key(ScopeIni(0), section_, u"DrvInstTime"), u"<absent>");
+    ASSERT_TRUE(EnterPerUserMode());
+    EXPECT_TRUE(WriteInstallRecord(printer_, kInstallTypePendingSection, kRecordFirstInstall));
+    const std::u16string machineIni = ScopeIni(0);
+    EXPECT_EQ(Key(machineIni, section_, u"DrvInstTime"), u"20260304050607");
+    EXPECT_EQ(Key(machineIni, section_, u"DrvFirstInstTime"), u"20260304050607");
+    EXPECT_EQ(Key(machineIni, section_, u"DrvInstType"), u"3");
+    EXPECT_EQ(Key(machineIni, section_, u"DrvInstVersion"), u"2.23");
+    const std::u16string userIni = ScopeIni(1);
+    ASSERT_TRUE(CreateDirectoryW(userIni.substr(0, userIni.rfind(u'\\')).c_str(), nullptr));
+    EXPECT_TRUE(WriteInstallRecord(printer_, kInstallTypeFull, kRecordUser));
+    EXPECT_EQ(Key(ScopeIni(1), section_, u"DrvInstTime"), u"20260304050607");
+    EXPECT_EQ(Key(ScopeIni(1), section_, u"DrvFirstInstTime"), u"<absent>");
+}
+
+TEST_F(PrinterInstall, CompareInstallRecordsStates) {
+    ASSERT_TRUE(EnterPerUserMode());
+    const std::u16string machineIni = ScopeIni(0);
+    const std::u16string userIni = ScopeIni(1);
+    uint16_t state = 99;
+    EXPECT_TRUE(CompareInstallRecords(printer_, &state));
+    EXPECT_EQ(state, kUserNeedsMigration);  // no per-user settings INI yet
+
+    const struct {
+        const char16_t* userTime;
+        const char16_t* machineTime;
+        const char16_t* userFirst;
+        const char16_t* machineFirst;
+        const char16_t* machineType;
+        const char16_t* userVersion;
+        uint16_t state;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kUserNeedsReinstallIfOlder},
+        {nullptr, u"20260101000000", nullptr, nullptr, nullptr, nullptr, kUserRecordMissing},
+        {u"20260102000000", u"20260101000000", u"20250101000000", u"20250101000000", nullptr, nullptr,
+         kUserRecordCurrent},
+        {u"20260102000000", u"20260101000000", u"20240101000000", u"20250101000000", nullptr, nullptr,
+         kUserNeedsMigration},
+        {u"20260101000000", u"20260102000000", nullptr, nullptr, u"1", nullptr, kUserNeedsReinstall},
+        {u"20260101000000", u"20260102000000", nullptr, u"20260101120000", u"2", u"2.23", kUserNeedsReinstall},
+        {u"20260101000000", u"20260102000000", nullptr, nullptr, u"2", u"2.20", kUserNeedsReinstallIfOlder},
+        {u"20260101000000", u"20260102000000", nullptr, nullptr, u"2", u"2.23", kUserRecordCurrent},
+        {u"20260101000000", u"20260102000000", nullptr, nullptr, u"2", u"3.00", kUserRecordCurrent},
+        {u"20260101000000", u"20260102000000", nullptr, nullptr, u"2", u"1.30", kUserNeedsReinstallIfOlder},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const auto& c = cases[i];
+        ASSERT_TRUE(machine_.WriteHostFile(userIni, "[x]\r\n"));
+        ASSERT_TRUE(machine_.WriteHostFile(machineIni, "[x]\r\n"));
+        WritePrivateProfileStringW(nullptr, nullptr, nullptr, userIni.c_str());
+        WritePrivateProfileStringW(nullptr, nullptr, nullptr, machineIni.c_str());
+        if (c.userTime) SetKey(userIni, section_, u"DrvInstTime", c.userTime);
+        if (c.machineTime) SetKey(machineIni, section_, u"DrvInstTime", c.machineTime);
+        if (c.userFirst) SetKey(userIni, section_, u"DrvFirstInstTime", c.userFirst);
+        if (c.machineFirst) SetKey(machineIni, section_, u"DrvFirstInstTime", c.machineFirst);
+        if (c.machineType) SetKey(machineIni, section_, u"DrvInstType", c.machineType);
+        if (c.userVersion) SetKey(userIni, section_, u"DrvInstVersion", c.userVersion);
+        EXPECT_TRUE(CompareInstallRecords(printer_, &state));
+        EXPECT_EQ(state, c.state);
+    }
+}
+
+TEST_F(PrinterInstall, MigrationCopiesTheMachineListsAndKeepsWhatItCannotReplace) {
+    ASSERT_TRUE(EnterPerUserMode());
+    const std::u16string machineIni = ScopeIni(0);
+    const std::u16string userIni = ScopeIni(1);
+    const std::u16string machineFolder = machineIni.substr(0, machineIni.rfind(u'\\') + 1);
+    const std::u16string userFolder = userIni.substr(0, userIni.rfind(u'\\') + 1);
+    ASSERT_TRUE(machine_.WriteHostFile(machineFolder + u"p0.tst", "machine preset"));
+    SetKey(machineIni, section_, u"Count", u"2");
+    SetKey(machineIni, section_, u"PresetList0", (machineFolder + u"p0.tst").c_str());
+    SetKey(machineIni, section_, u"PresetList1", (machineFolder + u"gone.tst").c_str());
+    // The user's own copy of a preset whose machine file is gone.
+    ASSERT_TRUE(machine_.WriteHostFile(userFolder + u"gone.tst", "user preset"));
+
+    EXPECT_TRUE(MigrateUserLists(printer_));
+    EXPECT_EQ(Key(userIni, section_, u"PresetList0"), userFolder + u"p0.tst");
+    EXPECT_EQ(machine_.ReadHostFile(userFolder + u"p0.tst"), "machine preset");
+    EXPECT_EQ(machine_.ReadHostFile(userFolder + u"gone.tst"), "user preset");
+
+    // A user INI with the user's own lists is kept as it is.
+    SetKey(userIni, section_, u"PresetList0", (userFolder + u"mine.tst").c_str());
+    EXPECT_TRUE(MigrateUserLists(printer_));
+    EXPECT_EQ(Key(userIni, section_, u"PresetList0"), userFolder + u"mine.tst");
+}
+
+TEST_F(PrinterInstall, InstallUpgradeAndRenameKeepEveryStore) {
+    WriteInstallIni("SetUserID=first1\r\n");
+    EXPECT_TRUE(InstallPrinterSettings(printer_, nullptr, kInstallFull));
+    EXPECT_EQ(InstallKey(u"SetUserID"), "<absent>");
+    EXPECT_EQ(PrinterDataText(printer_, u"TAVLPrinterName"), section_);
+
+    // An upgrade in per-user mode: the machine record is newer than the user's (none yet).
+    ASSERT_TRUE(EnterPerUserMode());
+    EXPECT_TRUE(WriteInstallRecord(printer_, kInstallTypeFull, kRecordFirstInstall));
+    EXPECT_TRUE(CheckInstallState(printer_));
+    uint16_t state = 99;
+    EXPECT_TRUE(CompareInstallRecords(printer_, &state));
+    EXPECT_EQ(state, kUserRecordCurrent);
+
+    // The printer had another name: its lists and device-cache section follow it, the old stay.
+    const std::u16string oldName = u"Old Office";
+    SetPrinterDataW(printer_, const_cast<LPWSTR>(u"TAVLPrinterName"), REG_SZ,
+                    reinterpret_cast<BYTE*>(const_cast<char16_t*>(oldName.c_str())),
+                    static_cast<DWORD>((oldName.size() + 1) * 2));
+    ClosePrinterContext(context_);
+    FlushContextCache(1);
+    context_ = OpenPrinterContext(printer_, printer_, nullptr, kAccessPropertySheets);
+    ASSERT_NE(context_, nullptr);
+    const std::u16string listIni = GetSettingsIniPath(context_);
+    SetKey(listIni, oldName, u"Count", u"1");
+    SetKey(listIni, oldName, u"PresetList0", u"C:\\_tavl\\old.tst");
+    SetKey(listIni, oldName, u"FreeSizeCount", u"2");
+    WCHAR cacheIni[kPathChars] = {};
+    MakeMachineSettingsPath(cacheIni, kPathChars, u"TV22J171.ini", context_);
+    SetKey(cacheIni, oldName, u"BidiFunc", u"5");
+
+    EXPECT_TRUE(HandlePrinterRename(context_));
+    EXPECT_EQ(Key(listIni, section_, u"PresetList0"), u"C:\\_tavl\\old.tst");
+    EXPECT_EQ(Key(listIni, section_, u"FreeSizeCount"), u"2");
+    EXPECT_EQ(Key(listIni, oldName, u"PresetList0"), u"C:\\_tavl\\old.tst");
+    EXPECT_EQ(Key(cacheIni, section_, u"BidiFunc"), u"5");
+    EXPECT_EQ(Key(cacheIni, oldName, u"BidiFunc"), u"5");
+    EXPECT_EQ(PrinterDataText(printer_, u"TAVLPrinterName"), section_);
+    EXPECT_FALSE(HandlePrinterRename(context_));
+}
+
+}  // namespace
+}  // namespace tavl::test
