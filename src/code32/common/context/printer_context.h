@@ -7,6 +7,7 @@
 #include "common/settings/font_list_handles.h"
 #include "common/settings/free_size_record.h"
 #include "common/base/owned_handles.h"
+#include "common/user_code/user_code_client.h"
 #include "platform/win_types.h"
 
 namespace tavl {
@@ -114,6 +115,8 @@ struct ContextWorkArea {
     std::unique_ptr<FeatureModuleCopy, FeatureModuleCopyDeleter> featureModules;
     MemoryBlock<BYTE[]> moduleBuffer;
     uint32_t moduleBufferCompanion;
+    // The user-code provider between the calls of a query, and the codes kept from the last one.
+    UserCodeProviderClient userCodeClient;
 };
 
 struct PrinterContext {

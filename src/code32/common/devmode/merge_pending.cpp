@@ -9,7 +9,5 @@ namespace tavl {
 
 
 BOOL ImportJobControlItems(PrinterContext*, uint32_t) { return FALSE; }
-void QueryUserCodeProvider(PrinterContext*) {}
-void LoadUserCodeDefaults(PrinterContext*) {}
 
 }  // namespace tavl

@@ -11,6 +11,7 @@
 
 #include "common/settings_files/devmode_stack.h"
 #include "common/settings_files/quality_list.h"
+#include "common/user_code/user_code.h"
 #include "platform/win_types.h"
 
 // Each keeps the final operation's name and contract; until its own area is built the body is a
@@ -40,7 +41,6 @@ int ApplyCrossDriverRequest(PrinterContext* context, DriverDevMode* devmode);
 
 // ---- Job-control exchange and the user-code provider ------------------------------------------
 BOOL ImportJobControlItems(PrinterContext* context, uint32_t mask);
-void QueryUserCodeProvider(PrinterContext* context);
-void LoadUserCodeDefaults(PrinterContext* context);
+// QueryUserCodeProvider and LoadUserCodeDefaults: common/user_code/user_code.h
 
 }  // namespace tavl
