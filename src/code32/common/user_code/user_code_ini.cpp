@@ -8,6 +8,7 @@
 #include "common/devmode/dm_state_flags.h"
 #include "common/files/file_ops.h"
 #include "common/files/folder_paths.h"
+#include "common/files/settings_folders.h"
 #include "common/ini/ini_access.h"
 #include "common/model_tables/build_switches.h"
 #include "common/settings/setting_access.h"
@@ -69,7 +70,10 @@ struct UserCodeFiles {
         WriteIniString(section, key, value, machineIni.get());
     }
     void WriteMru(const WCHAR* value) const {
-        if (userIni[0]) WriteIniString(kMruSection, kKeyMru, value, userIni.get());
+        if (!userIni[0]) return;
+        WCHAR folder[kPathChars + 1] = {};
+        if (GetProfileSettingsDirectory(folder, kPathChars) > 0) CreateFolder(folder);
+        WriteIniString(kMruSection, kKeyMru, value, userIni.get());
     }
     void WriteDefaults() const {
         WritePrinterKey(kKeyUse, u"0");
