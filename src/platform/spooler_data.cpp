@@ -5,6 +5,7 @@
 #include "platform/kernel32.h"
 #include "platform/advapi32.h"
 #include "platform/winspool.h"
+#include "machine_state.h"
 #include "registry_access.h"
 #include "spooler_store.h"
 
@@ -45,8 +46,17 @@ DWORD GetData(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, LPDWORD type, 
     return ERROR_SUCCESS;
 }
 
+// Changing printer data administers the printer: a handle opened with PRINTER_ACCESS_ADMINISTER
+// may, and so may an administrator's handle (the administrator could have opened it so); a plain
+// user's handle may not, as a user cannot open a printer for administering.
+bool MayChangeData(HANDLE printer) {
+    std::shared_ptr<PrinterHandle> handle = LookupPrinter(printer);
+    return !handle || (handle->Access() & PRINTER_ACCESS_ADMINISTER) || Answers().user.administrator;
+}
+
 DWORD SetData(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, DWORD type, LPBYTE data, DWORD size) {
     if (!data && size > 0) return ERROR_INVALID_PARAMETER;
+    if (!MayChangeData(printer)) return ERROR_ACCESS_DENIED;
     registry::ScopedKey key;
     DWORD status = OpenDataKey(printer, keyName, KeyAccess::Create, key);
     if (status != ERROR_SUCCESS) return status;
@@ -56,6 +66,7 @@ DWORD SetData(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, DWORD type, LP
 }
 
 DWORD DeleteData(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName) {
+    if (!MayChangeData(printer)) return ERROR_ACCESS_DENIED;
     registry::ScopedKey key;
     DWORD status = OpenDataKey(printer, keyName, KeyAccess::Open, key);
     if (status != ERROR_SUCCESS) return status;

@@ -117,6 +117,30 @@ TEST_F(Spooler, OpenPrinterByNameWithoutRegardToCase) {
     ClosePrinter(other);
 }
 
+TEST_F(Spooler, PlainUserReadsButDoesNotChangePrinterData) {
+    BYTE value[4] = {1, 0, 0, 0};
+    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"BidiFlag"), REG_BINARY, value, 4), 0u);
+    machine::SetCurrentUser({u"guest", false});
+    HANDLE user = nullptr;
+    PRINTER_DEFAULTSW use{nullptr, nullptr, PRINTER_ACCESS_USE};
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &user, &use));
+    BYTE read[4] = {};
+    DWORD type = 0;
+    DWORD needed = 0;
+    EXPECT_EQ(GetPrinterDataW(user, const_cast<LPWSTR>(u"BidiFlag"), &type, read, 4, &needed), 0u);
+    EXPECT_EQ(read[0], 1);
+    // The handle opened for administering before keeps its right.
+    EXPECT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"BidiFlag"), REG_BINARY, value, 4), 0u);
+    for (HANDLE handle : {user}) {
+        EXPECT_EQ(SetPrinterDataW(handle, const_cast<LPWSTR>(u"BidiFlag"), REG_BINARY, value, 4),
+                  static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(SetPrinterDataExW(handle, u"DsSpooler", u"x", REG_BINARY, value, 4),
+                  static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(DeletePrinterDataW(handle, const_cast<LPWSTR>(u"BidiFlag")), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    }
+    ClosePrinter(user);
+}
+
 TEST_F(Spooler, ANullNameOpensThePrintServer) {
     struct Case {
         const char* name;

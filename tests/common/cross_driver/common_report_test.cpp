@@ -11,7 +11,7 @@
 #include "common/capabilities/capability_values.h"
 #include "common/cross_driver/common_report.h"
 #include "common/cross_driver/cross_driver_block.h"
-#include "common/cross_driver/cross_driver_needs.h"
+#include "common/bidi/bidi_query.h"
 #include "common/fixtures/sample_context_fixture.h"
 
 namespace tavl {

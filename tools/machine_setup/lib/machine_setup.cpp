@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "machine_folder.h"
@@ -18,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char16_t kDriverFolder[] = u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3";
+constexpr char16_t kSystemFolder[] = u"C:\\WINDOWS\\system32";
 
 // The driver's registered files; every other package file becomes a dependent file.
 constexpr char16_t kDriverFile[] = u"tavlgr.dll";
@@ -46,9 +48,33 @@ constexpr PackageFile kBuiltFiles[] = {
     {Source::PackageFiles, "TVK8KSus.dll", u"TVK8KSus.dll"},
 };
 
+// The device-query libraries the driver loads from the system folder.
+constexpr PackageFile kSystemFiles[] = {
+    {Source::Libraries, "libtv4mannt.so", u"tv4manNT.dll"},
+    {Source::Libraries, "libtv5mannt.so", u"tv5manNT.dll"},
+};
+
+// The device description the device-query libraries answer from, with the sample printer's device
+// (docs/bidi_devices.md); written only when the machine has none.
+constexpr char16_t kDeviceDescriptionPath[] = u"C:\\WINDOWS\\system32\\TavlDevices.ini";
+constexpr char kSampleDeviceDescription[] =
+    "; The devices the device-query libraries simulate, one section per printer name.\r\n"
+    "[TAVL Office 5000]\r\n"
+    "Model=TAVL Office 5000\r\n"
+    "Trays=3,4,1\r\n"
+    "TrayPapers=0,0,0\r\n"
+    "TrayMedia=0,0,0\r\n"
+    "TrayAttributes=4,0,8\r\n"
+    "Options=\r\n"
+    "Memory=65536\r\n"
+    "MemoryType=1\r\n"
+    "SystemVersion=1.00\r\n"
+    "EmulationVersion=TAVL 3.0\r\n";
+
 struct CopyRow {
     fs::path source;
     std::u16string windowsName;
+    const char16_t* folder = kDriverFolder;
 };
 
 // The built files, then every file of the samples folder under its own name.
@@ -58,6 +84,7 @@ std::vector<CopyRow> PackageRows(const PackageSources& sources) {
         const fs::path& folder = file.folder == Source::Libraries ? sources.libraries : sources.packageFiles;
         rows.push_back({folder / file.builtName, file.windowsName});
     }
+    for (const PackageFile& file : kSystemFiles) rows.push_back({sources.libraries / file.builtName, file.windowsName, kSystemFolder});
     std::error_code error;
     std::vector<fs::path> samples;
     for (const auto& entry : fs::directory_iterator(sources.samples, error)) {
@@ -70,7 +97,7 @@ std::vector<CopyRow> PackageRows(const PackageSources& sources) {
 
 bool CopyPackage(const std::vector<CopyRow>& rows, std::string& report) {
     for (const CopyRow& row : rows) {
-        std::string target = machine::HostPath(std::u16string(kDriverFolder) + u'\\' + row.windowsName);
+        std::string target = machine::HostPath(std::u16string(row.folder) + u'\\' + row.windowsName);
         std::error_code error;
         if (target.empty() || !fs::copy_file(row.source, target, fs::copy_options::overwrite_existing, error)) {
             report += "cannot copy " + row.source.string() + ": " + (error ? error.message() : "no target") + "\n";
@@ -78,6 +105,21 @@ bool CopyPackage(const std::vector<CopyRow>& rows, std::string& report) {
         }
         report += "copied: " + row.source.string() + " -> " + Utf8FromWide(row.windowsName) + "\n";
     }
+    return true;
+}
+
+bool WriteSampleDeviceDescription(std::string& report) {
+    const std::string target = machine::HostPath(kDeviceDescriptionPath);
+    std::error_code error;
+    if (target.empty()) return false;
+    if (fs::exists(target, error)) return true;
+    std::ofstream file(target, std::ios::binary);
+    file << kSampleDeviceDescription;
+    if (!file.flush()) {
+        report += "cannot write " + target + "\n";
+        return false;
+    }
+    report += "device description: " + Utf8FromWide(kDeviceDescriptionPath) + "\n";
     return true;
 }
 
@@ -111,7 +153,7 @@ bool InstallSamplePrinter(std::string& report) {
         return false;
     }
     std::vector<CopyRow> rows = PackageRows(*sources);
-    if (!CopyPackage(rows, report)) return false;
+    if (!CopyPackage(rows, report) || !WriteSampleDeviceDescription(report)) return false;
 
     machine::DriverSetup driver;
     driver.name = kSampleDriverName;
@@ -120,7 +162,9 @@ bool InstallSamplePrinter(std::string& report) {
     driver.dataFile = kDataFile;
     driver.helpFile = kHelpFile;
     for (const CopyRow& row : rows) {
-        if (!IsRegisteredFile(row.windowsName)) driver.dependentFiles.push_back(row.windowsName);
+        if (row.folder == kDriverFolder && !IsRegisteredFile(row.windowsName)) {
+            driver.dependentFiles.push_back(row.windowsName);
+        }
     }
     if (!machine::InstallDriver(driver)) {
         report += "cannot register the driver " + Utf8FromWide(kSampleDriverName) + "\n";

@@ -8,6 +8,7 @@
 #include "common/settings/free_size_record.h"
 #include "common/base/owned_handles.h"
 #include "common/job_control/job_control_client.h"
+#include "common/user_code/user_code_client.h"
 #include "platform/win_types.h"
 
 namespace tavl {
@@ -123,6 +124,8 @@ struct ContextWorkArea {
     uint32_t installUserCodeSet;
     uint8_t installOverrideFlags;
     uint32_t installUserCodeGiven;
+    // The user-code provider between the calls of a query, and the codes kept from the last one.
+    UserCodeProviderClient userCodeClient;
 };
 
 struct PrinterContext {

@@ -9,7 +9,6 @@
 #include "common/capabilities/device_limits.h"
 #include "common/capabilities/resolution_pairs.h"
 #include "common/cross_driver/available_values.h"
-#include "common/cross_driver/cross_driver_needs.h"
 #include "common/model_tables/finisher_codes.h"
 #include "common/settings/setting_access.h"
 

@@ -8,7 +8,7 @@
 #include "common/capabilities/resolution_pairs.h"
 #include "common/context/printer_context.h"
 #include "common/cross_driver/cross_driver_items.h"
-#include "common/cross_driver/cross_driver_needs.h"
+#include "common/bidi/bidi_query.h"
 #include "common/devmode/devmode_defaults.h"
 #include "common/devmode/devmode_layout.h"
 #include "common/devmode/devmode_merge.h"

@@ -6,7 +6,6 @@
 #include "common/capabilities/device_limits.h"
 #include "common/capabilities/resolution_pairs.h"
 #include "common/cross_driver/cross_driver_items.h"
-#include "common/cross_driver/cross_driver_needs.h"
 #include "common/cross_driver/cross_driver_request.h"
 #include "common/model_tables/finisher_codes.h"
 #include "common/settings/setting_access.h"

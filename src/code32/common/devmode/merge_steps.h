@@ -11,6 +11,7 @@
 
 #include "common/settings_files/devmode_stack.h"
 #include "common/settings_files/quality_list.h"
+#include "common/user_code/user_code.h"
 #include "platform/win_types.h"
 
 // Each keeps the final operation's name and contract; until its own area is built the body is a
@@ -38,8 +39,7 @@ void ReapplyCurrentStamp(PrinterContext* context);
 // not be allocated.
 int ApplyCrossDriverRequest(PrinterContext* context, DriverDevMode* devmode);
 
-// ---- The user-code provider (ImportJobControlItems comes with common/job_control/job_control.h) --
-void QueryUserCodeProvider(PrinterContext* context);
-void LoadUserCodeDefaults(PrinterContext* context);
+// ImportJobControlItems comes with common/job_control/job_control.h; QueryUserCodeProvider and
+// LoadUserCodeDefaults with common/user_code/user_code.h.
 
 }  // namespace tavl

@@ -21,7 +21,7 @@
 #include "common/settings_files/settings_file_filters.h"
 #include "common/settings_files/settings_file_header.h"
 #include "common/settings_files/settings_file_mask.h"
-#include "common/settings_store/persistence_steps.h"
+#include "common/bidi/device_config_cache.h"
 #include "common/settings_store/setting_store_item.h"
 #include "common/system/printer_identity.h"
 #include "platform/kernel32.h"

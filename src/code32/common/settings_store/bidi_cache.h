@@ -5,8 +5,9 @@ namespace tavl {
 
 struct PrinterContext;
 
-// Creates the cache file with the shared access list, or re-secures it when it exists; true when
-// the file is in place. Not built yet: always false (see docs/placeholders.md).
+// Creates "TV22J171.ini" in the machine settings folder holding CR LF, with the shared-folder access
+// list (every user may read and write it), or puts that access list on it when it exists; true when
+// the file is in place with it.
 bool CreateBidiCacheFile(const PrinterContext* context);
 
 }  // namespace tavl

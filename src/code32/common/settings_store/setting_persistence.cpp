@@ -13,7 +13,7 @@
 #include "common/settings/setting_ids.h"
 #include "common/settings_store/action_word.h"
 #include "common/settings_store/font_list_store.h"
-#include "common/settings_store/persistence_steps.h"
+#include "common/bidi/device_config_cache.h"
 #include "common/settings_store/setting_filters.h"
 #include "common/settings_store/setting_store_item.h"
 #include "common/system/printer_paths.h"
