@@ -21,6 +21,7 @@
 #include "common/settings_files/settings_file_header.h"
 #include "common/settings_files/settings_file_mask.h"
 #include "common/settings_files/settings_file_transfer.h"
+#include "common/preset_install/path_macros.h"
 #include "common/settings_files/settings_files_needs.h"
 #include "common/settings_store/setting_store_item.h"
 #include "common/system/printer_identity.h"

@@ -21,14 +21,8 @@ BOOL BeginJobControlSession(PrinterContext* context);
 BOOL ReadJobControlItems(PrinterContext* context, uint32_t mask);
 BOOL WriteJobControlItems(PrinterContext* context, uint32_t mask);
 void EndJobControlSession(PrinterContext* context);
-// The driver directory's copy of a quality file: driver directory + file-name part, extension "tsq".
-BOOL MakeDriverQualityFilePath(WCHAR* target, const WCHAR* source, PrinterContext* context);
-// Copies the part of the settings of source into target.
-BOOL CopySettingsFile(const WCHAR* target, const WCHAR* source, uint32_t mask, PrinterContext* context);
 // "DefaultTst" of the model INI's language section into buffer (capacity characters); FALSE when
 // none is named.
 BOOL GetModelDefaultBundleName(PrinterContext* context, WCHAR* buffer, size_t capacity);
-// A path that is not full becomes the driver directory plus the path; returns buffer.
-WCHAR* ResolveDriverDirPath(WCHAR* buffer, int ignored, PrinterContext* context);
 
 }  // namespace tavl

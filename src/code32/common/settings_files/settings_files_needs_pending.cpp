@@ -12,9 +12,6 @@ BOOL BeginJobControlSession(PrinterContext*) { return FALSE; }
 BOOL ReadJobControlItems(PrinterContext*, uint32_t) { return FALSE; }
 BOOL WriteJobControlItems(PrinterContext*, uint32_t) { return FALSE; }
 void EndJobControlSession(PrinterContext*) {}
-BOOL MakeDriverQualityFilePath(WCHAR*, const WCHAR*, PrinterContext*) { return FALSE; }
-BOOL CopySettingsFile(const WCHAR*, const WCHAR*, uint32_t, PrinterContext*) { return FALSE; }
 BOOL GetModelDefaultBundleName(PrinterContext*, WCHAR*, size_t) { return FALSE; }
-WCHAR* ResolveDriverDirPath(WCHAR* buffer, int, PrinterContext*) { return buffer; }
 
 }  // namespace tavl
