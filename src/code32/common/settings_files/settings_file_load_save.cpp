@@ -23,6 +23,7 @@
 #include "common/settings_files/quality_list.h"
 #include "common/settings_files/settings_file_mask.h"
 #include "common/settings_files/settings_file_transfer.h"
+#include "common/module_ini/regional_defaults.h"
 #include "common/preset_install/path_macros.h"
 #include "common/preset_install/settings_file_copy.h"
 #include "common/settings_files/settings_files_needs.h"

@@ -13,9 +13,7 @@ namespace tavl {
 
 struct PrinterContext;
 
-// ---- Install, locale defaults and the job-control exchange ---------------------------------------
-// Sets tdmLocaleID from the system's locale; its result.
-BOOL ApplyLocaleDefaults(PrinterContext* context);
+// ---- Install and the job-control exchange ---------------------------------------
 // The job-control library's session and the transfers of the job values of a mask.
 BOOL BeginJobControlSession(PrinterContext* context);
 BOOL ReadJobControlItems(PrinterContext* context, uint32_t mask);

@@ -7,7 +7,6 @@
 
 namespace tavl {
 
-BOOL ApplyLocaleDefaults(PrinterContext*) { return FALSE; }
 BOOL BeginJobControlSession(PrinterContext*) { return FALSE; }
 BOOL ReadJobControlItems(PrinterContext*, uint32_t) { return FALSE; }
 BOOL WriteJobControlItems(PrinterContext*, uint32_t) { return FALSE; }
