@@ -44,7 +44,7 @@ TEST_F(ExpandFilesTest, RunsEachListInItsFolder) {
     EXPECT_TRUE(Ran(kSystemFolder));
     EXPECT_TRUE(Ran(driverFolder_.substr(0, driverFolder_.size() - 1)));
     // The program is started with an empty command line: its path is its only argument.
-    EXPECT_EQ(ReadFile(std::u16string(kSystemFolder) + u"\\probe.out").find("PROBE.EXE\n") != std::string::npos, true);
+    EXPECT_EQ(ReadFile(std::u16string(kSystemFolder) + u"\\probe.out").find("3\\probe.exe\n") != std::string::npos, true);
 }
 
 TEST_F(ExpandFilesTest, OnlyBareNamesOfTheDriverFolderRun) {
