@@ -34,7 +34,7 @@ struct ExportCase {
 TEST(Exports, EachDriverLibraryExportsExactlyItsEntryPoints) {
     const ExportCase cases[] = {
         {"libtavlui.so", {}},
-        {"libtavlgr.so", {}},
+        {"libtavlgr.so", {"DllEntryPoint", "DrvEnableDriver", "DrvQueryDriverInfo", "DrvDisableDriver"}},
         {"libtavlexc.so", {}},
     };
     for (const ExportCase& c : cases) {

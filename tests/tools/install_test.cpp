@@ -30,7 +30,7 @@ protected:
 
 TEST_F(InstallTest, InstalledToolsWorkFromThePrefix) {
     for (const char* file : {"bin/tavl-machine-setup", "bin/tavl-model-summary", "lib/libtavlplatform.so",
-                             "lib/libtavlui.so", "lib/libtavlgr.so", "lib/libtavlexc.so", "lib/libtv22j150.so",
+                             "lib/libtavlui.so", "lib/libtavlgr.so", "lib/libtavlexc.so", "lib/libtv22j150.so", "lib/libtvk7j123.so",
                              "lib/libtmpninf.so",
                              "share/tavl/package/TVK7K1us.DLL", "share/tavl/package/TVK7K1jp.DLL",
                              "share/tavl/package/TVK7C1XX.DLL", "share/tavl/samples/TAVL5000.TPD"}) {

@@ -30,6 +30,10 @@ TEST(ToolCommandLine, HelpVersionAndRefusals) {
         {"tavl-model-summary", {}, 2, "missing MODEL_DESCRIPTION_FILE"},
         {"tavl-model-summary", {"-v"}, 2, "unknown option '-v'"},
         {"tavl-model-summary", {"x.tpd", "-q"}, 2, "unknown option '-q'"},
+        {"tavl-job-decode", {"--help"}, 0, "usage: tavl-job-decode JOB_FILE"},
+        {"tavl-job-decode", {}, 2, "missing JOB_FILE"},
+        {"tavl-print-host", {"--help"}, 0, "usage: tavl-print-host MACHINE_ROOT"},
+        {"tavl-print-host", {"-p"}, 2, "unknown option '-p'"},
     };
     for (const CommandLineCase& c : cases) {
         SCOPED_TRACE(std::string(c.tool) + " " + (c.args.empty() ? "" : c.args[0]));

@@ -38,6 +38,7 @@ constexpr PackageFile kBuiltFiles[] = {
     {Source::Libraries, "libtavlgr.so", kDriverFile},
     {Source::Libraries, "libtavlexc.so", u"tavlexc.DLL"},
     {Source::Libraries, "libtv22j150.so", u"TV22J150.dll"},
+    {Source::Libraries, "libtvk7j123.so", u"TVK7J123.DLL"},
     {Source::PackageFiles, "TVK7K1us.DLL", u"TVK7K1us.DLL"},
     {Source::PackageFiles, "TVK7K1jp.DLL", u"TVK7K1jp.DLL"},
     {Source::PackageFiles, "TVK7C1XX.DLL", u"TVK7C1XX.DLL"},

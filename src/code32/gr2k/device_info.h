@@ -1,0 +1,19 @@
+// The device description a device record gives the engine: GDIINFO and DEVINFO.
+#pragma once
+
+#include "platform/winddi.h"
+
+namespace tavl::gr {
+
+struct DeviceRecord;
+
+// The halftone pattern size for the two resolutions; 2 less with the reduce flag.
+ULONG HalftonePatternSize(ULONG xDpi, ULONG yDpi, int reduce);
+// Builds the device's GDIINFO and copies min(size, sizeof(GDIINFO)) bytes of it to the caller;
+// also sets the record's surface width and height.
+void FillGdiInfo(DeviceRecord* record, ULONG size, GDIINFO* gdiInfo);
+// Builds the device's DEVINFO (with a new default palette in the record) and copies
+// min(size, sizeof(DEVINFO)) bytes of it to the caller. FALSE when the palette cannot be made.
+BOOL FillDevInfo(DeviceRecord* record, ULONG size, DEVINFO* devInfo, ULONG halftonePatternSize);
+
+}  // namespace tavl::gr

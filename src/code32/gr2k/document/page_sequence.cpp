@@ -1,0 +1,135 @@
+// The document and page sequence: job header, job name, page headers, separators, command blocks
+// and page trailers, in the order the printer expects them.
+#include "gr2k/document/page_sequence.h"
+
+#include "common/devmode/devmode_merge.h"
+#include "common/ini/ini_access.h"
+#include "common/paper/paper_setting_ids.h"
+#include "common/settings/setting_access.h"
+#include "common/system/printer_identity.h"
+#include "common/system/printer_paths.h"
+#include "gr2k/device_record.h"
+#include "gr2k/document/output_plugin.h"
+#include "gr2k/document/page_sequence_needs.h"
+#include "gr2k/driver_hooks.h"
+#include "gr2k/renderer_needs.h"
+#include "gr2k/stream/job_name_packet.h"
+#include "gr2k/stream/template_packets.h"
+
+namespace tavl::gr {
+namespace {
+
+constexpr DWORD kDeviceTextMode = 128;
+constexpr uint16_t kApiUseFlag = 243;  // tdmAPIUseFlag
+
+bool Continued(const DeviceRecord& record) { return (record.jobFlags & kJobContinuedAfterReset) != 0; }
+// The first page of a pass-through job is the application's own: it gets no page framing.
+bool FirstPassThroughPage(const DeviceRecord& record) { return record.passThrough && record.pageCount == 1; }
+
+void FreeJobName(DeviceRecord* record) {
+    FreeToPool(record->pool, record->jobName);
+    record->jobName = nullptr;
+    record->jobNameLength = 0;
+}
+
+// Whether the device mode's print method is the one the per-printer settings INI holds for the
+// printer (key "PrnMethod" of the printer's section, 0 when missing).
+bool PrintMethodMatchesSettingsIni(PrinterContext* context) {
+    const INT stored = ReadIniInt(GetPrinterName(context), u"PrnMethod", 0, GetSettingsIniPath(context));
+    return stored == static_cast<INT>(GetItemValue(context, paper_setting::kPrnMethod));
+}
+
+}  // namespace
+
+BOOL SetJobName(DeviceRecord* record, const WCHAR* name) {
+    FreeJobName(record);
+    const std::u16string clean = CleanJobName(name ? std::u16string_view(name) : std::u16string_view());
+    if (clean.empty()) return TRUE;
+    auto* bytes = static_cast<char*>(AllocFromPool(record->pool, 2 * clean.size() + 2));
+    if (!bytes) return FALSE;
+    const int length = UnicodeToMultiByte(bytes, clean.c_str(), static_cast<DWORD>(2 * clean.size()), kDeviceTextMode);
+    bytes[length > 0 ? length : 0] = 0;
+    record->jobName = bytes;
+    record->jobNameLength = static_cast<int16_t>(length > 0 ? length : 0);
+    return TRUE;
+}
+
+BOOL DrvStartDoc(SURFOBJ* surface, LPWSTR documentName, DWORD jobId) {
+    DeviceRecord* record = CheckSurfaceRecord(surface);
+    if (!record) return FALSE;
+    if (jobId != 0) record->jobId = jobId;
+    JobSettingsAtStartDoc(record->context, record->devModeCopy, kStartDocMergeFlags, record->printer, record->jobId);
+    if (record->context) {
+        record->apiFlag = static_cast<uint32_t>(GetItemValue(record->context, kApiUseFlag));
+        if (!PrintMethodMatchesSettingsIni(record->context) &&
+            !MergeInputDevMode(record->context, nullptr, kStartDocMergeFlags)) {
+            return FALSE;
+        }
+    }
+    const bool continued = Continued(*record);
+    if (!continued) {
+        if (!LoadOutputPlugin(record)) return FALSE;
+        StartPluginJob(&record->stream, record->printer, record->jobId);
+    }
+    record->jobFlags |= kJobDocumentStarted;
+    if (continued) return TRUE;
+    record->pageCount = 0;
+    record->jobFlags &= ~kJobPageOpen;
+    SetJobName(record, documentName);  // without memory for it the job goes on without a name
+    return TRUE;
+}
+
+BOOL DrvStartPage(SURFOBJ* surface) {
+    DeviceRecord* record = CheckSurfaceRecord(surface);
+    if (!record) return FALSE;
+    OutputStream* stream = &record->stream;
+    record->pageStarted = 1;
+    CallPluginEntry(stream, plugin_entry::kStartPage);
+    if (record->jobFlags & kJobOutputAborted) return FALSE;
+    if (record->jobFlags & kJobPageOpen) return TRUE;
+    record->jobFlags |= kJobPageOpen;
+    record->pageCount += 1;
+
+    if (record->pageCount == 1 || Continued(*record)) {
+        record->jobFlags &= ~kJobContinuedAfterReset;
+        ResetOutputStream(stream);
+        if (!WriteJobHeaderPacket(stream, record->context)) return FALSE;
+        if (record->pageCount == 1 && record->jobName && record->jobNameLength > 0 &&
+            !WriteJobNamePacket(stream, record->jobName, static_cast<size_t>(record->jobNameLength))) {
+            return FALSE;
+        }
+    }
+    if (!FirstPassThroughPage(*record) && !WritePageHeaderPacket(stream, record->context)) return FALSE;
+    InvalidateStateCaches(record->caches);
+    if (!FirstPassThroughPage(*record) &&
+        !WritePageSetupRecord(stream, record->surfaceWidth, record->surfaceHeight, record->resolution,
+                              record->resolution)) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL DrvSendPage(SURFOBJ* surface) {
+    DeviceRecord* record = CheckSurfaceRecord(surface);
+    if (!record) return FALSE;
+    OutputStream* stream = &record->stream;
+    ClearDownloadedGlyphs(record);
+    CallPluginEntry(stream, plugin_entry::kEndPage);
+    if (!FirstPassThroughPage(*record) && !WritePageEndRecord(stream)) return FALSE;
+    if (!FlushOutputStream(stream)) return FALSE;
+    if (!FirstPassThroughPage(*record) && !WritePageTrailerPacket(stream, record->context)) return FALSE;
+    if (!(record->jobFlags & kJobPageOpen)) record->pageCount += 1;
+    record->jobFlags &= ~kJobPageOpen;
+    return TRUE;
+}
+
+BOOL DrvEndDoc(SURFOBJ* surface, FLONG) {
+    DeviceRecord* record = CheckSurfaceRecord(surface);
+    if (!record) return FALSE;
+    CloseOutputPlugin(&record->stream);
+    FreeJobName(record);
+    record->jobFlags &= ~(kJobDocumentStarted | kJobContinuedAfterReset);
+    return TRUE;
+}
+
+}  // namespace tavl::gr

@@ -1,0 +1,40 @@
+// Operations of the renderer's other areas that the device record, its surfaces and the banding
+// call; each has a stand-in body in renderer_needs_pending.cpp until its area is built.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/winddi.h"
+
+namespace tavl {
+struct PrinterContext;
+}
+
+namespace tavl::gr {
+
+struct DeviceRecord;
+struct OutputStream;
+
+// Job settings: copies the job items of the old context into the new one.
+void CopyJobItems(PrinterContext* newContext, PrinterContext* oldContext);
+// Glyph download: frees every downloaded-glyph entry and bumps the glyph generation.
+void ClearDownloadedGlyphs(DeviceRecord* record);
+// Clipping: the 32-byte clip-state record of the device (pool, valid flag 0), and its release.
+void* CreateClipCache(DeviceRecord* record);
+void FreeClipCache(DeviceRecord* record, void* cache);
+// Clipping: selects the clip region of a clip object (null: none); -1 on failure.
+int SelectClipRegion(DeviceRecord* record, CLIPOBJ* clip);
+// Device fonts: the device-font table from the module's font resources, with its font count;
+// null (count 0) when it cannot be built. Freed with FreeDeviceFontTable.
+void* LoadDeviceFontTable(DeviceRecord* record, HMODULE module, uint32_t* fontCount);
+void FreeDeviceFontTable(DeviceRecord* record, void* table);
+// Command records: the device's raster operation byte for a value, and the ROP state setter.
+uint8_t RopToDevice(ULONG value);
+BOOL SetRop(DeviceRecord* record, uint8_t rop);
+// Image records: sends a surface's bits at the destination rectangle.
+BOOL WriteCopyImage(DeviceRecord* record, XLATEOBJ* translation, SURFOBJ* source, POINTL* sourcePoint,
+                    RECTL* destination);
+// Bitmaps: bytes per scan line of an engine bitmap of the format and width.
+LONG BitmapStride(ULONG format, LONG width);
+
+}  // namespace tavl::gr

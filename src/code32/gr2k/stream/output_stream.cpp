@@ -1,0 +1,113 @@
+// The block chain of the output stream: reservations, block changes and flushing.
+#include "gr2k/stream/output_stream.h"
+
+#include "gr2k/device_memory_pool.h"
+#include "gr2k/device_record.h"
+#include "gr2k/stream/stream_packet.h"
+
+namespace tavl::gr {
+namespace {
+
+// The smallest multiple of the block size that holds n bytes (a whole block for 0).
+size_t BlockDataSize(size_t n) { return n == 0 ? kStreamBlockBytes : (n - 1) / kStreamBlockBytes * kStreamBlockBytes + kStreamBlockBytes; }
+
+// Largest reservation: the pending counter is 32-bit and a block's size must not overflow.
+constexpr size_t kMaxReservation = 0x7FFF0000;
+
+StreamBlock* NewBlock(DeviceMemoryPool* pool, size_t dataSize) {
+    void* memory = AllocFromPool(pool, sizeof(StreamBlock) + dataSize);
+    if (!memory) return nullptr;
+    auto* block = static_cast<StreamBlock*>(memory);
+    block->next = nullptr;
+    block->writePosition = BlockData(block);
+    block->end = BlockData(block) + dataSize;
+    return block;
+}
+
+}  // namespace
+
+void ResetOutputStream(OutputStream* stream) {
+    StreamBlock& first = stream->firstBlock;
+    first.next = nullptr;
+    first.writePosition = stream->firstBlockData;
+    first.end = stream->firstBlockData + kStreamBlockBytes;
+    stream->head = stream->tail = &first;
+    stream->pendingBytes = 0;
+    stream->recordCount = 0;
+}
+
+void* ReserveStreamBytes(OutputStream* stream, size_t n) {
+    if (n > kMaxReservation) return nullptr;
+    // A record's stream is zeroed until its first page resets it; a page sent without being
+    // started reserves into the inline block all the same.
+    if (!stream->tail) ResetOutputStream(stream);
+    // A request that does not fit with at least one byte to spare starts a new block.
+    if (n >= static_cast<size_t>(stream->tail->end - stream->tail->writePosition)) {
+        if (stream->pendingBytes > kFlushThreshold && !FlushOutputStream(stream)) return nullptr;
+        StreamBlock* block = NewBlock(stream->owner->pool, BlockDataSize(n));
+        if (!block) return nullptr;
+        stream->tail->next = block;
+        stream->tail = block;
+    }
+    uint8_t* address = stream->tail->writePosition;
+    stream->tail->writePosition += n;
+    stream->pendingBytes += static_cast<DWORD>(n);
+    stream->recordCount += 1;
+    return address;
+}
+
+void CommitRecordEnd(OutputStream* stream, void* end) {
+    StreamBlock* tail = stream->tail;
+    const size_t used = static_cast<size_t>(static_cast<uint8_t*>(end) - BlockData(tail));
+    tail->writePosition = BlockData(tail) + ((used + 3) & ~size_t{3});
+}
+
+BOOL WriteCommandBlocks(OutputStream* stream) {
+    // The first page of a pass-through job is the application's own: its records are dropped.
+    if (stream->owner->passThrough && stream->owner->pageCount == 1) return TRUE;
+    for (StreamBlock* block = stream->head; block; block = block->next) {
+        const auto length = static_cast<uint32_t>(block->writePosition - BlockData(block));
+        const StreamPacketHeader header = MakePacketHeader(PacketType::CommandBlock, length);
+        if (!WriteToPlugin(stream, header.bytes, sizeof header.bytes)) return FALSE;
+        if (!WriteToPlugin(stream, BlockData(block), length)) return FALSE;
+    }
+    return TRUE;
+}
+
+void FreeStreamBlocks(OutputStream* stream) {
+    StreamBlock* block = stream->head->next;
+    stream->head->next = nullptr;
+    while (block) {
+        StreamBlock* next = block->next;
+        FreeToPool(stream->owner->pool, block);
+        block = next;
+    }
+}
+
+BOOL FlushOutputStream(OutputStream* stream) {
+    if (stream->pendingBytes == 0) return TRUE;
+    const BOOL written = WriteCommandBlocks(stream);
+    FreeStreamBlocks(stream);
+    ResetOutputStream(stream);
+    return written;
+}
+
+BOOL WriteToPlugin(OutputStream* stream, const void* bytes, size_t n) {
+    const auto* next = static_cast<const uint8_t*>(bytes);
+    while (n > 0) {
+        const DWORD piece = n < kPluginWriteBytes ? static_cast<DWORD>(n) : kPluginWriteBytes;
+        if (stream->pluginModule && stream->writeEntry) {
+            DWORD written = 0;
+            if (!stream->writeEntry(stream->pluginJob, const_cast<uint8_t*>(next), piece, &written) ||
+                written != piece) {
+                stream->owner->jobFlags |= kJobOutputAborted;
+                return FALSE;
+            }
+        }
+        next += piece;
+        n -= piece;
+    }
+    return TRUE;
+}
+
+}  // namespace tavl::gr

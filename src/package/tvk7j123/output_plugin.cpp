@@ -1,0 +1,94 @@
+// The output plug-in of the driver package: takes a print job's bytes from the renderer and
+// writes them to a file of the machine.
+//
+// It is told what to do by "TVK7J123.ini" in the system folder, section [Output]:
+//   JobFile=<Windows path>   the file each job is written to (replaced at the start of a job);
+//                            without it the bytes are accepted and dropped
+//   WriteLimit=<bytes>       the job accepts this many bytes in all: a write that would pass the
+//                            limit takes only what still fits and reports that count, and a write
+//                            with no room left fails (for tests of an aborted job)
+#include <cstdint>
+#include <new>
+
+#include "platform/kernel32.h"
+
+namespace {
+
+constexpr int kPathChars = 261;
+constexpr char16_t kIniName[] = u"\\TVK7J123.ini";
+constexpr char16_t kSection[] = u"Output";
+constexpr INT kNoLimit = -1;
+
+struct PluginJob {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    uint64_t written = 0;
+    int64_t limit = kNoLimit;
+};
+
+bool IniPath(char16_t* path, UINT capacity) {
+    const UINT length = GetSystemDirectoryW(path, capacity);
+    constexpr UINT nameLength = sizeof(kIniName) / sizeof(kIniName[0]);
+    if (length == 0 || length + nameLength > capacity) return false;
+    for (UINT i = 0; i < nameLength; ++i) path[length + i] = kIniName[i];
+    return true;
+}
+
+PluginJob* StartJob() {
+    auto* job = new (std::nothrow) PluginJob;
+    if (!job) return nullptr;
+    char16_t ini[kPathChars + 16] = {};
+    if (!IniPath(ini, kPathChars + 16)) return job;
+    job->limit = static_cast<INT>(GetPrivateProfileIntW(kSection, u"WriteLimit", kNoLimit, ini));
+    char16_t file[kPathChars] = {};
+    if (GetPrivateProfileStringW(kSection, u"JobFile", u"", file, kPathChars, ini) > 0) {
+        job->file = CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    return job;
+}
+
+#define PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
+
+}  // namespace
+
+// Starts a job for a printer and spooler job id; the result is the job handle of the other entries.
+PLUGIN_EXPORT HANDLE DrvSplStartDocEx(HANDLE, DWORD) { return StartJob(); }
+PLUGIN_EXPORT HANDLE DrvSplStartDoc(HANDLE, DWORD) { return StartJob(); }
+
+// Takes count bytes; *written says how many were taken. FALSE when none could be taken.
+PLUGIN_EXPORT BOOL DrvSplWritePrinter(HANDLE handle, LPVOID bytes, DWORD count, LPDWORD written) {
+    auto* job = static_cast<PluginJob*>(handle);
+    if (written) *written = 0;
+    if (!job || (!bytes && count)) return FALSE;
+    DWORD take = count;
+    if (job->limit >= 0) {
+        const uint64_t room = job->written < static_cast<uint64_t>(job->limit) ? job->limit - job->written : 0;
+        if (room < take) take = static_cast<DWORD>(room);
+        if (take == 0 && count > 0) return FALSE;
+    }
+    DWORD stored = take;
+    if (job->file != INVALID_HANDLE_VALUE && take > 0 && !WriteFile(job->file, bytes, take, &stored, nullptr)) return FALSE;
+    job->written += stored;
+    if (written) *written = stored;
+    return TRUE;
+}
+
+PLUGIN_EXPORT BOOL DrvSplStartPage(HANDLE handle) { return handle != nullptr; }
+PLUGIN_EXPORT BOOL DrvSplEndPage(HANDLE handle) { return handle != nullptr; }
+
+// Ends the job: the job file is closed.
+PLUGIN_EXPORT BOOL DrvSplEndDoc(HANDLE handle) {
+    auto* job = static_cast<PluginJob*>(handle);
+    if (!job) return FALSE;
+    if (job->file != INVALID_HANDLE_VALUE) CloseHandle(job->file);
+    job->file = INVALID_HANDLE_VALUE;
+    return TRUE;
+}
+
+// Forgets the job handle.
+PLUGIN_EXPORT BOOL DrvSplClose(HANDLE handle) {
+    auto* job = static_cast<PluginJob*>(handle);
+    if (!job) return FALSE;
+    if (job->file != INVALID_HANDLE_VALUE) CloseHandle(job->file);
+    delete job;
+    return TRUE;
+}

@@ -1,0 +1,171 @@
+// Engine surfaces: bitmaps whose bits the engine or the driver holds, device surfaces, their
+// association with a device, the banding mark, locking and erasing.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "gdi_engine_objects.h"
+#include "platform/kernel32.h"
+#include "platform/winddi.h"
+
+namespace tavl::platform {
+namespace {
+
+// The largest bitmap the engine allocates (bytes).
+constexpr uint64_t kMaxBitmapBytes = uint64_t{1} << 30;
+
+// Bits per pixel of the BMF_ formats; 0 for any other format.
+ULONG BitsPerPixel(ULONG format) {
+    constexpr ULONG kBits[] = {0, 1, 4, 8, 16, 24, 32};
+    return format < sizeof kBits / sizeof kBits[0] ? kBits[format] : 0;
+}
+
+HSURF AsSurfaceHandle(uintptr_t id) { return reinterpret_cast<HSURF>(id); }
+
+EngineSurface* FindSurface(HSURF surface) { return EngineSurfaces().Find(HandleId(surface)); }
+
+// Writes the colour index into the pixel x of a scan line.
+void SetPixel(uint8_t* row, LONG x, ULONG bits, ULONG colour) {
+    switch (bits) {
+        case 1: {
+            const uint8_t mask = static_cast<uint8_t>(0x80 >> (x & 7));
+            row[x >> 3] = static_cast<uint8_t>(colour & 1 ? row[x >> 3] | mask : row[x >> 3] & ~mask);
+            break;
+        }
+        case 4: {
+            uint8_t& cell = row[x >> 1];
+            cell = x & 1 ? static_cast<uint8_t>((cell & 0xF0) | (colour & 0x0F))
+                         : static_cast<uint8_t>((cell & 0x0F) | ((colour & 0x0F) << 4));
+            break;
+        }
+        default:
+            for (ULONG byte = 0; byte < bits / 8; ++byte)
+                row[static_cast<size_t>(x) * (bits / 8) + byte] = static_cast<uint8_t>(colour >> (8 * byte));
+            break;
+    }
+}
+
+}  // namespace
+
+}  // namespace tavl::platform
+
+using namespace tavl::platform;
+
+HBITMAP EngCreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG fl, LPVOID pvBits) {
+    const ULONG bits = BitsPerPixel(iFormat);
+    const uint64_t rowBytes = lWidth < 0 ? -static_cast<int64_t>(lWidth) : lWidth;
+    const uint64_t minimumRow = (static_cast<uint64_t>(sizl.cx > 0 ? sizl.cx : 0) * bits + 7) / 8;
+    if (bits == 0 || sizl.cx <= 0 || sizl.cy <= 0 || rowBytes < minimumRow ||
+        rowBytes * static_cast<uint64_t>(sizl.cy) > kMaxBitmapBytes) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto surface = std::make_unique<EngineSurface>();
+    const size_t total = static_cast<size_t>(rowBytes * static_cast<uint64_t>(sizl.cy));
+    uint8_t* data = static_cast<uint8_t*>(pvBits);
+    if (!data) {
+        surface->ownedBits.reset(new (std::nothrow) uint8_t[total]);
+        if (!surface->ownedBits) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        data = surface->ownedBits.get();
+        if (!(fl & BMF_NOZEROINIT)) std::memset(data, 0, total);
+    }
+    SURFOBJ& object = surface->object;
+    object.sizlBitmap = sizl;
+    object.cjBits = static_cast<ULONG>(total);
+    object.pvBits = data;
+    const bool topDown = fl & BMF_TOPDOWN;
+    object.pvScan0 = topDown ? data : data + rowBytes * static_cast<uint64_t>(sizl.cy - 1);
+    object.lDelta = static_cast<LONG>(topDown ? rowBytes : -static_cast<int64_t>(rowBytes));
+    object.iUniq = 1;
+    object.iBitmapFormat = iFormat;
+    object.iType = STYPE_BITMAP;
+    object.fjBitmap = static_cast<USHORT>(topDown ? BMF_TOPDOWN : 0);
+    EngineSurface* raw = surface.get();
+    const uintptr_t id = EngineSurfaces().Add(std::move(surface));
+    raw->object.hsurf = AsSurfaceHandle(id);
+    return reinterpret_cast<HBITMAP>(id);
+}
+
+HSURF EngCreateDeviceSurface(DHSURF dhsurf, SIZEL sizl, ULONG iFormatCompat) {
+    if (BitsPerPixel(iFormatCompat) == 0 || sizl.cx < 0 || sizl.cy < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto surface = std::make_unique<EngineSurface>();
+    SURFOBJ& object = surface->object;
+    object.dhsurf = dhsurf;
+    object.sizlBitmap = sizl;
+    object.iUniq = 1;
+    object.iBitmapFormat = iFormatCompat;
+    object.iType = STYPE_DEVICE;
+    EngineSurface* raw = surface.get();
+    const uintptr_t id = EngineSurfaces().Add(std::move(surface));
+    raw->object.hsurf = AsSurfaceHandle(id);
+    return AsSurfaceHandle(id);
+}
+
+BOOL EngAssociateSurface(HSURF hsurf, HDEV hdev, FLONG flHooks) {
+    EngineSurface* surface = FindSurface(hsurf);
+    EngineDevice* device = EngineDevices().Find(HandleId(hdev));
+    if (!surface || !device) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    surface->object.hdev = hdev;
+    surface->object.dhpdev = device->driverDevice;
+    surface->hooks = flHooks;
+    return TRUE;
+}
+
+BOOL EngMarkBandingSurface(HSURF hsurf) {
+    EngineSurface* surface = FindSurface(hsurf);
+    if (!surface || surface->object.iType != STYPE_BITMAP) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    surface->banding = true;
+    return TRUE;
+}
+
+SURFOBJ* EngLockSurface(HSURF hsurf) {
+    EngineSurface* surface = FindSurface(hsurf);
+    if (!surface) return nullptr;
+    ++surface->locks;
+    return &surface->object;
+}
+
+void EngUnlockSurface(SURFOBJ* pso) {
+    if (!pso) return;
+    EngineSurface* surface = FindSurface(pso->hsurf);
+    if (surface && surface->locks > 0) --surface->locks;
+}
+
+BOOL EngDeleteSurface(HSURF hsurf) {
+    if (!EngineSurfaces().Remove(HandleId(hsurf))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL EngEraseSurface(SURFOBJ* pso, RECTL* prcl, ULONG iColor) {
+    const ULONG bits = pso ? BitsPerPixel(pso->iBitmapFormat) : 0;
+    if (!pso || !prcl || !pso->pvScan0 || bits == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const LONG left = std::max<LONG>(prcl->left, 0);
+    const LONG top = std::max<LONG>(prcl->top, 0);
+    const LONG right = std::min<LONG>(prcl->right, pso->sizlBitmap.cx);
+    const LONG bottom = std::min<LONG>(prcl->bottom, pso->sizlBitmap.cy);
+    auto* scan0 = static_cast<uint8_t*>(pso->pvScan0);
+    for (LONG y = top; y < bottom; ++y) {
+        uint8_t* row = scan0 + static_cast<int64_t>(y) * pso->lDelta;
+        for (LONG x = left; x < right; ++x) SetPixel(row, x, bits, iColor);
+    }
+    ++pso->iUniq;
+    return TRUE;
+}

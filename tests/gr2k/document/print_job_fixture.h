@@ -1,0 +1,59 @@
+// The sample printer in a fresh machine, its installed renderer driven through the engine host,
+// and the job file its output plug-in writes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gr2k/device_record.h"
+#include "gr2k/fixtures/renderer_fixture.h"
+#include "job_stream_decoder.h"
+#include "platform/engine_host_control.h"
+#include "platform/kernel32.h"
+#include "platform/machine_control.h"
+#include "test_page_print.h"
+
+namespace tavl::gr::test {
+
+constexpr char16_t kJobFile[] = u"C:\\job.tavl";
+
+class PrintJobTest : public tavl::test::RendererPrinter {
+protected:
+    void SetUp() override {
+        RendererPrinter::SetUp();
+        ASSERT_TRUE(printhost::SetPluginJobFile(kJobFile));
+        // The job header's date and time come from the test clock.
+        machine::SetLocalTime(SYSTEMTIME{2026, 3, 1, 2, 9, 30, 15, 0});
+        ASSERT_TRUE(host_.Load(printhost::RendererPath(setup::kSamplePrinterName))) << GetLastError();
+    }
+    void TearDown() override {
+        host_.Unload();
+        machine::UseRealClock();
+        RendererPrinter::TearDown();
+    }
+    // Enables the device for the context's device mode with the settings changed.
+    void Enable(std::initializer_list<std::pair<uint16_t, LONG_PTR>> settings = {}) {
+        DriverDevModeBlock devMode = DevModeWith(settings);
+        ASSERT_TRUE(host_.EnablePDEV(AsDevMode(devMode), printer_, setup::kSamplePrinterName));
+        ASSERT_TRUE(host_.EnableSurface());
+    }
+    void SetWriteLimit(int bytes) {
+        const std::string digits = std::to_string(bytes);
+        const std::u16string value(digits.begin(), digits.end());
+        ASSERT_TRUE(WritePrivateProfileStringW(printhost::kPluginSection, printhost::kPluginWriteLimitKey, value.c_str(),
+                                               printhost::PluginIniPath().c_str()));
+    }
+    DeviceRecord* Record() const { return reinterpret_cast<DeviceRecord*>(host_.Device()); }
+    std::string JobBytes() const { return machine_.ReadHostFile(kJobFile); }
+    // The job file read back; every job the tests make must decode.
+    decoder::DecodeResult DecodedJob() const {
+        decoder::DecodeResult result = decoder::DecodeJobStream(JobBytes());
+        EXPECT_TRUE(result.ok) << result.fault << " at " << result.faultOffset;
+        return result;
+    }
+
+    engine::EngineHost host_;
+};
+
+}  // namespace tavl::gr::test

@@ -1,0 +1,96 @@
+// The job-stream decoder: what it prints of a well-formed job and where it refuses a malformed one.
+#include "job_stream_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace tavl::decoder {
+namespace {
+
+std::string U32(uint32_t v) {
+    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+}
+std::string Packet(uint8_t type, const std::string& body) { return std::string(1, static_cast<char>(type)) + std::string(3, '\0') + U32(static_cast<uint32_t>(body.size())) + body; }
+std::string PageSetup() { return std::string("\x60\0\0\0", 4) + U32(4960) + U32(7016) + std::string("\x58\x02\x58\x02", 4); }
+std::string PageEnd() { return std::string("\x61\0\0\0", 4); }
+// An image record of 1 x 2 pixels of 24 bits: 56-byte header and two rows of 4 bytes.
+std::string Image() {
+    std::string record = std::string("\x20\0\x04\x04", 4) + U32(64) + std::string(24, '\0') + U32(1) + U32(2) + std::string(16, '\0');
+    return record + std::string(8, '\x7F');
+}
+
+TEST(JobStreamDecoder, PrintsPacketsPjlLinesAndRecords) {
+    const std::string job = Packet(0xF3, "@PJL SET RESOLUTION = 600 \r\n@PJL SET DATE = \"2026/03/01\" \r\n") +
+                            Packet(0xF4, "") + Packet(0xF0, "") + Packet(0xF5, PageSetup() + Image() + PageEnd()) +
+                            Packet(0xF1, "@PJL EOJ\r\n");
+    const DecodeResult result = DecodeJobStream(job);
+    ASSERT_TRUE(result.ok) << result.fault;
+    EXPECT_EQ(result.packets, 5u);
+    EXPECT_EQ(result.records, 3u);
+    EXPECT_EQ(result.pages, 1u);
+    EXPECT_NE(result.text.find("    @PJL SET DATE = \"2026/03/01\" \n"), std::string::npos);
+    EXPECT_NE(result.text.find("record 60 page setup: page 4960 x 7016 dots at 600 x 600 dpi"), std::string::npos);
+    EXPECT_NE(result.text.find("record 20 image: "), std::string::npos);
+    EXPECT_NE(result.text.find("8 bytes of palette and rows"), std::string::npos);
+    EXPECT_NE(result.text.find("    @PJL EOJ\n"), std::string::npos);
+}
+
+TEST(JobStreamDecoder, ARecordMayContinueIntoTheNextCommandBlock) {
+    const std::string image = Image();
+    const std::string job = Packet(0xF5, PageSetup() + image.substr(0, 60)) + Packet(0xF5, image.substr(60) + PageEnd());
+    const DecodeResult result = DecodeJobStream(job);
+    ASSERT_TRUE(result.ok) << result.fault << " at " << result.faultOffset;
+    EXPECT_EQ(result.records, 3u);
+}
+
+TEST(JobStreamDecoder, ControlBytesInPjlTextAreShownEscaped) {
+    const DecodeResult result = DecodeJobStream(Packet(0xF3, std::string("A\x1B" "B\0C", 5)));
+    ASSERT_TRUE(result.ok);
+    EXPECT_NE(result.text.find("    A\\x1BB\\x00C\n"), std::string::npos);
+}
+
+TEST(JobStreamDecoder, RefusesMalformedInputAtTheOffsetOfTheFault) {
+    const std::string setup = PageSetup();
+    const struct {
+        const char* name;
+        std::string job;
+        size_t offset;
+        const char* fault;
+    } rows[] = {
+        {"header cut short", Packet(0xF0, "") + std::string(5, '\xF0'), 8, "packet header cut short"},
+        {"unknown packet", Packet(0xF0, "") + Packet(0xF2, ""), 8, "unknown packet type"},
+        {"reserved bytes", std::string("\xF0\0\x01\0", 4) + U32(0), 1, "reserved packet bytes not 0"},
+        {"length past the end", std::string("\xF3\0\0\0", 4) + U32(100) + "abc", 4, "packet length runs past the end of the job"},
+        {"huge length", std::string("\xF3\0\0\0", 4) + U32(0xFFFFFFFF), 4, "packet length runs past the end of the job"},
+        {"separator body", Packet(0xF0, "xxxx"), 4, "separator with a body"},
+        {"block not of 4", Packet(0xF5, "abcdef"), 4, "command block length not a multiple of 4"},
+        {"unknown opcode", Packet(0xF5, std::string("\x99\0\0\0", 4)), 8, "unknown record opcode"},
+        {"record past the page", Packet(0xF5, setup.substr(0, 12)), 8, "record runs past the page's command blocks"},
+        {"length below header", Packet(0xF5, std::string("\x10\0\0\0", 4) + U32(8)), 8, "record length below its header"},
+        {"length not of 4", Packet(0xF5, std::string("\x51\0\0\0", 4) + U32(38) + std::string(32, '\0')), 8,
+         "record length not a multiple of 4"},
+        {"image length past its block", Packet(0xF5, std::string("\x20\0\0\0", 4) + U32(0x7FFFFFFC) + std::string(48, '\0')), 8,
+         "record runs past the page's command blocks"},
+        {"record open at the trailer", Packet(0xF5, setup + setup.substr(0, 8)) + Packet(0xF1, ""), 24,
+         "record runs past the page's command blocks"},
+        {"record cut in its size field", Packet(0xF5, std::string("\x50\0\0\0", 4)), 8, "record cut short"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const DecodeResult result = DecodeJobStream(row.job);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.faultOffset, row.offset);
+        EXPECT_EQ(result.fault, row.fault);
+    }
+}
+
+TEST(JobStreamDecoder, AnEmptyJobIsRead) {
+    const DecodeResult result = DecodeJobStream("");
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.packets, 0u);
+}
+
+}  // namespace
+}  // namespace tavl::decoder

@@ -1,0 +1,186 @@
+// Opcode table of the command records: size rule and field printer of each record.
+#include "command_records.h"
+
+#include <cstdio>
+
+namespace tavl::decoder {
+namespace {
+
+uint32_t U8(std::string_view b, size_t at) { return at < b.size() ? static_cast<uint8_t>(b[at]) : 0; }
+uint32_t U16(std::string_view b, size_t at) { return U8(b, at) | U8(b, at + 1) << 8; }
+uint32_t U32(std::string_view b, size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
+int32_t I32(std::string_view b, size_t at) { return static_cast<int32_t>(U32(b, at)); }
+uint32_t U24(std::string_view b, size_t at) { return U16(b, at) | U8(b, at + 2) << 16; }
+
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+    char line[256];
+    std::snprintf(line, sizeof line, format, args...);
+    return line;
+}
+
+std::string Rect(std::string_view b, size_t at) {
+    return Format("(%d,%d)-(%d,%d)", I32(b, at), I32(b, at + 4), I32(b, at + 8), I32(b, at + 12));
+}
+
+// How a record's size is found.
+enum class SizeRule {
+    Fixed,          // always minBytes
+    ByteAt1,        // u8 at 1
+    U32At4,         // u32 at 4
+    U16At14,        // u16 at 14
+    BrushData,      // (u16 data length at 4 + 9) rounded down to 4
+};
+
+using Describe = std::string (*)(std::string_view);
+
+struct RecordKind {
+    uint8_t opcode;
+    const char* name;
+    SizeRule rule;
+    size_t minBytes;
+    Describe describe;
+};
+
+std::string DescribeRectangle(std::string_view r) {
+    std::string text = Format("kind %u %s", U8(r, 2), Rect(r, 8).c_str());
+    if (r.size() >= 40) text += " second " + Rect(r, 24);
+    return text;
+}
+std::string DescribeImage(std::string_view r) {
+    return Format("flags 0x%02X format 0x%02X mode 0x%02X to %s, source %u x %u at (%d,%d), %zu bytes of palette and rows",
+                  U8(r, 1), U8(r, 2), U8(r, 3), Rect(r, 8).c_str(), U32(r, 32), U32(r, 36), I32(r, 24), I32(r, 28),
+                  r.size() - 56);
+}
+std::string DescribeColour(std::string_view r) {
+    const uint32_t flags = U8(r, 2);
+    std::string text = Format("flags 0x%02X colour 0x%06X", flags, U24(r, 4));
+    size_t at = 7;
+    if (flags & 0x08) text += Format(" pattern %u", U24(r, at)), at += 3;
+    if (flags & 0x10) text += Format(" background 0x%06X", U24(r, at));
+    return text;
+}
+std::string DescribeRop(std::string_view r) { return Format("0x%02X", U8(r, 1)); }
+std::string DescribeByte1(std::string_view r) { return Format("%u", U8(r, 1)); }
+std::string DescribeLine(std::string_view r) {
+    return Format("width %u dash pattern 0x%08X unit %u", U16(r, 2), U32(r, 4), U8(r, 1));
+}
+std::string DescribeJoin(std::string_view r) { return Format("join %u miter limit %u/256", U8(r, 1), U32(r, 4)); }
+std::string DescribeNothing(std::string_view) { return {}; }
+std::string DescribeBrush(std::string_view r) {
+    return Format("flags 0x%02X size %u, %u bytes of pattern", U8(r, 1), U8(r, 2), U16(r, 4));
+}
+std::string DescribeFont(std::string_view r) {
+    std::string name;
+    for (size_t i = 24; i < r.size() && r[i]; ++i) {
+        const auto c = static_cast<unsigned char>(r[i]);
+        name += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : Format("\\x%02X", c);
+    }
+    return Format("flags 0x%04X face \"", U16(r, 4)) + name + "\"";
+}
+std::string DescribeCharacter(std::string_view r) {
+    return Format("kind %u cell %s origin (%d,%d) code 0x%04X%s", U8(r, 2), Rect(r, 8).c_str(), I32(r, 24), I32(r, 28),
+                  U16(r, 32), U8(r, 2) == 1 ? ", with glyph data" : "");
+}
+std::string DescribeString(std::string_view r) {
+    return Format("flags 0x%02X box %s origin (%d,%d), %u characters", U8(r, 2), Rect(r, 8).c_str(), I32(r, 24),
+                  I32(r, 28), U16(r, 32));
+}
+std::string DescribeDownload(std::string_view r) {
+    return Format("flags 0x%02X code 0x%04X origin (%d,%d), %u bytes of glyph data", U8(r, 2), U16(r, 60), I32(r, 24),
+                  I32(r, 28), U32(r, 52));
+}
+std::string DescribeGlyphBitmap(std::string_view r) {
+    return Format("flags 0x%02X code 0x%04X, %u bytes of bitmap", U8(r, 2), U16(r, 24), U32(r, 8));
+}
+std::string DescribeMetrics(std::string_view r) { return Format("flags 0x%02X, %u entries", U8(r, 2), U16(r, 32)); }
+std::string DescribePageSetup(std::string_view r) {
+    return Format("page %u x %u dots at %u x %u dpi", U32(r, 4), U32(r, 8), U16(r, 12), U16(r, 14));
+}
+
+constexpr RecordKind kRecordKinds[] = {
+    {0x10, "rectangle", SizeRule::U32At4, 24, DescribeRectangle},
+    {0x20, "image", SizeRule::U32At4, 56, DescribeImage},
+    {0x30, "colour", SizeRule::ByteAt1, 8, DescribeColour},
+    {0x31, "raster operation", SizeRule::Fixed, 4, DescribeRop},
+    {0x32, "paint mode", SizeRule::Fixed, 4, DescribeByte1},
+    {0x33, "line width and dash", SizeRule::Fixed, 8, DescribeLine},
+    {0x34, "dash offset", SizeRule::Fixed, 4, DescribeByte1},
+    {0x35, "line end cap", SizeRule::Fixed, 4, DescribeByte1},
+    {0x36, "line join", SizeRule::Fixed, 8, DescribeJoin},
+    {0x37, "clip reset", SizeRule::Fixed, 4, DescribeNothing},
+    {0x40, "brush pattern", SizeRule::BrushData, 8, DescribeBrush},
+    {0x50, "font selection", SizeRule::U16At14, 28, DescribeFont},
+    {0x51, "character", SizeRule::U32At4, 36, DescribeCharacter},
+    {0x52, "character string", SizeRule::U32At4, 36, DescribeString},
+    {0x53, "glyph download", SizeRule::U32At4, 64, DescribeDownload},
+    {0x54, "glyph bitmap", SizeRule::U32At4, 28, DescribeGlyphBitmap},
+    {0x55, "glyph metrics", SizeRule::U32At4, 36, DescribeMetrics},
+    {0x56, "font definition", SizeRule::U16At14, 36, DescribeFont},
+    {0x57, "glyph download", SizeRule::U32At4, 64, DescribeDownload},
+    {0x60, "page setup", SizeRule::Fixed, 16, DescribePageSetup},
+    {0x61, "page end", SizeRule::Fixed, 4, DescribeNothing},
+};
+
+constexpr bool OpcodesSorted() {
+    for (size_t i = 1; i < sizeof kRecordKinds / sizeof kRecordKinds[0]; ++i) {
+        if (kRecordKinds[i - 1].opcode >= kRecordKinds[i].opcode) return false;
+    }
+    return true;
+}
+static_assert(OpcodesSorted());
+
+const RecordKind* FindKind(uint8_t opcode) {
+    for (const RecordKind& kind : kRecordKinds) {
+        if (kind.opcode == opcode) return &kind;
+    }
+    return nullptr;
+}
+
+// The bytes that must be there before the size field can be read.
+size_t SizeFieldEnd(SizeRule rule) {
+    switch (rule) {
+        case SizeRule::Fixed: return 1;
+        case SizeRule::ByteAt1: return 2;
+        case SizeRule::U32At4: return 8;
+        case SizeRule::U16At14: return 16;
+        case SizeRule::BrushData: return 6;
+    }
+    return 1;
+}
+
+size_t SizeByRule(const RecordKind& kind, std::string_view b) {
+    switch (kind.rule) {
+        case SizeRule::Fixed: return kind.minBytes;
+        case SizeRule::ByteAt1: return U8(b, 1);
+        case SizeRule::U32At4: return U32(b, 4);
+        case SizeRule::U16At14: return U16(b, 14);
+        case SizeRule::BrushData: return (U16(b, 4) + 9) & ~size_t{3};
+    }
+    return 0;
+}
+
+}  // namespace
+
+RecordSize MeasureRecord(std::string_view bytes) {
+    if (bytes.empty()) return {0, "no record"};
+    const RecordKind* kind = FindKind(static_cast<uint8_t>(bytes[0]));
+    if (!kind) return {0, "unknown record opcode"};
+    if (bytes.size() < SizeFieldEnd(kind->rule)) return {0, "record cut short"};
+    const size_t size = SizeByRule(*kind, bytes);
+    if (size < kind->minBytes) return {0, "record length below its header"};
+    if (size % 4 != 0) return {0, "record length not a multiple of 4"};
+    if (size > bytes.size()) return {0, "record runs past the page's command blocks"};
+    return {size, nullptr};
+}
+
+std::string DescribeRecord(std::string_view record) {
+    const RecordKind* kind = FindKind(record.empty() ? 0 : static_cast<uint8_t>(record[0]));
+    if (!kind) return "unknown record";
+    std::string line = Format("%02X %s", kind->opcode, kind->name);
+    const std::string fields = kind->describe(record);
+    if (!fields.empty()) line += ": " + fields;
+    return line;
+}
+
+}  // namespace tavl::decoder

@@ -1,0 +1,88 @@
+// The print host's job: the plug-in's settings, the renderer's path and the test page.
+#include "test_page_print.h"
+
+#include <vector>
+
+#include "platform/engine_host_control.h"
+#include "platform/kernel32.h"
+#include "platform/winspool.h"
+
+namespace tavl::printhost {
+namespace {
+
+constexpr UINT kPathChars = 261;
+
+// A printer handle closed when it goes out of scope.
+class OpenPrinter {
+public:
+    explicit OpenPrinter(const std::u16string& name) {
+        std::u16string copy = name;
+        if (!OpenPrinterW(copy.data(), &handle_, nullptr)) handle_ = nullptr;
+    }
+    ~OpenPrinter() {
+        if (handle_) ClosePrinter(handle_);
+    }
+    OpenPrinter(const OpenPrinter&) = delete;
+    OpenPrinter& operator=(const OpenPrinter&) = delete;
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_ = nullptr;
+};
+
+// The test page: the drawing the renderer's hooks turn into command records. Every page of a
+// document gets the same.
+void DrawTestPage(SURFOBJ*, POINTL) {}
+
+}  // namespace
+
+std::u16string PluginIniPath() {
+    char16_t folder[kPathChars] = {};
+    const UINT length = GetSystemDirectoryW(folder, kPathChars);
+    if (length == 0 || length >= kPathChars) return {};
+    return std::u16string(folder, length) + u"\\" + kPluginIniName;
+}
+
+bool SetPluginJobFile(const std::u16string& jobFile) {
+    const std::u16string ini = PluginIniPath();
+    return !ini.empty() && WritePrivateProfileStringW(kPluginSection, kPluginJobFileKey, jobFile.c_str(), ini.c_str());
+}
+
+std::u16string RendererPath(const std::u16string& printerName) {
+    OpenPrinter printer(printerName);
+    DWORD needed = 0;
+    if (!printer.get()) return {};
+    GetPrinterDriverW(printer.get(), nullptr, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    if (needed == 0 || !GetPrinterDriverW(printer.get(), nullptr, 2, info.data(), needed, &needed)) return {};
+    const auto* driver = reinterpret_cast<const DRIVER_INFO_2W*>(info.data());
+    return driver->pDriverPath ? std::u16string(driver->pDriverPath) : std::u16string();
+}
+
+bool PrintTestPage(const std::u16string& printerName, const std::u16string& jobFile, std::string& report) {
+    if (!SetPluginJobFile(jobFile)) {
+        report += "cannot write the output plug-in's settings\n";
+        return false;
+    }
+    OpenPrinter printer(printerName);
+    const std::u16string renderer = RendererPath(printerName);
+    engine::EngineHost host;
+    if (!printer.get() || renderer.empty() || !host.Load(renderer)) {
+        report += "cannot open the printer and load its renderer\n";
+        return false;
+    }
+    if (!host.EnablePDEV(nullptr, printer.get(), printerName) || !host.EnableSurface()) {
+        report += "the renderer refused the printer's device\n";
+        return false;
+    }
+    if (!host.StartDoc(kTestPageDocumentName, 1)) {
+        report += "the document did not start (no output plug-in)\n";
+        return false;
+    }
+    const bool printed = host.PrintPage(DrawTestPage);
+    host.EndDoc();
+    if (!printed) report += "the page was not printed: the output plug-in refused its bytes\n";
+    return printed;
+}
+
+}  // namespace tavl::printhost
