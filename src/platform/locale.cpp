@@ -10,36 +10,38 @@
 
 namespace {
 
-// One row per locale the machine knows: ISO 639 language, ISO 3166 country, ANSI and OEM code pages.
+// One row per locale the machine knows: ISO 639 language, ISO 3166 country, ANSI and OEM code pages,
+// the country's international calling code (LOCALE_ICOUNTRY).
 struct LocaleRow {
     LCID lcid;
     const char16_t* language;
     const char16_t* country;
     UINT ansiCodePage;
     UINT oemCodePage;
+    DWORD callingCode;
 };
 constexpr LocaleRow kLocales[] = {
-    {0x0404, u"zh", u"TW", 950, 950},
-    {0x0405, u"cs", u"CZ", 1250, 852},
-    {0x0406, u"da", u"DK", 1252, 850},
-    {0x0407, u"de", u"DE", 1252, 850},
-    {0x0409, u"en", u"US", 1252, 437},
-    {0x040B, u"fi", u"FI", 1252, 850},
-    {0x040C, u"fr", u"FR", 1252, 850},
-    {0x040E, u"hu", u"HU", 1250, 852},
-    {0x0410, u"it", u"IT", 1252, 850},
-    {0x0411, u"ja", u"JP", 932, 932},
-    {0x0412, u"ko", u"KR", 949, 949},
-    {0x0413, u"nl", u"NL", 1252, 850},
-    {0x0414, u"nb", u"NO", 1252, 850},
-    {0x0415, u"pl", u"PL", 1250, 852},
-    {0x0416, u"pt", u"BR", 1252, 850},
-    {0x0419, u"ru", u"RU", 1251, 866},
-    {0x041D, u"sv", u"SE", 1252, 850},
-    {0x0804, u"zh", u"CN", 936, 936},
-    {0x0809, u"en", u"GB", 1252, 850},
-    {0x0816, u"pt", u"PT", 1252, 860},
-    {0x0C0A, u"es", u"ES", 1252, 850},
+    {0x0404, u"zh", u"TW", 950, 950, 886},
+    {0x0405, u"cs", u"CZ", 1250, 852, 420},
+    {0x0406, u"da", u"DK", 1252, 850, 45},
+    {0x0407, u"de", u"DE", 1252, 850, 49},
+    {0x0409, u"en", u"US", 1252, 437, 1},
+    {0x040B, u"fi", u"FI", 1252, 850, 358},
+    {0x040C, u"fr", u"FR", 1252, 850, 33},
+    {0x040E, u"hu", u"HU", 1250, 852, 36},
+    {0x0410, u"it", u"IT", 1252, 850, 39},
+    {0x0411, u"ja", u"JP", 932, 932, 81},
+    {0x0412, u"ko", u"KR", 949, 949, 82},
+    {0x0413, u"nl", u"NL", 1252, 850, 31},
+    {0x0414, u"nb", u"NO", 1252, 850, 47},
+    {0x0415, u"pl", u"PL", 1250, 852, 48},
+    {0x0416, u"pt", u"BR", 1252, 850, 55},
+    {0x0419, u"ru", u"RU", 1251, 866, 7},
+    {0x041D, u"sv", u"SE", 1252, 850, 46},
+    {0x0804, u"zh", u"CN", 936, 936, 86},
+    {0x0809, u"en", u"GB", 1252, 850, 44},
+    {0x0816, u"pt", u"PT", 1252, 860, 351},
+    {0x0C0A, u"es", u"ES", 1252, 850, 34},
 };
 
 const LocaleRow* FindLocale(LCID lcid) {
@@ -83,6 +85,7 @@ constexpr LocaleTypeRow kLocaleTypes[] = {
     {LOCALE_ILANGUAGE, [](const LocaleRow& r) { return LocaleFact{Hex4(r.lcid), true, r.lcid}; }},
     {LOCALE_IDEFAULTCODEPAGE,
      [](const LocaleRow& r) { return LocaleFact{Decimal(r.oemCodePage), true, r.oemCodePage}; }},
+    {LOCALE_ICOUNTRY, [](const LocaleRow& r) { return LocaleFact{Decimal(r.callingCode), true, r.callingCode}; }},
     {LOCALE_SISO639LANGNAME, [](const LocaleRow& r) { return LocaleFact{r.language, false, 0}; }},
     {LOCALE_SISO3166CTRYNAME, [](const LocaleRow& r) { return LocaleFact{r.country, false, 0}; }},
     {LOCALE_IDEFAULTANSICODEPAGE,

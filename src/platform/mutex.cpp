@@ -30,6 +30,7 @@
 #include "machine_state.h"
 #include "platform/kernel32.h"
 #include "platform/wide_string.h"
+#include "process_object.h"
 
 namespace tavl::platform {
 namespace {
@@ -340,6 +341,7 @@ HANDLE OpenMutexW(DWORD, BOOL, LPCWSTR name) {
 }
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+    if (auto process = tavl::platform::LookupProcessHandle(handle)) return process->Child().Wait(milliseconds);
     auto mutex = tavl::platform::LookupHandle<MutexHandle>(handle);
     if (!mutex) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -9,7 +9,6 @@
 #include "common/ini/ini_access.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
-#include "common/settings_files/settings_files_needs.h"
 #include "common/system/printer_data.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"

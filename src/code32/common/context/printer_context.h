@@ -65,6 +65,17 @@ constexpr size_t kPresetKeepBufferCount = 16;  // one per preset entry 0-15
 // One zero-filled block per context; each group of members belongs to the area that uses it. The
 // blocks it owns are released with it, so a new work area is value-initialised (all zeros) rather
 // than copied from the template's.
+// The common-module INI's values of a printer and the regional defaults, in their order.
+struct CommonModuleValues {
+    uint8_t userCodeInUse;
+    uint8_t userCodeFixed;
+    WCHAR userCode[9];
+    uint16_t displayLanguage;
+    uint16_t defaultPaper;
+    uint16_t defaultUnit;
+    uint16_t localeDigit;
+};
+
 struct ContextWorkArea {
     WCHAR settingsIniPath[kPathChars];
     uint16_t contextKind;
@@ -126,6 +137,8 @@ struct ContextWorkArea {
     uint32_t installUserCodeGiven;
     // The user-code provider between the calls of a query, and the codes kept from the last one.
     UserCodeProviderClient userCodeClient;
+    // CommonModuleValues: the per-printer values of the common-module INI and the regional rule.
+    CommonModuleValues commonModule;
 };
 
 struct PrinterContext {

@@ -19,7 +19,6 @@
 #include "common/settings_files/printer_level_transfer.h"
 #include "common/settings_files/settings_file_load_save.h"
 #include "common/settings_files/settings_file_mask.h"
-#include "common/settings_files/settings_files_needs.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"

@@ -2,6 +2,7 @@
 // bundle's settings, presets, qualities, custom sizes and stamps into a context.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/win_types.h"
@@ -19,9 +20,11 @@ enum : uint32_t {
 };
 
 // "DefaultTst" of the printer's install INI section into buffer (260 characters); FALSE unless the
-// INI path is drive-qualified and the key is non-empty. GetModelDefaultBundleName (the model INI's
-// language section) comes with the settings files' header.
+// INI path is drive-qualified and the key is non-empty.
 BOOL GetInstallDefaultBundleName(WCHAR* buffer, PrinterContext* context);
+// "DefaultTst" of the model INI's language section into buffer (capacity characters); FALSE when
+// none is named.
+BOOL GetModelDefaultBundleName(PrinterContext* context, WCHAR* buffer, size_t capacity);
 // "DefaultTst" of the printer's section of the settings INI; the same rules.
 BOOL GetUserDefaultBundleName(WCHAR* buffer, PrinterContext* context);
 // The file name has a stem and a 1-3 character extension and the file exists.

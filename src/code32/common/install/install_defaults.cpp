@@ -23,7 +23,6 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
-#include "common/settings_files/settings_files_needs.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/settings_store/setting_store_item.h"
 #include "common/system/printer_identity.h"

@@ -15,7 +15,6 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
-#include "common/settings_files/settings_files_needs.h"
 #include "common/settings_store/setting_store_item.h"
 
 namespace tavl {

@@ -31,7 +31,6 @@
 #include "common/model_tables/model_record.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_lookup.h"
-#include "common/settings_files/settings_files_needs.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/settings_store/font_list_store.h"
 #include "common/settings_store/persistence_steps.h"

@@ -24,7 +24,6 @@
 #include "common/settings_files/printer_section_stand_in.h"
 #include "common/settings_files/settings_file_load_save.h"
 #include "common/settings_files/settings_file_mask.h"
-#include "common/settings_files/settings_files_needs.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/system/printer_identity.h"
 #include "platform/user32.h"

@@ -1,0 +1,19 @@
+// The expander programs the model INI's "Expand File" section asks to run at each install.
+#pragma once
+
+#include "platform/win_types.h"
+
+namespace tavl {
+
+struct PrinterContext;
+
+// How long one expander program is waited for.
+constexpr DWORD kExpanderWaitMilliseconds = 120000;
+
+// Starts each program "SystemDir%d" (working folder: the system directory) and then each
+// "DriverDir%d" (the driver directory) of the section, hidden and with an empty command line, and
+// waits for it at most waitMilliseconds. Only bare file names of files in the driver directory are
+// run; other values and programs that cannot be started are skipped.
+void RunExpandFiles(PrinterContext* context, DWORD waitMilliseconds = kExpanderWaitMilliseconds);
+
+}  // namespace tavl

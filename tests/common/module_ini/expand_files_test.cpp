@@ -1,0 +1,72 @@
+// The expander programs of "Expand File": their working folders, the refusal of names that are
+// not bare file names of the driver folder, and the bounded wait.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "common/module_ini/expand_files.h"
+#include "common/settings_files/settings_files_fixture.h"
+#include "common/system/printer_paths.h"
+
+namespace tavl::test {
+namespace {
+
+constexpr const char16_t* kSystemFolder = u"C:\\WINDOWS\\system32";
+
+class ExpandFilesTest : public SettingsFilesTest {
+protected:
+    void SetUp() override {
+        SettingsFilesTest::SetUp();
+        driverFolder_ = GetDriverDirectory(context_);
+        modelIni_ = GetModelIniPath(context_);
+        Install(driverFolder_ + u"PROBE.EXE");
+    }
+    void Install(const std::u16string& path) {
+        std::filesystem::create_directories(std::filesystem::path(machine_.HostPath(path)).parent_path());
+        std::filesystem::copy_file(std::string(TAVL_BINARY_DIR) + "/tavlprocessprobe", machine_.HostPath(path),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    void List(const char16_t* key, const std::u16string& value) { SetIniValue(modelIni_, u"Expand File", key, value); }
+    bool Ran(const std::u16string& folder) { return !ReadFile(folder + u"\\probe.out").empty(); }
+
+    std::u16string driverFolder_;
+    std::u16string modelIni_;
+};
+
+TEST_F(ExpandFilesTest, RunsEachListInItsFolder) {
+    List(u"SystemDirfiles", u"1");
+    List(u"SystemDir1", u"probe.exe");
+    List(u"DriverDirfiles", u"2");
+    List(u"DriverDir1", u"");
+    List(u"DriverDir2", u"PROBE.EXE");
+    RunExpandFiles(context_);
+    EXPECT_TRUE(Ran(kSystemFolder));
+    EXPECT_TRUE(Ran(driverFolder_.substr(0, driverFolder_.size() - 1)));
+    // The program is started with an empty command line: its path is its only argument.
+    EXPECT_EQ(ReadFile(std::u16string(kSystemFolder) + u"\\probe.out").find("3\\probe.exe\n") != std::string::npos, true);
+}
+
+TEST_F(ExpandFilesTest, OnlyBareNamesOfTheDriverFolderRun) {
+    Install(u"C:\\WINDOWS\\OTHER.EXE");
+    Install(u"C:\\tools\\OTHER.EXE");
+    List(u"DriverDirfiles", u"4");
+    List(u"DriverDir1", u"..\\..\\..\\..\\OTHER.EXE");
+    List(u"DriverDir2", u"C:\\tools\\OTHER.EXE");
+    List(u"DriverDir3", u"sub\\PROBE.EXE");
+    List(u"DriverDir4", u"MISSING.EXE");
+    RunExpandFiles(context_);
+    EXPECT_FALSE(Ran(driverFolder_.substr(0, driverFolder_.size() - 1)));
+}
+
+TEST_F(ExpandFilesTest, AProgramThatDoesNotEndIsWaitedForOnlyBriefly) {
+    ASSERT_TRUE(WriteFile(driverFolder_ + u"probe.sleep", "5000"));
+    List(u"DriverDirfiles", u"1");
+    List(u"DriverDir1", u"PROBE.EXE");
+    const auto start = std::chrono::steady_clock::now();
+    RunExpandFiles(context_, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+}
+
+}  // namespace
+}  // namespace tavl::test
