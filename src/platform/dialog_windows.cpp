@@ -4,7 +4,7 @@
 #include <deque>
 #include <mutex>
 
-#include "dialog_template.h"
+#include "dialog_windows.h"
 #include "platform/kernel32.h"
 #include "platform/resources.h"
 #include "platform/window_control.h"
@@ -111,22 +111,10 @@ HWND FirstTabStop(HWND dialog) {
     return nullptr;
 }
 
-// Makes the dialog window and its controls from the template and sends WM_INITDIALOG. The
-// dialog is left hidden; *templateStyle receives the template's style. Null with the last error.
-HWND MakeDialog(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC dialogProc, LPARAM param,
-                DWORD* templateStyle) {
-    HRSRC resource = FindResourceW(instance, templateName, RT_DIALOG);
-    if (!resource) return nullptr;
-    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(instance, resource)));
-    const DWORD size = SizeofResource(instance, resource);
-    std::optional<DialogTemplate> parsed;
-    if (bytes) parsed = ParseDialogTemplate(std::span<const BYTE>(bytes, size));
-    if (!parsed) {
-        SetLastError(ERROR_INVALID_DATA);
-        return nullptr;
-    }
-    const DialogTemplate& dialogTemplate = *parsed;
-    *templateStyle = dialogTemplate.style;
+}  // namespace
+
+HWND MakeDialogFromTemplate(const DialogTemplate& dialogTemplate, HINSTANCE instance, HWND owner,
+                            DLGPROC dialogProc, LPARAM param) {
 
     HWND dialog = CreateWindowExW(dialogTemplate.exStyle, ClassArgument(dialogTemplate.windowClass, WC_DIALOG),
                                   dialogTemplate.title.c_str(), dialogTemplate.style & ~WS_VISIBLE,
@@ -165,7 +153,59 @@ HWND MakeDialog(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC di
     return IsWindow(dialog) ? dialog : nullptr;
 }
 
+std::optional<DialogTemplate> LoadDialogTemplate(HINSTANCE instance, LPCWSTR templateName) {
+    HRSRC resource = FindResourceW(instance, templateName, RT_DIALOG);
+    if (!resource) return std::nullopt;
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(instance, resource)));
+    const DWORD size = SizeofResource(instance, resource);
+    std::optional<DialogTemplate> parsed;
+    if (bytes) parsed = ParseDialogTemplate(std::span<const BYTE>(bytes, size));
+    if (!parsed) SetLastError(ERROR_INVALID_DATA);
+    return parsed;
+}
+
+namespace {
+
+// Makes the dialog of a resource template, hidden; *templateStyle receives the template's style.
+HWND MakeDialog(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC dialogProc, LPARAM param,
+                DWORD* templateStyle) {
+    std::optional<DialogTemplate> parsed = LoadDialogTemplate(instance, templateName);
+    if (!parsed) return nullptr;
+    *templateStyle = parsed->style;
+    return MakeDialogFromTemplate(*parsed, instance, owner, dialogProc, param);
+}
+
 }  // namespace
+
+INT_PTR RunModalDialog(HWND dialog, HWND ownerRoot, const std::function<void()>& beforeDestroy) {
+    const bool disableOwner = ownerRoot && IsWindowEnabled(ownerRoot);
+    if (disableOwner) EnableWindow(ownerRoot, FALSE);
+    if (!IsEnded(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
+
+    // The loop of a machine without a user: posted messages first, then the scripted actions;
+    // with nothing left, the dialog is cancelled as the Esc key would, and ended if it stays.
+    bool cancelled = false;
+    while (!IsEnded(dialog)) {
+        if (DeliverPostedMessage()) continue;
+        if (tavl::machine::DialogAction action = NextAction()) {
+            action(dialog);
+            continue;
+        }
+        if (!cancelled) {
+            cancelled = true;
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+            continue;
+        }
+        EndDialog(dialog, IDCANCEL);
+    }
+    const INT_PTR result = ResultOf(dialog);
+    if (beforeDestroy) beforeDestroy();
+    if (disableOwner && IsWindow(ownerRoot)) EnableWindow(ownerRoot, TRUE);
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+    return result;
+}
+
 }  // namespace tavl::platform
 
 namespace tavl::machine {
@@ -210,31 +250,7 @@ INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner, DL
     DWORD style = 0;
     HWND dialog = MakeDialog(instance, templateName, owner, dialogProc, param, &style);
     if (!dialog) return -1;
-    const bool disableOwner = ownerRoot && IsWindowEnabled(ownerRoot);
-    if (disableOwner) EnableWindow(ownerRoot, FALSE);
-    if (!IsEnded(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
-
-    // The loop of a machine without a user: posted messages first, then the scripted actions;
-    // with nothing left, the dialog is cancelled as the Esc key would, and ended if it stays.
-    bool cancelled = false;
-    while (!IsEnded(dialog)) {
-        if (DeliverPostedMessage()) continue;
-        if (tavl::machine::DialogAction action = NextAction()) {
-            action(dialog);
-            continue;
-        }
-        if (!cancelled) {
-            cancelled = true;
-            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
-            continue;
-        }
-        EndDialog(dialog, IDCANCEL);
-    }
-    const INT_PTR result = ResultOf(dialog);
-    if (disableOwner && IsWindow(ownerRoot)) EnableWindow(ownerRoot, TRUE);
-    if (IsWindow(dialog)) DestroyWindow(dialog);
-    return result;
+    return RunModalDialog(dialog, ownerRoot);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {

@@ -27,6 +27,12 @@ const StandardClassRow kStandardClasses[] = {
     {u"Button", 0, ButtonProcedure, 0},
     {u"Edit", 0, EditProcedure, 0},
     {u"Static", 0, StaticProcedure, 0},
+    {u"ListBox", 0, ListBoxProcedure, 0},
+    {u"ComboBox", 0, ComboBoxProcedure, 0},
+    {u"ScrollBar", 0, ScrollBarProcedure, 0},
+    {u"msctls_trackbar32", 0, TrackBarProcedure, 0},
+    {u"msctls_updown32", 0, UpDownProcedure, 0},
+    {u"SysTabControl32", 0, TabControlProcedure, 0},
 };
 
 constexpr ATOM kFirstRegisteredAtom = 0xC000;

@@ -1,6 +1,7 @@
 // The standard controls' procedures: "Button" (check state and clicks), "Edit" and "Static".
 #include <algorithm>
 
+#include "platform/commctrl.h"
 #include "platform/wide_string.h"
 #include "window_controls.h"
 #include "window_table.h"
@@ -130,6 +131,10 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
+        NotifyParent(window, message == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
+        return 0;
+    }
     LRESULT result = DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_SETTEXT && result) {
         WindowTable& table = WindowTable::Instance();

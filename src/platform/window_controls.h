@@ -1,4 +1,5 @@
-// Window procedures of the standard control classes and of the dialog class.
+// Window procedures of the standard control classes and of the dialog class, and what a user does
+// to them (the test controls of user_input_control.h call these).
 #pragma once
 
 #include "platform/user32.h"
@@ -11,8 +12,24 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // "Static": its text.
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// "ListBox" and "ComboBox" (window_list_controls.cpp).
+LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// "ScrollBar", "msctls_trackbar32", "msctls_updown32" (window_range_controls.cpp).
+LRESULT ScrollBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TrackBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT UpDownProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// "SysTabControl32" (window_tab_control.cpp).
+LRESULT TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Sends WM_COMMAND (control id, notification code, control) to the control's parent.
 void NotifyParent(HWND control, WORD code);
+
+// A user's actions; false for a missing, disabled or unfit control (nothing happens then).
+bool ChooseListItemAsUser(HWND control, int index);
+bool ScrollAsUser(HWND scrollBar, int code, int thumbPosition);
+bool MoveTrackBarAsUser(HWND trackBar, int position);
+bool ClickUpDownAsUser(HWND upDown, int delta);
+bool SelectTabAsUser(HWND tabs, int index);
 
 }  // namespace tavl::platform

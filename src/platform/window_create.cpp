@@ -44,6 +44,7 @@ void FinishDestroy(HWND window) {
         auto guard = table.Lock();
         removed = table.Remove(window);
     }
+    ForgetWindowTimers(window);
 }
 
 }  // namespace

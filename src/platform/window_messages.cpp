@@ -11,7 +11,10 @@ bool DeliverPostedMessage() {
     {
         auto guard = table.Lock();
         std::deque<PostedMessage>& queue = table.Queue(GetCurrentThreadId());
-        if (queue.empty()) return false;
+        if (queue.empty()) {
+            guard.unlock();
+            return FireDueTimer();
+        }
         posted = queue.front();
         queue.pop_front();
     }

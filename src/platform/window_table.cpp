@@ -38,6 +38,8 @@ std::shared_ptr<Window> WindowTable::Remove(HWND handle) {
         std::erase(thread->second.activations, handle);
         std::erase_if(thread->second.queue,
                       [handle](const PostedMessage& posted) { return posted.window == handle; });
+        if (thread->second.focus == handle) thread->second.focus = nullptr;
+        if (thread->second.capture == handle) thread->second.capture = nullptr;
     }
     return window;
 }

@@ -29,6 +29,12 @@ struct WindowClass {
 // The class a name or MAKEINTATOM stands for; null when none is registered.
 std::shared_ptr<const WindowClass> FindWindowClass(LPCWSTR nameOrAtom);
 
+// What a control class keeps beyond the window record (items, ranges, pages); one derived type
+// per class, made on first use by ControlStateOf.
+struct ControlState {
+    virtual ~ControlState() = default;
+};
+
 // One window. Fields are read and written only under WindowTable's lock.
 struct Window {
     HWND handle = nullptr;
@@ -51,7 +57,18 @@ struct Window {
     bool isDialog = false;
     bool dialogEnded = false;
     INT_PTR dialogResult = 0;
+    std::shared_ptr<ControlState> controlState;
 };
+
+// The window's control state of type T, made when the window has none yet; lock held.
+template <typename T>
+T& ControlStateOf(Window& window) {
+    if (auto* existing = dynamic_cast<T*>(window.controlState.get())) return *existing;
+    auto made = std::make_shared<T>();
+    T& result = *made;
+    window.controlState = std::move(made);
+    return result;
+}
 
 // A posted message waiting in its thread's queue.
 struct PostedMessage {
@@ -92,6 +109,9 @@ public:
                    ? nullptr
                    : found->second.activations.back();
     }
+    // The window holding a thread's keyboard focus or mouse capture (lock held).
+    HWND& Focus(DWORD thread) { return threads_[thread].focus; }
+    HWND& Capture(DWORD thread) { return threads_[thread].capture; }
     // Forgets a thread's queue and history; lock held.
     void ForgetThread(DWORD thread) { threads_.erase(thread); }
 
@@ -99,6 +119,8 @@ private:
     struct ThreadState {
         std::deque<PostedMessage> queue;
         std::vector<HWND> activations;
+        HWND focus = nullptr;
+        HWND capture = nullptr;
     };
     std::mutex lock_;
     std::unordered_map<uintptr_t, std::shared_ptr<Window>> windows_;
@@ -136,8 +158,13 @@ inline const MessageHandlerRow* FindMessageHandler(std::span<const MessageHandle
     return nullptr;
 }
 
-// Takes the calling thread's oldest posted message and delivers it; false when the queue is empty.
+// Takes the calling thread's oldest posted message and delivers it, or else fires one of its due
+// timers; false when there was nothing to do.
 bool DeliverPostedMessage();
+// Fires the first due timer of the calling thread; false when none is due (window_timers.cpp).
+bool FireDueTimer();
+// Forgets the timers of a destroyed window (window_timers.cpp).
+void ForgetWindowTimers(HWND window);
 
 // Calls the window's procedure (looked up now) with the lock released; 0 for an unknown window.
 LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

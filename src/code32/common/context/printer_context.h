@@ -11,6 +11,8 @@
 #include "common/user_code/user_code_client.h"
 #include "platform/win_types.h"
 
+struct DEVMODEW;
+
 namespace tavl {
 
 struct SettingItem;
@@ -139,6 +141,20 @@ struct ContextWorkArea {
     UserCodeProviderClient userCodeClient;
     // CommonModuleValues: the per-printer values of the common-module INI and the regional rule.
     CommonModuleValues commonModule;
+    // Property sheets: the common property-sheet interface's function and handle, the document
+    // header's mode and device modes, and how the sheet is ending.
+    LONG_PTR (*sheetCallback)(HANDLE sheetHandle, UINT function, LPARAM lParam1, LPARAM lParam2);
+    HANDLE sheetHandle;
+    uint32_t documentMode;
+    DEVMODEW* inputDevMode;
+    DEVMODEW* outputDevMode;
+    int32_t deviceSheetWritable;
+    int32_t dialogAccepted;
+    int32_t sheetApplied;
+    uint16_t sheetKind;  // 1 document sheet, 2 device sheet
+    // Document sheet: the whole device-mode buffer as it was after the device's default trays were
+    // applied at INIT; empty when not taken.
+    MemoryBlock<BYTE[]> bidiSnapshot;
 };
 
 struct PrinterContext {

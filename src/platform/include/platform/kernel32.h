@@ -228,6 +228,8 @@ WINAPI_EXPORT BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR keysAndV
 // the system loads by name ("UserEnv.dll", "SHFolder.dll", ...) resolve to this layer itself.
 // Other names must be full paths.
 WINAPI_EXPORT HMODULE LoadLibraryW(LPCWSTR path);
+// LoadLibraryW of the name read in the ANSI code page.
+WINAPI_EXPORT HMODULE LoadLibraryA(LPCSTR path);
 WINAPI_EXPORT HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags);
 WINAPI_EXPORT FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 WINAPI_EXPORT BOOL FreeLibrary(HMODULE module);

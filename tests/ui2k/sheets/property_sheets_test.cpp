@@ -1,0 +1,137 @@
+// The document and device sheets on the sample printer, driven through the common property-sheet
+// interface the way a user would: open, look at the pages, press OK, Apply or Cancel.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/context/context_cache.h"
+#include "common/devmode/devmode_layout.h"
+#include "machine_setup.h"
+#include "platform/commctrl.h"
+#include "platform/compstui.h"
+#include "platform/user_input_control.h"
+#include "platform/win32.h"
+#include "platform/window_control.h"
+#include "support/test_machine.h"
+#include "ui2k/sheets/property_sheets.h"
+
+namespace tavl {
+namespace {
+
+class PropertySheets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string report;
+        ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
+        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer_, nullptr));
+        output_.assign(GetDevModeBufferSize(), 0);
+        document_ = {sizeof(DOCUMENTPROPERTYHEADER), 0, printer_, const_cast<LPWSTR>(setup::kSamplePrinterName),
+                     nullptr, reinterpret_cast<DEVMODEW*>(output_.data()), 0, DM_OUT_BUFFER | DM_USER_DEFAULT};
+        device_ = {sizeof(DEVICEPROPERTYHEADER), 0, printer_, const_cast<LPWSTR>(setup::kSamplePrinterName)};
+        machine::ClearDialogActions();
+    }
+    void TearDown() override {
+        machine::ClearDialogActions();
+        machine::DestroyThreadWindows();
+        FlushContextCache(1);
+        if (printer_) ClosePrinter(printer_);
+    }
+
+    // Runs a sheet with the user's actions; the interface's answer, *result its final Result.
+    LONG Run(PFNPROPSHEETUI sheet, void* header, std::vector<machine::DialogAction> actions, DWORD* result) {
+        machine::ScriptDialogActions(std::move(actions));
+        return ui::CallCommonPropertySheetUI(nullptr, sheet, reinterpret_cast<LPARAM>(header), result);
+    }
+    static void Click(HWND sheet, int id) { SendMessageW(GetDlgItem(sheet, id), BM_CLICK, 0, 0); }
+    static int TabCount(HWND sheet) {
+        return static_cast<int>(SendMessageW(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), TCM_GETITEMCOUNT, 0, 0));
+    }
+    static std::u16string TextOf(HWND window) {
+        WCHAR text[128] = {};
+        GetWindowTextW(window, text, 128);
+        return text;
+    }
+
+    test::TestMachine machine_;
+    HANDLE printer_ = nullptr;
+    std::vector<BYTE> output_;
+    DOCUMENTPROPERTYHEADER document_{};
+    DEVICEPROPERTYHEADER device_{};
+};
+
+TEST_F(PropertySheets, DocumentSheetShowsTheDocumentPagesAndOkReportsOk) {
+    int tabs = 0;
+    std::u16string caption;
+    HWND firstPage = nullptr;
+    DWORD result = 99;
+    const LONG answer = Run(ui::RunDocumentPropertySheets, &document_,
+                            {[&](HWND sheet) {
+                                tabs = TabCount(sheet);
+                                caption = TextOf(sheet);
+                                firstPage = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+                                EXPECT_EQ(GetDlgItem(sheet, ID_APPLY_NOW), nullptr) << "the sheet has no Apply button";
+                                Click(sheet, IDOK);
+                            }},
+                            &result);
+    EXPECT_EQ(answer, CPSUI_OK);
+    EXPECT_EQ(result, static_cast<DWORD>(CPSUI_OK));
+    EXPECT_EQ(tabs, 4) << "one page per document page record (1001-1004)";
+    EXPECT_EQ(caption, std::u16string(u"Properties for ") + setup::kSamplePrinterName);
+    EXPECT_NE(firstPage, nullptr);
+}
+
+TEST_F(PropertySheets, DocumentSheetCancelledReportsNothingButAfterApplyReportsOk) {
+    DWORD result = 99;
+    EXPECT_EQ(Run(ui::RunDocumentPropertySheets, &document_, {[](HWND sheet) { Click(sheet, IDCANCEL); }}, &result),
+              CPSUI_OK);
+    EXPECT_EQ(result, 0u) << "a plain cancel";
+
+    result = 99;
+    EXPECT_EQ(Run(ui::RunDocumentPropertySheets, &document_,
+                  {[](HWND sheet) { SendMessageW(sheet, PSM_APPLY, 0, 0); }, [](HWND sheet) { Click(sheet, IDCANCEL); }},
+                  &result),
+              CPSUI_OK);
+    EXPECT_EQ(result, static_cast<DWORD>(CPSUI_OK)) << "cancelled after Apply keeps the applied device mode";
+}
+
+TEST_F(PropertySheets, DeviceSheetShowsTheDevicePage) {
+    int tabs = 0;
+    DWORD result = 99;
+    EXPECT_EQ(Run(ui::RunDevicePropertySheets, &device_,
+                  {[&](HWND sheet) {
+                      tabs = TabCount(sheet);
+                      Click(sheet, IDOK);
+                  }},
+                  &result),
+              CPSUI_OK);
+    EXPECT_EQ(tabs, 1);
+    EXPECT_EQ(result, static_cast<DWORD>(CPSUI_OK));
+}
+
+TEST_F(PropertySheets, ReasonsWithoutAContextAndGetIconFail) {
+    PROPSHEETUI_INFO info{};
+    info.cbSize = sizeof info;
+    info.lParamInit = reinterpret_cast<LPARAM>(&document_);
+    for (WORD reason : {PROPSHEETUI_REASON_GET_INFO_HEADER, PROPSHEETUI_REASON_DESTROY, PROPSHEETUI_REASON_GET_ICON}) {
+        info.Reason = reason;
+        EXPECT_EQ(ui::RunDocumentPropertySheets(&info, 0), -1) << reason;
+        info.lParamInit = reinterpret_cast<LPARAM>(&device_);
+        EXPECT_EQ(ui::RunDevicePropertySheets(&info, 0), -1) << reason;
+        info.lParamInit = reinterpret_cast<LPARAM>(&document_);
+    }
+    info.lParamInit = 0;
+    info.Reason = PROPSHEETUI_REASON_INIT;
+    EXPECT_EQ(ui::RunDocumentPropertySheets(&info, 0), -1) << "no header";
+}
+
+TEST_F(PropertySheets, SilentPathWithoutModeAnswersTheFullSize) {
+    document_.fMode = 0;
+    EXPECT_EQ(ui::RunDocumentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&document_)),
+              static_cast<LONG>(GetFullDevModeSize()));
+    EXPECT_EQ(document_.cbOut, GetFullDevModeSize());
+    document_.fMode = DM_OUT_BUFFER;
+    EXPECT_EQ(ui::RunDocumentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&document_)), 1);
+}
+
+}  // namespace
+}  // namespace tavl
