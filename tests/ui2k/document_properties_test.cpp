@@ -55,9 +55,9 @@ TEST_F(DocumentProperties, InputBufferIsMergedIntoTheOutput) {
     EXPECT_EQ(AsDevMode(current)->dmOrientation, DMORIENT_PORTRAIT);
 }
 
-TEST_F(DocumentProperties, APromptWithoutThePropertySheetInterfaceFails) {
+TEST_F(DocumentProperties, APromptOpensTheSheetAndNobodyAcceptingItAnswersCancel) {
     std::vector<BYTE> output(kFullDevModeSize);
-    EXPECT_EQ(Call(AsDevMode(output), nullptr, DM_IN_PROMPT | DM_OUT_BUFFER), -1);
+    EXPECT_EQ(Call(AsDevMode(output), nullptr, DM_IN_PROMPT | DM_OUT_BUFFER), IDCANCEL);
 }
 
 TEST_F(DocumentProperties, AdvancedPropertiesAnswerTheSizeWithoutAnOutput) {

@@ -23,7 +23,7 @@
 #include "common/system/printer_paths.h"
 #include "common/system/settings_mutex.h"
 #include "platform/winddiui.h"
-#include "ui2k/entry_scopes.h"
+#include "ui2k/sheets/entry_scopes.h"
 #include "ui2k/ui_entry_needs.h"
 
 namespace tavl {
@@ -63,7 +63,7 @@ int WriteDriverDefault(const WCHAR* printerName, DEVMODEW* output) {
     const OwnedPrinter printer = OpenPrinterForInstall(printerName);
     if (!printer) return 0;
     InstallInProgressScope installing;
-    if (IsBatchInstallDone(printer.Get(), nullptr) && HasPrinterDefaultDevMode(printer.Get())) {
+    if (IsBatchInstallDone(printer.Get()) && HasPrinterDefaultDevMode(printer.Get())) {
         const OwnedContext context(OpenConversionContext(printer.Get()));
         if (!context) return 0;
         BuildDefaultDevMode(context.Get());
@@ -71,7 +71,7 @@ int WriteDriverDefault(const WCHAR* printerName, DEVMODEW* output) {
         return 1;
     }
     LockSettings(nullptr);
-    const bool installed = InstallPrinterSettings(printer.Get(), output, kInstallDriverDefault);
+    const bool installed = InstallPrinterSettings(printer.Get(), reinterpret_cast<BYTE*>(output), kInstallDriverDefault);
     UnlockSettings(nullptr);
     if (!installed) return 0;
     installing.End();
@@ -95,7 +95,7 @@ void RunPrintNotificationIfModelAsks(PrinterContext* context, uint32_t mode) {
 int InstallForConversion(HANDLE printer, const WCHAR* printerName, PrinterContext* context, int version,
                          DEVMODEW* input, DEVMODEW* output) {
     if (HasPendingInstallSettings(printerName) || HasPendingModelInstallSettings(printerName, printer)) {
-        return InstallPrinterSettings(printer, output, kInstallPendingIni) ? kInstallPending : 0;
+        return InstallPrinterSettings(printer, reinterpret_cast<BYTE*>(output), kInstallPendingIni) ? kInstallPending : 0;
     }
     if (version == 1) {
         UpdateModelDatabase(context);
@@ -112,7 +112,7 @@ int InstallForConversion(HANDLE printer, const WCHAR* printerName, PrinterContex
         return kInstallUpdate;
     }
     if (version == 2) {
-        if (!InstallPrinterSettings(printer, output, kInstallFull)) return 0;
+        if (!InstallPrinterSettings(printer, reinterpret_cast<BYTE*>(output), kInstallFull)) return 0;
         if (output) {
             BuildDefaultDevMode(context);
             RunPrintNotificationIfModelAsks(context, 0);

@@ -24,7 +24,7 @@
 #include "platform/devmode.h"
 #include "platform/winspool.h"
 #include "ui2k/capability_codes.h"
-#include "ui2k/entry_scopes.h"
+#include "ui2k/sheets/entry_scopes.h"
 #include "ui2k/media_ready.h"
 #include "ui2k/ui_entry_needs.h"
 

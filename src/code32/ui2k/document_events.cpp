@@ -6,7 +6,7 @@
 #include "common/devmode/devmode_merge.h"
 #include "common/feature_modules/feature_module_needs.h"
 #include "platform/winddiui.h"
-#include "ui2k/entry_scopes.h"
+#include "ui2k/sheets/entry_scopes.h"
 #include "ui2k/ui_entry_needs.h"
 
 namespace tavl {

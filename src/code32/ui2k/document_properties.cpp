@@ -6,7 +6,7 @@
 #include "common/system/printer_data.h"
 #include "platform/user32.h"
 #include "platform/winddiui.h"
-#include "ui2k/silent_document_properties.h"
+#include "ui2k/sheets/silent_document_properties.h"
 #include "ui2k/ui_entry_needs.h"
 #include "ui2k/ui_exports.h"
 
@@ -28,7 +28,7 @@ LONG DocumentPropertiesCore(HWND window, HANDLE printer, LPWSTR deviceName, DEVM
     header.fMode = mode;
     if (!(mode & DM_PROMPT)) return ApplyDocumentPropertiesSilently(&header);
     DWORD result = 0;
-    if (CallCommonPropertySheetUI(window, DrvDocumentPropertySheets, reinterpret_cast<LPARAM>(&header), &result) < 0) {
+    if (ui::CallCommonPropertySheetUI(window, DrvDocumentPropertySheets, reinterpret_cast<LPARAM>(&header), &result) < 0) {
         return -1;
     }
     return static_cast<LONG>(result);
@@ -56,7 +56,7 @@ BOOL ShowPrinterProperties(HWND window, HANDLE printer) {
     header.hPrinter = printer;
     if (!StorePermissionValue(printer, &kPermissionGranted, sizeof kPermissionGranted)) header.Flags |= DPS_NOPERMISSION;
     DWORD result = 1;
-    CallCommonPropertySheetUI(window, DrvDevicePropertySheets, reinterpret_cast<LPARAM>(&header), &result);
+    ui::CallCommonPropertySheetUI(window, DrvDevicePropertySheets, reinterpret_cast<LPARAM>(&header), &result);
     return result != 0 ? TRUE : FALSE;
 }
 

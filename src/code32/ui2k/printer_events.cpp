@@ -18,7 +18,7 @@
 #include "platform/winddiui.h"
 #include "platform/winspool.h"
 #include "platform/winsplp.h"
-#include "ui2k/entry_scopes.h"
+#include "ui2k/sheets/entry_scopes.h"
 #include "ui2k/ui_entry_needs.h"
 
 namespace tavl {
@@ -86,7 +86,7 @@ BOOL InitializePrinter(const WCHAR* name) {
     if (!printer) return FALSE;
     const PrinterSelfScope spooler;
     InstallInProgressScope installing;
-    if (IsBatchInstallDone(printer.Get(), nullptr)) return TRUE;
+    if (IsBatchInstallDone(printer.Get())) return TRUE;
     bool installed = false;
     if (!IsWindows2000OrLater()) {
         installed = InstallPrinterSettings(printer.Get(), nullptr, kInstallFull);

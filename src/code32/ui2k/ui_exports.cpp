@@ -30,7 +30,7 @@ DWORD DrvDeviceCapabilities(HANDLE printer, LPWSTR deviceName, WORD code, void* 
     return static_cast<DWORD>(DeviceCapabilitiesDispatch(printer, deviceName, code, output, devmode));
 }
 
-LONG DrvDevicePropertySheets(PROPSHEETUI_INFO* info, LPARAM lParam) { return RunDevicePropertySheets(info, lParam); }
+LONG DrvDevicePropertySheets(PROPSHEETUI_INFO* info, LPARAM lParam) { return ui::RunDevicePropertySheets(info, lParam); }
 
 INT DrvDocumentEvent(HANDLE printer, HDC dc, INT event, ULONG, void*, ULONG, void*) {
     return HandleDocumentEvent(printer, dc, event);
@@ -42,7 +42,7 @@ LONG DrvDocumentProperties(HWND window, HANDLE printer, LPWSTR deviceName, DEVMO
 }
 
 LONG DrvDocumentPropertySheets(PROPSHEETUI_INFO* info, LPARAM lParam) {
-    return RunDocumentPropertySheets(info, lParam);
+    return ui::RunDocumentPropertySheets(info, lParam);
 }
 
 BOOL DrvPrinterEvent(LPWSTR printerName, INT event, DWORD, LPARAM) { return HandlePrinterEvent(printerName, event); }

@@ -109,11 +109,15 @@ TEST_F(PrinterInstall, AppliesThePendingSectionOnceAndLeavesItsMarkers) {
     EXPECT_EQ(Key(settingsIni_, section_, u"PackInstallDone"), u"1");
     EXPECT_EQ(PrinterDataText(printer_, u"TAVLPrinterName"), section_);
 
-    // The default device mode handed back carries the install INI's user id.
+    // The install INI's user id went to the job-control store and its printer-data mirror; the
+    // default device mode handed back carries no job values (they are cleared after the install).
+    DWORD type = 0, size = 0;
+    GetPrinterDataW(printer_, const_cast<LPWSTR>(u"tdmUserID"), &type, nullptr, 0, &size);
+    EXPECT_GT(size, 0u);
     std::memcpy(context_->devMode->bytes, buffer->bytes, GetFullDevModeSize());
     WCHAR userId[16] = {};
     GetItemText(context_, FindSettingItem(context_, kUserId), userId, 16);
-    EXPECT_EQ(std::u16string(userId), u"inst01");
+    EXPECT_EQ(std::u16string(userId), u"");
 }
 
 TEST_F(PrinterInstall, AMissingBundleFallsBackToTheModelAndIsNotRetried) {

@@ -73,7 +73,7 @@ bool IsBundleFile(const WCHAR* path) {
 BOOL ApplyBundlePresetsAndQualities(const WCHAR* bundlePath, const WCHAR* section, uint32_t flags,
                                     PrinterContext* context) {
     ReadPrinterSectionItems(bundlePath, kPartBundle, context);
-    const uint32_t listFlags = flags | kPresetAddToLists;
+    const uint32_t listFlags = flags | kInstallAdd;
     const BOOL presets = InstallPresetFiles(bundlePath, section, listFlags, context, 0, nullptr);
     const BOOL qualities = InstallQualityFiles(bundlePath, section, listFlags, context);
     return presets && qualities ? TRUE : FALSE;

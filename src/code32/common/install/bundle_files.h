@@ -5,19 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/preset_install/install_lists.h"
 #include "platform/win_types.h"
 
 namespace tavl {
 
 struct PrinterContext;
-
-// Preset flags of the bundle steps (see InstallPresetFiles).
-enum : uint32_t {
-    kPresetAddToLists = 0x1,
-    kPresetCopyIntoPlace = 0x2,
-    kPresetAfterRename = 0x10,
-    kPresetMarkBundleDone = 0x100,
-};
 
 // "DefaultTst" of the printer's install INI section into buffer (260 characters); FALSE unless the
 // INI path is drive-qualified and the key is non-empty.

@@ -36,7 +36,7 @@ namespace {
 
 constexpr WCHAR kBundleUserCodeKey[] = u"tdmUserCode";
 // Copy flags of the install section's bundle files: copy into place, mark the bundle done.
-constexpr uint32_t kInstallSectionBundleFlags = kPresetCopyIntoPlace | kPresetMarkBundleDone;
+constexpr uint32_t kInstallSectionBundleFlags = kInstallCopy | kInstallFromIni;
 constexpr size_t kIdentityChars = 40;
 
 // Identity values set in the context before a bundle is loaded over it.
@@ -101,7 +101,7 @@ bool LoadBundleKeepingIdentity(const WCHAR* bundle, const WCHAR* language, uint3
     LoadBundleIntoContext(bundle, language, context);
     RestoreIdentityTexts(context, extended, saved);
     bool applied = true;
-    if (!ApplyBundlePresetsAndQualities(bundle, language, presetFlags | kPresetMarkBundleDone, context)) {
+    if (!ApplyBundlePresetsAndQualities(bundle, language, presetFlags | kInstallFromIni, context)) {
         std::memcpy(context->devMode->bytes, savedDevMode, GetDevModeBufferSize());
         applied = false;
     }

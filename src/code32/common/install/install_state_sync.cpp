@@ -113,7 +113,7 @@ void SyncConnection(HANDLE printer) {
     PrinterContext* context = OpenPrinterContextEx(printer, printer, nullptr, uint16_t{kContextKindFull} | uint16_t{kOpenSkipAdminTest},
                                                    kAccessPropertySheets);
     if (context == nullptr) return;
-    InstallModelFiles(context, kPresetKeepExisting);
+    InstallModelFiles(context, kInstallKeep);
     RefreshUserLists(printer, context);
     RepairSettingsSecurity(context);
     ClosePrinterContext(context);
@@ -162,7 +162,7 @@ BOOL ReinstallForUser(HANDLE printer, uint16_t state) {
             return FALSE;
         }
     } else {
-        InstallModelFiles(context, kPresetKeepExisting);
+        InstallModelFiles(context, kInstallKeep);
         if (decision == 1) RefreshUserLists(printer, context);
         CopyModelDefaultLists(printer, 0, 1, context);
     }

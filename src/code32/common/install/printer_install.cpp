@@ -33,7 +33,7 @@
 #include "common/settings/setting_lookup.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/settings_store/font_list_store.h"
-#include "common/settings_store/persistence_steps.h"
+#include "common/bidi/device_config_cache.h"
 #include "common/settings_store/setting_persistence.h"
 #include "common/system/printer_data.h"
 #include "common/system/printer_identity.h"
@@ -183,8 +183,8 @@ BOOL InstallModelFiles(PrinterContext* context, uint32_t presetFlags) {
         } else {
             ResolveDriverDirPath(bundle, 0, context);
         }
-        InstallPresetFiles(bundle, language, presetFlags | kPresetCopyIntoPlace, context, 0, nullptr);
-        InstallQualityFiles(bundle, language, presetFlags | kPresetCopyIntoPlace, context);
+        InstallPresetFiles(bundle, language, presetFlags | kInstallCopy, context, 0, nullptr);
+        InstallQualityFiles(bundle, language, presetFlags | kInstallCopy, context);
     }
     if (context->modelRecord) {
         InstallSystemDll(context->modelRecord->commonModuleDllName, context);

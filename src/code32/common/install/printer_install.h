@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "common/preset_install/install_lists.h"
 #include "platform/win_types.h"
 
 namespace tavl {
@@ -18,8 +19,6 @@ enum : int {
     kInstallPendingSection = 5, // a conversion while an install section is pending (as 0)
     kInstallUserReinstall = 6,  // a per-user reinstall (as 1, reinstalling the bundle)
 };
-// Preset flags of repairs: an existing settings-folder copy is kept.
-constexpr uint32_t kPresetKeepExisting = 0x1000;
 // Feature notifications of an install.
 constexpr uint32_t kNotifyInstallDone = 48;
 constexpr uint32_t kNotifyConnectionInstalled = 49;

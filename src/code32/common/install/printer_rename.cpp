@@ -112,7 +112,7 @@ BOOL HandlePrinterRename(PrinterContext* context) {
             CopyIniSection(cacheIni, oldName, newName);
             AddMissingKeys(GetSettingsIniPath(context), oldName, newName);
         }
-        ApplyModelDefaultBundle(kPresetAfterRename, kInstallEventRename, context);
+        ApplyModelDefaultBundle(kInstallFill, kInstallEventRename, context);
         RepairUserFreeSizesAndStamps(context);
         SaveCommonModuleValues(newName, context);
     }

@@ -2,7 +2,7 @@
 #include "common/context/printer_context.h"
 #include "common/job_control/job_control.h"
 #include "common/job_control/job_control_client.h"
-#include "common/job_control/job_control_needs.h"
+#include "common/user_code/user_code.h"
 #include "common/job_control/job_control_steps.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"

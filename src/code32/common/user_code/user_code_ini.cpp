@@ -19,7 +19,6 @@
 #include "common/system/spooler_queries.h"
 #include "common/user_code/user_code.h"
 #include "common/user_code/user_code_client.h"
-#include "common/user_code/user_code_needs.h"
 #include "platform/wide_string.h"
 
 namespace tavl {
@@ -205,7 +204,7 @@ int SyncUserCodeAtInstallEnabled(PrinterContext* context) {
         return 1;
     }
     if (files.ReadPrinterKey(kKeyUse, files.code.get())) {
-        if (InstallIniExists() && GetInstallUserCodeGiven(context)) return 1;
+        if (InstallIniExists() && context->workArea->installUserCodeGiven) return 1;
         files.WritePrinterKey(kKeyUse, u"0");
         files.ReadPrinterKey(kKeyCode, files.code.get());
         SetItemValue(context, kSettingLogCodeUse, 0);

@@ -8,8 +8,6 @@
 #include "common/settings/authentication_fields.h"
 #include "common/settings/setting_access.h"
 #include "common/settings_files/printer_level_transfer.h"
-#include "common/settings_files/settings_files_needs.h"
-#include "common/settings_store/persistence_steps.h"
 #include "common/system/registry_values.h"
 #include "common/system/system_tests.h"
 #include "platform/winspool.h"

@@ -12,14 +12,13 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings_files/printer_level_transfer.h"
-#include "common/settings_files/settings_files_needs.h"
-#include "common/settings_store/persistence_steps.h"
 #include "common/settings_store/setting_store_item.h"
 #include "common/devmode/merge_steps.h"
 #include "common/system/registry_values.h"
 #include "common/system/spooler_queries.h"
 #include "common/system/system_tests.h"
 #include "ui2k/sheets/property_sheets.h"
+#include "ui2k/sheets/silent_document_properties.h"
 #include "ui2k/sheets/sheet_context.h"
 #include "ui2k/sheets/sheets_needs.h"
 
@@ -27,7 +26,6 @@ namespace tavl::ui {
 namespace {
 
 constexpr uint32_t kMergeFromSheet = 0x2000000;
-constexpr uint32_t kMergeSilent = 0x22000000;
 constexpr uint16_t kPresetStoreSetting = 10014;
 constexpr uint16_t kAuthenticationUserName = 1027;  // wdmAuthenticationUserName
 constexpr uint16_t kAuthenticationPassword = 1028;  // wdmAuthenticationPassword
@@ -170,7 +168,7 @@ LONG RunDocumentPropertySheets(PROPSHEETUI_INFO* info, LPARAM lParam) {
         auto* header = reinterpret_cast<DOCUMENTPROPERTYHEADER*>(lParam);
         if (!header) return -1;
         if (header->fMode && header->pdmOut && CheckInstallState(header->hPrinter) != 1) return -1;
-        return ApplyDocumentPropertiesSilently(header);
+        return tavl::ApplyDocumentPropertiesSilently(header);
     }
     DOCUMENTPROPERTYHEADER* header = HeaderOf(info);
     if (!header || CheckInstallState(header->hPrinter) != 1) return -1;
@@ -190,36 +188,6 @@ LONG RunDocumentPropertySheets(PROPSHEETUI_INFO* info, LPARAM lParam) {
         case PROPSHEETUI_REASON_GET_ICON:
             return -1;
     }
-    return 1;
-}
-
-LONG ApplyDocumentPropertiesSilently(DOCUMENTPROPERTYHEADER* header) {
-    header->cbOut = GetFullDevModeSize();
-    if (!header->fMode || !header->pdmOut) return static_cast<LONG>(header->cbOut);
-    PrinterContext* context = OpenSheetContext(header->hPrinter, kAccessDocumentPropertiesNoUi);
-    if (!context) return -1;
-    ContextWorkArea& work = *context->workArea;
-    work.inputDevMode = header->pdmIn;
-    work.outputDevMode = header->pdmOut;
-    work.documentMode = header->fMode;
-    HandlePrinterRename(context);
-    SetDocumentModeFlags(context, header->fMode);
-    SetNoPermissionFlag(context, (header->fMode & DM_NOPERMISSION) ? 1 : 0);
-    SetRemotePrinterFlag(context, IsRemotePrinter(context) ? 1 : 0);
-    const bool jobStacker = IsAddOnInstalled(2);
-    SetJobStackerFlag(context, jobStacker ? 1 : 0);
-    QueryUserCodeProvider(context);
-    const BYTE providerFlag = GetProviderUserCodeFlag(context);
-    if ((header->fMode & DM_IN_BUFFER) && header->pdmIn) {
-        if (!MergeInputDevMode(context, reinterpret_cast<const DriverDevMode*>(header->pdmIn),
-                               header->fMode | DM_IN_BUFFER | kMergeSilent)) {
-            ClosePrinterContext(context);
-            return -1;
-        }
-        RestoreProviderFlags(context, jobStacker, providerFlag);
-    }
-    if (header->fMode & (DM_UPDATE | DM_COPY)) WriteOutputDevMode(context);
-    ClosePrinterContext(context);
     return 1;
 }
 

@@ -25,9 +25,5 @@ int AddPropertyPages(PrinterContext* context, uint32_t kindMask);
 // the entry is missing.
 LONG CallCommonPropertySheetUI(HWND owner, PFNPROPSHEETUI function, LPARAM lParam, DWORD* result);
 
-// The document-properties path without a sheet; the full device-mode size when fMode is 0 or
-// pdmOut is null, else 1, or -1 on failure.
-LONG ApplyDocumentPropertiesSilently(DOCUMENTPROPERTYHEADER* header);
-
 }  // namespace ui
 }  // namespace tavl

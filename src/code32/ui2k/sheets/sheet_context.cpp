@@ -6,7 +6,7 @@
 #include "common/devmode/devmode_defaults.h"
 #include "common/devmode/devmode_header.h"
 #include "common/devmode/devmode_layout.h"
-#include "common/settings_store/persistence_steps.h"
+#include "common/bidi/device_config_cache.h"
 #include "common/devmode/dm_state_flags.h"
 #include "common/files/folder_paths.h"
 #include "common/ini/ini_access.h"

@@ -1,6 +1,5 @@
-// Stand-ins for the operations of sheets_needs.h until their areas are built: neutral answers (the
-// install state is fine, no rename, no bidirectional state, nothing to refresh or save). The page
-// procedure only records how the sheet ends: PSN_APPLY accepts (and counts as an apply), PSN_RESET
+// Stand-ins for the operations of sheets_needs.h until their areas are built: neutral answers
+// (nothing to refresh or save). The page procedure only records how the sheet ends: PSN_APPLY accepts (and counts as an apply), PSN_RESET
 // cancels.
 #include "ui2k/sheets/sheets_needs.h"
 
@@ -9,18 +8,7 @@
 
 namespace tavl {
 
-BOOL CheckInstallState(HANDLE) { return TRUE; }
-BOOL HandlePrinterRename(PrinterContext*) { return FALSE; }
-void ApplyFirstRunDefaults(const WCHAR*, PrinterContext*) {}
-void GetDeviceConfigState(PrinterContext*, int) {}
-bool IsBidiExApplied(PrinterContext*) { return false; }
-bool IsBidiFlagSet(HANDLE, PrinterContext*) { return false; }
-bool HasBidiCache(PrinterContext*) { return false; }
-void ApplyBidiTrayDefaults(PrinterContext*) {}
-void ApplyBidiExDone(PrinterContext*) {}
-int SendBidiStateNotification(PrinterContext*, int) { return 0; }
 BOOL RunPresetRefresh(PrinterContext*, int) { return FALSE; }
-BOOL SendJobControlCode(PrinterContext*, int) { return FALSE; }
 int CommitDocumentSheet(PrinterContext*) { return 1; }
 int WriteOutputDevMode(PrinterContext*) { return 1; }
 int SaveDeviceSheet(PrinterContext*) { return 1; }

@@ -1,5 +1,7 @@
 // Owners the entry points hold for the length of one call.
-#include "ui2k/entry_scopes.h"
+#include "ui2k/sheets/entry_scopes.h"
+
+#include "common/install/installing_flag.h"
 
 #include <iterator>
 
@@ -40,12 +42,12 @@ OwnedPrinter OpenPrinterForInstall(const WCHAR* name) {
     return OpenPrinterWithAccess(name, masks, std::size(masks));
 }
 
-InstallInProgressScope::InstallInProgressScope() { SetInstallInProgress(true); }
+InstallInProgressScope::InstallInProgressScope() { SetInstallingFlag(true); }
 InstallInProgressScope::~InstallInProgressScope() { End(); }
 void InstallInProgressScope::End() {
     if (!active_) return;
     active_ = false;
-    SetInstallInProgress(false);
+    SetInstallingFlag(false);
 }
 
 }  // namespace tavl

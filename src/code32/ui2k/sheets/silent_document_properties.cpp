@@ -1,6 +1,6 @@
 // The document properties without a sheet: the caller's device mode merged into the printer's
 // settings and the result written to the caller's output device mode.
-#include "ui2k/silent_document_properties.h"
+#include "ui2k/sheets/silent_document_properties.h"
 
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
@@ -17,8 +17,8 @@
 #include "common/system/system_tests.h"
 #include "platform/devmode.h"
 #include "platform/winddiui.h"
-#include "ui2k/entry_scopes.h"
-#include "ui2k/output_devmode.h"
+#include "ui2k/sheets/entry_scopes.h"
+#include "ui2k/sheets/output_devmode.h"
 #include "ui2k/ui_entry_needs.h"
 
 namespace tavl {

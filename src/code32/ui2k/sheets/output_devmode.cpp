@@ -1,5 +1,5 @@
 // Writing the context's settings to a caller's output device mode.
-#include "ui2k/output_devmode.h"
+#include "ui2k/sheets/output_devmode.h"
 
 #include "common/context/printer_context.h"
 #include "common/cross_driver/common_report.h"
