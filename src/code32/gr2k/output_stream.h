@@ -18,7 +18,11 @@ struct StreamBlock {
     StreamBlock* next;
     uint8_t* writePosition;
     uint8_t* end;
+    size_t capacity;  // data bytes the block was made with (end may stop short of them on reuse)
 };
+
+// Blocks an output stream keeps from a flush for the next fill.
+inline constexpr int kSpareStreamBlocks = 8;
 
 // The plug-in's write entry: (plug-in job, bytes, byte count, out bytes written) → BOOL.
 using PluginWriteEntry = BOOL (*)(HANDLE pluginJob, LPVOID bytes, DWORD count, LPDWORD written);
@@ -35,6 +39,9 @@ struct OutputStream {
     HMODULE pluginModule;        // the loaded output plug-in
     HANDLE pluginJob;            // the job handle of the plug-in's start-document entry
     PluginWriteEntry writeEntry;  // "DrvSplWritePrinter", or null
+    // Blocks kept from the last flush for the next fill, so that a long job reuses its memory
+    // instead of taking it from the system again for every flush; null slots are empty.
+    StreamBlock* spareBlocks[kSpareStreamBlocks];
 };
 
 }  // namespace tavl::gr

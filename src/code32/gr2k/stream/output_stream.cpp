@@ -14,10 +14,40 @@ size_t BlockDataSize(size_t n) { return n == 0 ? kStreamBlockBytes : (n - 1) / k
 // Largest reservation: the pending counter is 32-bit and a block's size must not overflow.
 constexpr size_t kMaxReservation = 0x7FFF0000;
 
-StreamBlock* NewBlock(DeviceMemoryPool* pool, size_t dataSize) {
-    void* memory = AllocFromPool(pool, sizeof(StreamBlock) + dataSize);
-    if (!memory) return nullptr;
-    auto* block = static_cast<StreamBlock*>(memory);
+// The largest block kept as a spare: a few flushes' worth, so spares never hold much memory.
+constexpr size_t kMaxSpareCapacity = 4 * size_t{kFlushThreshold};
+
+// The smallest spare that holds dataSize bytes, taken out of its slot; null when none does.
+StreamBlock* TakeSpare(OutputStream* stream, size_t dataSize) {
+    StreamBlock** best = nullptr;
+    for (StreamBlock*& slot : stream->spareBlocks) {
+        if (slot && slot->capacity >= dataSize && (!best || slot->capacity < (*best)->capacity)) best = &slot;
+    }
+    if (!best) return nullptr;
+    StreamBlock* block = *best;
+    *best = nullptr;
+    return block;
+}
+
+// Keeps a freed block as a spare when a slot is free and the block is not too large.
+bool KeepSpare(OutputStream* stream, StreamBlock* block) {
+    if (block->capacity > kMaxSpareCapacity) return false;
+    for (StreamBlock*& slot : stream->spareBlocks) {
+        if (!slot) {
+            slot = block;
+            return true;
+        }
+    }
+    return false;
+}
+
+StreamBlock* NewBlock(OutputStream* stream, size_t dataSize) {
+    StreamBlock* block = TakeSpare(stream, dataSize);
+    if (!block) {
+        block = static_cast<StreamBlock*>(AllocFromPool(stream->owner->pool, sizeof(StreamBlock) + dataSize));
+        if (!block) return nullptr;
+        block->capacity = dataSize;
+    }
     block->next = nullptr;
     block->writePosition = BlockData(block);
     block->end = BlockData(block) + dataSize;
@@ -31,6 +61,7 @@ void ResetOutputStream(OutputStream* stream) {
     first.next = nullptr;
     first.writePosition = stream->firstBlockData;
     first.end = stream->firstBlockData + kStreamBlockBytes;
+    first.capacity = kStreamBlockBytes;
     stream->head = stream->tail = &first;
     stream->pendingBytes = 0;
     stream->recordCount = 0;
@@ -44,7 +75,7 @@ void* ReserveStreamBytes(OutputStream* stream, size_t n) {
     // A request that does not fit with at least one byte to spare starts a new block.
     if (n >= static_cast<size_t>(stream->tail->end - stream->tail->writePosition)) {
         if (stream->pendingBytes > kFlushThreshold && !FlushOutputStream(stream)) return nullptr;
-        StreamBlock* block = NewBlock(stream->owner->pool, BlockDataSize(n));
+        StreamBlock* block = NewBlock(stream, BlockDataSize(n));
         if (!block) return nullptr;
         stream->tail->next = block;
         stream->tail = block;
@@ -79,7 +110,7 @@ void FreeStreamBlocks(OutputStream* stream) {
     stream->head->next = nullptr;
     while (block) {
         StreamBlock* next = block->next;
-        FreeToPool(stream->owner->pool, block);
+        if (!KeepSpare(stream, block)) FreeToPool(stream->owner->pool, block);
         block = next;
     }
 }
