@@ -1,4 +1,5 @@
-// The software GDI's one font: 5x7 glyphs in cells of 6x8 pixels.
+// The software GDI's one font: glyphs of 5x8 pixels (7 above the baseline, one
+// for descenders) in cells of 6x9 pixels.
 #pragma once
 
 #include <array>
@@ -7,9 +8,9 @@
 namespace tavl::platform {
 
 constexpr int kGlyphWidth = 5;
-constexpr int kGlyphHeight = 7;
+constexpr int kGlyphHeight = 8;
 constexpr int kCellWidth = 6;
-constexpr int kCellHeight = 8;
+constexpr int kCellHeight = 9;
 
 // A glyph's columns, left to right; bit n of a column is row n from the top.
 using GlyphColumns = std::array<uint8_t, kGlyphWidth>;

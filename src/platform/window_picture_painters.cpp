@@ -19,11 +19,11 @@ constexpr COLORREF kInk = RGB(0, 0, 0);
 constexpr COLORREF kDisabledInk = RGB(160, 160, 160);
 constexpr COLORREF kHighlight = RGB(0, 90, 200);
 constexpr COLORREF kHighlightInk = RGB(255, 255, 255);
-constexpr int kTextHeight = 8;   // the font's cell height
+constexpr int kTextHeight = 9;   // the font's cell height
 constexpr int kCheckBoxSide = 9;
 constexpr int kTabHeight = 16;
 constexpr int kTabPadding = 6;
-constexpr int kListLineHeight = 10;
+constexpr int kListLineHeight = 11;
 constexpr size_t kMaxItemText = 256;
 
 void Fill(HDC dc, const RECT& rect, COLORREF color) {

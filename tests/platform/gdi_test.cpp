@@ -101,9 +101,9 @@ TEST(Gdi, TextInkStaysInItsCellsAndOtherCharactersAreBoxes) {
     Canvas canvas(40, 20);
     SetBkMode(canvas.Dc(), TRANSPARENT);
     ASSERT_TRUE(TextOutW(canvas.Dc(), 2, 4, u"Hi", 2));
-    EXPECT_GT(canvas.InkIn({2, 4, 8, 12}), 10) << "the H";
-    EXPECT_GT(canvas.InkIn({8, 4, 14, 12}), 3) << "the i";
-    EXPECT_EQ(canvas.InkIn({0, 0, 40, 20}), canvas.InkIn({2, 4, 14, 12})) << "nothing outside the two cells";
+    EXPECT_GT(canvas.InkIn({2, 4, 8, 13}), 10) << "the H";
+    EXPECT_GT(canvas.InkIn({8, 4, 14, 13}), 3) << "the i";
+    EXPECT_EQ(canvas.InkIn({0, 0, 40, 20}), canvas.InkIn({2, 4, 14, 13})) << "nothing outside the two cells";
 
     Canvas boxes(20, 10);
     SetTextColor(boxes.Dc(), kRed);
@@ -114,13 +114,13 @@ TEST(Gdi, TextInkStaysInItsCellsAndOtherCharactersAreBoxes) {
     EXPECT_EQ(GetPixel(boxes.Dc(), 6, 3), kWhite);
 
     RECT measured = {10, 10, 10, 10};
-    EXPECT_EQ(DrawTextW(canvas.Dc(), u"&Copies", -1, &measured, DT_CALCRECT | DT_SINGLELINE), 8);
+    EXPECT_EQ(DrawTextW(canvas.Dc(), u"&Copies", -1, &measured, DT_CALCRECT | DT_SINGLELINE), 9);
     EXPECT_EQ(measured.right, 10 + 6 * 6) << "the '&' prefix takes no cell";
-    Canvas centred(30, 8);
-    RECT line = {0, 0, 30, 8};
+    Canvas centred(30, 9);
+    RECT line = {0, 0, 30, 9};
     DrawTextW(centred.Dc(), u"W", 1, &line, DT_SINGLELINE | DT_CENTER);
-    EXPECT_EQ(centred.InkIn({0, 0, 12, 8}), 0);
-    EXPECT_GT(centred.InkIn({12, 0, 18, 8}), 0);
+    EXPECT_EQ(centred.InkIn({0, 0, 12, 9}), 0);
+    EXPECT_GT(centred.InkIn({12, 0, 18, 9}), 0);
 }
 
 TEST(Gdi, BitBltCopiesClippedAndBottomUpSectionsStoreTheLastRowFirst) {

@@ -126,7 +126,7 @@ WINAPI_EXPORT COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 WINAPI_EXPORT BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                           DWORD operation);
 
-// Text in the built-in font (cells of 6x8 pixels), its top-left at (x, y); count -1 for a
+// Text in the built-in font (cells of 6x9 pixels), its top-left at (x, y); count -1 for a
 // NUL-terminated string in DrawTextW. DrawTextW places one line (line breaks end it) in the
 // rectangle by DT_LEFT/CENTER/RIGHT and DT_TOP/VCENTER/BOTTOM, clipped to it, and returns the text's
 // height; DT_CALCRECT only measures, setting the rectangle's right and bottom.
