@@ -2,6 +2,8 @@
 // interface the way a user would: open, look at the pages, press OK, Apply or Cancel.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "common/context/context_cache.h"
@@ -12,6 +14,8 @@
 #include "platform/user_input_control.h"
 #include "platform/win32.h"
 #include "platform/window_control.h"
+#include "platform/window_picture_control.h"
+#include "support/png_reading.h"
 #include "support/test_machine.h"
 #include "ui2k/sheets/property_sheets.h"
 
@@ -78,6 +82,35 @@ TEST_F(PropertySheets, DocumentSheetShowsTheDocumentPagesAndOkReportsOk) {
     EXPECT_EQ(tabs, 4) << "one page per document page record (1001-1004)";
     EXPECT_EQ(caption, std::u16string(u"Properties for ") + setup::kSamplePrinterName);
     EXPECT_NE(firstPage, nullptr);
+}
+
+// The main page drawn as a PNG (kept in TAVL_PICTURE_DIR when that is set): a picture of the
+// page's size with its controls drawn on the dialog face.
+TEST_F(PropertySheets, DocumentSheetMainPageRendersToAPicture) {
+    const char* keep = std::getenv("TAVL_PICTURE_DIR");
+    const std::string path = std::string(keep ? keep : machine_.Root().c_str()) + "/document_main_page.png";
+    RECT pageRect{};
+    bool saved = false;
+    DWORD result = 0;
+    Run(ui::RunDocumentPropertySheets, &document_,
+        {[&](HWND sheet) {
+            HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+            if (auto record = machine::DescribeWindow(page)) pageRect = record->rect;
+            HBITMAP picture = machine::PaintWindowPicture(page);
+            saved = picture && machine::SaveBitmapPicture(picture, path);
+            if (picture) DeleteObject(picture);
+            Click(sheet, IDCANCEL);
+        }},
+        &result);
+    ASSERT_TRUE(saved);
+    const std::optional<test::PngPicture> picture = test::ReadPng(path);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, (pageRect.right - pageRect.left) * machine::kPicturePixelsPerDialogUnit);
+    EXPECT_EQ(picture->height, (pageRect.bottom - pageRect.top) * machine::kPicturePixelsPerDialogUnit);
+    const uint32_t face = picture->At(0, 0);
+    size_t drawn = 0;
+    for (uint32_t pixel : picture->pixels) drawn += pixel != face;
+    EXPECT_GT(drawn, picture->pixels.size() / 100) << "the page's controls are drawn";
 }
 
 TEST_F(PropertySheets, DocumentSheetCancelledReportsNothingButAfterApplyReportsOk) {

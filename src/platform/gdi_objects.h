@@ -1,0 +1,120 @@
+// The software GDI's objects behind HDC and HGDIOBJ values: memory device contexts, 32-bit
+// bitmaps, pens, brushes and the one font, guarded by one lock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "platform/kernel32.h"
+#include "platform/wingdi.h"
+
+namespace tavl::platform {
+
+// Pixels of 32 bits (0x00RRGGBB), stored top-down unless the bitmap is a bottom-up DIB section.
+struct GdiBitmap {
+    int width = 0;
+    int height = 0;
+    bool bottomUp = false;
+    std::vector<uint32_t> pixels;
+    HDC selectedInto = nullptr;
+
+    uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(bottomUp ? height - 1 - y : y) * width; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+};
+struct GdiPen {
+    int style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
+};
+struct GdiBrush {
+    bool hollow = false;
+    COLORREF color = 0;
+};
+struct GdiFont {};
+
+using GdiObject = std::variant<GdiBitmap, GdiPen, GdiBrush, GdiFont>;
+
+struct GdiObjectRecord {
+    GdiObject object;
+    bool stock = false;
+    int selections = 0;  // device contexts holding it selected (pens, brushes, fonts)
+};
+
+struct DeviceContext {
+    HGDIOBJ bitmap = nullptr;
+    HGDIOBJ pen = nullptr;
+    HGDIOBJ brush = nullptr;
+    HGDIOBJ font = nullptr;
+    POINT position{};
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF backColor = RGB(255, 255, 255);
+    int backMode = OPAQUE;
+};
+
+// Largest bitmap side and pixel count a caller may ask for.
+constexpr int kMaxBitmapSide = 16384;
+constexpr int64_t kMaxBitmapPixels = int64_t{1} << 26;
+
+// A 0x00RRGGBB pixel from a COLORREF, and back.
+inline uint32_t PixelOf(COLORREF color) {
+    return static_cast<uint32_t>(GetRValue(color)) << 16 | static_cast<uint32_t>(GetGValue(color)) << 8 |
+           GetBValue(color);
+}
+inline COLORREF ColorOf(uint32_t pixel) { return RGB(pixel >> 16, pixel >> 8, pixel); }
+
+class GdiTable {
+public:
+    static GdiTable& Instance();
+
+    std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(lock_); }
+
+    // Lock held for all of these.
+    HGDIOBJ Insert(GdiObject object, bool stock = false);
+    GdiObjectRecord* Find(HGDIOBJ handle);
+    template <typename T>
+    T* FindAs(HGDIOBJ handle) {
+        GdiObjectRecord* record = Find(handle);
+        return record ? std::get_if<T>(&record->object) : nullptr;
+    }
+    void Erase(HGDIOBJ handle) { objects_.erase(reinterpret_cast<uintptr_t>(handle)); }
+    HGDIOBJ Stock(int which);
+
+    HDC InsertContext(DeviceContext context);
+    DeviceContext* FindContext(HDC dc);
+    void EraseContext(HDC dc) { contexts_.erase(reinterpret_cast<uintptr_t>(dc)); }
+    // The bitmap selected into a device context; null for an unknown one.
+    GdiBitmap* SurfaceOf(DeviceContext& context) { return FindAs<GdiBitmap>(context.bitmap); }
+
+private:
+    void MakeStockObjects();
+
+    std::mutex lock_;
+    std::unordered_map<uintptr_t, GdiObjectRecord> objects_;
+    std::unordered_map<uintptr_t, DeviceContext> contexts_;
+    std::unordered_map<int, HGDIOBJ> stock_;
+    uintptr_t next_ = 0x20002;  // never a kernel handle (multiples of 4) nor a window handle
+};
+
+// Runs f(context, surface) on a device context and its bitmap with the lock held; fails (FALSE /
+// 0) with ERROR_INVALID_HANDLE for an unknown context.
+template <typename F>
+auto WithSurface(HDC dc, F&& f) -> decltype(f(std::declval<DeviceContext&>(), std::declval<GdiBitmap&>())) {
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    DeviceContext* context = table.FindContext(dc);
+    GdiBitmap* surface = context ? table.SurfaceOf(*context) : nullptr;
+    if (!surface) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return {};
+    }
+    return f(*context, *surface);
+}
+
+// Fills [left, right) x [top, bottom), clipped to the bitmap.
+void FillPixels(GdiBitmap& surface, RECT rect, uint32_t pixel);
+
+}  // namespace tavl::platform

@@ -1,0 +1,126 @@
+// Window pictures: a window painted with its visible children into a bitmap, each child drawn in
+// its own bitmap over what its parent drew there (so it is clipped to its rectangle), and the
+// bitmap saved as a PNG file.
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "gdi_objects.h"
+#include "platform/window_picture_control.h"
+#include "png_file.h"
+#include "window_picture_painters.h"
+#include "window_table.h"
+
+namespace tavl::platform {
+namespace {
+
+// Child windows nested deeper than this are left out of a picture.
+constexpr int kMaxPictureDepth = 32;
+
+struct PictureNode {
+    PictureWindow window;
+    RECT pixels{};  // the window's rectangle in pixels, relative to its parent
+    std::vector<HWND> children;
+};
+
+// A copy of what the painters need of a window; nullopt for an unknown one.
+std::optional<PictureNode> ReadPictureNode(HWND handle) {
+    WindowTable& table = WindowTable::Instance();
+    auto guard = table.Lock();
+    Window* record = table.Find(handle);
+    if (!record) return std::nullopt;
+    const Window* parent = record->parent ? table.Find(record->parent) : nullptr;
+    const bool dialogUnits = record->isDialog || (parent && parent->isDialog);
+    const int scale = dialogUnits ? machine::kPicturePixelsPerDialogUnit : 1;
+    PictureNode node;
+    node.window = {handle, record->windowClass->name, record->text, record->style, record->checkState, scale};
+    node.pixels = {record->rect.left * scale, record->rect.top * scale, record->rect.right * scale,
+                   record->rect.bottom * scale};
+    node.children = record->children;
+    return node;
+}
+
+bool Visible(HWND window) {
+    return WithWindow(window, [](Window& record) { return (record.style & WS_VISIBLE) != 0; });
+}
+
+// A memory device context with a new bitmap of the size given selected; both freed on destruction.
+class PictureSurface {
+public:
+    PictureSurface(int width, int height)
+        : dc_(CreateCompatibleDC(nullptr)), bitmap_(CreateCompatibleBitmap(dc_, width, height)) {
+        if (bitmap_) previous_ = SelectObject(dc_, bitmap_);
+    }
+    ~PictureSurface() {
+        if (previous_) SelectObject(dc_, previous_);
+        if (bitmap_) DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    PictureSurface(const PictureSurface&) = delete;
+    PictureSurface& operator=(const PictureSurface&) = delete;
+
+    bool Ready() const { return previous_ != nullptr; }
+    HDC Dc() const { return dc_; }
+    // Hands the bitmap over to the caller, unselected.
+    HBITMAP Release() {
+        SelectObject(dc_, previous_);
+        previous_ = nullptr;
+        return std::exchange(bitmap_, nullptr);
+    }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ previous_ = nullptr;
+};
+
+void PaintChildren(HDC dc, const PictureNode& node, int depth);
+
+// Paints a window into dc, whose bitmap is its size and already holds what lies beneath it.
+void PaintNode(HDC dc, const PictureNode& node, int depth) {
+    const RECT area = {0, 0, node.pixels.right - node.pixels.left, node.pixels.bottom - node.pixels.top};
+    PaintPictureWindow(dc, area, node.window);
+    if (depth < kMaxPictureDepth) PaintChildren(dc, node, depth + 1);
+}
+
+void PaintChildren(HDC dc, const PictureNode& node, int depth) {
+    for (HWND child : node.children) {
+        if (!Visible(child)) continue;
+        const std::optional<PictureNode> childNode = ReadPictureNode(child);
+        if (!childNode) continue;
+        const RECT& at = childNode->pixels;
+        const int width = at.right - at.left, height = at.bottom - at.top;
+        PictureSurface surface(width, height);
+        if (!surface.Ready()) continue;
+        BitBlt(surface.Dc(), 0, 0, width, height, dc, at.left, at.top, SRCCOPY);
+        PaintNode(surface.Dc(), *childNode, depth);
+        BitBlt(dc, at.left, at.top, width, height, surface.Dc(), 0, 0, SRCCOPY);
+    }
+}
+
+}  // namespace
+}  // namespace tavl::platform
+
+namespace tavl::machine {
+
+HBITMAP PaintWindowPicture(HWND window) {
+    using namespace tavl::platform;
+    const std::optional<PictureNode> node = ReadPictureNode(window);
+    if (!node) return nullptr;
+    PictureSurface surface(node->pixels.right - node->pixels.left, node->pixels.bottom - node->pixels.top);
+    if (!surface.Ready()) return nullptr;
+    PaintNode(surface.Dc(), *node, 0);
+    return surface.Release();
+}
+
+bool SaveBitmapPicture(HBITMAP bitmap, const std::string& path) {
+    using namespace tavl::platform;
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    GdiObjectRecord* record = table.Find(bitmap);
+    GdiBitmap* pixels = record ? std::get_if<GdiBitmap>(&record->object) : nullptr;
+    if (!pixels || record->stock || pixels->selectedInto) return false;
+    return WritePngFile(path, *pixels);
+}
+
+}  // namespace tavl::machine

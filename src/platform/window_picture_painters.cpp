@@ -1,0 +1,229 @@
+// The window classes of a window picture, each drawn simply: its frame, its text, a check box's
+// state, a combo box's selected text, a list box's items, a tab control's captions.
+#include "window_picture_painters.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+
+#include "platform/commctrl.h"
+#include "platform/wide_string.h"
+
+namespace tavl::platform {
+namespace {
+
+constexpr COLORREF kFace = RGB(240, 240, 240);
+constexpr COLORREF kField = RGB(255, 255, 255);
+constexpr COLORREF kEdge = RGB(112, 112, 112);
+constexpr COLORREF kInk = RGB(0, 0, 0);
+constexpr COLORREF kDisabledInk = RGB(160, 160, 160);
+constexpr COLORREF kHighlight = RGB(0, 90, 200);
+constexpr COLORREF kHighlightInk = RGB(255, 255, 255);
+constexpr int kTextHeight = 9;   // the font's cell height
+constexpr int kCheckBoxSide = 9;
+constexpr int kTabHeight = 16;
+constexpr int kTabPadding = 6;
+constexpr int kListLineHeight = 11;
+constexpr size_t kMaxItemText = 256;
+
+void Fill(HDC dc, const RECT& rect, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+void Frame(HDC dc, const RECT& rect, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    FrameRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF color) {
+    HPEN pen = CreatePen(PS_SOLID, 1, color);
+    HGDIOBJ previous = SelectObject(dc, pen);
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+    SelectObject(dc, previous);
+    DeleteObject(pen);
+}
+
+void Text(HDC dc, RECT rect, const std::u16string& text, UINT format, COLORREF color) {
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, color);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
+}
+
+COLORREF InkOf(const PictureWindow& window) { return window.style & WS_DISABLED ? kDisabledInk : kInk; }
+
+RECT Inset(RECT rect, int by) { return {rect.left + by, rect.top + by, rect.right - by, rect.bottom - by}; }
+
+// A list or combo box item's text (LB_GETTEXT / CB_GETLBTEXT); empty when too long or missing.
+std::u16string ItemText(HWND control, UINT lengthMessage, UINT textMessage, int index) {
+    const LRESULT length = SendMessageW(control, lengthMessage, static_cast<WPARAM>(index), 0);
+    if (length < 0 || static_cast<size_t>(length) >= kMaxItemText) return {};
+    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+    SendMessageW(control, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+void PaintCheckBox(HDC dc, const RECT& area, const PictureWindow& window, bool radio) {
+    const int top = area.top + (area.bottom - area.top - kCheckBoxSide) / 2;
+    const RECT box = {area.left, top, area.left + kCheckBoxSide, top + kCheckBoxSide};
+    Fill(dc, box, kField);
+    Frame(dc, box, kEdge);
+    if (window.checkState == BST_CHECKED && radio) Fill(dc, Inset(box, 3), kInk);
+    if (window.checkState == BST_CHECKED && !radio) {
+        Line(dc, box.left + 2, box.top + 2, box.right - 2, box.bottom - 2, kInk);
+        Line(dc, box.right - 3, box.top + 2, box.left + 1, box.bottom - 2, kInk);
+    }
+    if (window.checkState == BST_INDETERMINATE) Fill(dc, Inset(box, 2), kDisabledInk);
+    Text(dc, {box.right + 4, area.top, area.right, area.bottom}, window.text, DT_SINGLELINE | DT_VCENTER,
+         InkOf(window));
+}
+
+void PaintButton(HDC dc, const RECT& area, const PictureWindow& window) {
+    switch (window.style & BS_TYPEMASK) {
+        case BS_GROUPBOX:
+            Frame(dc, {area.left, area.top + kTextHeight / 2, area.right, area.bottom}, kEdge);
+            SetBkMode(dc, OPAQUE);
+            SetBkColor(dc, kFace);
+            SetTextColor(dc, InkOf(window));
+            {
+                RECT caption = {area.left + 6, area.top, area.right - 6, area.top + kTextHeight};
+                DrawTextW(dc, window.text.c_str(), static_cast<int>(window.text.size()), &caption, DT_SINGLELINE);
+            }
+            return;
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+            return PaintCheckBox(dc, area, window, false);
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            return PaintCheckBox(dc, area, window, true);
+        default:
+            Fill(dc, area, kFace);
+            Frame(dc, area, kEdge);
+            if ((window.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) Frame(dc, Inset(area, 1), kEdge);
+            Text(dc, area, window.text, DT_SINGLELINE | DT_CENTER | DT_VCENTER, InkOf(window));
+    }
+}
+
+void PaintStatic(HDC dc, const RECT& area, const PictureWindow& window) {
+    const DWORD type = window.style & 0x1Fu;
+    if (type > SS_RIGHT) return Frame(dc, area, kEdge);
+    const UINT align = type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT;
+    Text(dc, area, window.text, align, InkOf(window));
+}
+
+void PaintEdit(HDC dc, const RECT& area, const PictureWindow& window) {
+    Fill(dc, area, kField);
+    Frame(dc, area, kEdge);
+    const UINT lines = window.style & ES_MULTILINE ? DT_LEFT : DT_SINGLELINE | DT_VCENTER;
+    Text(dc, Inset(area, 3), window.text, lines | DT_NOPREFIX, InkOf(window));
+}
+
+void PaintComboBox(HDC dc, const RECT& area, const PictureWindow& window) {
+    // A dialog gives a combo box the height of its dropped-down list; the closed box is one line.
+    const int closedHeight = std::min<int>(area.bottom - area.top, 12 * window.scale);
+    const RECT box = {area.left, area.top, area.right, area.top + closedHeight};
+    Fill(dc, box, kField);
+    Frame(dc, box, kEdge);
+    const RECT button = {std::max<LONG>(box.left, box.right - closedHeight), box.top, box.right, box.bottom};
+    Fill(dc, Inset(button, 1), kFace);
+    Frame(dc, button, kEdge);
+    const int middleX = (button.left + button.right) / 2, middleY = (button.top + button.bottom) / 2;
+    for (int row = 0; row < 3; ++row) Line(dc, middleX - 3 + row, middleY - 1 + row, middleX + 4 - row, middleY - 1 + row, kInk);
+    const auto selected = static_cast<int>(SendMessageW(window.handle, CB_GETCURSEL, 0, 0));
+    const std::u16string text =
+        selected == CB_ERR ? window.text : ItemText(window.handle, CB_GETLBTEXTLEN, CB_GETLBTEXT, selected);
+    Text(dc, {box.left + 3, box.top, button.left - 2, box.bottom}, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
+         InkOf(window));
+}
+
+void PaintListBox(HDC dc, const RECT& area, const PictureWindow& window) {
+    Fill(dc, area, kField);
+    Frame(dc, area, kEdge);
+    const auto count = static_cast<int>(SendMessageW(window.handle, LB_GETCOUNT, 0, 0));
+    const auto selected = static_cast<int>(SendMessageW(window.handle, LB_GETCURSEL, 0, 0));
+    int top = area.top + 2;
+    for (int index = 0; index < count && top < area.bottom; ++index, top += kListLineHeight) {
+        const RECT line = {area.left + 1, top, area.right - 1, top + kListLineHeight};
+        if (index == selected) Fill(dc, line, kHighlight);
+        Text(dc, {line.left + 2, line.top, line.right, line.bottom},
+             ItemText(window.handle, LB_GETTEXTLEN, LB_GETTEXT, index), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
+             index == selected ? kHighlightInk : InkOf(window));
+    }
+}
+
+void PaintTrackBar(HDC dc, const RECT& area, const PictureWindow& window) {
+    const auto low = static_cast<int>(SendMessageW(window.handle, TBM_GETRANGEMIN, 0, 0));
+    const auto high = static_cast<int>(SendMessageW(window.handle, TBM_GETRANGEMAX, 0, 0));
+    const auto position = static_cast<int>(SendMessageW(window.handle, TBM_GETPOS, 0, 0));
+    const int middleY = (area.top + area.bottom) / 2;
+    const int left = area.left + 4, right = area.right - 5;
+    Line(dc, left, middleY, right, middleY, kEdge);
+    const long long span = std::max(1LL, static_cast<long long>(high) - low);
+    const int thumbX = left + static_cast<int>((static_cast<long long>(position) - low) * (right - left) / span);
+    const RECT thumb = {thumbX - 3, middleY - 6, thumbX + 4, middleY + 7};
+    Fill(dc, thumb, kFace);
+    Frame(dc, thumb, kEdge);
+}
+
+void PaintTabControl(HDC dc, const RECT& area, const PictureWindow& window) {
+    const auto count = static_cast<int>(SendMessageW(window.handle, TCM_GETITEMCOUNT, 0, 0));
+    const auto selected = static_cast<int>(SendMessageW(window.handle, TCM_GETCURSEL, 0, 0));
+    Frame(dc, {area.left, area.top + kTabHeight - 1, area.right, area.bottom}, kEdge);
+    int left = area.left;
+    for (int index = 0; index < count && left < area.right; ++index) {
+        WCHAR caption[kMaxItemText] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = caption;
+        item.cchTextMax = static_cast<int>(kMaxItemText);
+        SendMessageW(window.handle, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        const std::u16string text = caption;
+        RECT measured = {0, 0, 0, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT | DT_SINGLELINE);
+        const RECT tab = {left, area.top + (index == selected ? 0 : 2), left + measured.right + 2 * kTabPadding,
+                          area.top + kTabHeight};
+        Fill(dc, tab, index == selected ? kField : kFace);
+        Frame(dc, tab, kEdge);
+        Text(dc, tab, text, DT_SINGLELINE | DT_CENTER | DT_VCENTER, InkOf(window));
+        left = tab.right - 1;
+    }
+}
+
+// Dialogs, scroll bars, up-down controls and windows of other classes: a face, and a frame for
+// controls.
+void PaintPlain(HDC dc, const RECT& area, const PictureWindow& window) {
+    Fill(dc, area, kFace);
+    if ((window.style & WS_CHILD) && window.className != u"#32770") Frame(dc, area, kEdge);
+}
+
+struct PainterRow {
+    const char16_t* className;
+    void (*paint)(HDC dc, const RECT& area, const PictureWindow& window);
+};
+
+constexpr PainterRow kPainters[] = {
+    {u"Button", PaintButton},
+    {u"Static", PaintStatic},
+    {u"Edit", PaintEdit},
+    {u"ComboBox", PaintComboBox},
+    {u"ListBox", PaintListBox},
+    {u"msctls_trackbar32", PaintTrackBar},
+    {u"SysTabControl32", PaintTabControl},
+};
+
+}  // namespace
+
+void PaintPictureWindow(HDC dc, const RECT& area, const PictureWindow& window) {
+    for (const PainterRow& row : kPainters) {
+        if (WideEqualsNoCase(row.className, window.className)) return row.paint(dc, area, window);
+    }
+    PaintPlain(dc, area, window);
+}
+
+}  // namespace tavl::platform
