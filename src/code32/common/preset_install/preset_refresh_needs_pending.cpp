@@ -1,0 +1,12 @@
+// Least working stand-ins for operations of other areas that the preset refresh calls; each keeps
+// the final operation's name and contract (docs/placeholders.md lists them).
+#include "common/preset_install/preset_refresh_needs.h"
+
+namespace tavl {
+
+BOOL GetUserDefaultBundleName(WCHAR* buffer, PrinterContext*) {
+    if (buffer) buffer[0] = 0;
+    return FALSE;
+}
+
+}  // namespace tavl
