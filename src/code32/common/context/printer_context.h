@@ -127,6 +127,8 @@ struct ContextWorkArea {
     uint32_t moduleBufferCompanion;
     // CommonModuleValues: the per-printer values of the common-module INI and the regional rule.
     CommonModuleValues commonModule;
+    uint32_t optionPageFromRefresh;  // 1 while the preset refresh shows the OPTION page (setting 467 on)
+    uint32_t dialogConfirmed;        // 1 when the user closed the last item dialog with OK
 };
 
 struct PrinterContext {

@@ -19,4 +19,15 @@ BOOL RefreshPresetsFromBundle(const WCHAR* bundle, PrinterContext* context, int 
 // The same with the user's default bundle ("DefaultTst" of the settings INI).
 BOOL RefreshPresetsFromDefaults(PrinterContext* context, int ask);
 
+// When the preset refresh runs.
+enum : int {
+    kRefreshAtDocumentSheet = 0,  // the document property sheet opens
+    kRefreshAfterDeviceApply = 1,  // the device settings were applied
+    kRefreshAtDeviceSheet = 2,    // the device property sheet opens
+};
+// The once-per-printer preset refresh, with the notice (message 7004) and, at the document sheet,
+// the OPTION page; marks the printer refreshed ("PresetRefresh" in the settings INI and printer
+// data) once it ran. TRUE.
+BOOL RunPresetRefresh(PrinterContext* context, int mode);
+
 }  // namespace tavl

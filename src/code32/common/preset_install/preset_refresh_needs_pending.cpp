@@ -9,4 +9,6 @@ BOOL GetUserDefaultBundleName(WCHAR* buffer, PrinterContext*) {
     return FALSE;
 }
 
+int RunItemDialog(PrinterContext*, uint32_t, uint16_t, HWND) { return 0; }
+
 }  // namespace tavl
