@@ -6,7 +6,7 @@
 
 #include "common/base/owned_handles.h"
 #include "common/bidi/bidi_config_query.h"
-#include "common/bidi/bidi_needs.h"
+#include "common/module_ini/model_name.h"
 #include "common/bidi/bidi_session.h"
 #include "common/ini/ini_access.h"
 #include "common/system/printer_identity.h"

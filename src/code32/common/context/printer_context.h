@@ -155,6 +155,7 @@ struct ContextWorkArea {
     // Document sheet: the whole device-mode buffer as it was after the device's default trays were
     // applied at INIT; empty when not taken.
     MemoryBlock<BYTE[]> bidiSnapshot;
+    uint32_t optionPageFromRefresh;  // 1 while the preset refresh shows the OPTION page (setting 467 on)
 };
 
 struct PrinterContext {

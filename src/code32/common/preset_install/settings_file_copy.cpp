@@ -6,6 +6,7 @@
 
 #include "common/context/printer_context.h"
 #include "common/ini/ini_access.h"
+#include "common/preset_install/ini_section_copy.h"
 #include "common/settings_files/devmode_stack.h"
 #include "common/settings_files/settings_file_load_save.h"
 #include "common/settings_files/settings_file_mask.h"
@@ -16,22 +17,17 @@
 namespace tavl {
 namespace {
 
-constexpr DWORD kSectionChars = 30720;
 constexpr size_t kReadonlyChars = 260;
 constexpr const WCHAR* kCopiedSections[] = {u"condition", u"disable"};
 
 }  // namespace
 
 BOOL CopySettingsFile(const WCHAR* target, const WCHAR* source, uint32_t mask, PrinterContext* context) {
-    std::unique_ptr<WCHAR[]> section(new (std::nothrow) WCHAR[kSectionChars]);
+    std::unique_ptr<WCHAR[]> section(new (std::nothrow) WCHAR[kSectionCopyChars]);
     if (!section || !target || !source || !context) return FALSE;
     for (const WCHAR* name : kCopiedSections) {
         WriteIniString(name, nullptr, nullptr, target);
-        section[0] = 0;
-        if (GetPrivateProfileSectionW(name, section.get(), kSectionChars, source) > 0) {
-            WritePrivateProfileSectionW(name, section.get(), target);
-            WritePrivateProfileStringW(nullptr, nullptr, nullptr, target);
-        }
+        CopyIniSection(source, name, target, name, section.get());
     }
     PushDevMode(context);
     const uint32_t part = mask | kPartLanguageBound;

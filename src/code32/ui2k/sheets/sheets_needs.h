@@ -7,6 +7,7 @@
 #include "common/bidi/device_config_state.h"
 #include "common/install/install_needs.h"
 #include "common/module_ini/regional_defaults.h"
+#include "common/preset_install/preset_refresh.h"
 #include "common/install/install_state_sync.h"
 #include "common/install/printer_rename.h"
 #include "common/job_control/job_control.h"
@@ -16,8 +17,6 @@ namespace tavl {
 
 struct PrinterContext;
 
-// Preset list refresh (entry 0 document sheet, 1 after an apply, 2 device sheet).
-BOOL RunPresetRefresh(PrinterContext* context, int entry);
 // Applying settings when a sheet closes.
 int CommitDocumentSheet(PrinterContext* context);
 int WriteOutputDevMode(PrinterContext* context);

@@ -8,7 +8,6 @@
 
 namespace tavl {
 
-BOOL RunPresetRefresh(PrinterContext*, int) { return FALSE; }
 int CommitDocumentSheet(PrinterContext*) { return 1; }
 int WriteOutputDevMode(PrinterContext*) { return 1; }
 int SaveDeviceSheet(PrinterContext*) { return 1; }
