@@ -11,7 +11,7 @@
 #include "common/ini/ini_access.h"
 #include "common/preset_install/ini_section_copy.h"
 #include "common/preset_install/path_macros.h"
-#include "common/settings_files/settings_files_needs.h"
+#include "common/install/bundle_files.h"
 #include "platform/wide_string.h"
 
 namespace tavl {
