@@ -62,7 +62,7 @@ void CopyContextDevModeTo(const PrinterContext* context, DEVMODEW* output) {
 int WriteDriverDefault(const WCHAR* printerName, DEVMODEW* output) {
     const OwnedPrinter printer = OpenPrinterForInstall(printerName);
     if (!printer) return 0;
-    InstallInProgressScope installing;
+    InstallingFlagScope installing;
     if (IsBatchInstallDone(printer.Get()) && HasPrinterDefaultDevMode(printer.Get())) {
         const OwnedContext context(OpenConversionContext(printer.Get()));
         if (!context) return 0;
@@ -137,7 +137,7 @@ BOOL FinishConversion(const WCHAR* printerName, DEVMODEW* input, DEVMODEW* outpu
     WCHAR settingsIni[kPathChars] = {};
     if (BuildSettingsIniPath(settingsIni, kPathChars, 0, printer.Get()) && !FileExists(settingsIni)) return TRUE;
 
-    InstallInProgressScope installing;
+    InstallingFlagScope installing;
     const OwnedContext context(OpenConversionContext(printer.Get()));
     if (!context) return FALSE;
     SyncJobControlAtInstall(context.Get());

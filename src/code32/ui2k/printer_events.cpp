@@ -52,7 +52,7 @@ BOOL AddPrinterConnection(const WCHAR* name) {
     if (!printer) return FALSE;
     bool ok = false;
     {
-        InstallInProgressScope installing;
+        InstallingFlagScope installing;
         ok = InstallPrinterSettings(printer.Get(), nullptr, kInstallConnection);
     }
     return ok && WriteInstallRecord(printer.Get(), kInstallFull, kScopeMachine) ? TRUE : FALSE;
@@ -85,7 +85,7 @@ BOOL InitializePrinter(const WCHAR* name) {
     const OwnedPrinter printer = OpenPrinterWithAccess(name, masks, std::size(masks));
     if (!printer) return FALSE;
     const PrinterSelfScope spooler;
-    InstallInProgressScope installing;
+    InstallingFlagScope installing;
     if (IsBatchInstallDone(printer.Get())) return TRUE;
     bool installed = false;
     if (!IsWindows2000OrLater()) {

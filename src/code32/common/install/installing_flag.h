@@ -7,16 +7,22 @@ namespace tavl {
 bool IsInstallingFlagSet();
 void SetInstallingFlag(bool raised);
 
-// Raises the flag for its lifetime and puts back what it found.
+// Raises the flag for its lifetime and puts back what it found; End puts it back early.
 class InstallingFlagScope {
 public:
     InstallingFlagScope() : previous_(IsInstallingFlagSet()) { SetInstallingFlag(true); }
-    ~InstallingFlagScope() { SetInstallingFlag(previous_); }
+    ~InstallingFlagScope() { End(); }
     InstallingFlagScope(const InstallingFlagScope&) = delete;
     InstallingFlagScope& operator=(const InstallingFlagScope&) = delete;
+    void End() {
+        if (!active_) return;
+        active_ = false;
+        SetInstallingFlag(previous_);
+    }
 
 private:
     bool previous_;
+    bool active_ = true;
 };
 
 }  // namespace tavl

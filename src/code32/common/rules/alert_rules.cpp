@@ -5,6 +5,7 @@
 #include "common/rules/condition_eval.h"
 #include "common/model_tables/page_lookup.h"
 #include "common/rules/rules_steps.h"
+#include "platform/window_input.h"
 #include "platform/user32.h"
 
 namespace tavl {
@@ -30,7 +31,7 @@ ImageRecord FindAlert(ImageRecord item, Match&& match) {
 void FocusDialogItem(PrinterContext* context, uint16_t pageId, uint16_t controlId) {
     const PageRecord* page = FindPage(context, pageId);
     if (!page || !page->window) return;
-    if (HWND control = GetDlgItem(page->window, controlId)) SetWindowFocus(control);
+    if (HWND control = GetDlgItem(page->window, controlId)) SetFocus(control);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Operations of other areas that the rules runtime calls: computed settings (computed_settings.h),
-// paper sync, feature modules and window focus.
+// paper sync and feature modules.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,6 @@
 #include "common/paper/paper_size_sync.h"
 #include "platform/win_types.h"
 
-// Each keeps the final operation's name and contract; until its own area is built the body is a
-// stand-in in rules_pending.cpp (docs/placeholders.md lists them).
-
 namespace tavl {
 
 struct PrinterContext;
@@ -19,9 +16,5 @@ struct PrinterContext;
 // The computed settings (ComputeVirtualItem, ComputeModelVirtualItem), the paper-size sync
 // (SyncPaperSizeItems) and the feature modules' actions (RunFeatureModuleAction) come with the
 // headers above.
-
-// Window focus (the user interface's SetFocus): gives the keyboard focus to a window; nothing for
-// a null window.
-void SetWindowFocus(HWND window);
 
 }  // namespace tavl

@@ -1,7 +1,6 @@
 // Owners the entry points hold for the length of one call.
 #include "ui2k/sheets/entry_scopes.h"
 
-#include "common/install/installing_flag.h"
 
 #include <iterator>
 
@@ -40,14 +39,6 @@ bool IsRemotePrinterName(const WCHAR* name) {
 OwnedPrinter OpenPrinterForInstall(const WCHAR* name) {
     const ACCESS_MASK masks[] = {IsRemotePrinterName(name) ? kUseWithReadControl : PRINTER_ALL_ACCESS};
     return OpenPrinterWithAccess(name, masks, std::size(masks));
-}
-
-InstallInProgressScope::InstallInProgressScope() { SetInstallingFlag(true); }
-InstallInProgressScope::~InstallInProgressScope() { End(); }
-void InstallInProgressScope::End() {
-    if (!active_) return;
-    active_ = false;
-    SetInstallingFlag(false);
 }
 
 }  // namespace tavl

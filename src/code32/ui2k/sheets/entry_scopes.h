@@ -36,17 +36,4 @@ OwnedPrinter OpenPrinterForInstall(const WCHAR* name);
 // null name or a printer that cannot be opened.
 bool IsRemotePrinterName(const WCHAR* name);
 
-// Sets the install flag for its lifetime; End clears it early.
-class InstallInProgressScope {
-public:
-    InstallInProgressScope();
-    ~InstallInProgressScope();
-    InstallInProgressScope(const InstallInProgressScope&) = delete;
-    InstallInProgressScope& operator=(const InstallInProgressScope&) = delete;
-    void End();
-
-private:
-    bool active_ = true;
-};
-
 }  // namespace tavl
