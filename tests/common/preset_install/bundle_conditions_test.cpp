@@ -7,19 +7,14 @@
 #include "common/context/printer_context_open.h"
 #include "common/preset_install/bundle_conditions.h"
 #include "common/preset_install/user_lists_refresh.h"
-#include "common/settings_files/settings_files_fixture.h"
+#include "common/preset_install/bundle_fixture.h"
 #include "common/system/printer_paths.h"
 
 namespace tavl::test {
 namespace {
 
-class BundleConditionsTest : public SettingsFilesTest {
+class BundleConditionsTest : public BundleTest {
 protected:
-    void SetUp() override {
-        SettingsFilesTest::SetUp();
-        language_ = GetFileLanguageSection(context_);
-        driverFolder_ = GetDriverDirectory(context_);
-    }
     std::u16string InDriver(const char16_t* name) { return driverFolder_ + name; }
     // The bundle "default.tsb" in the driver folder listing P1, P2 and Q1 with conds.ini as source.
     void WriteBundle() {
@@ -38,9 +33,6 @@ protected:
         ASSERT_TRUE(WriteFile(InDriver(u"P2.tsd"), "[condition]\r\nConditionOption0_0=kept\r\n"));
         ASSERT_TRUE(WriteFile(InDriver(u"Q1.tsq"), "[" + lang + "]\r\nqualityname=old\r\n"));
     }
-
-    std::u16string language_;
-    std::u16string driverFolder_;
 };
 
 TEST_F(BundleConditionsTest, EachListedFileGetsItsOwnSections) {

@@ -12,7 +12,7 @@
 #include "common/preset_install/install_lists.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/quality_list.h"
-#include "common/settings_files/settings_files_fixture.h"
+#include "common/preset_install/bundle_fixture.h"
 #include "common/system/printer_paths.h"
 #include "platform/win32.h"
 
@@ -25,14 +25,8 @@ struct Listed {
     bool disabled = false;  // [disable] names this driver
 };
 
-class InstallListsTest : public SettingsFilesTest {
+class InstallListsTest : public BundleTest {
 protected:
-    void SetUp() override {
-        SettingsFilesTest::SetUp();
-        language_ = GetFileLanguageSection(context_);
-        driverFolder_ = GetDriverDirectory(context_);
-        bundle_ = MachineFile(u"bundle.tsb");
-    }
     std::string Ansi(const std::u16string& text) { return Utf8FromWide(text); }
 
     // A listed file in the driver folder with its name key and, when disabled, a [disable] entry.
@@ -55,24 +49,6 @@ protected:
         }
         ASSERT_TRUE(WriteFile(bundle_, text));
     }
-    std::vector<std::u16string> PresetNames() {
-        std::vector<std::u16string> names;
-        for (int i = 0; i < GetPresetCount(context_); ++i) {
-            names.push_back(IniValue(SettingsIni(), PrinterSection(), u"PresetList" + WideFromUtf8(std::to_string(i)) + u"Name"));
-        }
-        return names;
-    }
-    std::vector<std::u16string> QualityNames() {
-        std::vector<std::u16string> names;
-        for (int i = 0; i < GetQualityCount(context_); ++i) {
-            names.push_back(IniValue(SettingsIni(), PrinterSection(), u"QualityList" + WideFromUtf8(std::to_string(i)) + u"Name"));
-        }
-        return names;
-    }
-
-    std::u16string language_;
-    std::u16string driverFolder_;
-    std::u16string bundle_;
 };
 
 TEST_F(InstallListsTest, EnabledFilesReachTheListsWithTheirCopies) {

@@ -8,20 +8,14 @@
 #include "common/context/printer_context_open.h"
 #include "common/preset_install/preset_refresh.h"
 #include "common/settings_files/preset_list.h"
-#include "common/settings_files/settings_files_fixture.h"
+#include "common/preset_install/bundle_fixture.h"
 #include "common/system/printer_paths.h"
 
 namespace tavl::test {
 namespace {
 
-class PresetRefreshTest : public SettingsFilesTest {
+class PresetRefreshTest : public BundleTest {
 protected:
-    void SetUp() override {
-        SettingsFilesTest::SetUp();
-        language_ = GetFileLanguageSection(context_);
-        driverFolder_ = GetDriverDirectory(context_);
-        bundle_ = MachineFile(u"bundle.tsb");
-    }
     // The bundle lists P1, P2 and P3 of the driver folder, each with its name.
     void WriteBundle() {
         const std::string lang = Ansi(language_);
@@ -33,17 +27,6 @@ protected:
         }
         ASSERT_TRUE(WriteFile(bundle_, text));
     }
-    std::vector<std::u16string> PresetNames() {
-        std::vector<std::u16string> names;
-        for (int i = 0; i < GetPresetCount(context_); ++i) {
-            names.push_back(IniValue(SettingsIni(), PrinterSection(), u"PresetList" + WideFromUtf8(std::to_string(i)) + u"Name"));
-        }
-        return names;
-    }
-
-    std::u16string language_;
-    std::u16string driverFolder_;
-    std::u16string bundle_;
 };
 
 TEST_F(PresetRefreshTest, KeepsTheListAndAddsNewDefaultsButNeverTheFirst) {
