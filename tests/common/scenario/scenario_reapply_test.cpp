@@ -34,7 +34,7 @@ constexpr uint16_t kPrinterSetting = 1300;  // wdmCustomFunc4, printer level
 constexpr uint16_t kFreeSizeName = 831;
 constexpr uint16_t kFreeSizeWidth = 832;
 constexpr uint16_t kFreeSizeLength = 833;
-constexpr uint16_t kStampKind = 117;
+constexpr int kStampCount = 3;
 constexpr char16_t kChosen[] = u"C:\\work\\office.tst";
 
 struct ListEntry {
@@ -70,10 +70,11 @@ void FillSourcePrinter(SampleMachine& source) {
         SetItemValue(context, kFreeSizeLength, 8000);
         SaveFreeSize(context, i);
     }
-    SetItemValue(context, kStampKind, 1);
-    SaveStamp(context, 0);
-    SetItemValue(context, kStampKind, 2);
-    SaveStamp(context, 1);
+    // One stamp more than the model has.
+    for (int i = 0; i < kStampCount; ++i) {
+        LoadModelStamp(context, i % 2);
+        SaveStamp(context, i);
+    }
     SetItemValue(context, kPrinterSetting, 1);
     for (const ListEntry& preset : kPresets) {
         SetItemValue(context, kPresetSetting, preset.value);
@@ -156,9 +157,9 @@ TEST(ScenarioReapply, ASecondMachineGetsTheExportedSettings) {
     LoadFreeSize(context, 3);
     EXPECT_EQ(Text(context, kFreeSizeName), u"Size 3");
     EXPECT_EQ(GetItemValue(context, kFreeSizeWidth), 5030);
-    EXPECT_EQ(GetStampCount(context), 2);
-    ApplyStamp(context, 1);
-    EXPECT_EQ(GetItemValue(context, kStampKind), 2);
+    // The stamps' count comes with them; their entries are then rebuilt from the model's stamps by
+    // the install's repair, as a saved stamp lacks a key the model's stamps have.
+    EXPECT_EQ(GetStampCount(context), kStampCount);
 }
 
 }  // namespace
