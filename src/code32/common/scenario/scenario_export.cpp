@@ -49,9 +49,10 @@ struct PackageList {
     const WCHAR* fileKey;   // "...%u" with 1, 2, ...
     const WCHAR* extension;
     int stampStep;
+    bool presets;
 };
-constexpr PackageList kPresetFiles{u"NumDeficonfiles", u"Deficonfiles%u", u"tsd", 0};
-constexpr PackageList kQualityFiles{u"NumDefqualityfiles", u"Defqualityfiles%u", u"tsq", 1};
+constexpr PackageList kPresetFiles{u"NumDeficonfiles", u"Deficonfiles%u", u"tsd", 0, true};
+constexpr PackageList kQualityFiles{u"NumDefqualityfiles", u"Defqualityfiles%u", u"tsq", 1, false};
 
 // What every step of one export shares.
 struct Package {
@@ -152,7 +153,7 @@ bool WriteBundle(Package& package, const WCHAR* chosenPath, const WCHAR* bundle)
 // language code, its name (and comment), the condition sections of a preset, the header.
 bool WriteListFile(Package& package, const PackageList& list, int index) {
     PrinterContext* context = package.context;
-    const bool preset = &list == &kPresetFiles;
+    const bool preset = list.presets;
     WCHAR key[kPresetKeyChars] = {};
     if (preset) {
         MakePresetKey(key, index, PresetKeyKind::Path);
@@ -213,7 +214,10 @@ bool WriteFileList(const Package& package, const WCHAR* chosenPath, const WCHAR*
 
 int ExportScenarioPackage(const WCHAR* chosenPath, WCHAR* bundle, PrinterContext* context) {
     if (!chosenPath || !bundle || !context || !IsFullPath(bundle)) return 0;
-    Package package{context, {}, {}, GetFileLanguageSection(context), GetPrinterSection(context),
+    const WCHAR* language = GetFileLanguageSection(context);
+    const WCHAR* printerName = GetPrinterSection(context);
+    if (!language || !language[0] || !printerName || !printerName[0]) return 0;
+    Package package{context, {}, {}, language, printerName,
                     std::unique_ptr<WCHAR[]>(new (std::nothrow) WCHAR[kPackageSectionChars]), GetPresetCount(context),
                     GetQualityCount(context)};
     if (!package.buffer || !ReadBundleStamp(bundle, package.stamp)) return 0;
