@@ -14,7 +14,7 @@ uint32_t U24(std::string_view b, size_t at) { return U16(b, at) | U8(b, at + 2) 
 
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
-    char line[256];
+    char line[512];
     std::snprintf(line, sizeof line, format, args...);
     return line;
 }
