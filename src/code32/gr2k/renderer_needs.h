@@ -28,9 +28,6 @@ int SelectClipRegion(DeviceRecord* record, CLIPOBJ* clip);
 // null (count 0) when it cannot be built. Freed with FreeDeviceFontTable.
 void* LoadDeviceFontTable(DeviceRecord* record, HMODULE module, uint32_t* fontCount);
 void FreeDeviceFontTable(DeviceRecord* record, void* table);
-// Command records: the device's raster operation byte for a value, and the ROP state setter.
-uint8_t RopToDevice(ULONG value);
-BOOL SetRop(DeviceRecord* record, uint8_t rop);
 // Image records: sends a surface's bits at the destination rectangle.
 BOOL WriteCopyImage(DeviceRecord* record, XLATEOBJ* translation, SURFOBJ* source, POINTL* sourcePoint,
                     RECTL* destination);

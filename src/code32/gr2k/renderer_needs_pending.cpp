@@ -29,10 +29,6 @@ void* LoadDeviceFontTable(DeviceRecord*, HMODULE, uint32_t* fontCount) {
 
 void FreeDeviceFontTable(DeviceRecord*, void*) {}
 
-uint8_t RopToDevice(ULONG) { return 0xCC; }
-
-BOOL SetRop(DeviceRecord*, uint8_t) { return TRUE; }
-
 BOOL WriteCopyImage(DeviceRecord*, XLATEOBJ*, SURFOBJ*, POINTL*, RECTL*) { return TRUE; }
 
 LONG BitmapStride(ULONG format, LONG width) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gr2k/document/print_job_fixture.h"
+#include "gr2k/records/command_record_layout.h"
 #include "gr2k/stream/stream_packet.h"
 #include "platform/processenv.h"
 
@@ -13,8 +14,18 @@ std::string Packet(PacketType type, const std::string& body = {}) {
     return std::string(reinterpret_cast<const char*>(header.bytes), sizeof header.bytes) + body;
 }
 
-std::string PageFraming() {
-    return Packet(PacketType::PageHeader) + Packet(PacketType::Separator) + Packet(PacketType::PageTrailer);
+// The page-end record, and the page-setup record of the record's surface and resolution.
+const std::string kPageEnd("\x61\0\0\0", 4);
+std::string PageSetup(const DeviceRecord& record) {
+    const PageSetupRecord setup{kOpPageSetup, {}, record.surfaceWidth, record.surfaceHeight, record.resolution,
+                                record.resolution};
+    return std::string(reinterpret_cast<const char*>(&setup), sizeof setup);
+}
+
+// A page without drawing: header, separator, its setup and end records, trailer.
+std::string PageFraming(const DeviceRecord& record) {
+    return Packet(PacketType::PageHeader) + Packet(PacketType::Separator) +
+           Packet(PacketType::CommandBlock, PageSetup(record) + kPageEnd) + Packet(PacketType::PageTrailer);
 }
 
 std::u16string PathVariable() {
@@ -37,7 +48,7 @@ TEST_F(PrintJobTest, ATwoPageJobIsFramedAndNamed) {
     EXPECT_EQ(Record()->jobName, nullptr);
     EXPECT_EQ(JobBytes(), Packet(PacketType::JobHeader) +
                               Packet(PacketType::JobHeader, "@PJL SET JOBNAME = \"Quarterly report\"\r\n") +
-                              PageFraming() + PageFraming());
+                              PageFraming(*Record()) + PageFraming(*Record()));
     EXPECT_EQ(DecodedJob().pages, 2u);
 }
 
@@ -76,7 +87,8 @@ TEST_F(PrintJobTest, PagesAreCountedOnceWhateverTheOrderOfTheHooks) {
     EXPECT_EQ(Record()->pageCount, 2u);
     ASSERT_TRUE(host_.EndDoc());
     // No name, no job-name packet.
-    EXPECT_EQ(JobBytes(), Packet(PacketType::JobHeader) + PageFraming() + Packet(PacketType::PageTrailer));
+    EXPECT_EQ(JobBytes(), Packet(PacketType::JobHeader) + PageFraming(*Record()) +
+                              Packet(PacketType::CommandBlock, kPageEnd) + Packet(PacketType::PageTrailer));
 }
 
 TEST_F(PrintJobTest, APassThroughJobsFirstPageHasOnlyTheJobHeader) {
@@ -88,7 +100,7 @@ TEST_F(PrintJobTest, APassThroughJobsFirstPageHasOnlyTheJobHeader) {
         ASSERT_TRUE(host_.SendPage());
     }
     ASSERT_TRUE(host_.EndDoc());
-    EXPECT_EQ(JobBytes(), Packet(PacketType::JobHeader) + PageFraming());
+    EXPECT_EQ(JobBytes(), Packet(PacketType::JobHeader) + PageFraming(*Record()));
 }
 
 TEST_F(PrintJobTest, AContinuedJobSendsTheJobHeaderAgainWithoutTheName) {
@@ -104,7 +116,7 @@ TEST_F(PrintJobTest, AContinuedJobSendsTheJobHeaderAgainWithoutTheName) {
     EXPECT_EQ(Record()->pageCount, 2u);
     ASSERT_TRUE(host_.EndDoc());
     EXPECT_EQ(JobBytes(), Packet(PacketType::JobHeader) + Packet(PacketType::JobHeader, "@PJL SET JOBNAME = \"Before\"\r\n") +
-                              PageFraming() + Packet(PacketType::JobHeader) + PageFraming());
+                              PageFraming(*Record()) + Packet(PacketType::JobHeader) + PageFraming(*Record()));
 }
 
 TEST_F(PrintJobTest, TheDriverFolderJoinsPathOnce) {

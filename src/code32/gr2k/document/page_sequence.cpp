@@ -11,6 +11,7 @@
 #include "gr2k/device_record.h"
 #include "gr2k/document/output_plugin.h"
 #include "gr2k/document/page_sequence_needs.h"
+#include "gr2k/records/command_records.h"
 #include "gr2k/driver_hooks.h"
 #include "gr2k/renderer_needs.h"
 #include "gr2k/stream/job_name_packet.h"

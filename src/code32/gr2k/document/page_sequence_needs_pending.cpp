@@ -1,5 +1,4 @@
-// Stand-ins for the job settings, the device text encoder and the command records until their
-// areas are built.
+// Stand-ins for the job settings and the device text encoder until their areas are built.
 #include "gr2k/document/page_sequence_needs.h"
 
 namespace tavl::gr {
@@ -13,9 +12,5 @@ int UnicodeToMultiByte(char* out, const WCHAR* text, DWORD byteLength, DWORD) {
     for (DWORD i = 0; i < units; ++i) out[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
     return static_cast<int>(units);
 }
-
-// No records: the page's command blocks stay empty.
-void* WritePageSetupRecord(OutputStream* stream, DWORD, DWORD, DWORD, DWORD) { return ReserveStreamBytes(stream, 0); }
-void* WritePageEndRecord(OutputStream* stream) { return ReserveStreamBytes(stream, 0); }
 
 }  // namespace tavl::gr
