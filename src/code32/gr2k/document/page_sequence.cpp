@@ -12,6 +12,8 @@
 #include "gr2k/document/output_plugin.h"
 #include "gr2k/document/page_sequence_needs.h"
 #include "gr2k/driver_hooks.h"
+#include "gr2k/job_header/device_text.h"
+#include "gr2k/job_header/job_settings.h"
 #include "gr2k/renderer_needs.h"
 #include "gr2k/stream/job_name_packet.h"
 #include "gr2k/stream/template_packets.h"

@@ -1,5 +1,5 @@
-// Operations of the job settings, the device text encoder and the command records that the
-// document and page sequence calls; their own areas are not built yet.
+// Operations of the command records that the document and page sequence calls; their own area is
+// not built yet.
 #pragma once
 
 #include "gr2k/stream/output_stream.h"
@@ -11,11 +11,6 @@ struct PrinterContext;
 
 namespace tavl::gr {
 
-// Brings the job's settings up to date at the start of a document; always TRUE.
-BOOL JobSettingsAtStartDoc(PrinterContext* context, void* devModeCopy, DWORD mergeFlags, HANDLE printer, DWORD jobId);
-// Encodes byteLength bytes of UTF-16 text into the device's multibyte code (mode 128) and returns
-// the bytes written; no terminator is written.
-int UnicodeToMultiByte(char* out, const WCHAR* text, DWORD byteLength, DWORD mode);
 // The page-setup and page-end command records; null when the stream has no room.
 void* WritePageSetupRecord(OutputStream* stream, DWORD width, DWORD height, DWORD xDpi, DWORD yDpi);
 void* WritePageEndRecord(OutputStream* stream);
