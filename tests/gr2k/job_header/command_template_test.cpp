@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "common/settings/font_list_handles.h"
@@ -58,6 +59,8 @@ struct TemplateCase {
     std::function<void(PrinterContext*, HANDLE)> prepare;
     const char* expected;
 };
+
+void PrintTo(const TemplateCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 void NoPreparation(PrinterContext*, HANDLE) {}
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,8 @@ const DamagedCase kDamagedCases[] = {
          image.U32(kFirstNode + node::kStringLength, 100000);
      }},
 };
+
+void PrintTo(const DamagedCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class DamagedTemplateTest : public JobHeaderTest, public testing::WithParamInterface<DamagedCase> {};
 

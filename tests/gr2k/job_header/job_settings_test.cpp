@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/context/printer_context_open.h"
+#include "common/devmode/devmode_layout.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
@@ -61,6 +62,26 @@ TEST_F(JobSettingsTest, AResetCopiesTheJobItemsIntoTheNewContext) {
     EXPECT_EQ(Text(fresh, kOwnerName), u"Alice");
     EXPECT_EQ(GetItemValue(fresh, kTelLine), 2);
     ClosePrinterContext(fresh);
+}
+
+// Collation follows the device mode: off without DM_COLLATE, on for dmCollate 1, else as it was.
+TEST_F(JobSettingsTest, SortingFollowsTheDeviceModesCollation) {
+    constexpr uint16_t kSort = 61;  // tdmFuncSelectSort
+    struct Case {
+        bool collateField;
+        SHORT collate;
+        LONG_PTR sortBefore;
+        LONG_PTR sortAfter;
+    };
+    const Case cases[] = {{false, 1, 1, 0}, {true, 1, 0, 1}, {true, 0, 1, 1}, {true, 0, 0, 0}};
+    for (const Case& c : cases) {
+        DEVMODEW* fields = GetPublicDevMode(context_->devMode);
+        fields->dmFields = c.collateField ? fields->dmFields | DM_COLLATE : fields->dmFields & ~DM_COLLATE;
+        fields->dmCollate = c.collate;
+        SetItemValue(context_, kSort, c.sortBefore);
+        FixJobSettingsAtStartDoc(context_);
+        EXPECT_EQ(GetItemValue(context_, kSort), c.sortAfter) << c.collateField << " " << c.collate << " " << c.sortBefore;
+    }
 }
 
 }  // namespace
