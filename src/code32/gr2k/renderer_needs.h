@@ -15,8 +15,6 @@ namespace tavl::gr {
 struct DeviceRecord;
 struct OutputStream;
 
-// Job settings: copies the job items of the old context into the new one.
-void CopyJobItems(PrinterContext* newContext, PrinterContext* oldContext);
 // Glyph download: frees every downloaded-glyph entry and bumps the glyph generation.
 void ClearDownloadedGlyphs(DeviceRecord* record);
 // Clipping: the 32-byte clip-state record of the device (pool, valid flag 0), and its release.

@@ -7,8 +7,6 @@
 
 namespace tavl::gr {
 
-void CopyJobItems(PrinterContext*, PrinterContext*) {}
-
 void ClearDownloadedGlyphs(DeviceRecord* record) { ++record->glyphGeneration; }
 
 void* CreateClipCache(DeviceRecord* record) {
