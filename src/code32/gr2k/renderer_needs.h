@@ -31,10 +31,5 @@ void FreeDeviceFontTable(DeviceRecord* record, void* table);
 // Command records: the device's raster operation byte for a value, and the ROP state setter.
 uint8_t RopToDevice(ULONG value);
 BOOL SetRop(DeviceRecord* record, uint8_t rop);
-// Image records: sends a surface's bits at the destination rectangle.
-BOOL WriteCopyImage(DeviceRecord* record, XLATEOBJ* translation, SURFOBJ* source, POINTL* sourcePoint,
-                    RECTL* destination);
-// Bitmaps: bytes per scan line of an engine bitmap of the format and width.
-LONG BitmapStride(ULONG format, LONG width);
 
 }  // namespace tavl::gr
