@@ -29,7 +29,7 @@ BOOL WriteBltImage(DeviceRecord* record, XLATEOBJ* translation, SURFOBJ* source,
     const bool knownFormat = ImageFormatOf(source->iBitmapFormat, &sourceCode);
     const bool masked = rop4 == kMaskedCopy && mask;
     const bool convert = !knownFormat || masked || source->sizlBitmap.cx != width || source->sizlBitmap.cy != height ||
-                         !IsSendableAsItIs(source, sourceCode, *sourcePoint);
+                         !IsSendableAsItIs(source, sourceCode);
     if (!convert) {
         return WriteSurfaceRecord(record, source, translation, sourceCode | kImageFromBlit, 0, placement);
     }

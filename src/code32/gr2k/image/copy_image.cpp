@@ -31,9 +31,8 @@ BOOL WriteCopyImage(DeviceRecord* record, XLATEOBJ* translation, SURFOBJ* source
         }
         convert = true;
     }
-    // Pixels away from the surface's origin, or scan lines longer than a record's rows, go through
-    // a temporary surface as well.
-    if (!convert && !IsSendableAsItIs(source, sourceCode, *sourcePoint)) convert = true;
+    // Scan lines longer than a record's rows go through a temporary surface as well.
+    if (!convert && !IsSendableAsItIs(source, sourceCode)) convert = true;
     if (!convert) return WriteSurfaceRecord(record, source, translation, sourceCode, 0, placement);
 
     TempSurface converted(record, placement.width, placement.height, EngineFormatOf(sourceCode));

@@ -8,9 +8,8 @@ namespace tavl::gr {
 
 struct DeviceRecord;
 
-// A locked SURFOBJ of a new top-down engine bitmap of the size and format, not zero-filled, tied to
-// the device's engine handle; null (nothing left behind) on any failure. Its user unlocks and
-// deletes it.
+// A locked SURFOBJ of a new top-down, zero-filled engine bitmap of the size and format, tied to the
+// device's engine handle; null (nothing left behind) on any failure. Its user unlocks and deletes it.
 SURFOBJ* CreateTempSurface(DeviceRecord* record, HSURF* handle, LONG width, LONG height, ULONG format);
 
 }  // namespace tavl::gr

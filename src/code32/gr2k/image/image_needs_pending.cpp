@@ -10,8 +10,9 @@ SURFOBJ* CreateTempSurface(DeviceRecord* record, HSURF* handle, LONG width, LONG
     *handle = nullptr;
     const LONG stride = BitmapStride(format, width);
     if (width <= 0 || height <= 0 || stride <= 0) return nullptr;
-    HSURF surface = reinterpret_cast<HSURF>(
-        EngCreateBitmap(SIZEL{width, height}, stride, format, BMF_TOPDOWN | BMF_NOZEROINIT, nullptr));
+    // Zero-filled, so that the padding behind each row's last pixel reaches a record as 0.
+    HSURF surface =
+        reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{width, height}, stride, format, BMF_TOPDOWN, nullptr));
     if (!surface) return nullptr;
     SURFOBJ* object = EngLockSurface(surface);
     if (!object || (record->engineDevice && !EngAssociateSurface(surface, record->engineDevice, 0))) {

@@ -63,8 +63,8 @@ TempSurface::~TempSurface() {
     if (handle_) EngDeleteSurface(handle_);
 }
 
-bool IsSendableAsItIs(const SURFOBJ* surface, uint8_t formatCode, const POINTL& point) {
-    if (!surface->pvScan0 || point.x != 0 || point.y != 0 || surface->sizlBitmap.cx <= 0) return false;
+bool IsSendableAsItIs(const SURFOBJ* surface, uint8_t formatCode) {
+    if (!surface->pvScan0 || surface->sizlBitmap.cx <= 0) return false;
     const size_t rowLength = ImageRowLength(static_cast<uint32_t>(surface->sizlBitmap.cx), ImageBitsPerPixel(formatCode));
     return static_cast<size_t>(std::llabs(surface->lDelta)) == rowLength;
 }

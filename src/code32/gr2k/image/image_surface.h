@@ -39,9 +39,9 @@ private:
     SURFOBJ* object_ = nullptr;
 };
 
-// Whether the pixels at the point can go into a record straight from the surface: the point is
-// the surface's origin and the scan lines are exactly a record's rows.
-bool IsSendableAsItIs(const SURFOBJ* surface, uint8_t formatCode, const POINTL& point);
+// Whether the surface's bits can go into a record as they are: it has bits and its scan lines are
+// exactly a record's rows.
+bool IsSendableAsItIs(const SURFOBJ* surface, uint8_t formatCode);
 
 // The whole surface as one image record at the destination, with the translation's palette and
 // host-managed flag: WriteImageRecord, or WriteImageRecordByRows when that fails.

@@ -99,7 +99,7 @@ BOOL WriteStretchImage(DeviceRecord* record, XLATEOBJ* translation, SURFOBJ* sou
     const bool knownFormat = ImageFormatOf(source->iBitmapFormat, &sourceCode);
     const bool convert = !knownFormat || source->sizlBitmap.cx != width || source->sizlBitmap.cy != height ||
                          signedPlacement.width < 0 || signedPlacement.height < 0 ||
-                         !IsSendableAsItIs(source, sourceCode, POINTL{0, 0});
+                         !IsSendableAsItIs(source, sourceCode);
     if (!convert) return WriteSurfaceRecord(record, source, translation, sourceCode, 0, placement);
 
     const ULONG targetFormat = EngineFormatOf(sourceCode);
