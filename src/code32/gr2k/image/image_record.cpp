@@ -13,7 +13,6 @@ namespace tavl::gr {
 namespace {
 
 constexpr size_t kChunkBytes = 1048576;     // rows are reserved in pieces of about this size
-constexpr size_t kPaletteShiftBytes = 2;    // a 1-bit palette (6 bytes) moves the rows by 2 bytes
 constexpr uint32_t kPrintMethodWhole[] = {5, 7};
 constexpr uint32_t kPlainColourFormat = kImageFormat24Bit;  // the only format word converted to grey
 constexpr uint8_t kGreyFormat = kImageGreyConverted | kImageFormat8Bit;
