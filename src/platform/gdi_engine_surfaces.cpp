@@ -5,6 +5,7 @@
 #include <new>
 
 #include "gdi_engine_objects.h"
+#include "gdi_engine_pixels.h"
 #include "platform/kernel32.h"
 #include "platform/winddi.h"
 
@@ -14,36 +15,9 @@ namespace {
 // The largest bitmap the engine allocates (bytes).
 constexpr uint64_t kMaxBitmapBytes = uint64_t{1} << 30;
 
-// Bits per pixel of the BMF_ formats; 0 for any other format.
-ULONG BitsPerPixel(ULONG format) {
-    constexpr ULONG kBits[] = {0, 1, 4, 8, 16, 24, 32};
-    return format < sizeof kBits / sizeof kBits[0] ? kBits[format] : 0;
-}
-
 HSURF AsSurfaceHandle(uintptr_t id) { return reinterpret_cast<HSURF>(id); }
 
 EngineSurface* FindSurface(HSURF surface) { return EngineSurfaces().Find(HandleId(surface)); }
-
-// Writes the colour index into the pixel x of a scan line.
-void SetPixel(uint8_t* row, LONG x, ULONG bits, ULONG colour) {
-    switch (bits) {
-        case 1: {
-            const uint8_t mask = static_cast<uint8_t>(0x80 >> (x & 7));
-            row[x >> 3] = static_cast<uint8_t>(colour & 1 ? row[x >> 3] | mask : row[x >> 3] & ~mask);
-            break;
-        }
-        case 4: {
-            uint8_t& cell = row[x >> 1];
-            cell = x & 1 ? static_cast<uint8_t>((cell & 0xF0) | (colour & 0x0F))
-                         : static_cast<uint8_t>((cell & 0x0F) | ((colour & 0x0F) << 4));
-            break;
-        }
-        default:
-            for (ULONG byte = 0; byte < bits / 8; ++byte)
-                row[static_cast<size_t>(x) * (bits / 8) + byte] = static_cast<uint8_t>(colour >> (8 * byte));
-            break;
-    }
-}
 
 }  // namespace
 

@@ -33,8 +33,38 @@ TEST(JobStreamDecoder, PrintsPacketsPjlLinesAndRecords) {
     EXPECT_NE(result.text.find("    @PJL SET DATE = \"2026/03/01\" \n"), std::string::npos);
     EXPECT_NE(result.text.find("record 60 page setup: page 4960 x 7016 dots at 600 x 600 dpi"), std::string::npos);
     EXPECT_NE(result.text.find("record 20 image: "), std::string::npos);
-    EXPECT_NE(result.text.find("8 bytes of palette and rows"), std::string::npos);
+    EXPECT_NE(result.text.find("(24 bits, no palette) mode 0x04 to (0,0)-(0,0), source 1 x 2 at (0,0), rows of 4 bytes, "
+                               "data 8 bytes: 0 of 0x00, 0 of 0xFF, checksum 0x"),
+              std::string::npos);
     EXPECT_NE(result.text.find("    @PJL EOJ\n"), std::string::npos);
+}
+
+TEST(JobStreamDecoder, ImageRecordsShowTheirLayoutAndASummaryOfTheirRows) {
+    struct Case {
+        const char* name;
+        std::string format;  // bytes 1 to 3
+        uint32_t width, rows;
+        std::string data;    // palette and rows
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1 bit with a palette: the rows start behind its 6 bytes", std::string("\0\x00\x04", 3), 1, 2,
+         std::string("\0\0\0\xFF\xFF\xFF", 6) + std::string("\x80\0\0\0\0\0\0\0", 8) + std::string(2, '\0'),
+         "(1 bits, 2 palette entries) mode 0x04 to (0,0)-(0,0), source 1 x 2 at (0,0), rows of 4 bytes, data 8 bytes: "
+         "7 of 0x00, 0 of 0xFF, checksum 0x"},
+        {"8-bit grey without a palette", std::string("\x02\x32\0", 3), 3, 1, std::string("\xFF\x4C\0\0", 4),
+         "flags 0x02 format 0x32 (8 bits, no palette) mode 0x00"},
+        {"rows the record does not hold", std::string("\0\x24\0", 3), 4, 4, std::string(8, '\0'),
+         "record too short for its rows (64 of 104 bytes)"},
+    };
+    for (const Case& c : cases) {
+        const std::string body = c.format + U32(static_cast<uint32_t>(56 + c.data.size())) + std::string(24, '\0') +
+                                 U32(c.width) + U32(c.rows) + std::string(16, '\0') + c.data;
+        const std::string record = std::string(1, '\x20') + body;
+        const DecodeResult result = DecodeJobStream(Packet(0xF5, record));
+        ASSERT_TRUE(result.ok) << c.name << ": " << result.fault;
+        EXPECT_NE(result.text.find(c.expected), std::string::npos) << c.name << "\n" << result.text;
+    }
 }
 
 TEST(JobStreamDecoder, ARecordMayContinueIntoTheNextCommandBlock) {

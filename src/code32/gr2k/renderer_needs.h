@@ -26,10 +26,5 @@ int SelectClipRegion(DeviceRecord* record, CLIPOBJ* clip);
 // null (count 0) when it cannot be built. Freed with FreeDeviceFontTable.
 void* LoadDeviceFontTable(DeviceRecord* record, HMODULE module, uint32_t* fontCount);
 void FreeDeviceFontTable(DeviceRecord* record, void* table);
-// Image records: sends a surface's bits at the destination rectangle.
-BOOL WriteCopyImage(DeviceRecord* record, XLATEOBJ* translation, SURFOBJ* source, POINTL* sourcePoint,
-                    RECTL* destination);
-// Bitmaps: bytes per scan line of an engine bitmap of the format and width.
-LONG BitmapStride(ULONG format, LONG width);
 
 }  // namespace tavl::gr

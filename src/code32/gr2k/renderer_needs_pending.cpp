@@ -27,12 +27,5 @@ void* LoadDeviceFontTable(DeviceRecord*, HMODULE, uint32_t* fontCount) {
 
 void FreeDeviceFontTable(DeviceRecord*, void*) {}
 
-BOOL WriteCopyImage(DeviceRecord*, XLATEOBJ*, SURFOBJ*, POINTL*, RECTL*) { return TRUE; }
-
-LONG BitmapStride(ULONG format, LONG width) {
-    constexpr LONG kBitsPerPixel[] = {0, 1, 4, 8, 16, 24, 32};
-    const LONG bits = format < sizeof kBitsPerPixel / sizeof kBitsPerPixel[0] ? kBitsPerPixel[format] : 0;
-    return static_cast<LONG>(((static_cast<int64_t>(width) * bits + 7) >> 3) + 3) & ~3;
-}
 
 }  // namespace tavl::gr

@@ -1,6 +1,7 @@
 // The device's drawing surface: a band bitmap in raster mode, a device surface in vector mode.
 #include "gr2k/device_record.h"
 #include "gr2k/driver_hooks.h"
+#include "gr2k/image/bitmap_stride.h"
 #include "gr2k/renderer_needs.h"
 #include "gr2k/surface_layout.h"
 

@@ -2,6 +2,7 @@
 // TAVL_UPDATE_GOLDEN=1 rewrites the golden file after a deliberate change to the job stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -28,7 +29,11 @@ TEST_F(PrintJobTest, TheTestPageJobMatchesTheGolden) {
     if (std::getenv("TAVL_UPDATE_GOLDEN")) {
         std::ofstream(kGoldenPath, std::ios::binary | std::ios::trunc) << job;
     }
-    EXPECT_EQ(job, ReadGolden());
+    // The job is megabytes of band images: a difference is reported by its place, not printed whole.
+    const std::string golden = ReadGolden();
+    const auto difference = std::mismatch(job.begin(), job.end(), golden.begin(), golden.end());
+    EXPECT_TRUE(job == golden) << "the job has " << job.size() << " bytes, the golden " << golden.size()
+                               << "; the first difference is at byte " << (difference.first - job.begin());
 
     const decoder::DecodeResult decoded = DecodedJob();
     EXPECT_EQ(decoded.pages, 1u);

@@ -47,10 +47,47 @@ std::string DescribeRectangle(std::string_view r) {
     if (r.size() >= 40) text += " second " + Rect(r, 24);
     return text;
 }
+// The layout an image record's format byte gives: bits per pixel and palette bytes.
+struct ImageLayout {
+    uint32_t bitsPerPixel;
+    uint32_t paletteBytes;
+};
+ImageLayout ImageLayoutOf(uint32_t format) {
+    constexpr ImageLayout kByCode[] = {{1, 6}, {4, 48}, {8, 768}};
+    const uint32_t code = format & 0x07;
+    ImageLayout layout = code < 3 ? kByCode[code] : ImageLayout{24, 0};
+    if (format & 0x20) layout.paletteBytes = 0;  // no palette
+    return layout;
+}
+// The rows of an image record in short: how many bytes are 0x00 and 0xFF, and a checksum
+// (FNV-1a) of all of them.
+std::string SummariseImageData(std::string_view data) {
+    size_t zeros = 0, ones = 0;
+    uint32_t checksum = 2166136261u;
+    for (const char c : data) {
+        const auto byte = static_cast<uint8_t>(c);
+        zeros += byte == 0x00;
+        ones += byte == 0xFF;
+        checksum = (checksum ^ byte) * 16777619u;
+    }
+    return Format("%zu bytes: %zu of 0x00, %zu of 0xFF, checksum 0x%08X", data.size(), zeros, ones, checksum);
+}
 std::string DescribeImage(std::string_view r) {
-    return Format("flags 0x%02X format 0x%02X mode 0x%02X to %s, source %u x %u at (%d,%d), %zu bytes of palette and rows",
-                  U8(r, 1), U8(r, 2), U8(r, 3), Rect(r, 8).c_str(), U32(r, 32), U32(r, 36), I32(r, 24), I32(r, 28),
-                  r.size() - 56);
+    const ImageLayout layout = ImageLayoutOf(U8(r, 2));
+    const uint32_t width = U32(r, 32), rows = U32(r, 36);
+    const uint64_t rowLength = (uint64_t{width} * layout.bitsPerPixel + 31) / 32 * 4;
+    const uint64_t dataStart = 56 + layout.paletteBytes;
+    std::string text = Format("flags 0x%02X format 0x%02X (%u bits, %s) mode 0x%02X to %s, source %u x %u at (%d,%d)",
+                              U8(r, 1), U8(r, 2), layout.bitsPerPixel,
+                              layout.paletteBytes ? Format("%u palette entries", layout.paletteBytes / 3).c_str() : "no palette",
+                              U8(r, 3), Rect(r, 8).c_str(), width, rows, I32(r, 24), I32(r, 28));
+    text += Format(", rows of %llu bytes", static_cast<unsigned long long>(rowLength));
+    const uint64_t needed = dataStart + rowLength * rows;
+    if (needed > r.size()) {
+        return text + Format(", record too short for its rows (%llu of %llu bytes)",
+                             static_cast<unsigned long long>(r.size()), static_cast<unsigned long long>(needed));
+    }
+    return text + ", data " + SummariseImageData(r.substr(dataStart, rowLength * rows));
 }
 std::string DescribeColour(std::string_view r) {
     const uint32_t flags = U8(r, 2);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/engine_host_control.h"
+#include "test_page_devmode.h"
+#include "test_page_drawing.h"
 #include "platform/kernel32.h"
 #include "platform/winspool.h"
 
@@ -29,10 +31,6 @@ public:
 private:
     HANDLE handle_ = nullptr;
 };
-
-// The test page: the drawing the renderer's hooks turn into command records. Every page of a
-// document gets the same.
-void DrawTestPage(SURFOBJ*, POINTL) {}
 
 }  // namespace
 
@@ -71,7 +69,9 @@ bool PrintTestPage(const std::u16string& printerName, const std::u16string& jobF
         report += "cannot open the printer and load its renderer\n";
         return false;
     }
-    if (!host.EnablePDEV(nullptr, printer.get(), printerName) || !host.EnableSurface()) {
+    const std::vector<BYTE> devMode = TestPageDevMode(printer.get());
+    if (devMode.empty() || !host.EnablePDEV(reinterpret_cast<const DEVMODEW*>(devMode.data()), printer.get(), printerName) ||
+        !host.EnableSurface()) {
         report += "the renderer refused the printer's device\n";
         return false;
     }
@@ -79,10 +79,17 @@ bool PrintTestPage(const std::u16string& printerName, const std::u16string& jobF
         report += "the document did not start (no output plug-in)\n";
         return false;
     }
-    const bool printed = host.PrintPage(DrawTestPage);
+    // The page in the device's dots, drawn band by band through the engine.
+    const auto pageWidth = static_cast<LONG>(host.GdiInfo().ulHorzRes);
+    const auto pageHeight = static_cast<LONG>(host.GdiInfo().ulVertRes);
+    bool drawn = true;
+    const bool printed = host.PrintPage([&](SURFOBJ* band, POINTL origin) {
+        drawn = DrawTestPageBand(band, origin, pageWidth, pageHeight) && drawn;
+    });
     host.EndDoc();
+    if (!drawn) report += "the engine refused to draw the test page\n";
     if (!printed) report += "the page was not printed: the output plug-in refused its bytes\n";
-    return printed;
+    return printed && drawn;
 }
 
 }  // namespace tavl::printhost

@@ -314,6 +314,19 @@ struct BRUSHOBJ {
     FLONG flColorType;
 };
 
+// Clip complexity (CLIPOBJ.iDComplexity).
+#define DC_TRIVIAL 0
+#define DC_RECT 1
+#define DC_COMPLEX 3
+
+// Translation hints (XLATEOBJ.flXlate).
+#define XO_TRIVIAL 0x00000001
+#define XO_TABLE 0x00000002
+#define XO_TO_MONO 0x00000004
+#define XO_FROM_CMYK 0x00000008
+#define XO_DEVICE_ICM 0x00000010
+#define XO_HOST_ICM 0x00000020
+
 struct XLATEOBJ {
     ULONG iUniq;
     FLONG flXlate;
@@ -332,6 +345,17 @@ struct COLORADJUSTMENT;
 struct IFIMETRICS;
 struct GLYPHDATA;
 struct LOGCOLORSPACEW;
+
+// Stretching modes of EngStretchBlt.
+#define BLACKONWHITE 1
+#define WHITEONBLACK 2
+#define COLORONCOLOR 3
+#define HALFTONE 4
+
+// Mixes of EngLineTo (R2_ codes, foreground in the low byte).
+#define R2_BLACK 1
+#define R2_WHITE 16
+#define R2_COPYPEN 13
 
 // ---- Engine services ----------------------------------------------------------------------
 extern "C" {
@@ -356,6 +380,27 @@ WINAPI_EXPORT void EngUnlockSurface(SURFOBJ* pso);
 WINAPI_EXPORT BOOL EngDeleteSurface(HSURF hsurf);
 // Fills the rectangle (clipped to the bitmap) of a bitmap surface with the colour index iColor.
 WINAPI_EXPORT BOOL EngEraseSurface(SURFOBJ* pso, RECTL* prcl, ULONG iColor);
+
+// Drawing into bitmap surfaces (gdi_engine_draw*.cpp). Pixels are colour indexes for 1, 4 and 8
+// bits and 0x00RRGGBB values for 24 and 32 bits; the translation's table maps source indexes or
+// colours to target ones. Every call is bounded to the target surface and to the clip's bounds.
+// EngBitBlt draws the ROP4s 0x0000 (black), 0xFFFF (white), 0xF0F0 (a solid brush), 0xCCCC (copy
+// of the source) and 0xAACC (the source where the mask's bit is 1); FALSE for others.
+WINAPI_EXPORT BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                             RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush,
+                             ROP4 rop4);
+// The source's pixels at pptlSrc into the target rectangle, through the translation.
+WINAPI_EXPORT BOOL EngCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest,
+                               POINTL* pptlSrc);
+// The source rectangle stretched (nearest pixel) to the target rectangle; an inverted target or
+// source rectangle mirrors along that axis. No mask.
+WINAPI_EXPORT BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                                 COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc,
+                                 POINTL* pptlMask, ULONG iMode);
+// A one-pixel line from (x1, y1) up to but not including (x2, y2) in the brush's solid colour;
+// the mix's foreground R2_COPYPEN, R2_BLACK or R2_WHITE.
+WINAPI_EXPORT BOOL EngLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2, LONG y2,
+                             RECTL* prclBounds, MIX mix);
 
 // A palette: PAL_INDEXED with cColors colours from pulColors, PAL_BITFIELDS with the three masks,
 // PAL_RGB or PAL_BGR (no colours). Null for another mode or an indexed palette without colours.

@@ -1,0 +1,57 @@
+// The engine's stretching block transfer between bitmap surfaces: each target pixel takes the
+// nearest source pixel (COLORONCOLOR); an inverted rectangle mirrors along its axis.
+#include <cstdlib>
+
+#include "gdi_engine_pixels.h"
+#include "platform/kernel32.h"
+#include "platform/winddi.h"
+
+namespace tavl::platform {
+namespace {
+
+// The source coordinate for the target coordinate t of a span: the span's pixel centres mapped
+// from [targetFrom, targetTo) onto [sourceFrom, sourceTo), either of them possibly inverted.
+int64_t MapCoordinate(int64_t t, int64_t targetFrom, int64_t targetTo, int64_t sourceFrom, int64_t sourceTo) {
+    const int64_t targetSpan = targetTo - targetFrom;
+    const int64_t sourceSpan = sourceTo - sourceFrom;
+    const int64_t offset = targetSpan > 0 ? t - targetFrom : targetFrom - 1 - t;  // 0 at the span's start
+    // Wide arithmetic: coordinates far off the surface must not overflow the product.
+    const auto scaled = static_cast<int64_t>(static_cast<__int128>(2 * offset + 1) * std::llabs(sourceSpan) /
+                                             (2 * std::llabs(targetSpan)));
+    return sourceSpan > 0 ? sourceFrom + scaled : sourceFrom - 1 - scaled;
+}
+
+}  // namespace
+}  // namespace tavl::platform
+
+using namespace tavl::platform;
+
+BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                   COLORADJUSTMENT*, POINTL*, RECTL* prclDest, RECTL* prclSrc, POINTL*, ULONG) {
+    if (!IsDrawableBitmap(psoDest) || !IsDrawableBitmap(psoSrc) || psoMask || !prclDest || !prclSrc ||
+        prclDest->left == prclDest->right || prclDest->top == prclDest->bottom ||
+        prclSrc->left == prclSrc->right || prclSrc->top == prclSrc->bottom) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const RECTL& to = *prclDest;
+    const RECTL& from = *prclSrc;
+    const RECTL ordered{to.left < to.right ? to.left : to.right, to.top < to.bottom ? to.top : to.bottom,
+                        to.left < to.right ? to.right : to.left, to.top < to.bottom ? to.bottom : to.top};
+    const RECTL rect = ClipToSurface(psoDest, pco, ordered);
+    const ULONG targetBits = BitsPerPixel(psoDest->iBitmapFormat);
+    const ULONG sourceBits = BitsPerPixel(psoSrc->iBitmapFormat);
+    for (LONG y = rect.top; y < rect.bottom; ++y) {
+        const int64_t sy = MapCoordinate(y, to.top, to.bottom, from.top, from.bottom);
+        if (sy < 0 || sy >= psoSrc->sizlBitmap.cy) continue;
+        const uint8_t* sourceRow = ScanLine(psoSrc, static_cast<LONG>(sy));
+        uint8_t* row = ScanLine(psoDest, y);
+        for (LONG x = rect.left; x < rect.right; ++x) {
+            const int64_t sx = MapCoordinate(x, to.left, to.right, from.left, from.right);
+            if (sx < 0 || sx >= psoSrc->sizlBitmap.cx) continue;
+            SetPixel(row, x, targetBits, Translate(pxlo, GetPixel(sourceRow, static_cast<LONG>(sx), sourceBits)));
+        }
+    }
+    ++psoDest->iUniq;
+    return TRUE;
+}
