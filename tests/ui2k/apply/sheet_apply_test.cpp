@@ -59,11 +59,11 @@ protected:
     bool OutputWritten() const {
         return std::any_of(output_.begin(), output_.end(), [](BYTE b) { return b != 0; });
     }
-    // The text of a setting as the output device mode holds it.
-    std::u16string OutputText(uint16_t id) {
+    // Whether the output device mode holds an empty text for the setting (its first character 0).
+    bool OutputTextEmpty(uint16_t id) {
         const SettingItem* item = FindSettingItem(context_, id);
         const ptrdiff_t offset = GetItemAddress(context_, item) - context_->devMode->bytes;
-        return reinterpret_cast<const char16_t*>(output_.data() + offset);
+        return output_[offset] == 0 && output_[offset + 1] == 0;
     }
     // What a fresh context loads from the stores.
     template <typename Read>
@@ -114,7 +114,7 @@ TEST_F(SheetApply, DocumentApplyWithCopyKeepsJobValuesOutOfTheOutputAndReportsOk
     EXPECT_EQ(ApplySheet(context_), 1);
     EXPECT_TRUE(OutputWritten());
     EXPECT_EQ(Output()->dmSize, reinterpret_cast<const DEVMODEW*>(context_->devMode->bytes)->dmSize);
-    EXPECT_EQ(OutputText(kOwnerName), u"") << "a device mode never carries the job values";
+    EXPECT_TRUE(OutputTextEmpty(kOwnerName)) << "a device mode never carries the job values";
     EXPECT_EQ(OpenStore().Get(Printer(), 2), u"Ann Example") << "the library keeps them";
     EXPECT_EQ(Text(kOwnerName), u"Ann Example") << "imported again after the apply";
     EXPECT_EQ(ResultReports(), 1u);
