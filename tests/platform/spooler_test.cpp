@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/machine_control.h"
+#include "platform/spooler_jobs_control.h"
+#include "platform/winspool_jobs.h"
 #include "platform/win32.h"
 #include "support/test_machine.h"
 
@@ -540,6 +542,29 @@ TEST_F(Spooler, ConnectionsAndDeletedPrinters) {
     duplicate.driverName = kDriver;
     EXPECT_FALSE(machine::InstallPrinter(duplicate));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PRINTER_ALREADY_EXISTS));
+}
+
+TEST_F(Spooler, AJobReportsItsOwnerAndDocument) {
+    ASSERT_TRUE(machine::AddPrintJob(kPrinter, 12, u"alice", u"Budget.xls"));
+    const Bytes bytes = TwoCalls([&](LPBYTE b, DWORD s, LPDWORD n) { return GetJobW(printer_, 12, 1, b, s, n); });
+    JOB_INFO_1W job;
+    std::memcpy(&job, bytes.data(), sizeof job);
+    EXPECT_EQ(job.JobId, 12u);
+    EXPECT_EQ(std::u16string(job.pPrinterName), kPrinter);
+    EXPECT_EQ(std::u16string(job.pUserName), u"alice");
+    EXPECT_EQ(std::u16string(job.pDocument), u"Budget.xls");
+
+    const struct {
+        DWORD jobId;
+        DWORD level;
+        DWORD error;
+    } refusals[] = {{13, 1, ERROR_INVALID_PARAMETER}, {12, 2, 124}};
+    for (const auto& refusal : refusals) {
+        DWORD needed = 0;
+        EXPECT_FALSE(GetJobW(printer_, refusal.jobId, refusal.level, nullptr, 0, &needed));
+        EXPECT_EQ(GetLastError(), refusal.error);
+    }
+    EXPECT_FALSE(machine::AddPrintJob(u"No such printer", 1, u"a", u"b"));
 }
 
 }  // namespace

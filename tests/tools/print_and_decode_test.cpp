@@ -25,11 +25,12 @@ TEST(PrintAndDecode, TheSamplePagePrintsAndDecodes) {
     EXPECT_NE(decode.output.find("@PJL SET JOBNAME = \"TAVL test page\""), std::string::npos) << decode.output;
     EXPECT_NE(decode.output.find("1 pages"), std::string::npos) << decode.output;
 
-    // A job cut inside a packet is refused with the offset of the fault.
+    // A job cut inside its job header is refused with the offset of the fault.
     std::filesystem::resize_file(jobFile, 12);
     const test::ToolRun refused = test::RunTool(bin + "/tavl-job-decode", {jobFile});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_NE(refused.output.find("offset 0x8: packet header cut short"), std::string::npos) << refused.output;
+    EXPECT_NE(refused.output.find("offset 0x4: packet length runs past the end of the job"), std::string::npos)
+        << refused.output;
     test::RemoveHostTree(root);
 }
 

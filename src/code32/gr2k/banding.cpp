@@ -4,6 +4,7 @@
 
 #include "gr2k/device_record.h"
 #include "gr2k/driver_hooks.h"
+#include "gr2k/records/state_setters.h"
 #include "gr2k/renderer_needs.h"
 
 namespace tavl::gr {

@@ -5,6 +5,7 @@
 
 #include "gr2k/device_record.h"
 #include "gr2k/driver_hooks.h"
+#include "gr2k/job_header/job_settings.h"
 #include "gr2k/renderer_needs.h"
 #include "gr2k/stream/output_stream.h"
 #include "platform/kernel32.h"

@@ -15,8 +15,6 @@ namespace tavl::gr {
 struct DeviceRecord;
 struct OutputStream;
 
-// Job settings: copies the job items of the old context into the new one.
-void CopyJobItems(PrinterContext* newContext, PrinterContext* oldContext);
 // Glyph download: frees every downloaded-glyph entry and bumps the glyph generation.
 void ClearDownloadedGlyphs(DeviceRecord* record);
 // Clipping: the 32-byte clip-state record of the device (pool, valid flag 0), and its release.
@@ -28,9 +26,6 @@ int SelectClipRegion(DeviceRecord* record, CLIPOBJ* clip);
 // null (count 0) when it cannot be built. Freed with FreeDeviceFontTable.
 void* LoadDeviceFontTable(DeviceRecord* record, HMODULE module, uint32_t* fontCount);
 void FreeDeviceFontTable(DeviceRecord* record, void* table);
-// Command records: the device's raster operation byte for a value, and the ROP state setter.
-uint8_t RopToDevice(ULONG value);
-BOOL SetRop(DeviceRecord* record, uint8_t rop);
 // Image records: sends a surface's bits at the destination rectangle.
 BOOL WriteCopyImage(DeviceRecord* record, XLATEOBJ* translation, SURFOBJ* source, POINTL* sourcePoint,
                     RECTL* destination);

@@ -7,8 +7,6 @@
 
 namespace tavl::gr {
 
-void CopyJobItems(PrinterContext*, PrinterContext*) {}
-
 void ClearDownloadedGlyphs(DeviceRecord* record) { ++record->glyphGeneration; }
 
 void* CreateClipCache(DeviceRecord* record) {
@@ -28,10 +26,6 @@ void* LoadDeviceFontTable(DeviceRecord*, HMODULE, uint32_t* fontCount) {
 }
 
 void FreeDeviceFontTable(DeviceRecord*, void*) {}
-
-uint8_t RopToDevice(ULONG) { return 0xCC; }
-
-BOOL SetRop(DeviceRecord*, uint8_t) { return TRUE; }
 
 BOOL WriteCopyImage(DeviceRecord*, XLATEOBJ*, SURFOBJ*, POINTL*, RECTL*) { return TRUE; }
 

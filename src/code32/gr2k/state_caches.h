@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "gr2k/records/drawing_state.h"
+
 namespace tavl::gr {
 
 struct StateCaches {
@@ -15,6 +17,10 @@ struct StateCaches {
     uint32_t pageStateValid;  // the further page-state flag cleared by DrvStartPage
     uint8_t rop;              // the raster operation byte last written
     uint8_t paintMode;        // the paint mode last written
+    uint16_t brushKind;       // the pattern kind last written
+    uint16_t brushOrigin[2];  // the brush origin last seen (stored, never sent)
+    LineState line;           // the line attributes last written
+    ColourState colour;       // the colour state last written
 };
 
 // Marks every cache invalid (the start of a page).

@@ -98,9 +98,8 @@ uint32_t QueryValueInfo(uint32_t connection, uint32_t type, uint32_t* info) {
     return 0;
 }
 
-uint32_t GetValue(uint32_t connection, uint32_t type, uint32_t format, void* buffer, uint32_t size,
-                  uint32_t* needed) {
-    if (auto failure = ImposedFailure(u"JcGetValue")) return *failure;
+uint32_t ReadStoredValue(uint32_t connection, uint32_t type, uint32_t format, void* buffer, uint32_t size,
+                         uint32_t* needed) {
     const auto printer = PrinterOf(connection);
     if (!printer) return kUnknownConnection;
     if (!IsKnownType(type)) return kJcBadItemType;
@@ -118,9 +117,19 @@ uint32_t GetValue(uint32_t connection, uint32_t type, uint32_t format, void* buf
     return 0;
 }
 
-uint32_t GetValueEx(uint32_t connection, uint32_t type, uint32_t format, void* buffer, uint32_t size,
-                    uint32_t* needed, uint32_t) {
-    return GetValue(connection, type, format, buffer, size, needed);
+uint32_t GetValue(uint32_t connection, uint32_t type, uint32_t format, void* buffer, uint32_t size,
+                  uint32_t* needed) {
+    if (auto failure = ImposedFailure(u"JcGetValue")) return *failure;
+    LogValueCall(u"JcGetValue", type, nullptr);
+    return ReadStoredValue(connection, type, format, buffer, size, needed);
+}
+
+// The store keeps one value per printer, whoever asks.
+uint32_t GetValueEx(uint32_t connection, uint32_t type, uint32_t format, const WCHAR* userName, void* buffer,
+                    uint32_t size, uint32_t* needed) {
+    if (auto failure = ImposedFailure(u"JcGetValueEx")) return *failure;
+    LogValueCall(u"JcGetValueEx", type, userName);
+    return ReadStoredValue(connection, type, format, buffer, size, needed);
 }
 
 uint32_t SetValue(uint32_t connection, uint32_t type, uint32_t format, const void* data, uint32_t size) {

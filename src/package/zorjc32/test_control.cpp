@@ -34,11 +34,17 @@ std::optional<uint32_t> ParseNumber(const char16_t* text) {
     return static_cast<uint32_t>(value);
 }
 
-std::optional<uint32_t> ReadControl(const char16_t* section, const char16_t* key) {
+// A file of the system folder; empty when the folder's name is too long.
+std::u16string SystemFile(const char16_t* name) {
     char16_t path[kPathCapacity] = {};
     const UINT length = GetSystemDirectoryW(path, kPathCapacity - 20);
-    if (length == 0 || length >= kPathCapacity - 20) return std::nullopt;
-    const std::u16string file = std::u16string(path, length) + kControlName;
+    if (length == 0 || length >= kPathCapacity - 20) return {};
+    return std::u16string(path, length) + name;
+}
+
+std::optional<uint32_t> ReadControl(const char16_t* section, const char16_t* key) {
+    const std::u16string file = SystemFile(kControlName);
+    if (file.empty()) return std::nullopt;
     char16_t value[kValueChars] = {};
     if (GetPrivateProfileStringW(section, key, u"", value, kValueChars, file.c_str()) == 0) return std::nullopt;
     return ParseNumber(value);
@@ -49,5 +55,13 @@ std::optional<uint32_t> ReadControl(const char16_t* section, const char16_t* key
 std::optional<uint32_t> ImposedFailure(const char16_t* entryName) { return ReadControl(u"Fail", entryName); }
 
 uint32_t HighestVersion() { return ReadControl(u"Interface", u"MaxVersion").value_or(kHighestVersion); }
+
+void LogValueCall(const char16_t* entryName, uint32_t type, const char16_t* userName) {
+    if (ReadControl(u"Log", u"Calls").value_or(0) != 1) return;
+    const std::string digits = std::to_string(type);
+    const std::u16string key = std::u16string(entryName) + u" " + std::u16string(digits.begin(), digits.end());
+    const std::u16string file = SystemFile(u"\\ZORJC32L.ini");
+    if (!file.empty()) WritePrivateProfileStringW(u"Calls", key.c_str(), userName ? userName : u"-", file.c_str());
+}
 
 }  // namespace zorjc32

@@ -10,5 +10,8 @@ namespace zorjc32 {
 std::optional<uint32_t> ImposedFailure(const char16_t* entryName);
 // [Interface] MaxVersion=<version>: JCGetInterface refuses versions above it (default 0x104).
 uint32_t HighestVersion();
+// [Log] Calls=1: each value read is noted in "ZORJC32L.ini" of the system folder, section [Calls],
+// key "<entry> <type>", value the user name asked for ("-" for none); the last read of a key wins.
+void LogValueCall(const char16_t* entryName, uint32_t type, const char16_t* userName);
 
 }  // namespace zorjc32

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gr2k/document/print_job_fixture.h"
+#include "gr2k/records/command_record_layout.h"
 #include "gr2k/stream/stream_packet.h"
 #include "platform/processenv.h"
 
@@ -13,8 +14,40 @@ std::string Packet(PacketType type, const std::string& body = {}) {
     return std::string(reinterpret_cast<const char*>(header.bytes), sizeof header.bytes) + body;
 }
 
-std::string PageFraming() {
-    return Packet(PacketType::PageHeader) + Packet(PacketType::Separator) + Packet(PacketType::PageTrailer);
+// The sample model's templates with its default settings and the fixture's clock.
+const std::string kJobHeader =
+    "\x1B%-12345X@PJL\r\n"
+    "@PJL JOB NAME=\"TAVL Office 5000\"\r\n"
+    "@PJL SET DATE = \"2026/03/02\" \r\n"
+    "@PJL SET TIME = \"09:30:15\" \r\n"
+    "@PJL SET RESOLUTION=600\r\n"
+    "@PJL SET RENDERMODE=COLOR\r\n"
+    "@PJL SET PAPER=A4\r\n@PJL SET LOCALE=US\r\n"
+    "@PJL SET MEDIASOURCE=AUTO\r\n"
+    "@PJL SET BINDING=NONE\r\n"
+    "@PJL SET DUPLEX=OFF\r\n"
+    "@PJL SET FONTMODE=SUBSTITUTE\r\n"
+    "@PJL SET SUBFONTTABLE = \"Arial+Univers/Times New Roman+CG Times/Courier New+Courier\" \r\n"
+    "@PJL ENTER LANGUAGE=TAVL\r\n"
+    "@PJL SET DEVFONTID = \"1+Courier/2+CG Times/3+Univers/4+Letter Gothic\" \r\n";
+const std::string kPageHeader = "@PJL SET RENDERMODE=COLOR\r\n";
+const std::string kPageTrailer = "\f";
+
+std::string JobHeader() { return Packet(PacketType::JobHeader, kJobHeader); }
+std::string PageTrailer() { return Packet(PacketType::PageTrailer, kPageTrailer); }
+
+// The page-end record, and the page-setup record of the record's surface and resolution.
+const std::string kPageEnd("\x61\0\0\0", 4);
+std::string PageSetup(const DeviceRecord& record) {
+    const PageSetupRecord setup{kOpPageSetup, {}, record.surfaceWidth, record.surfaceHeight, record.resolution,
+                                record.resolution};
+    return std::string(reinterpret_cast<const char*>(&setup), sizeof setup);
+}
+
+// A page without drawing: header, separator, its setup and end records, trailer.
+std::string PageFraming(const DeviceRecord& record) {
+    return Packet(PacketType::PageHeader, kPageHeader) + Packet(PacketType::Separator) +
+           Packet(PacketType::CommandBlock, PageSetup(record) + kPageEnd) + PageTrailer();
 }
 
 std::u16string PathVariable() {
@@ -35,9 +68,9 @@ TEST_F(PrintJobTest, ATwoPageJobIsFramedAndNamed) {
     ASSERT_TRUE(host_.EndDoc());
     EXPECT_EQ(Record()->jobFlags & (kJobDocumentStarted | kJobPageOpen), 0u);
     EXPECT_EQ(Record()->jobName, nullptr);
-    EXPECT_EQ(JobBytes(), Packet(PacketType::JobHeader) +
+    EXPECT_EQ(JobBytes(), JobHeader() +
                               Packet(PacketType::JobHeader, "@PJL SET JOBNAME = \"Quarterly report\"\r\n") +
-                              PageFraming() + PageFraming());
+                              PageFraming(*Record()) + PageFraming(*Record()));
     EXPECT_EQ(DecodedJob().pages, 2u);
 }
 
@@ -76,7 +109,8 @@ TEST_F(PrintJobTest, PagesAreCountedOnceWhateverTheOrderOfTheHooks) {
     EXPECT_EQ(Record()->pageCount, 2u);
     ASSERT_TRUE(host_.EndDoc());
     // No name, no job-name packet.
-    EXPECT_EQ(JobBytes(), Packet(PacketType::JobHeader) + PageFraming() + Packet(PacketType::PageTrailer));
+    EXPECT_EQ(JobBytes(), JobHeader() + PageFraming(*Record()) + Packet(PacketType::CommandBlock, kPageEnd) +
+                              PageTrailer());
 }
 
 TEST_F(PrintJobTest, APassThroughJobsFirstPageHasOnlyTheJobHeader) {
@@ -88,7 +122,7 @@ TEST_F(PrintJobTest, APassThroughJobsFirstPageHasOnlyTheJobHeader) {
         ASSERT_TRUE(host_.SendPage());
     }
     ASSERT_TRUE(host_.EndDoc());
-    EXPECT_EQ(JobBytes(), Packet(PacketType::JobHeader) + PageFraming());
+    EXPECT_EQ(JobBytes(), JobHeader() + PageFraming(*Record()));
 }
 
 TEST_F(PrintJobTest, AContinuedJobSendsTheJobHeaderAgainWithoutTheName) {
@@ -103,8 +137,8 @@ TEST_F(PrintJobTest, AContinuedJobSendsTheJobHeaderAgainWithoutTheName) {
     ASSERT_TRUE(host_.SendPage());
     EXPECT_EQ(Record()->pageCount, 2u);
     ASSERT_TRUE(host_.EndDoc());
-    EXPECT_EQ(JobBytes(), Packet(PacketType::JobHeader) + Packet(PacketType::JobHeader, "@PJL SET JOBNAME = \"Before\"\r\n") +
-                              PageFraming() + Packet(PacketType::JobHeader) + PageFraming());
+    EXPECT_EQ(JobBytes(), JobHeader() + Packet(PacketType::JobHeader, "@PJL SET JOBNAME = \"Before\"\r\n") +
+                              PageFraming(*Record()) + JobHeader() + PageFraming(*Record()));
 }
 
 TEST_F(PrintJobTest, TheDriverFolderJoinsPathOnce) {

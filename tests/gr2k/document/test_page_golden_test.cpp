@@ -33,6 +33,9 @@ TEST_F(PrintJobTest, TheTestPageJobMatchesTheGolden) {
     const decoder::DecodeResult decoded = DecodedJob();
     EXPECT_EQ(decoded.pages, 1u);
     EXPECT_NE(decoded.text.find("    @PJL SET JOBNAME = \"TAVL test page\"\n"), std::string::npos);
+    // The job header carries the fixture clock's date and time.
+    EXPECT_NE(decoded.text.find("    @PJL SET DATE = \"2026/03/02\" \n    @PJL SET TIME = \"09:30:15\" \n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ uint32_t U24(std::string_view b, size_t at) { return U16(b, at) | U8(b, at + 2) 
 
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
-    char line[256];
+    char line[512];
     std::snprintf(line, sizeof line, format, args...);
     return line;
 }
@@ -76,24 +76,47 @@ std::string DescribeFont(std::string_view r) {
         const auto c = static_cast<unsigned char>(r[i]);
         name += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : Format("\\x%02X", c);
     }
-    return Format("flags 0x%04X face \"", U16(r, 4)) + name + "\"";
+    return Format("bytes 0x%02X 0x%02X 0x%02X flags 0x%04X values %u %u %u %u, %u %u face \"", U8(r, 1), U8(r, 2),
+                  U8(r, 3), U16(r, 4), U16(r, 6), U16(r, 8), U16(r, 10), U16(r, 12), U16(r, 20), U16(r, 22)) +
+           name + "\"";
+}
+
+// Up to 16 u16 values from at, in hexadecimal, with a count of the rest.
+std::string Words16(std::string_view r, size_t at, size_t count) {
+    constexpr size_t kShown = 16;
+    std::string text;
+    for (size_t i = 0; i < count && i < kShown; ++i) text += Format(i ? " %04X" : "%04X", U16(r, at + 2 * i));
+    if (count > kShown) text += Format(" (+%zu more)", count - kShown);
+    return text;
 }
 std::string DescribeCharacter(std::string_view r) {
-    return Format("kind %u cell %s origin (%d,%d) code 0x%04X%s", U8(r, 2), Rect(r, 8).c_str(), I32(r, 24), I32(r, 28),
-                  U16(r, 32), U8(r, 2) == 1 ? ", with glyph data" : "");
+    std::string text = Format("kind %u cell %s origin (%d,%d) code 0x%04X", U8(r, 2), Rect(r, 8).c_str(), I32(r, 24),
+                              I32(r, 28), U16(r, 32));
+    if (U8(r, 2) == 1) text += Format(", up to %zu bytes of glyph data", r.size() - 36);
+    return text;
 }
+// The glyph list has one entry per character when flag 0x80 is set, else one; the codes follow.
 std::string DescribeString(std::string_view r) {
-    return Format("flags 0x%02X box %s origin (%d,%d), %u characters", U8(r, 2), Rect(r, 8).c_str(), I32(r, 24),
-                  I32(r, 28), U16(r, 32));
+    const size_t count = U16(r, 32);
+    const size_t glyphs = U8(r, 2) & 0x80 ? count : 1;
+    std::string text = Format("flags 0x%02X box %s origin (%d,%d), %zu characters", U8(r, 2), Rect(r, 8).c_str(),
+                              I32(r, 24), I32(r, 28), count);
+    if (36 + 2 * (glyphs + count) > r.size()) return text + ", lists past the record";
+    return text + ", glyphs " + Words16(r, 36, glyphs) + ", codes " + Words16(r, 36 + 2 * glyphs, count);
 }
 std::string DescribeDownload(std::string_view r) {
-    return Format("flags 0x%02X code 0x%04X origin (%d,%d), %u bytes of glyph data", U8(r, 2), U16(r, 60), I32(r, 24),
-                  I32(r, 28), U32(r, 52));
+    return Format("flags 0x%02X box %s origin (%d,%d) values %d %d %d %d code 0x%04X kind %u, %u bytes of glyph data at %u",
+                  U8(r, 2), Rect(r, 8).c_str(), I32(r, 24), I32(r, 28), I32(r, 36), I32(r, 40), I32(r, 44), I32(r, 48),
+                  U16(r, 60), U8(r, 62), U32(r, 52), U32(r, 32));
 }
 std::string DescribeGlyphBitmap(std::string_view r) {
-    return Format("flags 0x%02X code 0x%04X, %u bytes of bitmap", U8(r, 2), U16(r, 24), U32(r, 8));
+    return Format("flags 0x%02X code 0x%04X values %u %u kind %u, %u bytes of bitmap", U8(r, 2), U16(r, 24), U32(r, 12),
+                  U32(r, 16), U8(r, 26), U32(r, 8));
 }
-std::string DescribeMetrics(std::string_view r) { return Format("flags 0x%02X, %u entries", U8(r, 2), U16(r, 32)); }
+std::string DescribeMetrics(std::string_view r) {
+    return Format("flags 0x%02X box %s values %u %u, %u entries", U8(r, 2), Rect(r, 8).c_str(), U32(r, 24), U32(r, 28),
+                  U16(r, 32));
+}
 std::string DescribePageSetup(std::string_view r) {
     return Format("page %u x %u dots at %u x %u dpi", U32(r, 4), U32(r, 8), U16(r, 12), U16(r, 14));
 }

@@ -100,6 +100,7 @@ struct ContextWorkArea {
     // The whole kind-and-flags argument the context was opened with; the context cache only hands
     // a parked context to an open that asks for the same.
     uint16_t openKindAndFlags;
+    uint32_t openFlagsWord;  // the renderer sets 0x20000 while it reloads the settings at the start of a job
     uint32_t settingsDirty;  // 1 after any write through WriteItemValue
     // Device-mode stack: depth and buffers of the whole device mode, allocated at open.
     uint32_t devModeStackDepth;

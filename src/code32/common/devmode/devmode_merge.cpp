@@ -221,7 +221,8 @@ void TakeInput(PrinterContext* context, DriverDevMode* own, const DriverDevMode*
 
 }  // namespace
 
-int MergeInputDevMode(PrinterContext* context, const DriverDevMode* input, uint32_t flags) {
+int MergeInputDevMode(PrinterContext* context, const DriverDevMode* input, uint32_t flags, MergeBuild build) {
+    const bool common = build == MergeBuild::Common;
     if ((flags & (kMergeInBuffer | kMergeDocumentSheets)) == 0) return 1;
     DriverDevMode* own = GetContextDevMode(context);
     if (own == nullptr || context->workArea == nullptr) return 1;
@@ -234,7 +235,7 @@ int MergeInputDevMode(PrinterContext* context, const DriverDevMode* input, uint3
     std::memcpy(copy->bytes, own->bytes, GetFullDevModeSize());
     if (input) TakeInput(context, own, input, copy.get());
 
-    if (IsCommonBlockEnabled()) {
+    if (common && IsCommonBlockEnabled()) {
         ApplyCrossDriverRequest(context, copy.get());
         if (work.mergeFlags & kMergeCrossDriverRequest) flags |= kMergeCrossDriverRequest;
     }
@@ -247,13 +248,15 @@ int MergeInputDevMode(PrinterContext* context, const DriverDevMode* input, uint3
         DmWriteU32(own, devmode::kHidden2FuncBits, (DmReadU32(own, devmode::kHidden2FuncBits) | 0x80u) & 0xFFFFu);
     }
     MergePublicFields(own, copy.get(), context);
-    if (IsAddOnInstalled(2)) {
-        SetDmJobStackerInstalledOn(context);
-    } else {
-        SetDmJobStackerInstalledOff(context);
+    if (common) {
+        if (IsAddOnInstalled(2)) {
+            SetDmJobStackerInstalledOn(context);
+        } else {
+            SetDmJobStackerInstalledOff(context);
+        }
+        QueryUserCodeProvider(context);
+        if (flags & kMergeUserPrompt) ImportJobControlItems(context, kPromptJobValues);
     }
-    QueryUserCodeProvider(context);
-    if (flags & kMergeUserPrompt) ImportJobControlItems(context, kPromptJobValues);
     if (!(flags & kMergeSettingsFile) && (flags & kReloadFlags)) {
         LoadAllSettings(context->printer, context, kSectionDevMode, 0);
     }

@@ -44,8 +44,9 @@ using JcGetValueEntry = uint32_t (*)(uint32_t connection, uint32_t type, uint32_
 using JcSetValueEntry = uint32_t (*)(uint32_t connection, uint32_t type, uint32_t format, const void* data,
                                      uint32_t size);
 using JcControlEntry = uint32_t (*)(uint32_t connection, uint32_t code);
-using JcGetValueExEntry = uint32_t (*)(uint32_t connection, uint32_t type, uint32_t format, void* buffer,
-                                       uint32_t size, uint32_t* needed, uint32_t extra);
+// As JcGetValue, for the value of the named user (null: the store's own value).
+using JcGetValueExEntry = uint32_t (*)(uint32_t connection, uint32_t type, uint32_t format, const WCHAR* userName,
+                                       void* buffer, uint32_t size, uint32_t* needed);
 
 // The 11 slots in order; slots 9 and 10 are not used.
 struct JobControlInterface {

@@ -6,7 +6,7 @@
 #include "common/context/printer_context.h"
 #include "common/model_image/model_image.h"
 #include "gr2k/device_record.h"
-#include "gr2k/stream/stream_needs.h"
+#include "gr2k/job_header/command_template.h"
 
 namespace tavl::gr {
 namespace {

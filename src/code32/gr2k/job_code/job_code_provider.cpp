@@ -1,0 +1,172 @@
+// The job-code provider client: the job's values fetched from ZORJC32.DLL at the start of a
+// document and stored in the job's settings.
+#include "gr2k/job_code/job_code_provider.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/feature_modules/model_feature_hooks.h"
+#include "common/job_control/job_control_items.h"
+#include "common/model_tables/build_switches.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_item.h"
+#include "common/settings/setting_lookup.h"
+#include "gr2k/job_code/job_code_items.h"
+#include "platform/advapi32.h"
+#include "platform/kernel32.h"
+#include "platform/winspool.h"
+#include "platform/winspool_jobs.h"
+
+namespace tavl::gr {
+namespace {
+
+// The most bytes a spooler record may need: far above any printer's or job's information.
+constexpr DWORD kMaxSpoolerRecordBytes = 0x100000;
+constexpr DWORD kUserNameChars = 256;
+constexpr char16_t kUnknownUser[] = u"UNKNOWN";
+// The longest ANSI value of an item (half its largest buffer), with room for the setting's field.
+constexpr size_t kMaxItemTextBytes = 512;
+
+// A spooler record read with a size probe that must report ERROR_INSUFFICIENT_BUFFER, then into a
+// zero-filled block of the size needed; empty on any failure.
+template <typename Query>
+std::vector<uint64_t> ReadSpoolerRecord(Query query) {
+    DWORD needed = 0;
+    if (query(nullptr, 0, &needed) || GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed == 0 ||
+        needed > kMaxSpoolerRecordBytes) {
+        return {};
+    }
+    std::vector<uint64_t> block((needed + sizeof(uint64_t) - 1) / sizeof(uint64_t), 0);
+    if (!query(reinterpret_cast<LPBYTE>(block.data()), needed, &needed)) return {};
+    return block;
+}
+
+std::vector<uint64_t> GetPrinterInfo2(HANDLE printer) {
+    return ReadSpoolerRecord([&](LPBYTE buffer, DWORD size, LPDWORD needed) {
+        return GetPrinterW(printer, 2, buffer, size, needed);
+    });
+}
+
+// The job's owner as the spooler knows it ("UNKNOWN" is no name), else the logged-on user.
+std::u16string JobUserName(HANDLE printer, DWORD jobId) {
+    const std::vector<uint64_t> job = ReadSpoolerRecord([&](LPBYTE buffer, DWORD size, LPDWORD needed) {
+        return GetJobW(printer, jobId, 1, buffer, size, needed);
+    });
+    if (!job.empty()) {
+        const auto* info = reinterpret_cast<const JOB_INFO_1W*>(job.data());
+        if (info->pUserName && *info->pUserName && std::u16string(info->pUserName) != kUnknownUser) {
+            return info->pUserName;
+        }
+    }
+    WCHAR name[kUserNameChars + 1] = {};
+    DWORD chars = kUserNameChars + 1;
+    return GetUserNameW(name, &chars) ? std::u16string(name) : std::u16string();
+}
+
+// ZORJC32.DLL of the system folder with its two entries; unloads itself.
+class ProviderLibrary {
+public:
+    ProviderLibrary() {
+        WCHAR folder[MAX_PATH] = {};
+        const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) return;
+        const std::u16string path = std::u16string(folder, length) + u"\\" + kJobControlLibraryName;
+        module_ = LoadLibraryW(path.c_str());
+        if (!module_) return;
+        getInterface_ = reinterpret_cast<JcGetInterfaceEntry>(GetProcAddress(module_, kJcGetInterfaceName));
+        disposeInterface_ = reinterpret_cast<JcDisposeInterfaceEntry>(GetProcAddress(module_, kJcDisposeInterfaceName));
+    }
+    ~ProviderLibrary() {
+        if (module_) FreeLibrary(module_);
+    }
+    ProviderLibrary(const ProviderLibrary&) = delete;
+    ProviderLibrary& operator=(const ProviderLibrary&) = delete;
+
+    bool Loaded() const { return module_ != nullptr; }
+    bool HasEntries() const { return getInterface_ && disposeInterface_; }
+    // The first version of the list the library accepts (0 when none) and its interface.
+    uint16_t Negotiate(JobControlInterface** table) const {
+        for (const uint16_t* version = GetJobControlVersionList(); *version; ++version) {
+            *table = nullptr;
+            if (getInterface_(*version, table) == 0 && *table) return *version;
+        }
+        return 0;
+    }
+    void Dispose(JobControlInterface* table) const { disposeInterface_(table); }
+
+private:
+    HMODULE module_ = nullptr;
+    JcGetInterfaceEntry getInterface_ = nullptr;
+    JcDisposeInterfaceEntry disposeInterface_ = nullptr;
+};
+
+// Which items of a row the renderer fetches: the job items always, the authentication items only
+// when the model allows the extended items; the driver facts never.
+bool FetchesItem(uint32_t type, bool extendedAllowed) {
+    if (type >= kJobItemUserCode && type <= kJobItemStoredPassword) return true;
+    return IsExtendedJobItem(type) && extendedAllowed;
+}
+
+// The value in its setting: the fax line as a number, every other item as its text.
+void StoreItem(PrinterContext* context, const JobCodeItem& item, const char* text) {
+    if (item.type == kJobItemFaxLine) {
+        SetItemValue(context, item.settingId, std::atol(text));
+        return;
+    }
+    // The setting copies its whole field from the text; the block is as large as any field.
+    const SettingItem* setting = FindSettingItem(context, item.settingId);
+    if (!setting || GetTypeWordSize(setting->typeWord) > kMaxItemTextBytes) return;
+    SetItemValue(context, item.settingId, reinterpret_cast<LONG_PTR>(text));
+}
+
+void FetchItems(PrinterContext* context, uint16_t version, const JobControlInterface* table, uint32_t connection,
+                uint32_t itemMask, bool extendedAllowed, const WCHAR* userName) {
+    ForEachMaskedItem(itemMask, [&](const JobControlItem& row) {
+        const JobCodeItem* item = FindJobCodeItem(row.type);
+        if (!item || !FetchesItem(row.type, extendedAllowed)) return;
+        // The credential interface that would turn the password into its stored form is not
+        // offered, so the password is never stored in the clear.
+        if (row.type == kJobItemAuthenticationPassword) return;
+        char text[kMaxItemTextBytes] = {};
+        BOOL fetched = FetchJobItemText(version, table, connection, row.type, item->bufferBytes, userName, text);
+        if (!fetched && version > kJcVersion102) {
+            fetched = FetchJobItemText(kJcVersion102, table, connection, row.type, item->bufferBytes, nullptr, text);
+        }
+        if (fetched) StoreItem(context, *item, text);
+    });
+}
+
+}  // namespace
+
+BOOL RunJobCodeProvider(PrinterContext* context, HANDLE printer, DWORD jobId) {
+    if (IsCommonBlockEnabled()) FetchJobCodeItems(context, printer, jobId, kJobCodeItemMask);
+    return TRUE;
+}
+
+BOOL FetchJobCodeItems(PrinterContext* context, HANDLE printer, DWORD jobId, uint32_t itemMask) {
+    const std::vector<uint64_t> printerInfo = GetPrinterInfo2(printer);
+    if (printerInfo.empty()) return FALSE;
+    const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(printerInfo.data());
+    ProviderLibrary library;
+    if (!library.Loaded() || !library.HasEntries()) return FALSE;
+
+    const bool extendedAllowed = QueryModelFeature(context, kFeatureExtendedJobControl, nullptr) != 0;
+    JobControlInterface* table = nullptr;
+    const uint16_t version = library.Negotiate(&table);
+    if (version == 0) return FALSE;
+
+    const std::u16string userName = version >= kJcVersion103 ? JobUserName(printer, jobId) : std::u16string();
+    BOOL result = FALSE;
+    uint32_t connection = 0;
+    if (table->JcOpen && table->JcOpen(info->pPrinterName, &connection) == 0) {
+        FetchItems(context, version, table, connection, itemMask, extendedAllowed,
+                   userName.empty() ? nullptr : userName.c_str());
+        if (table->JcClose) table->JcClose(connection);
+        result = TRUE;
+    }
+    library.Dispose(table);
+    return result;
+}
+
+}  // namespace tavl::gr

@@ -1,0 +1,51 @@
+// The ValueTypeHandlerTable and its handlers.
+#include "gr2k/job_header/value_type_handlers.h"
+
+#include <string>
+
+#include "gr2k/job_header/decimal_text.h"
+
+namespace tavl::gr {
+namespace {
+
+constexpr ValueTypeHandler kValueTypeHandlerTable[] = {
+    {0x0001, FormatListValue},
+    {0x0004, FormatBooleanValue},
+    {0x0008, FormatNumericValue},
+    {0x0010, FormatStringValue},
+    {0x0101, FormatListValue},
+    {0x0201, FormatListValue},
+    {0x0401, FormatListValue},
+};
+
+}  // namespace
+
+void FormatListValue(const OptionCommand& command, TextSink& sink) {
+    WriteAffixedText(command, OptionCommandText(command, command.optionValue), sink);
+}
+
+void FormatBooleanValue(const OptionCommand& command, TextSink& sink) {
+    WriteAffixedText(command, BooleanCommandText(command, command.optionValue), sink);
+}
+
+// A divisor of 0 (a damaged record) writes nothing.
+void FormatNumericValue(const OptionCommand& command, TextSink& sink) {
+    const uint32_t divisor = NumericDivisor(command);
+    if (divisor == 0) return;
+    const uint32_t value = static_cast<uint32_t>(command.optionValue) * NumericMultiplier(command) / divisor;
+    WriteAffixedText(command, DecimalText(value), sink);
+}
+
+void FormatStringValue(const OptionCommand& command, TextSink& sink) {
+    WriteAffixedText(command, SettingAnsiText(command), sink);
+}
+
+const ValueTypeHandler* FindValueTypeHandler(uint16_t valueType) {
+    const uint16_t type = valueType & static_cast<uint16_t>(~kValueTypeIgnoredBit);
+    for (const ValueTypeHandler& handler : kValueTypeHandlerTable) {
+        if (handler.valueType == type) return &handler;
+    }
+    return nullptr;
+}
+
+}  // namespace tavl::gr

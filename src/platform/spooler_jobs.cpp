@@ -1,0 +1,67 @@
+// The spooler's jobs: each job a printer has is a subkey "Jobs\<id>" of the printer's key with the
+// job's owner and document name; GetJobW reports them at level 1.
+#include <string>
+
+#include "platform/spooler_jobs_control.h"
+#include "platform/winspool_jobs.h"
+#include "registry_access.h"
+#include "spooler_packing.h"
+#include "platform/advapi32.h"
+#include "spooler_store.h"
+
+namespace tavl::platform::spooler {
+namespace {
+
+constexpr char16_t kUserNameValue[] = u"UserName";
+constexpr char16_t kDocumentValue[] = u"Document";
+
+std::u16string JobKeyPath(std::u16string_view printerName, DWORD jobId) {
+    const std::string digits = std::to_string(jobId);
+    return PrinterKeyPath(printerName) + u"\\Jobs\\" + std::u16string(digits.begin(), digits.end());
+}
+
+BOOL Fail(DWORD error) {
+    SetLastError(error);
+    return FALSE;
+}
+
+}  // namespace
+}  // namespace tavl::platform::spooler
+
+using namespace tavl::platform;
+using namespace tavl::platform::spooler;
+
+BOOL GetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
+    std::shared_ptr<PrinterHandle> handle = LookupPrinter(printer);
+    if (!handle) return Fail(ERROR_INVALID_HANDLE);
+    if (level != 1) return Fail(kErrorInvalidLevel);
+    if (!needed || (!buffer && size > 0)) return Fail(ERROR_INVALID_PARAMETER);
+    registry::ScopedKey key;
+    if (key.Open(HKEY_LOCAL_MACHINE, JobKeyPath(handle->Name(), jobId)) != ERROR_SUCCESS) {
+        return Fail(ERROR_INVALID_PARAMETER);
+    }
+    const std::u16string user = registry::ReadString(key.Get(), kUserNameValue);
+    const std::u16string document = registry::ReadString(key.Get(), kDocumentValue);
+    const std::u16string printerName = handle->Name();
+    return PackInfo<JOB_INFO_1W>(buffer, size, needed, [&](InfoPacker& packer, JOB_INFO_1W& job) {
+        job.JobId = jobId;
+        job.pPrinterName = packer.AddString(printerName);
+        job.pUserName = packer.AddOptionalString(user);
+        job.pDocument = packer.AddOptionalString(document);
+        job.Priority = 1;
+    });
+}
+
+namespace tavl::machine {
+
+bool AddPrintJob(const std::u16string& printerName, DWORD jobId, const std::u16string& userName,
+                 const std::u16string& documentName) {
+    platform::spooler::PrinterRecord printer;
+    if (!platform::spooler::LoadPrinter(printerName, printer)) return false;
+    platform::registry::ScopedKey key;
+    if (key.Create(HKEY_LOCAL_MACHINE, platform::spooler::JobKeyPath(printerName, jobId)) != ERROR_SUCCESS) return false;
+    return platform::registry::WriteString(key.Get(), platform::spooler::kUserNameValue, userName) == ERROR_SUCCESS &&
+           platform::registry::WriteString(key.Get(), platform::spooler::kDocumentValue, documentName) == ERROR_SUCCESS;
+}
+
+}  // namespace tavl::machine

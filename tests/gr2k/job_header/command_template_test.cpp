@@ -1,0 +1,149 @@
+// Expanding command templates: option commands by value type and special kind, literals,
+// conditions, device fonts; the size pass and the fill pass agree.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "common/settings/font_list_handles.h"
+#include "common/settings/setting_access.h"
+#include "gr2k/job_header/job_header_fixture.h"
+#include "platform/machine_control.h"
+#include "platform/winspool.h"
+
+namespace tavl::gr::test {
+namespace {
+
+// Items of the test description: a numeric scale pair 10/4, the shift margin with 1/1, the time,
+// the log and driver file names, and a Boolean with no texts.
+const std::string kItems = R"(*FileVersion: 1.00
+*CommandString 1: "@PJL HELLO<0D0A>"
+*CommandString 2: ""
+*OpenUI *TPD_IDC_PAPER_EDIT_COPIES: Numeric
+*OptionCommand: { "@PJL SET COPIES=" "<0D0A>" }
+*NumericValue: "3 1 1 999 0 1 4 10"
+*CloseUI: *TPD_IDC_PAPER_EDIT_COPIES
+*OpenUI *TPD_IDC_MARGIN_EDIT_MARGIN: Numeric
+*OptionCommand: { "@PJL SET SHIFTX=" "<0D0A>" }
+*NumericValue: "3 0 -999 999 0 1 1 1"
+*CloseUI: *TPD_IDC_MARGIN_EDIT_MARGIN
+*OpenUI *TPD_PrintMethodTime: Boolean
+*OptionCommand: { "@PJL SET TIME = " " <0D0A>" }
+*DefaultTPD_PrintMethodTime: False
+*CloseUI: *TPD_PrintMethodTime
+*OpenUI *TPD_LogFileName: Boolean
+*OptionCommand: { "@PJL SET LOG=" "<0D0A>" }
+*CloseUI: *TPD_LogFileName
+*OpenUI *TPD_DriverFileName: Boolean
+*OptionCommand: { "@PJL SET DLL=" "<0D0A>" }
+*CloseUI: *TPD_DriverFileName
+*OpenUI *TPD_RADIOLIST_6: PickOne
+*TPD_RADIOLIST_6 IDC_SETUP_RADIO_COLOR: "@PJL SET RENDERMODE=COLOR<0D0A>"
+*TPD_RADIOLIST_6 IDC_SETUP_RADIO_MONO: "@PJL SET RENDERMODE=GRAYSCALE<0D0A>"
+*DefaultTPD_RADIOLIST_6: IDC_SETUP_RADIO_COLOR
+*CloseUI: *TPD_RADIOLIST_6
+*Judge 1=IsMono: TPD_RADIOLIST_6 == IDC_SETUP_RADIO_MONO
+)";
+
+constexpr uint16_t kSettingCopies = 12;
+constexpr uint16_t kSettingResolution = 38;
+constexpr uint16_t kSettingShiftDir = 95;
+constexpr uint16_t kSettingShiftMarginX = 96;
+constexpr uint16_t kSettingDeviceFontNum = 10006;
+constexpr uint16_t kSettingDeviceFont = 10007;
+
+struct TemplateCase {
+    const char* name;
+    const char* jobStart;  // the body of the JobStart template
+    std::function<void(PrinterContext*, HANDLE)> prepare;
+    const char* expected;
+};
+
+void PrintTo(const TemplateCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+void NoPreparation(PrinterContext*, HANDLE) {}
+
+// Two device fonts, both marked unused.
+void UnusedDeviceFonts(PrinterContext* context, HANDLE) {
+    BYTE rows[2 * kDeviceFontRowBytes] = {};
+    for (size_t row = 0; row < 2; ++row) rows[row * kDeviceFontRowBytes] = rows[row * kDeviceFontRowBytes + 1] = 0xFF;
+    SetItemValue(context, kSettingDeviceFontNum, 2);
+    SetItemValue(context, kSettingDeviceFont, CopyFontListBuffer(context, rows, sizeof rows));
+}
+
+void LogFileNameIsJobLog(PrinterContext*, HANDLE printer) {
+    const char16_t name[] = u"C:\\logs\\job.log";
+    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"LogFileName"), REG_SZ,
+                              reinterpret_cast<LPBYTE>(const_cast<char16_t*>(name)), sizeof name),
+              ERROR_SUCCESS);
+}
+
+const TemplateCase kTemplateCases[] = {
+    {"NumericScalesByTheRecordsPair", "Type: GroupType TPD_IDC_PAPER_EDIT_COPIES",
+     [](PrinterContext* context, HANDLE) { SetItemValue(context, kSettingCopies, 3); }, "@PJL SET COPIES=7\r\n"},
+    {"ShiftMarginIsNegatedForDirectionTwo", "Type: GroupType TPD_IDC_MARGIN_EDIT_MARGIN",
+     [](PrinterContext* context, HANDLE) {
+         SetItemValue(context, kSettingResolution, 600);
+         SetItemValue(context, kSettingShiftMarginX, 10);
+         SetItemValue(context, kSettingShiftDir, 2);
+     },
+     "@PJL SET SHIFTX=-5\r\n"},
+    {"ShiftMarginStaysPositiveForDirectionThree", "Type: GroupType TPD_IDC_MARGIN_EDIT_MARGIN",
+     [](PrinterContext* context, HANDLE) {
+         SetItemValue(context, kSettingResolution, 600);
+         SetItemValue(context, kSettingShiftMarginX, 10);
+         SetItemValue(context, kSettingShiftDir, 3);
+     },
+     "@PJL SET SHIFTX=5\r\n"},
+    {"LogFileName", "Type: GroupType TPD_LogFileName", LogFileNameIsJobLog, "@PJL SET LOG=C:\\logs\\job.log\r\n"},
+    {"DriverFileNameEndsInDll", "Type: GroupType TPD_DriverFileName", LogFileNameIsJobLog,
+     "@PJL SET DLL=C:\\logs\\job.DLL\r\n"},
+    {"EmptyLiteralWritesNothing", "Type: StringType 2\n    Type: StringType 1", NoPreparation, "@PJL HELLO\r\n"},
+    {"FailingConditionWithoutSecondList", "Command: IsMono { Type: StringType 1 }", NoPreparation, ""},
+    {"HoldingConditionTakesFirstList", "Command: IsMono { Type: StringType 1 }",
+     [](PrinterContext* context, HANDLE) { SetItemValue(context, 15, 1); }, "@PJL HELLO\r\n"},
+    {"ListTakesTheCurrentOptionsText", "Type: GroupType TPD_RADIOLIST_6", NoPreparation,
+     "@PJL SET RENDERMODE=COLOR\r\n"},
+    {"UnusedDeviceFontsLeaveAnEmptyList", "Type: FontType", UnusedDeviceFonts, "@PJL SET DEVFONTID = \" \r\n"},
+    {"DateAndTimeFromTheClock", "Type: GroupType TPD_PrintMethodTime", NoPreparation,
+     "@PJL SET DATE = \"2026/03/01\" \r\n@PJL SET TIME = \"09:30:15\" \r\n"},
+};
+
+class TemplateCaseTest : public JobHeaderTest, public testing::WithParamInterface<TemplateCase> {
+protected:
+    void SetUp() override {
+        JobHeaderTest::SetUp();
+        machine::SetLocalTime(SYSTEMTIME{2026, 3, 0, 1, 9, 30, 15, 0});
+    }
+    void TearDown() override {
+        machine::UseRealClock();
+        JobHeaderTest::TearDown();
+    }
+};
+
+TEST_P(TemplateCaseTest, ExpandsToTheExpectedTextInBothPasses) {
+    const TemplateCase& testCase = GetParam();
+    UseDescription(kItems + "*CommandGroup: JobStart {\n    " + testCase.jobStart + "\n}\n");
+    ASSERT_NO_FATAL_FAILURE(testCase.prepare(context_, printer_));
+    const Expansion expansion = Expand(Template(image::CommandPoint::JobStart));
+    const std::string expected = testCase.expected;
+    EXPECT_EQ(expansion.sizeResult, expected.empty() ? 0 : 1);
+    EXPECT_GE(expansion.fillResult, 0);
+    EXPECT_EQ(expansion.sizeCount, expected.size());
+    EXPECT_EQ(expansion.fillCount, expansion.sizeCount);
+    EXPECT_EQ(expansion.text, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TemplateCaseTest, testing::ValuesIn(kTemplateCases),
+                         [](const testing::TestParamInfo<TemplateCase>& info) { return info.param.name; });
+
+// A node naming an option key the model has no item for ends the template with a failure.
+TEST_F(JobHeaderTest, AMissingOptionCommandRecordFails) {
+    UseDescription(kItems + "*CommandGroup: JobStart {\n    Type: StringType 1\n    Type: GroupType TPD_DstResolutionW\n}\n");
+    DWORD size = 0;
+    EXPECT_LT(ExpandCommandTemplate(context_, Template(image::CommandPoint::JobStart), FALSE, nullptr, &size), 0);
+}
+
+}  // namespace
+}  // namespace tavl::gr::test
