@@ -33,6 +33,7 @@ const StandardClassRow kStandardClasses[] = {
     {u"msctls_trackbar32", 0, TrackBarProcedure, 0},
     {u"msctls_updown32", 0, UpDownProcedure, 0},
     {u"SysTabControl32", 0, TabControlProcedure, 0},
+    {u"SysTreeView32", 0, TreeViewProcedure, 0},
 };
 
 constexpr ATOM kFirstRegisteredAtom = 0xC000;

@@ -21,6 +21,8 @@ LRESULT TrackBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 LRESULT UpDownProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // "SysTabControl32" (window_tab_control.cpp).
 LRESULT TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// "SysTreeView32" (window_tree_view.cpp).
+LRESULT TreeViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Sends WM_COMMAND (control id, notification code, control) to the control's parent.
 void NotifyParent(HWND control, WORD code);

@@ -5,8 +5,6 @@
 #include "common/devmode/dm_state_flags.h"
 #include "common/devmode/merge_steps.h"
 #include "common/feature_modules/model_feature_hooks.h"
-#include "common/settings/authentication_fields.h"
-#include "common/settings/setting_access.h"
 #include "common/settings_files/printer_level_transfer.h"
 #include "common/system/registry_values.h"
 #include "common/system/system_tests.h"
@@ -20,9 +18,6 @@ namespace {
 
 constexpr uint32_t kMergeDeviceSheet = 0x400000A;
 constexpr uint32_t kDeviceItems = 8192;
-constexpr uint16_t kAuthenticationNetworkKey = 1029;        // wdmAuthenticationNetworkKey
-constexpr uint16_t kAuthenticationMode = 10354;             // tdmPrnFuncAuthenticationMode
-constexpr uint16_t kAuthenticationSecureMode = 10355;       // tdmPrnFuncAuthenticationSecureMode
 
 DEVICEPROPERTYHEADER* HeaderOf(const PROPSHEETUI_INFO* info) {
     return reinterpret_cast<DEVICEPROPERTYHEADER*>(info->lParamInit);
@@ -71,18 +66,9 @@ LONG FinishDeviceSheetInit(PROPSHEETUI_INFO* info, PrinterContext* context, DEVI
     return 1;
 }
 
-void ExchangeDeviceItems(PrinterContext* context) {
-    const uint32_t present = GetAuthenticationFieldsPresent(context, 4);
-    BeginJobControlSession(context);
-    if (!(present & 4)) SetItemValue(context, kAuthenticationNetworkKey, 0);
-    WriteJobControlItems(context, kDeviceItems);
-    if (GetItemValue(context, kAuthenticationMode) == 0) SetItemValue(context, kAuthenticationSecureMode, 0);
-    EndJobControlSession(context);
-}
-
 LONG DestroyDeviceSheet(PROPSHEETUI_INFO* info, PrinterContext* context) {
     if (context->workArea->dialogAccepted == 1) {
-        if (QueryModelFeature(context, 0, nullptr)) ExchangeDeviceItems(context);
+        ExchangeDeviceSheetItems(context);
         SaveDeviceSheet(context);
         if (IsSaveDeviceSetupEnabled()) {
             SaveItemsToDefaultBundle(context);

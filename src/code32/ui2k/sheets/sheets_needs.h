@@ -12,15 +12,11 @@
 #include "common/install/printer_rename.h"
 #include "common/job_control/job_control.h"
 #include "platform/user32.h"
+#include "ui2k/apply/sheet_apply.h"
 
 namespace tavl {
 
 struct PrinterContext;
-
-// Applying settings when a sheet closes.
-int CommitDocumentSheet(PrinterContext* context);
-int WriteOutputDevMode(PrinterContext* context);
-int SaveDeviceSheet(PrinterContext* context);
 
 namespace ui {
 // The module handle of this library, kept at process attach.

@@ -1,5 +1,4 @@
-// Stand-ins for the operations of sheets_needs.h until their areas are built: neutral answers
-// (nothing to refresh or save). The page procedure only records how the sheet ends: PSN_APPLY accepts (and counts as an apply), PSN_RESET
+// Stand-ins for the operations of sheets_needs.h until their areas are built. The page procedure only records how the sheet ends: PSN_APPLY accepts (and counts as an apply), PSN_RESET
 // cancels.
 #include "ui2k/sheets/sheets_needs.h"
 
@@ -7,10 +6,6 @@
 #include "platform/commctrl.h"
 
 namespace tavl {
-
-int CommitDocumentSheet(PrinterContext*) { return 1; }
-int WriteOutputDevMode(PrinterContext*) { return 1; }
-int SaveDeviceSheet(PrinterContext*) { return 1; }
 
 namespace ui {
 

@@ -18,7 +18,7 @@
 #include "platform/devmode.h"
 #include "platform/winddiui.h"
 #include "ui2k/sheets/entry_scopes.h"
-#include "ui2k/sheets/output_devmode.h"
+#include "ui2k/apply/sheet_apply.h"
 #include "ui2k/ui_entry_needs.h"
 
 namespace tavl {
@@ -84,6 +84,10 @@ LONG ApplyDocumentPropertiesSilently(DOCUMENTPROPERTYHEADER* header) {
         OpenPrinterContext(header->hPrinter, header->hPrinter, nullptr, kAccessDocumentPropertiesNoUi));
     if (!context || !context.Get()->modelImage) return -1;
     RepairContextDevMode(context.Get());
+    ContextWorkArea& work = *context.Get()->workArea;
+    work.inputDevMode = header->pdmIn;
+    work.outputDevMode = header->pdmOut;
+    work.documentMode = header->fMode;
     HandlePrinterRename(context.Get());
     const RememberedState state = SetCallerState(context.Get(), header->fMode);
     if ((header->fMode & DM_IN_BUFFER) && header->pdmIn) {
@@ -93,9 +97,7 @@ LONG ApplyDocumentPropertiesSilently(DOCUMENTPROPERTYHEADER* header) {
         }
         RestoreRememberedState(context.Get(), state);
     }
-    if (header->fMode & (DM_UPDATE | DM_COPY)) {
-        WriteSilentOutputDevMode(context.Get(), {header->pdmIn, header->pdmOut, header->fMode});
-    }
+    if (header->fMode & (DM_UPDATE | DM_COPY)) WriteOutputDevMode(context.Get());
     return 1;
 }
 

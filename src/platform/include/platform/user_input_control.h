@@ -6,6 +6,9 @@
 
 #include "platform/win_types.h"
 
+struct TREEITEM__;
+typedef TREEITEM__* HTREEITEM;
+
 namespace tavl::machine {
 
 // Picks item index of a list box (LBN_SELCHANGE with LBS_NOTIFY) or of a combo box's list with the
@@ -21,6 +24,9 @@ WINAPI_EXPORT bool MoveTrackBar(HWND trackBar, int position);
 WINAPI_EXPORT bool ClickUpDown(HWND upDown, int delta);
 // Clicks a tab: TCN_SELCHANGING (non-zero keeps the current tab), then TCN_SELCHANGE.
 WINAPI_EXPORT bool SelectTab(HWND tabs, int index);
+// Clicks a tree view's item: TVN_SELCHANGINGW (non-zero keeps the selection), then TVN_SELCHANGEDW,
+// both with TVC_BYMOUSE.
+WINAPI_EXPORT bool SelectTreeItem(HWND tree, HTREEITEM item);
 // Moves the keyboard focus to a control as a click or the Tab key would.
 WINAPI_EXPORT bool FocusControl(HWND control);
 

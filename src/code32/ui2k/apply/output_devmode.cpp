@@ -1,0 +1,62 @@
+// Writing the context's settings to the caller's output device mode, as the document mode asks.
+#include "common/context/printer_context.h"
+#include "common/cross_driver/common_report.h"
+#include "common/devmode/devmode_conversion.h"
+#include "common/devmode/dm_state_flags.h"
+#include "common/devmode/public_field_sync.h"
+#include "common/job_control/job_control.h"
+#include "common/model_tables/build_switches.h"
+#include "common/settings/setting_access.h"
+#include "common/system/system_tests.h"
+#include "platform/devmode.h"
+#include "platform/winddiui.h"
+#include "ui2k/apply/sheet_apply.h"
+
+namespace tavl {
+
+namespace {
+
+constexpr uint16_t kSettingSelectSort = 61;  // tdmFuncSelectSort
+
+DEVMODEW* ContextDevMode(PrinterContext* context) {
+    return reinterpret_cast<DEVMODEW*>(context->devMode->bytes);
+}
+
+// The collate field from the sort setting, or cleared when the model offers no sorting.
+void SetCollateFromSort(PrinterContext* context, DEVMODEW* devmode) {
+    if (!IsSortAvailable(context)) {
+        devmode->dmFields &= ~static_cast<DWORD>(DM_COLLATE);
+        devmode->dmCollate = 0;
+        return;
+    }
+    devmode->dmFields |= DM_COLLATE;
+    devmode->dmCollate = GetItemValue(context, kSettingSelectSort) != 0 ? 1 : 0;
+}
+
+// An input that asks for collation keeps its own choice in the output on Windows 2000 before
+// service pack 4, and when the caller's settings are not the user's defaults.
+bool InputKeepsCollate(PrinterContext* context, const DEVMODEW* input) {
+    if (!input || !(input->dmFields & DM_COLLATE) || !IsSortAvailable(context)) return false;
+    return IsWindows2000BeforeSp4() || GetUserDefaultFlag(context) != 1;
+}
+
+}  // namespace
+
+int WriteOutputDevMode(PrinterContext* context) {
+    const ContextWorkArea& work = *context->workArea;
+    const uint32_t mode = work.documentMode;
+    if (!(mode & (DM_UPDATE | DM_COPY))) return 1;
+    if ((mode & DM_COPY) && IsCommonBlockEnabled()) BuildCommonReport(context);
+    // The job-control library keeps the job values; a device mode never carries them.
+    ClearJobControlItems(context, kJobUserValuesAndCode);
+    DEVMODEW* output = work.outputDevMode;
+    if (output) CopyDevModeWithinSizes(ContextDevMode(context), work.inputDevMode, output);
+    if ((mode & DM_COPY) || (work.accessWord & kAccessDocumentPropertiesNoUi)) {
+        if (output && !InputKeepsCollate(context, work.inputDevMode)) SetCollateFromSort(context, output);
+    } else {
+        SetCollateFromSort(context, ContextDevMode(context));
+    }
+    return 1;
+}
+
+}  // namespace tavl

@@ -1,0 +1,41 @@
+// Test and host controls of the headless Open and Save As dialogs: scripted answers and the record
+// of every dialog shown. The system's own code never calls these.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win_types.h"
+
+namespace tavl::machine {
+
+// What the user does in the next dialog: choose a path (as typed into the name field, a full
+// Windows path) or cancel.
+struct FileDialogAnswer {
+    bool chosen = false;
+    std::u16string path;
+};
+inline FileDialogAnswer ChooseFile(std::u16string path) { return {true, std::move(path)}; }
+inline FileDialogAnswer CancelFileDialog() { return {}; }
+
+// One dialog as it was asked to show.
+struct FileDialogRecord {
+    bool save = false;  // GetSaveFileNameW
+    HWND owner = nullptr;
+    std::u16string title;
+    std::u16string initialFolder;
+    std::u16string defaultExtension;
+    std::vector<std::u16string> filter;  // description, pattern, description, pattern, ...
+    DWORD flags = 0;
+    BOOL result = FALSE;
+};
+
+// Answers for the next dialogs, first answer to the next dialog; each is used once. Replaces any
+// answers not yet used.
+WINAPI_EXPORT void ScriptFileDialogAnswers(std::vector<FileDialogAnswer> answers);
+// Every dialog shown since the last ClearFileDialogs, oldest first.
+WINAPI_EXPORT std::vector<FileDialogRecord> RecordedFileDialogs();
+// Forgets the recorded dialogs and the unused answers.
+WINAPI_EXPORT void ClearFileDialogs();
+
+}  // namespace tavl::machine
