@@ -1,0 +1,207 @@
+// List and combo controls on the pages of the sample printer's document sheet: filled with their
+// setting's options, a choice written back, the shown row following the setting.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/model_image/model_image_layout.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_item.h"
+#include "common/settings_files/preset_list.h"
+#include "platform/commctrl.h"
+#include "platform/user_input_control.h"
+#include "ui2k/controls/list_controls.h"
+#include "ui2k/controls/page_fixture.h"
+
+namespace tavl {
+namespace {
+
+constexpr uint16_t kSetupPage = 1001;
+constexpr uint16_t kLayoutPage = 1003;
+constexpr uint16_t kMaintenancePage = 1012;
+constexpr uint16_t kNupCombo = 2083;        // kind 43
+constexpr uint16_t kNupPictureList = 2084;  // kind 47
+constexpr uint16_t kMediaCombo = 2003;      // kind 48
+constexpr uint16_t kPresetIcons = 2171;     // kind 50
+
+class ListControls : public test::OpenPage {
+protected:
+    struct Row {
+        LONG_PTR data;
+        std::u16string text;
+    };
+    static std::vector<Row> Rows(const ControlRecord& control, bool combo) {
+        std::vector<Row> rows;
+        const LRESULT count = SendMessageW(control.window, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            WCHAR text[256] = {};
+            const UINT lengthMessage = combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
+            if (SendMessageW(control.window, lengthMessage, static_cast<WPARAM>(i), 0) < 256)
+                SendMessageW(control.window, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i),
+                             reinterpret_cast<LPARAM>(text));
+            rows.push_back({SendMessageW(control.window, combo ? CB_GETITEMDATA : LB_GETITEMDATA,
+                                         static_cast<WPARAM>(i), 0),
+                            text});
+        }
+        return rows;
+    }
+    // The option values of the control's compiled item, in list order.
+    std::vector<LONG_PTR> ItemOptions(const ControlRecord& control) const {
+        std::vector<LONG_PTR> options;
+        const ImageRecord item = GetControlImageItem(context_, &control);
+        for (ImageRecord node = item.Link(image::item::kValueBlock); node && options.size() < 1000;
+             node = node.Link(image::option::kNext)) {
+            if (node.U16(image::option::kValueId) == 0) break;
+            options.push_back(node.U16(image::option::kValueId));
+        }
+        return options;
+    }
+    int SelectedRow(const ControlRecord& control, bool combo) const {
+        return static_cast<int>(SendMessageW(control.window, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+    }
+    static int RowOf(const std::vector<Row>& rows, LONG_PTR value) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].data == value) return static_cast<int>(i);
+        }
+        return -1;
+    }
+};
+
+TEST_F(ListControls, AComboShowsTheOptionsOfItsSettingAndSelectsTheCurrentOne) {
+    ASSERT_NE(Open(kLayoutPage), nullptr);
+    const ControlRecord& combo = Control(kNupCombo);
+    ASSERT_NE(combo.setting, nullptr);
+    const std::vector<Row> rows = Rows(combo, true);
+    const std::vector<LONG_PTR> options = ItemOptions(combo);
+    ASSERT_GE(options.size(), 2u);
+    ASSERT_EQ(rows.size(), options.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].data, options[i]);
+        // The row's text is the resource string whose id is the option value.
+        WCHAR expected[256] = {};
+        LoadDriverString(context_, static_cast<uint16_t>(options[i]), expected, 256, ExpandValue::Yes);
+        EXPECT_FALSE(rows[i].text.empty());
+        EXPECT_EQ(rows[i].text, std::u16string(expected));
+    }
+    EXPECT_EQ(SelectedRow(combo, true), RowOf(rows, ReadItemOptionValue(context_, combo.setting)));
+    EXPECT_NE(SelectedRow(combo, true), -1);
+}
+
+TEST_F(ListControls, AChosenRowIsWrittenToTheSettingAndRepaintsThePage) {
+    ASSERT_NE(Open(kLayoutPage), nullptr);
+    ControlRecord& combo = Control(kNupCombo);
+    const std::vector<Row> rows = Rows(combo, true);
+    const int other = SelectedRow(combo, true) == 0 ? 1 : 0;
+    TakePaints();
+    ASSERT_TRUE(machine::ChooseListItem(combo.window, other));
+    EXPECT_EQ(GetControlOptionValue(context_, &combo), rows[other].data);
+    EXPECT_NE(combo.setting->state & 0x3, 0) << "written through the change path";
+    EXPECT_EQ(TakePaints(), 1);
+}
+
+TEST_F(ListControls, ChoosingTheCurrentRowAgainWritesNothing) {
+    ASSERT_NE(Open(kLayoutPage), nullptr);
+    ControlRecord& combo = Control(kNupCombo);
+    const LONG_PTR before = GetControlOptionValue(context_, &combo);
+    combo.setting->state = 0;
+    ASSERT_TRUE(machine::ChooseListItem(combo.window, SelectedRow(combo, true)));
+    EXPECT_EQ(GetControlOptionValue(context_, &combo), before);
+    EXPECT_EQ(combo.setting->state & 0x3, 0);
+}
+
+TEST_F(ListControls, AComboOfAPageThatIsNotCurrentStoresNothing) {
+    ASSERT_NE(Open(kLayoutPage), nullptr);
+    ControlRecord& combo = Control(kNupCombo);
+    const LONG_PTR before = GetControlOptionValue(context_, &combo);
+    context_->currentPageId = kSetupPage;
+    ASSERT_TRUE(machine::ChooseListItem(combo.window, SelectedRow(combo, true) == 0 ? 1 : 0));
+    EXPECT_EQ(GetControlOptionValue(context_, &combo), before);
+}
+
+TEST_F(ListControls, TheShownRowFollowsTheSettingAtRefresh) {
+    ASSERT_NE(Open(kLayoutPage), nullptr);
+    ControlRecord& combo = Control(kNupCombo);
+    const std::vector<Row> rows = Rows(combo, true);
+    const int other = SelectedRow(combo, true) == 0 ? 1 : 0;
+    SetControlOptionValue(context_, &combo, rows[other].data);
+    RefreshControl(context_, page_, &combo);
+    EXPECT_EQ(SelectedRow(combo, true), other);
+    // A value without a row shows no selection.
+    WriteItemValue(context_, combo.setting, 0x7FFE);
+    RefreshControl(context_, page_, &combo);
+    EXPECT_EQ(SelectedRow(combo, true), -1);
+}
+
+TEST_F(ListControls, APictureComboFollowsOnlyAChangedSettingAndKeepsItsRowWithoutAMatch) {
+    ASSERT_NE(Open(kSetupPage), nullptr);
+    ControlRecord& combo = Control(kMediaCombo);
+    ASSERT_NE(combo.setting, nullptr);
+    const std::vector<Row> rows = Rows(combo, true);
+    ASSERT_GE(rows.size(), 2u);
+    const int shown = SelectedRow(combo, true);
+    ASSERT_NE(shown, -1);
+    const int other = shown == 0 ? 1 : 0;
+
+    SetControlOptionValue(context_, &combo, rows[other].data);
+    combo.setting->state = 0;  // the layout cleared the change mark: nothing to show
+    RefreshControl(context_, page_, &combo);
+    EXPECT_EQ(SelectedRow(combo, true), shown);
+
+    SetControlOptionValue(context_, &combo, rows[other].data);  // marks it changed
+    RefreshControl(context_, page_, &combo);
+    EXPECT_EQ(SelectedRow(combo, true), other);
+
+    WriteItemValue(context_, combo.setting, 0x7FFE);
+    RefreshControl(context_, page_, &combo);
+    EXPECT_EQ(SelectedRow(combo, true), other);
+}
+
+TEST_F(ListControls, APictureListHoldsTheOptionsAndTheCurrentSelection) {
+    ASSERT_NE(Open(kLayoutPage), nullptr);
+    ControlRecord& list = Control(kNupPictureList);
+    ASSERT_NE(list.setting, nullptr);
+    const std::vector<Row> rows = Rows(list, false);
+    const std::vector<LONG_PTR> options = ItemOptions(list);
+    ASSERT_EQ(rows.size(), options.size());
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].data, options[i]) << i;
+    EXPECT_EQ(SelectedRow(list, false), RowOf(rows, ReadItemOptionValue(context_, list.setting)));
+
+    const int other = SelectedRow(list, false) == 0 ? 1 : 0;
+    ASSERT_TRUE(machine::ChooseListItem(list.window, other));
+    EXPECT_EQ(GetControlOptionValue(context_, &list), rows[other].data);
+}
+
+TEST_F(ListControls, APresetListNeverShowsMoreRowsThanThereArePresets) {
+    ASSERT_NE(Open(kMaintenancePage), nullptr);
+    const ControlRecord& list = Control(kPresetIcons);
+    ASSERT_NE(list.setting, nullptr);
+    const size_t presets = static_cast<size_t>(GetPresetCount(context_));
+    const size_t shown = Rows(list, false).size();
+    EXPECT_LE(shown, presets);
+    EXPECT_EQ(shown, std::min(presets, ItemOptions(list).size()));
+}
+
+TEST(OptionPictures, OnlyTheListedOptionsOfTheirControlHaveAPictureAndAHint) {
+    ControlRecord control{};
+    control.controlId = 2050;
+    struct Case {
+        uint16_t controlId;
+        uint16_t option;
+        uint16_t picture;
+        uint16_t hint;
+    };
+    const Case cases[] = {{2050, 39, 6500, 2600}, {2050, 27357, 6500, 2600}, {2050, 40, 0, 0}, {2041, 39, 0, 0}};
+    for (const Case& c : cases) {
+        control.controlId = c.controlId;
+        for (uint16_t state : {0, 1}) {  // a greyed control has no other picture here
+            control.state = state;
+            EXPECT_EQ(FindOptionPicture(&control, c.option), c.picture) << c.controlId << " " << c.option;
+        }
+        EXPECT_EQ(FindOptionHint(&control, c.option), c.hint);
+    }
+}
+
+}  // namespace
+}  // namespace tavl
