@@ -77,21 +77,20 @@ protected:
         ASSERT_NE(Open(kLayoutPage), nullptr);
     }
     static constexpr uint16_t kLayoutPage = 1003;
-    static constexpr uint16_t kLayoutCombo = 2083;  // kind 43
-    static constexpr uint16_t kLayoutList = 2084;   // kind 47
+    static constexpr uint16_t kLayoutList = 2084;  // kind 47
 };
 
 TEST_F(ControlFramework, AttachSubclassesOnceAndKeepsThePreviousProcedure) {
-    ControlRecord& combo = Control(kLayoutCombo);
-    const LONG_PTR previous = combo.previousWindowProc;
+    ControlRecord& list = Control(kLayoutList);
+    const LONG_PTR previous = list.previousWindowProc;
     ASSERT_NE(previous, 0);
-    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(combo.window, GWLP_WNDPROC)), ControlSubclassProc);
-    EXPECT_EQ(GetWindowLongPtrW(combo.window, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(&combo));
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(list.window, GWLP_WNDPROC)), ControlSubclassProc);
+    EXPECT_EQ(GetWindowLongPtrW(list.window, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(&list));
     // Attached again (a refill): the procedure is not wrapped a second time.
-    AttachControl(context_, page_, &combo);
-    EXPECT_EQ(combo.previousWindowProc, previous);
-    // The subclassed combo still answers its own messages.
-    EXPECT_GT(SendMessageW(combo.window, CB_GETCOUNT, 0, 0), 0);
+    AttachControl(context_, page_, &list);
+    EXPECT_EQ(list.previousWindowProc, previous);
+    // The subclassed list still answers its own messages.
+    EXPECT_GT(SendMessageW(list.window, LB_GETCOUNT, 0, 0), 0);
 }
 
 TEST_F(ControlFramework, AKindOutsideTheTableKeepsItsOwnProcedure) {
@@ -120,6 +119,9 @@ TEST_F(ControlFramework, HiddenControlsAndTheRightClickOnTheTreeGetNoMessages) {
     };
     ControlRecord& list = Control(kLayoutList);
     ASSERT_NE(list.setting, nullptr);
+    HBRUSH greyed = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    context_->workArea->ui.greyedBrush = greyed;
+    const auto white = reinterpret_cast<LONG_PTR>(GetStockObject(WHITE_BRUSH));
     const uint16_t ownId = list.controlId;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.controlId);
@@ -129,21 +131,26 @@ TEST_F(ControlFramework, HiddenControlsAndTheRightClickOnTheTreeGetNoMessages) {
         const int answer = DispatchControlMessage(context_, page_, &list, c.message, 0,
                                                   reinterpret_cast<LPARAM>(list.window));
         EXPECT_EQ(answer, c.reachesKind ? 1 : 0);
-        EXPECT_EQ(GetWindowLongPtrW(page_->window, DWLP_MSGRESULT) != 0, c.reachesKind);
+        const LONG_PTR brush = c.state == 1 ? reinterpret_cast<LONG_PTR>(greyed) : white;
+        EXPECT_EQ(GetWindowLongPtrW(page_->window, DWLP_MSGRESULT), c.reachesKind ? brush : 0);
         // A brush answer never asks for a repaint.
         EXPECT_EQ(TakePaints(), 0);
     }
     list.controlId = ownId;
+    list.state = 0;
+    context_->workArea->ui.greyedBrush = nullptr;
+    DeleteObject(greyed);
 }
 
 TEST_F(ControlFramework, ACommandReachesOnlyTheControlItNamesAndAHandledOneRepaintsThePage) {
-    ControlRecord& combo = Control(kLayoutCombo);
-    ASSERT_GE(SendMessageW(combo.window, CB_GETCOUNT, 0, 0), 2);
-    const LRESULT other = SendMessageW(combo.window, CB_GETCURSEL, 0, 0) == 0 ? 1 : 0;
-    SendMessageW(combo.window, CB_SETCURSEL, static_cast<WPARAM>(other), 0);
-    EXPECT_EQ(HandleControlCommand(context_, page_, &combo, MAKEWPARAM(kLayoutList, CBN_SELCHANGE), 0), 0);
+    ControlRecord& list = Control(kLayoutList);
+    ASSERT_GE(SendMessageW(list.window, LB_GETCOUNT, 0, 0), 2);
+    const LRESULT other = SendMessageW(list.window, LB_GETCURSEL, 0, 0) == 0 ? 1 : 0;
+    SendMessageW(list.window, LB_SETCURSEL, static_cast<WPARAM>(other), 0);
+    TakePaints();
+    EXPECT_EQ(HandleControlCommand(context_, page_, &list, MAKEWPARAM(2086, LBN_SELCHANGE), 0), 0);
     EXPECT_EQ(TakePaints(), 0);
-    EXPECT_EQ(HandleControlCommand(context_, page_, &combo, MAKEWPARAM(kLayoutCombo, CBN_SELCHANGE), 0), 1);
+    EXPECT_EQ(HandleControlCommand(context_, page_, &list, MAKEWPARAM(kLayoutList, LBN_SELCHANGE), 0), 1);
     EXPECT_EQ(TakePaints(), 1);
 }
 

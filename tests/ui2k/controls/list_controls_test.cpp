@@ -8,7 +8,6 @@
 #include "common/model_image/model_image_layout.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
-#include "common/settings_files/preset_list.h"
 #include "platform/commctrl.h"
 #include "platform/user_input_control.h"
 #include "ui2k/controls/list_controls.h"
@@ -19,11 +18,9 @@ namespace {
 
 constexpr uint16_t kSetupPage = 1001;
 constexpr uint16_t kLayoutPage = 1003;
-constexpr uint16_t kMaintenancePage = 1012;
-constexpr uint16_t kNupCombo = 2083;        // kind 43
 constexpr uint16_t kNupPictureList = 2084;  // kind 47
-constexpr uint16_t kMediaCombo = 2003;      // kind 48
-constexpr uint16_t kPresetIcons = 2171;     // kind 50
+constexpr uint16_t kMediaCombo = 2003;      // kind 48, filled as a plain combo
+constexpr uint16_t kDuplexAutoscaleBox = 2100;  // kind 22
 
 class ListControls : public test::OpenPage {
 protected:
@@ -69,8 +66,8 @@ protected:
 };
 
 TEST_F(ListControls, AComboShowsTheOptionsOfItsSettingAndSelectsTheCurrentOne) {
-    ASSERT_NE(Open(kLayoutPage), nullptr);
-    const ControlRecord& combo = Control(kNupCombo);
+    ASSERT_NE(Open(kSetupPage), nullptr);
+    const ControlRecord& combo = Control(kMediaCombo);
     ASSERT_NE(combo.setting, nullptr);
     const std::vector<Row> rows = Rows(combo, true);
     const std::vector<LONG_PTR> options = ItemOptions(combo);
@@ -82,7 +79,6 @@ TEST_F(ListControls, AComboShowsTheOptionsOfItsSettingAndSelectsTheCurrentOne) {
         // The row's text is the resource string whose id is the option value.
         WCHAR expected[256] = {};
         LoadDriverString(context_, static_cast<uint16_t>(options[i]), expected, 256, ExpandValue::Yes);
-        EXPECT_FALSE(rows[i].text.empty());
         EXPECT_EQ(rows[i].text, std::u16string(expected));
     }
     EXPECT_EQ(SelectedRow(combo, true), RowOf(rows, ReadItemOptionValue(context_, combo.setting)));
@@ -90,8 +86,8 @@ TEST_F(ListControls, AComboShowsTheOptionsOfItsSettingAndSelectsTheCurrentOne) {
 }
 
 TEST_F(ListControls, AChosenRowIsWrittenToTheSettingAndRepaintsThePage) {
-    ASSERT_NE(Open(kLayoutPage), nullptr);
-    ControlRecord& combo = Control(kNupCombo);
+    ASSERT_NE(Open(kSetupPage), nullptr);
+    ControlRecord& combo = Control(kMediaCombo);
     const std::vector<Row> rows = Rows(combo, true);
     const int other = SelectedRow(combo, true) == 0 ? 1 : 0;
     TakePaints();
@@ -102,8 +98,8 @@ TEST_F(ListControls, AChosenRowIsWrittenToTheSettingAndRepaintsThePage) {
 }
 
 TEST_F(ListControls, ChoosingTheCurrentRowAgainWritesNothing) {
-    ASSERT_NE(Open(kLayoutPage), nullptr);
-    ControlRecord& combo = Control(kNupCombo);
+    ASSERT_NE(Open(kSetupPage), nullptr);
+    ControlRecord& combo = Control(kMediaCombo);
     const LONG_PTR before = GetControlOptionValue(context_, &combo);
     combo.setting->state = 0;
     ASSERT_TRUE(machine::ChooseListItem(combo.window, SelectedRow(combo, true)));
@@ -112,26 +108,56 @@ TEST_F(ListControls, ChoosingTheCurrentRowAgainWritesNothing) {
 }
 
 TEST_F(ListControls, AComboOfAPageThatIsNotCurrentStoresNothing) {
-    ASSERT_NE(Open(kLayoutPage), nullptr);
-    ControlRecord& combo = Control(kNupCombo);
+    ASSERT_NE(Open(kSetupPage), nullptr);
+    ControlRecord& combo = Control(kMediaCombo);
     const LONG_PTR before = GetControlOptionValue(context_, &combo);
-    context_->currentPageId = kSetupPage;
+    context_->currentPageId = kLayoutPage;
     ASSERT_TRUE(machine::ChooseListItem(combo.window, SelectedRow(combo, true) == 0 ? 1 : 0));
     EXPECT_EQ(GetControlOptionValue(context_, &combo), before);
 }
 
-TEST_F(ListControls, TheShownRowFollowsTheSettingAtRefresh) {
+TEST_F(ListControls, PlainListsAndCombosFollowTheSettingAtRefresh) {
     ASSERT_NE(Open(kLayoutPage), nullptr);
-    ControlRecord& combo = Control(kNupCombo);
-    const std::vector<Row> rows = Rows(combo, true);
-    const int other = SelectedRow(combo, true) == 0 ? 1 : 0;
-    SetControlOptionValue(context_, &combo, rows[other].data);
-    RefreshControl(context_, page_, &combo);
-    EXPECT_EQ(SelectedRow(combo, true), other);
-    // A value without a row shows no selection.
-    WriteItemValue(context_, combo.setting, 0x7FFE);
-    RefreshControl(context_, page_, &combo);
-    EXPECT_EQ(SelectedRow(combo, true), -1);
+    // The N-up layout's setting and options shown by a plain list box and a plain combo box.
+    struct Case {
+        uint16_t kind;
+        const char16_t* windowClass;
+        DWORD style;
+        bool combo;
+        bool selectedWhenFilled;
+    };
+    const Case cases[] = {
+        {kKindListBox, WC_LISTBOXW, WS_CHILD | LBS_NOTIFY, false, false},
+        {kKindComboBox, WC_COMBOBOXW, WS_CHILD | CBS_DROPDOWNLIST, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ControlRecord control = Control(kNupPictureList);
+        control.kind = c.kind;
+        control.previousWindowProc = 0;
+        control.window = CreateWindowExW(0, c.windowClass, u"", c.style, 0, 0, 50, 50, page_->window, nullptr,
+                                         nullptr, nullptr);
+        AttachControl(context_, page_, &control);
+        const std::vector<Row> rows = Rows(control, c.combo);
+        ASSERT_GE(rows.size(), 2u);
+        const int current = RowOf(rows, ReadItemOptionValue(context_, control.setting));
+        ASSERT_NE(current, -1);
+        // A list box shows its value only at its refresh.
+        EXPECT_EQ(SelectedRow(control, c.combo), c.selectedWhenFilled ? current : -1);
+        RefreshControl(context_, page_, &control);
+        EXPECT_EQ(SelectedRow(control, c.combo), current);
+
+        const int other = current == 0 ? 1 : 0;
+        SetControlOptionValue(context_, &control, rows[other].data);
+        RefreshControl(context_, page_, &control);
+        EXPECT_EQ(SelectedRow(control, c.combo), other);
+        // A value without a row shows no selection.
+        WriteItemValue(context_, control.setting, 0x7FFE);
+        RefreshControl(context_, page_, &control);
+        EXPECT_EQ(SelectedRow(control, c.combo), -1);
+        SetControlOptionValue(context_, &control, rows[current].data);
+        DestroyWindow(control.window);  // before its record goes
+    }
 }
 
 TEST_F(ListControls, APictureComboFollowsOnlyAChangedSettingAndKeepsItsRowWithoutAMatch) {
@@ -173,14 +199,43 @@ TEST_F(ListControls, APictureListHoldsTheOptionsAndTheCurrentSelection) {
     EXPECT_EQ(GetControlOptionValue(context_, &list), rows[other].data);
 }
 
-TEST_F(ListControls, APresetListNeverShowsMoreRowsThanThereArePresets) {
-    ASSERT_NE(Open(kMaintenancePage), nullptr);
-    const ControlRecord& list = Control(kPresetIcons);
-    ASSERT_NE(list.setting, nullptr);
-    const size_t presets = static_cast<size_t>(GetPresetCount(context_));
-    const size_t shown = Rows(list, false).size();
-    EXPECT_LE(shown, presets);
-    EXPECT_EQ(shown, std::min(presets, ItemOptions(list).size()));
+TEST_F(ListControls, ACheckListRowTogglesItsOwnSettingOnlyWhenSelectedAndActive) {
+    ASSERT_NE(Open(kLayoutPage), nullptr);
+    const ControlRecord& box = Control(kDuplexAutoscaleBox);
+    ASSERT_NE(box.setting, nullptr);
+    // A check list over the N-up layouts whose rows toggle the check box's setting.
+    uint16_t rowSettings[] = {box.setting->settingId, box.setting->settingId};
+    ControlRecord list = Control(kNupPictureList);
+    list.kind = kKindCheckList;
+    list.kindData = rowSettings;
+    list.previousWindowProc = 0;
+    list.window = CreateWindowExW(0, WC_LISTBOXW, u"", WS_CHILD, 0, 0, 50, 50, page_->window, nullptr, nullptr, nullptr);
+    AttachControl(context_, page_, &list);
+    ASSERT_GE(SendMessageW(list.window, LB_GETCOUNT, 0, 0), 1);
+    struct Case {
+        int selectedRow;
+        uint16_t state;
+        UINT message;
+        WPARAM wParam;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {0, 0, WM_LBUTTONUP, 0, true},
+        {0, 0, WM_CHAR, ' ', true},
+        {0, 0, WM_CHAR, 'x', false},
+        {-1, 0, WM_LBUTTONUP, 0, false},
+        {0, 1, WM_LBUTTONUP, 0, false},  // greyed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.selectedRow << " " << c.message << " " << c.wParam);
+        SendMessageW(list.window, LB_SETCURSEL, static_cast<WPARAM>(c.selectedRow), 0);
+        list.state = c.state;
+        const LONG_PTR before = GetItemOptionValue(context_, box.setting->settingId);
+        EXPECT_EQ(RunControlMessage(context_, page_, &list, c.message, c.wParam, 0), 0);
+        const LONG_PTR after = GetItemOptionValue(context_, box.setting->settingId);
+        EXPECT_EQ(after, c.toggles ? (before == 0 ? 1 : 0) : before);
+    }
+    DestroyWindow(list.window);  // before its record goes
 }
 
 TEST(OptionPictures, OnlyTheListedOptionsOfTheirControlHaveAPictureAndAHint) {

@@ -32,8 +32,12 @@ protected:
         if (!page_) return nullptr;
         context_->currentPageId = pageId;
         current_ = this;
-        HWND window = CreateDialogParamW(LoadLanguageResourceDll(context_), MAKEINTRESOURCEW(pageId), nullptr,
-                                         PageProc, 0);
+        HMODULE language = LoadLanguageResourceDll(context_);
+        EXPECT_NE(language, nullptr);
+        // A page is a child window: its sheet stands behind it.
+        HWND sheet = CreateWindowExW(0, WC_DIALOG, u"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+        HWND window = CreateDialogParamW(language, MAKEINTRESOURCEW(pageId), sheet, PageProc, 0);
+        EXPECT_NE(window, nullptr) << GetLastError();
         if (!window) return nullptr;
         page_->window = window;
         for (uint16_t i = 0; i < page_->controlCount; ++i) {
