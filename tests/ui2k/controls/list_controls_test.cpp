@@ -238,6 +238,46 @@ TEST_F(ListControls, ACheckListRowTogglesItsOwnSettingOnlyWhenSelectedAndActive)
     DestroyWindow(list.window);  // before its record goes
 }
 
+TEST_F(ListControls, APictureListRowIsFilledWithTheColourOfItsState) {
+    ASSERT_NE(Open(kLayoutPage), nullptr);
+    ControlRecord& list = Control(kNupPictureList);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 60, 20);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    struct Case {
+        UINT action;
+        UINT state;
+        uint16_t controlState;
+        ULONG_PTR data;
+        COLORREF fill;  // CLR_INVALID: the row is left as it was
+    };
+    const Case cases[] = {
+        {ODA_DRAWENTIRE, 0, 0, 39, GetSysColor(COLOR_WINDOW)},
+        {ODA_SELECT, ODS_SELECTED, 0, 39, GetSysColor(COLOR_HIGHLIGHT)},
+        {ODA_DRAWENTIRE, ODS_SELECTED, 1, 39, GetSysColor(COLOR_BTNFACE)},  // greyed
+        {ODA_DRAWENTIRE, 0, 0, 0, CLR_INVALID},                             // no option
+        {ODA_FOCUS, 0, 0, 39, CLR_INVALID},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.action << " " << c.state << " " << c.controlState << " " << c.data);
+        const RECT all{0, 0, 60, 20};
+        HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        FillRect(dc, &all, black);
+        list.state = c.controlState;
+        DRAWITEMSTRUCT item{ODT_LISTBOX, list.controlId, 0, c.action, c.state, list.window, dc, {0, 0, 60, 20}, c.data};
+        EXPECT_EQ(DispatchControlMessage(context_, page_, &list, WM_DRAWITEM, list.controlId,
+                                         reinterpret_cast<LPARAM>(&item)),
+                  1);
+        EXPECT_EQ(GetPixel(dc, 30, 10), c.fill == CLR_INVALID ? RGB(0, 0, 0) : c.fill);
+        // Only a focus action frames the row.
+        EXPECT_EQ(GetPixel(dc, 0, 0), c.action == ODA_FOCUS ? RGB(255, 255, 255) : GetPixel(dc, 30, 10));
+    }
+    list.state = 0;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 TEST(OptionPictures, OnlyTheListedOptionsOfTheirControlHaveAPictureAndAHint) {
     ControlRecord control{};
     control.controlId = 2050;

@@ -15,14 +15,22 @@ namespace {
 // Flags of DrawPicture for a row that is only its picture: fitted, the key colour filled.
 constexpr uint32_t kRowPictureFlags = 9;
 
+bool HoldsStrings(const ControlRecord& control) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(control.window, GWL_STYLE));
+    const bool combo = MessagesOf(control).getText == CB_GETLBTEXT;
+    const DWORD ownerDraw = combo ? (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE) : (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE);
+    return !(style & ownerDraw) || (style & (combo ? CBS_HASSTRINGS : LBS_HASSTRINGS));
+}
+
 // Reads the row's text into the work text; empty when the row has none.
 WCHAR* LoadRowText(PrinterContext* context, const ControlRecord& control, const DRAWITEMSTRUCT& item) {
     WCHAR* text = context->workArea->ui.workText;
     text[0] = 0;
     const UINT getLength = MessagesOf(control).getText == CB_GETLBTEXT ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
     const LRESULT length = SendMessageW(control.window, getLength, item.itemID, 0);
-    if (length >= 0 && static_cast<size_t>(length) < kWorkTextChars)
-        SendMessageW(control.window, MessagesOf(control).getText, item.itemID, reinterpret_cast<LPARAM>(text));
+    // An owner-drawn list without strings answers with its item data's bytes: no text to show.
+    if (!HoldsStrings(control) || length < 0 || static_cast<size_t>(length) >= kWorkTextChars) return text;
+    SendMessageW(control.window, MessagesOf(control).getText, item.itemID, reinterpret_cast<LPARAM>(text));
     return text;
 }
 
