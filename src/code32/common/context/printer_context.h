@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/context/ui_work_area.h"
 #include "common/settings/font_list_handles.h"
 #include "common/settings/free_size_record.h"
 #include "common/base/owned_handles.h"
@@ -157,6 +158,7 @@ struct ContextWorkArea {
     // applied at INIT; empty when not taken.
     MemoryBlock<BYTE[]> bidiSnapshot;
     uint32_t optionPageFromRefresh;  // 1 while the preset refresh shows the OPTION page (setting 467 on)
+    UiWorkArea ui;                   // shared by the page controls while they draw
 };
 
 struct PrinterContext {

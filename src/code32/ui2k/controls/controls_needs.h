@@ -1,0 +1,98 @@
+// Operations of other areas that the control kinds call. Those not built yet are declared here, with
+// neutral stand-ins in controls_needs_pending.cpp (see docs/placeholders.md).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/user32.h"
+#include "platform/wingdi.h"
+
+namespace tavl {
+
+struct PrinterContext;
+struct PageRecord;
+struct ControlRecord;
+struct ImageItem;
+
+// ---- Change path, page layout and hints ---------------------------------------------------------
+// Stores the option value (write 1) and runs the item's value rules, alerts and action list; 1 when
+// the user refused an alert (the previous value is written back), else 0.
+int ApplyControlChange(PrinterContext* context, PageRecord* page, ControlRecord* control, LONG_PTR value,
+                       int write);
+int ChangeControlValue(PrinterContext* context, PageRecord* page, ControlRecord* control, LONG_PTR value);
+// Runs the item's action list with the refresh code; 1 when an action opened a sub-dialog.
+int RunControlActions(PrinterContext* context, PageRecord* page, const ImageItem* item, int refreshCode);
+void LayoutPage(PrinterContext* context, PageRecord* page, int full);
+void ShowHintPopup(PrinterContext* context, ControlRecord* control, HWND pageWindow, int x, int y, int index);
+
+// ---- Shared control window procedure and the other kinds' handlers ---------------------------
+LRESULT ControlSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Kinds 21 and 24: ControlSubclassProc for a window with a record, else 0.
+LRESULT ButtonControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Pictures.
+int StepPictureOption(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                      WPARAM wParam, LPARAM lParam);
+void InvalidatePictureControl(PrinterContext* context, PageRecord* page, ControlRecord* control);
+void DrawIconPictures(PrinterContext* context, PageRecord* page, ControlRecord* control);
+void PaintPictureControl(PrinterContext* context, PageRecord* page, ControlRecord* control, HDC target,
+                         const RECT* rectangle);
+// Buttons, check boxes, radio buttons, value texts, tabs and the settings tree.
+void RefreshValueText(PrinterContext* context, PageRecord* page, ControlRecord* control);
+int InitPushButton(PrinterContext* context, PageRecord* page, ControlRecord* control);
+int InitUtilityButton(PrinterContext* context, PageRecord* page, ControlRecord* control);
+int RunButtonItem(PrinterContext* context, PageRecord* page, ControlRecord* control, WPARAM wParam,
+                  LPARAM lParam);
+int ButtonMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                  WPARAM wParam, LPARAM lParam);
+int ToggleCheckBox(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                   WPARAM wParam, LPARAM lParam);
+int SelectRadioButton(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                      WPARAM wParam, LPARAM lParam);
+void ShowButtonCheck(PrinterContext* context, PageRecord* page, ControlRecord* control);
+int CheckStateChanged(PrinterContext* context, PageRecord* page, ControlRecord* control, WPARAM wParam,
+                      LPARAM lParam);
+int InitTabControl(PrinterContext* context, PageRecord* page, ControlRecord* control);
+int TabControlMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                      WPARAM wParam, LPARAM lParam);
+int FillSettingsTree(PrinterContext* context, PageRecord* page, ControlRecord* control);
+int SettingsTreeMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                        WPARAM wParam, LPARAM lParam);
+// Edits.
+int InitTextEdit(PrinterContext* context, PageRecord* page, ControlRecord* control);
+void ShowEditText(PrinterContext* context, PageRecord* page, ControlRecord* control);
+int StoreEditText(PrinterContext* context, PageRecord* page, ControlRecord* control, WPARAM wParam,
+                  LPARAM lParam);
+int InitNumericEdit(PrinterContext* context, PageRecord* page, ControlRecord* control);
+void ShowEditNumber(PrinterContext* context, PageRecord* page, ControlRecord* control);
+int StoreEditNumber(PrinterContext* context, PageRecord* page, ControlRecord* control, WPARAM wParam,
+                    LPARAM lParam);
+int NumericEditMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                       WPARAM wParam, LPARAM lParam);
+// Spin bars, scroll bars, the slider and the track bar.
+int InitSpinBar(PrinterContext* context, PageRecord* page, ControlRecord* control);
+void ShowSpinPosition(PrinterContext* context, PageRecord* page, ControlRecord* control);
+int SpinBarMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                   WPARAM wParam, LPARAM lParam);
+int InitScrollBar(PrinterContext* context, PageRecord* page, ControlRecord* control);
+void ShowScrollPosition(PrinterContext* context, PageRecord* page, ControlRecord* control);
+void ShowSliderPosition(PrinterContext* context, PageRecord* page, ControlRecord* control);
+int HandleSliderMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                        WPARAM wParam, LPARAM lParam);
+int InitTrackBar(PrinterContext* context, PageRecord* page, ControlRecord* control);
+void ShowTrackPosition(PrinterContext* context, PageRecord* page, ControlRecord* control);
+int TrackBarMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                    WPARAM wParam, LPARAM lParam);
+
+// ---- Pictures and presets -----------------------------------------------------------------------
+// Draws one picture (a resource id) into the rectangle.
+void DrawPicture(PrinterContext* context, HDC dc, const RECT* rectangle, int x, int y, uint16_t picture,
+                 uint32_t flags);
+// Places the picture by its layout row in the window, or in the rectangle when the window is null.
+void DrawLayoutPicture(PrinterContext* context, HWND window, const RECT* rectangle, uint16_t picture,
+                       uint32_t flags);
+// Reads part 0 (file), 1 (name) or 2 (comment) of a preset list's entry into the buffer.
+void ReadPresetListEntry(PrinterContext* context, ControlRecord* list, int index, int part, WCHAR* buffer,
+                         size_t capacity);
+
+}  // namespace tavl

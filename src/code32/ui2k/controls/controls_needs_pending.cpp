@@ -1,0 +1,74 @@
+// Stand-ins for the operations of controls_needs.h whose areas are not built yet: each answers
+// neutrally (nothing handled, nothing drawn) so that the kinds built here work beside them.
+#include "ui2k/controls/controls_needs.h"
+
+#include "common/model_tables/page_table.h"
+#include "common/settings/setting_access.h"
+#include "platform/owner_draw.h"
+
+namespace tavl {
+
+// The change path without rules, alerts or actions: the value is stored and nothing is refused.
+int ApplyControlChange(PrinterContext* context, PageRecord*, ControlRecord* control, LONG_PTR value, int write) {
+    if (write) SetControlOptionValue(context, control, value);
+    return 0;
+}
+int ChangeControlValue(PrinterContext* context, PageRecord* page, ControlRecord* control, LONG_PTR value) {
+    return ApplyControlChange(context, page, control, value, 1);
+}
+int RunControlActions(PrinterContext*, PageRecord*, const ImageItem*, int) { return 0; }
+void LayoutPage(PrinterContext*, PageRecord*, int) {}
+void ShowHintPopup(PrinterContext*, ControlRecord*, HWND, int, int, int) {}
+
+// Every message goes on to the control's own procedure.
+LRESULT ControlSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto* control = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!control) return 0;
+    return CallWindowProcW(reinterpret_cast<WNDPROC>(control->previousWindowProc), window, message, wParam, lParam);
+}
+LRESULT ButtonControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return GetWindowLongPtrW(window, GWLP_USERDATA) ? ControlSubclassProc(window, message, wParam, lParam) : 0;
+}
+
+int StepPictureOption(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
+void InvalidatePictureControl(PrinterContext*, PageRecord*, ControlRecord*) {}
+void DrawIconPictures(PrinterContext*, PageRecord*, ControlRecord*) {}
+void PaintPictureControl(PrinterContext*, PageRecord*, ControlRecord*, HDC, const RECT*) {}
+void RefreshValueText(PrinterContext*, PageRecord*, ControlRecord*) {}
+int InitPushButton(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
+int InitUtilityButton(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
+int RunButtonItem(PrinterContext*, PageRecord*, ControlRecord*, WPARAM, LPARAM) { return 0; }
+int ButtonMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
+int ToggleCheckBox(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
+int SelectRadioButton(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
+void ShowButtonCheck(PrinterContext*, PageRecord*, ControlRecord*) {}
+int CheckStateChanged(PrinterContext*, PageRecord*, ControlRecord*, WPARAM, LPARAM) { return 0; }
+int InitTabControl(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
+int TabControlMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
+int FillSettingsTree(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
+int SettingsTreeMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
+int InitTextEdit(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
+void ShowEditText(PrinterContext*, PageRecord*, ControlRecord*) {}
+int StoreEditText(PrinterContext*, PageRecord*, ControlRecord*, WPARAM, LPARAM) { return 0; }
+int InitNumericEdit(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
+void ShowEditNumber(PrinterContext*, PageRecord*, ControlRecord*) {}
+int StoreEditNumber(PrinterContext*, PageRecord*, ControlRecord*, WPARAM, LPARAM) { return 0; }
+int NumericEditMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
+int InitSpinBar(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
+void ShowSpinPosition(PrinterContext*, PageRecord*, ControlRecord*) {}
+int SpinBarMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
+int InitScrollBar(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
+void ShowScrollPosition(PrinterContext*, PageRecord*, ControlRecord*) {}
+void ShowSliderPosition(PrinterContext*, PageRecord*, ControlRecord*) {}
+int HandleSliderMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
+int InitTrackBar(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
+void ShowTrackPosition(PrinterContext*, PageRecord*, ControlRecord*) {}
+int TrackBarMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
+
+void DrawPicture(PrinterContext*, HDC, const RECT*, int, int, uint16_t, uint32_t) {}
+void DrawLayoutPicture(PrinterContext*, HWND, const RECT*, uint16_t, uint32_t) {}
+void ReadPresetListEntry(PrinterContext*, ControlRecord*, int, int, WCHAR* buffer, size_t capacity) {
+    if (buffer && capacity) buffer[0] = 0;
+}
+
+}  // namespace tavl
