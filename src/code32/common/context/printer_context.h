@@ -164,6 +164,13 @@ struct ContextWorkArea {
     int32_t applyInProgress;
     int32_t itemDialogOpen;
     const void* itemDialogItem;
+    // The hint pop-up beside a control: its window, the control's id and window, the pending show
+    // timer and the entry or position it was made for.
+    HWND hintWindow;
+    uint16_t hintControlId;
+    uint32_t hintTimer;
+    int32_t hintIndex;
+    HWND hintControlWindow;
 };
 
 struct PrinterContext {

@@ -12,6 +12,8 @@
 #include "common/install/printer_rename.h"
 #include "common/job_control/job_control.h"
 #include "platform/user32.h"
+#include "ui2k/pages/page_dialog.h"
+#include "ui2k/pages/ui_module.h"
 
 namespace tavl {
 
@@ -21,12 +23,5 @@ struct PrinterContext;
 int CommitDocumentSheet(PrinterContext* context);
 int WriteOutputDevMode(PrinterContext* context);
 int SaveDeviceSheet(PrinterContext* context);
-
-namespace ui {
-// The module handle of this library, kept at process attach.
-HMODULE GetUiModuleHandle();
-// The page procedure given to the system property sheet.
-INT_PTR PropertyPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
-}  // namespace ui
 
 }  // namespace tavl
