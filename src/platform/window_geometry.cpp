@@ -1,57 +1,60 @@
-// Window rectangles and coordinate conversions: GetWindowRect, GetClientRect, MoveWindow,
-// ScreenToClient, ClientToScreen, MulDiv and the scripted pointer of GetCursorPos.
+// Window geometry, the update flag, scroll-bar arrows, the screen and FindWindowW.
 #include "platform/window_geometry.h"
 
-#include <cstdint>
-#include <cstdlib>
-#include <limits>
-#include <mutex>
+#include <algorithm>
 
 #include "platform/kernel32.h"
-#include "platform/winhelp_control.h"
+#include "platform/wide_string.h"
+#include "platform/wingdi.h"
 #include "window_table.h"
 
 namespace tavl::platform {
 namespace {
 
-// The screen position of the window's top-left corner: its own offset plus every ancestor's. Lock
-// held; false for an unknown window.
-bool ScreenOrigin(WindowTable& table, HWND handle, POINT* origin) {
-    *origin = {};
-    Window* record = table.Find(handle);
-    if (!record) return false;
-    for (int depth = 0; record && depth < 4096; ++depth) {
-        origin->x += record->rect.left;
-        origin->y += record->rect.top;
-        record = record->parent ? table.Find(record->parent) : nullptr;
-    }
-    return true;
-}
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
 
-bool ShiftPoint(HWND window, POINT* point, int sign) {
-    if (!point) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
-    }
-    WindowTable& table = WindowTable::Instance();
-    auto guard = table.Lock();
-    POINT origin{};
-    if (!ScreenOrigin(table, window, &origin)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return false;
-    }
-    point->x += sign * origin.x;
-    point->y += sign * origin.y;
-    return true;
-}
-
-struct Pointer {
-    std::mutex lock;
-    POINT position{};
+struct SystemColourRow {
+    int index;
+    COLORREF colour;
 };
-Pointer& ThePointer() {
-    static Pointer pointer;
-    return pointer;
+constexpr SystemColourRow kSystemColours[] = {
+    {COLOR_WINDOW, RGB(255, 255, 255)},
+    {COLOR_WINDOWTEXT, RGB(0, 0, 0)},
+    {COLOR_BTNFACE, RGB(240, 240, 240)},
+};
+
+// The screen position of the window's client origin; lock held.
+POINT ScreenOrigin(WindowTable& table, const Window& window) {
+    POINT origin{window.rect.left, window.rect.top};
+    for (Window* parent = table.Find(window.parent); parent; parent = table.Find(parent->parent)) {
+        origin.x += parent->rect.left;
+        origin.y += parent->rect.top;
+    }
+    return origin;
+}
+
+// Moves the window within its parent's children: after insertAfter, first or last; lock held.
+void PlaceAmongSiblings(WindowTable& table, Window& window, HWND insertAfter) {
+    Window* parent = table.Find(window.parent);
+    if (!parent) return;
+    std::vector<HWND>& siblings = parent->children;
+    std::erase(siblings, window.handle);
+    auto at = siblings.begin();
+    if (insertAfter == HWND_BOTTOM) {
+        at = siblings.end();
+    } else if (insertAfter != HWND_TOP) {
+        at = std::find(siblings.begin(), siblings.end(), insertAfter);
+        if (at != siblings.end()) ++at;
+    }
+    siblings.insert(at, window.handle);
+}
+
+bool ClassMatches(const Window& window, LPCWSTR className) {
+    if (className == nullptr) return true;
+    const auto atom = reinterpret_cast<uintptr_t>(className);
+    if (atom < 0x10000) return window.windowClass->atom == atom;
+    return WideEqualsNoCase(window.windowClass->name, className);
 }
 
 }  // namespace
@@ -61,75 +64,125 @@ using namespace tavl::platform;
 
 extern "C" {
 
+int GetSystemMetrics(int index) {
+    if (index == SM_CXSCREEN) return kScreenWidth;
+    if (index == SM_CYSCREEN) return kScreenHeight;
+    return 0;
+}
+
+DWORD GetSysColor(int index) {
+    for (const SystemColourRow& row : kSystemColours) {
+        if (row.index == index) return row.colour;
+    }
+    return 0;
+}
+
 BOOL GetWindowRect(HWND window, RECT* rect) {
-    if (!rect) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    WindowTable& table = WindowTable::Instance();
-    auto guard = table.Lock();
-    POINT origin{};
-    Window* record = table.Find(window);
-    if (!record || !ScreenOrigin(table, window, &origin)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    *rect = {origin.x, origin.y, origin.x + (record->rect.right - record->rect.left),
-             origin.y + (record->rect.bottom - record->rect.top)};
-    return TRUE;
+    if (!rect) return FALSE;
+    return WithWindow(window, [&](Window& record) {
+        const POINT origin = ScreenOrigin(WindowTable::Instance(), record);
+        *rect = {origin.x, origin.y, origin.x + record.rect.right - record.rect.left,
+                 origin.y + record.rect.bottom - record.rect.top};
+        return TRUE;
+    });
 }
 
 BOOL GetClientRect(HWND window, RECT* rect) {
-    if (!rect) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (!rect) return FALSE;
     return WithWindow(window, [&](Window& record) {
         *rect = {0, 0, record.rect.right - record.rect.left, record.rect.bottom - record.rect.top};
         return TRUE;
     });
 }
 
-BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
+BOOL ClientToScreen(HWND window, POINT* point) {
+    if (!point) return FALSE;
     return WithWindow(window, [&](Window& record) {
-        record.rect = {x, y, x + width, y + height};
+        const POINT origin = ScreenOrigin(WindowTable::Instance(), record);
+        point->x += origin.x;
+        point->y += origin.y;
         return TRUE;
     });
 }
 
-BOOL ScreenToClient(HWND window, POINT* point) { return ShiftPoint(window, point, -1) ? TRUE : FALSE; }
-
-BOOL ClientToScreen(HWND window, POINT* point) { return ShiftPoint(window, point, 1) ? TRUE : FALSE; }
-
-int MulDiv(int number, int numerator, int denominator) {
-    if (denominator == 0) return -1;
-    const int64_t product = static_cast<int64_t>(number) * numerator;
-    const int64_t magnitude = (std::llabs(product) + std::llabs(static_cast<int64_t>(denominator)) / 2) /
-                              std::llabs(static_cast<int64_t>(denominator));
-    const int64_t result = (product < 0) != (denominator < 0) ? -magnitude : magnitude;
-    if (result > std::numeric_limits<int>::max() || result < std::numeric_limits<int>::min()) return -1;
-    return static_cast<int>(result);
+BOOL ScreenToClient(HWND window, POINT* point) {
+    if (!point) return FALSE;
+    return WithWindow(window, [&](Window& record) {
+        const POINT origin = ScreenOrigin(WindowTable::Instance(), record);
+        point->x -= origin.x;
+        point->y -= origin.y;
+        return TRUE;
+    });
 }
 
-BOOL GetCursorPos(POINT* point) {
-    if (!point) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+    return WithWindow(window, [&](Window& record) {
+        RECT& rect = record.rect;
+        if (!(flags & SWP_NOSIZE)) {
+            rect.right = rect.left + std::max(width, 0);
+            rect.bottom = rect.top + std::max(height, 0);
+        }
+        if (!(flags & SWP_NOMOVE)) {
+            const LONG w = rect.right - rect.left;
+            const LONG h = rect.bottom - rect.top;
+            rect = {x, y, x + w, y + h};
+        }
+        if (!(flags & SWP_NOZORDER)) PlaceAmongSiblings(WindowTable::Instance(), record, insertAfter);
+        return TRUE;
+    });
+}
+
+BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
+    return WithWindow(window, [](Window& record) {
+        record.updatePending = true;
+        return TRUE;
+    });
+}
+
+BOOL ValidateRect(HWND window, const RECT*) {
+    return WithWindow(window, [](Window& record) {
+        record.updatePending = false;
+        return TRUE;
+    });
+}
+
+BOOL GetUpdateRect(HWND window, RECT* rect, BOOL) {
+    return WithWindow(window, [&](Window& record) {
+        if (rect) {
+            *rect = record.updatePending
+                        ? RECT{0, 0, record.rect.right - record.rect.left, record.rect.bottom - record.rect.top}
+                        : RECT{};
+        }
+        return record.updatePending ? TRUE : FALSE;
+    });
+}
+
+BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows) {
+    if (bar != SB_CTL) return FALSE;
+    return WithWindow(window, [&](Window& record) {
+        record.scrollArrows = arrows;
+        return TRUE;
+    });
+}
+
+HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
+    WindowTable& table = WindowTable::Instance();
+    auto guard = table.Lock();
+    for (HWND candidate : table.TopLevelWindows(GetCurrentThreadId())) {
+        Window* record = table.Find(candidate);
+        if (!record || !ClassMatches(*record, className)) continue;
+        if (windowName && record->text != std::u16string_view(windowName)) continue;
+        return candidate;
     }
-    Pointer& pointer = ThePointer();
-    std::lock_guard<std::mutex> guard(pointer.lock);
-    *point = pointer.position;
-    return TRUE;
+    return nullptr;
 }
 
 }  // extern "C"
 
 namespace tavl::machine {
 
-void SetCursorPosition(POINT point) {
-    Pointer& pointer = ThePointer();
-    std::lock_guard<std::mutex> guard(pointer.lock);
-    pointer.position = point;
+UINT ScrollBarArrows(HWND window) {
+    return WithWindow(window, [](Window& record) { return record.scrollArrows; });
 }
 
 }  // namespace tavl::machine

@@ -1,100 +1,85 @@
-// Window rectangles and coordinates, MulDiv, the posted-message peek and the recorded help requests
-// of the headless window system.
+// Window geometry of the headless window system: rectangles through parents, moving and z-order,
+// the update flag, scroll-bar arrows and FindWindowW.
 #include <gtest/gtest.h>
 
-#include <vector>
-
-#include "platform/kernel32.h"
-#include "platform/user32.h"
+#include "platform/win32.h"
 #include "platform/window_control.h"
 #include "platform/window_geometry.h"
-#include "platform/window_queue.h"
-#include "platform/winhelp.h"
-#include "platform/winhelp_control.h"
+#include "platform/wingdi.h"
 
 namespace tavl {
 namespace {
 
 class WindowGeometry : public ::testing::Test {
 protected:
-    void TearDown() override {
-        machine::DestroyThreadWindows();
-        machine::ClearHelpRequests();
+    void SetUp() override {
+        top_ = CreateWindowExW(0, u"Static", u"top", WS_POPUP, 100, 50, 300, 200, nullptr, nullptr, nullptr, nullptr);
+        child_ = Child(10, 20, 1);
+        ASSERT_TRUE(top_ && child_);
     }
+    void TearDown() override { machine::DestroyThreadWindows(); }
+    HWND Child(int x, int y, int id) {
+        return CreateWindowExW(0, u"Static", nullptr, WS_CHILD, x, y, 40, 30, top_,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    }
+    HWND top_ = nullptr;
+    HWND child_ = nullptr;
 };
 
-struct MulDivCase {
-    int number, numerator, denominator, result;
-};
-
-TEST_F(WindowGeometry, MulDivRoundsHalfAwayFromZeroAndFailsWithMinusOne) {
-    const std::vector<MulDivCase> cases = {
-        {10, 3, 4, 8},   {-10, 3, 4, -8},  {10, -3, 4, -8}, {5, 1, 2, 3},   {-5, 1, 2, -3}, {7, 1, 3, 2},
-        {1, 1, 0, -1},   {0x40000000, 4, 1, -1},            {0x40000000, 3, 2, 0x60000000},
-    };
-    for (const MulDivCase& c : cases)
-        EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.result)
-            << c.number << " * " << c.numerator << " / " << c.denominator;
-}
-
-TEST_F(WindowGeometry, ChildRectanglesAreRelativeToTheirParentsClientArea) {
-    HWND top = CreateWindowExW(0, u"Static", u"", WS_POPUP, 100, 50, 300, 200, nullptr, nullptr, nullptr, nullptr);
-    HWND child = CreateWindowExW(0, u"Static", u"", WS_CHILD, 10, 20, 80, 40, top, nullptr, nullptr, nullptr);
-    HWND grandchild = CreateWindowExW(0, u"Static", u"", WS_CHILD, 5, 6, 7, 8, child, nullptr, nullptr, nullptr);
+TEST_F(WindowGeometry, RectanglesAndPointsFollowTheParents) {
     RECT rect{};
-    ASSERT_TRUE(GetWindowRect(grandchild, &rect));
-    EXPECT_EQ(rect.left, 115);
-    EXPECT_EQ(rect.top, 76);
-    EXPECT_EQ(rect.right, 122);
-    EXPECT_EQ(rect.bottom, 84);
-    ASSERT_TRUE(GetClientRect(child, &rect));
-    EXPECT_EQ(rect.right, 80);
-    EXPECT_EQ(rect.bottom, 40);
-
-    POINT point{115, 76};
-    ASSERT_TRUE(ScreenToClient(child, &point));
-    EXPECT_EQ(point.x, 5);
-    EXPECT_EQ(point.y, 6);
-    ASSERT_TRUE(ClientToScreen(child, &point));
+    ASSERT_TRUE(GetWindowRect(child_, &rect));
+    EXPECT_EQ(rect.left, 110);
+    EXPECT_EQ(rect.top, 70);
+    EXPECT_EQ(rect.right, 150);
+    EXPECT_EQ(rect.bottom, 100);
+    ASSERT_TRUE(GetClientRect(child_, &rect));
+    EXPECT_EQ(rect.right, 40);
+    EXPECT_EQ(rect.bottom, 30);
+    POINT point{5, 5};
+    ASSERT_TRUE(ClientToScreen(child_, &point));
     EXPECT_EQ(point.x, 115);
-
-    ASSERT_TRUE(MoveWindow(child, 0, 0, 10, 10, TRUE));
-    ASSERT_TRUE(GetWindowRect(grandchild, &rect));
-    EXPECT_EQ(rect.left, 105);
-
-    SetLastError(0);
-    EXPECT_FALSE(GetWindowRect(reinterpret_cast<HWND>(0x7777), &rect));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_EQ(point.y, 75);
+    ASSERT_TRUE(ScreenToClient(top_, &point));
+    EXPECT_EQ(point.x, 15);
+    EXPECT_EQ(point.y, 25);
+    EXPECT_FALSE(GetWindowRect(nullptr, &rect));
 }
 
-TEST_F(WindowGeometry, PeekFindsPostedMessagesByWindowAndRange) {
-    HWND first = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    HWND second = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    PostMessageW(first, WM_USER + 1, 1, 0);
-    PostMessageW(second, WM_USER + 2, 2, 0);
-    MSG message{};
-    EXPECT_FALSE(PeekMessageW(&message, first, WM_USER + 2, WM_USER + 2, PM_NOREMOVE));
-    ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_USER + 2, WM_USER + 2, PM_NOREMOVE));
-    EXPECT_EQ(message.hwnd, second);
-    EXPECT_EQ(message.wParam, 2u);
-    ASSERT_TRUE(PeekMessageW(&message, first, 0, 0, PM_REMOVE));
-    EXPECT_EQ(message.message, WM_USER + 1);
-    EXPECT_FALSE(PeekMessageW(&message, first, 0, 0, PM_NOREMOVE)) << "removed";
-    EXPECT_EQ(machine::PumpMessages(), 1u);
+TEST_F(WindowGeometry, SetWindowPosMovesSizesAndReorders) {
+    HWND second = Child(0, 0, 2);
+    HWND third = Child(0, 0, 3);
+    ASSERT_TRUE(SetWindowPos(third, child_, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+    EXPECT_EQ(GetWindow(child_, GW_HWNDNEXT), third) << "placed after the given sibling";
+    EXPECT_EQ(GetWindow(third, GW_HWNDNEXT), second);
+    ASSERT_TRUE(SetWindowPos(child_, HWND_BOTTOM, 1, 2, 3, 4, 0));
+    EXPECT_EQ(GetWindow(child_, GW_HWNDNEXT), nullptr);
+    RECT rect{};
+    GetClientRect(child_, &rect);
+    EXPECT_EQ(rect.right, 3);
+    EXPECT_EQ(rect.bottom, 4);
+    ASSERT_TRUE(SetWindowPos(child_, nullptr, 7, 8, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+    GetWindowRect(child_, &rect);
+    EXPECT_EQ(rect.left, 107);
+    EXPECT_EQ(rect.right, 110) << "the size is kept";
 }
 
-TEST_F(WindowGeometry, HelpRequestsAreRecordedWithTheirPairs) {
-    const DWORD pairs[] = {2003, 501, 2004, 502, 0, 0};
-    EXPECT_TRUE(WinHelpW(nullptr, u"C:\\help.hlp", HELP_WM_HELP, reinterpret_cast<ULONG_PTR>(pairs)));
-    EXPECT_TRUE(WinHelpW(nullptr, u"C:\\help.hlp", HELP_CONTEXT, 20001));
-    SetLastError(0);
-    EXPECT_FALSE(WinHelpW(nullptr, nullptr, HELP_CONTEXT, 1));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-    const std::vector<machine::HelpRequest> requests = machine::RecordedHelpRequests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].file, u"C:\\help.hlp");
-    EXPECT_EQ(requests[0].pairs, (std::vector<std::pair<DWORD, DWORD>>{{2003, 501}, {2004, 502}}));
-    EXPECT_EQ(requests[1].pairs, (std::vector<std::pair<DWORD, DWORD>>{{20001, 0}}));
+TEST_F(WindowGeometry, UpdateFlagScrollArrowsAndFindWindow) {
+    EXPECT_FALSE(GetUpdateRect(child_, nullptr, FALSE));
+    InvalidateRect(child_, nullptr, TRUE);
+    EXPECT_TRUE(GetUpdateRect(child_, nullptr, FALSE));
+    ValidateRect(child_, nullptr);
+    EXPECT_FALSE(GetUpdateRect(child_, nullptr, FALSE));
+
+    EXPECT_TRUE(EnableScrollBar(child_, SB_CTL, ESB_DISABLE_BOTH));
+    EXPECT_EQ(machine::ScrollBarArrows(child_), ESB_DISABLE_BOTH);
+    EXPECT_FALSE(EnableScrollBar(child_, 0, ESB_ENABLE_BOTH)) << "only a scroll-bar control";
+
+    EXPECT_EQ(FindWindowW(u"static", u"top"), top_);
+    EXPECT_EQ(FindWindowW(u"Static", u"other"), nullptr);
+    EXPECT_EQ(FindWindowW(u"Shell_TrayWnd", nullptr), nullptr);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(240, 240, 240));
 }
 
 }  // namespace

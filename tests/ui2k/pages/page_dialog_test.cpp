@@ -19,6 +19,7 @@
 #include "platform/win32.h"
 #include "platform/window_control.h"
 #include "platform/window_geometry.h"
+#include "platform/window_placement.h"
 #include "platform/winhelp.h"
 #include "platform/winhelp_control.h"
 #include "support/test_machine.h"

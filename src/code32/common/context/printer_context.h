@@ -7,6 +7,7 @@
 #include "common/settings/font_list_handles.h"
 #include "common/settings/free_size_record.h"
 #include "common/base/owned_handles.h"
+#include "common/context/page_layer_state.h"
 #include "common/job_control/job_control_client.h"
 #include "common/user_code/user_code_client.h"
 #include "platform/win_types.h"
@@ -164,13 +165,8 @@ struct ContextWorkArea {
     int32_t applyInProgress;
     int32_t itemDialogOpen;
     const void* itemDialogItem;
-    // The hint pop-up beside a control: its window, the control's id and window, the pending show
-    // timer and the entry or position it was made for.
-    HWND hintWindow;
-    uint16_t hintControlId;
-    uint32_t hintTimer;
-    int32_t hintIndex;
-    HWND hintControlWindow;
+    // Property-sheet pages: the page layer's guards, the hint pop-up and the controls' shared objects.
+    PageLayerState pageLayer;
 };
 
 struct PrinterContext {

@@ -9,6 +9,7 @@
 #include "common/system/printer_paths.h"
 #include "platform/commctrl.h"
 #include "platform/window_geometry.h"
+#include "platform/window_placement.h"
 #include "platform/window_mouse.h"
 #include "platform/window_paint_messages.h"
 #include "platform/winhelp.h"
@@ -124,7 +125,7 @@ INT_PTR OnMouse(const PageCall& call, UINT message, WPARAM wParam, LPARAM lParam
     ControlRecord* control = capture ? FindControlByWindow(call.context, call.page, capture) : nullptr;
     if (!control) control = ControlAt(call, lParam);
     if (control && (DispatchControlMessage(call.context, call.page, control, message, wParam, lParam) == 1 ||
-                    control->controlId == call.context->workArea->hintControlId))
+                    control->controlId == call.context->workArea->pageLayer.hintControlId))
         return FALSE;
     if (message == WM_MOUSEMOVE) HideHint(call);
     return FALSE;
@@ -178,24 +179,24 @@ INT_PTR OnCommand(const PageCall& call, WPARAM wParam, LPARAM lParam) {
 // focus is in the same dialog.
 INT_PTR OnTimer(const PageCall& call) {
     ContextWorkArea& work = *call.context->workArea;
-    if (!work.hintTimer) return FALSE;
-    KillTimer(call.window, work.hintTimer);
-    work.hintTimer = 0;
+    if (!work.pageLayer.hintTimer) return FALSE;
+    KillTimer(call.window, work.pageLayer.hintTimer);
+    work.pageLayer.hintTimer = 0;
     POINT cursor{};
     GetCursorPos(&cursor);
-    const ControlRecord* control = FindControl(call.context, call.page, work.hintControlId);
+    const ControlRecord* control = FindControl(call.context, call.page, work.pageLayer.hintControlId);
     RECT area{};
     const bool dropped = control && std::ranges::find(kComboKindsWithDroppedList, control->kind) !=
                                         std::end(kComboKindsWithDroppedList);
     if (dropped)
-        SendMessageW(work.hintControlWindow, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&area));
+        SendMessageW(work.pageLayer.hintControlWindow, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&area));
     else
-        GetWindowRect(work.hintControlWindow, &area);
+        GetWindowRect(work.pageLayer.hintControlWindow, &area);
     const bool inside = cursor.x >= area.left && cursor.x < area.right && cursor.y >= area.top && cursor.y < area.bottom;
     HWND focusParent = GetParent(GetFocus());
-    HWND controlParent = GetParent(work.hintControlWindow);
+    HWND controlParent = GetParent(work.pageLayer.hintControlWindow);
     if (inside && focusParent && (focusParent == controlParent || focusParent == GetParent(controlParent))) {
-        ShowWindow(work.hintWindow, SW_SHOWNOACTIVATE);
+        ShowWindow(work.pageLayer.hintWindow, SW_SHOWNOACTIVATE);
         PaintHintPopup(call.context);
     }
     return FALSE;
@@ -203,8 +204,8 @@ INT_PTR OnTimer(const PageCall& call) {
 
 INT_PTR OnDeferredAlert(const PageCall& call, WPARAM wParam, LPARAM lParam) {
     ControlRecord* control = FindControl(call.context, call.page, static_cast<uint16_t>(wParam));
-    if (!control || !lParam || !call.context->modelImage) return FALSE;
-    const ImageRecord alert(ImageBytes(call.context->modelImage), static_cast<uint32_t>(lParam));
+    const ImageRecord alert = AlertFromMessageParam(call.context, lParam);
+    if (!control || !alert) return FALSE;
     ShowRuleMessage(call.context, alert, call.window);
     if (control->window) SetFocus(control->window);
     return FALSE;

@@ -13,7 +13,7 @@ struct ControlRecord;
 namespace ui {
 
 enum : UINT {
-    kShowDeferredAlert = WM_APP + 1,    // wParam control id, lParam the alert's offset in the model image
+    kShowDeferredAlert = WM_APP + 1,    // wParam control id, lParam the value-rule alert
     kPressSheetOk = WM_APP + 3,         // 32771 as a command id: press the sheet's OK
     kSelectDuplicatePreset = WM_APP + 4,
     kFitPageToClient = WM_APP + 6,

@@ -15,9 +15,8 @@ struct PrinterContext;
 // Applying settings when a sheet closes.
 int ApplySheet(PrinterContext* context);
 
-namespace ui {
-
-// Control binding, change path, page layout and hints.
+// Control binding, change path, page layout and hints; a deferred alert (message 0x8001) names
+// its alert in lParam.
 void InitPageControls(PrinterContext* context, PageRecord* page);
 void LayoutPage(PrinterContext* context, PageRecord* page, int full);
 void HideHintPopup(PrinterContext* context, ControlRecord* control, HWND pageWindow);
@@ -27,6 +26,7 @@ int RunControlActions(PrinterContext* context, PageRecord* page, ImageRecord ite
 int ShowRuleMessage(PrinterContext* context, ImageRecord alert, HWND window);
 int HasChangedSettingItems(PrinterContext* context);
 int ClearItemChangeStates(PrinterContext* context);
+ImageRecord AlertFromMessageParam(const PrinterContext* context, LPARAM param);
 
 // Control kinds.
 int AttachControl(PrinterContext* context, PageRecord* page, ControlRecord* control);
@@ -57,5 +57,4 @@ bool CanOpenFile(const WCHAR* path);
 bool HasPageExtension(const PageRecord* page, const WCHAR* path);
 bool OpenBitmapFile(const WCHAR* path);
 
-}  // namespace ui
 }  // namespace tavl

@@ -13,8 +13,6 @@ int ApplySheet(PrinterContext* context) {
     return 1;
 }
 
-namespace ui {
-
 void InitPageControls(PrinterContext*, PageRecord*) {}
 void LayoutPage(PrinterContext*, PageRecord* page, int) {
     for (int i = 0; page && i < page->controlCount; ++i) {
@@ -28,6 +26,7 @@ int RunControlActions(PrinterContext*, PageRecord*, ImageRecord, int) { return 0
 int ShowRuleMessage(PrinterContext*, ImageRecord, HWND) { return 0; }
 int HasChangedSettingItems(PrinterContext*) { return 0; }
 int ClearItemChangeStates(PrinterContext*) { return 0; }
+ImageRecord AlertFromMessageParam(const PrinterContext*, LPARAM) { return {}; }
 
 int AttachControl(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
 int DispatchControlMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
@@ -49,5 +48,4 @@ bool CanOpenFile(const WCHAR*) { return false; }
 bool HasPageExtension(const PageRecord*, const WCHAR*) { return false; }
 bool OpenBitmapFile(const WCHAR*) { return false; }
 
-}  // namespace ui
 }  // namespace tavl

@@ -5,6 +5,7 @@
 #include "common/settings/change_flags.h"
 #include "platform/commctrl.h"
 #include "platform/window_geometry.h"
+#include "platform/window_placement.h"
 #include "platform/window_paint_messages.h"
 #include "ui2k/pages/change_flag_bits.h"
 #include "ui2k/pages/page_context.h"

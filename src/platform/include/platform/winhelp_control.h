@@ -1,4 +1,4 @@
-// Test and host controls of the help requests and the pointer position. The system's own code
+// Test and host controls of the help requests. The system's own code
 // never calls these.
 #pragma once
 
@@ -22,7 +22,5 @@ struct HelpRequest {
 // Every request since the last ClearHelpRequests, oldest first.
 WINAPI_EXPORT std::vector<HelpRequest> RecordedHelpRequests();
 WINAPI_EXPORT void ClearHelpRequests();
-// Moves the pointer that GetCursorPos reports (screen coordinates).
-WINAPI_EXPORT void SetCursorPosition(POINT point);
 
 }  // namespace tavl::machine
