@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/kernel32.h"
+#include "platform/libloaderapi.h"
 #include "platform/shell.h"
 #include "platform/wide_string.h"
 #include "support/test_machine.h"
@@ -72,6 +73,26 @@ TEST_F(ModulesTest, FindsOnlyTheModulesOwnExports) {
     SetLastError(0xdeadbeef);
     EXPECT_EQ(GetProcAddress(module, "FixtureCountCalls"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// An address inside a loaded module gives that module's handle; the count of loads is unchanged.
+TEST_F(ModulesTest, ModuleOfAnAddressIsTheLoadedModule) {
+    constexpr DWORD kByAddress = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    HMODULE module = LoadLibraryW(kModulePath);
+    ASSERT_NE(module, nullptr);
+    const auto address = reinterpret_cast<LPCWSTR>(reinterpret_cast<void*>(Counter(module)));
+    HMODULE found = nullptr;
+    ASSERT_TRUE(GetModuleHandleExW(kByAddress, address, &found));
+    EXPECT_EQ(found, module);
+    SetLastError(0);
+    EXPECT_FALSE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, address, &found)) << "a counted lookup";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_TRUE(FreeLibrary(module));
+    EXPECT_EQ(Counter(module), nullptr) << "the lookup took no load of its own";
+    int onTheStack = 0;
+    SetLastError(0);
+    EXPECT_FALSE(GetModuleHandleExW(kByAddress, reinterpret_cast<LPCWSTR>(&onTheStack), &found));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
 TEST_F(ModulesTest, LoadFailuresReportWindowsCodes) {

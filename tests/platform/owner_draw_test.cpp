@@ -9,15 +9,6 @@
 namespace tavl {
 namespace {
 
-TEST(OwnerDraw, SystemColoursAreTheClassicScheme) {
-    const std::pair<int, COLORREF> rows[] = {
-        {COLOR_WINDOW, RGB(255, 255, 255)}, {COLOR_BTNFACE, RGB(192, 192, 192)},
-        {COLOR_HIGHLIGHT, RGB(0, 0, 128)},  {COLOR_GRAYTEXT, RGB(128, 128, 128)},
-        {COLOR_MENUTEXT, RGB(0, 0, 0)},     {999, 0},
-    };
-    for (const auto& [index, colour] : rows) EXPECT_EQ(GetSysColor(index), colour) << index;
-}
-
 LRESULT Echo(HWND, UINT message, WPARAM wParam, LPARAM lParam) { return message + wParam + lParam; }
 
 TEST(OwnerDraw, CallWindowProcCallsTheGivenProcedure) {

@@ -6,6 +6,7 @@
 #include "common/model_image/model_image_cache.h"
 #include "common/system/settings_mutex.h"
 #include "ui2k/feature_module_rows.h"
+#include "ui2k/pages/ui_module.h"
 #include "ui2k/ui_exports.h"
 
 namespace tavl {
@@ -15,8 +16,6 @@ namespace {
 constexpr DWORD kProcessDetach = 0;
 constexpr DWORD kProcessAttach = 1;
 
-HMODULE moduleHandle = nullptr;
-
 // The loader runs the entry point at load and unload; the library's own feature modules serve
 // every context opened in it.
 __attribute__((constructor)) void OnProcessAttach() {
@@ -25,7 +24,7 @@ __attribute__((constructor)) void OnProcessAttach() {
 }
 
 __attribute__((destructor)) void OnProcessDetach() {
-    DllInitialize(moduleHandle, kProcessDetach, nullptr);
+    DllInitialize(ui::GetUiModuleHandle(), kProcessDetach, nullptr);
     InstallFeatureModuleTable(nullptr);
 }
 
@@ -33,7 +32,7 @@ __attribute__((destructor)) void OnProcessDetach() {
 
 BOOL HandleDllAttachDetach(HMODULE module, DWORD reason) {
     if (reason == kProcessAttach) {
-        moduleHandle = module;
+        ui::KeepUiModuleHandle(module);
         ResetSettingsMutexState();
     } else if (reason == kProcessDetach) {
         FreeModelImageCache();
@@ -42,7 +41,5 @@ BOOL HandleDllAttachDetach(HMODULE module, DWORD reason) {
     }
     return TRUE;
 }
-
-HMODULE GetUiModuleHandle() { return moduleHandle; }
 
 }  // namespace tavl

@@ -5,10 +5,8 @@
 
 namespace tavl {
 
-// Attach (1): keeps the module handle and resets the settings-mutex state. Detach (0): frees the
+// Attach (1): keeps the module handle (ui::KeepUiModuleHandle) and resets the settings-mutex state. Detach (0): frees the
 // model-image cache, destroys the parked contexts and closes the settings mutex. Always TRUE.
 BOOL HandleDllAttachDetach(HMODULE module, DWORD reason);
-// The module handle kept at attach: the instance of the sheets' header.
-HMODULE GetUiModuleHandle();
 
 }  // namespace tavl

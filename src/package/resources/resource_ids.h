@@ -57,6 +57,13 @@
 #define IDS_PAPER_SIZE_COVER 752
 #define IDS_PAPER_SIZE_MARK 753
 #define IDS_STATUS_QUERYING 7001
+// Strings of the sheet's preset-save button and its messages.
+#define IDS_SAVE_AS_PRESET 372
+#define IDS_SAVE_PRESET 373
+#define IDS_PRESET_READ_ONLY 10024
+#define IDS_PRESET_NO_NAME 10031
+#define IDS_PRESET_OVERWRITE 10032
+#define IDS_FILE_UNUSABLE 10043
 
 // The header and footer page texts of the help-named string DLL.
 #define IDS_PAGE_FORM_NUMBER 27392

@@ -8,6 +8,7 @@
 #include "common/settings/font_list_handles.h"
 #include "common/settings/free_size_record.h"
 #include "common/base/owned_handles.h"
+#include "common/context/page_layer_state.h"
 #include "common/job_control/job_control_client.h"
 #include "common/user_code/user_code_client.h"
 #include "platform/win_types.h"
@@ -159,6 +160,16 @@ struct ContextWorkArea {
     MemoryBlock<BYTE[]> bidiSnapshot;
     uint32_t optionPageFromRefresh;  // 1 while the preset refresh shows the OPTION page (setting 467 on)
     UiWorkArea ui;                   // shared by the page controls while they draw
+    // Page dialogs: the first page of the open sheet to be initialised (only it runs the apply);
+    // set from a page's WM_INITDIALOG until it is fitted, and while PSN_APPLY runs; the image item
+    // whose sub-dialog the change path opened, so that it does not open it twice.
+    uint16_t firstPageId;
+    int32_t pageInitialising;
+    int32_t applyInProgress;
+    int32_t itemDialogOpen;
+    const void* itemDialogItem;
+    // Property-sheet pages: the page layer's guards, the hint pop-up and the controls' shared objects.
+    PageLayerState pageLayer;
 };
 
 struct PrinterContext {

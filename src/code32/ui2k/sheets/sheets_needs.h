@@ -13,16 +13,12 @@
 #include "common/job_control/job_control.h"
 #include "platform/user32.h"
 #include "ui2k/apply/sheet_apply.h"
+#include "ui2k/pages/page_dialog.h"
+#include "ui2k/pages/ui_module.h"
 
 namespace tavl {
 
 struct PrinterContext;
 
-namespace ui {
-// The module handle of this library, kept at process attach.
-HMODULE GetUiModuleHandle();
-// The page procedure given to the system property sheet.
-INT_PTR PropertyPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
-}  // namespace ui
 
 }  // namespace tavl

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/user32.h"
+#include "platform/window_geometry.h"
 #include "platform/wingdi.h"
 
 #define WM_CHAR 0x0102u
@@ -45,17 +46,6 @@ struct DRAWITEMSTRUCT {
     ULONG_PTR itemData;
 };
 
-// GetSysColor indexes.
-#define COLOR_WINDOW 5
-#define COLOR_MENUTEXT 7
-#define COLOR_HIGHLIGHT 13
-#define COLOR_HIGHLIGHTTEXT 14
-#define COLOR_BTNFACE 15
-#define COLOR_BTNSHADOW 16
-#define COLOR_GRAYTEXT 17
-#define COLOR_BTNHIGHLIGHT 20
-#define COLOR_3DDKSHADOW 21
-
 // ExtTextOutW
 #define ETO_OPAQUE 0x0002u
 #define ETO_CLIPPED 0x0004u
@@ -65,14 +55,8 @@ struct DRAWITEMSTRUCT {
 
 extern "C" {
 
-// The colours of the classic scheme; 0 for an unknown index.
-WINAPI_EXPORT DWORD GetSysColor(int index);
 // Calls the procedure with the message (nothing and 0 for a null procedure).
 WINAPI_EXPORT LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Headless windows have no update region: the request is accepted for a live window.
-WINAPI_EXPORT BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
-// {0, 0, width, height} of the window.
-WINAPI_EXPORT BOOL GetClientRect(HWND window, RECT* rect);
 // Inverts the one-pixel frame of the rectangle, so drawing it twice removes it.
 WINAPI_EXPORT BOOL DrawFocusRect(HDC dc, const RECT* rect);
 // ETO_OPAQUE fills the rectangle with the background colour first; ETO_CLIPPED keeps the text

@@ -183,6 +183,7 @@ typedef INT_PTR (*DLGPROC)(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 #define BST_INDETERMINATE 0x0002u
 #define BN_CLICKED 0
 #define EN_CHANGE 0x0300
+#define EM_SETSEL 0x00B1u
 
 // ShowWindow commands.
 #define SW_HIDE 0

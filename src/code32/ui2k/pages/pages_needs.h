@@ -1,0 +1,52 @@
+// Operations of other areas that the page dialogs call, declared here until their areas land
+// (stand-ins in pages_needs_pending.cpp, listed in docs/placeholders.md).
+#pragma once
+
+#include <cstdint>
+
+#include "common/model_image/model_image.h"
+#include "common/model_tables/page_table.h"
+#include "platform/user32.h"
+#include "ui2k/apply/sheet_apply.h"
+#include "ui2k/controls/control_kinds.h"
+
+namespace tavl {
+
+struct PrinterContext;
+
+// Control binding, change path, page layout and hints; a deferred alert (message 0x8001) names
+// its alert in lParam.
+void InitPageControls(PrinterContext* context, PageRecord* page);
+void LayoutPage(PrinterContext* context, PageRecord* page, int full);
+void HideHintPopup(PrinterContext* context, ControlRecord* control, HWND pageWindow);
+void PaintHintPopup(PrinterContext* context);
+int ApplyControlChange(PrinterContext* context, PageRecord* page, ControlRecord* control, LONG_PTR value, int write);
+int RunControlActions(PrinterContext* context, PageRecord* page, ImageRecord item, int refreshCode);
+int ShowRuleMessage(PrinterContext* context, ImageRecord alert, HWND window);
+int HasChangedSettingItems(PrinterContext* context);
+int ClearItemChangeStates(PrinterContext* context);
+ImageRecord AlertFromMessageParam(const PrinterContext* context, LPARAM param);
+
+// Shared control window procedure: the owner-drawn item size of a control id ({width, height},
+// zero when none) and the page's control under a point in client coordinates.
+SIZE FindOwnerDrawItemSize(WPARAM controlId);
+ControlRecord* FindControlAtPoint(PrinterContext* context, PageRecord* page, POINT point);
+
+// Control bindings and list refresh.
+void ResetForeignWindowProcs(PrinterContext* context, HWND window);
+void RefreshSourceTrayList(PrinterContext* context);
+void RefreshPresetLists(PrinterContext* context);
+void RefreshPaperSizeLists(PrinterContext* context);
+
+// Presets: the index of the preset of that name (the current one preferred), -1 when none; the
+// preset whose name duplicates another's, -1 when none.
+int FindPresetByName(PrinterContext* context, const WCHAR* name);
+int SelectDuplicatePreset(PrinterContext* context, HWND page);
+
+// Sub-dialogs and pictures.
+bool IsPlainDialogPage(const PageRecord* page);
+bool CanOpenFile(const WCHAR* path);
+bool HasPageExtension(const PageRecord* page, const WCHAR* path);
+bool OpenBitmapFile(const WCHAR* path);
+
+}  // namespace tavl
