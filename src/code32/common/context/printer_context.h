@@ -7,6 +7,7 @@
 #include "common/settings/font_list_handles.h"
 #include "common/settings/free_size_record.h"
 #include "common/base/owned_handles.h"
+#include "common/context/page_layer_state.h"
 #include "common/job_control/job_control_client.h"
 #include "common/user_code/user_code_client.h"
 #include "platform/win_types.h"
@@ -156,6 +157,8 @@ struct ContextWorkArea {
     // applied at INIT; empty when not taken.
     MemoryBlock<BYTE[]> bidiSnapshot;
     uint32_t optionPageFromRefresh;  // 1 while the preset refresh shows the OPTION page (setting 467 on)
+    // Property-sheet pages: the page layer's guards, the hint pop-up and the controls' shared objects.
+    PageLayerState pageLayer;
 };
 
 struct PrinterContext {
