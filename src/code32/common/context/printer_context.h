@@ -157,6 +157,14 @@ struct ContextWorkArea {
     // applied at INIT; empty when not taken.
     MemoryBlock<BYTE[]> bidiSnapshot;
     uint32_t optionPageFromRefresh;  // 1 while the preset refresh shows the OPTION page (setting 467 on)
+    // Page dialogs: the first page of the open sheet to be initialised (only it runs the apply);
+    // set from a page's WM_INITDIALOG until it is fitted, and while PSN_APPLY runs; the image item
+    // whose sub-dialog the change path opened, so that it does not open it twice.
+    uint16_t firstPageId;
+    int32_t pageInitialising;
+    int32_t applyInProgress;
+    int32_t itemDialogOpen;
+    const void* itemDialogItem;
     // Property-sheet pages: the page layer's guards, the hint pop-up and the controls' shared objects.
     PageLayerState pageLayer;
 };
