@@ -58,6 +58,8 @@ struct Window {
     bool dialogEnded = false;
     INT_PTR dialogResult = 0;
     std::shared_ptr<ControlState> controlState;
+    bool updatePending = false;  // InvalidateRect until ValidateRect
+    UINT scrollArrows = 0;       // EnableScrollBar of a scroll-bar control
 };
 
 // The window's control state of type T, made when the window has none yet; lock held.

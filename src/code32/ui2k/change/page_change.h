@@ -14,18 +14,13 @@ struct PrinterContext;
 struct PageRecord;
 struct ControlRecord;
 
-// A model value-rule alert as the change path shows it: the rule key it answers, the message, the
-// button type (0 MB_OK, 1 MB_OKCANCEL) and the MB_ICON value.
-struct RuleAlert {
-    uint16_t ruleKey;
-    uint16_t messageId;
-    uint32_t buttonType;
-    uint32_t icon;
-};
-
-// Private page messages of the change path.
-constexpr UINT kMessageDeferredAlert = 0x8001;   // wParam control id, lParam the RuleAlert*
-constexpr UINT kMessageCommandRefused = 0x8007;  // to the feature modules, with the message id
+// A value-rule alert is the model's AlertRule record of the item (its key is the message id; it
+// carries the message-box buttons, 0 MB_OK or 1 MB_OKCANCEL, and the MB_ICON value). Posted to a
+// page (message 0x8001, wParam the control id) it travels as the address of its bytes in the
+// context's model image, which lives as long as the context.
+LPARAM AlertToMessageParam(ImageRecord alert);
+// The alert a posted message names; null when the address does not lie in the context's image.
+ImageRecord AlertFromMessageParam(const PrinterContext* context, LPARAM param);
 
 // ---- Binding and layout ---------------------------------------------------------------------
 // Binds every control of every page to its setting and model item, once per context, and prepares
@@ -49,9 +44,7 @@ int CheckItemAlert(PrinterContext* context, PageRecord* page, ImageRecord item);
 int RunControlActions(PrinterContext* context, PageRecord* page, ImageRecord item, int refreshCode);
 // Shows the alert's message (caption: its caption string or the printer name); the MessageBoxW
 // answer, 0 when the message is unknown.
-int ShowRuleMessage(PrinterContext* context, const RuleAlert* alert, HWND window);
-// The alert of the item's value rule with that key; false when the item has none.
-bool FindRuleAlert(ImageRecord item, uint16_t ruleKey, RuleAlert* alert);
+int ShowRuleMessage(PrinterContext* context, ImageRecord alert, HWND window);
 
 // 1 when any setting item is marked changed.
 int HasChangedSettingItems(PrinterContext* context);

@@ -86,6 +86,8 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4 && sizeof(B
 #define DT_SINGLELINE 0x0020u
 #define DT_CALCRECT 0x0400u
 #define DT_NOPREFIX 0x0800u
+#define DT_EXPANDTABS 0x0040u  // accepted; tabs are drawn as boxes
+#define DT_NOCLIP 0x0100u      // accepted; text is always clipped to the bitmap
 
 extern "C" {
 
