@@ -15,6 +15,7 @@
 #include "file_sharing.h"
 #include "platform/kernel32.h"
 #include "platform/wide_string.h"
+#include "security_generation.h"
 #include "security_objects.h"
 
 using namespace tavl::platform;
@@ -127,6 +128,7 @@ BOOL MoveFileExW(LPCWSTR source, LPCWSTR target, DWORD flags) {
         security.Undo();
         return FailWith(error, FALSE);
     }
+    if (S_ISDIR(from.info.st_mode)) CountSecurityChange();  // what it passes on now comes from elsewhere
     if (replaces) ForgetAttributes(to.info);
     return TRUE;
 }

@@ -11,6 +11,7 @@
 #include "file_errors.h"
 #include "file_paths.h"
 #include "platform/kernel32.h"
+#include "security_generation.h"
 #include "security_objects.h"
 
 namespace tavl::platform {
@@ -82,6 +83,7 @@ BOOL RemoveDirectoryW(LPCWSTR path) {
         return FailWith(error, FALSE);
     }
     ForgetAttributes(resolved.info);
+    CountSecurityChange();  // a folder made again at this path must not inherit what this one had
     return TRUE;
 }
 

@@ -84,13 +84,14 @@ DWORD OpenDirectory(const ResolvedPath& path, const CreationRow& mode, DWORD rig
 
 // Checks an existing file against the attributes it holds: read-only refuses writing and
 // deletion; replacing a hidden or system file must name those attributes again.
+// An open that neither writes, deletes nor replaces is not affected by them and reads none.
 DWORD CheckExistingAttributes(int fd, const struct stat& info, DWORD rights, const CreationRow& mode, DWORD creation,
                               DWORD flags) {
+    const bool changes = (rights & (kRightWriteData | kRightDelete)) || mode.truncates == Truncates::Yes;
+    if (!changes) return 0;  // CREATE_ALWAYS replaces the content, so it counts as a change
     DWORD attributes = ReadAttributes({fd}, info);
     bool readOnly = attributes & FILE_ATTRIBUTE_READONLY;
-    if (readOnly && ((rights & (kRightWriteData | kRightDelete)) || mode.truncates == Truncates::Yes)) {
-        return ERROR_ACCESS_DENIED;
-    }
+    if (readOnly && changes) return ERROR_ACCESS_DENIED;
     DWORD hiddenSystem = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     if (creation == CREATE_ALWAYS && (hiddenSystem & ~flags) != 0) return ERROR_ACCESS_DENIED;
     return 0;

@@ -4,11 +4,15 @@
 #include <fcntl.h>
 
 #include <cstring>
+#include <iterator>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/advapi32.h"
 #include "platform/wide_string.h"
 #include "security_acl.h"
+#include "security_generation.h"
 #include "security_inheritance.h"
 
 namespace tavl::platform {
@@ -101,6 +105,41 @@ std::optional<ObjectSecurity> MachineDefault(const std::string& relative, bool i
     return std::nullopt;
 }
 
+// The effective security of folders worked out so far, by their host path below the drives folder,
+// each with the machine's security change count it was worked out under: an entry is used only
+// while the count is unchanged. Bounded: when full it starts again.
+class FolderSecurityMemo {
+public:
+    std::optional<ObjectSecurity> Find(const std::string& relative, const SecurityGeneration& generation) {
+        if (!generation.Known()) return std::nullopt;
+        std::lock_guard guard(lock_);
+        const auto found = folders_.find(relative);
+        if (found == folders_.end() || found->second.generation != generation) return std::nullopt;
+        return found->second.security;
+    }
+
+    void Keep(const std::string& relative, const SecurityGeneration& generation, const ObjectSecurity& security) {
+        if (!generation.Known()) return;
+        std::lock_guard guard(lock_);
+        if (folders_.size() >= kMaxFolders) folders_.clear();
+        folders_.insert_or_assign(relative, Kept{generation, security});
+    }
+
+private:
+    static constexpr size_t kMaxFolders = 4096;
+    struct Kept {
+        SecurityGeneration generation;
+        ObjectSecurity security;
+    };
+    std::mutex lock_;
+    std::unordered_map<std::string, Kept> folders_;
+};
+
+FolderSecurityMemo& FolderMemo() {
+    static auto* memo = new FolderSecurityMemo;  // outlives every static destructor
+    return *memo;
+}
+
 }  // namespace
 
 std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::string& relative, const struct stat* known) {
@@ -115,7 +154,14 @@ std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::strin
     // has a default, so the walk ends there at the latest. The folders above are named from the
     // entry's open folder ("..", "../..", ...), so each step reads the real parent of the folder
     // the one before it read, without opening it.
-    std::vector<bool> folders;  // the entries without their own security, innermost first
+    // The folders' outcomes are kept (FolderMemo) under the change count read before the walk, so an
+    // outcome worked out while another process changed something is never used after the change.
+    struct Level {
+        bool isFolder;
+        std::string relative;
+    };
+    std::vector<Level> levels;  // the entries without their own security, innermost first
+    const SecurityGeneration generation = CurrentSecurityGeneration();
     std::optional<ObjectSecurity> base;
     std::string name = entry.name ? entry.name : ".";
     bool climbing = false;  // name is ".." of the entry's folder, or a parent of that
@@ -123,10 +169,14 @@ std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::strin
     // Only the entry itself needs describing: what holds it is a folder.
     for (bool isEntry = true;; isEntry = false) {
         const bool isFolder = !isEntry || S_ISDIR(info.st_mode);
+        if (!isEntry && (base = FolderMemo().Find(current, generation))) break;
         base = ReadStoredSecurity({entry.fd, name.c_str()}, isEntry ? &info : nullptr);
         if (!base) base = MachineDefault(current, isFolder);
-        if (base) break;
-        folders.push_back(isFolder);
+        if (base) {
+            if (!isEntry) FolderMemo().Keep(current, generation, *base);
+            break;
+        }
+        levels.push_back({isFolder, current});
         current = ParentOf(current);
         if (climbing) {
             name += "/..";
@@ -137,9 +187,10 @@ std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::strin
             name = ".";
         }
     }
-    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
         const SidBytes owner = base->owner;
-        base = InheritSecurity(*base, *it, owner);
+        base = InheritSecurity(*base, it->isFolder, owner);
+        if (std::next(it) != levels.rend()) FolderMemo().Keep(it->relative, generation, *base);
     }
     return base;
 }

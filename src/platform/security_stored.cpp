@@ -1,6 +1,8 @@
 // Stored security descriptors: the self-relative binary form and its bounds-checked reader.
 #include "security_stored.h"
 
+#include "security_generation.h"
+
 #include <cstring>
 
 #include "entry_store.h"
@@ -86,7 +88,11 @@ std::optional<ObjectSecurity> ReadStoredSecurity(EntryRef entry, const struct st
 }
 
 bool WriteStoredSecurity(EntryRef entry, const struct stat& info, const ObjectSecurity& security) {
-    return WriteEntryValue(kSecurityValue, entry, info, EncodeSecurity(security));
+    const bool written = WriteEntryValue(kSecurityValue, entry, info, EncodeSecurity(security));
+    // Only folders pass their security on. Counted even when the write failed part way: the old
+    // value may be gone.
+    if (S_ISDIR(info.st_mode)) CountSecurityChange();
+    return written;
 }
 
 }  // namespace tavl::platform

@@ -3,7 +3,6 @@
 
 #include <map>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include "common/model_image/offset_set.h"
@@ -77,10 +76,10 @@ private:
     bool Text(uint32_t offset) { return offset == 0 || (Fits(offset, 1) && TextLength(offset) >= 0); }
     // Bytes of the string at offset before its terminator, or -1 when it does not end in the block.
     int64_t TextLength(uint32_t offset) {
-        if (auto known = textLengths_.find(offset); known != textLengths_.end()) return known->second;
+        if (const int64_t* known = textLengths_.find(offset)) return *known;
         const int64_t length = b_.AnsiLength(offset);
         if (length < 0 || !textBudget_.Spend(static_cast<uint64_t>(length) + 1)) return -1;
-        textLengths_.emplace(offset, length);
+        textLengths_.insert(offset, length);
         return length;
     }
     bool WideText(uint32_t offset) const {
@@ -100,21 +99,30 @@ private:
 
     // Walks a list from its first reference; check(offset) validates one node of at least
     // nodeSize bytes. Nodes already validated (in done) end the walk, so shared tails are checked
-    // once; the step count is bounded by the block size, so a cycle fails.
+    // once; the step count is bounded by the block size, so a cycle fails. The nodes of the walks
+    // in progress (a check may walk further lists) share one stack.
     template <typename Check>
     bool List(uint32_t firstRaw, Link form, uint32_t nodeSize, uint32_t nextField, OffsetSet& done,
               Check&& check) {
-        std::vector<uint32_t> walked;
+        const size_t base = walked_.size();
+        const bool sound = WalkList(firstRaw, form, nodeSize, nextField, done, check);
+        if (sound) done.insert(walked_.begin() + static_cast<std::ptrdiff_t>(base), walked_.end());
+        walked_.resize(base);
+        return sound;
+    }
+    template <typename Check>
+    bool WalkList(uint32_t firstRaw, Link form, uint32_t nodeSize, uint32_t nextField, const OffsetSet& done,
+                  Check& check) {
+        const size_t base = walked_.size();
         const uint64_t maxSteps = b_.Size() / nodeSize + 1;
         for (uint32_t raw = firstRaw; raw != 0;) {
             uint32_t at = 0;
             if (!Untag(raw, form, at)) return false;
             if (done.count(at)) break;
-            if (walked.size() >= maxSteps || !Fits(at, nodeSize) || !check(at)) return false;
-            walked.push_back(at);
+            if (walked_.size() - base >= maxSteps || !Fits(at, nodeSize) || !check(at)) return false;
+            walked_.push_back(at);
             raw = U32(uint64_t{at} + nextField);
         }
-        done.insert(walked.begin(), walked.end());
         return true;
     }
 
@@ -329,7 +337,8 @@ private:
 
     ConstBytes b_;
     ScanBudget textBudget_, codeBudget_, arrayBudget_;
-    std::unordered_map<uint32_t, int64_t> textLengths_;  // strings checked so far
+    OffsetTable<int64_t> textLengths_;  // strings checked so far
+    std::vector<uint32_t> walked_;      // nodes of the list walks in progress, innermost last
     OffsetSet conditions_, actionSets_, actionRules_, alertActions_, alerts_, optionRules_;
     OffsetSet exclusives_, items_, pageAreas_;
     std::set<uint32_t> open_;  // command blocks being checked (the walk leaves them again)

@@ -1,5 +1,5 @@
-// A set of block offsets for the image validation: open addressing in one flat table, so marking
-// a checked record costs no allocation of its own.
+// Tables keyed by block offsets for the image validation: open addressing in flat arrays, so
+// marking a checked record or remembering a string's length costs no allocation of its own.
 #pragma once
 
 #include <cstddef>
@@ -8,52 +8,66 @@
 
 namespace tavl {
 
+// Offsets (below kEmpty: image offsets fit in 28 bits) mapped to values.
+template <typename Value>
+class OffsetTable {
+public:
+    // The value stored for offset, or null.
+    const Value* find(uint32_t offset) const {
+        if (keys_.empty()) return nullptr;
+        const size_t slot = Probe(offset);
+        return keys_[slot] == offset ? &values_[slot] : nullptr;
+    }
+
+    // Stores the value for offset unless the offset is there already.
+    void insert(uint32_t offset, const Value& value) {
+        if (2 * (used_ + 1) > keys_.size()) Grow();
+        const size_t slot = Probe(offset);
+        if (keys_[slot] == offset) return;
+        keys_[slot] = offset;
+        values_[slot] = value;
+        ++used_;
+    }
+
+private:
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    static constexpr size_t kFirstSize = 64;
+
+    // The slot that holds offset, or the empty slot where it would go.
+    size_t Probe(uint32_t offset) const {
+        const size_t mask = keys_.size() - 1;
+        size_t i = static_cast<size_t>((uint64_t{offset} * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (keys_[i] != offset && keys_[i] != kEmpty) i = (i + 1) & mask;
+        return i;
+    }
+
+    void Grow() {
+        std::vector<uint32_t> oldKeys(keys_.empty() ? kFirstSize : 4 * keys_.size(), kEmpty);
+        std::vector<Value> oldValues(oldKeys.size());
+        oldKeys.swap(keys_);
+        oldValues.swap(values_);
+        used_ = 0;
+        for (size_t i = 0; i < oldKeys.size(); ++i) {
+            if (oldKeys[i] != kEmpty) insert(oldKeys[i], oldValues[i]);
+        }
+    }
+
+    std::vector<uint32_t> keys_;
+    std::vector<Value> values_;
+    size_t used_ = 0;
+};
+
 class OffsetSet {
 public:
-    bool count(uint32_t offset) const {
-        if (slots_.empty()) return false;
-        for (size_t i = Home(offset);; i = (i + 1) & (slots_.size() - 1)) {
-            if (slots_[i] == offset) return true;
-            if (slots_[i] == kEmpty) return false;
-        }
-    }
-
-    // Adds an offset (offsets are below kEmpty: image offsets fit in 28 bits).
-    void insert(uint32_t offset) {
-        if (2 * (used_ + 1) > slots_.size()) Grow();
-        for (size_t i = Home(offset);; i = (i + 1) & (slots_.size() - 1)) {
-            if (slots_[i] == offset) return;
-            if (slots_[i] == kEmpty) {
-                slots_[i] = offset;
-                ++used_;
-                return;
-            }
-        }
-    }
-
+    bool count(uint32_t offset) const { return table_.find(offset) != nullptr; }
+    void insert(uint32_t offset) { table_.insert(offset, 1); }
     template <typename Iterator>
     void insert(Iterator first, Iterator last) {
         for (; first != last; ++first) insert(*first);
     }
 
 private:
-    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
-
-    size_t Home(uint32_t offset) const {
-        return static_cast<size_t>((uint64_t{offset} * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
-    }
-
-    void Grow() {
-        std::vector<uint32_t> old(slots_.empty() ? 16 : 2 * slots_.size(), kEmpty);
-        old.swap(slots_);
-        used_ = 0;
-        for (const uint32_t offset : old) {
-            if (offset != kEmpty) insert(offset);
-        }
-    }
-
-    std::vector<uint32_t> slots_;
-    size_t used_ = 0;
+    OffsetTable<uint8_t> table_;
 };
 
 }  // namespace tavl
