@@ -16,6 +16,7 @@
 #include "common/resources/resource_dlls.h"
 #include "common/settings/setting_access.h"
 #include "machine_setup.h"
+#include "platform/commctrl.h"
 #include "platform/message_box_control.h"
 #include "platform/user32.h"
 #include "platform/window_control.h"
@@ -307,6 +308,27 @@ TEST_F(PageChange, AHintIsMadeHiddenWithItsTimerShownAndThenHidden) {
     HideHintPopup(context_, nullptr, layout->window);
     EXPECT_EQ(state.hintWindow, nullptr);
     EXPECT_FALSE(IsWindow(hint));
+}
+
+TEST_F(PageChange, AComboEntryWithoutAnOptionHintShowsItsOwnText) {
+    PageRecord* paper = OpenPage(kPaperPage);
+    ASSERT_NE(paper, nullptr);
+    ControlRecord* size = Control(paper, kPaperSizeCombo);
+    HWND combo = GetDlgItem(paper->window, kPaperSizeCombo);
+    ASSERT_TRUE(size && combo);
+    for (const char16_t* entry : {u"A4", u"A5"}) {
+        const LRESULT at = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+        SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), -1);
+    }
+    const PageLayerState& state = context_->workArea->pageLayer;
+    ShowHintPopup(context_, size, paper->window, 30, 30, -1);
+    EXPECT_EQ(state.hintWindow, nullptr) << "no entry selected";
+    ShowHintPopup(context_, size, paper->window, 30, 30, 1);
+    ASSERT_NE(state.hintWindow, nullptr);
+    WCHAR text[8] = {};
+    GetWindowTextW(state.hintWindow, text, 8);
+    EXPECT_EQ(std::u16string(text), u"A5");
+    EXPECT_EQ(state.hintIndex, 1) << "a combo's hint is keyed by its entry";
 }
 
 // The screen is 1024 x 768; a hint of 100 x 40 anchored near the bottom-right corner.

@@ -29,6 +29,10 @@ void RefreshControl(PrinterContext* context, PageRecord* page, ControlRecord* co
 // The hint string id of a picture combo's option; 0 when none.
 uint16_t FindOptionHint(const ControlRecord* control, uint16_t option);
 
+// Presets module: part 0 (file), 1 (name) or 2 (comment) of a preset list's entry.
+void ReadPresetListEntry(PrinterContext* context, ControlRecord* list, int index, int part, WCHAR* buffer,
+                         size_t capacity);
+
 // Control bindings and list refresh: the kind data of every control, once per context; the
 // layout-type lists after an orientation change; the preset lists of the open pages.
 void InitControlBindings(PrinterContext* context);

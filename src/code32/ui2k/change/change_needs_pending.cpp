@@ -6,6 +6,9 @@ namespace tavl {
 int AttachControl(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
 void RefreshControl(PrinterContext*, PageRecord*, ControlRecord*) {}
 uint16_t FindOptionHint(const ControlRecord*, uint16_t) { return 0; }
+void ReadPresetListEntry(PrinterContext*, ControlRecord*, int, int, WCHAR* buffer, size_t capacity) {
+    if (buffer && capacity) buffer[0] = 0;
+}
 void InitControlBindings(PrinterContext*) {}
 void RefreshLayoutTypeLists(PrinterContext*) {}
 void RefreshPresetLists(PrinterContext*) {}

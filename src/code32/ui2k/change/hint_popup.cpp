@@ -5,6 +5,7 @@
 
 #include "common/context/printer_context.h"
 #include "common/model_tables/page_table.h"
+#include "common/model_tables/small_tables.h"
 #include "common/resources/resource_dlls.h"
 #include "platform/commctrl.h"
 #include "platform/user32.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr uint16_t kComboKind = 43;
 constexpr uint16_t kPictureComboKind = 48;
+constexpr uint16_t kPresetIconListKind = 50;
+constexpr int kPresetCommentPart = 2;
 constexpr UINT kHintDelayMs = 1000;
 constexpr size_t kHintChars = 1025;
 constexpr LONG kPaddingX = 8;
@@ -48,13 +51,59 @@ void DestroyHint(PageLayerState& layer, HWND pageWindow) {
     if (!timerPending && pageWindow) PostMessageW(pageWindow, WM_PAINT, 0, 0);
 }
 
-// The hint text of the control: its own hint string, else for a combo entry the entry's option
-// hint or its text. False when the control has none.
-bool ReadHintText(PrinterContext* context, const ControlRecord& control, HWND window, int entry, WCHAR* text) {
+const OwnerDrawItemSize* FindItemSize(uint16_t controlId) {
+    for (const OwnerDrawItemSize* row = GetOwnerDrawItemSizeTable(); row && row->controlId != 0; ++row) {
+        if (row->controlId == controlId) return row;
+    }
+    return nullptr;
+}
+
+// The comment of the preset entry under the anchor (page client coordinates) of a preset icon
+// list, with each backslash-n made a line break; the anchor moves to the entry's centre.
+void ReadPresetEntryHint(PrinterContext* context, ControlRecord& control, HWND window, HWND pageWindow,
+                         POINT& anchor, WCHAR* text) {
+    const OwnerDrawItemSize* item = FindItemSize(control.controlId);
+    if (!item || item->width <= 0 || item->height <= 0) return;
+    RECT bounds{};
+    GetWindowRect(window, &bounds);
+    POINT origin{bounds.left, bounds.top};
+    ScreenToClient(pageWindow, &origin);
+    if (anchor.x < origin.x || anchor.y < origin.y || anchor.y - origin.y >= item->height) return;
+    const LRESULT top = SendMessageW(window, LB_GETTOPINDEX, 0, 0);
+    const LRESULT column = (anchor.x - origin.x) / item->width;
+    if (top < 0 || top + column >= SendMessageW(window, LB_GETCOUNT, 0, 0)) return;
+    anchor = {origin.x + static_cast<LONG>(column) * item->width + item->width / 2, origin.y + item->height / 2};
+
+    WCHAR comment[kHintChars] = {};
+    PushDevMode(context);
+    ReadPresetListEntry(context, &control, static_cast<int>(top + column), kPresetCommentPart, comment, kHintChars);
+    PopDevMode(context, true);
+    size_t out = 0;
+    for (size_t at = 0; comment[at] && out + 2 < kHintChars; ++at) {
+        if (comment[at] == u'\\' && comment[at + 1] == u'n') {
+            text[out++] = u'\r';
+            text[out++] = u'\n';
+            ++at;
+        } else {
+            text[out++] = comment[at];
+        }
+    }
+    text[out] = 0;
+}
+
+// The hint text of the control: its own hint string; for a combo entry the entry's option hint
+// or its text; for a preset icon list the comment of the entry under the anchor. False when the
+// control has no hint (a preset icon list: an empty comment).
+bool ReadHintText(PrinterContext* context, ControlRecord& control, HWND window, HWND pageWindow, int entry,
+                  POINT& anchor, WCHAR* text) {
     text[0] = 0;
     if (control.hintId != 0) {
         LoadDriverString(context, control.hintId, text, kHintChars, ExpandValue::Yes);
         return true;
+    }
+    if (control.kind == kPresetIconListKind) {
+        ReadPresetEntryHint(context, control, window, pageWindow, anchor, text);
+        return text[0] != 0;
     }
     if (!IsComboKind(&control) || entry < 0) return false;
     const LRESULT data = SendMessageW(window, CB_GETITEMDATA, static_cast<WPARAM>(entry), 0);
@@ -64,8 +113,8 @@ bool ReadHintText(PrinterContext* context, const ControlRecord& control, HWND wi
         return true;
     }
     const LRESULT length = SendMessageW(window, CB_GETLBTEXTLEN, static_cast<WPARAM>(entry), 0);
-    if (length < 0 || static_cast<size_t>(length) >= kHintChars) return true;
-    SendMessageW(window, CB_GETLBTEXT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(text));
+    if (length >= 0 && static_cast<size_t>(length) < kHintChars)
+        SendMessageW(window, CB_GETLBTEXT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(text));
     return true;
 }
 
@@ -109,9 +158,9 @@ void ShowHintPopup(PrinterContext* context, ControlRecord* control, HWND pageWin
     if (!control || !window) return;
 
     WCHAR text[kHintChars];
-    if (!ReadHintText(context, *control, window, IsComboKind(control) ? key : -1, text)) return;
-    const SIZE size = MeasureHintText(text);
     POINT anchor{x, y};
+    if (!ReadHintText(context, *control, window, pageWindow, IsComboKind(control) ? key : -1, anchor, text)) return;
+    const SIZE size = MeasureHintText(text);
     ClientToScreen(pageWindow, &anchor);
     const POINT at = PlaceHint(anchor, size, HintWorkArea());
     layer.hintWindow = CreateWindowExW(0, u"STATIC", text, WS_POPUP | WS_BORDER, at.x, at.y, size.cx + kPaddingX,
