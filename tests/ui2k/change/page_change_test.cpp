@@ -166,6 +166,21 @@ TEST_F(PageChange, AnOkCancelAlertKeepsTheChangeOnlyOnOk) {
     }
 }
 
+TEST_F(PageChange, AButtonsAlertCheckAnswersTheBoxOnlyWhenARuleFires) {
+    PageRecord* layout = OpenPage(kLayoutPage);
+    PageRecord* paper = FindPage(context_, kPaperPage);
+    ASSERT_TRUE(layout && paper);
+    const ImageRecord duplex = GetControlImageItem(context_, Control(layout, kDuplexCheck));
+    Set(layout, kDuplexCheck, 1);
+    Set(paper, kPaperSizeCombo, OptionValue("IDS_PAPERSIZE_A4"));
+    EXPECT_EQ(CheckItemAlert(context_, layout, duplex), 0);
+    EXPECT_TRUE(machine::RecordedMessageBoxes().empty());
+    Set(paper, kPaperSizeCombo, OptionValue("IDS_PAPERSIZE_B5"));
+    machine::ScriptMessageBoxAnswers({IDCANCEL});
+    EXPECT_EQ(CheckItemAlert(context_, layout, duplex), IDCANCEL);
+    EXPECT_EQ(machine::RecordedMessageBoxes().size(), 1u);
+}
+
 TEST_F(PageChange, AQuestionAlertRefusesTheChangeWhateverTheAnswer) {
     PageRecord* setup = OpenPage(kSetupPage);
     ASSERT_NE(setup, nullptr);

@@ -46,7 +46,7 @@ int ShowRuleMessage(PrinterContext* context, ImageRecord alert, HWND window) {
         LoadDriverString(context, message->captionStringId, caption, kCaptionChars, ExpandValue::No);
     const WCHAR* shownCaption = caption[0] ? caption : context->workArea->printerName;
     WCHAR text[kMessageChars] = {};
-    LoadDriverString(context, message->stringId, text, kMessageChars, ExpandValue::Yes);
+    LoadDriverString(context, message->stringId, text, kMessageChars, ExpandValue::No);
     if (window) PostMessageW(window, WM_PAINT, 0, 0);
     return MessageBoxW(window, text, shownCaption, AlertButtons(alert) | AlertIcon(alert));
 }
