@@ -40,6 +40,7 @@ constexpr DWORD kKnownFlags = DONT_RESOLVE_DLL_REFERENCES | LOAD_WITH_ALTERED_SE
 // one dlopen reference.
 struct CodeModule {
     std::u16string windowsPath;
+    struct stat file {};  // the file it was loaded from
     DWORD loads = 0;
 };
 
@@ -98,7 +99,22 @@ bool HasElfMagic(const std::string& host) {
     return in.read(magic, sizeof(magic)) && std::memcmp(magic, "\x7f" "ELF", 4) == 0;
 }
 
-HMODULE LoadCodeModule(const std::u16string& windowsPath, const std::string& host) {
+// Whether a code module was loaded from this very file, unchanged since (a further load needs no
+// look inside it).
+bool IsLoadedCodeFile(const struct stat& info) {
+    ModuleTable& table = Modules();
+    std::lock_guard<std::mutex> guard(table.lock);
+    for (const auto& [handle, module] : table.modules) {
+        const struct stat& file = module.file;
+        if (file.st_dev == info.st_dev && file.st_ino == info.st_ino && file.st_size == info.st_size &&
+            file.st_mtim.tv_sec == info.st_mtim.tv_sec && file.st_mtim.tv_nsec == info.st_mtim.tv_nsec) {
+            return true;
+        }
+    }
+    return false;
+}
+
+HMODULE LoadCodeModule(const std::u16string& windowsPath, const std::string& host, const struct stat& info) {
     LibraryReference library(dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL));
     if (!library.Get()) {
         // A file that is an ELF object but cannot be loaded lacks a library it needs.
@@ -108,7 +124,10 @@ HMODULE LoadCodeModule(const std::u16string& windowsPath, const std::string& hos
     ModuleTable& table = Modules();
     std::lock_guard<std::mutex> guard(table.lock);
     CodeModule& module = table.modules[library.Get()];
-    if (module.loads == 0) module.windowsPath = windowsPath;
+    if (module.loads == 0) {
+        module.windowsPath = windowsPath;
+        module.file = info;
+    }
     ++module.loads;
     return AsModule(library.Release());
 }
@@ -174,9 +193,13 @@ HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags) {
     // the resolver found.
     ResolvedPath resolved;
     const DWORD error = ResolvePath(path, resolved, FinalLink::Follow);
+    const bool regular = error == ERROR_SUCCESS && resolved.exists && S_ISREG(resolved.info.st_mode);
+    if (!dataFile && regular && IsLoadedCodeFile(resolved.info)) {
+        return LoadCodeModule(resolved.windows, HostPathOf(resolved), resolved.info);
+    }
     UniqueFd file;
     struct stat info {};
-    if (error == ERROR_SUCCESS && resolved.exists && S_ISREG(resolved.info.st_mode)) {
+    if (regular) {
         file = UniqueFd(::openat(resolved.Folder(), resolved.Name(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     }
     if (!file.Valid() || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -188,7 +211,7 @@ HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags) {
     // The package's PE files are resource-only DLLs: loading one plainly maps its resources, as
     // Windows does for an image without code to run.
     if (dataFile || IsPortableExecutable(file.Get())) return LoadDataFileModule(opened);
-    return LoadCodeModule(resolved.windows, HostPathOf(resolved));
+    return LoadCodeModule(resolved.windows, HostPathOf(resolved), info);
 }
 
 // FALSE with ERROR_PROC_NOT_FOUND when the module does not export the name (ordinals are not
