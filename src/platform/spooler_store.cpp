@@ -141,10 +141,12 @@ PrinterDriverLoad LoadPrinterDriver(std::u16string_view printerName, std::u16str
                                     DriverRecord& driver) {
     PrinterDriverLoad result = PrinterDriverLoad::NoPrinter;
     ReadMachine([&](const Key& machine) {
-        PrinterRecord printer;
-        if (!PrinterFrom(machine, printerName, printer)) return false;
-        result = DriverFrom(machine, environment, printer.driverName, driver) ? PrinterDriverLoad::Loaded
-                                                                             : PrinterDriverLoad::NoDriver;
+        // Only the printer's driver name is needed, not its whole record.
+        const Key* printer = printerName.empty() ? nullptr : KeyAt(machine, PrinterKeyPath(printerName));
+        if (!printer) return false;
+        result = DriverFrom(machine, environment, StringOf(*printer, u"Printer Driver"), driver)
+                     ? PrinterDriverLoad::Loaded
+                     : PrinterDriverLoad::NoDriver;
         return true;
     });
     return result;

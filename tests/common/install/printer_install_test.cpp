@@ -226,6 +226,8 @@ TEST_F(PrinterInstall, MigrationCopiesTheMachineListsAndKeepsWhatItCannotReplace
 }
 
 TEST_F(PrinterInstall, InstallUpgradeAndRenameKeepEveryStore) {
+    // A model without a default bundle, whose presets would take the place of the renamed lists.
+    SetKey(GetModelIniPath(context_), GetLanguageSection(context_), u"DefaultTst", nullptr);
     WriteInstallIni("SetUserID=first1\r\n");
     EXPECT_TRUE(InstallPrinterSettings(printer_, nullptr, kInstallFull));
     EXPECT_EQ(InstallKey(u"SetUserID"), "<absent>");

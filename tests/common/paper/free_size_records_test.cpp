@@ -121,6 +121,8 @@ TEST_F(FreeSizeRecords, ModelEntriesOrA4Portrait) {
     ASSERT_TRUE(WritePrivateProfileStringW(section, u"wdmFreeSizeLength", u"6000", modelIni));
     ASSERT_TRUE(WritePrivateProfileStringW(section, u"wdmFreeSizeTray", u"2", modelIni));
     ASSERT_TRUE(WritePrivateProfileStringW(section, u"wdmFreeSizeOrient", u"3", modelIni));
+    // The model has no entry 3.
+    ASSERT_TRUE(WritePrivateProfileStringW(MakeFreeSizeSection(context_, 3, section), nullptr, nullptr, modelIni));
     LoadModelFreeSizeRecords(context_);
     EXPECT_EQ(Record(0).width, 5000);
     EXPECT_EQ(Record(0).length, 6000);

@@ -51,7 +51,8 @@ TEST_F(UserListEntries, DeletingAStampLowersTheCount) {
 
 TEST_F(UserListEntries, ModelCountsComeFromTheModelIni) {
     const WCHAR* modelIni = GetModelIniPath(context_);
-    EXPECT_EQ(GetModelFreeSizeCount(context_), 0);
+    WriteCount(kFreeSizeCountKey, nullptr, modelIni);
+    EXPECT_EQ(GetModelFreeSizeCount(context_), 0) << "a model without the count has no defaults";
     WriteCount(kFreeSizeCountKey, u"10", modelIni);
     WriteCount(kStampCountKey, u"5", modelIni);
     EXPECT_EQ(GetModelFreeSizeCount(context_), 10);

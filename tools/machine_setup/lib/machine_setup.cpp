@@ -9,6 +9,7 @@
 
 #include "machine_folder.h"
 #include "package_sources.h"
+#include "printer_initialize.h"
 #include "platform/machine_control.h"
 #include "platform/wide_string.h"
 #include "platform/win32.h"
@@ -42,6 +43,7 @@ constexpr PackageFile kBuiltFiles[] = {
     {Source::Libraries, "libtv22j150.so", u"TV22J150.dll"},
     {Source::Libraries, "libzorjc32.so", u"ZORJC32.DLL"},
     {Source::Libraries, "libtvk7j123.so", u"TVK7J123.DLL"},
+    {Source::Libraries, "tvexpand", u"TVK7XPND.EXE"},
     {Source::PackageFiles, "TVK7K1us.DLL", u"TVK7K1us.DLL"},
     {Source::PackageFiles, "TVK7K1jp.DLL", u"TVK7K1jp.DLL"},
     {Source::PackageFiles, "TVK7C1XX.DLL", u"TVK7C1XX.DLL"},
@@ -141,7 +143,10 @@ bool PrinterExists(const char16_t* name) {
 
 bool SetUpSampleMachine(const std::string& hostPath, std::string& report) {
     report.clear();
-    return PrepareMachineFolder(hostPath, report) && InstallSamplePrinter(report);
+    if (!PrepareMachineFolder(hostPath, report)) return false;
+    const bool newPrinter = !PrinterExists(kSamplePrinterName);
+    // A new printer is initialised by its driver, as the spooler does after adding it.
+    return InstallSamplePrinter(report) && (!newPrinter || InitializePrinter(kSamplePrinterName, report));
 }
 
 bool InstallSamplePrinter(std::string& report) {

@@ -8,12 +8,13 @@
 #include "common/files/file_ops.h"
 #include "common/files/settings_folders.h"
 #include "common/ini/ini_access.h"
+#include "common/scenario/scenario_header.h"
 #include "platform/win32.h"
 
 namespace tavl {
 namespace {
 
-constexpr WCHAR kPackageSection[] = u"ScenarioInstallData";
+
 
 std::u16string FolderOf(const std::u16string& path) {
     const size_t slash = path.rfind(u'\\');
@@ -52,7 +53,7 @@ int DeleteScenarioPackage(const WCHAR* chosenPath) {
     WCHAR list[kPathChars] = {};
     if (!chosenPath || !ReplaceFileExtension(list, chosenPath, u"lst") || !FileExists(list)) return 1;
     WCHAR bundle[kPathChars] = {};
-    ReadIniString(kPackageSection, u"DefaultTst", u"", bundle, kPathChars, list);
+    ReadIniString(kScenarioSection, u"DefaultTst", u"", bundle, kPathChars, list);
     if (IsInPackageFolder(bundle)) DeleteFolderFiles(bundle);
     DeleteFileForced(list);
     return 1;

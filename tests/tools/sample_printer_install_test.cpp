@@ -1,0 +1,90 @@
+// The machine setup installs the sample printer as a real install does: the driver initialises the
+// new printer, which then has the model's default presets, quality, custom sizes and stamps, and
+// the package's expander program has run in the driver folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "machine_setup.h"
+#include "platform/kernel32.h"
+#include "platform/wide_string.h"
+#include "support/test_machine.h"
+
+namespace tavl {
+namespace {
+
+constexpr char16_t kSettingsIni[] = u"C:\\_tavl\\TVK7K170.ini";
+constexpr char16_t kDriverFolder[] = u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\";
+
+std::u16string Value(const char16_t* section, const char16_t* key) {
+    WCHAR value[300] = {};
+    GetPrivateProfileStringW(section, key, u"", value, 300, kSettingsIni);
+    return value;
+}
+
+TEST(SamplePrinterInstall, TheNewPrinterHasTheModelDefaults) {
+    test::TestMachine machine;
+    std::string report;
+    ASSERT_TRUE(setup::SetUpSampleMachine(machine.Root(), report)) << report;
+    EXPECT_NE(report.find("initialized: TAVL Office 5000"), std::string::npos) << report;
+
+    const char16_t* printer = setup::kSamplePrinterName;
+    struct Expected {
+        const char16_t* section;
+        const char16_t* key;
+        const char16_t* value;
+    };
+    const Expected values[] = {
+        {printer, u"Count", u"2"},
+        {printer, u"PresetList0Name", u"Standard"},
+        {printer, u"PresetList1Name", u"Landscape"},
+        {printer, u"PresetList1", u"C:\\_tavl\\TVK7K1P2.tsr"},
+        {printer, u"QualityCount", u"1"},
+        {printer, u"QualityList0Name", u"Bright"},
+        {u"us", u"FreeSizeCount", u"10"},
+        {u"FreeSize0us", u"wdmFreeSizeName", u"Postcard 4x6"},
+        {u"FreeSize9us", u"wdmFreeSizeLength", u"9600"},
+        {u"us", u"StampCount", u"2"},
+        {u"Stamp0us", u"wdmWmChar", u"CONFIDENTIAL"},
+        {u"Stamp1us", u"wdmWmCharName", u"Draft"},
+    };
+    for (const Expected& e : values) {
+        EXPECT_EQ(Value(e.section, e.key), e.value) << Utf8FromWide(e.section) << " " << Utf8FromWide(e.key);
+    }
+    // The listed preset files were put in place in the settings folder with their settings.
+    WCHAR orientation[8] = {};
+    GetPrivateProfileStringW(u"us", u"dmOrientation", u"", orientation, 8, u"C:\\_tavl\\TVK7K1P2.tsd");
+    EXPECT_EQ(std::u16string(orientation), u"2");
+    // The expander unpacked the package's packed file.
+    const std::string unpacked = machine.ReadHostFile(std::u16string(kDriverFolder) + u"TVK7K1RD.TXT");
+    EXPECT_EQ(unpacked.rfind("TAVL Office 5000 driver package", 0), 0u) << unpacked;
+}
+
+// The expander unpacks only into its own folder: a packed file naming any other place is skipped.
+TEST(SamplePrinterInstall, TheExpanderWritesOnlyBareNamesInItsFolder) {
+    test::TestMachine machine;
+    const std::filesystem::path folder = std::filesystem::path(machine.Root()) / "package";
+    std::filesystem::create_directories(folder / "inner");
+    const struct {
+        const char* packed;
+        const char* name;
+    } cases[] = {{"good.tx_", "good.txt"}, {"up.tx_", "../escaped.txt"}, {"deep.tx_", "inner/deep.txt"},
+                 {"root.tx_", "/tmp/tavl-expander-root.txt"}, {"plain.tx_", ""}};
+    for (const auto& c : cases) {
+        std::ofstream(folder / c.packed, std::ios::binary) << "TAVL-PACKED " << c.name << "\r\ncontent\n";
+    }
+    const std::string command = "cd '" + folder.string() + "' && '" + std::string(TAVL_BINARY_DIR) + "/tvexpand'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream good(folder / "good.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(good), std::istreambuf_iterator<char>()), "content\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(machine.Root()) / "escaped.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "inner" / "deep.txt"));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/tavl-expander-root.txt"));
+}
+
+}  // namespace
+}  // namespace tavl
