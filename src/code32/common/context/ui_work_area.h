@@ -13,8 +13,6 @@ constexpr size_t kWorkTextChars = 1025;
 struct UiWorkArea {
     HDC paintDc = nullptr;         // the device context of the paint in progress, null otherwise
     COLORREF keyFillColour = 0;    // the colour the picture layer fills a picture's key colour with
-    HBRUSH greyedBrush = nullptr;  // solid COLOR_BTNFACE brush of greyed lists
-    HBRUSH whiteBrush = nullptr;   // solid white brush
     WCHAR workText[kWorkTextChars] = {};  // texts loaded for a message or a drawn row
 };
 

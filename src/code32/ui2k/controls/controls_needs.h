@@ -1,10 +1,12 @@
 // Operations of other areas that the control kinds call. Those not built yet are declared here, with
-// neutral stand-ins in controls_needs_pending.cpp (see docs/placeholders.md).
+// neutral stand-ins in controls_needs_pending.cpp (see docs/placeholders.md); the rest come with the
+// headers included.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/user32.h"
+#include "ui2k/change/page_change.h"
 #include "platform/wingdi.h"
 
 namespace tavl {
@@ -13,17 +15,6 @@ struct PrinterContext;
 struct PageRecord;
 struct ControlRecord;
 struct ImageItem;
-
-// ---- Change path, page layout and hints ---------------------------------------------------------
-// Stores the option value (write 1) and runs the item's value rules, alerts and action list; 1 when
-// the user refused an alert (the previous value is written back), else 0.
-int ApplyControlChange(PrinterContext* context, PageRecord* page, ControlRecord* control, LONG_PTR value,
-                       int write);
-int ChangeControlValue(PrinterContext* context, PageRecord* page, ControlRecord* control, LONG_PTR value);
-// Runs the item's action list with the refresh code; 1 when an action opened a sub-dialog.
-int RunControlActions(PrinterContext* context, PageRecord* page, const ImageItem* item, int refreshCode);
-void LayoutPage(PrinterContext* context, PageRecord* page, int full);
-void ShowHintPopup(PrinterContext* context, ControlRecord* control, HWND pageWindow, int x, int y, int index);
 
 // ---- Shared control window procedure and the other kinds' handlers ---------------------------
 LRESULT ControlSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

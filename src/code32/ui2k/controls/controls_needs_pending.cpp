@@ -8,18 +8,6 @@
 
 namespace tavl {
 
-// The change path without rules, alerts or actions: the value is stored and nothing is refused.
-int ApplyControlChange(PrinterContext* context, PageRecord*, ControlRecord* control, LONG_PTR value, int write) {
-    if (write) SetControlOptionValue(context, control, value);
-    return 0;
-}
-int ChangeControlValue(PrinterContext* context, PageRecord* page, ControlRecord* control, LONG_PTR value) {
-    return ApplyControlChange(context, page, control, value, 1);
-}
-int RunControlActions(PrinterContext*, PageRecord*, const ImageItem*, int) { return 0; }
-void LayoutPage(PrinterContext*, PageRecord*, int) {}
-void ShowHintPopup(PrinterContext*, ControlRecord*, HWND, int, int, int) {}
-
 // Every message goes on to the control's own procedure.
 LRESULT ControlSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto* control = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(window, GWLP_USERDATA));

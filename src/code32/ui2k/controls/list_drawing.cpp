@@ -56,7 +56,7 @@ void DrawPictureInRect(PrinterContext* context, HDC dc, const RECT& rectangle, u
 
 int AnswerListColour(PrinterContext* context, const PageRecord* page, const ControlRecord& control, LPARAM lParam) {
     if (reinterpret_cast<HWND>(lParam) != control.window) return 0;
-    HBRUSH brush = IsGreyed(control) ? context->workArea->ui.greyedBrush
+    HBRUSH brush = IsGreyed(control) ? context->workArea->pageLayer.greyedBrush.Get()
                                      : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     if (page && page->window) SetWindowLongPtrW(page->window, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(brush));
     return 1;

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "common/availability/control_state.h"
 #include "common/context/printer_context.h"
 #include "common/model_tables/page_lookup.h"
 #include "common/model_tables/page_table.h"
@@ -55,7 +56,7 @@ void FallBackToFirstRow(PrinterContext* context, PageRecord* page, ControlRecord
     MessageBeep(0xFFFFFFFF);
     ApplyPreset(context, RowKey(control, 0).text);
     WriteItemOptionValue(context, control.setting, RowData(control, 0));
-    if (FallbackRunsActions(context)) RunControlActions(context, page, control.itemNode, control.changeClass);
+    if (FallbackRunsActions(context)) RunControlActions(context, page, GetControlImageItem(context, &control), control.changeClass);
     SelectRowOfValue(control, ReadItemOptionValue(context, control.setting), KeepWhenMissing::No);
 }
 
@@ -70,7 +71,7 @@ void ApplyRowPreset(PrinterContext* context, PageRecord* page, ControlRecord& co
         for (size_t i = 0; i < std::size(kPreviewKeptSettings); ++i)
             SetItemOptionValue(context, kPreviewKeptSettings[i], kept[i]);
     }
-    RunControlActions(context, page, control.itemNode, control.changeClass);
+    RunControlActions(context, page, GetControlImageItem(context, &control), control.changeClass);
 }
 
 void DrawPresetRow(PrinterContext* context, PageRecord* page, ControlRecord& control, const DRAWITEMSTRUCT& item) {

@@ -8,24 +8,13 @@
 #include "common/model_tables/page_table.h"
 #include "platform/user32.h"
 #include "ui2k/apply/sheet_apply.h"
+#include "ui2k/change/change_needs.h"
+#include "ui2k/change/page_change.h"
 #include "ui2k/controls/control_kinds.h"
 
 namespace tavl {
 
 struct PrinterContext;
-
-// Control binding, change path, page layout and hints; a deferred alert (message 0x8001) names
-// its alert in lParam.
-void InitPageControls(PrinterContext* context, PageRecord* page);
-void LayoutPage(PrinterContext* context, PageRecord* page, int full);
-void HideHintPopup(PrinterContext* context, ControlRecord* control, HWND pageWindow);
-void PaintHintPopup(PrinterContext* context);
-int ApplyControlChange(PrinterContext* context, PageRecord* page, ControlRecord* control, LONG_PTR value, int write);
-int RunControlActions(PrinterContext* context, PageRecord* page, ImageRecord item, int refreshCode);
-int ShowRuleMessage(PrinterContext* context, ImageRecord alert, HWND window);
-int HasChangedSettingItems(PrinterContext* context);
-int ClearItemChangeStates(PrinterContext* context);
-ImageRecord AlertFromMessageParam(const PrinterContext* context, LPARAM param);
 
 // Shared control window procedure: the owner-drawn item size of a control id ({width, height},
 // zero when none) and the page's control under a point in client coordinates.
@@ -35,7 +24,6 @@ ControlRecord* FindControlAtPoint(PrinterContext* context, PageRecord* page, POI
 // Control bindings and list refresh.
 void ResetForeignWindowProcs(PrinterContext* context, HWND window);
 void RefreshSourceTrayList(PrinterContext* context);
-void RefreshPresetLists(PrinterContext* context);
 void RefreshPaperSizeLists(PrinterContext* context);
 
 // Presets: the index of the preset of that name (the current one preferred), -1 when none; the

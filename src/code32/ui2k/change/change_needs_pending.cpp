@@ -1,0 +1,13 @@
+// Stand-ins for the operations of change_needs.h whose areas are not built yet (docs/placeholders.md).
+#include "ui2k/change/change_needs.h"
+
+namespace tavl {
+
+void InitControlBindings(PrinterContext*) {}
+void RefreshLayoutTypeLists(PrinterContext*) {}
+void RefreshPresetLists(PrinterContext*) {}
+LRESULT DisabledMarkerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace tavl
