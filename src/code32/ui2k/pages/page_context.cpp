@@ -3,6 +3,7 @@
 
 #include "common/availability/control_state.h"
 #include "common/rules/rules_items.h"
+#include "platform/window_geometry.h"
 #include "ui2k/pages/pages_needs.h"
 
 namespace tavl::ui {
@@ -17,6 +18,16 @@ void SetDialogResult(HWND window, LRESULT result) { SetWindowLongPtrW(window, DW
 void GetControlText(HWND page, int controlId, WCHAR* buffer, int capacity) {
     buffer[0] = 0;
     GetDlgItemTextW(page, controlId, buffer, capacity);
+}
+
+RECT ChildRectIn(HWND holder, HWND child) {
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    POINT topLeft{rect.left, rect.top};
+    POINT bottomRight{rect.right, rect.bottom};
+    ScreenToClient(holder, &topLeft);
+    ScreenToClient(holder, &bottomRight);
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
 int RunPageRules(const PageCall& call) {

@@ -19,6 +19,8 @@ PrinterContext* PageContextOf(HWND window);
 void SetDialogResult(HWND window, LRESULT result);
 // Text of a child control of the page, at most capacity - 1 characters.
 void GetControlText(HWND page, int controlId, WCHAR* buffer, int capacity);
+// A descendant window's rectangle in the client coordinates of the window holding it.
+RECT ChildRectIn(HWND holder, HWND child);
 
 // PSN_APPLY of a page; answers whether the message is finished (else the controls see it too).
 bool ApplyPageSettings(const PageCall& call);

@@ -20,30 +20,19 @@ std::vector<HWND> ChildrenOf(HWND window) {
     return children;
 }
 
-// The child's rectangle in the page's client coordinates.
-RECT ClientRectOf(HWND page, HWND child) {
-    RECT rect{};
-    GetWindowRect(child, &rect);
-    POINT topLeft{rect.left, rect.top};
-    POINT bottomRight{rect.right, rect.bottom};
-    ScreenToClient(page, &topLeft);
-    ScreenToClient(page, &bottomRight);
-    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-}
-
 void ScaleChildren(HWND page, const std::vector<HWND>& children) {
     RECT client{};
     GetClientRect(page, &client);
     const SIZE available{client.right - kSparePixels, client.bottom - kSparePixels};
     SIZE extent = available;
     for (HWND child : children) {
-        const RECT rect = ClientRectOf(page, child);
+        const RECT rect = ChildRectIn(page, child);
         extent.cx = std::max(extent.cx, rect.right);
         extent.cy = std::max(extent.cy, rect.bottom);
     }
     if (extent.cx <= available.cx && extent.cy <= available.cy) return;
     for (HWND child : children) {
-        const RECT rect = ClientRectOf(page, child);
+        const RECT rect = ChildRectIn(page, child);
         const int left = MulDiv(rect.left, available.cx, extent.cx);
         const int top = MulDiv(rect.top, available.cy, extent.cy);
         const int right = MulDiv(rect.right, available.cx, extent.cx);

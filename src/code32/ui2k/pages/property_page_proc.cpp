@@ -19,17 +19,6 @@ namespace {
 constexpr uint16_t kSaveAsPresetText = 372;
 constexpr uint16_t kSavePresetText = 373;
 
-// A button's rectangle in the sheet's client coordinates.
-RECT SheetRectOf(HWND sheet, HWND button) {
-    RECT rect{};
-    GetWindowRect(button, &rect);
-    POINT topLeft{rect.left, rect.top};
-    POINT bottomRight{rect.right, rect.bottom};
-    ScreenToClient(sheet, &topLeft);
-    ScreenToClient(sheet, &bottomRight);
-    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-}
-
 void SetButtonText(PrinterContext* context, HWND button, uint16_t stringId) {
     WCHAR text[kScratchTextChars] = {};
     LoadDriverString(context, stringId, text, kScratchTextChars, ExpandValue::Yes);
@@ -61,12 +50,12 @@ void AddExtraSheetButton(PrinterContext* context, HWND sheet) {
     HWND ok = GetDlgItem(sheet, IDOK);
     if (!(flags & (kChangeAddSaveButton | kChangeOkSavesNamed)) || !ok) return;
     // OK grows by a third to the left.
-    RECT okRect = SheetRectOf(sheet, ok);
+    RECT okRect = ChildRectIn(sheet, ok);
     const int width = (okRect.right - okRect.left) * 4 / 3;
     okRect.left = okRect.right - width;
     MoveWindow(ok, okRect.left, okRect.top, width, okRect.bottom - okRect.top, TRUE);
     HWND cancel = GetDlgItem(sheet, IDCANCEL);
-    const RECT cancelRect = cancel ? SheetRectOf(sheet, cancel) : okRect;
+    const RECT cancelRect = cancel ? ChildRectIn(sheet, cancel) : okRect;
     if ((flags & kChangeAddSaveButton) && (flags & kChangeOkSavesNamed)) {
         CreateSaveAsButton(context, sheet, ok, okRect, cancelRect);
         ClearChangeFlags(context, kChangeAddSaveButton);
