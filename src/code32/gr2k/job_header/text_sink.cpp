@@ -6,7 +6,7 @@
 namespace tavl::gr {
 
 void TextSink::Append(std::string_view text) {
-    if (buffer_ && counter_ < capacity_) {
+    if (buffer_ && counter_ < capacity_ && !text.empty()) {
         const size_t room = capacity_ - counter_;
         std::memcpy(buffer_ + counter_, text.data(), text.size() < room ? text.size() : room);
     }
