@@ -23,6 +23,7 @@
 #include "platform/winhelp.h"
 #include "platform/winhelp_control.h"
 #include "support/test_machine.h"
+#include "support/window_text.h"
 #include "ui2k/pages/page_dialog.h"
 #include "ui2k/pages/page_messages.h"
 #include "ui2k/sheets/property_sheets.h"
@@ -81,11 +82,7 @@ protected:
         LoadDriverString(context, id, text, kScratchTextChars, ExpandValue::Yes);
         return text;
     }
-    static std::u16string TextOf(HWND window) {
-        WCHAR text[128] = {};
-        GetWindowTextW(window, text, 128);
-        return text;
-    }
+    static std::u16string TextOf(HWND window) { return test::WindowText(window); }
 
     test::TestMachine machine_;
     HANDLE printer_ = nullptr;

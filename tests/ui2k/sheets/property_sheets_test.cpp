@@ -17,6 +17,7 @@
 #include "platform/window_picture_control.h"
 #include "support/png_reading.h"
 #include "support/test_machine.h"
+#include "support/window_text.h"
 #include "ui2k/sheets/property_sheets.h"
 
 namespace tavl {
@@ -50,11 +51,7 @@ protected:
     static int TabCount(HWND sheet) {
         return static_cast<int>(SendMessageW(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), TCM_GETITEMCOUNT, 0, 0));
     }
-    static std::u16string TextOf(HWND window) {
-        WCHAR text[128] = {};
-        GetWindowTextW(window, text, 128);
-        return text;
-    }
+    static std::u16string TextOf(HWND window) { return test::WindowText(window); }
 
     test::TestMachine machine_;
     HANDLE printer_ = nullptr;

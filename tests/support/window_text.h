@@ -1,0 +1,16 @@
+// The text of a window of the headless window system, as a test compares it.
+#pragma once
+
+#include <string>
+
+#include "platform/user32.h"
+
+namespace tavl::test {
+
+inline std::u16string WindowText(HWND window) {
+    WCHAR text[128] = {};
+    GetWindowTextW(window, text, 128);
+    return text;
+}
+
+}  // namespace tavl::test
