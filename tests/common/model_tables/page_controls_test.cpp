@@ -221,35 +221,42 @@ TEST(PageControls, MainSettingsHaveControls) {
     }
 }
 
-// Reads the control ids of a DLGTEMPLATEEX, checking every offset against the resource's size.
+// What a DLGTEMPLATEEX holds that the list decides: its caption and each control's id and text.
+struct TemplateContents {
+    std::u16string caption;
+    std::vector<uint16_t> ids;
+    std::vector<std::u16string> texts;
+};
+
+// Reads a DLGTEMPLATEEX, checking every offset against the resource's size.
 class DialogTemplateReader {
 public:
     DialogTemplateReader(const BYTE* bytes, size_t size) : bytes_(bytes), size_(size) {}
 
-    std::optional<std::vector<uint16_t>> ReadControlIds() {
+    std::optional<TemplateContents> Read() {
         if (Word(0) != 1 || Word(2) != 0xFFFF) return std::nullopt;
         DWORD style = Dword(12);
         uint16_t count = Word(16);
         pos_ = 26;
         SkipNameOrOrdinal();  // menu
         SkipNameOrOrdinal();  // class
-        SkipString();         // title
-        if (style & 0x40) {   // DS_SETFONT: point size, weight, italic, charset, typeface
+        TemplateContents contents;
+        contents.caption = ReadString();
+        if (style & 0x40) {  // DS_SETFONT: point size, weight, italic, charset, typeface
             pos_ += 6;
-            SkipString();
+            ReadString();
         }
-        std::vector<uint16_t> ids;
         for (uint16_t i = 0; i < count && ok_; ++i) {
             pos_ = (pos_ + 3) & ~size_t{3};
             DWORD id = Dword(pos_ + 20);
             pos_ += 24;
             SkipNameOrOrdinal();  // class
-            SkipNameOrOrdinal();  // text
+            contents.texts.push_back(Word(pos_) == 0xFFFF ? (SkipNameOrOrdinal(), u"") : ReadString());
             pos_ += 2 + Word(pos_);
-            ids.push_back(static_cast<uint16_t>(id));
+            contents.ids.push_back(static_cast<uint16_t>(id));
         }
         if (!ok_ || pos_ > size_) return std::nullopt;
-        return ids;
+        return contents;
     }
 
 private:
@@ -261,15 +268,20 @@ private:
         return static_cast<uint16_t>(bytes_[at] | bytes_[at + 1] << 8);
     }
     DWORD Dword(size_t at) { return Word(at) | DWORD{Word(at + 2)} << 16; }
-    void SkipString() {
-        while (ok_ && Word(pos_) != 0) pos_ += 2;
+    std::u16string ReadString() {
+        std::u16string text;
+        while (ok_ && Word(pos_) != 0) {
+            text.push_back(static_cast<char16_t>(Word(pos_)));
+            pos_ += 2;
+        }
         pos_ += 2;
+        return text;
     }
     void SkipNameOrOrdinal() {
         if (Word(pos_) == 0xFFFF) {
             pos_ += 4;
         } else {
-            SkipString();
+            ReadString();
         }
     }
 
@@ -286,20 +298,52 @@ std::string ReadBuiltFile(const std::string& name) {
     return bytes.str();
 }
 
+std::u16string FromUtf8(const char* text) {
+    int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    std::u16string wide(length > 0 ? length - 1 : 0, u'\0');
+    if (length > 1) MultiByteToWideChar(CP_UTF8, 0, text, -1, reinterpret_cast<LPWSTR>(wide.data()), length);
+    return wide;
+}
+
+// The texts the list gives a page in each language: its caption, then its controls' texts in order.
+struct ListedTexts {
+    std::vector<std::u16string> english;
+    std::vector<std::u16string> japanese;
+};
+std::map<uint16_t, ListedTexts> ListedPageTexts() {
+    std::map<uint16_t, ListedTexts> pages;
+#define TEXT_ROW(key, name, id, kind, help, hint, message, link, change, flags, form, text, jptext, ...) \
+    texts.english.push_back(FromUtf8(text));                                                            \
+    texts.japanese.push_back(FromUtf8(jptext));
+#define TEXT_PAGE(page, name, count, form, caption, jpcaption, ...) \
+    {                                                              \
+        ListedTexts& texts = pages[page];                          \
+        texts.english.push_back(FromUtf8(caption));                \
+        texts.japanese.push_back(FromUtf8(jpcaption));             \
+        TAVL_CONTROLS_##name(TEXT_ROW)                             \
+    }
+    TAVL_PAGE_LIST(TEXT_PAGE)
+#undef TEXT_PAGE
+#undef TEXT_ROW
+    return pages;
+}
+
 // Each language DLL holds, in its own language, one template per page with exactly the page's
-// control ids in the page's order.
+// control ids in the page's order, its caption and control texts in that language.
 TEST(PageDialogTemplates, HoldExactlyTheControlsOfTheirPage) {
     struct Dll {
         const char* file;
         const char16_t* path;
         WORD language;
+        std::vector<std::u16string> ListedTexts::*texts;
     };
     const Dll dlls[] = {
-        {"TVK7K1us.DLL", u"C:\\TAVL\\TVK7K1us.DLL", 0x0409},
-        {"TVK7K1jp.DLL", u"C:\\TAVL\\TVK7K1jp.DLL", 0x0411},
+        {"TVK7K1us.DLL", u"C:\\TAVL\\TVK7K1us.DLL", 0x0409, &ListedTexts::english},
+        {"TVK7K1jp.DLL", u"C:\\TAVL\\TVK7K1jp.DLL", 0x0411, &ListedTexts::japanese},
     };
     test::TestMachine machine;
     const PageTable& pages = TemplatePages();
+    std::map<uint16_t, ListedTexts> listedTexts = ListedPageTexts();
     for (const Dll& dll : dlls) {
         SCOPED_TRACE(dll.file);
         ASSERT_TRUE(machine.WriteHostFile(dll.path, ReadBuiltFile(dll.file)));
@@ -312,11 +356,17 @@ TEST(PageDialogTemplates, HoldExactlyTheControlsOfTheirPage) {
             ASSERT_NE(found, nullptr);
             const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
             ASSERT_NE(bytes, nullptr);
-            std::optional<std::vector<uint16_t>> ids = DialogTemplateReader(bytes, SizeofResource(module, found)).ReadControlIds();
-            ASSERT_TRUE(ids.has_value()) << "not a well-formed DLGTEMPLATEEX";
-            std::vector<uint16_t> expected;
-            for (uint16_t c = 0; c < page.controlCount; ++c) expected.push_back(page.controls[c].controlId);
-            EXPECT_EQ(*ids, expected);
+            std::optional<TemplateContents> contents = DialogTemplateReader(bytes, SizeofResource(module, found)).Read();
+            ASSERT_TRUE(contents.has_value()) << "not a well-formed DLGTEMPLATEEX";
+            std::vector<uint16_t> expectedIds;
+            for (uint16_t c = 0; c < page.controlCount; ++c) expectedIds.push_back(page.controls[c].controlId);
+            EXPECT_EQ(contents->ids, expectedIds);
+            std::vector<std::u16string> texts{contents->caption};
+            texts.insert(texts.end(), contents->texts.begin(), contents->texts.end());
+            // The status dialog's template is its own script's, with texts the list does not give.
+            if (page.pageId != 4000) {
+                EXPECT_TRUE(texts == listedTexts[page.pageId].*dll.texts);
+            }
         }
         EXPECT_TRUE(FreeLibrary(module));
     }
