@@ -97,10 +97,10 @@ public:
         folders_.clear();
         names_.clear();
     }
-    // The current folder as an owned descriptor (a copy of the drives folder's for a drive root).
-    UniqueFd TakeCurrent() {
-        if (folders_.empty()) return UniqueFd(fcntl(drives_, F_DUPFD_CLOEXEC, 0));
-        return std::move(folders_.back());
+    // The current folder as a descriptor of its own (a copy of the drives folder's for a drive root).
+    SharedFd TakeCurrent() {
+        if (folders_.empty()) return std::make_shared<const UniqueFd>(fcntl(drives_, F_DUPFD_CLOEXEC, 0));
+        return std::make_shared<const UniqueFd>(std::move(folders_.back()));
     }
     // The host path of the current folder below the drives folder.
     std::string Joined() const {
@@ -209,23 +209,22 @@ DWORD WalkComponents(const DrivesFolder& drives, Walk& walk, std::deque<std::str
 // passing a link; false when the full walk must decide.
 bool ResolveFromRememberedFolder(const DrivesFolder& drives, const std::u16string& key, const std::string& last,
                                  FinalLink link, ResolvedPath& resolved) {
-    const std::optional<std::string> relative = RememberedFolder(key);
-    if (!relative) return false;
-    UniqueFd folder = OpenFolderBeneath(drives.fd.Get(), *relative);
-    if (!folder.Valid()) {
+    std::optional<RememberedFolder> folder = OpenRememberedFolder(drives, key);
+    if (!folder) return false;
+    std::string found;
+    struct stat info {};
+    const int error = MatchEntry(folder->fd->Get(), last, found, info);
+    if (error && error != ENOENT) return false;
+    if (!error && S_ISLNK(info.st_mode) && link == FinalLink::Follow) return false;
+    if (error && folder->kept && IsRemovedFolder(folder->fd->Get())) {
         ForgetFolder(key);
         return false;
     }
-    std::string found;
-    struct stat info {};
-    const int error = MatchEntry(folder.Get(), last, found, info);
-    if (error && error != ENOENT) return false;
-    if (!error && S_ISLNK(info.st_mode) && link == FinalLink::Follow) return false;
     resolved.exists = !error;
     resolved.name = error ? last : found;
     resolved.info = info;
-    resolved.relative = *relative + "/" + resolved.name;
-    resolved.folder = std::move(folder);
+    resolved.relative = folder->relative + "/" + resolved.name;
+    resolved.folder = std::move(folder->fd);
     return true;
 }
 
