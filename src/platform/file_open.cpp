@@ -98,6 +98,26 @@ DWORD CheckExistingAttributes(int fd, const struct stat& info, DWORD rights, con
     return 0;
 }
 
+// 0 when the file just opened and claimed (described by info) is still the entry of path: not
+// deleted and not renamed away since the path was resolved, else ERROR_FILE_NOT_FOUND, as an open
+// after the change would find. A deletion leaves no link; a rename changes the file's change time,
+// and only then is the name looked up again.
+DWORD CheckStillNamed(const ResolvedPath& path, const struct stat& info) {
+    if (info.st_nlink == 0) return ERROR_FILE_NOT_FOUND;
+    const auto sameFile = [&info](const struct stat& other) {
+        return other.st_dev == info.st_dev && other.st_ino == info.st_ino;
+    };
+    if (sameFile(path.info) && path.info.st_ctim.tv_sec == info.st_ctim.tv_sec &&
+        path.info.st_ctim.tv_nsec == info.st_ctim.tv_nsec) {
+        return 0;
+    }
+    struct stat named {};
+    if (fstatat(path.Folder(), path.Name(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(named)) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    return 0;
+}
+
 }  // namespace
 
 DWORD FileRightsFromAccess(DWORD access) {
@@ -149,10 +169,15 @@ DWORD OpenFileObject(const ResolvedPath& path, DWORD access, DWORD share, DWORD 
     // host never follows a link here and never waits on a special file (a FIFO opened for reading
     // would block); O_NONBLOCK changes nothing for regular files.
     bool writes = (rights & kRightWriteData) || mode->truncates == Truncates::Yes;
-    struct stat info {};
-    if (DWORD error = OpenRegularFile(path, writes ? O_RDWR : O_RDONLY, fd, info)) return error;
-    if (DWORD error = CheckExistingAttributes(fd.Get(), info, rights, *mode, creation, flags)) return error;
+    fd = UniqueFd(::openat(path.Folder(), path.Name(), (writes ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!fd.Valid()) return WindowsErrorFromErrno(errno);
     if (DWORD error = ClaimShareAccess(fd.Get(), uses, share)) return error;
+    // Described after the claim: a delete or rename that claimed before it is done by now.
+    struct stat info {};
+    if (fstat(fd.Get(), &info) != 0) return WindowsErrorFromErrno(errno);
+    if (!S_ISREG(info.st_mode)) return ERROR_ACCESS_DENIED;  // replaced since it was looked at
+    if (DWORD error = CheckStillNamed(path, info)) return error;
+    if (DWORD error = CheckExistingAttributes(fd.Get(), info, rights, *mode, creation, flags)) return error;
     if (mode->truncates == Truncates::Yes) {
         if (IsMappedElsewhere(fd.Get())) return kErrorUserMappedFile;
         if (ftruncate(fd.Get(), 0) != 0) return WindowsErrorFromErrno(errno);
