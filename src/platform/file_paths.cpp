@@ -33,18 +33,24 @@ constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // for tests and tools, which may name folders still to be made).
 enum class MissingFolders { Fail, Allow };
 
+// The host spelling of one Windows name; ERROR_INVALID_NAME for a name Windows refuses or one that
+// has no exact host spelling. Whether a name passes does not depend on its case.
+DWORD HostName(std::u16string_view name, std::string& host) {
+    if (HasInvalidNameCharacter(name) || IsDeviceName(name)) return ERROR_INVALID_NAME;
+    host = Utf8FromWide(name);
+    if (WideFromUtf8(host) != name) return ERROR_INVALID_NAME;  // a lone surrogate
+    return 0;
+}
+
 // The host components of a normalised Windows path: the drive letter's folder, then each name.
-// ERROR_INVALID_NAME for a name Windows refuses or one that has no exact host spelling.
 DWORD HostComponents(const std::u16string& windows, std::deque<std::string>& components) {
     components.push_back(std::string(1, static_cast<char>(WideToLower(windows[0]))));
     size_t start = 3;
     while (start < windows.size()) {
         size_t end = windows.find(u'\\', start);
         if (end == std::u16string::npos) end = windows.size();
-        const std::u16string_view name = std::u16string_view(windows).substr(start, end - start);
-        if (HasInvalidNameCharacter(name) || IsDeviceName(name)) return ERROR_INVALID_NAME;
-        std::string host = Utf8FromWide(name);
-        if (WideFromUtf8(host) != name) return ERROR_INVALID_NAME;  // a lone surrogate
+        std::string host;
+        if (DWORD error = HostName(std::u16string_view(windows).substr(start, end - start), host)) return error;
         components.push_back(std::move(host));
         start = end + 1;
     }
@@ -233,16 +239,20 @@ DWORD Resolve(LPCWSTR path, ResolvedPath& resolved, FinalLink link, MissingFolde
     resolved.windows = NormaliseWindowsPath(path);
     if (resolved.windows.empty()) return ERROR_PATH_NOT_FOUND;
     resolved.isDriveRoot = resolved.windows.size() == 3;
-    std::deque<std::string> components;
-    if (DWORD error = HostComponents(resolved.windows, components)) return error;
-
     const bool remembers = !resolved.isDriveRoot && missing == MissingFolders::Fail;
     const std::u16string key = remembers ? FoldedFolderKey(resolved.windows) : std::u16string();
     if (remembers) {
+        // The folder's names passed when it was remembered under the same fold, so only the last
+        // name needs its check here.
         const std::shared_ptr<const DrivesFolder> drives = CurrentDrives(false);
-        if (!drives) return ERROR_PATH_NOT_FOUND;
-        if (ResolveFromRememberedFolder(*drives, key, components.back(), link, resolved)) return 0;
+        const std::u16string_view lastName = std::u16string_view(resolved.windows).substr(resolved.windows.rfind(u'\\') + 1);
+        std::string last;
+        if (drives && HostName(lastName, last) == 0 && ResolveFromRememberedFolder(*drives, key, last, link, resolved)) {
+            return 0;
+        }
     }
+    std::deque<std::string> components;
+    if (DWORD error = HostComponents(resolved.windows, components)) return error;
     const std::shared_ptr<const DrivesFolder> drives = CurrentDrives(true);
     if (!drives) return ERROR_PATH_NOT_FOUND;
     Walk walk(drives->fd.Get());
