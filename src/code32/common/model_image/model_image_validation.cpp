@@ -207,9 +207,11 @@ private:
         if (at == 0) return true;
         if (!Fits(at, condition::kEntrySize)) return false;
         if (Known(at, kMarkCondition)) return true;
+        const uint64_t room = (b_.Size() - at) / condition::kEntrySize;  // entries that fit in the block
         uint32_t depth = 0;
+        uint64_t entries = 0;
         for (uint64_t entry = at;; entry += condition::kEntrySize) {
-            if (!Fits(entry, condition::kEntrySize) || !codeBudget_.Spend(condition::kEntrySize)) return false;
+            if (entries++ == room) return false;
             const uint16_t op = U16(entry + condition::kOp);
             const uint16_t arg = U16(entry + condition::kArg);
             if (op == condition::kOpPushSetting || op == condition::kOpPushConstant) {
@@ -228,6 +230,8 @@ private:
                 return false;
             }
         }
+        // One walk stays inside the block; the budget bounds the walks from all fresh offsets.
+        if (!codeBudget_.Spend(entries * condition::kEntrySize)) return false;
         Remember(at, kMarkCondition);
         return true;
     }
