@@ -128,6 +128,8 @@ TEST_F(ModelImageCacheTest, VersionOfAnOpenDescriptionMatchesTheWholeFile) {
         {"value across the first piece's end", comments + "*FileVersion: \"5.\n30\"\n"},
         {"last line without its newline", comments + "*FileVersion: 6.00"},
         {"none", comments + "*Judge 1: TPD_RADIOLIST_1\n"},
+        {"ending exactly at the first piece's end", std::string(4096 - 19, '\n') + "*FileVersion: 7.00\n"},
+        {"empty file", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

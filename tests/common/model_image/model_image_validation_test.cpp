@@ -32,6 +32,12 @@ public:
     }
     uint32_t Item(uint32_t id) const { return View().FindImageItem(id).Offset(); }
     uint32_t FirstExclusive() const { return View().FirstExclusive().Offset(); }
+    // The offset right behind the last exclusive record.
+    uint32_t ExclusivesEnd() const {
+        uint32_t at = FirstExclusive();
+        while (U32(at + exclusive::kNext) != 0) at = U32(at + exclusive::kNext);
+        return at + exclusive::kSize;
+    }
     uint32_t JobStart() const { return View().CommandBlock(CommandPoint::JobStart).Offset(); }
 
 private:
@@ -74,6 +80,7 @@ TEST_F(ModelImageValidationTest, RefusesEveryKindOfDamage) {
         {"value block past the end", [](DamagedImage& d) { d.Put32(d.Item(40) + item::kValueBlock, d.Size() - 8); }},
         {"value block for a kind without one", [](DamagedImage& d) { d.Put16(d.Item(40) + item::kKind, 0x40); }},
         {"item rules naming no exclusive record", [](DamagedImage& d) { d.Put32(d.Item(8) + item::kRules, d.FirstExclusive() + 4); }},
+        {"item rules past the last exclusive record", [](DamagedImage& d) { d.Put32(d.Item(8) + item::kRules, d.ExclusivesEnd()); }},
         {"option command past the end", [&](DamagedImage& d) {
              d.Put32(d.U32(d.Item(8) + item::kValueBlock) + option::kCommand, 0xFFFFFF00u); }},
         {"slot papers beyond the block", [](DamagedImage& d) {
@@ -173,6 +180,42 @@ TEST_F(ModelImageValidationTest, FontNamesAreScannedOncePerString) {
         image.Put32(header::kDeviceFontCount, kRecords);
         image.Put32(header::kDeviceFontTable, tableAt);
         EXPECT_EQ(ValidateModelImage(ConstBytes(image.Bytes().data(), image.Bytes().size())), !shifted);
+    }
+}
+
+// Many items of two list forms sharing one long option list are accepted: the list is checked once
+// per form. Items naming successive nodes of the list would need a walk each, and are refused
+// instead (a built image shares a value block only from its first node).
+TEST_F(ModelImageValidationTest, SharedOptionListsAreCheckedOncePerForm) {
+    constexpr uint32_t kOptions = 20000;
+    constexpr uint32_t kItems = 20000;
+    for (const bool intoTheMiddle : {false, true}) {
+        SCOPED_TRACE(intoTheMiddle ? "items name successive nodes" : "items share the first node");
+        DamagedImage image(pristine_);
+        // A list of page options (24 bytes each, without areas), which reads as plain options too.
+        const uint32_t listAt = image.Size();
+        std::vector<uint8_t> list(option::kPageSize * kOptions);
+        MutableBytes listBytes(list.data(), list.size());
+        for (uint32_t i = 0; i < kOptions; ++i) {
+            const uint32_t node = option::kPageSize * i;
+            listBytes.PutU32(node + option::kNext, i + 1 < kOptions ? listAt + node + option::kPageSize : 0);
+            listBytes.PutU16(node + option::kValueId, static_cast<uint16_t>(i + 1));
+        }
+        image.Append(list);
+        // Items without slots put in front of the item list, alternately PickPage and PickOne.
+        const uint32_t itemsAt = image.Size();
+        std::vector<uint8_t> items(item::kSize * kItems);
+        MutableBytes itemBytes(items.data(), items.size());
+        for (uint32_t i = 0; i < kItems; ++i) {
+            const uint32_t at = item::kSize * i;
+            itemBytes.PutU32(at + item::kNext, i + 1 < kItems ? itemsAt + at + item::kSize : image.U32(header::kFirstItem));
+            itemBytes.PutU16(at + item::kItemId, 2000);
+            itemBytes.PutU16(at + item::kKind, i % 2 ? kind::kPickOne : kind::kPickPage);
+            itemBytes.PutU32(at + item::kValueBlock, listAt + (intoTheMiddle ? option::kPageSize * (i % kOptions) : 0));
+        }
+        image.Append(items);
+        image.Put32(header::kFirstItem, itemsAt);
+        EXPECT_EQ(ValidateModelImage(ConstBytes(image.Bytes().data(), image.Bytes().size())), !intoTheMiddle);
     }
 }
 

@@ -75,8 +75,10 @@ bool FindFileVersionLine(DescriptionReader& reader, WCHAR version[16]) {
     return false;
 }
 
-// The first piece of the file read for its version; each further piece doubles what was read.
+// The first piece of the file read for its version; each further piece doubles what was read, up
+// to the last piece (2 GB, the most a DWORD read of the rest can ask for).
 constexpr DWORD kFirstVersionPiece = 4096;
+constexpr DWORD kLastVersionPiece = 0x80000000u;
 
 }  // namespace
 
@@ -87,18 +89,19 @@ int ReadDescriptionFileVersion(const WCHAR* path, WCHAR version[16]) {
 }
 
 void ReadOpenDescriptionFileVersion(HANDLE file, WCHAR version[16]) {
-    const DWORD size = GetFileSize(file, nullptr);
-    if (size == 0 || size == INVALID_FILE_SIZE) return;
     std::string bytes;
     try {
         // A line is ready only once its newline was read, so a FileVersion line found in a
-        // leading piece is the one the whole file gives; otherwise a larger piece is read.
-        for (DWORD piece = std::min(size, kFirstVersionPiece);; piece = piece > size / 2 ? size : 2 * piece) {
+        // leading piece is the one the whole file gives; otherwise a larger piece is read. A
+        // piece that comes back short was the rest of the file.
+        for (DWORD piece = kFirstVersionPiece;; piece *= 2) {
             const size_t have = bytes.size();
             bytes.resize(piece);
-            if (ReadFileExact(file, bytes.data() + have, static_cast<DWORD>(piece - have)) < 0) return;
+            DWORD done = 0;
+            if (!ReadFile(file, bytes.data() + have, static_cast<DWORD>(piece - have), &done, nullptr)) return;
+            bytes.resize(have + done);
             DescriptionReader reader(bytes.data(), bytes.size());
-            if (FindFileVersionLine(reader, version) || piece == size) return;
+            if (FindFileVersionLine(reader, version) || bytes.size() < piece || piece == kLastVersionPiece) return;
         }
     } catch (const std::bad_alloc&) {
     }

@@ -126,7 +126,8 @@ ModelImageBlock ReadFreshCache(const WCHAR* descriptionPath, WCHAR* version) {
     DWORD sizeHigh = 0;
     const DWORD size = GetFileSize(cache.Get(), &sizeHigh);
     if (size == INVALID_FILE_SIZE || sizeHigh != 0 || size <= header::kSize || size > kMaxImageSize) return nullptr;
-    ModelImageBlock block(static_cast<ModelImage*>(AllocMemory(size)));
+    // Not zero-filled: the read below fills every byte or the block is dropped.
+    ModelImageBlock block(static_cast<ModelImage*>(GlobalAlloc(GMEM_FIXED, size)));
     if (!block) return nullptr;
     auto* bytes = reinterpret_cast<uint8_t*>(block.get());
     // Read, not mapped: the block is a private copy that another process cannot change or cut

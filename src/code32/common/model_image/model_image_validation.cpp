@@ -1,11 +1,13 @@
 // Validation of an image block: every reference, count, tag, string and list checked in place.
 #include "common/model_image/model_image_validation.h"
 
+#include <cassert>
+#include <cstring>
 #include <map>
-#include <set>
-#include <vector>
+#include <memory>
+#include <new>
 
-#include "common/model_image/offset_set.h"
+#include "common/model_image/offset_table.h"
 
 namespace tavl {
 namespace {
@@ -13,19 +15,19 @@ namespace {
 using namespace image;
 
 // Command blocks nest through their nodes; deeper nesting than this is refused, so a reader may walk
-// nested blocks recursively. A block that contains itself is refused as well.
+// nested blocks recursively. A block that contains itself nests without end and is refused too.
 constexpr int kMaxCommandNesting = 64;
 
 enum class Link { Plain, Tagged };
 
-// Work bounded by the block's size. In an image the builder wrote, every string, condition code
-// and string array that a check walks from a new offset occupies bytes of its own, so the fresh
-// walks of one kind cover at most the block once; a block that needs more (records pointing into
-// the middle of one long string, code or array, over and over) is refused, which keeps the check
-// linear in the file. Walks from an offset checked before are answered from memory.
+// Work bounded by the block's size. In an image the builder wrote, every string, code, array and
+// list node that a check walks afresh occupies bytes of its own, so the fresh walks of one kind
+// cover at most the block once; a block that needs more (records pointing into the middle of one
+// long string, or lists joining one long tail, over and over, or a list that runs in a circle) is
+// refused, which keeps the check linear in the file.
 class ScanBudget {
 public:
-    explicit ScanBudget(uint64_t bytes) : left_(bytes) {}
+    explicit ScanBudget(uint64_t bytes = 0) : left_(bytes) {}
     bool Spend(uint64_t bytes) {
         if (bytes > left_) return false;
         left_ -= bytes;
@@ -36,12 +38,60 @@ private:
     uint64_t left_;
 };
 
+// What the check remembers at an offset: the forms of record found sound there. A string, a
+// condition code or the first node of a rule list has one form (the low three bits); an option list
+// may be read in several forms by the items that share it (one bit per form above them). Only what
+// several records may name is remembered, at its first byte, so it is checked once.
+enum Mark : uint8_t {
+    kMarkText = 1,
+    kMarkCondition,
+    kMarkOptionRules,
+    kMarkAlerts,
+    kMarkAlertActions,
+    kMarkActionRules,
+    kMarkActionSets,
+};
+constexpr uint8_t kSingleFormMask = 0x07;
+
+// The list walks, each with a budget of its own.
+enum Walk {
+    kWalkItems,
+    kWalkExclusives,
+    kWalkOptionRules,
+    kWalkAlerts,
+    kWalkAlertActions,
+    kWalkActionRules,
+    kWalkActionSets,
+    kWalkPageAreas,
+    kWalkCommandNodes,
+    kWalkShortOptions,
+    kWalkPageOptions,
+    kWalkSlotOptions,
+    kWalkFontOptions,
+    kWalkCount,
+};
+
+// The option list forms: node size, mark and walk of each value-block kind that holds a list.
+struct OptionForm {
+    uint16_t blockKind;
+    uint32_t nodeSize;
+    uint8_t mark;
+    Walk walk;
+};
+constexpr OptionForm kOptionForms[] = {
+    {kind::kPickOne, option::kSize, 0x10, kWalkShortOptions},
+    {kind::kPickMany, option::kSize, 0x10, kWalkShortOptions},
+    {kind::kPickPage, option::kPageSize, 0x20, kWalkPageOptions},
+    {kind::kPickSlot, option::kSlotSize, 0x40, kWalkSlotOptions},
+    {kind::kFontTable, option::kFontSize, 0x80, kWalkFontOptions},
+};
+
 class ImageValidator {
 public:
     explicit ImageValidator(ConstBytes bytes)
-        : b_(bytes), textBudget_(bytes.Size()), codeBudget_(bytes.Size()), arrayBudget_(bytes.Size()) {}
-
-    bool Run() { return !FirstFault(); }
+        : b_(bytes), textBudget_(bytes.Size()), codeBudget_(bytes.Size()), arrayBudget_(bytes.Size()) {
+        for (ScanBudget& walk : walkBudgets_) walk = ScanBudget(bytes.Size());
+    }
 
     // The part of the image that fails the check, in the order checked; null when the image is sound.
     const char* FirstFault() {
@@ -50,6 +100,8 @@ public:
         if (b_.U16(header::kFileVersion + 2 * (header::kFileVersionChars - 1)) != 0) {
             return "FileVersion does not end inside its field";
         }
+        marks_.reset(new (std::nothrow) uint8_t[b_.Size()]());
+        if (!marks_) return "no memory for the check";
         if (!WideText(b_.U32(header::kUiResDllName)) || !WideText(b_.U32(header::kExcDepDllName))) {
             return "a DLL name is outside the block or has no end";
         }
@@ -69,18 +121,39 @@ private:
     bool Fits(uint64_t offset, uint64_t size) const {
         return offset >= header::kSize && b_.Contains(offset, size);
     }
-    uint32_t U32(uint64_t offset) const { return b_.U32(offset); }
-    uint16_t U16(uint64_t offset) const { return b_.U16(offset); }
+    // Fields of the header and of records already found to fit: read without a second bounds check.
+    uint32_t U32(uint64_t offset) const {
+        assert(b_.Contains(offset, 4));
+        const uint8_t* p = b_.Data() + offset;
+        return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+    }
+    uint16_t U16(uint64_t offset) const {
+        assert(b_.Contains(offset, 2));
+        const uint8_t* p = b_.Data() + offset;
+        return static_cast<uint16_t>(p[0] | p[1] << 8);
+    }
+
+    // Whether a record of the form was found sound at offset (an offset inside the block).
+    bool Known(uint32_t offset, uint8_t mark) const {
+        const uint8_t marks = marks_[offset];
+        return (mark & kSingleFormMask) ? (marks & kSingleFormMask) == mark : (marks & mark) != 0;
+    }
+    // Remembers a sound record. An offset found sound in another single form keeps that one (a
+    // built image never has two there); a second form is then checked again at each reference.
+    void Remember(uint32_t offset, uint8_t mark) {
+        uint8_t& marks = marks_[offset];
+        if (!(mark & kSingleFormMask) || !(marks & kSingleFormMask)) marks |= mark;
+    }
 
     // None, or a NUL-terminated byte string inside the block.
-    bool Text(uint32_t offset) { return offset == 0 || (Fits(offset, 1) && TextLength(offset) >= 0); }
-    // Bytes of the string at offset before its terminator, or -1 when it does not end in the block.
-    int64_t TextLength(uint32_t offset) {
-        if (const int64_t* known = textLengths_.find(offset)) return *known;
+    bool Text(uint32_t offset) {
+        if (offset == 0) return true;
+        if (!Fits(offset, 1)) return false;
+        if (Known(offset, kMarkText)) return true;
         const int64_t length = b_.AnsiLength(offset);
-        if (length < 0 || !textBudget_.Spend(static_cast<uint64_t>(length) + 1)) return -1;
-        textLengths_.insert(offset, length);
-        return length;
+        if (length < 0 || !textBudget_.Spend(static_cast<uint64_t>(length) + 1)) return false;
+        Remember(offset, kMarkText);
+        return true;
     }
     bool WideText(uint32_t offset) const {
         return offset == 0 || (offset % 2 == 0 && Fits(offset, 2) && b_.WideLength(offset) >= 0);
@@ -98,31 +171,29 @@ private:
     }
 
     // Walks a list from its first reference; check(offset) validates one node of at least
-    // nodeSize bytes. Nodes already validated (in done) end the walk, so shared tails are checked
-    // once; the step count is bounded by the block size, so a cycle fails. The nodes of the walks
-    // in progress (a check may walk further lists) share one stack.
+    // nodeSize bytes. Every step is paid from the walk's budget, so a list that runs in a circle
+    // fails when the budget runs out.
     template <typename Check>
-    bool List(uint32_t firstRaw, Link form, uint32_t nodeSize, uint32_t nextField, OffsetSet& done,
-              Check&& check) {
-        const size_t base = walked_.size();
-        const bool sound = WalkList(firstRaw, form, nodeSize, nextField, done, check);
-        if (sound) done.insert(walked_.begin() + static_cast<std::ptrdiff_t>(base), walked_.end());
-        walked_.resize(base);
-        return sound;
-    }
-    template <typename Check>
-    bool WalkList(uint32_t firstRaw, Link form, uint32_t nodeSize, uint32_t nextField, const OffsetSet& done,
-                  Check& check) {
-        const size_t base = walked_.size();
-        const uint64_t maxSteps = b_.Size() / nodeSize + 1;
+    bool List(uint32_t firstRaw, Link form, uint32_t nodeSize, uint32_t nextField, Walk walk, Check&& check) {
+        ScanBudget& budget = walkBudgets_[walk];
         for (uint32_t raw = firstRaw; raw != 0;) {
             uint32_t at = 0;
-            if (!Untag(raw, form, at)) return false;
-            if (done.count(at)) break;
-            if (walked_.size() - base >= maxSteps || !Fits(at, nodeSize) || !check(at)) return false;
-            walked_.push_back(at);
+            if (!Untag(raw, form, at) || !budget.Spend(nodeSize) || !Fits(at, nodeSize) || !check(at)) return false;
             raw = U32(uint64_t{at} + nextField);
         }
+        return true;
+    }
+    // A list that several records may name: checked at its first reference and remembered at its
+    // first node.
+    template <typename Check>
+    bool SharedList(uint32_t firstRaw, Link form, uint32_t nodeSize, uint32_t nextField, Walk walk, uint8_t mark,
+                    Check&& check) {
+        uint32_t first = 0;
+        if (firstRaw == 0) return true;
+        if (!Untag(firstRaw, form, first)) return false;
+        if (Fits(first, nodeSize) && Known(first, mark)) return true;
+        if (!List(firstRaw, form, nodeSize, nextField, walk, check)) return false;
+        Remember(first, mark);
         return true;
     }
 
@@ -133,10 +204,14 @@ private:
     bool Condition(uint32_t raw) {
         uint32_t at = 0;
         if (!Untag(raw, Link::Tagged, at)) return false;
-        if (at == 0 || conditions_.count(at)) return true;
+        if (at == 0) return true;
+        if (!Fits(at, condition::kEntrySize)) return false;
+        if (Known(at, kMarkCondition)) return true;
+        const uint64_t room = (b_.Size() - at) / condition::kEntrySize;  // entries that fit in the block
         uint32_t depth = 0;
+        uint64_t entries = 0;
         for (uint64_t entry = at;; entry += condition::kEntrySize) {
-            if (!Fits(entry, condition::kEntrySize) || !codeBudget_.Spend(condition::kEntrySize)) return false;
+            if (entries++ == room) return false;
             const uint16_t op = U16(entry + condition::kOp);
             const uint16_t arg = U16(entry + condition::kArg);
             if (op == condition::kOpPushSetting || op == condition::kOpPushConstant) {
@@ -155,40 +230,49 @@ private:
                 return false;
             }
         }
-        conditions_.insert(at);
+        // One walk stays inside the block; the budget bounds the walks from all fresh offsets.
+        if (!codeBudget_.Spend(entries * condition::kEntrySize)) return false;
+        Remember(at, kMarkCondition);
         return true;
     }
 
     bool ActionSets(uint32_t raw) {
-        return List(raw, Link::Tagged, action_set::kSize, action_set::kNext, actionSets_,
-                    [](uint32_t) { return true; });
+        return SharedList(raw, Link::Tagged, action_set::kSize, action_set::kNext, kWalkActionSets, kMarkActionSets,
+                          [](uint32_t) { return true; });
     }
     bool ActionRules(uint32_t raw) {
-        return List(raw, Link::Tagged, action_rule::kSize, action_rule::kNext, actionRules_, [&](uint32_t at) {
-            return Condition(U32(at + action_rule::kCondition)) && ActionSets(U32(at + action_rule::kSets));
-        });
+        return SharedList(raw, Link::Tagged, action_rule::kSize, action_rule::kNext, kWalkActionRules,
+                          kMarkActionRules, [&](uint32_t at) {
+                              return Condition(U32(at + action_rule::kCondition)) &&
+                                     ActionSets(U32(at + action_rule::kSets));
+                          });
     }
     bool AlertActions(uint32_t raw) {
-        return List(raw, Link::Tagged, alert_action::kSize, alert_action::kNext, alertActions_,
-                    [&](uint32_t at) { return ActionRules(U32(at + alert_action::kActions)); });
+        return SharedList(raw, Link::Tagged, alert_action::kSize, alert_action::kNext, kWalkAlertActions,
+                          kMarkAlertActions, [&](uint32_t at) { return ActionRules(U32(at + alert_action::kActions)); });
     }
     bool Alerts(uint32_t raw) {
-        return List(raw, Link::Tagged, alert_rule::kSize, alert_rule::kNext, alerts_, [&](uint32_t at) {
-            return Condition(U32(at + alert_rule::kCondition)) && AlertActions(U32(at + alert_rule::kAlertActions));
-        });
+        return SharedList(raw, Link::Tagged, alert_rule::kSize, alert_rule::kNext, kWalkAlerts, kMarkAlerts,
+                          [&](uint32_t at) {
+                              return Condition(U32(at + alert_rule::kCondition)) &&
+                                     AlertActions(U32(at + alert_rule::kAlertActions));
+                          });
     }
     bool OptionRules(uint32_t raw) {
-        return List(raw, Link::Tagged, option_rule::kSize, option_rule::kNext, optionRules_, [&](uint32_t at) {
-            return Condition(U32(at + option_rule::kFirstCondition)) &&
-                   Condition(U32(at + option_rule::kSecondCondition));
-        });
+        return SharedList(raw, Link::Tagged, option_rule::kSize, option_rule::kNext, kWalkOptionRules,
+                          kMarkOptionRules, [&](uint32_t at) {
+                              return Condition(U32(at + option_rule::kFirstCondition)) &&
+                                     Condition(U32(at + option_rule::kSecondCondition));
+                          });
     }
 
     // The exclusive records are contiguous: each next is 0 or the record right behind it.
     bool Exclusives() {
-        return List(U32(header::kFirstExclusive), Link::Plain, exclusive::kSize, exclusive::kNext, exclusives_,
+        firstExclusive_ = U32(header::kFirstExclusive);
+        return List(firstExclusive_, Link::Plain, exclusive::kSize, exclusive::kNext, kWalkExclusives,
                     [&](uint32_t at) {
                         const uint32_t next = U32(at + exclusive::kNext);
+                        ++exclusiveCount_;
                         return (next == 0 || next == at + exclusive::kSize) &&
                                Condition(U32(at + exclusive::kDisableCondition)) &&
                                Condition(U32(at + exclusive::kHideCondition)) &&
@@ -197,6 +281,12 @@ private:
                                ActionRules(U32(at + exclusive::kFirstActions)) &&
                                ActionRules(U32(at + exclusive::kSecondActions));
                     });
+    }
+    // One of the exclusive records of the header's list.
+    bool IsExclusiveRecord(uint32_t at) const {
+        const uint64_t distance = uint64_t{at} - firstExclusive_;
+        return at >= firstExclusive_ && distance % exclusive::kSize == 0 &&
+               distance / exclusive::kSize < exclusiveCount_;
     }
 
     // ---- Items and value blocks ----
@@ -207,7 +297,8 @@ private:
     }
 
     bool PageAreas(uint32_t first) {
-        return List(first, Link::Plain, page_area::kSize, page_area::kNext, pageAreas_, [](uint32_t) { return true; });
+        return List(first, Link::Plain, page_area::kSize, page_area::kNext, kWalkPageAreas,
+                    [](uint32_t) { return true; });
     }
     bool SlotPapers(uint32_t at) {
         return Array(U32(at + option::kSlotPapers), U32(at + option::kSlotPaperCount), 2);
@@ -224,17 +315,17 @@ private:
         return true;
     }
 
-    bool OptionList(uint32_t first, uint16_t blockKind) {
-        return List(first, Link::Plain, OptionNodeSize(blockKind), option::kNext, options_[blockKind],
-                    [&](uint32_t at) {
-                        if (!Text(U32(at + option::kCommand))) return false;
-                        switch (blockKind) {
-                            case kind::kPickPage: return PageAreas(U32(at + option::kPageAreas));
-                            case kind::kPickSlot: return SlotPapers(at);
-                            case kind::kFontTable: return FontPairs(at);
-                            default: return true;
-                        }
-                    });
+    bool OptionList(uint32_t first, const OptionForm& form) {
+        return SharedList(first, Link::Plain, form.nodeSize, option::kNext, form.walk,
+                          form.mark, [&](uint32_t at) {
+                              if (!Text(U32(at + option::kCommand))) return false;
+                              switch (form.blockKind) {
+                                  case kind::kPickPage: return PageAreas(U32(at + option::kPageAreas));
+                                  case kind::kPickSlot: return SlotPapers(at);
+                                  case kind::kFontTable: return FontPairs(at);
+                                  default: return true;
+                              }
+                          });
     }
     bool BooleanBlock(uint32_t at) {
         return Fits(at, boolean_block::kSize) && Text(U32(at + boolean_block::kTrueCommand)) &&
@@ -245,12 +336,10 @@ private:
     bool ValueBlock(uint32_t at, uint16_t itemKind) {
         const uint16_t blockKind = itemKind & kind::kBlockMask;
         if (at == 0) return true;
+        for (const OptionForm& form : kOptionForms) {
+            if (form.blockKind == blockKind) return OptionList(at, form);
+        }
         switch (blockKind) {
-            case kind::kPickOne:
-            case kind::kPickMany:
-            case kind::kPickPage:
-            case kind::kPickSlot:
-            case kind::kFontTable: return OptionList(at, blockKind);
             case kind::kBoolean: return BooleanBlock(at);
             case kind::kNumeric: return Fits(at, numeric_block::kSize);
             case kind::kString: return Fits(at, string_block::kSize);
@@ -258,40 +347,51 @@ private:
         }
     }
 
+    // Each item whose slot names it is counted, so that Slots can tell whether every filled slot
+    // names an item of the list (the items of a list that ends are all different).
     bool Items() {
-        return List(U32(header::kFirstItem), Link::Plain, item::kSize, item::kNext, items_, [&](uint32_t at) {
+        return List(U32(header::kFirstItem), Link::Plain, item::kSize, item::kNext, kWalkItems, [&](uint32_t at) {
             const uint32_t pair = U32(at + item::kCommandPair);
             const uint32_t rules = U32(at + item::kRules);
             if (pair != 0 && !(Fits(pair, command_pair::kSize) && Text(U32(pair + command_pair::kFirst)) &&
                                Text(U32(pair + command_pair::kSecond)))) {
                 return false;
             }
-            if (rules != 0 && !exclusives_.count(rules)) return false;
+            if (rules != 0 && !IsExclusiveRecord(rules)) return false;
+            const uint32_t slot = ItemSlotOffset(U16(at + item::kItemId));
+            if (slot != 0 && U32(slot) == at) ++slottedItems_;
             return ValueBlock(U32(at + item::kValueBlock), U16(at + item::kKind));
         });
     }
 
     // Every filled slot names an item of the list whose id has that slot.
     bool Slots() const {
+        uint32_t filled = 0;
         for (uint32_t slot = header::kSlotsLow; slot < header::kUiResDllName; slot += 4) {
-            const uint32_t at = U32(slot);
-            if (at == 0) continue;
-            if (!items_.count(at) || ItemSlotOffset(U16(at + item::kItemId)) != slot) return false;
+            if (U32(slot) != 0) ++filled;
         }
-        return true;
+        return filled == slottedItems_;
     }
 
     // ---- Command data ----
+
+    // A string node's data: none with length 0, or a string whose first zero byte is its last.
+    bool NodeString(uint32_t data, uint32_t length) {
+        if (data == 0) return length == 0;
+        if (const uint32_t* known = nodeStringLengths_.find(data)) return *known == length;
+        if (length == 0 || !Fits(data, length) || !textBudget_.Spend(length)) return false;
+        const uint8_t* text = b_.Data() + data;
+        if (std::memchr(text, 0, length) != text + length - 1) return false;
+        nodeStringLengths_.insert(data, length);
+        return true;
+    }
 
     bool CommandNode(uint32_t at, int depth) {
         const uint16_t nodeKind = U16(at + command_node::kKind);
         const uint32_t size = CommandNodeSize(nodeKind);
         if (size == 0 || !Fits(at, size)) return false;
         if (nodeKind == command_node::kKindString) {
-            const uint32_t length = U32(at + command_node::kStringLength);
-            const uint32_t data = U32(at + command_node::kStringData);
-            if (data == 0) return length == 0;
-            return Fits(data, 1) && TextLength(data) + 1 == length;
+            return NodeString(U32(at + command_node::kStringData), U32(at + command_node::kStringLength));
         }
         if (nodeKind == command_node::kKindNested) {
             return CommandBlock(U32(at + command_node::kNestedBlock), depth + 1);
@@ -304,14 +404,12 @@ private:
         if (auto checked = blocks_.find(at); at == 0 || (checked != blocks_.end() && checked->second >= depth)) {
             return true;
         }
-        if (depth > kMaxCommandNesting || open_.count(at) || !Fits(at, command_block::kSize)) return false;
-        open_.insert(at);
+        if (depth > kMaxCommandNesting || !Fits(at, command_block::kSize)) return false;
         bool sound = Condition(U32(at + command_block::kCondition));
         for (const uint32_t field : {command_block::kFirstList, command_block::kSecondList}) {
             sound = sound && List(U32(at + field), Link::Plain, command_node::kFontSize, command_node::kNext,
-                                  nodes_[depth], [&](uint32_t node) { return CommandNode(node, depth); });
+                                  kWalkCommandNodes, [&](uint32_t node) { return CommandNode(node, depth); });
         }
-        open_.erase(at);
         if (sound) blocks_[at] = depth;
         return sound;
     }
@@ -337,20 +435,18 @@ private:
 
     ConstBytes b_;
     ScanBudget textBudget_, codeBudget_, arrayBudget_;
-    OffsetTable<int64_t> textLengths_;  // strings checked so far
-    std::vector<uint32_t> walked_;      // nodes of the list walks in progress, innermost last
-    OffsetSet conditions_, actionSets_, actionRules_, alertActions_, alerts_, optionRules_;
-    OffsetSet exclusives_, items_, pageAreas_;
-    std::set<uint32_t> open_;  // command blocks being checked (the walk leaves them again)
-    std::map<uint32_t, int> blocks_;  // command block -> the deepest nesting it was found sound at
-    std::map<uint16_t, OffsetSet> options_;  // per value-block kind
-    // Command nodes per nesting depth: a node validated at one depth may lead deeper elsewhere.
-    std::map<int, OffsetSet> nodes_;
+    ScanBudget walkBudgets_[kWalkCount];
+    std::unique_ptr<uint8_t[]> marks_;  // one byte per byte of the block (Mark)
+    uint32_t firstExclusive_ = 0;
+    uint64_t exclusiveCount_ = 0;
+    uint32_t slottedItems_ = 0;
+    OffsetTable<uint32_t> nodeStringLengths_;  // string nodes' data checked so far
+    std::map<uint32_t, int> blocks_;           // command block -> the deepest nesting it was found sound at
 };
 
 }  // namespace
 
-bool ValidateModelImage(ConstBytes bytes) { return ImageValidator(bytes).Run(); }
+bool ValidateModelImage(ConstBytes bytes) { return ImageValidator(bytes).FirstFault() == nullptr; }
 
 bool ValidateModelImage(ConstBytes bytes, const char*& reason) {
     reason = ImageValidator(bytes).FirstFault();

@@ -1,5 +1,5 @@
-// Tables keyed by block offsets for the image validation: open addressing in flat arrays, so
-// marking a checked record or remembering a string's length costs no allocation of its own.
+// A table keyed by block offsets for the image validation: open addressing in flat arrays, so
+// remembering a checked string's length costs no allocation of its own.
 #pragma once
 
 #include <cstddef>
@@ -55,19 +55,6 @@ private:
     std::vector<uint32_t> keys_;
     std::vector<Value> values_;
     size_t used_ = 0;
-};
-
-class OffsetSet {
-public:
-    bool count(uint32_t offset) const { return table_.find(offset) != nullptr; }
-    void insert(uint32_t offset) { table_.insert(offset, 1); }
-    template <typename Iterator>
-    void insert(Iterator first, Iterator last) {
-        for (; first != last; ++first) insert(*first);
-    }
-
-private:
-    OffsetTable<uint8_t> table_;
 };
 
 }  // namespace tavl
