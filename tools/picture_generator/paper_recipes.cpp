@@ -75,8 +75,11 @@ Box CentredBox(const Canvas& canvas, int width, int height) {
 }
 
 Box PreviewPage(const Canvas& canvas, int orientation) {
-    // The paper pictures' page: 50 x 69 upright, 68 x 50 on its side.
-    return orientation == LANDSCAPE ? CentredBox(canvas, 68, 50) : CentredBox(canvas, 50, 69);
+    // The paper pictures' page: 50 x 69 upright, 68 x 50 on its side, placed so that the stamp
+    // preview, which the driver draws (page size - 2) around the picture's centre moved up and left,
+    // lies just inside the page's edge.
+    const int cx = canvas.Width() / 2, cy = canvas.Height() / 2;
+    return orientation == LANDSCAPE ? Box{cx - 35, cy - 28, 68, 50} : Box{cx - 26, cy - 36, 50, 69};
 }
 
 void GridShape(int count, int orientation, int* columns, int* rows) {
@@ -174,7 +177,6 @@ void DuplexSheet(Canvas& canvas, const RecipeArgs& args) {
     canvas.Fill({back.x + 1, back.y + 1, back.width - 2, back.height - 2}, PaleGrey);
     DrawSheet(canvas, front);
     DrawTextLines(canvas, {front.x + 2, front.y + 2, front.width - 4, front.height - 4}, LightGrey);
-    DrawNumber(canvas, front, 1, Blue);
     // The bound edge: a thick bar with three holes.
     Box bar{front.x, front.y, 4, front.height};
     if (args.a == EDGE_RIGHT) bar = {front.Right() - 4, front.y, 4, front.height};
@@ -189,27 +191,27 @@ void DuplexSheet(Canvas& canvas, const RecipeArgs& args) {
 void BookletSheet(Canvas& canvas, const RecipeArgs& args) {
     canvas.SetGreyed(Greyed(args.c));
     const bool acrossTop = args.a == BOOK_AT || args.a == BOOK_BT;
-    const int cx = canvas.Width() / 2, cy = canvas.Height() / 2;
-    // An open booklet: two pages meeting at the spine.
-    const Box first = acrossTop ? Box{cx - 18, cy - 19, 36, 19} : Box{cx - 30, cy - 17, 30, 36};
-    const Box second = acrossTop ? Box{cx - 18, cy, 36, 19} : Box{cx, cy - 17, 30, 36};
+    const int cx = canvas.Width() / 2;
+    // An open booklet: two pages meeting at the spine, and an arrow above (or beside) it showing
+    // which way the pages turn.
+    const Box first = acrossTop ? Box{cx - 24, 3, 36, 19} : Box{cx - 30, 9, 30, 33};
+    const Box second = acrossTop ? Box{cx - 24, 22, 36, 19} : Box{cx, 9, 30, 33};
     for (const Box& page : {first, second}) {
         DrawSheet(canvas, page);
         DrawTextLines(canvas, {page.x + 2, page.y + 2, page.width - 4, page.height - 4}, LightGrey);
     }
-    if (acrossTop) canvas.Line(first.x, cy, first.Right() - 1, cy, DarkBlue);
+    if (acrossTop) canvas.Line(first.x, second.y, first.Right() - 1, second.y, DarkBlue);
     else canvas.Line(cx, first.y, cx, first.Bottom() - 1, DarkBlue);
     const bool stapled = args.a == BOOK_BL || args.a == BOOK_BR || args.a == BOOK_BT;
     if (stapled) {
         for (int i = 1; i <= 2; ++i) {
-            if (acrossTop) canvas.Fill({first.x + first.width * i / 3 - 1, cy - 1, 3, 2}, Black);
+            if (acrossTop) canvas.Fill({first.x + first.width * i / 3 - 1, second.y - 1, 3, 2}, Black);
             else canvas.Fill({cx - 1, first.y + first.height * i / 3 - 1, 2, 3}, Black);
         }
     }
-    // Which way the pages turn.
-    if (args.a == BOOK_AL || args.a == BOOK_BL) canvas.Arrow(second.Right() + 6, cy, first.x - 4, cy, Red);
-    else if (args.a == BOOK_AR || args.a == BOOK_BR) canvas.Arrow(first.x - 6, cy, second.Right() + 4, cy, Red);
-    else canvas.Arrow(first.Right() + 6, second.Bottom() - 2, first.Right() + 6, first.y + 2, Red);
+    if (args.a == BOOK_AL || args.a == BOOK_BL) canvas.Arrow(second.Right() - 2, 3, first.x + 2, 3, Red);
+    else if (args.a == BOOK_AR || args.a == BOOK_BR) canvas.Arrow(first.x + 2, 3, second.Right() - 2, 3, Red);
+    else canvas.Arrow(first.Right() + 8, second.Bottom() - 2, first.Right() + 8, first.y + 2, Red);
 }
 
 void Orientation(Canvas& canvas, const RecipeArgs& args) {
