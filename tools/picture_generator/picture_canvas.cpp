@@ -99,8 +99,14 @@ void Canvas::Line(int x0, int y0, int x1, int y1, Colour colour) {
         Dot(x0, y0, colour);
         if (x0 == x1 && y0 == y1) break;
         const int twice = 2 * error;
-        if (twice >= dy) error += dy, x0 += sx;
-        if (twice <= dx) error += dx, y0 += sy;
+        if (twice >= dy) {
+            error += dy;
+            x0 += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y0 += sy;
+        }
     }
 }
 

@@ -245,7 +245,11 @@ TEST_F(CommonBitmaps, AllPicturesDrawOnOneSheet) {
     for (const PictureLayoutRow* row : LayoutRows()) {
         std::optional<Picture> picture = ReadPicture(bitmaps_, row->pictureId);
         ASSERT_TRUE(picture) << row->pictureId;
-        if (x + picture->width + kGap > kSheetWidth) x = kGap, y += rowHeight + kGap, rowHeight = 0;
+        if (x + picture->width + kGap > kSheetWidth) {  // a new row
+            x = kGap;
+            y += rowHeight + kGap;
+            rowHeight = 0;
+        }
         placed.push_back({POINT{x, y}, std::move(*picture)});
         x += placed.back().second.width + kGap;
         rowHeight = std::max(rowHeight, placed.back().second.height);
