@@ -1,40 +1,82 @@
 // The drives folder of the current machine root and the memo of resolved folders. The memo holds
-// only host spellings, never descriptors: each use opens the folder again in one host step that
-// refuses every symbolic link, so a folder swapped for a link since it was remembered is simply not
-// found, and the caller resolves the path afresh.
+// host spellings, and opens a folder in one host step that refuses every symbolic link, so a folder
+// swapped for a link since it was remembered is simply not found, and the caller resolves the path
+// afresh. An opened folder is kept open while its way is watched (FolderWatch): it and every folder
+// above it up to its drive. Moving any of them (which swapping a folder for a link needs) or
+// removing one is reported by the host before the call that did it returns, and the next use then
+// opens every folder afresh; a removed folder is only reported once nothing holds it open, which is
+// why callers ask IsRemovedFolder before they trust an entry missing from a kept folder.
 #include "drive_folders.h"
 
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
+#include "folder_watch.h"
 #include "machine_state.h"
 
 namespace tavl::platform {
 namespace {
 
-// Enough for the folders one machine's calls use; the memo starts over when it is full.
+// Enough for the folders one machine's calls use; the memo starts over when it is full. Far fewer
+// are kept open, so that the process's descriptors are not used up.
 constexpr size_t kMaxRememberedFolders = 4096;
+constexpr size_t kMaxKeptFolders = 64;
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+struct Remembered {
+    std::string relative;
+    SharedFd kept;  // null while not kept open
+};
 
 struct DrivesState {
     std::mutex lock;
     std::string root;
     std::shared_ptr<const DrivesFolder> drives;
-    std::unordered_map<std::u16string, std::string> folders;
+    std::unordered_map<std::u16string, Remembered> folders;
+    FolderWatch watch;
+    size_t keptCount = 0;
 };
 
+DrivesState& State();
+
+void CloseKeptFolders(DrivesState& state) {
+    for (auto& [key, folder] : state.folders) folder.kept.reset();
+    state.keptCount = 0;
+    state.watch.Reset();
+}
+
+void ForgetAllFolders(DrivesState& state) {
+    state.folders.clear();
+    state.keptCount = 0;
+    state.watch.Reset();
+}
+
+// A forked child starts without kept folders: the watch's events belong to the parent.
+void ForgetInChild() {
+    DrivesState& state = State();
+    new (&state.lock) std::mutex;  // a thread of the parent may have held it; none runs here
+    CloseKeptFolders(state);
+}
+
 DrivesState& State() {
-    static DrivesState* state = new DrivesState;  // outlives every static destructor
+    static DrivesState* state = [] {
+        auto* made = new DrivesState;  // outlives every static destructor
+        pthread_atfork(nullptr, nullptr, ForgetInChild);
+        return made;
+    }();
     return *state;
 }
 
@@ -52,9 +94,11 @@ std::shared_ptr<const DrivesFolder> OpenDrives(const std::string& root) {
     return drives;
 }
 
-bool IsRemoved(const DrivesFolder& drives) {
-    struct stat info {};
-    return fstat(drives.fd.Get(), &info) != 0 || info.st_nlink == 0;
+bool SameFolder(int one, int other) {
+    struct stat first {};
+    struct stat second {};
+    return fstat(one, &first) == 0 && fstat(other, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 // What a kernel without openat2 (or a filter refusing it) answers.
@@ -75,6 +119,19 @@ UniqueFd OpenComponentByComponent(int drives, const std::string& relative) {
     return current;
 }
 
+// Keeps the folder open as fd, reached at relative, when its way can be watched: the folder and the
+// folders above it are watched first, and the folder is then looked up again, so that a move before
+// the watch began is not missed.
+bool KeepOpen(DrivesState& state, const DrivesFolder& drives, const std::string& relative, int fd) {
+    if (state.keptCount >= kMaxKeptFolders) CloseKeptFolders(state);
+    const int levels = 1 + static_cast<int>(std::count(relative.begin(), relative.end(), '/'));
+    if (!state.watch.Watch(fd, levels)) return false;
+    const UniqueFd again = OpenFolderBeneath(drives.fd.Get(), relative);
+    if (!again.Valid() || !SameFolder(again.Get(), fd)) return false;
+    ++state.keptCount;
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<const DrivesFolder> CurrentDrives(bool checkRemoved) {
@@ -84,35 +141,56 @@ std::shared_ptr<const DrivesFolder> CurrentDrives(bool checkRemoved) {
     if (root != state.root) {
         state.root = root;
         state.drives.reset();
-        state.folders.clear();
+        ForgetAllFolders(state);
     }
-    if (checkRemoved && state.drives && IsRemoved(*state.drives)) {
+    if (checkRemoved && state.drives && IsRemovedFolder(state.drives->fd.Get())) {
         state.drives.reset();
-        state.folders.clear();
+        ForgetAllFolders(state);
     }
     if (!state.drives && !root.empty()) state.drives = OpenDrives(root);
     return state.drives;
 }
 
-std::optional<std::string> RememberedFolder(const std::u16string& foldedWindowsFolder) {
+std::optional<RememberedFolder> OpenRememberedFolder(const DrivesFolder& drives, const std::u16string& foldedWindowsFolder) {
     DrivesState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
+    if (state.watch.Changed()) CloseKeptFolders(state);
     auto found = state.folders.find(foldedWindowsFolder);
     if (found == state.folders.end()) return std::nullopt;
-    return found->second;
+    Remembered& folder = found->second;
+    if (folder.kept) return RememberedFolder{folder.relative, folder.kept, true};
+    UniqueFd fd = OpenFolderBeneath(drives.fd.Get(), folder.relative);
+    if (!fd.Valid()) {
+        state.folders.erase(found);
+        return std::nullopt;
+    }
+    auto opened = std::make_shared<const UniqueFd>(std::move(fd));
+    if (KeepOpen(state, drives, folder.relative, opened->Get())) folder.kept = opened;
+    return RememberedFolder{folder.relative, opened, false};
 }
 
 void RememberFolder(const std::u16string& foldedWindowsFolder, const std::string& relative) {
     DrivesState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    if (state.folders.size() >= kMaxRememberedFolders) state.folders.clear();
-    state.folders[foldedWindowsFolder] = relative;
+    if (state.folders.size() >= kMaxRememberedFolders) ForgetAllFolders(state);
+    Remembered& folder = state.folders[foldedWindowsFolder];
+    if (folder.relative == relative) return;
+    if (folder.kept) --state.keptCount;
+    folder = Remembered{relative, nullptr};
 }
 
 void ForgetFolder(const std::u16string& foldedWindowsFolder) {
     DrivesState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    state.folders.erase(foldedWindowsFolder);
+    auto found = state.folders.find(foldedWindowsFolder);
+    if (found == state.folders.end()) return;
+    if (found->second.kept) --state.keptCount;
+    state.folders.erase(found);
+}
+
+bool IsRemovedFolder(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) != 0 || info.st_nlink == 0;
 }
 
 UniqueFd OpenFolderBeneath(int drives, const std::string& relative) {

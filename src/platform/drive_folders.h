@@ -1,5 +1,5 @@
 // The process's handle on the machine's drives: the open drives folder of the current root, and a
-// memo of folders already resolved, reopened in one link-refusing host step on every use.
+// memo of folders already resolved, kept open while no folder on their way is moved or removed.
 #pragma once
 
 #include <memory>
@@ -23,11 +23,29 @@ struct DrivesFolder {
 // no root or it has no drives folder.
 std::shared_ptr<const DrivesFolder> CurrentDrives(bool checkRemoved);
 
-// The host path below the drives folder ("c/WINDOWS/system32") remembered for a folder's folded
-// Windows path, when an earlier resolution reached it without passing a symbolic link.
-std::optional<std::string> RememberedFolder(const std::u16string& foldedWindowsFolder);
+// An open folder, shared by the calls using it; closed when the last one lets it go.
+using SharedFd = std::shared_ptr<const UniqueFd>;
+
+// A remembered folder: its host path below the drives folder ("c/WINDOWS/system32") and the folder
+// open. kept tells that the descriptor was kept from an earlier call: it names the folder that is
+// at that path now unless the folder was removed meanwhile (a removed folder is empty, so only an
+// entry found missing in it needs IsRemovedFolder).
+struct RememberedFolder {
+    std::string relative;
+    SharedFd fd;
+    bool kept = false;
+};
+
+// The folder remembered for a folder's folded Windows path, when an earlier resolution reached it
+// without passing a symbolic link, open; nothing when there is none or it no longer opens without
+// passing one (it is then forgotten). A folder is opened in one link-refusing host step and kept
+// open while the host reports no folder on its path moved or removed; where the host cannot tell,
+// it is opened afresh on every use.
+std::optional<RememberedFolder> OpenRememberedFolder(const DrivesFolder& drives, const std::u16string& foldedWindowsFolder);
 void RememberFolder(const std::u16string& foldedWindowsFolder, const std::string& relative);
 void ForgetFolder(const std::u16string& foldedWindowsFolder);
+// True when the folder open as fd was removed.
+bool IsRemovedFolder(int fd);
 
 // Opens the folder at relative below drives (an O_PATH descriptor) in one host step that refuses
 // symbolic links and ".." in every component (openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS),

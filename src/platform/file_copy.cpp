@@ -101,19 +101,19 @@ BOOL MoveFileExW(LPCWSTR source, LPCWSTR target, DWORD flags) {
     if (DWORD error = ResolvePath(target, to, FinalLink::Keep, Creation::May)) return FailWith(error, FALSE);
     if (from.isDriveRoot || to.isDriveRoot) return FailWith(ERROR_ACCESS_DENIED, FALSE);
 
-    ShareGuard guard;
+    UniqueFd sourceClaim;
     if (S_ISREG(from.info.st_mode)) {
-        UniqueFd fd(::openat(from.Folder(), from.Name(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (fd.Valid() && guard.Conflicts(fd.Get(), kUseDelete, kShareAll)) return FailWith(ERROR_SHARING_VIOLATION, FALSE);
+        if (DWORD error = ClaimDeletion(from.Folder(), from.Name(), sourceClaim)) return FailWith(error, FALSE);
     }
     // A change of case renames to the target's own spelling of its last component.
     const bool sameEntry = NamesSameEntry(from, to);
     const std::string destination = sameEntry ? tavl::Utf8FromWide(LastComponent(to)) : to.name;
     const bool replaces = !sameEntry && to.exists;
+    UniqueFd targetClaim;
     if (replaces) {
         if (!(flags & MOVEFILE_REPLACE_EXISTING)) return FailWith(ERROR_ALREADY_EXISTS, FALSE);
         if (S_ISDIR(from.info.st_mode)) return FailWith(ERROR_ACCESS_DENIED, FALSE);
-        if (DWORD error = CheckFileRemovable(to.Folder(), to.Name(), to.info, guard)) return FailWith(error, FALSE);
+        if (DWORD error = CheckFileRemovable(to.Folder(), to.Name(), to.info, targetClaim)) return FailWith(error, FALSE);
     }
     ObjectMoveSecurity security;
     if (DWORD error = security.Prepare(from, to, S_ISDIR(from.info.st_mode), replaces)) return FailWith(error, FALSE);

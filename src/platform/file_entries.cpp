@@ -10,20 +10,25 @@
 #include "file_attributes.h"
 #include "file_errors.h"
 #include "file_paths.h"
+#include "file_sharing.h"
 #include "platform/kernel32.h"
 #include "security_generation.h"
 #include "security_objects.h"
 
 namespace tavl::platform {
 
-DWORD CheckFileRemovable(int folder, const char* name, const struct stat& info, const ShareGuard& guard) {
+DWORD ClaimDeletion(int folder, const char* name, UniqueFd& claim) {
+    claim = UniqueFd(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!claim.Valid()) return 0;
+    return ClaimShareAccess(claim.Get(), kUseDelete, kShareAll) == ERROR_SHARING_VIOLATION ? ERROR_SHARING_VIOLATION : 0;
+}
+
+DWORD CheckFileRemovable(int folder, const char* name, const struct stat& info, UniqueFd& claim) {
     if (S_ISDIR(info.st_mode)) return ERROR_ACCESS_DENIED;
     // A link or special file itself goes; no handle is ever open on it, and it is never opened.
     if (!S_ISREG(info.st_mode)) return 0;
     if (ReadAttributes({folder, name}, info) & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
-    UniqueFd fd(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    if (fd.Valid() && guard.Conflicts(fd.Get(), kUseDelete, kShareAll)) return ERROR_SHARING_VIOLATION;
-    return 0;
+    return ClaimDeletion(folder, name, claim);
 }
 
 }  // namespace tavl::platform
@@ -48,8 +53,8 @@ BOOL DeleteFileW(LPCWSTR path) {
     ResolvedPath resolved;
     if (DWORD error = ResolveExisting(path, resolved)) return FailWith(error, FALSE);
     if (DWORD error = CheckObjectAccess(resolved, kRightDeleteEntry)) return FailWith(error, FALSE);
-    ShareGuard guard;
-    if (DWORD error = CheckFileRemovable(resolved.Folder(), resolved.Name(), resolved.info, guard)) return FailWith(error, FALSE);
+    UniqueFd claim;
+    if (DWORD error = CheckFileRemovable(resolved.Folder(), resolved.Name(), resolved.info, claim)) return FailWith(error, FALSE);
     if (::unlinkat(resolved.Folder(), resolved.Name(), 0) != 0) return FailWith(WindowsErrorFromErrno(errno), FALSE);
     ForgetAttributes(resolved.info);
     return TRUE;

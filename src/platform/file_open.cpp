@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "file_attributes.h"
+#include "file_create.h"
 #include "file_errors.h"
 #include "file_object.h"
 #include "file_sharing.h"
@@ -97,6 +98,26 @@ DWORD CheckExistingAttributes(int fd, const struct stat& info, DWORD rights, con
     return 0;
 }
 
+// 0 when the file just opened and claimed (described by info) is still the entry of path: not
+// deleted and not renamed away since the path was resolved, else ERROR_FILE_NOT_FOUND, as an open
+// after the change would find. A deletion leaves no link; a rename changes the file's change time,
+// and only then is the name looked up again.
+DWORD CheckStillNamed(const ResolvedPath& path, const struct stat& info) {
+    if (info.st_nlink == 0) return ERROR_FILE_NOT_FOUND;
+    const auto sameFile = [&info](const struct stat& other) {
+        return other.st_dev == info.st_dev && other.st_ino == info.st_ino;
+    };
+    if (sameFile(path.info) && path.info.st_ctim.tv_sec == info.st_ctim.tv_sec &&
+        path.info.st_ctim.tv_nsec == info.st_ctim.tv_nsec) {
+        return 0;
+    }
+    struct stat named {};
+    if (fstatat(path.Folder(), path.Name(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(named)) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    return 0;
+}
+
 }  // namespace
 
 DWORD FileRightsFromAccess(DWORD access) {
@@ -129,13 +150,6 @@ DWORD OpenFileObject(const ResolvedPath& path, DWORD access, DWORD share, DWORD 
     if (creation == TRUNCATE_EXISTING && !(rights & kRightWriteData)) {
         return ERROR_INVALID_PARAMETER;
     }
-    // Replacing a file's content requires writing it, whatever access the caller asked for. The
-    // host never follows a link here and never waits on a special file (a FIFO opened for reading
-    // would block); O_NONBLOCK changes nothing for regular files.
-    bool writes = (rights & kRightWriteData) || mode->truncates == Truncates::Yes;
-    int openFlags = (writes ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-
-    ShareGuard guard;
     existed = path.exists;
     if (DWORD error = CheckOpenAccess(path, access, creation)) return error;
     if (existed && S_ISDIR(path.info.st_mode)) return OpenDirectory(path, *mode, rights, flags, file);
@@ -143,32 +157,34 @@ DWORD OpenFileObject(const ResolvedPath& path, DWORD access, DWORD share, DWORD 
     if (existed && mode->mustBeNew) return ERROR_FILE_EXISTS;
     if (!existed && mode->mayCreate == MayCreate::No) return ERROR_FILE_NOT_FOUND;
 
-    UniqueFd fd(::openat(path.Folder(), path.Name(), openFlags | (existed ? 0 : O_CREAT | O_EXCL), 0666));
+    const DWORD uses = ShareUsesOfRights(rights);
+    UniqueFd fd;
+    if (!existed) {
+        DWORD newAttributes = (flags & kStorableAttributes) | FILE_ATTRIBUTE_ARCHIVE;
+        if (DWORD error = CreateClaimedFile(path, uses, share, newAttributes, fd)) return error;
+        file = std::make_shared<FileObject>(std::move(fd), rights, false);
+        return 0;
+    }
+    // Replacing a file's content requires writing it, whatever access the caller asked for. The
+    // host never follows a link here and never waits on a special file (a FIFO opened for reading
+    // would block); O_NONBLOCK changes nothing for regular files.
+    bool writes = (rights & kRightWriteData) || mode->truncates == Truncates::Yes;
+    fd = UniqueFd(::openat(path.Folder(), path.Name(), (writes ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!fd.Valid()) return WindowsErrorFromErrno(errno);
+    if (DWORD error = ClaimShareAccess(fd.Get(), uses, share)) return error;
+    // Described after the claim: a delete or rename that claimed before it is done by now.
     struct stat info {};
     if (fstat(fd.Get(), &info) != 0) return WindowsErrorFromErrno(errno);
     if (!S_ISREG(info.st_mode)) return ERROR_ACCESS_DENIED;  // replaced since it was looked at
-
-    DWORD newAttributes = (flags & kStorableAttributes) | FILE_ATTRIBUTE_ARCHIVE;
-    if (!existed) {
-        if (!WriteAttributes({fd.Get()}, info, newAttributes) || !RecordCreatedObject(path, fd.Get(), false) ||
-            !guard.Record(fd.Get(), ShareUsesOfRights(rights), share)) {
-            DWORD error = WindowsErrorFromErrno(errno);
-            ::unlinkat(path.Folder(), path.Name(), 0);
-            return error;
-        }
-    } else {
-        if (DWORD error = CheckExistingAttributes(fd.Get(), info, rights, *mode, creation, flags)) return error;
-        DWORD uses = ShareUsesOfRights(rights);
-        if (guard.Conflicts(fd.Get(), uses, share)) return ERROR_SHARING_VIOLATION;
-        if (mode->truncates == Truncates::Yes) {
-            if (IsMappedElsewhere(fd.Get())) return kErrorUserMappedFile;
-            if (ftruncate(fd.Get(), 0) != 0) return WindowsErrorFromErrno(errno);
-        }
-        if (creation == CREATE_ALWAYS && !WriteAttributes({fd.Get()}, info, newAttributes)) {
-            return WindowsErrorFromErrno(errno);
-        }
-        if (!guard.Record(fd.Get(), uses, share)) return WindowsErrorFromErrno(errno);
+    if (DWORD error = CheckStillNamed(path, info)) return error;
+    if (DWORD error = CheckExistingAttributes(fd.Get(), info, rights, *mode, creation, flags)) return error;
+    if (mode->truncates == Truncates::Yes) {
+        if (IsMappedElsewhere(fd.Get())) return kErrorUserMappedFile;
+        if (ftruncate(fd.Get(), 0) != 0) return WindowsErrorFromErrno(errno);
+    }
+    const DWORD newAttributes = (flags & kStorableAttributes) | FILE_ATTRIBUTE_ARCHIVE;
+    if (creation == CREATE_ALWAYS && !WriteAttributes({fd.Get()}, info, newAttributes)) {
+        return WindowsErrorFromErrno(errno);
     }
     file = std::make_shared<FileObject>(std::move(fd), rights, false);
     return 0;

@@ -33,18 +33,24 @@ constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // for tests and tools, which may name folders still to be made).
 enum class MissingFolders { Fail, Allow };
 
+// The host spelling of one Windows name; ERROR_INVALID_NAME for a name Windows refuses or one that
+// has no exact host spelling. Whether a name passes does not depend on its case.
+DWORD HostName(std::u16string_view name, std::string& host) {
+    if (HasInvalidNameCharacter(name) || IsDeviceName(name)) return ERROR_INVALID_NAME;
+    host = Utf8FromWide(name);
+    if (WideFromUtf8(host) != name) return ERROR_INVALID_NAME;  // a lone surrogate
+    return 0;
+}
+
 // The host components of a normalised Windows path: the drive letter's folder, then each name.
-// ERROR_INVALID_NAME for a name Windows refuses or one that has no exact host spelling.
 DWORD HostComponents(const std::u16string& windows, std::deque<std::string>& components) {
     components.push_back(std::string(1, static_cast<char>(WideToLower(windows[0]))));
     size_t start = 3;
     while (start < windows.size()) {
         size_t end = windows.find(u'\\', start);
         if (end == std::u16string::npos) end = windows.size();
-        const std::u16string_view name = std::u16string_view(windows).substr(start, end - start);
-        if (HasInvalidNameCharacter(name) || IsDeviceName(name)) return ERROR_INVALID_NAME;
-        std::string host = Utf8FromWide(name);
-        if (WideFromUtf8(host) != name) return ERROR_INVALID_NAME;  // a lone surrogate
+        std::string host;
+        if (DWORD error = HostName(std::u16string_view(windows).substr(start, end - start), host)) return error;
         components.push_back(std::move(host));
         start = end + 1;
     }
@@ -97,10 +103,10 @@ public:
         folders_.clear();
         names_.clear();
     }
-    // The current folder as an owned descriptor (a copy of the drives folder's for a drive root).
-    UniqueFd TakeCurrent() {
-        if (folders_.empty()) return UniqueFd(fcntl(drives_, F_DUPFD_CLOEXEC, 0));
-        return std::move(folders_.back());
+    // The current folder as a descriptor of its own (a copy of the drives folder's for a drive root).
+    SharedFd TakeCurrent() {
+        if (folders_.empty()) return std::make_shared<const UniqueFd>(fcntl(drives_, F_DUPFD_CLOEXEC, 0));
+        return std::make_shared<const UniqueFd>(std::move(folders_.back()));
     }
     // The host path of the current folder below the drives folder.
     std::string Joined() const {
@@ -209,23 +215,22 @@ DWORD WalkComponents(const DrivesFolder& drives, Walk& walk, std::deque<std::str
 // passing a link; false when the full walk must decide.
 bool ResolveFromRememberedFolder(const DrivesFolder& drives, const std::u16string& key, const std::string& last,
                                  FinalLink link, ResolvedPath& resolved) {
-    const std::optional<std::string> relative = RememberedFolder(key);
-    if (!relative) return false;
-    UniqueFd folder = OpenFolderBeneath(drives.fd.Get(), *relative);
-    if (!folder.Valid()) {
+    std::optional<RememberedFolder> folder = OpenRememberedFolder(drives, key);
+    if (!folder) return false;
+    std::string found;
+    struct stat info {};
+    const int error = MatchEntry(folder->fd->Get(), last, found, info);
+    if (error && error != ENOENT) return false;
+    if (!error && S_ISLNK(info.st_mode) && link == FinalLink::Follow) return false;
+    if (error && folder->kept && IsRemovedFolder(folder->fd->Get())) {
         ForgetFolder(key);
         return false;
     }
-    std::string found;
-    struct stat info {};
-    const int error = MatchEntry(folder.Get(), last, found, info);
-    if (error && error != ENOENT) return false;
-    if (!error && S_ISLNK(info.st_mode) && link == FinalLink::Follow) return false;
     resolved.exists = !error;
     resolved.name = error ? last : found;
     resolved.info = info;
-    resolved.relative = *relative + "/" + resolved.name;
-    resolved.folder = std::move(folder);
+    resolved.relative = folder->relative + "/" + resolved.name;
+    resolved.folder = std::move(folder->fd);
     return true;
 }
 
@@ -234,16 +239,20 @@ DWORD Resolve(LPCWSTR path, ResolvedPath& resolved, FinalLink link, MissingFolde
     resolved.windows = NormaliseWindowsPath(path);
     if (resolved.windows.empty()) return ERROR_PATH_NOT_FOUND;
     resolved.isDriveRoot = resolved.windows.size() == 3;
-    std::deque<std::string> components;
-    if (DWORD error = HostComponents(resolved.windows, components)) return error;
-
     const bool remembers = !resolved.isDriveRoot && missing == MissingFolders::Fail;
     const std::u16string key = remembers ? FoldedFolderKey(resolved.windows) : std::u16string();
     if (remembers) {
+        // The folder's names passed when it was remembered under the same fold, so only the last
+        // name needs its check here.
         const std::shared_ptr<const DrivesFolder> drives = CurrentDrives(false);
-        if (!drives) return ERROR_PATH_NOT_FOUND;
-        if (ResolveFromRememberedFolder(*drives, key, components.back(), link, resolved)) return 0;
+        const std::u16string_view lastName = std::u16string_view(resolved.windows).substr(resolved.windows.rfind(u'\\') + 1);
+        std::string last;
+        if (drives && HostName(lastName, last) == 0 && ResolveFromRememberedFolder(*drives, key, last, link, resolved)) {
+            return 0;
+        }
     }
+    std::deque<std::string> components;
+    if (DWORD error = HostComponents(resolved.windows, components)) return error;
     const std::shared_ptr<const DrivesFolder> drives = CurrentDrives(true);
     if (!drives) return ERROR_PATH_NOT_FOUND;
     Walk walk(drives->fd.Get());

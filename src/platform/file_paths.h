@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "drive_folders.h"
 #include "file_descriptor.h"
 #include "host_file_io.h"
 #include "platform/win_types.h"
@@ -26,7 +27,7 @@ enum class Creation { No, May };
 
 struct ResolvedPath {
     std::u16string windows;     // normalised: "C:\dir\name" (or "C:\" for a drive root)
-    UniqueFd folder;            // O_PATH descriptor of the host folder holding the entry
+    SharedFd folder;            // O_PATH descriptor of the host folder holding the entry
     std::string name;           // the entry's host name in folder: its existing spelling, else the given one
     std::string relative;       // host path below <root>/drives ("c/dir/name"), for messages and path-only host calls
     bool isDriveRoot = false;   // a drive root is the entry "c" of the drives folder
@@ -34,7 +35,7 @@ struct ResolvedPath {
     struct stat info {};        // lstat description of the entry when it exists
     std::unique_ptr<ExclusiveFileLock> nameLock;  // held while a missing entry may be created
 
-    int Folder() const { return folder.Get(); }
+    int Folder() const { return folder ? folder->Get() : -1; }
     const char* Name() const { return name.c_str(); }
 };
 

@@ -3,8 +3,16 @@
 // use it refuses to share. Opening for a use conflicts with any lock on that use's "refused" byte;
 // refusing a use conflicts with any lock on its "used" byte. The locks live in a range far beyond
 // any data, vanish with the handle's descriptor (also when a process dies), and are seen across
-// processes; checks and records are serialised by a flock on <root>/locks/files.lock, which each
-// process keeps open.
+// processes.
+//
+// A claim records its locks first and then looks for conflicting ones, so of two conflicting claims
+// made at once at least one sees the other. A claim that sees a conflict takes its locks back and
+// decides again one at a time with the other deciding claims (a flock on <root>/locks/files.lock,
+// which each process keeps open): it looks without recording, and records and looks again when it
+// saw nothing. The conflict it then sees is a handle that is open, or a claim still between its
+// record and its look, which either succeeds (it saw nothing, so it came first) or soon takes its
+// locks back; the deciding claim looks a few more times before it gives up, so that a claim that is
+// about to fail for another reason does not make it fail too.
 #include "file_sharing.h"
 
 #include <fcntl.h>
@@ -13,12 +21,16 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "byte_locks.h"
 #include "drive_folders.h"
+#include "file_errors.h"
 #include "machine_state.h"
 
 namespace tavl::platform {
@@ -26,6 +38,11 @@ namespace {
 
 constexpr off_t kLockBase = 0x7FFF'FFFF'0000'0000;
 constexpr off_t kMappedByte = kLockBase + 16;
+
+// How often a deciding claim looks again at a conflict before it gives up, and the pause before
+// each look (growing): long enough for a claim between its record and its look to finish.
+constexpr int kDecidingLooks = 4;
+constexpr std::chrono::microseconds kFirstPause{200};
 
 // The bytes of the uses as slots from kLockBase. They are ordered so that the bytes one handle
 // locks, and the bytes it checks, mostly form one run each (read sharing read: slots 3-5 locked,
@@ -76,6 +93,14 @@ bool EachRun(unsigned slots, Act act) {
         first = end;
     }
     return true;
+}
+
+bool LockSlots(int fd, short type, unsigned slots) {
+    return EachRun(slots, [fd, type](off_t start, off_t count) { return LockBytes(fd, type, start, count, false); });
+}
+
+bool AnySlotLockedElsewhere(int fd, unsigned slots) {
+    return !EachRun(slots, [fd](off_t start, off_t count) { return !AreBytesLockedElsewhere(fd, start, count); });
 }
 
 // The machine's lock file as this process holds it open: opened again for another drives folder
@@ -130,28 +155,50 @@ bool Flock(int fd, int operation) {
     return true;
 }
 
+// Lets one claim of the machine decide at a time (the process's threads, then the processes).
+// Without a lock file the claims still decide, one thread of this process at a time.
+class DecidingTurn {
+public:
+    DecidingTurn() : thread_(LockFileState().threads) {
+        const int fd = OpenLockFile(LockFileState());
+        if (fd >= 0 && Flock(fd, LOCK_EX)) lockFile_ = fd;
+    }
+    DecidingTurn(const DecidingTurn&) = delete;
+    DecidingTurn& operator=(const DecidingTurn&) = delete;
+    ~DecidingTurn() {
+        if (lockFile_ >= 0) Flock(lockFile_, LOCK_UN);
+    }
+
+private:
+    std::unique_lock<std::mutex> thread_;
+    int lockFile_ = -1;
+};
+
+DWORD DecideInTurn(int fd, unsigned record, unsigned check) {
+    DecidingTurn turn;
+    std::chrono::microseconds pause = kFirstPause;
+    for (int look = 0;; ++look) {
+        if (!AnySlotLockedElsewhere(fd, check)) {
+            if (!LockSlots(fd, F_RDLCK, record)) return WindowsErrorFromErrno(errno);
+            if (!AnySlotLockedElsewhere(fd, check)) return 0;
+            LockSlots(fd, F_UNLCK, record);
+        }
+        if (look == kDecidingLooks) return ERROR_SHARING_VIOLATION;
+        std::this_thread::sleep_for(pause);
+        pause *= 2;
+    }
+}
+
 }  // namespace
 
-// Without a lock file the checks still run, unserialised between processes.
-ShareGuard::ShareGuard() : thread_(LockFileState().threads) {
-    const int fd = OpenLockFile(LockFileState());
-    if (fd >= 0 && Flock(fd, LOCK_EX)) lockFile_ = fd;
-}
-
-ShareGuard::~ShareGuard() {
-    if (lockFile_ >= 0) Flock(lockFile_, LOCK_UN);
-}
-
-bool ShareGuard::Conflicts(int fd, DWORD uses, DWORD share) const {
-    if ((uses & kShareAll) == 0) return false;
-    return !EachRun(CheckSlots(uses, share),
-                    [fd](off_t start, off_t count) { return !AreBytesLockedElsewhere(fd, start, count); });
-}
-
-bool ShareGuard::Record(int fd, DWORD uses, DWORD share) const {
-    if ((uses & kShareAll) == 0) return true;
-    return EachRun(RecordSlots(uses, share),
-                   [fd](off_t start, off_t count) { return LockBytes(fd, F_RDLCK, start, count, false); });
+DWORD ClaimShareAccess(int fd, DWORD uses, DWORD share) {
+    if ((uses & kShareAll) == 0) return 0;
+    const unsigned record = RecordSlots(uses, share);
+    const unsigned check = CheckSlots(uses, share);
+    if (!LockSlots(fd, F_RDLCK, record)) return WindowsErrorFromErrno(errno);
+    if (!AnySlotLockedElsewhere(fd, check)) return 0;
+    LockSlots(fd, F_UNLCK, record);
+    return DecideInTurn(fd, record, check);
 }
 
 bool RecordMapping(int fd) { return LockByte(fd, F_RDLCK, kMappedByte, false); }

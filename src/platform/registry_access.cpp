@@ -1,6 +1,8 @@
 // Registry access for the rest of the layer: owning key handles, typed values, tree operations.
 #include "registry_access.h"
 
+#include <algorithm>
+
 #include "platform/kernel32.h"
 #include "platform/advapi32.h"
 #include "registry_editor.h"
@@ -48,8 +50,8 @@ LONG ReadKeyAt(HKEY parent, const std::u16string& path, const std::function<LONG
 namespace {
 
 std::u16string CharactersOf(const std::vector<BYTE>& data) {
-    std::u16string text;
-    for (size_t i = 0; i + 1 < data.size(); i += 2) text += static_cast<WCHAR>(data[i] | (data[i + 1] << 8));
+    std::u16string text(data.size() / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<WCHAR>(data[2 * i] | (data[2 * i + 1] << 8));
     return text;
 }
 
@@ -67,7 +69,8 @@ std::u16string StringOf(const Key& key, std::u16string_view name) {
     const Value* value = TextValue(key, name);
     if (!value) return {};
     std::u16string text = CharactersOf(value->data);
-    return text.substr(0, text.find(u'\0'));
+    text.resize(std::min(text.find(u'\0'), text.size()));
+    return text;
 }
 
 std::vector<std::u16string> MultiStringOf(const Key& key, std::u16string_view name) {

@@ -44,9 +44,11 @@ std::vector<std::unique_ptr<Key>>::const_iterator Key::LowerBound(const std::u16
 }
 
 Key* Key::FindSubkey(std::u16string_view name) const {
-    std::u16string folded = FoldName(name);
-    auto found = LowerBound(folded);
-    return found != subkeys_.end() && (*found)->folded_ == folded ? found->get() : nullptr;
+    auto found = std::lower_bound(subkeys_.begin(), subkeys_.end(), name,
+                                  [](const std::unique_ptr<Key>& key, std::u16string_view wanted) {
+                                      return CompareWithFold(key->folded_, wanted) < 0;
+                                  });
+    return found != subkeys_.end() && CompareWithFold((*found)->folded_, name) == 0 ? found->get() : nullptr;
 }
 
 Key& Key::AddSubkey(std::u16string_view name, bool* created) {
@@ -74,11 +76,13 @@ std::unique_ptr<Key> Key::DetachSubkey(std::u16string_view name) {
 }
 
 size_t Key::FindValueIndex(std::u16string_view name) const {
-    std::u16string folded = FoldName(name);
     if (values_.size() < kIndexedValueCount) {
-        auto found = std::find(foldedValueNames_.begin(), foldedValueNames_.end(), folded);
+        auto found = std::find_if(foldedValueNames_.begin(), foldedValueNames_.end(), [name](const std::u16string& folded) {
+            return folded.size() == name.size() && CompareWithFold(folded, name) == 0;
+        });
         return static_cast<size_t>(found - foldedValueNames_.begin());
     }
+    std::u16string folded = FoldName(name);
     if (!index_) {
         index_ = std::make_unique<ValueIndex>();
         index_->reserve(values_.size());

@@ -1,6 +1,8 @@
 // Registry names: limits, the case fold, and the UTF-8 form that keeps lone surrogates.
 #include "registry_names.h"
 
+#include <algorithm>
+
 #include "platform/wide_string.h"
 #include "utf8_encoding.h"
 
@@ -10,6 +12,18 @@ std::u16string FoldName(std::u16string_view name) {
     std::u16string folded(name);
     for (char16_t& c : folded) c = WideToUpper(c);
     return folded;
+}
+
+int CompareWithFold(std::u16string_view folded, std::u16string_view name) {
+    const size_t common = std::min(folded.size(), name.size());
+    for (size_t i = 0; i < common; ++i) {
+        const char16_t c = name[i];
+        // ASCII folds here; the rest through the one fold of every name.
+        const char16_t wanted = c < 0x80 ? (c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c) : WideToUpper(c);
+        if (folded[i] != wanted) return folded[i] < wanted ? -1 : 1;
+    }
+    if (folded.size() == name.size()) return 0;
+    return folded.size() < name.size() ? -1 : 1;
 }
 
 bool IsStorableName(std::u16string_view name) {

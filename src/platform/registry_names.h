@@ -17,6 +17,9 @@ constexpr size_t kMaxKeyDepth = 512;          // levels below a hive's root
 // The form two names are compared in: equal folds mean the same name. Every case-insensitive
 // comparison of the registry goes through this one call.
 std::u16string FoldName(std::u16string_view name);
+// Orders a folded name against the fold of name, as comparing folded with FoldName(name) would,
+// without making the folded copy (look-ups run on every registry call): below, equal or above 0.
+int CompareWithFold(std::u16string_view folded, std::u16string_view name);
 
 // Names the hive text can hold: no control characters.
 bool IsStorableName(std::u16string_view name);

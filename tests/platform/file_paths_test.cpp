@@ -140,6 +140,49 @@ TEST_F(PathAttacks, AFolderSwappedForALinkBetweenCallsIsNotEntered) {
     EXPECT_EQ(HostFileText(outside_ + "/secret.ini"), "[s]\r\nk=secret\r\n");
 }
 
+// A resolved folder is kept open by the process: moving a folder above it, or removing it and making
+// it again, on the host and by anyone, is seen by the next call; so is a move made by a forked child.
+TEST_F(PathAttacks, AFolderAboveAResolvedFolderSwappedForALinkIsNotEntered) {
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\share\\sub", nullptr));
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\share\\sub\\deep", nullptr));
+    ASSERT_TRUE(WriteWholeFile(u"C:\\share\\sub\\deep\\secret.ini", "mine"));
+    ASSERT_EQ(ReadWholeFile(u"C:\\share\\sub\\deep\\secret.ini"), "mine");
+    fs::rename(Host(u"C:\\share\\sub"), Host(u"C:\\share\\moved"));
+    fs::create_directory_symlink(outside_, machine_.Root() + "/drives/c/share/sub");
+    EXPECT_EQ(ReadWholeFile(u"C:\\share\\sub\\deep\\secret.ini"), "<error 5>");
+    EXPECT_EQ(ReadWholeFile(u"C:\\share\\moved\\deep\\secret.ini"), "mine");
+}
+
+TEST_F(PathAttacks, AResolvedFolderRemovedAndMadeAgainIsSeenAfresh) {
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\share\\sub", nullptr));
+    ASSERT_TRUE(WriteWholeFile(u"C:\\share\\sub\\old.ini", "old"));
+    ASSERT_EQ(ReadWholeFile(u"C:\\share\\sub\\old.ini"), "old");
+    fs::remove_all(Host(u"C:\\share\\sub"));
+    ASSERT_TRUE(fs::create_directory(machine_.Root() + "/drives/c/share/sub"));
+    std::FILE* made = std::fopen((machine_.Root() + "/drives/c/share/sub/new.ini").c_str(), "wb");
+    ASSERT_NE(made, nullptr);
+    std::fputs("new", made);
+    std::fclose(made);
+    EXPECT_EQ(ReadWholeFile(u"C:\\share\\sub\\new.ini"), "new");
+    EXPECT_EQ(ReadWholeFile(u"C:\\share\\sub\\old.ini"), "<error 2>");
+    EXPECT_TRUE(WriteWholeFile(u"C:\\share\\sub\\created.ini", "created"));
+    EXPECT_EQ(HostFileText(machine_.Root() + "/drives/c/share/sub/created.ini"), "created");
+}
+
+TEST_F(PathAttacks, AFolderSwappedByAForkedChildIsNotEnteredByItsParent) {
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\share\\sub", nullptr));
+    ASSERT_TRUE(WriteWholeFile(u"C:\\share\\sub\\secret.ini", "mine"));
+    ASSERT_EQ(ReadWholeFile(u"C:\\share\\sub\\secret.ini"), "mine");
+    const std::string sub = Host(u"C:\\share\\sub");
+    const std::string link = machine_.Root() + "/drives/c/share/sub";
+    EXPECT_TRUE(RunInChildProcess([&] {
+        fs::rename(sub, Host(u"C:\\share\\moved"));
+        fs::create_directory_symlink(outside_, link);
+        return ReadWholeFile(u"C:\\share\\sub\\secret.ini") == "<error 5>";
+    }));
+    EXPECT_EQ(ReadWholeFile(u"C:\\share\\sub\\secret.ini"), "<error 5>");
+}
+
 // A second thread keeps swapping the folder and a link to the outside while the calls run; every
 // call acts inside the folder it resolved or fails, and nothing outside changes.
 TEST_F(PathAttacks, AFolderSwappedDuringTheCallsIsNeverLeft) {
