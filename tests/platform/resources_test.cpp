@@ -168,13 +168,15 @@ TEST_F(ResourceDllTest, FindsDialogTemplateAndBitmap) {
 
     HRSRC bitmap = FindResourceW(bitmaps_, MAKEINTRESOURCEW(6001), RT_BITMAP);
     ASSERT_NE(bitmap, nullptr);
-    // The .bmp file without its 14-byte file header: BITMAPINFOHEADER and 16x12 24-bit pixels.
-    EXPECT_EQ(SizeofResource(bitmaps_, bitmap), 40u + 12u * 48u);
+    // The .bmp file without its 14-byte file header: BITMAPINFOHEADER, 16 colours and 108x91 4-bit
+    // pixels (rows of 56 bytes).
+    EXPECT_EQ(SizeofResource(bitmaps_, bitmap), 40u + 16u * 4u + 91u * 56u);
     const auto* header = static_cast<const BYTE*>(LoadResource(bitmaps_, bitmap));
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header[0], 40);
-    EXPECT_EQ(header[4], 16);
-    EXPECT_EQ(header[8], 12);
+    EXPECT_EQ(header[4], 108);
+    EXPECT_EQ(header[8], 91);
+    EXPECT_EQ(header[14], 4);
     // A resource of one module is not one of another's.
     SetLastError(0xdeadbeef);
     EXPECT_EQ(SizeofResource(language_, bitmap), 0u);
@@ -227,7 +229,7 @@ TEST_F(ResourceDllTest, ImagesLoadAsHandles) {
     EXPECT_EQ(LoadCursorW(language_, MAKEINTRESOURCEW(8000)), hand);  // shared, as Windows' are
 
     SetLastError(0xdeadbeef);
-    EXPECT_EQ(LoadBitmapW(bitmaps_, MAKEINTRESOURCEW(6002)), nullptr);
+    EXPECT_EQ(LoadBitmapW(bitmaps_, MAKEINTRESOURCEW(6100)), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
     EXPECT_EQ(LoadIconW(language_, MAKEINTRESOURCEW(8000)), nullptr);
     EXPECT_EQ(LoadCursorW(nullptr, MAKEINTRESOURCEW(8000)), nullptr);

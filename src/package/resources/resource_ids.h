@@ -30,6 +30,23 @@
 #define IDS_USER_SIZE_8 116
 #define IDS_USER_SIZE_9 117
 #define IDS_USER_SIZE_10 118
+// Strings: the keys of the sixteen preset list entries ("PresetList0" to "PresetList15").
+#define IDS_PRESET_KEY_0 119
+#define IDS_PRESET_KEY_1 120
+#define IDS_PRESET_KEY_2 121
+#define IDS_PRESET_KEY_3 122
+#define IDS_PRESET_KEY_4 123
+#define IDS_PRESET_KEY_5 124
+#define IDS_PRESET_KEY_6 125
+#define IDS_PRESET_KEY_7 126
+#define IDS_PRESET_KEY_8 127
+#define IDS_PRESET_KEY_9 128
+#define IDS_PRESET_KEY_10 129
+#define IDS_PRESET_KEY_11 130
+#define IDS_PRESET_KEY_12 131
+#define IDS_PRESET_KEY_13 132
+#define IDS_PRESET_KEY_14 133
+#define IDS_PRESET_KEY_15 134
 #define IDS_UNIT_MM 153
 #define IDS_UNIT_INCH 154
 #define IDS_SCALE_ILLEGAL 200
@@ -74,8 +91,11 @@
 #define IDD_DLG_STATUS 4000
 #define IDC_STATUS_MESSAGE 5005
 
-// Pictures of the common-bitmap DLL.
-#define IDB_PRINTER_PICTURE 6001
+// The pictures of the common-bitmap DLL (6001-30000) take their ids from the picture list
+// (src/code32/common/model_tables/picture_list.inc); common_pictures.rc is generated from it.
+
+// The property sheets' icon (sheet_icon.rc, generated with the pictures).
+#define IDI_SHEET 64082
 
 // The hand cursors of the page controls, normal and pressed.
 #define IDC_HAND 8000
