@@ -1,5 +1,6 @@
 // Every string id the page controls name (hint, greyed-control reason, utility button title and
-// description) loads a text from both language resource DLLs, in each DLL's own language.
+// description, owner-drawn button caption) loads a text from both language resource DLLs, in each
+// DLL's own language.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -48,6 +49,9 @@ std::map<uint16_t, std::string> NamedStringIds() {
         ids.emplace(button->titleStringId, where + " title");
         ids.emplace(button->descriptionStringId, where + " description");
     }
+    // The captions that owner-drawn buttons draw in place of their window text (Manual, Move up,
+    // Move down, Delete, and the colour balance's "<" and ">", which read the same in both).
+    for (uint16_t caption : {27003, 27004, 27005, 27006, 27007, 27008}) ids.emplace(caption, "button caption");
     return ids;
 }
 
@@ -77,7 +81,7 @@ TEST(ControlStrings, EveryNamedStringLoadsInBothLanguages) {
     for (const auto& [id, where] : ids) {
         SCOPED_TRACE(where);
         // A Japanese text that repeats the English one was never translated.
-        if (english.contains(id) && japanese.contains(id) && !english.at(id).empty()) {
+        if (english.contains(id) && japanese.contains(id) && english.at(id).size() > 1) {
             EXPECT_NE(english.at(id), japanese.at(id)) << "string " << id;
         }
     }
