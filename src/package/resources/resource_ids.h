@@ -81,4 +81,5 @@
 #define IDC_HAND 8000
 #define IDC_HAND_PRESSED 8001
 
+#include "control_strings_a_ids.h"
 #include "control_strings_b_ids.h"
