@@ -3,6 +3,7 @@
 // DLL's own language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -55,9 +56,9 @@ std::map<uint16_t, std::string> NamedStringIds() {
     return ids;
 }
 
-std::map<uint16_t, std::string> LoadTexts(test::TestMachine& machine, const char* file, const char16_t* path,
+std::map<uint16_t, std::u16string> LoadTexts(test::TestMachine& machine, const char* file, const char16_t* path,
                                           const std::map<uint16_t, std::string>& ids) {
-    std::map<uint16_t, std::string> texts;
+    std::map<uint16_t, std::u16string> texts;
     EXPECT_TRUE(machine.WriteHostFile(path, ReadBuiltFile(file))) << file;
     HMODULE module = LoadLibraryExW(reinterpret_cast<const WCHAR*>(path), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     EXPECT_NE(module, nullptr) << file;
@@ -66,7 +67,7 @@ std::map<uint16_t, std::string> LoadTexts(test::TestMachine& machine, const char
         WCHAR text[1025] = {};
         const int length = LoadStringW(module, id, text, static_cast<int>(std::size(text)));
         EXPECT_GT(length, 0) << file << ": string " << id << " of " << where;
-        texts[id] = Utf8FromWide(text);
+        texts[id] = text;
     }
     EXPECT_TRUE(FreeLibrary(module));
     return texts;
@@ -80,9 +81,13 @@ TEST(ControlStrings, EveryNamedStringLoadsInBothLanguages) {
     const auto japanese = LoadTexts(machine, "TVK7K1jp.DLL", u"C:\\TAVL\\TVK7K1jp.DLL", ids);
     for (const auto& [id, where] : ids) {
         SCOPED_TRACE(where);
-        // A Japanese text that repeats the English one was never translated.
+        // A Japanese text that repeats the English one was never translated; one without a kana or
+        // kanji was read in the wrong code page.
         if (english.contains(id) && japanese.contains(id) && english.at(id).size() > 1) {
-            EXPECT_NE(english.at(id), japanese.at(id)) << "string " << id;
+            const std::u16string& text = japanese.at(id);
+            EXPECT_NE(english.at(id), text) << "string " << id;
+            EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= u'\u3000'; }))
+                << "string " << id << ": " << Utf8FromWide(text);
         }
     }
 }
