@@ -100,3 +100,6 @@
 // The hand cursors of the page controls, normal and pressed.
 #define IDC_HAND 8000
 #define IDC_HAND_PRESSED 8001
+
+#include "control_strings_a_ids.h"
+#include "control_strings_b_ids.h"

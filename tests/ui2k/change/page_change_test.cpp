@@ -292,6 +292,7 @@ TEST_F(PageChange, AHintIsMadeHiddenWithItsTimerShownAndThenHidden) {
     ControlRecord* nup = Control(layout, kNupCheck);
     const PageLayerState& state = context_->workArea->pageLayer;
 
+    nup->hintId = 0;  // the list gives the check box a hint of its own
     ShowHintPopup(context_, nup, layout->window, 10, 10, -1);
     EXPECT_EQ(state.hintWindow, nullptr) << "a control without a hint string shows none";
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "common/model_tables/option_lookup.h"
+#include "common/model_tables/page_control_kind_data.h"
 #include "common/settings/setting_catalogue.h"
 
 namespace tavl {
@@ -73,7 +74,7 @@ SettingItem* FindKeySetting(uint16_t optionKey) {
     return const_cast<SettingItem*>(&GetSettingCatalogue()[static_cast<size_t>(index)]);
 }
 
-ControlRecord MakeControlRecord(const ControlRow& row) {
+ControlRecord MakeControlRecord(uint16_t pageId, const ControlRow& row) {
     ControlRecord record{};
     record.optionKey = row.optionKey;
     record.controlId = row.controlId;
@@ -84,6 +85,8 @@ ControlRecord MakeControlRecord(const ControlRow& row) {
     record.linkedControl = row.linkedControl;
     record.changeClass = row.changeClass;
     record.setting = FindKeySetting(row.optionKey);
+    // The tables lend their read-only blocks as non-const pointers; whoever rewrites one copies it first.
+    record.kindData = const_cast<void*>(FindControlKindData(pageId, row.controlId));
     record.flags = row.flags;
     return record;
 }
@@ -94,7 +97,7 @@ const std::array<ControlRecord, kControlRowCount>& GetAllControlRecords() {
         std::array<ControlRecord, kControlRowCount> built{};
         size_t next = 0;
         for (const PageRows& page : kPageRowLists) {
-            for (const ControlRow& row : page.rows) built[next++] = MakeControlRecord(row);
+            for (const ControlRow& row : page.rows) built[next++] = MakeControlRecord(page.pageId, row);
         }
         return built;
     }();

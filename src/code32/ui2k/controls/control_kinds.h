@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "common/model_tables/page_control_kind_data.h"
 #include "platform/user32.h"
 
 namespace tavl {
@@ -61,26 +62,6 @@ enum : uint32_t {
     kControlFileNameEdit = 0x400000,       // text edit of a file name (at most 260 characters)
     kControlNoArrowStep = 0x200000,        // numeric edit that does not step with the arrow keys
     kControlPrintTypeList = 0x100000,      // the print-type list; replaces all other bits
-};
-
-// Kind data types: the first u16 of a control's kind data block.
-enum KindDataType : uint16_t {
-    kKindDataColourSample = 1,
-    kKindDataSliderSteps = 3,
-    kKindDataRuleMarker = 4,
-    kKindDataRepeatTargets = 5,
-    kKindDataTabs = 6,
-    kKindDataStampKeys = 8,
-    kKindDataUtilityButton = 9,
-};
-
-// Kind data type 4: options hidden by a rule are refused with the control's message id (flag) and,
-// with a marker picture, drawn grey with the marker.
-struct RuleMarkerData {
-    uint16_t type;  // kKindDataRuleMarker
-    uint16_t zero;
-    uint32_t refuseHidden;
-    uint16_t markerPicture;  // 7005, or 0
 };
 
 // The WM_COMMAND code that SelectComboItemByData hands to a combo's OnCommand (notification 1 in

@@ -1,0 +1,86 @@
+// The kind-data blocks of the page controls and the table that names their controls.
+#include "common/model_tables/page_control_kind_data.h"
+
+#include <array>
+#include <cstddef>
+
+namespace tavl {
+namespace {
+
+// The colour sample of the colour balance page: the six adjustment sliders, brightness to blue.
+constexpr ColourSampleData kBalanceSample{kKindDataColourSample, 0, 0, {2244, 2247, 2250, 2253, 2255, 2257}};
+
+// The setup page's paper preview draws the stamp: the option keys of the text stamp's controls, and
+// of the image stamp's file and scale. The font name's key is rebound to its setting at set-up.
+constexpr StampKeyData kPreviewStamp{kKindDataStampKeys, {601, 56, 605, 607, 609, 611, 617, 614, 633, 635, 593, 594, 595, 596}};
+
+// Lists whose options the model's rules can hide: a hidden option is drawn grey beside the marker
+// picture and refused with the control's message.
+constexpr RuleMarkerData kHiddenOptionMarker{kKindDataRuleMarker, 0, 1, 7005};
+
+// The colour balance buttons step the red, green and blue sliders together.
+constexpr RepeatTarget kBalanceDownTargets[] = {{2253, -1}, {2255, -1}, {2257, -1}};
+constexpr RepeatTarget kBalanceUpTargets[] = {{2253, 1}, {2255, 1}, {2257, 1}};
+constexpr RepeatTargetData kBalanceDown{kKindDataRepeatTargets, 3, kBalanceDownTargets};
+constexpr RepeatTargetData kBalanceUp{kKindDataRepeatTargets, 3, kBalanceUpTargets};
+
+// The utility buttons: title and description strings (control_strings_a_ids.h), ruled between.
+constexpr UtilityButtonData UtilityButton(uint16_t titleStringId) {
+    return {kKindDataUtilityButton, titleStringId, static_cast<uint16_t>(titleStringId + 1), 0, 1};
+}
+constexpr UtilityButtonData kShowStatus = UtilityButton(41100);
+constexpr UtilityButtonData kShowStatusSetup = UtilityButton(41102);
+constexpr UtilityButtonData kHeadCleaning = UtilityButton(41104);
+constexpr UtilityButtonData kHeadRefreshing = UtilityButton(41106);
+constexpr UtilityButtonData kRegulateScan = UtilityButton(41108);
+constexpr UtilityButtonData kNozzleCheck = UtilityButton(41110);
+constexpr UtilityButtonData kRegulateHead = UtilityButton(41112);
+constexpr UtilityButtonData kRegulateRegistration = UtilityButton(41114);
+constexpr UtilityButtonData kPrinterSetting = UtilityButton(41116);
+constexpr UtilityButtonData kVersion = UtilityButton(41118);
+
+// The hidden-functions check list: one row per hidden function, tdmHiddenFunc0-31 (settings
+// 349-380) then tdmHidden2Func0-31 (447-478).
+constexpr size_t kHiddenFunctionRows = 64;
+constexpr std::array<uint16_t, kHiddenFunctionRows> HiddenFunctionSettings() {
+    std::array<uint16_t, kHiddenFunctionRows> settings{};
+    for (size_t row = 0; row < kHiddenFunctionRows; ++row) {
+        settings[row] = static_cast<uint16_t>(row < 32 ? 349 + row : 447 + (row - 32));
+    }
+    return settings;
+}
+constexpr std::array<uint16_t, kHiddenFunctionRows> kHiddenFunctionSettings = HiddenFunctionSettings();
+
+constexpr ControlKindDataRow kKindDataRows[] = {
+    {1001, 2003, &kHiddenOptionMarker},
+    {1001, 2026, &kPreviewStamp},
+    {1001, 2028, &kHiddenOptionMarker},
+    {1002, 2041, &kHiddenOptionMarker},
+    {1004, 2101, &kShowStatus},
+    {1004, 25523, &kShowStatusSetup},
+    {1004, 2102, &kHeadCleaning},
+    {1004, 2103, &kHeadRefreshing},
+    {1004, 2104, &kRegulateScan},
+    {1004, 2108, &kNozzleCheck},
+    {1004, 2106, &kRegulateHead},
+    {1004, 2107, &kRegulateRegistration},
+    {1004, 2105, &kPrinterSetting},
+    {1004, 2109, &kVersion},
+    {1015, 2241, &kBalanceSample},
+    {1015, 2258, &kBalanceDown},
+    {1015, 2259, &kBalanceUp},
+    {2000, 2701, kHiddenFunctionSettings.data()},
+};
+
+}  // namespace
+
+std::span<const ControlKindDataRow> GetControlKindDataRows() { return kKindDataRows; }
+
+const void* FindControlKindData(uint16_t pageId, uint16_t controlId) {
+    for (const ControlKindDataRow& row : kKindDataRows) {
+        if (row.pageId == pageId && row.controlId == controlId) return row.block;
+    }
+    return nullptr;
+}
+
+}  // namespace tavl
