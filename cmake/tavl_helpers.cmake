@@ -36,6 +36,18 @@ function(tavl_glob_tree out folder)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# The test programs' own code is compiled for build speed, not run speed: GoogleTest's macros make
+# large functions that optimizing (and, in a sanitizer build, instrumenting at -O2) costs most of the
+# build's time, while the code under test keeps its build's optimization. The sanitizers still watch
+# every access the tests make.
+function(tavl_test_compile_options target)
+  if(TAVL_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  else()
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
+
 # One GoogleTest program per test source file, so a failing area never hides another. Tests of a
 # folder and its area folders are named after the top folder under tests/ (common_xxx_test).
 function(tavl_add_tests folder)
@@ -46,6 +58,7 @@ function(tavl_add_tests folder)
     get_filename_component(stem ${test} NAME_WE)
     set(target ${area}_${stem})
     add_executable(${target} ${test})
+    tavl_test_compile_options(${target})
     target_link_libraries(${target} PRIVATE ${ARGN} tavltestsupport GTest::gtest GTest::gtest_main)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
   endforeach()
