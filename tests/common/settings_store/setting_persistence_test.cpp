@@ -187,6 +187,52 @@ TEST_F(SettingPersistence, SecretsAreNeverWrittenInTheClear) {
     Close(context);
 }
 
+// A field-name pass (the one after a document save, or the renderer's load) moves the rows without a
+// store of their own to their field names in the settings INI, but a row read from printer data at
+// open keeps that store, so a later device save in the same context reaches a freshly opened one.
+TEST_F(SettingPersistence, APrinterDataSettingKeepsItsStoreThroughAFieldNamePass) {
+    struct Pass {
+        const char* what;
+        void (*run)(HANDLE, PrinterContext*);
+    };
+    const Pass passes[] = {
+        {"document save", [](HANDLE printer, PrinterContext* context) { SaveDocumentSettings(printer, context); }},
+        {"field-name load",
+         [](HANDLE printer, PrinterContext* context) {
+             LoadAllSettings(printer, context, kSectionExtendedItems, kFieldNameMode);
+         }},
+    };
+    const std::u16string section = setup::kSamplePrinterName;
+    LONG_PTR saved = 70000;
+    for (const Pass& pass : passes) {
+        SCOPED_TRACE(pass.what);
+        PrinterContext* context = Open();
+        ASSERT_NE(context, nullptr);
+        pass.run(printer_, context);
+        const SettingItem* oneStep = FindSettingItem(context, 10110);
+        EXPECT_EQ(std::u16string(oneStep->valueName), u"1StepNum");
+        EXPECT_EQ(oneStep->storageKind, kStoragePrinterData);
+        // Rows without a store of their own still take their field names: the document save keeps
+        // its device-mode settings and the install its custom functions there.
+        for (uint16_t id : {204, 1300}) {
+            const SettingItem* item = FindSettingItem(context, id);
+            EXPECT_EQ(std::u16string(item->valueName), std::u16string(item->fieldName)) << id;
+            EXPECT_EQ(item->storageKind, kStorageSettingsIni) << id;
+        }
+        SetItemValue(context, 10110, ++saved);
+        SetItemValue(context, 1300, 1);
+        SaveDeviceSettings(printer_, context);
+        EXPECT_EQ(IniValue(context, section.c_str(), u"wdmCustomFunc4"), u"1");
+        EXPECT_EQ(IniValue(context, section.c_str(), u"tdm1StepOptionNum"), u"");
+        Close(context);
+
+        context = Open();
+        ASSERT_NE(context, nullptr);
+        EXPECT_EQ(GetItemValue(context, 10110), saved);
+        Close(context);
+    }
+}
+
 TEST_F(SettingPersistence, TheActionWordIsBuiltFromItsBitsWhenTheStoreHasNone) {
     PrinterContext* context = Open();
     ASSERT_NE(context, nullptr);

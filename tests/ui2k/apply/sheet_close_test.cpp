@@ -130,6 +130,17 @@ protected:
         }
         return hex;
     }
+    // The setting as a newly opened context loads it from the stores.
+    LONG_PTR FreshValue(uint16_t id) {
+        FlushContextCache(1);
+        PrinterContext* fresh = OpenPrinterContext(printer_, printer_, nullptr, kAccessPropertySheets);
+        EXPECT_NE(fresh, nullptr);
+        if (!fresh) return -1;
+        const LONG_PTR value = GetItemValue(fresh, id);
+        ClosePrinterContext(fresh);
+        FlushContextCache(1);
+        return value;
+    }
     // The setting as the output device mode holds it (the context's layout).
     LONG_PTR OutputValue(uint16_t id) {
         PrinterContext* fresh = OpenPrinterContext(printer_, printer_, nullptr, kAccessPropertySheets);
@@ -169,8 +180,9 @@ TEST_F(SheetClose, DocumentOkWritesTheOutputAndSavesTheSettings) {
 TEST_F(SheetClose, DeviceOkSavesThePrinterSettings) {
     auto change = [&](PrinterContext* context) { SetItemValue(context, kDeviceSetting, 70000); };
     EXPECT_EQ(Run(false, change, IDOK), static_cast<DWORD>(CPSUI_OK));
-    const std::u16string stored = Stored(kDeviceSetting);
-    EXPECT_TRUE(stored == u"70110100" || stored == u"70000") << "70000 in printer data (4 bytes) or the INI: " << std::string(stored.begin(), stored.end());
+    EXPECT_EQ(places_.at(kDeviceSetting).iniPath, u"") << "kept in printer data";
+    EXPECT_EQ(Stored(kDeviceSetting), u"70110100") << "70000 in 4 bytes";
+    EXPECT_EQ(FreshValue(kDeviceSetting), 70000) << "a context opened afterwards reads it";
 }
 
 TEST_F(SheetClose, CancelSavesAndWritesNothing) {

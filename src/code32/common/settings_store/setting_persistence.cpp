@@ -52,12 +52,22 @@ bool MayLoadFromIni(const PrinterContext* context) {
     return work && work->contextKind != kContextKindInstall && (work->accessWord & kNoIniLoadAccess) == 0;
 }
 
+// A printer-level setting kept in printer data under a name of its own: every context opened later
+// reads it from there, so no pass may move it to another store.
+bool HasOwnPrinterDataStore(const SettingItem* item) {
+    return GetTypeWordSection(item->typeWord) == kSectionPrinterItems &&
+           item->storageKind == kStoragePrinterData && item->valueName != nullptr && item->valueName[0] != 0;
+}
+
 // In the field-name mode a feature module may keep a setting out; otherwise the setting is stored
-// in the INI under its field name from now on. False when the module kept it out.
+// in the INI under its field name from now on, unless it has its own printer-data store (the change
+// lasts for the context's life, and a later device save must still reach the store the next
+// context reads). False when the module kept it out.
 bool EnterFieldNameMode(PrinterContext* context, SettingItem* item, uint32_t code, uint32_t mode) {
     ItemNotification notification{mode, item, 0};
     NotifyFeatureModules(context, code, &notification);
     if (notification.answer == 1) return false;
+    if (HasOwnPrinterDataStore(item)) return true;
     item->valueName = item->fieldName;
     item->storageKind = kStorageSettingsIni;
     return true;

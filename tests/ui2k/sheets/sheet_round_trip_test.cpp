@@ -1,0 +1,170 @@
+// The document and device sheets used as a user uses them, through the spooler and the installed
+// interface DLL: a combo on a page changed, OK pressed, and the setting read back by a context
+// opened afresh, as another process would open it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/context/context_cache.h"
+#include "common/context/printer_context.h"
+#include "common/context/printer_context_open.h"
+#include "common/devmode/devmode_layout.h"
+#include "common/devmode/devmode_merge.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_lookup.h"
+#include "platform/commctrl.h"
+#include "platform/compstui.h"
+#include "platform/devmode.h"
+#include "platform/prsht.h"
+#include "platform/user_input_control.h"
+#include "platform/win32.h"
+#include "platform/winddiui.h"
+#include "platform/window_control.h"
+#include "printer_initialize.h"
+#include "ui2k/sample_printer_fixture.h"
+
+namespace tavl {
+namespace {
+
+constexpr int kPaperTab = 1;                 // the document sheet's second page, "Paper"
+constexpr int kPaperSizeCombo = 2041;        // its paper-size combo
+constexpr uint16_t kPaperSizeSetting = 8;    // dmPaperSize
+constexpr int kTray1PaperCombo = 2130;       // the device sheet's tray-1 paper combo, on "Options"
+constexpr uint16_t kTray1PaperSetting = 10175;  // tdmTray1Paper, a printer-level setting
+
+// The sample model offers no paper for its trays on the Options page; this machine's copy of the
+// model description adds the tray-1 paper choice, as a model with that combo declares it.
+constexpr char kTray1PaperChoice[] =
+    "\r\n*OpenUI *TPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1: PickOne\r\n"
+    "*TPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1 IDS_PAPERSIZE_A4: \"\"\r\n"
+    "*TPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1 IDS_PAPERSIZE_LETTER: \"\"\r\n"
+    "*DefaultTPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1: IDS_PAPERSIZE_A4\r\n"
+    "*CloseUI: *TPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1\r\n";
+
+class SheetRoundTrip : public test::SamplePrinter {
+protected:
+    void SetUp() override {
+        test::SamplePrinter::SetUp();
+        machine::ClearDialogActions();
+        ASSERT_TRUE(AddTray1PaperChoiceToTheModel());
+    }
+    void TearDown() override {
+        machine::ClearDialogActions();
+        machine::DestroyThreadWindows();
+        FlushContextCache(1);
+        test::SamplePrinter::TearDown();
+    }
+
+    // Appends the choice to the installed model description and drops its compiled cache file.
+    bool AddTray1PaperChoiceToTheModel() {
+        DWORD needed = 0;
+        GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
+        std::string buffer(needed, '\0');
+        if (!GetPrinterDriverW(printer_, nullptr, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed)) {
+            return false;
+        }
+        const std::u16string description = reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pDataFile;
+        const std::string text = machine_.ReadHostFile(description);
+        if (text.empty() || !machine_.WriteHostFile(description, text + kTray1PaperChoice)) return false;
+        const std::u16string cache = description.substr(0, description.rfind(u'.')) + u".TIB";
+        DeleteFileW(cache.c_str());
+        return true;
+    }
+
+    // The user's part: on the sheet's current page, picks the first row of the combo that is neither
+    // the one shown nor the value avoided (the combo notifies its page as on a mouse choice) and
+    // presses OK. *chosen receives the option value of the row picked.
+    static void ChooseAnotherRowAndOk(HWND sheet, int comboId, LONG_PTR avoided, LONG_PTR* chosen) {
+        HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        HWND combo = GetDlgItem(page, comboId);
+        ASSERT_NE(combo, nullptr);
+        const LRESULT rows = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+        const LRESULT shown = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+        int row = 0;
+        while (row < rows && (row == shown || SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0) == avoided)) ++row;
+        ASSERT_LT(row, rows) << "the combo offers another row";
+        *chosen = SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0);
+        ASSERT_TRUE(machine::ChooseListItem(combo, row));
+        SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
+    }
+
+    // A context opened as a new process opens one: nothing of this process's contexts is reused.
+    PrinterContext* OpenFresh() {
+        FlushContextCache(1);
+        return OpenPrinterContext(printer_, printer_, nullptr, kAccessPropertySheets);
+    }
+    static LONG_PTR OptionValue(PrinterContext* context, uint16_t id) {
+        return ReadItemOptionValue(context, FindSettingItem(context, id));
+    }
+    // The setting's option value as a new context loads it from the printer's stores.
+    LONG_PTR FreshOptionValue(uint16_t id) {
+        PrinterContext* fresh = OpenFresh();
+        EXPECT_NE(fresh, nullptr);
+        if (!fresh) return -1;
+        const LONG_PTR value = OptionValue(fresh, id);
+        ClosePrinterContext(fresh);
+        FlushContextCache(1);
+        return value;
+    }
+};
+
+// A document's settings leave the sheet in the caller's output device mode (the document save keeps
+// no store a new context loads at open): the output carries the paper chosen, and a new context given
+// that device mode shows it.
+TEST_F(SheetRoundTrip, ThePaperChosenInTheDocumentSheetTravelsInTheOutputDeviceMode) {
+    const LONG_PTR before = FreshOptionValue(kPaperSizeSetting);
+    std::vector<BYTE> output(GetFullDevModeSize(), 0);
+    auto* out = reinterpret_cast<DEVMODEW*>(output.data());
+    LONG_PTR chosen = -1;
+    machine::ScriptDialogActions({[&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kPaperTab));
+        ChooseAnotherRowAndOk(sheet, kPaperSizeCombo, before, &chosen);
+    }});
+    ASSERT_EQ(DocumentPropertiesW(nullptr, printer_, Name(), out, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER), IDOK);
+    ASSERT_NE(chosen, -1);
+
+    PrinterContext* fresh = OpenFresh();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(MergeInputDevMode(fresh, reinterpret_cast<const DriverDevMode*>(out), kMergeInBuffer), 1);
+    EXPECT_EQ(OptionValue(fresh, kPaperSizeSetting), chosen);
+    EXPECT_TRUE(out->dmFields & DM_PAPERSIZE);
+    EXPECT_EQ(out->dmPaperSize, GetItemValue(fresh, kPaperSizeSetting));
+    ClosePrinterContext(fresh);
+}
+
+// A printer-level setting is saved with the printer. The user of a printer its driver has set up
+// opens Printing Preferences and presses OK, then Properties (one handle, the driver kept loaded, as
+// in the printers folder), picks another paper for tray 1 and presses OK: a new context loads it.
+TEST_F(SheetRoundTrip, TheTrayPaperChosenInTheDeviceSheetIsWhatANewContextLoads) {
+    std::string report;
+    ASSERT_TRUE(setup::InitializePrinter(Name(), report)) << report;
+    const LONG_PTR before = FreshOptionValue(kTray1PaperSetting);
+    // The printers folder opens the printer with an administrator's handle, so printer data is written.
+    HANDLE administered = nullptr;
+    PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(Name(), &administered, &administer));
+    const auto deviceSheets = UiEntry<PFNPROPSHEETUI>("DrvDevicePropertySheets");
+    ASSERT_NE(deviceSheets, nullptr);
+
+    std::vector<BYTE> output(GetFullDevModeSize(), 0);
+    machine::ScriptDialogActions({[](HWND sheet) { SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0); }});
+    EXPECT_EQ(DocumentPropertiesW(nullptr, administered, Name(), reinterpret_cast<DEVMODEW*>(output.data()),
+                                  nullptr, DM_IN_PROMPT | DM_OUT_BUFFER),
+              IDOK);
+
+    DEVICEPROPERTYHEADER header{sizeof(DEVICEPROPERTYHEADER), 0, administered, Name()};
+    LONG_PTR chosen = -1;
+    machine::ScriptDialogActions(
+        {[&](HWND sheet) { ChooseAnotherRowAndOk(sheet, kTray1PaperCombo, before, &chosen); }});
+    DWORD result = 0;
+    EXPECT_EQ(CommonPropertySheetUIW(nullptr, deviceSheets, reinterpret_cast<LPARAM>(&header), &result), CPSUI_OK);
+    EXPECT_EQ(result, static_cast<DWORD>(CPSUI_OK));
+    ClosePrinter(administered);
+    ASSERT_NE(chosen, -1);
+
+    EXPECT_EQ(FreshOptionValue(kTray1PaperSetting), chosen);
+}
+
+}  // namespace
+}  // namespace tavl
