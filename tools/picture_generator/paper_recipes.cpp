@@ -62,6 +62,21 @@ void DrawSheet(Canvas& canvas, const Box& box) {
     canvas.Frame(box, Black);
 }
 
+void DrawPosterMotif(Canvas& canvas, const Box& sheet, int columns, int rows, Colour sun, Colour hill) {
+    const int radius = std::min(sheet.width, sheet.height) / 3;
+    canvas.Disc(sheet.CentreX(), sheet.CentreY() - radius / 3, radius, sun);
+    canvas.Triangle(sheet.x + 3, sheet.Bottom() - 3, sheet.CentreX(), sheet.CentreY(), sheet.Right() - 4,
+                    sheet.Bottom() - 3, hill);
+    for (int c = 1; c < columns; ++c) {
+        const int x = sheet.x + sheet.width * c / columns;
+        canvas.DashedLine(x, sheet.y, x, sheet.Bottom() - 1, Black);
+    }
+    for (int r = 1; r < rows; ++r) {
+        const int y = sheet.y + sheet.height * r / rows;
+        canvas.DashedLine(sheet.x, y, sheet.Right() - 1, y, Black);
+    }
+}
+
 void DrawTextLines(Canvas& canvas, const Box& box, Colour colour) {
     int line = 0;
     for (int y = box.y + 2; y + 1 < box.Bottom(); y += 3, ++line) {
@@ -152,20 +167,9 @@ void PosterSheet(Canvas& canvas, const RecipeArgs& args) {
     canvas.SetGreyed(Greyed(args.c));
     const Box sheet = SheetAt(canvas.Width() / 2 - 1, canvas.Height() / 2 - 1, 48, args.b);
     DrawSheet(canvas, sheet);
-    const int radius = std::min(sheet.width, sheet.height) / 3;
-    canvas.Disc(sheet.CentreX(), sheet.CentreY() - radius / 3, radius, Red);
-    canvas.Triangle(sheet.x + 3, sheet.Bottom() - 3, sheet.CentreX(), sheet.CentreY(), sheet.Right() - 4,
-                    sheet.Bottom() - 3, Green);
     int columns = 1, rows = 1;
     GridShape(args.a, args.b, &columns, &rows);
-    for (int c = 1; c < columns; ++c) {
-        const int x = sheet.x + sheet.width * c / columns;
-        canvas.DashedLine(x, sheet.y, x, sheet.Bottom() - 1, Black);
-    }
-    for (int r = 1; r < rows; ++r) {
-        const int y = sheet.y + sheet.height * r / rows;
-        canvas.DashedLine(sheet.x, y, sheet.Right() - 1, y, Black);
-    }
+    DrawPosterMotif(canvas, sheet, columns, rows, Red, Green);
 }
 
 void DuplexSheet(Canvas& canvas, const RecipeArgs& args) {

@@ -46,6 +46,8 @@ Box PreviewPage(const Canvas& canvas, int orientation);
 // right to left, C: columns top to bottom, D: columns right to left) are numbered 1..n.
 Box GridCell(const Box& box, int columns, int rows, int index, int order);
 void GridShape(int count, int orientation, int* columns, int* rows);
+// A poster's motif (a sun over a hill) on a sheet, cut by dashed lines into columns x rows pieces.
+void DrawPosterMotif(Canvas& canvas, const Box& sheet, int columns, int rows, Colour sun, Colour hill);
 
 // Paper and layout pictures (paper_recipes.cpp).
 void PaperPage(Canvas&, const RecipeArgs&);

@@ -58,18 +58,7 @@ void PreviewPoster(Canvas& canvas, const RecipeArgs& args) {
     Grid(canvas, args.a, args.c, &page, &columns, &rows);
     DrawSheet(canvas, page);
     const bool colour = args.b == COLOUR;
-    const int radius = std::min(page.width, page.height) / 3;
-    canvas.Disc(page.CentreX(), page.CentreY() - radius / 3, radius, colour ? Red : DarkGrey);
-    canvas.Triangle(page.x + 3, page.Bottom() - 3, page.CentreX(), page.CentreY(), page.Right() - 4, page.Bottom() - 3,
-                    colour ? Green : Black);
-    for (int c = 1; c < columns; ++c) {
-        const int x = page.x + page.width * c / columns;
-        canvas.DashedLine(x, page.y, x, page.Bottom() - 1, Black);
-    }
-    for (int r = 1; r < rows; ++r) {
-        const int y = page.y + page.height * r / rows;
-        canvas.DashedLine(page.x, y, page.Right() - 1, y, Black);
-    }
+    DrawPosterMotif(canvas, page, columns, rows, colour ? Red : DarkGrey, colour ? Green : Black);
 }
 
 void PreviewBooklet(Canvas& canvas, const RecipeArgs& args) {
