@@ -7,6 +7,8 @@ namespace tavl {
 
 void* AllocMemory(size_t bytes) { return GlobalAlloc(GPTR, bytes); }
 
+void* AllocMemoryUnfilled(size_t bytes) { return GlobalAlloc(GMEM_FIXED, bytes); }
+
 void FreeMemory(void* block) {
     if (block) GlobalFree(block);
 }

@@ -7,6 +7,8 @@ namespace tavl {
 
 // A zero-filled fixed block, or null.
 void* AllocMemory(size_t bytes);
+// A fixed block left as it comes, for a caller that fills every byte itself; or null.
+void* AllocMemoryUnfilled(size_t bytes);
 // Releases a block of AllocMemory; null is ignored.
 void FreeMemory(void* block);
 

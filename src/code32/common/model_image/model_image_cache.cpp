@@ -127,7 +127,7 @@ ModelImageBlock ReadFreshCache(const WCHAR* descriptionPath, WCHAR* version) {
     const DWORD size = GetFileSize(cache.Get(), &sizeHigh);
     if (size == INVALID_FILE_SIZE || sizeHigh != 0 || size <= header::kSize || size > kMaxImageSize) return nullptr;
     // Not zero-filled: the read below fills every byte or the block is dropped.
-    ModelImageBlock block(static_cast<ModelImage*>(GlobalAlloc(GMEM_FIXED, size)));
+    ModelImageBlock block(static_cast<ModelImage*>(AllocMemoryUnfilled(size)));
     if (!block) return nullptr;
     auto* bytes = reinterpret_cast<uint8_t*>(block.get());
     // Read, not mapped: the block is a private copy that another process cannot change or cut
