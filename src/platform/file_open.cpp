@@ -151,7 +151,11 @@ DWORD OpenFileObject(const ResolvedPath& path, DWORD access, DWORD share, DWORD 
         return ERROR_INVALID_PARAMETER;
     }
     existed = path.exists;
-    if (DWORD error = CheckOpenAccess(path, access, creation)) return error;
+    // An existing file is checked once it is open, through its descriptor (below).
+    const bool opensExistingFile = existed && S_ISREG(path.info.st_mode) && !mode->mustBeNew;
+    if (!opensExistingFile) {
+        if (DWORD error = CheckOpenAccess(path, access, creation)) return error;
+    }
     if (existed && S_ISDIR(path.info.st_mode)) return OpenDirectory(path, *mode, rights, flags, file);
     if (existed && !S_ISREG(path.info.st_mode)) return ERROR_ACCESS_DENIED;  // a FIFO, socket or device
     if (existed && mode->mustBeNew) return ERROR_FILE_EXISTS;
@@ -171,6 +175,9 @@ DWORD OpenFileObject(const ResolvedPath& path, DWORD access, DWORD share, DWORD 
     bool writes = (rights & kRightWriteData) || mode->truncates == Truncates::Yes;
     fd = UniqueFd(::openat(path.Folder(), path.Name(), (writes ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!fd.Valid()) return WindowsErrorFromErrno(errno);
+    // The open itself changes nothing, so the check may follow it: the security read is then the
+    // opened file's own, in one call that walks no path.
+    if (DWORD error = CheckOpenAccess(path, access, creation, fd.Get())) return error;
     if (DWORD error = ClaimShareAccess(fd.Get(), uses, share)) return error;
     // Described after the claim: a delete or rename that claimed before it is done by now.
     struct stat info {};

@@ -142,7 +142,8 @@ FolderSecurityMemo& FolderMemo() {
 
 }  // namespace
 
-std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::string& relative, const struct stat* known) {
+std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::string& relative, const struct stat* known,
+                                                int openedEntry) {
     struct stat info {};
     if (known) {
         info = *known;
@@ -170,7 +171,8 @@ std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::strin
     for (bool isEntry = true;; isEntry = false) {
         const bool isFolder = !isEntry || S_ISDIR(info.st_mode);
         if (!isEntry && (base = FolderMemo().Find(current, generation))) break;
-        base = ReadStoredSecurity({entry.fd, name.c_str()}, isEntry ? &info : nullptr);
+        const EntryRef level = isEntry && openedEntry >= 0 ? EntryRef{openedEntry} : EntryRef{entry.fd, name.c_str()};
+        base = ReadStoredSecurity(level, isEntry ? &info : nullptr);
         if (!base) base = MachineDefault(current, isFolder);
         if (base) {
             if (!isEntry) FolderMemo().Keep(current, generation, *base);
@@ -195,9 +197,9 @@ std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::strin
     return base;
 }
 
-std::optional<ObjectSecurity> EffectiveSecurity(const ResolvedPath& path) {
+std::optional<ObjectSecurity> EffectiveSecurity(const ResolvedPath& path, int openedEntry) {
     if (!path.exists) return std::nullopt;
-    return EffectiveSecurity({path.Folder(), path.Name()}, path.relative, &path.info);
+    return EffectiveSecurity({path.Folder(), path.Name()}, path.relative, &path.info, openedEntry);
 }
 
 std::optional<ObjectSecurity> EffectiveFolderSecurity(const ResolvedPath& path) {

@@ -17,10 +17,12 @@ namespace tavl::platform {
 // is the entry {fd, "."}): its stored descriptor; else, for a drive root or a user's profile folder,
 // the machine's default for it; else what it inherits from its folder (reached as ".." of the one
 // below, never looked up by name again), with its folder's owner. Nothing when the entry does not
-// exist. known, when given, is the entry's description already at hand.
+// exist. known, when given, is the entry's description already at hand; openedEntry, when not -1, is
+// a descriptor of the entry itself, through which its own descriptor is read (the very file opened,
+// and one call that walks no path).
 std::optional<ObjectSecurity> EffectiveSecurity(EntryRef entry, const std::string& relative,
-                                                const struct stat* known = nullptr);
-std::optional<ObjectSecurity> EffectiveSecurity(const ResolvedPath& path);
+                                                const struct stat* known = nullptr, int openedEntry = -1);
+std::optional<ObjectSecurity> EffectiveSecurity(const ResolvedPath& path, int openedEntry = -1);
 // The security of the open folder holding the resolved entry (which need not exist).
 std::optional<ObjectSecurity> EffectiveFolderSecurity(const ResolvedPath& path);
 

@@ -49,10 +49,10 @@ ACCESS_MASK GrantedRights(const ObjectSecurity& security, const machine::User& u
     return granted;
 }
 
-DWORD CheckObjectAccess(const ResolvedPath& path, ACCESS_MASK desired) {
+DWORD CheckObjectAccess(const ResolvedPath& path, ACCESS_MASK desired, int openedEntry) {
     const ACCESS_MASK wanted = Wanted(desired);
     if (wanted == 0) return 0;
-    const std::optional<ObjectSecurity> security = EffectiveSecurity(path);
+    const std::optional<ObjectSecurity> security = EffectiveSecurity(path, openedEntry);
     if (!security) return 0;
     const machine::User user = EffectiveUser();
     ACCESS_MASK granted = GrantedRights(*security, user);
@@ -67,13 +67,13 @@ DWORD CheckCreateAccess(const ResolvedPath& path, bool isFolder) {
     return CheckFolderAccess(path, isFolder ? kRightAddFolder : kRightAddFile);
 }
 
-DWORD CheckOpenAccess(const ResolvedPath& path, DWORD access, DWORD creation) {
+DWORD CheckOpenAccess(const ResolvedPath& path, DWORD access, DWORD creation, int openedEntry) {
     if (!path.exists) {
         return creation == OPEN_EXISTING || creation == TRUNCATE_EXISTING ? 0 : CheckCreateAccess(path, false);
     }
     if (creation == CREATE_NEW) return 0;
     const bool truncates = creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING;
-    return CheckObjectAccess(path, access | (truncates ? FILE_WRITE_DATA : 0));
+    return CheckObjectAccess(path, access | (truncates ? FILE_WRITE_DATA : 0), openedEntry);
 }
 
 DWORD CheckRewriteAccess(const ResolvedPath& path) {

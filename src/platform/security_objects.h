@@ -38,14 +38,16 @@ ACCESS_MASK GrantedRights(const ObjectSecurity& security, const machine::User& u
 // 0, or ERROR_ACCESS_DENIED when the calling thread's user lacks a right of desired (generic
 // rights mapped as for files) on the existing entry. DELETE is also granted by FILE_DELETE_CHILD
 // on the entry's folder; SYNCHRONIZE and FILE_READ_ATTRIBUTES are always granted. A missing entry
-// passes: the caller reports it.
-DWORD CheckObjectAccess(const ResolvedPath& path, ACCESS_MASK desired);
+// passes: the caller reports it. openedEntry, when not -1, is a descriptor of the entry, through
+// which its own security is read.
+DWORD CheckObjectAccess(const ResolvedPath& path, ACCESS_MASK desired, int openedEntry = -1);
 // 0, or ERROR_ACCESS_DENIED when the user may not add a file (a folder) named as path to its folder.
 DWORD CheckCreateAccess(const ResolvedPath& path, bool isFolder);
 // The check of CreateFileW: an existing entry against the access asked for (and writing, for a
 // creation mode that truncates); a new file against its folder. Modes that fail on their own
-// (CREATE_NEW on an existing entry, OPEN_EXISTING on a missing one) pass.
-DWORD CheckOpenAccess(const ResolvedPath& path, DWORD access, DWORD creation);
+// (CREATE_NEW on an existing entry, OPEN_EXISTING on a missing one) pass. openedEntry as for
+// CheckObjectAccess.
+DWORD CheckOpenAccess(const ResolvedPath& path, DWORD access, DWORD creation, int openedEntry = -1);
 // The check of rewriting a whole file (an INI file): reading and writing it, or adding it to its
 // folder when it does not exist yet.
 DWORD CheckRewriteAccess(const ResolvedPath& path);
