@@ -219,7 +219,7 @@ TEST_F(PathAttacks, HostNamesThatAreNoWindowsNamesAreNeverListed) {
     const std::string share = Host(u"C:\\share");
     const char* planted[] = {"..\\WINDOWS\\system32", "a\\b", "colon:name", "star*", "quote\"", "less<", "pipe|",
                              "tab\tname", "trailing.", "trailing ", "CON", "nul.txt", "Com1.ini", "lpt9",
-                             "bad\xff" "utf8"};
+                             ("bad\xff" "utf8")};
     for (const char* name : planted) {
         std::FILE* file = std::fopen((share + "/" + name).c_str(), "wb");
         ASSERT_NE(file, nullptr) << name;

@@ -18,7 +18,6 @@ constexpr DWORD kErrorInvalidHandle = 6;    // ERROR_INVALID_HANDLE
 constexpr DWORD kErrorNotSupported = 50;    // ERROR_NOT_SUPPORTED
 constexpr DWORD kErrorMoreData = 234;       // ERROR_MORE_DATA
 constexpr DWORD kHugeReplyBytes = 0x40000000;
-constexpr DWORD kModelNameChars = 33;
 
 struct Query;
 

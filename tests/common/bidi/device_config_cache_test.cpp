@@ -14,7 +14,6 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kTrayField3 = 10111;
 constexpr uint16_t kMemory = 10012;
 constexpr uint16_t kCoverDefTray = 10276;
 constexpr uint16_t kMpDefTray = 10277;
