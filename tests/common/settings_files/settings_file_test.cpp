@@ -8,6 +8,7 @@
 
 #include "common/base/load_status.h"
 #include "common/ini/ini_buffer.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings_files/printer_level_transfer.h"
 #include "common/settings_files/section_output.h"
 #include "common/settings_files/settings_file_header.h"

@@ -28,8 +28,6 @@ constexpr uint16_t kFirstLoadedSetting = 35;
 constexpr uint16_t kFirstStateSetting = 613;
 constexpr uint16_t kLastStateSetting = 638;
 // Settings of the user-code log of a remote printer, saved only while the server's code is set.
-constexpr uint16_t kSettingServerLogCode = 10001;
-constexpr uint16_t kSettingLogCode = 10003;
 // Who may not load document settings from the INI: an install context, the renderer, device
 // capabilities and DrvDocumentProperties without a user interface.
 constexpr uint32_t kNoIniLoadAccess = kAccessRendererRequest | kAccessDeviceCapabilities |

@@ -16,6 +16,7 @@
 #include "common/paper/paper_setting_ids.h"
 #include "common/paper/regional_paper.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings_store/setting_persistence.h"
@@ -34,12 +35,6 @@ constexpr uint32_t kOpenFlagsReload = 0x20000;
 constexpr int kCategoryAll = -1;
 constexpr int kCategoryExtended = 3;
 constexpr uint32_t kLoadModeJob = 2;
-
-constexpr uint16_t kSettingFuncSelectScale = ps::kFuncSelectScale;
-constexpr uint16_t kSettingFuncSelectNup = 56;     // tdmFuncSelectNup
-constexpr uint16_t kSettingFuncSelectDuplex = 58;  // tdmFuncSelectDuplex
-constexpr uint16_t kSettingFuncSelectSort = 61;    // tdmFuncSelectSort
-constexpr uint16_t kSettingDuplexType = 94;        // tdmDuplexType
 
 constexpr uint32_t kFrontFuncFitRegional = 0x08;
 constexpr uint32_t kFrontFuncFitListed = 0x20;
