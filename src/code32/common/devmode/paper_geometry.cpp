@@ -22,8 +22,8 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSourceGeometry = 40;              // tdmSrcPaperLengthDot .. tdmSrcYOffset
-constexpr uint16_t kOutputGeometry = 47;              // tdmDstPaperLengthDot .. tdmDstYOffset
+constexpr uint16_t kSourceGeometry = kSettingSrcPaperLengthDot;  // tdmSrcPaperLengthDot .. tdmSrcYOffset
+constexpr uint16_t kOutputGeometry = kSettingDstPaperLengthDot;  // tdmDstPaperLengthDot .. tdmDstYOffset
 constexpr uint16_t kGeometrySettingCount = 6;
 
 constexpr uint32_t kTenthMm = 1;
