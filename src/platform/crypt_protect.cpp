@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "file_errors.h"
 #include "crypt_machine_key.h"
 #include "machine_state.h"
 #include "platform/crypt32.h"
@@ -75,11 +76,6 @@ std::vector<uint8_t> AssociatedData(const ProtectedBlobHeader& header, const DAT
     std::memcpy(data.data(), &header, sizeof header);
     if (extra) std::memcpy(data.data() + sizeof header, entropy->pbData, extra);
     return data;
-}
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
 }
 
 uint32_t ReadU32(const uint8_t* bytes) {

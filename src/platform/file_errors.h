@@ -24,5 +24,7 @@ T FailWith(DWORD error, T result) {
     SetLastError(error);
     return result;
 }
+// FailWith(error, FALSE), for the calls that report failure as FALSE.
+inline BOOL Fail(DWORD error) { return FailWith(error, FALSE); }
 
 }  // namespace tavl::platform

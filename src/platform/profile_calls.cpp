@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "file_errors.h"
 #include "platform/kernel32.h"
 #include "platform/wide_string.h"
 #include "profile_document.h"
@@ -149,11 +150,6 @@ bool ParseProfileInt(std::u16string_view text, UINT& number) {
     return true;
 }
 
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
-
 }  // namespace
 }  // namespace tavl::platform::profile
 
@@ -167,7 +163,7 @@ extern "C" {
 // (null: "") without trailing blanks, cut to size - 1. ERROR_FILE_NOT_FOUND for a missing file.
 DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer,
                                DWORD size, LPCWSTR file) {
-    if (!buffer) return profile::Fail(ERROR_INVALID_PARAMETER);
+    if (!buffer) return tavl::platform::Fail(ERROR_INVALID_PARAMETER);
     if (size == 0) return 0;
     if (!section || !key) {
         return profile::ReadMulti(file, buffer, size, profile::ExactFit::IsShort, [&](const profile::ProfileDocument& document) {
@@ -202,7 +198,7 @@ UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWS
 // The section's lines as "key=value" strings in a double-NUL-ended multi-string (cut to size - 2
 // when it does not fit); comments and blank lines are left out.
 DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR file) {
-    if (!buffer || !section) return profile::Fail(ERROR_INVALID_PARAMETER);
+    if (!buffer || !section) return tavl::platform::Fail(ERROR_INVALID_PARAMETER);
     if (size == 0) return 0;
     return profile::ReadMulti(file, buffer, size, profile::ExactFit::Fits, [&](const profile::ProfileDocument& document) {
         return profile::SectionLines(document, section);
@@ -220,7 +216,7 @@ DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR file) {
 // Windows, and touches no file.
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
     if (!section && !key && !value) return TRUE;
-    if (!section) return profile::Fail(ERROR_FILE_NOT_FOUND);
+    if (!section) return tavl::platform::Fail(ERROR_FILE_NOT_FOUND);
     DWORD error = 0;
     std::u16string sectionLine = profile::OneLine(section);
     auto change = [&](profile::ProfileDocument& document) {
@@ -228,7 +224,7 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
         if (!value) return document.DeleteKey(sectionLine, profile::OneLine(key));
         return document.SetValue(sectionLine, profile::OneLine(key), profile::OneLine(value));
     };
-    if (!profile::UpdateProfile(file, change, error)) return profile::Fail(error);
+    if (!profile::UpdateProfile(file, change, error)) return tavl::platform::Fail(error);
     return TRUE;
 }
 
@@ -236,14 +232,14 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
 // section); the section is added at the end of the file when it is missing.
 BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR keysAndValues, LPCWSTR file) {
     if (!section && !keysAndValues) return TRUE;
-    if (!section) return profile::Fail(ERROR_INVALID_PARAMETER);
+    if (!section) return tavl::platform::Fail(ERROR_INVALID_PARAMETER);
     DWORD error = 0;
     std::u16string sectionLine = profile::OneLine(section);
     auto change = [&](profile::ProfileDocument& document) {
         if (!keysAndValues) return document.DeleteSection(sectionLine);
         return document.ReplaceSection(sectionLine, profile::SplitMulti(keysAndValues));
     };
-    if (!profile::UpdateProfile(file, change, error)) return profile::Fail(error);
+    if (!profile::UpdateProfile(file, change, error)) return tavl::platform::Fail(error);
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
 // The spooler's driver calls: GetPrinterDriverW levels 1 to 6, with full paths in the
 // printer-driver folder.
+#include "file_errors.h"
 #include "platform/kernel32.h"
 #include "platform/winspool.h"
 #include "spooler_packing.h"
@@ -7,11 +8,6 @@
 
 namespace tavl::platform::spooler {
 namespace {
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
 
 // A driver's files as full paths in its printer-driver folder.
 struct DriverPaths {
@@ -95,6 +91,7 @@ BOOL GetDriverInfo(DWORD level, const DriverRecord& record, LPBYTE buffer, DWORD
 }  // namespace tavl::platform::spooler
 
 using namespace tavl::platform::spooler;
+using tavl::platform::Fail;
 
 extern "C" BOOL GetPrinterDriverW(HANDLE printer, LPWSTR environment, DWORD level, LPBYTE buffer,
                                   DWORD size, LPDWORD needed) {

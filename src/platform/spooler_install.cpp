@@ -1,5 +1,6 @@
 // Installing drivers and printers into the spooler's keys, and deleting printers (the machine
 // controls that tools and tests use).
+#include "file_errors.h"
 #include "platform/kernel32.h"
 #include "platform/advapi32.h"
 #include "platform/machine_control.h"
@@ -8,11 +9,6 @@
 
 namespace tavl::platform::spooler {
 namespace {
-
-bool Fail(DWORD error) {
-    SetLastError(error);
-    return false;
-}
 
 // Writes each row's value; the first failure ends the writes.
 struct StringRow {
@@ -42,6 +38,7 @@ std::u16string FullPrinterName(const machine::PrinterSetup& printer) {
 namespace tavl::machine {
 
 using namespace tavl::platform::spooler;
+using tavl::platform::Fail;
 namespace registry = tavl::platform::registry;
 
 bool InstallDriver(const DriverSetup& driver) {

@@ -2,6 +2,7 @@
 // job's owner and document name; GetJobW reports them at level 1.
 #include <string>
 
+#include "file_errors.h"
 #include "platform/spooler_jobs_control.h"
 #include "platform/winspool_jobs.h"
 #include "registry_access.h"
@@ -18,11 +19,6 @@ constexpr char16_t kDocumentValue[] = u"Document";
 std::u16string JobKeyPath(std::u16string_view printerName, DWORD jobId) {
     const std::string digits = std::to_string(jobId);
     return PrinterKeyPath(printerName) + u"\\Jobs\\" + std::u16string(digits.begin(), digits.end());
-}
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
 }
 
 }  // namespace

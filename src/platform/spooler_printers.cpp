@@ -1,4 +1,5 @@
 // The spooler's printer calls: opening and closing printers, and their PRINTER_INFO levels.
+#include "file_errors.h"
 #include "machine_state.h"
 #include "platform/kernel32.h"
 #include "platform/advapi32.h"
@@ -14,11 +15,6 @@ namespace {
 constexpr DWORD kAttributePublished = 0x00002000;  // PRINTER_ATTRIBUTE_PUBLISHED
 constexpr DWORD kDsPrintPublish = 0x00000001;      // DSPRINT_PUBLISH
 constexpr DWORD kDsPrintUnpublish = 0x00000004;    // DSPRINT_UNPUBLISH
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
 
 // "\\server" of a connection's name "\\server\printer"; empty for a local printer.
 std::u16string ServerPartOf(const std::u16string& name) {

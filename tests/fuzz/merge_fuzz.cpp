@@ -44,15 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tavl::fuzz::SamplePrinter& printer = Printer();
     const uint32_t flags = kFlagSets[data[size - 1] % (sizeof kFlagSets / sizeof kFlagSets[0])];
     tavl::PrinterContext context = printer.Context();
-    // The context's device mode as a fresh open builds it, made once and copied for each input.
-    static const std::vector<uint8_t> pristine = [&] {
-        tavl::DriverDevModeBlock built(tavl::CreateContextDevMode(&context, 0));
-        if (!built) std::abort();
-        return std::vector<uint8_t>(built->bytes, built->bytes + tavl::GetDevModeBufferSize());
-    }();
-    tavl::DriverDevModeBlock own = tavl::AllocDriverDevMode();
-    if (!own) std::abort();
-    std::memcpy(own->bytes, pristine.data(), pristine.size());
+    tavl::DriverDevModeBlock own = printer.FreshDevMode();
     context.devMode = own.get();
     // The caller's bytes are passed as they are: only the announced sizes may be read.
     tavl::MergeInputDevMode(&context, reinterpret_cast<const tavl::DriverDevMode*>(caller.data()), flags);

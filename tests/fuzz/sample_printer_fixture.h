@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +14,8 @@
 #include <unistd.h>
 
 #include "common/context/printer_context.h"
+#include "common/devmode/devmode_defaults.h"
+#include "common/devmode/devmode_layout.h"
 #include "common/model_compiler/model_description_file.h"
 #include "common/model_compiler/model_lexer.h"
 #include "common/model_image/model_image_builder.h"
@@ -80,6 +83,23 @@ struct SamplePrinter {
         context.modelImage = image.get();
         return context;
     }
+
+    // A copy of the device mode a fresh open of the printer builds (built once per run).
+    DriverDevModeBlock FreshDevMode() {
+        if (freshDevMode.empty()) {
+            PrinterContext context = Context();
+            DriverDevModeBlock built(CreateContextDevMode(&context, 0));
+            if (!built) std::abort();
+            freshDevMode.assign(built->bytes, built->bytes + GetDevModeBufferSize());
+        }
+        DriverDevModeBlock copy = AllocDriverDevMode();
+        if (!copy) std::abort();
+        std::memcpy(copy->bytes, freshDevMode.data(), freshDevMode.size());
+        return copy;
+    }
+
+private:
+    std::vector<uint8_t> freshDevMode;
 };
 
 }  // namespace tavl::fuzz

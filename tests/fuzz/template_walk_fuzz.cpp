@@ -23,15 +23,10 @@ using namespace tavl;
 struct WalkFixture {
     fuzz::SamplePrinter sample{"tavl-template-walk-fuzz"};
     std::vector<uint8_t> pristineImage;
-    std::vector<uint8_t> pristineDevMode;
 
     WalkFixture() {
         const image::ConstBytes bytes = ImageBytes(sample.image.get());
         pristineImage.assign(bytes.Data(), bytes.Data() + bytes.Size());
-        PrinterContext context = sample.Context();
-        DriverDevModeBlock built(CreateContextDevMode(&context, 0));
-        if (!built) std::abort();
-        pristineDevMode.assign(built->bytes, built->bytes + GetDevModeBufferSize());
     }
 };
 
@@ -72,9 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!ValidateModelImage(image::ConstBytes(changed.data(), changed.size()))) return 0;
 
-    DriverDevModeBlock devMode = AllocDriverDevMode();
-    if (!devMode) std::abort();
-    std::memcpy(devMode->bytes, fixture.pristineDevMode.data(), fixture.pristineDevMode.size());
+    DriverDevModeBlock devMode = fixture.sample.FreshDevMode();
     PrinterContext context = fixture.sample.Context();
     context.modelImage = reinterpret_cast<ModelImage*>(changed.data());
     context.devMode = devMode.get();

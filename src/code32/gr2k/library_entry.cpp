@@ -4,7 +4,7 @@
 
 #include "common/feature_modules/feature_module_table.h"
 #include "gr2k/driver_exports.h"
-#include "gr2k/feature_module_rows.h"
+#include "common/feature_modules/pageless_feature_modules.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ HMODULE OwnModule() {
 
 // The library's own feature modules serve every context opened in it.
 __attribute__((constructor)) void OnProcessAttach() {
-    tavl::InstallFeatureModuleTable(&tavl::gr::GetLibraryFeatureModules());
+    tavl::InstallFeatureModuleTable(&tavl::PagelessFeatureModules());
     DllEntryPoint(OwnModule(), DLL_PROCESS_ATTACH, nullptr);
 }
 

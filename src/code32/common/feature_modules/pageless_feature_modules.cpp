@@ -1,13 +1,12 @@
-// The feature modules of tavlgr.
-#include "gr2k/feature_module_rows.h"
+// The feature modules of the libraries without pages.
+#include "common/feature_modules/pageless_feature_modules.h"
 
 #include "common/feature_modules/utility_notifications.h"
 
-namespace tavl::gr {
+namespace tavl {
 namespace {
 
-// Without pages, only the utility module of the renderer answers: its notifications for the paper
-// rules. The other modules claim nothing (a null callback answers 0).
+// The modules other than the utility claim nothing (a null callback answers 0).
 constexpr FeatureModule kFeatureModules[] = {
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
@@ -22,6 +21,6 @@ constexpr FeatureModuleRows kRows{kFeatureModules, kFeatureModuleCount};
 
 }  // namespace
 
-const FeatureModuleRows& GetLibraryFeatureModules() { return kRows; }
+const FeatureModuleRows& PagelessFeatureModules() { return kRows; }
 
-}  // namespace tavl::gr
+}  // namespace tavl

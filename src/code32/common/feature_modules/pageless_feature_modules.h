@@ -1,0 +1,12 @@
+// The feature modules of the libraries without pages (tavlgr, tavlexc).
+#pragma once
+
+#include "common/feature_modules/feature_module_table.h"
+
+namespace tavl {
+
+// The six rows: presets, edit, colour adjustment, custom paper, options, utility. Only the utility
+// module answers: its notifications for the paper rules.
+const FeatureModuleRows& PagelessFeatureModules();
+
+}  // namespace tavl
