@@ -152,7 +152,8 @@ bool IsPaperFedRotated(PrinterContext* context) {
         InRange(ReadComputedInput(context, kSettingNupType), 1, kLastTurningNupLayout)) {
         return portrait;
     }
-    if (ReadComputedInput(context, kSettingSourceOptionTypeDuplex) == 1 && ReadComputedInput(context, kSettingFuncSelectDuplex) == 1 &&
+    if (ReadComputedInput(context, kSettingSourceOptionTypeDuplex) == 1 &&
+        ReadComputedInput(context, kSettingFuncSelectDuplex) == 1 &&
         ReadComputedInput(context, kSettingDuplexType) > kLastEdgeBindingType) {
         return portrait;
     }

@@ -103,7 +103,9 @@ void ApplyDuplexScaleArea(PrinterContext* context) {
         WriteSetting(context, kSettingDstPaperPrnLengthDot, longSide);
     }
     ScaleByRatio(context, ratio);
-    if (ReadSetting(context, kSettingOutPaperSize) == kOutPaperSameAsSource) WriteSetting(context, kSettingOutPaperSize, static_cast<uint32_t>(paper));
+    if (ReadSetting(context, kSettingOutPaperSize) == kOutPaperSameAsSource) {
+        WriteSetting(context, kSettingOutPaperSize, static_cast<uint32_t>(paper));
+    }
 }
 
 }  // namespace tavl

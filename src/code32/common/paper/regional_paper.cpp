@@ -46,7 +46,8 @@ int32_t GetRegionalOutputPaper(PrinterContext* context) {
 int ShouldFitToRegionalPaper(PrinterContext* context) {
     const LONG_PTR output = GetItemValue(context, kSettingOutPaperSize);
     const LONG_PTR method = GetItemValue(context, kSettingPrnMethod);
-    if (!(GetItemValue(context, kSettingFrontFunc) & kFrontFuncRegionalFit) || GetItemValue(context, kSettingExtOutput2A4Fit) == 0 ||
+    if (!(GetItemValue(context, kSettingFrontFunc) & kFrontFuncRegionalFit) ||
+        GetItemValue(context, kSettingExtOutput2A4Fit) == 0 ||
         output < kOutPaperSameAsSource || output > kOutPaperLastRegional || method == 5 || method == 7 ||
         !IsScalingFreeForFit(context)) {
         return 0;
