@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/settings/setting_ids.h"
 #include "gr2k/device_record.h"
 #include "gr2k/driver_hooks.h"
 #include "gr2k/fixtures/renderer_fixture.h"
@@ -38,7 +39,7 @@ TEST_F(DeviceRecordEnable, RecordCarriesMagicsContextAndDeviceDescription) {
 }
 
 TEST_F(DeviceRecordEnable, ApplicationDevModeIsCopiedAndItsSettingsRead) {
-    DriverDevModeBlock devMode = DevModeWith({{test::kImagePrintSetting, 1}, {test::kPrintQualitySetting, 300}});
+    DriverDevModeBlock devMode = DevModeWith({{test::kImagePrintSetting, 1}, {kSettingPrintQuality, 300}});
     DeviceRecord* record = Enable(AsDevMode(devMode));
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->devModeCopy, nullptr);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/settings/setting_ids.h"
 #include "gr2k/fixtures/renderer_fixture.h"
 #include "gr2k/surface_layout.h"
 #include "platform/engine_host_control.h"
@@ -53,7 +54,7 @@ TEST_F(SurfaceBanding, HostSeesTheThirtyHooks) {
 }
 
 TEST_F(SurfaceBanding, RasterPageIsBandedToTheEnd) {
-    Enable({{test::kImagePrintSetting, 1}, {test::kColorProcessSetting, 1}, {test::kColorSetting, 1}});
+    Enable({{test::kImagePrintSetting, 1}, {kSettingColorProcess, 1}, {kSettingColor, 1}});
     ASSERT_TRUE(host_.IsBanding());
     SURFOBJ* band = host_.Surface();
     const uint32_t width = host_.GdiInfo().ulHorzRes;
@@ -91,7 +92,7 @@ TEST_F(SurfaceBanding, RasterPageIsBandedToTheEnd) {
 }
 
 TEST_F(SurfaceBanding, ColourRasterBandsAre24Bit) {
-    Enable({{test::kImagePrintSetting, 1}, {test::kColorProcessSetting, 2}, {test::kColorSetting, 2}});
+    Enable({{test::kImagePrintSetting, 1}, {kSettingColorProcess, 2}, {kSettingColor, 2}});
     ASSERT_TRUE(host_.IsBanding());
     EXPECT_EQ(host_.Surface()->iBitmapFormat, static_cast<ULONG>(BMF_24BPP));
     ASSERT_TRUE(host_.StartDoc(u"Colour", 2));

@@ -5,8 +5,8 @@
 #include "common/model_tables/model_record.h"
 #include "common/paper/paper_areas.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "gr2k/device_record.h"
-#include "gr2k/render_setting_ids.h"
 
 namespace tavl::gr {
 namespace {
@@ -51,7 +51,7 @@ int ReadRenderSettings(DeviceRecord* record) {
     record->colourProcess = static_cast<int16_t>(Setting(record, kSettingColorProcess));
     record->rasterMode = static_cast<int16_t>(Setting(record, kSettingImagePrint));
     record->language = static_cast<int16_t>(Setting(record, kSettingLanguageId));
-    record->passThrough = static_cast<uint16_t>(Setting(record, kSettingCrossDriverFlags) & 1);
+    record->passThrough = static_cast<uint16_t>(Setting(record, kSettingJobStacker) & 1);
     if (record->passThrough) record->rasterMode = 0;
     record->machineColourType = static_cast<uint32_t>(Setting(record, kSettingMachineTypeColor));
     record->emfSpooling = static_cast<uint32_t>(Setting(record, kSettingExtOutputEmfSpool));

@@ -17,6 +17,7 @@
 #include "common/files/settings_folders.h"
 #include "common/availability/print_notification.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/settings_store/setting_persistence.h"
 #include "common/system/printer_data.h"
@@ -31,7 +32,6 @@ namespace tavl {
 namespace {
 
 constexpr uint16_t kContextKindForConversion = 0x300;  // full context, no mutex, no administrator test
-constexpr uint16_t kSettingCustomFunc1 = 1297;         // wdmCustomFunc1
 constexpr uint32_t kModelFilesFromConversion = 4096;
 constexpr int kCategoryPrinter = 2;
 constexpr uint32_t kSaveForced = 0x80000004;

@@ -17,6 +17,7 @@
 #include "common/ini/ini_access.h"
 #include "common/model_tables/context_template.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/system/printer_data.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
@@ -32,7 +33,6 @@ namespace tavl {
 
 namespace {
 
-constexpr uint16_t kSettingFrontFunc = 348;  // tdmFrontFunc: bit 0, the printer's own TrueType fonts
 constexpr uint32_t kMergeForCapabilities = 0x1000008;
 constexpr size_t kPersonalityBytes = 64;
 constexpr size_t kPathBufferChars = 260;

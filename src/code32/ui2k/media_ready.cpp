@@ -12,6 +12,7 @@
 #include "common/resources/resource_dlls.h"
 #include "common/settings/free_size_record.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 
 namespace tavl {
@@ -19,8 +20,6 @@ namespace tavl {
 namespace {
 
 constexpr int kTrayCount = 32;
-constexpr uint16_t kSettingFirstTrayField = 10111;  // tdmTrayField0 onward: the tray is fitted
-constexpr uint16_t kSettingFirstTrayPaper = 10175;  // tdmTray1Paper onward: the paper it holds
 
 struct ReadyPaper {
     LONG_PTR code;

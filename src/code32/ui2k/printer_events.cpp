@@ -7,6 +7,7 @@
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
 #include "common/ini/ini_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/system/printer_data.h"
@@ -26,7 +27,6 @@ namespace tavl {
 namespace {
 
 constexpr ACCESS_MASK kReadControl = 0x00020000;
-constexpr uint16_t kSettingUserCode = 203;  // tdmUserCode
 constexpr uint32_t kJobItemUserCode = 1;
 constexpr int kInstallFull = 1;
 constexpr int kInstallConnection = 2;

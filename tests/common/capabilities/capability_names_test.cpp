@@ -13,6 +13,7 @@
 #include "common/paper/free_size_entries.h"
 #include "common/paper/free_size_records.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 

@@ -14,6 +14,7 @@
 #include "common/devmode/devmode_layout.h"
 #include "common/settings/setting_access.h"
 #include "common/fixtures/capabilities/model_context_fixture.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
@@ -21,8 +22,6 @@ namespace {
 using test::ModelContext;
 using test::OptionNamed;
 
-constexpr uint16_t kDuplex = 58;         // tdmFuncSelectDuplex
-constexpr uint16_t kDisplayUnit = 171;   // tdmDspUnit
 constexpr uint8_t kFill = 0xCC;
 constexpr size_t kSlack = 16;  // bytes past the answer that must stay untouched
 
@@ -93,7 +92,7 @@ TEST_F(SampleCapabilities, NameEntriesAreClearedToTheirSize) {
 }
 
 TEST_F(SampleCapabilities, DisabledOptionsAreLeftOut) {
-    SetItemValue(Context(), kDuplex, 1);  // A5, B5 and the bypass are disabled with duplex on
+    SetItemValue(Context(), kSettingFuncSelectDuplex, 1);  // A5, B5 and the bypass are disabled with duplex on
     LONG answer = 0;
     EXPECT_EQ(QueryList<WORD>(DC_PAPERS, &answer), (std::vector<WORD>{8, 9, 12, 1, 5}));
     EXPECT_EQ(QueryList<WORD>(DC_BINS, &answer), (std::vector<WORD>{7, 1}));
@@ -105,7 +104,7 @@ TEST_F(SampleCapabilities, DisabledOptionsAreLeftOut) {
 TEST_F(SampleCapabilities, ExtentsInTenthsOfAMillimetreWhateverTheDisplayUnit) {
     for (LONG_PTR unit : {0, 1}) {
         SCOPED_TRACE(unit);
-        SetItemValue(Context(), kDisplayUnit, unit);
+        SetItemValue(Context(), kSettingDisplayUnit, unit);
         EXPECT_EQ(QueryDeviceCapability(Context(), DC_MINEXTENT, nullptr), MAKELONG(900, 1397));
         POINTS extent{};
         EXPECT_EQ(QueryDeviceCapability(Context(), DC_MINEXTENT, &extent), MAKELONG(900, 1397));
@@ -161,7 +160,7 @@ TEST(ModelCapabilities, EveryBinDisabledAnswersMinusOne) {
     ModelContext model;
     ASSERT_TRUE(model.Compile(kTrayModel));
     EXPECT_EQ(GetDevCapsBins(model.Context(), nullptr, 13), 2);
-    SetItemValue(model.Context(), kDuplex, 1);
+    SetItemValue(model.Context(), kSettingFuncSelectDuplex, 1);
     EXPECT_EQ(GetDevCapsBins(model.Context(), nullptr, 13), -1);
     EXPECT_EQ(GetDevCapsBinNames(model.Context(), nullptr, kBinNameChars, 13), -1);
     // No paper item at all.

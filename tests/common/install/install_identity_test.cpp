@@ -10,6 +10,7 @@
 #include "common/install/install_identity.h"
 #include "common/install/install_markers.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/install/install_fixture.h"
@@ -18,9 +19,7 @@
 namespace tavl::test {
 namespace {
 
-constexpr uint16_t kUserId = 202;
 constexpr uint16_t kUserCode = 203;
-constexpr uint16_t kOwnerName = 204;
 constexpr uint16_t kAuthUserName = 1027;
 constexpr uint16_t kNetworkKey = 1029;
 constexpr uint16_t kLogCodeUse = 10002;
@@ -119,12 +118,12 @@ TEST_F(InstallIdentity, UserIdAndOwnerAreCheckedAndAlwaysDeleted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
-        SetText(kUserId, u"");
-        SetText(kOwnerName, u"");
+        SetText(kSettingUserId, u"");
+        SetText(kSettingOwnerName, u"");
         WriteInstallIni(c.lines);
         EXPECT_EQ(ApplyInstallIdentity(Ini(), Section(), context_), c.result);
-        EXPECT_EQ(Text(kUserId), c.userId);
-        EXPECT_EQ(Text(kOwnerName), c.owner);
+        EXPECT_EQ(Text(kSettingUserId), c.userId);
+        EXPECT_EQ(Text(kSettingOwnerName), c.owner);
         EXPECT_EQ(InstallKey(u"SetUserID"), "<absent>");
         EXPECT_EQ(InstallKey(u"SetOwnerID"), "<absent>");
         EXPECT_EQ(IsDrvInstSet(Ini(), Section()) != FALSE, c.drvInstSet);

@@ -14,6 +14,7 @@
 #include "common/install/install_state_sync.h"
 #include "common/install/printer_install.h"
 #include "common/install/printer_rename.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/settings_files/user_list_files.h"
@@ -26,8 +27,6 @@
 
 namespace tavl::test {
 namespace {
-
-constexpr uint16_t kUserId = 202;
 
 std::u16string Key(const std::u16string& ini, const std::u16string& section, const char16_t* key) {
     WCHAR value[300] = {};
@@ -116,7 +115,7 @@ TEST_F(PrinterInstall, AppliesThePendingSectionOnceAndLeavesItsMarkers) {
     EXPECT_GT(size, 0u);
     std::memcpy(context_->devMode->bytes, buffer->bytes, GetFullDevModeSize());
     WCHAR userId[16] = {};
-    GetItemText(context_, FindSettingItem(context_, kUserId), userId, 16);
+    GetItemText(context_, FindSettingItem(context_, kSettingUserId), userId, 16);
     EXPECT_EQ(std::u16string(userId), u"");
 }
 

@@ -10,13 +10,12 @@
 #include "common/job_control/job_control.h"
 #include "common/job_control/job_control_steps.h"
 #include "common/job_control/job_control_fixture.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
 
 constexpr uint16_t kUserCode = 203;
-constexpr uint16_t kOwnerName = 204;
-constexpr uint16_t kUserId = 202;
 constexpr uint16_t kDocumentName = 206;
 constexpr uint16_t kJobPassword = 207;
 constexpr uint16_t kStoredPassword = 208;
@@ -27,8 +26,8 @@ class JobControlExchange : public test::JobControlTest {
 protected:
     void FillUserValues() {
         SetText(kUserCode, u"1234");
-        SetText(kOwnerName, u"Ann Example");
-        SetText(kUserId, u"ann01");
+        SetText(kSettingOwnerName, u"Ann Example");
+        SetText(kSettingUserId, u"ann01");
         SetText(kDocumentName, u"Report");
         SetText(kJobPassword, u"4711");
         SetText(kStoredPassword, u"0815");
@@ -52,12 +51,12 @@ TEST_F(JobControlExchange, ValuesGoToTheStoreAndComeBack) {
     EXPECT_EQ(store.Get(Printer(), 7), u"3");  // the fax line as decimal text
 
     ClearUserValues();
-    EXPECT_EQ(Text(kOwnerName), u"");
+    EXPECT_EQ(Text(kSettingOwnerName), u"");
     EXPECT_EQ(Value(kFaxLine), 0);
     EXPECT_EQ(ImportJobControlItems(context_, kAll), 0u);
     EXPECT_EQ(Text(kUserCode), u"1234");
-    EXPECT_EQ(Text(kOwnerName), u"Ann Example");
-    EXPECT_EQ(Text(kUserId), u"ann01");
+    EXPECT_EQ(Text(kSettingOwnerName), u"Ann Example");
+    EXPECT_EQ(Text(kSettingUserId), u"ann01");
     EXPECT_EQ(Text(kDocumentName), u"Report");
     EXPECT_EQ(Text(kJobPassword), u"4711");
     EXPECT_EQ(Text(kStoredPassword), u"0815");
@@ -79,7 +78,7 @@ TEST_F(JobControlExchange, AStoreWithoutAValueLeavesTheSettings) {
     ASSERT_EQ(PrepareJobControlStore(context_), 0u);
     FillUserValues();
     EXPECT_EQ(ImportJobControlItems(context_, kJobUserValuesAndCode), 0u);
-    EXPECT_EQ(Text(kOwnerName), u"Ann Example");
+    EXPECT_EQ(Text(kSettingOwnerName), u"Ann Example");
     EXPECT_EQ(Text(kUserCode), u"1234");
 }
 
@@ -90,7 +89,7 @@ TEST_F(JobControlExchange, AStoreThatCannotBeOpenedMovesNothing) {
     EXPECT_EQ(ProbeJobControlStore(context_), 0);
     EXPECT_EQ(ExportJobControlItems(context_, kJobUserValues), kJcOpenFailed);
     EXPECT_EQ(ImportJobControlItems(context_, kJobUserValues), kJcOpenFailed);
-    EXPECT_EQ(Text(kOwnerName), u"Ann Example");
+    EXPECT_EQ(Text(kSettingOwnerName), u"Ann Example");
     // The import still turns the user-code flags off.
     EXPECT_EQ(GetProviderUserCodeFlag(context_), 0);
     EXPECT_EQ(context_->devMode->bytes[devmode::kStateProviderMirror], 0);
@@ -102,7 +101,7 @@ TEST_F(JobControlExchange, FailuresTheLibraryIsToldToAnswer) {
     ASSERT_EQ(PrepareJobControlStore(context_), 0u);
     FillUserValues();
     ASSERT_EQ(ExportJobControlItems(context_, kJobOwnerName), 0u);
-    SetText(kOwnerName, u"Local");
+    SetText(kSettingOwnerName, u"Local");
     struct Case {
         const char* control;
         uint32_t importCode;
@@ -116,12 +115,12 @@ TEST_F(JobControlExchange, FailuresTheLibraryIsToldToAnswer) {
         SCOPED_TRACE(row.control);
         Impose(row.control);
         EXPECT_EQ(ImportJobControlItems(context_, kJobOwnerName), row.importCode);
-        EXPECT_EQ(Text(kOwnerName), u"Local");
+        EXPECT_EQ(Text(kSettingOwnerName), u"Local");
         EXPECT_EQ(GetJobControlClient(context_).module, nullptr);  // unloaded in every case
     }
     Impose("");
     EXPECT_EQ(ImportJobControlItems(context_, kJobOwnerName), 0u);
-    EXPECT_EQ(Text(kOwnerName), u"Ann Example");
+    EXPECT_EQ(Text(kSettingOwnerName), u"Ann Example");
 }
 
 TEST_F(JobControlExchange, AMissingLibraryFailsQuietly) {
@@ -129,7 +128,7 @@ TEST_F(JobControlExchange, AMissingLibraryFailsQuietly) {
     FillUserValues();
     EXPECT_EQ(ExportJobControlItems(context_, kJobUserValues), static_cast<uint32_t>(ERROR_MOD_NOT_FOUND));
     EXPECT_EQ(ImportJobControlItems(context_, kJobUserValues), static_cast<uint32_t>(ERROR_MOD_NOT_FOUND));
-    EXPECT_EQ(Text(kOwnerName), u"Ann Example");
+    EXPECT_EQ(Text(kSettingOwnerName), u"Ann Example");
     EXPECT_EQ(ProbeJobControlStore(context_), 0);
 }
 
@@ -232,7 +231,7 @@ TEST_F(JobControlExchange, InstallSyncPreparesTheStoreAndSendsTheDriverFacts) {
 TEST_F(JobControlExchange, TheStoreFileHoldsNoValueInTheClear) {
     ASSERT_EQ(PrepareJobControlStore(context_), 0u);
     SetText(kJobPassword, u"Zq#xyWv");  // letters no hex text can contain
-    SetText(kOwnerName, u"Quigley");
+    SetText(kSettingOwnerName, u"Quigley");
     ASSERT_EQ(ExportJobControlItems(context_, kJobPassword | kJobOwnerName), 0u);
     const std::string file = machine_.ReadHostFile(std::u16string(test::kSystemFolder) + u"ZORJC32.ini");
     ASSERT_NE(file.find("Item3="), std::string::npos);

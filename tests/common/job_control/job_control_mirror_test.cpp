@@ -6,13 +6,13 @@
 
 #include "common/job_control/job_control.h"
 #include "common/job_control/job_control_fixture.h"
+#include "common/settings/setting_ids.h"
 #include "platform/crypt32.h"
 #include "platform/winspool.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kOwnerName = 204;
 constexpr uint16_t kJobPassword = 207;
 constexpr uint16_t kStoredPassword = 208;
 
@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(JobControlMirror, SecretsAreStoredProtectedAndReadBack) {
-    SetText(kOwnerName, u"Ann Example");
+    SetText(kSettingOwnerName, u"Ann Example");
     SetText(kJobPassword, u"4711");
     SetText(kStoredPassword, u"0815");
     EXPECT_EQ(SaveJobControlItemsToPrinterData(context_, kJobUserValues), 0u);
@@ -61,7 +61,7 @@ TEST_F(JobControlMirror, SecretsAreStoredProtectedAndReadBack) {
 
     ClearJobControlItems(context_, kJobUserValues);
     EXPECT_EQ(LoadJobControlItemsFromPrinterData(context_, kJobUserValues), 0u);
-    EXPECT_EQ(Text(kOwnerName), u"Ann Example");
+    EXPECT_EQ(Text(kSettingOwnerName), u"Ann Example");
     EXPECT_EQ(Text(kJobPassword), u"4711");
     EXPECT_EQ(Text(kStoredPassword), u"0815");
 }

@@ -10,6 +10,7 @@
 #include "common/model_lists/model_default_lists.h"
 #include "common/model_tables/model_record.h"
 #include "common/paper/stamp_entries.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings_files/settings_files_fixture.h"
 #include "common/system/printer_identity.h"
@@ -34,7 +35,7 @@ protected:
     // A stamp entry of the kind with every key set to "1" except the kind and the names.
     void WriteStamp(const std::u16string& ini, int i, int kind) {
         for (uint16_t id : StampEntryKeys()) SetIniValue(ini, Entry(u"Stamp", i), Key(id), u"1");
-        SetIniValue(ini, Entry(u"Stamp", i), Key(kSettingStampKind), kind == 1 ? u"1" : u"2");
+        SetIniValue(ini, Entry(u"Stamp", i), Key(kSettingWatermarkKind), kind == 1 ? u"1" : u"2");
     }
 
     std::u16string language_;
@@ -70,7 +71,7 @@ TEST_F(ModelDefaultListsTest, CopiesEntriesAndKeysIntoAnOutdatedTargetOnly) {
     EXPECT_EQ(IniValue(target_, language_, u"FreeSizeCount"), u"2");
     EXPECT_EQ(IniValue(target_, Entry(u"FreeSize", 1), Key(832)), u"2100");
     EXPECT_EQ(IniValue(target_, Entry(u"FreeSize", 1), u"TstVersion"), u"317");
-    EXPECT_EQ(IniValue(target_, Entry(u"Stamp", 0), Key(kSettingStampKind)), u"1");
+    EXPECT_EQ(IniValue(target_, Entry(u"Stamp", 0), Key(kSettingWatermarkKind)), u"1");
     EXPECT_EQ(IniValue(target_, language_, u"bIsBIDISupportForTAVL"), u"1");
     // Absent keys are written empty.
     EXPECT_NE(ReadFile(target_).find(Utf8FromWide(Key(833)) + "=\r\n"), std::string::npos);

@@ -8,6 +8,7 @@
 #include "common/module_ini/common_module_ini.h"
 #include "common/module_ini/regional_defaults.h"
 #include "common/resources/languages.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings_files/settings_files_fixture.h"
 #include "platform/machine_control.h"
 

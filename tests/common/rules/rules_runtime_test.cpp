@@ -14,6 +14,7 @@
 #include "common/rules/rules_items.h"
 #include "common/rules/rules_option_state.h"
 #include "common/rules/rules_value_check.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/fixtures/rules/rules_fixture.h"
 
@@ -47,8 +48,6 @@ constexpr uint16_t kColor = 15;          // TPD_RADIOLIST_6
 constexpr uint16_t kSourceTray = 13;
 constexpr uint16_t kResolution = 38;     // TPD_DstResolutionW
 constexpr uint16_t kMediaType = 54;
-constexpr uint16_t kDuplex = 58;
-constexpr uint16_t kSort = 61;
 constexpr uint16_t kPrintLog = 625;      // Boolean
 constexpr uint16_t kSrcPaperLength = 40; // Numeric
 constexpr uint16_t kFontTable = 180;
@@ -78,7 +77,7 @@ TEST_F(SampleRulesTest, ItemKindsDefaultsAndOptionCounts) {
         {kPrintSize, kind::kPickPage, kind::kPickPage | kind::kIdentity, 7},
         {kSourceTray, kind::kPickSlot, kind::kPickSlot, 4},
         {kMediaType, kind::kPickOne, kind::kPickOne, 4},
-        {kDuplex, kind::kBoolean, kind::kBoolean, 0},
+        {kSettingFuncSelectDuplex, kind::kBoolean, kind::kBoolean, 0},
         {kCopies, kind::kNumeric, kind::kNumeric, 0},
         {kFontTable, kind::kFontTable, kind::kFontTable, 2},
         {kMachineColor, 0, kind::kTypeUnknown, 0},
@@ -249,9 +248,9 @@ TEST_F(SampleRulesTest, PaperActionsStopAtThePageTarget) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paper);
         rules_.Set(kPaperSize, ValueOf(c.paper));
-        rules_.Set(kDuplex, 1);
+        rules_.Set(kSettingFuncSelectDuplex, 1);
         EXPECT_EQ(RunItemActions(paper, Context()), PageOf("TPD_IDD_EDIT"));
-        EXPECT_EQ(rules_.Get(kDuplex), c.duplexAfter);
+        EXPECT_EQ(rules_.Get(kSettingFuncSelectDuplex), c.duplexAfter);
     }
 }
 
@@ -270,9 +269,9 @@ TEST_F(SampleRulesTest, ExclusiveActionsRunEverySetOfARuleThatHolds) {
 
 TEST_F(SampleRulesTest, AllItemActionsSettleTheRules) {
     rules_.Set(kPaperSize, ValueOf("IDS_PAPERSIZE_A5"));
-    rules_.Set(kDuplex, 1);
+    rules_.Set(kSettingFuncSelectDuplex, 1);
     RunAllItemActions(Context());
-    EXPECT_EQ(rules_.Get(kDuplex), 0);
+    EXPECT_EQ(rules_.Get(kSettingFuncSelectDuplex), 0);
 }
 
 // Actions of a small model: the page stop inside one set list, the refresh action of setting 933,
@@ -324,7 +323,7 @@ TEST(RunActionList, ConditionIsEvaluatedAgainAfterARuleThatHeld) {
 // ---- Alerts -------------------------------------------------------------------------------------
 
 TEST_F(SampleRulesTest, AlertSelectedByItsCondition) {
-    const ImageRecord duplex = FindImageItem(Context(), kDuplex);
+    const ImageRecord duplex = FindImageItem(Context(), kSettingFuncSelectDuplex);
     const MessageRecord* message = FindMessageByName(nullptr, "TPD_DuplexOnMessage");
     ASSERT_NE(message, nullptr);
     struct Case {
@@ -340,7 +339,7 @@ TEST_F(SampleRulesTest, AlertSelectedByItsCondition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.paper << " duplex " << c.duplex);
         rules_.Set(kPaperSize, ValueOf(c.paper));
-        rules_.Set(kDuplex, c.duplex);
+        rules_.Set(kSettingFuncSelectDuplex, c.duplex);
         EXPECT_EQ(SelectRuleValue(duplex, Context()), c.expected);
     }
     // The copies alert: over 99 copies without sorting.
@@ -348,15 +347,15 @@ TEST_F(SampleRulesTest, AlertSelectedByItsCondition) {
     const MessageRecord* copiesMessage = FindMessageByName(nullptr, "TPD_CopiesIllegalMessage");
     ASSERT_NE(copiesMessage, nullptr);
     rules_.Set(kCopies, 100);
-    rules_.Set(kSort, 0);
+    rules_.Set(kSettingFuncSelectSort, 0);
     EXPECT_EQ(SelectRuleValue(copies, Context()), copiesMessage->messageId);
-    rules_.Set(kSort, 1);
+    rules_.Set(kSettingFuncSelectSort, 1);
     EXPECT_EQ(SelectRuleValue(copies, Context()), 0);
     EXPECT_EQ(SelectRuleValue(FindImageItem(Context(), kMediaType), Context()), 0);  // no alerts
 }
 
 TEST_F(SampleRulesTest, AlertAnswerRunsTheActionsOfItsButton) {
-    const ImageRecord duplex = FindImageItem(Context(), kDuplex);
+    const ImageRecord duplex = FindImageItem(Context(), kSettingFuncSelectDuplex);
     const uint16_t messageId = FindMessageByName(nullptr, "TPD_DuplexOnMessage")->messageId;
     ASSERT_TRUE(FindAlertRule(duplex, messageId));
     EXPECT_FALSE(FindAlertRule(duplex, messageId + 1));
@@ -369,15 +368,15 @@ TEST_F(SampleRulesTest, AlertAnswerRunsTheActionsOfItsButton) {
     const Case cases[] = {{0, 1}, {key + 0x10000u, 1}, {key, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answerKey);
-        rules_.Set(kDuplex, 1);
+        rules_.Set(kSettingFuncSelectDuplex, 1);
         RunControlRuleActions(duplex, messageId, c.answerKey, Context());
-        EXPECT_EQ(rules_.Get(kDuplex), c.duplexAfter);
+        EXPECT_EQ(rules_.Get(kSettingFuncSelectDuplex), c.duplexAfter);
     }
     // An alert without answer entries, and a message the item has no alert for, do nothing.
-    rules_.Set(kDuplex, 1);
+    rules_.Set(kSettingFuncSelectDuplex, 1);
     RunControlRuleActions(duplex, messageId + 1, key, Context());
     RunAlertAnswer(ImageRecord(), key, Context());
-    EXPECT_EQ(rules_.Get(kDuplex), 1);
+    EXPECT_EQ(rules_.Get(kSettingFuncSelectDuplex), 1);
 }
 
 }  // namespace

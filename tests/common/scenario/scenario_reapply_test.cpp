@@ -17,6 +17,7 @@
 #include "common/scenario/scenario_export.h"
 #include "common/scenario/scenario_fixture.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/settings_files/preset_list.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr uint16_t kPresetSetting = 116;   // tdmHFFontPoint, preset class
 constexpr uint16_t kQualitySetting = 138;  // tdmBrightness, quality class
 constexpr uint16_t kPrinterSetting = 1300;  // wdmCustomFunc4, printer level
-constexpr uint16_t kFreeSizeName = 831;
 constexpr uint16_t kFreeSizeWidth = 832;
 constexpr uint16_t kFreeSizeLength = 833;
 constexpr int kStampCount = 3;
@@ -65,7 +65,7 @@ std::u16string MachineFile(PrinterContext* context, const std::u16string& name) 
 void FillSourcePrinter(SampleMachine& source) {
     PrinterContext* context = source.Context();
     for (int i = 0; i < GetFreeSizeCount(); ++i) {
-        SetItemText(context, FindSettingItem(context, kFreeSizeName), (u"Size " + std::u16string(1, u'0' + i)).c_str());
+        SetItemText(context, FindSettingItem(context, kSettingFreeSizeName), (u"Size " + std::u16string(1, u'0' + i)).c_str());
         SetItemValue(context, kFreeSizeWidth, 5000 + 10 * i);
         SetItemValue(context, kFreeSizeLength, 8000);
         SaveFreeSize(context, i);
@@ -155,7 +155,7 @@ TEST(ScenarioReapply, ASecondMachineGetsTheExportedSettings) {
     EXPECT_EQ(GetItemValue(context, kQualitySetting), kQuality.value);
     EXPECT_EQ(Text(context, 843), kQuality.name);
     LoadFreeSize(context, 3);
-    EXPECT_EQ(Text(context, kFreeSizeName), u"Size 3");
+    EXPECT_EQ(Text(context, kSettingFreeSizeName), u"Size 3");
     EXPECT_EQ(GetItemValue(context, kFreeSizeWidth), 5030);
     // The stamps' count comes with them; their entries are then rebuilt from the model's stamps by
     // the install's repair, as a saved stamp lacks a key the model's stamps have.

@@ -8,6 +8,7 @@
 
 #include "common/base/load_status.h"
 #include "common/ini/ini_buffer.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings_files/printer_level_transfer.h"
 #include "common/settings_files/section_output.h"
 #include "common/settings_files/settings_file_header.h"
@@ -25,8 +26,6 @@ constexpr uint16_t kPlainText = 869;        // a text setting of no class
 constexpr uint16_t kPresetNumber = 116;     // tdmHFFontPoint, preset class
 constexpr uint16_t kQualityNumber = 138;    // tdmBrightness, quality class (s8)
 constexpr uint16_t kStampText = 847;        // wdmWmCharName, stamp class
-constexpr uint16_t kFreeSizeName = 831;     // wdmFreeSizeName
-constexpr uint16_t kSourceSizeName = 836;   // wdmSrcFreeSizeName
 constexpr uint16_t kPrinterLevelText = 10273;
 
 using Value = std::variant<LONG_PTR, std::u16string>;
@@ -48,9 +47,9 @@ const RoundTrip kRoundTrips[] = {
     {"default preset", u"factory.tsr", kPartPreset, kPartPreset, kPresetNumber, LONG_PTR{23}, kPlainText, u"saved"},
     {"quality", u"fine.tsq", kPartQuality, kPartQuality, kQualityNumber, LONG_PTR{-5}, kPresetNumber, LONG_PTR{40}},
     {"stamp", u"stamps.tsd", kPartStamp, kPartStamp, kStampText, u"DRAFT", kPlainText, u"saved"},
-    {"custom size", u"sizes.tsd", kPartFreeSize, kPartFreeSize, kFreeSizeName, u"Postcard", kStampText, u"saved"},
-    {"source custom size", u"sizes.tsd", kPartSourceFreeSize, kPartSourceFreeSize, kSourceSizeName, u"Card",
-     kFreeSizeName, u"saved"},
+    {"custom size", u"sizes.tsd", kPartFreeSize, kPartFreeSize, kSettingFreeSizeName, u"Postcard", kStampText, u"saved"},
+    {"source custom size", u"sizes.tsd", kPartSourceFreeSize, kPartSourceFreeSize, kSettingSourceFreeSizeName, u"Card",
+     kSettingFreeSizeName, u"saved"},
     {"bundle", u"office.tsb", kPartBundle | kPartLanguageSection, kPartBundle, kPlainText, u"C:\\Forms", 0},
     {"printer level", u"device.tsd", kPartPrinterLevel, kPartPrinterLevel, kPrinterLevelText, u"U1234", kPlainText, u"saved"},
 };

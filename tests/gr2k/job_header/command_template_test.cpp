@@ -8,6 +8,7 @@
 
 #include "common/settings/font_list_handles.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "gr2k/job_header/job_header_fixture.h"
 #include "platform/machine_control.h"
 #include "platform/winspool.h"
@@ -46,13 +47,6 @@ const std::string kItems = R"(*FileVersion: 1.00
 *Judge 1=IsMono: TPD_RADIOLIST_6 == IDC_SETUP_RADIO_MONO
 )";
 
-constexpr uint16_t kSettingCopies = 12;
-constexpr uint16_t kSettingResolution = 38;
-constexpr uint16_t kSettingShiftDir = 95;
-constexpr uint16_t kSettingShiftMarginX = 96;
-constexpr uint16_t kSettingDeviceFontNum = 10006;
-constexpr uint16_t kSettingDeviceFont = 10007;
-
 struct TemplateCase {
     const char* name;
     const char* jobStart;  // the body of the JobStart template
@@ -84,14 +78,14 @@ const TemplateCase kTemplateCases[] = {
      [](PrinterContext* context, HANDLE) { SetItemValue(context, kSettingCopies, 3); }, "@PJL SET COPIES=7\r\n"},
     {"ShiftMarginIsNegatedForDirectionTwo", "Type: GroupType TPD_IDC_MARGIN_EDIT_MARGIN",
      [](PrinterContext* context, HANDLE) {
-         SetItemValue(context, kSettingResolution, 600);
+         SetItemValue(context, kSettingDstResolutionW, 600);
          SetItemValue(context, kSettingShiftMarginX, 10);
          SetItemValue(context, kSettingShiftDir, 2);
      },
      "@PJL SET SHIFTX=-5\r\n"},
     {"ShiftMarginStaysPositiveForDirectionThree", "Type: GroupType TPD_IDC_MARGIN_EDIT_MARGIN",
      [](PrinterContext* context, HANDLE) {
-         SetItemValue(context, kSettingResolution, 600);
+         SetItemValue(context, kSettingDstResolutionW, 600);
          SetItemValue(context, kSettingShiftMarginX, 10);
          SetItemValue(context, kSettingShiftDir, 3);
      },

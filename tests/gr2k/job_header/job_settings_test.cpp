@@ -7,6 +7,7 @@
 #include "common/context/printer_context_open.h"
 #include "common/devmode/devmode_layout.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/settings_store/setting_persistence.h"
@@ -16,10 +17,7 @@
 namespace tavl::gr::test {
 namespace {
 
-constexpr uint16_t kOwnerName = 204;     // tdmOwnerName
 constexpr uint16_t kDocumentName = 206;  // tdmDocumentName
-constexpr uint16_t kUserId = 202;        // tdmUserID
-constexpr uint16_t kTelLine = 232;       // tdmTelLine
 constexpr DWORD kStartDocFlags = 0x20008;
 
 class JobSettingsTest : public tavl::test::SampleContext {
@@ -35,38 +33,37 @@ protected:
 };
 
 TEST_F(JobSettingsTest, JobItemsSetBeforeTheStartSurviveTheReload) {
-    SetText(context_, kOwnerName, u"Stored owner");
+    SetText(context_, kSettingOwnerName, u"Stored owner");
     SetText(context_, kDocumentName, u"Stored doc");
-    SetText(context_, kUserId, u"stored");
+    SetText(context_, kSettingUserId, u"stored");
     SaveDocumentSettings(printer_, context_);
 
-    SetText(context_, kOwnerName, u"Alice");          // set by an escape for this job
-    SetText(context_, kDocumentName, u"");            // empty: the stored text stands
+    SetText(context_, kSettingOwnerName, u"Alice");  // set by an escape for this job
+    SetText(context_, kDocumentName, u"");           // empty: the stored text stands
     // A field filled to its end without a terminator is not kept.
-    std::memset(GetItemAddress(context_, FindSettingItem(context_, kUserId)), 'x', 9);
-    SetItemValue(context_, kTelLine, 3);
+    std::memset(GetItemAddress(context_, FindSettingItem(context_, kSettingUserId)), 'x', 9);
+    SetItemValue(context_, kSettingTelLine, 3);
     ASSERT_TRUE(JobSettingsAtStartDoc(context_, nullptr, kStartDocFlags, printer_, 1));
 
-    EXPECT_EQ(Text(context_, kOwnerName), u"Alice");
+    EXPECT_EQ(Text(context_, kSettingOwnerName), u"Alice");
     EXPECT_EQ(Text(context_, kDocumentName), u"Stored doc");
-    EXPECT_EQ(Text(context_, kUserId), u"stored");
-    EXPECT_EQ(GetItemValue(context_, kTelLine), 3);
+    EXPECT_EQ(Text(context_, kSettingUserId), u"stored");
+    EXPECT_EQ(GetItemValue(context_, kSettingTelLine), 3);
 }
 
 TEST_F(JobSettingsTest, AResetCopiesTheJobItemsIntoTheNewContext) {
     PrinterContext* fresh = OpenPrinterContext(printer_, printer_, nullptr, kAccessRenderer);
     ASSERT_NE(fresh, nullptr);
-    SetText(context_, kOwnerName, u"Alice");
-    SetItemValue(context_, kTelLine, 2);
+    SetText(context_, kSettingOwnerName, u"Alice");
+    SetItemValue(context_, kSettingTelLine, 2);
     CopyJobItems(fresh, context_);
-    EXPECT_EQ(Text(fresh, kOwnerName), u"Alice");
-    EXPECT_EQ(GetItemValue(fresh, kTelLine), 2);
+    EXPECT_EQ(Text(fresh, kSettingOwnerName), u"Alice");
+    EXPECT_EQ(GetItemValue(fresh, kSettingTelLine), 2);
     ClosePrinterContext(fresh);
 }
 
 // Collation follows the device mode: off without DM_COLLATE, on for dmCollate 1, else as it was.
 TEST_F(JobSettingsTest, SortingFollowsTheDeviceModesCollation) {
-    constexpr uint16_t kSort = 61;  // tdmFuncSelectSort
     struct Case {
         bool collateField;
         SHORT collate;
@@ -78,9 +75,9 @@ TEST_F(JobSettingsTest, SortingFollowsTheDeviceModesCollation) {
         DEVMODEW* fields = GetPublicDevMode(context_->devMode);
         fields->dmFields = c.collateField ? fields->dmFields | DM_COLLATE : fields->dmFields & ~DM_COLLATE;
         fields->dmCollate = c.collate;
-        SetItemValue(context_, kSort, c.sortBefore);
+        SetItemValue(context_, kSettingFuncSelectSort, c.sortBefore);
         FixJobSettingsAtStartDoc(context_);
-        EXPECT_EQ(GetItemValue(context_, kSort), c.sortAfter) << c.collateField << " " << c.collate << " " << c.sortBefore;
+        EXPECT_EQ(GetItemValue(context_, kSettingFuncSelectSort), c.sortAfter) << c.collateField << " " << c.collate << " " << c.sortBefore;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "common/devmode/public_field_sync.h"
 #include "common/job_control/job_control.h"
 #include "common/job_control/job_control_fixture.h"
+#include "common/settings/setting_ids.h"
 #include "platform/compstui.h"
 #include "platform/devmode.h"
 #include "platform/winddiui.h"
@@ -22,7 +23,6 @@ constexpr uint16_t kOwnerName = 204;         // a job value the library keeps (t
 constexpr uint16_t kDocumentSetting = 209;   // a setting of the device mode proper (tdmPrnMethod)
 constexpr uint16_t kDocumentText = 869;      // an extended setting stored in the settings INI
 constexpr uint16_t kDeviceSetting = 10110;   // a printer-level setting stored in printer data
-constexpr uint16_t kSelectSort = 61;         // tdmFuncSelectSort
 
 struct SheetCall {
     UINT function;
@@ -173,7 +173,7 @@ TEST_F(SheetApply, OutputCollateFollowsTheSortSetting) {
             c.silent ? (context_->workArea->accessWord | kAccessDocumentPropertiesNoUi)
                      : (context_->workArea->accessWord & ~kAccessDocumentPropertiesNoUi);
         SetUserDefaultFlag(context_, c.userDefault);
-        SetItemValue(context_, kSelectSort, 0);
+        SetItemValue(context_, kSettingFuncSelectSort, 0);
         auto* own = reinterpret_cast<DEVMODEW*>(context_->devMode->bytes);
         own->dmFields |= DM_COLLATE;
         own->dmCollate = 1;

@@ -12,6 +12,7 @@
 #include "common/devmode/devmode_layout.h"
 #include "common/devmode/devmode_merge.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "platform/commctrl.h"
 #include "platform/compstui.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int kPaperTab = 1;                 // the document sheet's second page, "Paper"
 constexpr int kPaperSizeCombo = 2041;        // its paper-size combo
-constexpr uint16_t kPaperSizeSetting = 8;    // dmPaperSize
 constexpr int kTray1PaperCombo = 2130;       // the device sheet's tray-1 paper combo, on "Options"
 constexpr uint16_t kTray1PaperSetting = 10175;  // tdmTray1Paper, a printer-level setting
 
@@ -113,7 +113,7 @@ protected:
 // no store a new context loads at open): the output carries the paper chosen, and a new context given
 // that device mode shows it.
 TEST_F(SheetRoundTrip, ThePaperChosenInTheDocumentSheetTravelsInTheOutputDeviceMode) {
-    const LONG_PTR before = FreshOptionValue(kPaperSizeSetting);
+    const LONG_PTR before = FreshOptionValue(kSettingPaperSize);
     std::vector<BYTE> output(GetFullDevModeSize(), 0);
     auto* out = reinterpret_cast<DEVMODEW*>(output.data());
     LONG_PTR chosen = -1;
@@ -127,9 +127,9 @@ TEST_F(SheetRoundTrip, ThePaperChosenInTheDocumentSheetTravelsInTheOutputDeviceM
     PrinterContext* fresh = OpenFresh();
     ASSERT_NE(fresh, nullptr);
     ASSERT_EQ(MergeInputDevMode(fresh, reinterpret_cast<const DriverDevMode*>(out), kMergeInBuffer), 1);
-    EXPECT_EQ(OptionValue(fresh, kPaperSizeSetting), chosen);
+    EXPECT_EQ(OptionValue(fresh, kSettingPaperSize), chosen);
     EXPECT_TRUE(out->dmFields & DM_PAPERSIZE);
-    EXPECT_EQ(out->dmPaperSize, GetItemValue(fresh, kPaperSizeSetting));
+    EXPECT_EQ(out->dmPaperSize, GetItemValue(fresh, kSettingPaperSize));
     ClosePrinterContext(fresh);
 }
 

@@ -4,16 +4,13 @@
 #include "common/capabilities/capability_values.h"
 #include "common/base/owned_handles.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
 
 // Entry n - 1 is switch n.
 constexpr bool kModelFeatureSwitches[] = {true, false, false, false, false, false, false, false};
-
-constexpr uint16_t kSettingFirstCustomFunction = 1296;  // wdmCustomFunc0
-constexpr uint16_t kSettingLastCustomFunction = 1327;   // wdmCustomFunc31
-constexpr uint16_t kSettingSortType = 119;              // tdmSortType
 
 }  // namespace
 
@@ -23,7 +20,7 @@ bool IsModelFeatureOn(int n) {
 }
 
 int GetCustomFunctionFlag(PrinterContext* context, uint16_t settingId) {
-    if (settingId < kSettingFirstCustomFunction || settingId > kSettingLastCustomFunction) return 0;
+    if (settingId < kSettingCustomFunc0 || settingId > kSettingCustomFunc31) return 0;
     return static_cast<int>(GetItemValue(context, settingId));
 }
 

@@ -6,6 +6,7 @@
 #include "common/context/printer_context.h"
 #include "common/files/folder_paths.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/system/printer_identity.h"
 #include "platform/kernel32.h"
 
@@ -21,11 +22,6 @@ using CapabilityEntry = int (*)(const char* printerName, uint32_t* capabilities)
 using ValueEntry = int (*)(uint32_t* choices);
 constexpr uint32_t kJobCompleteBit = 0x1;
 constexpr uint32_t kJobErrorBit = 0x2;
-
-constexpr uint16_t kSettingSupportJobComplete = 562;  // tdmSupportFunc2SelectJobComplete
-constexpr uint16_t kSettingSupportJobError = 563;     // tdmSupportFunc2SelectJobErr
-constexpr uint16_t kSettingJobComplete = 530;         // tdmFunc2SelectJobComplete
-constexpr uint16_t kSettingJobError = 531;            // tdmFunc2SelectJobErr
 
 constexpr int kPrinterNameBytes = 260;
 

@@ -14,6 +14,7 @@
 #include "common/model_tables/model_option_rules.h"
 #include "common/model_tables/value_lists.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings_store/setting_persistence.h"
 #include "platform/kernel32.h"
@@ -21,11 +22,6 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingPrinterMemory = 10012;   // tdmPrinterMemory
-constexpr uint16_t kSettingMemoryType = 10013;      // tdmMemoryType
-constexpr uint16_t kSettingSystemVersion = 10271;   // tdmSystemVersion
-constexpr uint16_t kSettingEmulationVersion = 10272;  // tdmEmulationVersion
-constexpr uint16_t kSettingOther = 10274;           // tdmOther
 constexpr uint32_t kNotifyFullQueryDone = 22;
 constexpr uint32_t kMemoryTypeSecond = 2;
 

@@ -8,15 +8,13 @@
 #include "common/devmode/dm_state_flags.h"
 #include "common/resources/status_dialog.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/system/spooler_queries.h"
 
 namespace tavl {
 namespace {
 
 constexpr uint16_t kWaitTextId = 7001;
-constexpr uint16_t kSettingSystemVersion = 10271;     // tdmSystemVersion
-constexpr uint16_t kSettingEmulationVersion = 10272;  // tdmEmulationVersion
-constexpr uint16_t kSettingTotalCounter = 10289;      // tdmTotalCounter
 
 // The wait window for the length of a query, when asked for.
 class WaitWindow {

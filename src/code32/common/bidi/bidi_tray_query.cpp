@@ -7,16 +7,12 @@
 #include "common/devmode/dm_state_flags.h"
 #include "common/feature_modules/feature_module_dispatch.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingMediaType = 54;          // tdmMediaType
-constexpr uint16_t kSettingCoverDefTray = 10276;    // tdmCoverDefTray
-constexpr uint16_t kSettingMpDefTray = 10277;       // tdmMPDefTray
-constexpr uint16_t kSettingReverseCoverDefTray = 10288;  // tdmReverseCoverDefTray
-constexpr uint16_t kSettingChapterSep1 = 10285;     // tdmTrayChapterSep1, then 2 and 3
 constexpr uint16_t kFirstTrayLockSetting = 10239;   // a tray's bit in the chapter sets counts from here
 constexpr uint32_t kFallbackDefaultTray = 3;
 

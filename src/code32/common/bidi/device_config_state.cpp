@@ -10,6 +10,7 @@
 #include "common/feature_modules/feature_module_dispatch.h"
 #include "common/ini/ini_access.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/system/printer_data.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
@@ -22,9 +23,6 @@ constexpr WCHAR kKeyBidiExFlag[] = u"BidiExFlag";
 constexpr INT kAbsent = 7;
 constexpr uint32_t kNotifyBidiState = 17;
 constexpr uint32_t kNotifyBidiStateOverride = 65;
-
-constexpr uint16_t kSettingChapterDefTray1 = 10278;  // tdmChapterDefTray1
-constexpr uint16_t kSettingChapterTray = 919;        // wdmChapterTray
 
 // A device default tray and the user's tray settings it becomes.
 struct TrayDefaultRow {

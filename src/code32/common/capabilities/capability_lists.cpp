@@ -16,11 +16,11 @@
 #include "common/rules/rules_items.h"
 #include "common/rules/rules_option_state.h"
 #include "common/settings/display_units.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingPaperSize = 8;
 // Feature-module notification whose non-zero answer lists every paper source, disabled or not.
 constexpr uint32_t kNotifyListAllBins = 33;
 

@@ -12,13 +12,11 @@
 #include "common/devmode/resolution_items.h"
 #include "common/rules/action_list.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingPaperSize = 8;
-constexpr uint16_t kSettingPrintQuality = 14;
-constexpr uint16_t kSettingOutPaperSize = 46;
 // Settings above this one are not written by a value's own trial.
 constexpr uint16_t kLastTrialSetting = 638;
 

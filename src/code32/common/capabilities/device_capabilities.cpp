@@ -6,14 +6,11 @@
 #include "common/capabilities/device_limits.h"
 #include "common/capabilities/resolution_pairs.h"
 #include "common/devmode/devmode_layout.h"
+#include "common/settings/setting_ids.h"
 #include "platform/devmode.h"
 
 namespace tavl {
 namespace {
-
-constexpr uint16_t kSettingPaperSize = 8;
-constexpr uint16_t kSettingDefaultSource = 13;
-constexpr uint16_t kSettingStapleType = 121;
 
 LONG Papers(PrinterContext* c, void* out) { return GetDevCapsPapers(c, static_cast<WORD*>(out), kSettingPaperSize); }
 LONG PaperSizes(PrinterContext* c, void* out) {

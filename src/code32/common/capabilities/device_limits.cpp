@@ -1,18 +1,17 @@
 // Single-value device capabilities: orientation, custom-size extents, colour and duplex.
 #include "common/capabilities/device_limits.h"
 
-
 #include "common/capabilities/capabilities_needs.h"
 #include "common/model_tables/model_option_rules.h"
 #include "common/context/printer_context.h"
 #include "common/model_tables/model_record.h"
 #include "common/settings/display_units.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingSourceOptionTypeDuplex = 10014;
 constexpr uint32_t kTenthMm = 1;
 constexpr int32_t kDeviceDpi = 1200;
 

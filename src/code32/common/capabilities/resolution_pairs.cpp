@@ -14,12 +14,11 @@
 #include "common/rules/rules_items.h"
 #include "common/rules/rules_option_state.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingDstResolutionW = 38;
-constexpr uint16_t kSettingDstResolutionBoth = 152;
 // Feature-module notification whose non-zero answer lists every resolution, disabled or not.
 constexpr uint32_t kNotifyListAllResolutions = 30;
 

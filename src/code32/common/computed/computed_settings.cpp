@@ -14,19 +14,10 @@
 #include "common/context/printer_context.h"
 #include "common/model_tables/model_record.h"
 #include "common/paper/regional_paper.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
-
-constexpr uint16_t kSettingDefaultSource = 13;      // dmDefaultSource
-constexpr uint16_t kSettingMediaType = 54;          // tdmMediaType
-constexpr uint16_t kSettingMPInputTray = 123;       // tdmMPInputTray
-constexpr uint16_t kSettingStapleType = 121;       // tdmStapleType
-constexpr uint16_t kSettingCoverInputTray = 125;    // tdmCoverInputTray
-constexpr uint16_t kSettingBackCoverInputTray = 127;  // tdmBackCoverInputTray
-constexpr uint16_t kSettingChapterTray = 919;       // wdmChapterTray
-constexpr uint16_t kSettingTray1Media = 10207;      // tdmTray1Media
-constexpr uint16_t kSettingTray2Media = 10208;      // tdmTray2Media
 
 constexpr uint16_t kLargeOutputPaperId = 1238;      // wdmJudgeHookUcf90
 constexpr uint8_t kModelClassExecutiveExcluded = 131;

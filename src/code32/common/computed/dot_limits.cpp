@@ -10,26 +10,11 @@
 #include "common/devmode/paper_geometry.h"
 #include "common/devmode/resolution_items.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "platform/devmode.h"
 
 namespace tavl {
 namespace {
-
-constexpr uint16_t kSettingPaperSize = 8;          // dmPaperSize
-constexpr uint16_t kSettingSrcLengthDot = 40;      // tdmSrcPaperLengthDot
-constexpr uint16_t kSettingSrcWidthDot = 41;       // tdmSrcPaperWidthDot
-constexpr uint16_t kSettingOutPaperSize = 46;      // tdmOutPaperSize
-constexpr uint16_t kSettingDstLengthDot = 47;      // tdmDstPaperLengthDot
-constexpr uint16_t kSettingDstWidthDot = 48;       // tdmDstPaperWidthDot
-constexpr uint16_t kSettingFuncSelectScale = 55;   // tdmFuncSelectScale
-constexpr uint16_t kSettingFuncSelectNup = 56;     // tdmFuncSelectNup
-constexpr uint16_t kSettingScaleType = 87;         // tdmScaleType
-constexpr uint16_t kSettingScaleH = 89;            // tdmScaleH
-constexpr uint16_t kSettingScaleV = 90;            // tdmScaleV
-constexpr uint16_t kSettingNupPostKind = 91;       // tdmNUPPOSTKind
-constexpr uint16_t kSettingNupType = 92;           // tdmNUPType
-constexpr uint16_t kSettingOutLengthMm = 596;      // tdmDstPaperLengthMM
-constexpr uint16_t kSettingOutWidthMm = 597;       // tdmDstPaperWidthMM
 
 constexpr LONG_PTR kScaleFitToPaper = 2;
 constexpr LONG_PTR kScaleUniform = 1;
@@ -42,14 +27,14 @@ constexpr uint32_t kLargePaperArea = 62906;       // in mm2 (0.01 of the 0.1 mm 
 }  // namespace
 
 bool IsDestPaperWithinDotLimit(PrinterContext* context) {
-    const auto width = static_cast<uint32_t>(GetItemValue(context, kSettingDstWidthDot));
-    const auto length = static_cast<uint32_t>(GetItemValue(context, kSettingDstLengthDot));
+    const auto width = static_cast<uint32_t>(GetItemValue(context, kSettingDstPaperWidthDot));
+    const auto length = static_cast<uint32_t>(GetItemValue(context, kSettingDstPaperLengthDot));
     return width <= kMaxPageDots && length <= kMaxPageDots;
 }
 
 bool IsSourcePaperWithinDotLimit(PrinterContext* context) {
-    int64_t width = static_cast<int32_t>(GetItemValue(context, kSettingSrcWidthDot));
-    int64_t length = static_cast<int32_t>(GetItemValue(context, kSettingSrcLengthDot));
+    int64_t width = static_cast<int32_t>(GetItemValue(context, kSettingSrcPaperWidthDot));
+    int64_t length = static_cast<int32_t>(GetItemValue(context, kSettingSrcPaperLengthDot));
     const LONG_PTR scaleType = GetItemValue(context, kSettingScaleType);
     const LONG_PTR nupType = GetItemValue(context, kSettingNupType);
     if (GetItemValue(context, kSettingFuncSelectScale) != 0 && scaleType != kScaleFitToPaper) {
@@ -96,8 +81,8 @@ LONG_PTR GetResolutionCap(PrinterContext* context, int flag) {
 }
 
 int IsLargeOutputPaper(PrinterContext* context) {
-    const auto length = static_cast<uint32_t>(GetItemValue(context, kSettingOutLengthMm));
-    const auto width = static_cast<uint32_t>(GetItemValue(context, kSettingOutWidthMm));
+    const auto length = static_cast<uint32_t>(GetItemValue(context, kSettingDstPaperLengthMm));
+    const auto width = static_cast<uint32_t>(GetItemValue(context, kSettingDstPaperWidthMm));
     // A side within the border has no printable area; without this test the subtraction would
     // wrap to a huge unsigned value and call a tiny paper large.
     if (length <= kPaperBorder || width <= kPaperBorder) return 0;

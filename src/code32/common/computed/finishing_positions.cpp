@@ -10,30 +10,10 @@
 #include "common/computed/finishing_papers.h"
 #include "common/computed/paper_trays.h"
 #include "common/paper/regional_paper.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
-
-constexpr uint16_t kSettingOrientation = 7;          // dmOrientation
-constexpr uint16_t kSettingFuncSelectNup = 56;       // tdmFuncSelectNup
-constexpr uint16_t kSettingFuncSelectDuplex = 58;    // tdmFuncSelectDuplex
-constexpr uint16_t kSettingFuncSelectPunch = 62;     // tdmFuncSelectPunch
-constexpr uint16_t kSettingFuncSelectStaple = 63;    // tdmFuncSelectStaple
-constexpr uint16_t kSettingNupType = 92;             // tdmNUPType
-constexpr uint16_t kSettingDuplexType = 94;          // tdmDuplexType
-constexpr uint16_t kSettingPunchType = 120;          // tdmPunchType
-constexpr uint16_t kSettingStapleType = 121;         // tdmStapleType
-constexpr uint16_t kSettingDuplexUnit = 10014;       // tdmSourceOptionTypeDuplex
-constexpr uint16_t kSettingFin3000 = 10050;          // tdmOutputOptionTypeFin3000
-constexpr uint16_t kSettingFin2000 = 10058;          // tdmOutputOptionTypeFin2000
-constexpr uint16_t kSettingFin2000NA = 10074;        // tdmOutputOptionTypeFin2000NA
-constexpr uint16_t kSettingFin2000EU = 10075;        // tdmOutputOptionTypeFin2000EU
-constexpr uint16_t kSettingFin2000NE = 10076;        // tdmOutputOptionTypeFin2000NE
-constexpr uint16_t kSettingFin2000NoPunch = 10077;   // tdmOutputOptionTypeFin2000NoPunch
-constexpr uint16_t kSettingFin3000NA2 = 10078;       // tdmOutputOption2TypeFin3000NA2
-constexpr uint16_t kSettingFin3000EU2 = 10079;       // tdmOutputOption2TypeFin3000EU2
-constexpr uint16_t kSettingFin3000NA3 = 10080;       // tdmOutputOption2TypeFin3000NA3
-constexpr uint16_t kSettingFin3000NoPunch = 10081;   // tdmOutputOption2TypeFin3000NoPunch
 
 constexpr LONG_PTR kPortrait = 1;
 constexpr LONG_PTR kLastTurningNupLayout = 18;
@@ -172,7 +152,8 @@ bool IsPaperFedRotated(PrinterContext* context) {
         InRange(ReadComputedInput(context, kSettingNupType), 1, kLastTurningNupLayout)) {
         return portrait;
     }
-    if (ReadComputedInput(context, kSettingDuplexUnit) == 1 && ReadComputedInput(context, kSettingFuncSelectDuplex) == 1 &&
+    if (ReadComputedInput(context, kSettingSourceOptionTypeDuplex) == 1 &&
+        ReadComputedInput(context, kSettingFuncSelectDuplex) == 1 &&
         ReadComputedInput(context, kSettingDuplexType) > kLastEdgeBindingType) {
         return portrait;
     }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/computed/computed_inputs.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
@@ -75,8 +76,6 @@ bool AnyTrayOfSourceHolds(PrinterContext* context, LONG_PTR source, LONG_PTR pap
     const TrayRow* tray = FindSourceTray(context, source);
     return tray != nullptr && HoldsPaper(context, *tray, paper, bit);
 }
-
-constexpr uint16_t kSettingDefaultSource = 13;
 
 }  // namespace
 

@@ -7,12 +7,12 @@
 #include "common/model_tables/option_lookup.h"
 #include "common/rules/rules_items.h"
 #include "common/rules/rules_option_state.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingOutputTray = 53;  // tdmOutputTrayID
 constexpr int kNoValues = -1;
 
 }  // namespace

@@ -11,14 +11,10 @@
 #include "common/cross_driver/available_values.h"
 #include "common/model_tables/finisher_codes.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
-
-constexpr uint16_t kSettingOutPaperSize = 46;
-constexpr uint16_t kSettingOutputTray = 53;
-constexpr uint16_t kSettingCommonMember = 618;  // tdmTcomMember: the request
-constexpr uint16_t kSettingCommonCaps = 619;    // tdmTcomCaps: the report
 
 // The settings whose selectable values the device capabilities give.
 constexpr uint16_t kCapabilitySettings[] = {119, 120, 121, kSettingOutPaperSize};

@@ -9,21 +9,11 @@
 #include "common/cross_driver/cross_driver_request.h"
 #include "common/model_tables/finisher_codes.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "platform/devmode.h"
 
 namespace tavl {
 namespace {
-
-constexpr uint16_t kSettingCollate = 19;          // dmCollate
-constexpr uint16_t kSettingOrientation = 7;       // dmOrientation
-constexpr uint16_t kSettingJobStacker = 620;      // tdmJobStacker
-constexpr uint16_t kSettingFuncSelectScale = 55;  // tdmFuncSelectScale
-constexpr uint16_t kSettingFuncSelectNup = 56;    // tdmFuncSelectNup
-constexpr uint16_t kSettingFuncSelectSort = 61;   // tdmFuncSelectSort
-constexpr uint16_t kSettingScaleType = 87;        // tdmScaleType
-constexpr uint16_t kSettingScaleH = 89;           // tdmScaleH
-constexpr uint16_t kSettingNupKind = 91;          // tdmNUPPOSTKind
-constexpr uint16_t kSettingNupType = 92;          // tdmNUPType
 
 // The value of a code in a list of values for consecutive codes from firstCode; -1 past the list.
 LONG_PTR ValueOfCode(uint8_t code, uint8_t firstCode, std::span<const int32_t> values) {
@@ -135,7 +125,7 @@ uint32_t ApplyNup(PrinterContext* context, uint8_t code) {
             type = GetItemValue(context, kSettingOrientation) == DMORIENT_PORTRAIT ? 1 : 3;
         }
     }
-    return SetCrossDriverItem(context, kSettingFuncSelectNup, 1) | SetCrossDriverItem(context, kSettingNupKind, kind) |
+    return SetCrossDriverItem(context, kSettingFuncSelectNup, 1) | SetCrossDriverItem(context, kSettingNupPostKind, kind) |
            SetCrossDriverItem(context, kSettingNupType, type);
 }
 

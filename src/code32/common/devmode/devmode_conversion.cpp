@@ -17,6 +17,7 @@
 #include "common/model_tables/option_names.h"
 #include "common/rules/action_list.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/system/spooler_queries.h"
 #include "platform/kernel32.h"
 #include "platform/winddiui.h"
@@ -28,7 +29,6 @@ namespace {
 // The private version's place behind the public part.
 constexpr uint32_t kPrivateVersionOffset = 137;
 // wdmConvertVersion: the version step the conversion actions test.
-constexpr uint16_t kSettingConvertVersion = 935;
 // The public layout of Windows NT 3.51.
 constexpr uint16_t kNt351PublicSize = 188;
 constexpr uint16_t kNt351SpecVersion = 0x320;

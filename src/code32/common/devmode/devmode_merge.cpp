@@ -26,6 +26,7 @@
 #include "common/rules/rules_steps.h"
 #include "common/settings/paper_codes.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
@@ -37,18 +38,6 @@ namespace tavl {
 namespace {
 
 // Settings the merge reads or writes by id.
-constexpr uint16_t kSettingPaperSize = 8;
-constexpr uint16_t kSettingUiModeChange = 36;
-constexpr uint16_t kSettingMediaType = 54;
-constexpr uint16_t kSettingFuncSelectDuplex = 58;
-constexpr uint16_t kSettingOutPaperSize = 46;
-constexpr uint16_t kSettingDuplexType = 94;
-constexpr uint16_t kSettingQualityTextBitmap = 166;
-constexpr uint16_t kSettingUiStart = 905;
-constexpr uint16_t kSettingCtrlWorkPrompt = 925;
-constexpr uint16_t kSettingCustomFunc0 = 1296;
-constexpr uint16_t kSettingCustomFunc1 = 1297;
-constexpr uint16_t kSettingOther = 10274;
 
 // Feature notifications of the merge.
 constexpr uint32_t kNotifyPublicFieldsApplied = 36;
@@ -243,7 +232,7 @@ int MergeInputDevMode(PrinterContext* context, const DriverDevMode* input, uint3
     std::memcpy(GetPrivatePart(own), GetPrivatePart(copy.get()), GetPrivateDevModeSize());
     kept.WriteBack(own);
 
-    SetItemValue(context, kSettingQualityTextBitmap, GetImageItemDefault(context, kSettingQualityTextBitmap) != 0);
+    SetItemValue(context, kSettingTextBitmapSupport, GetImageItemDefault(context, kSettingTextBitmapSupport) != 0);
     if (GetImageItemDefault(context, kSettingCustomFunc1) != 0) {
         DmWriteU32(own, devmode::kHidden2FuncBits, (DmReadU32(own, devmode::kHidden2FuncBits) | 0x80u) & 0xFFFFu);
     }

@@ -16,9 +16,6 @@ namespace {
 
 using namespace image;
 
-constexpr uint16_t kSettingNupOn = 56;        // tdmFuncSelectNup
-constexpr uint16_t kSettingNupPageKind = 91;  // tdmNUPPOSTKind
-
 // Settings whose options only count as disabled while their function is switched on.
 struct GatedSetting {
     uint16_t id;
@@ -78,13 +75,13 @@ LONG_PTR SinglePageLayout(PrinterContext* context) {
 // While N-up is on, tdmNUPPOSTKind follows the page class of the layout; a one-page layout that a
 // rule disables becomes the one-page layout of the orientation.
 void AlignNupSettings(PrinterContext* context, ImageRecord item, LONG_PTR layout, uint16_t option) {
-    if (!IsGateOn(context, kSettingNupOn)) return;
-    const LONG_PTR pageKind = GetItemValue(context, kSettingNupPageKind);
+    if (!IsGateOn(context, kSettingFuncSelectNup)) return;
+    const LONG_PTR pageKind = GetItemValue(context, kSettingNupPostKind);
     const int pageClass = GetNupPageClass(layout);
     switch (pageKind) {
         case 1:
             if (pageClass != kSinglePageClass) {
-                SetItemValue(context, kSettingNupPageKind, pageClass);
+                SetItemValue(context, kSettingNupPostKind, pageClass);
             } else if (IsOptionDisabled(item, option, context)) {
                 SetItemValue(context, kSettingNupType, SinglePageLayout(context));
             }
@@ -94,7 +91,7 @@ void AlignNupSettings(PrinterContext* context, ImageRecord item, LONG_PTR layout
         case 4:
         case 9:
             if (pageClass == pageKind) break;
-            SetItemValue(context, kSettingNupPageKind, pageClass);
+            SetItemValue(context, kSettingNupPostKind, pageClass);
             if (pageClass == kSinglePageClass) SetItemValue(context, kSettingNupType, SinglePageLayout(context));
             break;
         default: break;

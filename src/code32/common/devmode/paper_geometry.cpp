@@ -15,25 +15,16 @@
 #include "common/settings/free_size_record.h"
 #include "common/settings/paper_codes.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/unit_conversions.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingPaperSize = 8;             // dmPaperSize
-constexpr uint16_t kSettingDefaultSource = 13;        // dmDefaultSource
-constexpr uint16_t kSettingPrintQuality = 14;         // dmPrintQuality
-constexpr uint16_t kSettingResolutionX = 38;          // tdmDstResolutionW
-constexpr uint16_t kSettingResolutionY = 39;          // tdmDstResolutionH
-constexpr uint16_t kSourceGeometry = 40;              // tdmSrcPaperLengthDot .. tdmSrcYOffset
-constexpr uint16_t kOutputGeometry = 47;              // tdmDstPaperLengthDot .. tdmDstYOffset
+constexpr uint16_t kSourceGeometry = kSettingSrcPaperLengthDot;  // tdmSrcPaperLengthDot .. tdmSrcYOffset
+constexpr uint16_t kOutputGeometry = kSettingDstPaperLengthDot;  // tdmDstPaperLengthDot .. tdmDstYOffset
 constexpr uint16_t kGeometrySettingCount = 6;
-constexpr uint16_t kSettingOverSize = 85;             // tdmFuncSelectFreeShortOver
-constexpr uint16_t kSettingOutPaperLengthMm = 596;    // tdmDstPaperLengthMM
-constexpr uint16_t kSettingOutPaperWidthMm = 597;     // tdmDstPaperWidthMM
-constexpr uint16_t kSettingFreeSizeWidth = 832;       // wdmFreeSizeWidth
-constexpr uint16_t kSettingFreeSizeLength = 833;      // wdmFreeSizeLength
 
 constexpr uint32_t kTenthMm = 1;
 constexpr int32_t kDeviceDpi = 1200;
@@ -127,8 +118,8 @@ void SetSourceGeometryFromCustomSize(PrinterContext* context, DriverDevMode* dev
     int32_t length = ClampToFreeSizeLimits(context, kSettingFreeSizeLength, record.length);
     if (swap == LandscapeSwap::Yes && IsLandscape(fields)) std::swap(width, length);
     const bool overSize = length > kOverSizeLimit || width > kOverSizeLimit;
-    SetItemValue(context, kSettingOverSize, overSize ? 1 : 0);
-    const LONG_PTR dpi = GetItemValue(context, kSettingResolutionX);
+    SetItemValue(context, kSettingFreeShortOver, overSize ? 1 : 0);
+    const LONG_PTR dpi = GetItemValue(context, kSettingDstResolutionW);
     WriteGeometry(context, kSourceGeometry, ToDots(length, dpi), ToDots(width, dpi), area);
     if (overSize) {
         fields->dmPaperLength = 0;
@@ -149,7 +140,7 @@ void ComputeSourcePaperGeometry(LONG_PTR paper, uint16_t id, PrinterContext* con
                                 LandscapeSwap swap) {
     if (context == nullptr || (devmode = FieldsOrContext(context, devmode)) == nullptr) return;
     const PaperArea area = FindPaperArea(context, OptionOf(context, id, paper));
-    SetItemValue(context, kSettingOverSize, 0);
+    SetItemValue(context, kSettingFreeShortOver, 0);
     if (FindFreeSizePaper(context, paper)) {
         LoadAllFreeSizes(context);
         int slot = 0;
@@ -184,8 +175,8 @@ void SetOutputGeometryFromCustomSize(PrinterContext* context, DriverDevMode* dev
     int32_t width = record.width;
     int32_t length = record.length;
     if (swap == LandscapeSwap::Yes && IsLandscape(GetPublicDevMode(devmode))) std::swap(width, length);
-    WriteGeometry(context, kOutputGeometry, ToDots(length, GetItemValue(context, kSettingResolutionY)),
-                  ToDots(width, GetItemValue(context, kSettingResolutionX)), area);
+    WriteGeometry(context, kOutputGeometry, ToDots(length, GetItemValue(context, kSettingDstResolutionH)),
+                  ToDots(width, GetItemValue(context, kSettingDstResolutionW)), area);
 }
 
 void ComputeOutputPaperGeometry(LONG_PTR paper, uint16_t id, PrinterContext* context, DriverDevMode* devmode,
@@ -193,8 +184,8 @@ void ComputeOutputPaperGeometry(LONG_PTR paper, uint16_t id, PrinterContext* con
     if (context == nullptr || (devmode = FieldsOrContext(context, devmode)) == nullptr) return;
     SIZE millimetres{};
     if (GetOutputPaperSize(context, &millimetres)) {
-        SetItemValue(context, kSettingOutPaperLengthMm, millimetres.cy);
-        SetItemValue(context, kSettingOutPaperWidthMm, millimetres.cx);
+        SetItemValue(context, kSettingDstPaperLengthMm, millimetres.cy);
+        SetItemValue(context, kSettingDstPaperWidthMm, millimetres.cx);
     }
     if (IsSameSizeOutputPaper(paper)) {
         paper = GetPublicDevMode(devmode)->dmPaperSize;

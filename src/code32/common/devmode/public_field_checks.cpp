@@ -15,6 +15,7 @@
 #include "common/rules/rules_items.h"
 #include "common/rules/rules_value_check.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
@@ -46,7 +47,6 @@ enum : uint16_t {
     kFieldMediaType = 29,
     kFieldDitherType = 30,
 };
-constexpr uint16_t kSettingSortOn = 61;  // tdmFuncSelectSort
 
 constexpr int16_t kLastStandardPaper = 118;
 constexpr int16_t kFirstUserDefinedPaper = 256;  // DMPAPER_USER and the driver's own codes
@@ -219,7 +219,7 @@ void CheckDmCollate(DriverDevMode* devmode, PrinterContext* context) {
         return;
     }
     if (dm->dmFields & DM_COLLATE) return;
-    dm->dmCollate = GetItemValue(context, kSettingSortOn) != 0 ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
+    dm->dmCollate = GetItemValue(context, kSettingFuncSelectSort) != 0 ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
     dm->dmFields |= DM_COLLATE;
 }
 

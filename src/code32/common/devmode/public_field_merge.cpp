@@ -20,6 +20,7 @@
 #include "common/rules/rules_items.h"
 #include "common/rules/rules_value_check.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/display_units.h"
 #include "common/settings/paper_codes.h"
@@ -27,21 +28,6 @@
 
 namespace tavl {
 namespace {
-
-constexpr uint16_t kSettingOrientation = 7;
-constexpr uint16_t kSettingPaperSize = 8;
-constexpr uint16_t kSettingScale = 11;
-constexpr uint16_t kSettingCopies = 12;
-constexpr uint16_t kSettingDefaultSource = 13;
-constexpr uint16_t kSettingPrintQuality = 14;
-constexpr uint16_t kSettingDstResolutionW = 38;
-constexpr uint16_t kSettingFuncSelectSort = 61;
-constexpr uint16_t kSettingFreeShortOver = 85;
-constexpr uint16_t kSettingDstResolutionBoth = 152;
-constexpr uint16_t kSettingUseUserMacro = 176;
-constexpr uint16_t kSettingUserPrintMacro = 179;
-constexpr uint16_t kSettingFreeSizeWidth = 340;
-constexpr uint16_t kSettingFreeSizeLength = 341;
 
 constexpr uint32_t kNotifyResolutionReply = 32;
 constexpr uint32_t kNotifyCustomPaper = 44;
@@ -112,8 +98,8 @@ void MergeCustomPaperBySize(DEVMODEW* cur, const DEVMODEW* in, DriverDevMode* cu
     cur->dmFields = (cur->dmFields | DM_PAPERLENGTH | DM_PAPERWIDTH) & ~DM_PAPERSIZE;
     DriverDevMode* slot = current;
     NotifyFeatureModules(context, kNotifyCustomPaper, &slot);
-    SetItemValue(context, kSettingFreeSizeLength, DisplayToDeviceUnits(1, cur->dmPaperLength, 1200));
-    SetItemValue(context, kSettingFreeSizeWidth, DisplayToDeviceUnits(1, cur->dmPaperWidth, 1200));
+    SetItemValue(context, kSettingPaperFreeSizeLength, DisplayToDeviceUnits(1, cur->dmPaperLength, 1200));
+    SetItemValue(context, kSettingPaperFreeSizeWidth, DisplayToDeviceUnits(1, cur->dmPaperWidth, 1200));
 }
 
 void MergePaperCode(DEVMODEW* cur, LONG_PTR code, LONG_PTR overSize, PrinterContext* context) {

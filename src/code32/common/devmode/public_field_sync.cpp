@@ -10,15 +10,11 @@
 #include "common/devmode/merge_steps.h"
 #include "common/model_tables/value_lists.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "platform/devmode.h"
 
 namespace tavl {
 namespace {
-
-constexpr uint16_t kSettingMediaType = 54;         // tdmMediaType
-constexpr uint16_t kSettingFuncSelectDuplex = 58;  // tdmFuncSelectDuplex
-constexpr uint16_t kSettingDuplexType = 94;        // tdmDuplexType
-constexpr uint16_t kSettingCustomFunc0 = 1296;     // wdmCustomFunc0
 
 // The model's indexed value list of the binding types that bind along the long edge.
 constexpr int kLongEdgeBindingList = 0;

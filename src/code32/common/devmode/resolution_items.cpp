@@ -6,23 +6,17 @@
 
 #include "common/model_tables/model_option_rules.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
-namespace {
-constexpr uint16_t kSettingPrintQuality = 14;    // dmPrintQuality
-constexpr uint16_t kSettingYResolution = 17;     // dmYResolution
-constexpr uint16_t kSettingResolutionX = 38;     // tdmDstResolutionW
-constexpr uint16_t kSettingResolutionY = 39;     // tdmDstResolutionH
-}  // namespace
-
 LONG_PTR ReadPrintQualityItem(PrinterContext* context) { return GetItemValue(context, kSettingPrintQuality); }
-LONG_PTR ReadResolutionXItem(PrinterContext* context) { return GetItemValue(context, kSettingResolutionX); }
-LONG_PTR ReadResolutionYItem(PrinterContext* context) { return GetItemValue(context, kSettingResolutionY); }
+LONG_PTR ReadResolutionXItem(PrinterContext* context) { return GetItemValue(context, kSettingDstResolutionW); }
+LONG_PTR ReadResolutionYItem(PrinterContext* context) { return GetItemValue(context, kSettingDstResolutionH); }
 
 void WritePrintQualityItem(PrinterContext* context, LONG_PTR dpi) { SetItemValue(context, kSettingPrintQuality, dpi); }
 void WriteYResolutionItem(PrinterContext* context, LONG_PTR dpi) { SetItemValue(context, kSettingYResolution, dpi); }
-void WriteResolutionXItem(PrinterContext* context, LONG_PTR dpi) { SetItemValue(context, kSettingResolutionX, dpi); }
-void WriteResolutionYItem(PrinterContext* context, LONG_PTR dpi) { SetItemValue(context, kSettingResolutionY, dpi); }
+void WriteResolutionXItem(PrinterContext* context, LONG_PTR dpi) { SetItemValue(context, kSettingDstResolutionW, dpi); }
+void WriteResolutionYItem(PrinterContext* context, LONG_PTR dpi) { SetItemValue(context, kSettingDstResolutionH, dpi); }
 
 void SyncResolutionFromPrintQuality(DriverDevMode*, PrinterContext* context) {
     const LONG_PTR dpi = ReadPrintQualityItem(context);

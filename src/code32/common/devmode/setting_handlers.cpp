@@ -16,10 +16,6 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingResolutionW = 38;  // tdmDstResolutionW
-constexpr uint16_t kSettingResolutionH = 39;  // tdmDstResolutionH
-constexpr uint16_t kSettingExtPrintArea = 173;  // tdmExtPrintArea
-constexpr uint16_t kSettingTavlVersion = 233;   // tdmTAVLVer
 constexpr uint32_t kPresetNone = 255;
 constexpr uint32_t kLastPresetNumber = 127;
 // Margins reach at most 50.0 mm (in 0.1 mm display units).
@@ -76,7 +72,7 @@ int KeepResolutionHandler(uint16_t id, LONG_PTR value, SettingItem* item, uint32
     LONG_PTR written = quality;
     if (!devmode || !ValidateDmPrintQuality(quality, context)) {
         if (!model) return kWritten;
-        written = id == kSettingResolutionH ? model->defaultResolutionH : model->defaultResolutionW;
+        written = id == kSettingDstResolutionH ? model->defaultResolutionH : model->defaultResolutionW;
     }
     WriteItemValue(context, item, written);
     return kWritten;
@@ -115,7 +111,7 @@ template int KeepRangeHandler<1, 99, RangeSign::Signed>(uint16_t, LONG_PTR, Sett
                                                          PrinterContext*);
 
 int KeepMarginHandler(uint16_t, LONG_PTR value, SettingItem* item, uint32_t param, int mode, PrinterContext* context) {
-    const auto resolution = static_cast<int32_t>(GetItemValue(context, kSettingResolutionW));
+    const auto resolution = static_cast<int32_t>(GetItemValue(context, kSettingDstResolutionW));
     const auto limit = static_cast<uint32_t>(DisplayToDeviceUnits(kMetricDisplayUnits, kMaximumMargin, resolution));
     return KeepOrWrite(static_cast<uint32_t>(value) <= limit, mode, context, item, param);
 }

@@ -9,9 +9,6 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingWatermarkOn = 60;      // tdmFuncSelectWaterMark
-constexpr uint16_t kSettingUseUserMacro = 176;    // tdmUseUserMacro
-constexpr uint16_t kSettingUserPrintMacro = 179;  // tdmUserPrintMacro
 // The option values of tdmUserPrintMacro for the user's qualities start here.
 constexpr LONG_PTR kFirstUserQualityOption = 135;
 

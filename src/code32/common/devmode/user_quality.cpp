@@ -6,6 +6,7 @@
 #include "common/context/printer_context.h"
 #include "common/ini/ini_access.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings_files/settings_file_load_save.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
@@ -14,8 +15,6 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingUseUserMacro = 176;    // tdmUseUserMacro
-constexpr uint16_t kSettingUserPrintMacro = 179;  // tdmUserPrintMacro
 // User quality codes: 32-39 are the list entries 0-7, 160 the entry 128.
 constexpr LONG_PTR kFirstQualityCode = 32;
 constexpr LONG_PTR kLastQualityCode = 39;

@@ -6,12 +6,11 @@
 #include "common/rules/rules_items.h"
 #include "common/rules/rules_option_state.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingPaperFitType = 611;       // tdmPaperFitType
-constexpr uint16_t kSettingDuplexAutoScale = 390;    // tdmExtOutput29
 constexpr uint32_t kSmallRegionalPaper = 1;
 constexpr uint32_t kLargeRegionalPaper = 2;
 

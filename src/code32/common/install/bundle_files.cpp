@@ -28,7 +28,6 @@ namespace tavl {
 
 namespace {
 
-constexpr uint16_t kUiModeChangeSetting = 36;  // tdmUIModeChange
 // Stamp entries a bundle may add: the current stamp's entry lies beyond them.
 constexpr int kStampEntryLimit = kCurrentStampIndex;
 
@@ -82,7 +81,7 @@ BOOL ApplyBundlePresetsAndQualities(const WCHAR* bundlePath, const WCHAR* sectio
 BOOL LoadBundleIntoContext(const WCHAR* bundlePath, const WCHAR*, PrinterContext* context) {
     LoadSettingsFile(context->printer, bundlePath, kPartBundle, context);
     ReadPrinterSectionItems(bundlePath, kPartBundle, context);
-    SetUiModeChangeFlag(context, GetItemValue(context, kUiModeChangeSetting) != 0 ? 1 : 0);
+    SetUiModeChangeFlag(context, GetItemValue(context, kSettingUiModeChange) != 0 ? 1 : 0);
     return TRUE;
 }
 

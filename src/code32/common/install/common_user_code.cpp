@@ -5,8 +5,8 @@
 #include "common/context/printer_context_open.h"
 #include "common/files/folder_paths.h"
 #include "common/ini/ini_access.h"
-#include "common/install/install_setting_ids.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 
@@ -36,8 +36,8 @@ BOOL WriteCommonUserCode(const WCHAR* sectionSource, int mode, PrinterContext* c
     WriteIniString(section, kUserCodeStringKey, u"", ini);
 
     WCHAR code[kCodeChars] = {};
-    GetItemText(context, FindSettingItem(context, install_setting::kLogCode), code, kCodeChars);
-    if (GetItemValue(context, install_setting::kLogCodeUse) == 0 || code[0] == 0) return FALSE;
+    GetItemText(context, FindSettingItem(context, kSettingLogCode), code, kCodeChars);
+    if (GetItemValue(context, kSettingLogCodeUse) == 0 || code[0] == 0) return FALSE;
     WriteInUse(section, ini, u"1");
     WriteIniString(section, kUserCodeStringKey, code, ini);
     return TRUE;

@@ -15,12 +15,12 @@
 #include "common/install/folder_overrides.h"
 #include "common/install/install_identity.h"
 #include "common/install/install_ini_keys.h"
-#include "common/install/install_setting_ids.h"
 #include "common/install/install_markers.h"
 #include "common/install/install_needs.h"
 #include "common/install/install_section_state.h"
 #include "common/install/install_text_checks.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/settings_files/user_list_files.h"
@@ -63,31 +63,31 @@ bool HasExtendedJobItems(PrinterContext* context) {
 }
 
 void Remember(PrinterContext* context, bool extended, RememberedIdentity& saved) {
-    ReadText(context, install_setting::kUserId, saved.userId);
-    ReadText(context, install_setting::kOwnerName, saved.ownerName);
+    ReadText(context, kSettingUserId, saved.userId);
+    ReadText(context, kSettingOwnerName, saved.ownerName);
     if (!extended) return;
-    saved.authMode = GetItemOptionValue(context, install_setting::kAuthMode);
-    saved.secureMode = GetItemOptionValue(context, install_setting::kAuthSecureMode);
-    ReadText(context, install_setting::kNetworkKey, saved.networkKey);
-    ReadText(context, install_setting::kAuthUserName, saved.authUserName);
+    saved.authMode = GetItemOptionValue(context, kSettingAuthenticationMode);
+    saved.secureMode = GetItemOptionValue(context, kSettingAuthenticationSecureMode);
+    ReadText(context, kSettingNetworkKey, saved.networkKey);
+    ReadText(context, kSettingAuthenticationUserName, saved.authUserName);
 }
 
 // A user and owner id set before the bundle survive it; the authentication values the install
 // INI gave survive it too.
 void RestoreIdentityTexts(PrinterContext* context, bool extended, const RememberedIdentity& saved) {
-    if (saved.userId[0] != 0) WriteText(context, install_setting::kUserId, saved.userId);
-    if (saved.ownerName[0] != 0) WriteText(context, install_setting::kOwnerName, saved.ownerName);
+    if (saved.userId[0] != 0) WriteText(context, kSettingUserId, saved.userId);
+    if (saved.ownerName[0] != 0) WriteText(context, kSettingOwnerName, saved.ownerName);
     if (!extended) return;
     const uint8_t flags = context->workArea->installOverrideFlags;
-    if (flags & kInstallOverrideNetworkKey) WriteText(context, install_setting::kNetworkKey, saved.networkKey);
-    if (flags & kInstallOverrideUserName) WriteText(context, install_setting::kAuthUserName, saved.authUserName);
+    if (flags & kInstallOverrideNetworkKey) WriteText(context, kSettingNetworkKey, saved.networkKey);
+    if (flags & kInstallOverrideUserName) WriteText(context, kSettingAuthenticationUserName, saved.authUserName);
 }
 
 void RestoreModes(PrinterContext* context, bool extended, const RememberedIdentity& saved) {
     if (!extended) return;
     const uint8_t flags = context->workArea->installOverrideFlags;
-    if (flags & kInstallOverrideMode) SetItemOptionValue(context, install_setting::kAuthMode, saved.authMode);
-    if (flags & kInstallOverrideSecureMode) SetItemOptionValue(context, install_setting::kAuthSecureMode, saved.secureMode);
+    if (flags & kInstallOverrideMode) SetItemOptionValue(context, kSettingAuthenticationMode, saved.authMode);
+    if (flags & kInstallOverrideSecureMode) SetItemOptionValue(context, kSettingAuthenticationSecureMode, saved.secureMode);
 }
 
 // The bundle's settings over the context; on a failed preset or quality install the whole work
@@ -129,8 +129,8 @@ void SendBundleJobValues(const WCHAR* bundle, const WCHAR* language, bool sectio
     ClearReadOnly(iniPath);
     MarkDrvInstSet(iniPath, GetPrinterName(context), 1);
     if (mask & kJobItemUserCode) {
-        WriteSettingToPrinterData(context->printer, context, FindSettingItem(context, install_setting::kLogCodeUse));
-        WriteSettingToPrinterData(context->printer, context, FindSettingItem(context, install_setting::kLogCode));
+        WriteSettingToPrinterData(context->printer, context, FindSettingItem(context, kSettingLogCodeUse));
+        WriteSettingToPrinterData(context->printer, context, FindSettingItem(context, kSettingLogCode));
     }
 }
 

@@ -8,11 +8,11 @@
 #include "common/ini/ini_access.h"
 #include "common/install/common_user_code.h"
 #include "common/install/install_ini_keys.h"
-#include "common/install/install_setting_ids.h"
 #include "common/install/install_markers.h"
 #include "common/install/install_needs.h"
 #include "common/install/install_text_checks.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/settings_store/setting_store_item.h"
@@ -40,14 +40,14 @@ void MirrorToPrinterData(PrinterContext* context, uint16_t id) {
 
 // The user code (empty text: off) into the settings, the job-control library and printer data.
 void StoreUserCode(PrinterContext* context, const WCHAR* code, bool inUse) {
-    SetItemValue(context, install_setting::kLogCodeUse, inUse ? 1 : 0);
+    SetItemValue(context, kSettingLogCodeUse, inUse ? 1 : 0);
     SetLogCodeUseFlag(context, inUse ? 1 : 0);
-    SetText(context, install_setting::kLogCode, code);
-    SetText(context, install_setting::kUserCode, code);
+    SetText(context, kSettingLogCode, code);
+    SetText(context, kSettingUserCode, code);
     WriteJobControlItems(context, kJobItemUserCode);
     SaveJobControlItemsToPrinterData(context, kJobItemUserCode);
-    MirrorToPrinterData(context, install_setting::kLogCodeUse);
-    MirrorToPrinterData(context, install_setting::kLogCode);
+    MirrorToPrinterData(context, kSettingLogCodeUse);
+    MirrorToPrinterData(context, kSettingLogCode);
 }
 
 // "0" or "1" as an option value; -1 for any other text.
@@ -101,7 +101,7 @@ void SendIdentityJobValues(const WCHAR* iniPath, const WCHAR* section, PrinterCo
     if (mask != 0) {
         if (flags & kInstallOverrideNetworkKeyEmptied) {
             mask &= ~uint32_t{kJobItemNetworkKey};
-            SetText(context, install_setting::kNetworkKey, u"");
+            SetText(context, kSettingNetworkKey, u"");
             WriteJobControlItems(context, kJobItemNetworkKey);
         }
         if (flags & kInstallOverrideUserNameEmptied) {
@@ -148,9 +148,9 @@ BOOL ApplyInstallAuthentication(const WCHAR* iniPath, const WCHAR* section, Prin
     bool result = false;
     // A network key means secured authentication: both modes are forced on and their keys dropped.
     if (ApplyAuthenticationText(iniPath, section, install_key::kSetAuthenticationNetworkKey, context,
-                                install_setting::kNetworkKey, kJobItemNetworkKey, 0x0F, 0x07, mask)) {
-        SetItemOptionValue(context, install_setting::kAuthSecureMode, 1);
-        SetItemOptionValue(context, install_setting::kAuthMode, 1);
+                                kSettingNetworkKey, kJobItemNetworkKey, 0x0F, 0x07, mask)) {
+        SetItemOptionValue(context, kSettingAuthenticationSecureMode, 1);
+        SetItemOptionValue(context, kSettingAuthenticationMode, 1);
         DeleteInstallKey(iniPath, section, install_key::kSetAuthenticationSecureMode);
         DeleteInstallKey(iniPath, section, install_key::kSetAuthenticationMode);
         result = true;
@@ -159,23 +159,23 @@ BOOL ApplyInstallAuthentication(const WCHAR* iniPath, const WCHAR* section, Prin
     WriteIniString(section, install_key::kSetAuthenticationNetworkKey, u" ", iniPath);
     DeleteInstallKey(iniPath, section, install_key::kSetAuthenticationNetworkKey);
 
-    if (ApplyModeKey(iniPath, section, install_key::kSetAuthenticationSecureMode, context, install_setting::kAuthSecureMode,
+    if (ApplyModeKey(iniPath, section, install_key::kSetAuthenticationSecureMode, context, kSettingAuthenticationSecureMode,
                      kInstallOverrideMode | kInstallOverrideSecureMode, modeGiven)) {
-        SetItemOptionValue(context, install_setting::kAuthMode, 1);
+        SetItemOptionValue(context, kSettingAuthenticationMode, 1);
         DeleteInstallKey(iniPath, section, install_key::kSetAuthenticationMode);
         result = true;
     }
     DeleteInstallKey(iniPath, section, install_key::kSetAuthenticationSecureMode);
 
     if (ApplyAuthenticationText(iniPath, section, install_key::kSetAuthenticationUserName, context,
-                                install_setting::kAuthUserName, kJobItemAuthenticationUserName, 0x31, 0x11, mask)) {
-        SetItemOptionValue(context, install_setting::kAuthMode, 1);
+                                kSettingAuthenticationUserName, kJobItemAuthenticationUserName, 0x31, 0x11, mask)) {
+        SetItemOptionValue(context, kSettingAuthenticationMode, 1);
         DeleteInstallKey(iniPath, section, install_key::kSetAuthenticationMode);
         result = true;
     }
     DeleteInstallKey(iniPath, section, install_key::kSetAuthenticationUserName);
 
-    if (ApplyModeKey(iniPath, section, install_key::kSetAuthenticationMode, context, install_setting::kAuthMode,
+    if (ApplyModeKey(iniPath, section, install_key::kSetAuthenticationMode, context, kSettingAuthenticationMode,
                      kInstallOverrideMode, modeGiven)) {
         result = true;
     }
@@ -194,7 +194,7 @@ BOOL ApplyInstallIdentity(const WCHAR* iniPath, const WCHAR* section, PrinterCon
     if (ReadIniString(section, install_key::kSetUserId, u"", userId, kUserIdBufferChars, iniPath) != 0) {
         result = true;
         if (IsLettersAndDigitsText(userId, kUserIdChars)) {
-            SetText(context, install_setting::kUserId, userId);
+            SetText(context, kSettingUserId, userId);
             mask |= kJobItemUserId;
         }
     }
@@ -204,7 +204,7 @@ BOOL ApplyInstallIdentity(const WCHAR* iniPath, const WCHAR* section, PrinterCon
     if (ReadIniString(section, install_key::kSetOwnerId, u"", owner, kOwnerBufferChars, iniPath) != 0) {
         result = true;
         if (FitsAnsiBytes(owner, kOwnerNameBytes)) {
-            SetText(context, install_setting::kOwnerName, owner);
+            SetText(context, kSettingOwnerName, owner);
             mask |= kJobItemOwner;
         }
     }

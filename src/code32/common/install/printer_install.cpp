@@ -30,6 +30,7 @@
 #include "common/base/path_pieces.h"
 #include "common/model_tables/model_record.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/settings_store/font_list_store.h"
@@ -46,8 +47,6 @@ namespace tavl {
 
 namespace {
 
-constexpr uint16_t kCustomFunction1Setting = 1297;  // wdmCustomFunc1
-constexpr uint16_t kHidden2Func7Setting = 454;      // tdmHidden2Func7
 constexpr int kPrinterLevelCategory = 2;
 constexpr uint32_t kExportOnInstallMask = 0x0700;
 constexpr uint32_t kConnectionResetMaskExtended = 0x009E;
@@ -61,14 +60,14 @@ constexpr const WCHAR* kBidiFlagValues[] = {u"BidiFlag", u"BidiExFlag", u"BidiFu
 
 // Custom function 1 goes back to the model's default; the printer-level custom functions are saved.
 void ResetCustomFunctions(HANDLE printer, PrinterContext* context) {
-    SetItemValue(context, kCustomFunction1Setting, GetImageItemDefault(context, kCustomFunction1Setting));
+    SetItemValue(context, kSettingCustomFunc1, GetImageItemDefault(context, kSettingCustomFunc1));
     SaveAllSettings(printer, context, kPrinterLevelCategory, kSaveCustomFunctionsOnly);
 }
 
 // A model that keeps its settings root elsewhere drops the default root on the system drive.
 void RemoveDefaultSettingsRootIfMoved(HANDLE printer, PrinterContext* context) {
-    if (GetCustomFunctionFlag(context, kCustomFunction1Setting) == 0 &&
-        GetItemValue(context, kHidden2Func7Setting) == 0) {
+    if (GetCustomFunctionFlag(context, kSettingCustomFunc1) == 0 &&
+        GetItemValue(context, kSettingHidden2Func7) == 0) {
         return;
     }
     WCHAR root[kPathChars] = {};

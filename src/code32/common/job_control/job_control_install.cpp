@@ -13,7 +13,6 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingLogCode = 10003;  // tdmLogCode
 constexpr size_t kUserCodeChars = 9;
 
 }  // namespace

@@ -7,13 +7,6 @@
 
 namespace tavl {
 
-constexpr uint16_t kSettingFreeSizeNameKey = 831;  // wdmFreeSizeName
-constexpr uint16_t kSettingStampKind = 117;        // tdmWmKind
-constexpr uint16_t kSettingStampChar = 845;        // wdmWmChar
-constexpr uint16_t kSettingStampImage = 846;       // wdmWmImage
-constexpr uint16_t kSettingStampCharName = 847;    // wdmWmCharName
-constexpr uint16_t kSettingStampImageName = 848;   // wdmWmImageName
-
 // Stamp kinds (tdmWmKind).
 constexpr int kTextStamp = 1;
 constexpr int kImageStamp = 2;

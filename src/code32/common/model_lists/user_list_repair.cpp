@@ -9,6 +9,7 @@
 #include "common/paper/free_size_entries.h"
 #include "common/paper/stamp_entries.h"
 #include "common/paper/user_list_sections.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings_files/devmode_stack.h"
 #include "common/system/printer_paths.h"
@@ -33,7 +34,7 @@ bool FreeSizeEntryLacksValue(PrinterContext* context, const WCHAR* ini, int inde
     MakeFreeSizeSection(context, index, section);
     WCHAR value[kValueChars];
     for (uint16_t id : FreeSizeEntryKeys()) {
-        if (id != kSettingFreeSizeNameKey && !HasValue(context, ini, section, id, value)) return true;
+        if (id != kSettingFreeSizeName && !HasValue(context, ini, section, id, value)) return true;
     }
     return false;
 }
@@ -47,7 +48,7 @@ bool StampEntryLacksValue(PrinterContext* context, const WCHAR* ini, int index) 
     int kind = 0;
     for (uint16_t id : StampEntryKeys()) {
         const bool present = HasValue(context, ini, section, id, value);
-        if (id == kSettingStampKind && present) kind = ReadIniInt(section, GetSettingFieldName(context, id), 0, ini);
+        if (id == kSettingWatermarkKind && present) kind = ReadIniInt(section, GetSettingFieldName(context, id), 0, ini);
         const bool textOnly = id == kSettingStampChar || id == kSettingStampCharName;
         const bool imageOnly = id == kSettingStampImage || id == kSettingStampImageName;
         if ((textOnly && kind != kTextStamp) || (imageOnly && kind != kImageStamp)) continue;

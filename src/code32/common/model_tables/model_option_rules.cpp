@@ -9,21 +9,12 @@
 #include "common/devmode/devmode_layout.h"
 #include "common/model_tables/small_tables.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
 
 namespace tavl {
 namespace {
-
-constexpr uint16_t kSettingMediaType = 54;                 // tdmMediaType
-constexpr uint16_t kSettingDstResolutionBoth = 152;        // tdmDstResolutionBoth
-constexpr uint16_t kSettingReducedToneLevel = 168;         // tdmQualityFuncReducedToneLevel
-constexpr uint16_t kSettingDriverType = 242;               // tdmDriverType
-constexpr uint16_t kSettingPassMode = 398;                 // tdmPassMode
-constexpr uint16_t kSettingPrinterMemory = 10012;          // tdmPrinterMemory
-constexpr uint16_t kSettingSourceOption1Step = 10023;      // tdmSourceOptionType1Step
-constexpr uint16_t kSettingOneStepOptionNum = 10110;       // tdm1StepOptionNum
-constexpr uint16_t kSettingOther = 10274;                  // tdmOther
 
 constexpr uint32_t kMachineTypeByte = 810;
 static_assert(kMachineTypeByte < devmode::kFullSize);

@@ -28,10 +28,6 @@ constexpr WCHAR kDefUnitKey[] = u"DefUnit";
 constexpr INT kAbsent = 0x7FFF;
 constexpr uint16_t kNoUserLanguage = 0xFFFF;
 
-constexpr uint16_t kSettingPaperSize = 8;    // dmPaperSize
-constexpr uint16_t kSettingLocaleId = 172;   // tdmLocaleID
-constexpr uint16_t kSettingLogCode = 10003;  // tdmLogCode
-
 bool CommonIniPath(WCHAR* path, PrinterContext* context) {
     MakeMachineSettingsPath(path, kPathChars, kCommonModuleIni, context);
     return path[0] != 0;

@@ -3,13 +3,13 @@
 
 #include "common/context/printer_context.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "platform/win32.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingLocaleId = 172;  // tdmLocaleID
 constexpr int kCountryChars = 8;
 
 }  // namespace

@@ -9,13 +9,11 @@
 #include "common/devmode/merge_steps.h"
 #include "common/settings/display_units.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingOrientation = 7;
-constexpr uint16_t kSettingFreeSizeWidth = 832;   // wdmFreeSizeWidth
-constexpr uint16_t kSettingFreeSizeLength = 833;  // wdmFreeSizeLength
 constexpr LONG_PTR kPaperUser = 256;              // DMPAPER_USER
 constexpr LONG_PTR kOutputPaperFromRecord = 448;
 constexpr LONG_PTR kLandscape = 2;

@@ -4,16 +4,14 @@
 #include "common/context/printer_context.h"
 #include "common/files/settings_folders.h"
 #include "common/ini/ini_access.h"
-#include "common/paper/paper_setting_ids.h"
 #include "common/paper/regional_paper.h"
 #include "common/paper/scale_area_table.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "platform/wide_string.h"
 
 namespace tavl {
 namespace {
-
-using namespace paper_setting;
 
 constexpr WCHAR kScaleAreaFileName[] = u"\\TAVLAREA.ini";
 constexpr WCHAR kScaleAreaSection[] = u"DuplexScaleArea";
@@ -40,27 +38,27 @@ struct PrintableArea {
 };
 
 PrintableArea ReadPrintableArea(PrinterContext* context) {
-    const uint32_t length = ReadSetting(context, kDstPaperPrnLengthDot);
-    const uint32_t width = ReadSetting(context, kDstPaperPrnWidthDot);
+    const uint32_t length = ReadSetting(context, kSettingDstPaperPrnLengthDot);
+    const uint32_t width = ReadSetting(context, kSettingDstPaperPrnWidthDot);
     if (length <= width) return {true, length, width};
     return {false, width, length};
 }
 
 // Turns scaling on to fit, or scales the fixed percentages by the same ratio.
 void ScaleByRatio(PrinterContext* context, uint32_t perMille) {
-    if (ReadSetting(context, kFuncSelectScale) == 0) {
-        WriteSetting(context, kFuncSelectScale, 1);
-        WriteSetting(context, kScaleType, 2);
+    if (ReadSetting(context, kSettingFuncSelectScale) == 0) {
+        WriteSetting(context, kSettingFuncSelectScale, 1);
+        WriteSetting(context, kSettingScaleType, 2);
         return;
     }
-    const uint32_t type = ReadSetting(context, kScaleType);
+    const uint32_t type = ReadSetting(context, kSettingScaleType);
     if (type != 1 && type != 3) return;
     // Both are read first: with type 1 the write of tdmScaleH also sets tdmScaleV, which must not
     // be scaled a second time.
-    const uint32_t horizontal = ReadSetting(context, kScaleH);
-    const uint32_t vertical = ReadSetting(context, kScaleV);
-    WriteSetting(context, kScaleH, horizontal * perMille / kPerMille);
-    WriteSetting(context, kScaleV, vertical * perMille / kPerMille);
+    const uint32_t horizontal = ReadSetting(context, kSettingScaleH);
+    const uint32_t vertical = ReadSetting(context, kSettingScaleV);
+    WriteSetting(context, kSettingScaleH, horizontal * perMille / kPerMille);
+    WriteSetting(context, kSettingScaleV, vertical * perMille / kPerMille);
 }
 
 }  // namespace
@@ -82,7 +80,7 @@ void ApplyDuplexScaleArea(PrinterContext* context) {
     if (area == 0) return;
     if (const uint32_t configured = LoadDuplexScaleArea(context, paperCode)) area = configured;
 
-    const uint32_t scaled = area * ReadSetting(context, kDstResolutionW) / kTenthMmPerInch;
+    const uint32_t scaled = area * ReadSetting(context, kSettingDstResolutionW) / kTenthMmPerInch;
     const PrintableArea printable = ReadPrintableArea(context);
     if (scaled >= printable.shortSide) return;
     const uint32_t ratio = scaled * kPerMille / printable.shortSide;
@@ -91,21 +89,23 @@ void ApplyDuplexScaleArea(PrinterContext* context) {
     const uint32_t shortShift = (printable.shortSide - scaled) / 2;
     const uint32_t longShift = (printable.longSide - longSide) / 2;
 
-    const uint32_t x = ReadSetting(context, kDstXOffset);
-    const uint32_t y = ReadSetting(context, kDstYOffset);
+    const uint32_t x = ReadSetting(context, kSettingDstXOffset);
+    const uint32_t y = ReadSetting(context, kSettingDstYOffset);
     if (printable.lengthIsShort) {
-        WriteSetting(context, kDstYOffset, y + shortShift);
-        WriteSetting(context, kDstXOffset, x + longShift);
-        WriteSetting(context, kDstPaperPrnLengthDot, scaled);
-        WriteSetting(context, kDstPaperPrnWidthDot, longSide);
+        WriteSetting(context, kSettingDstYOffset, y + shortShift);
+        WriteSetting(context, kSettingDstXOffset, x + longShift);
+        WriteSetting(context, kSettingDstPaperPrnLengthDot, scaled);
+        WriteSetting(context, kSettingDstPaperPrnWidthDot, longSide);
     } else {
-        WriteSetting(context, kDstXOffset, x + shortShift);
-        WriteSetting(context, kDstYOffset, y + longShift);
-        WriteSetting(context, kDstPaperPrnWidthDot, scaled);
-        WriteSetting(context, kDstPaperPrnLengthDot, longSide);
+        WriteSetting(context, kSettingDstXOffset, x + shortShift);
+        WriteSetting(context, kSettingDstYOffset, y + longShift);
+        WriteSetting(context, kSettingDstPaperPrnWidthDot, scaled);
+        WriteSetting(context, kSettingDstPaperPrnLengthDot, longSide);
     }
     ScaleByRatio(context, ratio);
-    if (ReadSetting(context, kOutPaperSize) == kOutPaperSameAsSource) WriteSetting(context, kOutPaperSize, static_cast<uint32_t>(paper));
+    if (ReadSetting(context, kSettingOutPaperSize) == kOutPaperSameAsSource) {
+        WriteSetting(context, kSettingOutPaperSize, static_cast<uint32_t>(paper));
+    }
 }
 
 }  // namespace tavl

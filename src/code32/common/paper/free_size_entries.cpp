@@ -4,6 +4,7 @@
 #include "common/paper/user_list_sections.h"
 #include "common/settings/free_size_slots.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/system/printer_paths.h"
 #include "platform/wide_string.h"
 

@@ -12,8 +12,6 @@ struct PrinterContext;
 
 // Settings of the current custom size (831-835) and of the source custom size (836-840): name,
 // width, length (1/1200 inch), tray, orientation.
-constexpr uint16_t kSettingFreeSizeName = 831;
-constexpr uint16_t kSettingSourceFreeSizeName = 836;
 constexpr uint16_t kFreeSizeSettingCount = 5;
 
 // FreeSizeItemTable: per user slot the ids of its {width, length, tray, orientation} settings,

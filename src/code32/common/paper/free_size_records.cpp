@@ -16,6 +16,7 @@
 #include "common/resources/resource_dlls.h"
 #include "common/settings/free_size_slots.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/system/printer_paths.h"

@@ -10,15 +10,12 @@
 #include "common/paper/custom_paper_size.h"
 #include "common/rules/rules_items.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingOrientation = 7;
-constexpr uint16_t kSettingPaperSize = 8;
-constexpr uint16_t kSettingDstResolutionW = 38;
-constexpr uint16_t kSettingOutPaperSize = 46;
 constexpr LONG_PTR kLandscape = 2;
 
 // The compiled paper-size item (the slot of setting 8) when it is a page list.

@@ -20,7 +20,6 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingPaperSize = 8;   // dmPaperSize
 constexpr int32_t kTenthsMmPerInch = 254;   // the compiled papers' unit, as a resolution
 
 bool IsSlotPaper(LONG_PTR paper) {

@@ -6,15 +6,13 @@
 #include "common/context/printer_context.h"
 #include "common/devmode/paper_geometry.h"
 #include "common/paper/free_size_entries.h"
-#include "common/paper/paper_setting_ids.h"
 #include "common/paper/regional_paper.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/unit_conversions.h"
 
 namespace tavl {
 namespace {
-
-using namespace paper_setting;
 
 constexpr LONG_PTR kFirstUserPaper = 384;
 constexpr LONG_PTR kLastUserPaper = 393;
@@ -26,35 +24,35 @@ enum : uint16_t {
 };
 
 bool IsFittingScale(PrinterContext* context) {
-    return GetItemValue(context, kFuncSelectScale) == 1 && GetItemValue(context, kScaleType) == 2;
+    return GetItemValue(context, kSettingFuncSelectScale) == 1 && GetItemValue(context, kSettingScaleType) == 2;
 }
 
 void ZoomToFit(PrinterContext* context) {
     const auto option = [&](uint16_t id) { return static_cast<int32_t>(GetItemOptionValue(context, id)); };
-    const int32_t widthScale = ScalePercent(option(kDstPaperWidthDot), 100, option(kSrcPaperWidthDot));
-    const int32_t lengthScale = ScalePercent(option(kDstPaperLengthDot), 100, option(kSrcPaperLengthDot));
+    const int32_t widthScale = ScalePercent(option(kSettingDstPaperWidthDot), 100, option(kSettingSrcPaperWidthDot));
+    const int32_t lengthScale = ScalePercent(option(kSettingDstPaperLengthDot), 100, option(kSettingSrcPaperLengthDot));
     const int32_t scale = std::min(widthScale, lengthScale);
-    SetItemOptionValue(context, kScaleH, scale);
-    SetItemOptionValue(context, kScaleV, scale);
+    SetItemOptionValue(context, kSettingScaleH, scale);
+    SetItemOptionValue(context, kSettingScaleV, scale);
 }
 
 void SyncAfterPaperChange(PrinterContext* context) {
-    ComputeSourcePaperGeometryOriented(GetItemValue(context, kPaperSize), kPaperSize, context, context->devMode);
-    const LONG_PTR output = GetItemValue(context, kOutPaperSize);
+    ComputeSourcePaperGeometryOriented(GetItemValue(context, kSettingPaperSize), kSettingPaperSize, context, context->devMode);
+    const LONG_PTR output = GetItemValue(context, kSettingOutPaperSize);
     if (output >= kOutPaperFirstRegional && output <= kOutPaperLastRegional) {
-        ComputeOutputPaperGeometryOriented(GetRegionalOutputPaper(context), kOutPaperSize, context, context->devMode);
+        ComputeOutputPaperGeometryOriented(GetRegionalOutputPaper(context), kSettingOutPaperSize, context, context->devMode);
         ZoomToFit(context);
         return;
     }
-    ComputeOutputPaperGeometryOriented(output, kOutPaperSize, context, context->devMode);
+    ComputeOutputPaperGeometryOriented(output, kSettingOutPaperSize, context, context->devMode);
     if (IsFittingScale(context)) {
         ZoomToFit(context);
         return;
     }
     if (output == kOutPaperSameAsSource &&
-        (GetItemValue(context, kFuncSelectScale) == 0 || GetItemValue(context, kScaleType) == 2)) {
-        SetItemValue(context, kScaleH, 100);
-        SetItemValue(context, kScaleV, 100);
+        (GetItemValue(context, kSettingFuncSelectScale) == 0 || GetItemValue(context, kSettingScaleType) == 2)) {
+        SetItemValue(context, kSettingScaleH, 100);
+        SetItemValue(context, kSettingScaleV, 100);
     }
 }
 
@@ -69,8 +67,8 @@ void SyncPaperSizeItems(PrinterContext* context, uint16_t mode) {
     if (!context) return;
     switch (mode) {
         case kSyncAfterPaperChange: SyncAfterPaperChange(context); break;
-        case kSyncSourceUserPaper: LoadUserPaperOf(context, kPaperSize); break;
-        case kSyncOutputUserPaper: LoadUserPaperOf(context, kOutPaperSize); break;
+        case kSyncSourceUserPaper: LoadUserPaperOf(context, kSettingPaperSize); break;
+        case kSyncOutputUserPaper: LoadUserPaperOf(context, kSettingOutPaperSize); break;
         default: break;
     }
 }

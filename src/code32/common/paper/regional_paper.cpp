@@ -4,13 +4,11 @@
 #include "common/feature_modules/feature_module.h"
 #include "common/feature_modules/feature_module_dispatch.h"
 #include "common/model_tables/listed_papers.h"
-#include "common/paper/paper_setting_ids.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
-
-using namespace paper_setting;
 
 constexpr uint32_t kSmallRegionalPaper = 1;
 constexpr LONG_PTR kFrontFuncRegionalFit = 8;
@@ -27,14 +25,14 @@ bool IsRegionalOutputPaper(LONG_PTR paper) { return paper >= kOutPaperFirstRegio
 
 // Scaling leaves the page to the paper fit: off, or on with the fit type.
 bool IsScalingFreeForFit(PrinterContext* context) {
-    return GetItemValue(context, kFuncSelectScale) == 0 || GetItemValue(context, kScaleType) == kScaleTypeFit;
+    return GetItemValue(context, kSettingFuncSelectScale) == 0 || GetItemValue(context, kSettingScaleType) == kScaleTypeFit;
 }
 
 }  // namespace
 
 int IsLetterPaperRegion(PrinterContext* context) {
-    const LONG_PTR domestic = GetItemValue(context, kDriverType) != 0 && GetItemValue(context, kLocaleId) != 0;
-    return (domestic ^ GetItemValue(context, kHiddenFunc16)) == 1 ? 1 : 0;
+    const LONG_PTR domestic = GetItemValue(context, kSettingDriverType) != 0 && GetItemValue(context, kSettingLocaleId) != 0;
+    return (domestic ^ GetItemValue(context, kSettingHiddenFunc16)) == 1 ? 1 : 0;
 }
 
 int32_t GetRegionalOutputPaper(PrinterContext* context) {
@@ -46,22 +44,23 @@ int32_t GetRegionalOutputPaper(PrinterContext* context) {
 }
 
 int ShouldFitToRegionalPaper(PrinterContext* context) {
-    const LONG_PTR output = GetItemValue(context, kOutPaperSize);
-    const LONG_PTR method = GetItemValue(context, kPrnMethod);
-    if (!(GetItemValue(context, kFrontFunc) & kFrontFuncRegionalFit) || GetItemValue(context, kExtOutput2A4Fit) == 0 ||
+    const LONG_PTR output = GetItemValue(context, kSettingOutPaperSize);
+    const LONG_PTR method = GetItemValue(context, kSettingPrnMethod);
+    if (!(GetItemValue(context, kSettingFrontFunc) & kFrontFuncRegionalFit) ||
+        GetItemValue(context, kSettingExtOutput2A4Fit) == 0 ||
         output < kOutPaperSameAsSource || output > kOutPaperLastRegional || method == 5 || method == 7 ||
         !IsScalingFreeForFit(context)) {
         return 0;
     }
-    const LONG_PTR paper = GetItemValue(context, kPaperSize);
+    const LONG_PTR paper = GetItemValue(context, kSettingPaperSize);
     return GetRegionalOutputPaper(context) != paper && IsListedPaperSize(context, paper) ? 1 : 0;
 }
 
 int32_t GetEffectiveOutputPaper(PrinterContext* context) {
-    const LONG_PTR output = GetItemValue(context, kOutPaperSize);
+    const LONG_PTR output = GetItemValue(context, kSettingOutPaperSize);
     if (output == kOutPaperSameAsSource) {
         if (ShouldFitToRegionalPaper(context)) return GetRegionalOutputPaper(context);
-        return static_cast<int32_t>(GetItemValue(context, kPaperSize));
+        return static_cast<int32_t>(GetItemValue(context, kSettingPaperSize));
     }
     if (IsRegionalOutputPaper(output)) return GetRegionalOutputPaper(context);
     return static_cast<int32_t>(output);

@@ -14,8 +14,6 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingWatermarkOn = 60;  // tdmFuncSelectWaterMark
-
 void FreePresetKeepBuffers(PrinterContext* context) { KeepPresetItems(context, nullptr, kPresetKeepFreeAll); }
 
 }  // namespace

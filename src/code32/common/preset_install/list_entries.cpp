@@ -5,6 +5,7 @@
 #include "common/preset_install/condition_options.h"
 #include "common/preset_install/install_lists.h"
 #include "common/base/path_pieces.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/settings_files/preset_list.h"
@@ -15,8 +16,6 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingPresetName = 841;     // wdmPresetName
-constexpr uint16_t kSettingPresetComment = 842;  // wdmPresetComment
 constexpr size_t kTextChars = 513;
 constexpr size_t kListedTextChars = 260;
 constexpr size_t kComparedChars = 8;

@@ -7,6 +7,7 @@
 #include "common/preset_install/preset_refresh_needs.h"
 #include "common/resources/driver_messages.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/settings_store/setting_persistence.h"
@@ -19,7 +20,6 @@ namespace tavl {
 namespace {
 
 constexpr int kRefreshSwitch = 1;
-constexpr uint16_t kSettingRefreshWithOptionPage = 467;  // tdmHidden2Func20
 constexpr uint16_t kRefreshNotice = 7004;
 constexpr uint16_t kOptionPage = 1005;                   // TPD_IDD_OPTION
 constexpr uint32_t kModalDialog = 4;

@@ -4,16 +4,13 @@
 #include "common/context/printer_context.h"
 #include "common/rules/rules_option_state.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 
 namespace tavl {
 namespace {
 
 using namespace image;
-
-constexpr uint16_t kSettingFreeSizeWidth = 340;   // tdmPaperFreeSizeWidth
-constexpr uint16_t kSettingFreeSizeLength = 341;  // tdmPaperFreeSizeLength
-constexpr uint16_t kSettingInputFreeSizeType = 934;  // wdmInputFreeSizeType
 
 bool HasImage(const PrinterContext* context) { return context && context->modelImage; }
 
@@ -49,7 +46,7 @@ ImageRecord FindApplicableImageItem(PrinterContext* context, uint16_t id, uint32
 }
 
 ImageRecord FindActiveImageItem(PrinterContext* context, uint16_t id) {
-    if (id != kSettingFreeSizeWidth && id != kSettingFreeSizeLength) return FindImageItem(context, id);
+    if (id != kSettingPaperFreeSizeWidth && id != kSettingPaperFreeSizeLength) return FindImageItem(context, id);
     // The free-size items depend on the input free-size type; the one that applies is the one
     // enabled while the type is 1.
     const LONG_PTR saved = GetItemValue(context, kSettingInputFreeSizeType);

@@ -4,15 +4,13 @@
 #include <vector>
 
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 
 namespace tavl {
 namespace {
-
-constexpr uint16_t kSettingAuthenticationMode = 10354;        // tdmPrnFuncAuthenticationMode
-constexpr uint16_t kSettingAuthenticationSecureMode = 10355;  // tdmPrnFuncAuthenticationSecureMode
 
 struct AuthenticationText {
     uint32_t bit;

@@ -8,13 +8,11 @@
 #include "common/model_tables/page_table.h"
 #include "common/rules/rules_items.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 
 namespace tavl {
 namespace {
-
-constexpr uint16_t kSettingFreeSizeWidthLimit = 832;   // wdmFreeSizeWidth
-constexpr uint16_t kSettingFreeSizeLengthLimit = 833;  // wdmFreeSizeLength
 
 uint32_t UnitFlags(PrinterContext* context) {
     return IsMetricDisplayUnit(context) ? kUnitTenthMm : kUnitHundredthInch;
@@ -47,8 +45,8 @@ int32_t SetItemFromDisplayUnits(PrinterContext* context, uint16_t id, int32_t va
 int GetFreeSizeLimits(PrinterContext* context, uint16_t id, int32_t* minimum, int32_t* maximum) {
     if (!context || !context->modelRecord || !minimum || !maximum) return 0;
     const int32_t* limits = nullptr;
-    if (id == kSettingFreeSizeWidthLimit) limits = context->modelRecord->customWidthLimits;
-    if (id == kSettingFreeSizeLengthLimit) limits = context->modelRecord->customLengthLimits;
+    if (id == kSettingFreeSizeWidth) limits = context->modelRecord->customWidthLimits;
+    if (id == kSettingFreeSizeLength) limits = context->modelRecord->customLengthLimits;
     if (!limits) return 0;
     RoundLimitsInwards(context, limits[0], limits[1], minimum, maximum);
     return 1;

@@ -3,12 +3,10 @@
 
 #include "common/settings/free_size_slots.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
-
-constexpr uint16_t kSettingPaperSize = 8;      // dmPaperSize
-constexpr uint16_t kSettingOutPaperSize = 46;  // tdmOutPaperSize
 
 // The slot of a paper code among the first `rows` rows of the slot table; -1 when none. The walk
 // never passes the table's own rows, whatever count it is asked for.

@@ -32,9 +32,6 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingPresetName = 841;     // wdmPresetName, ANSI, 37 bytes
-constexpr uint16_t kSettingPresetComment = 842;  // wdmPresetComment, ANSI, 513 bytes
-constexpr uint16_t kSettingWatermarkOn = 60;     // tdmFuncSelectWaterMark
 constexpr size_t kPresetNameChars = 37;
 constexpr size_t kPresetCommentChars = 513;
 constexpr size_t kReadonlyChars = 16;

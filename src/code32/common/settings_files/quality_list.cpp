@@ -5,6 +5,7 @@
 #include "common/base/path_pieces.h"
 #include "common/context/printer_context.h"
 #include "common/files/settings_folders.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/settings_files/devmode_stack.h"
@@ -17,7 +18,6 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingUserSetName = 843;  // wdmUserSetName, ANSI, 33 bytes
 constexpr size_t kUserSetNameChars = 33;
 // The control of the quality page that shows the quality's name.
 constexpr uint16_t kQualityNameControl = 2281;

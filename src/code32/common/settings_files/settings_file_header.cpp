@@ -17,7 +17,6 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSettingOsKind = 623;
 constexpr int32_t kAbsent = 0xFFFF;
 constexpr size_t kNumberChars = 16;
 // Versions from this one on know the conversion actions.

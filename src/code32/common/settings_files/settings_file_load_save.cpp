@@ -39,14 +39,6 @@ namespace {
 constexpr uint16_t kFirstPrinterLevelSetting = 10001;
 constexpr uint16_t kLastPrinterLevelSetting = 10385;
 
-constexpr uint16_t kSettingFields = 6;           // dmFields
-constexpr uint16_t kSettingIcmMethod = 27;       // dmICMMethod
-constexpr uint16_t kSettingIcmIntent = 28;       // dmICMIntent
-constexpr uint16_t kSettingUiModeChange = 36;    // tdmUIModeChange
-constexpr uint16_t kSettingColorMatching = 130;  // tdmColorMatching
-constexpr uint16_t kSettingIcmType = 131;        // tdmICMType
-constexpr uint16_t kSettingIcmIntentItem = 132;  // tdmICMIntent
-constexpr uint16_t kSettingOsKind = 623;
 constexpr LONG_PTR kNoPresetSelected = 255;
 
 // OS kinds of the device-mode state flags.
@@ -113,15 +105,15 @@ void ApplyOsKind(PrinterContext* context, LONG_PTR osKind) {
     if (osKind == kOsWindows95 || osKind == kOsWindowsNt4) {
         SetItemValue(context, kSettingIcmMethod, 1);
         SetItemValue(context, kSettingIcmIntent, 1);
-        SetItemValue(context, kSettingFields,
-                     GetItemValue(context, kSettingFields) & ~static_cast<LONG_PTR>(DM_ICMMETHOD | DM_ICMINTENT));
+        SetItemValue(context, kSettingDmFields,
+                     GetItemValue(context, kSettingDmFields) & ~static_cast<LONG_PTR>(DM_ICMMETHOD | DM_ICMINTENT));
         SetItemValue(context, kSettingColorMatching, 0);
         SetItemValue(context, kSettingIcmType, GetImageItemDefault(context, kSettingIcmType));
         SetItemValue(context, kSettingIcmIntentItem, GetImageItemDefault(context, kSettingIcmIntentItem));
     }
-    const LONG_PTR fields = GetItemValue(context, kSettingFields);
+    const LONG_PTR fields = GetItemValue(context, kSettingDmFields);
     const bool mediaType = osKind == kOsWindows95 || osKind == kOsWindows98;
-    SetItemValue(context, kSettingFields,
+    SetItemValue(context, kSettingDmFields,
                  mediaType ? fields | DM_MEDIATYPE : fields & ~static_cast<LONG_PTR>(DM_MEDIATYPE));
     SetItemValue(context, kSettingOsKind, osKind);
 }

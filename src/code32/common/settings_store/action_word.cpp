@@ -2,6 +2,7 @@
 
 #include "common/settings_store/action_word.h"
 
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings_store/setting_store_item.h"

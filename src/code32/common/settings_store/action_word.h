@@ -1,15 +1,13 @@
 // The action word: the sixteen action settings 211-226 stored as one number under "tdmAction".
 #pragma once
 
+#include "common/settings/setting_ids.h"
 #include "platform/win_types.h"
 
 namespace tavl {
 
 struct PrinterContext;
 struct SettingItem;
-
-constexpr uint16_t kSettingFirstAction = 211;  // tdmActionSecurity, bit 0 of the word
-constexpr uint16_t kSettingLastAction = 226;   // tdmAction15, bit 15
 
 constexpr bool IsActionSetting(uint16_t id) { return id >= kSettingFirstAction && id <= kSettingLastAction; }
 

@@ -8,9 +8,9 @@
 #include "common/context/printer_context_steps.h"
 #include "common/devmode/dm_state_flags.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
-#include "common/settings/setting_ids.h"
 #include "common/settings_store/action_word.h"
 #include "common/settings_store/font_list_store.h"
 #include "common/bidi/device_config_cache.h"
@@ -28,8 +28,6 @@ constexpr uint16_t kFirstLoadedSetting = 35;
 constexpr uint16_t kFirstStateSetting = 613;
 constexpr uint16_t kLastStateSetting = 638;
 // Settings of the user-code log of a remote printer, saved only while the server's code is set.
-constexpr uint16_t kSettingServerLogCode = 10001;
-constexpr uint16_t kSettingLogCode = 10003;
 // Who may not load document settings from the INI: an install context, the renderer, device
 // capabilities and DrvDocumentProperties without a user interface.
 constexpr uint32_t kNoIniLoadAccess = kAccessRendererRequest | kAccessDeviceCapabilities |

@@ -8,6 +8,7 @@
 #include "common/ini/ini_access.h"
 #include "common/ini/ini_buffer.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_text.h"
 #include "common/system/printer_identity.h"

@@ -23,9 +23,6 @@ struct IniOutput {
     uint32_t* position;
 };
 
-// The printer-data value of the logging word, the one setting stored as REG_DWORD.
-constexpr uint16_t kSettingLogging = 10275;
-
 // Writes the setting to its own store: printer-level settings kept in printer data go there, INI
 // settings to iniPath (null: the printer's settings INI); anything else writes nothing. TRUE unless
 // the write failed.

@@ -12,6 +12,7 @@
 #include "common/ini/ini_access.h"
 #include "common/model_tables/build_switches.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/system/printer_data.h"
@@ -32,10 +33,6 @@ constexpr WCHAR kKeyCode[] = u"UserCodeString";
 constexpr WCHAR kKeyFixed[] = u"UserCodeFIX";
 constexpr WCHAR kKeyMru[] = u"MRUUserCode";
 constexpr DWORD kTextChars = 260;
-constexpr uint16_t kSettingServerLogCode = 10001;  // tdmServerLogCode
-constexpr uint16_t kSettingLogCodeUse = 10002;     // tdmLogCodeUse
-constexpr uint16_t kSettingLogCode = 10003;        // tdmLogCode
-constexpr uint16_t kSettingDllLogCode = 10273;     // tdmDllLogCode
 constexpr DWORD kServerCodeBytes = 9;
 
 // The INI paths and text buffers of one operation. The machine's INI keeps the per-printer keys;

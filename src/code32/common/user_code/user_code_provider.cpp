@@ -8,6 +8,7 @@
 #include "common/devmode/dm_state_flags.h"
 #include "common/model_tables/build_switches.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/settings_store/setting_store_item.h"
@@ -26,9 +27,6 @@ namespace {
 constexpr WCHAR kProvidersKey[] = u"Software\\ZORVI\\zorucode\\Providers";
 constexpr WCHAR kProviderValue[] = u"ProviderDLL";
 constexpr DWORD kProviderPathBytes = 1025;
-constexpr uint16_t kSettingLogCodeUse = 10002;  // tdmLogCodeUse
-constexpr uint16_t kSettingLogCode = 10003;     // tdmLogCode
-constexpr uint16_t kSettingDllLogCode = 10273;  // tdmDllLogCode
 
 // A closed registry key when the holder ends.
 struct RegistryKey {

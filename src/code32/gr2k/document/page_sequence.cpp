@@ -4,8 +4,8 @@
 
 #include "common/devmode/devmode_merge.h"
 #include "common/ini/ini_access.h"
-#include "common/paper/paper_setting_ids.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
 #include "gr2k/device_record.h"
@@ -22,7 +22,6 @@ namespace tavl::gr {
 namespace {
 
 constexpr DWORD kDeviceTextMode = 128;
-constexpr uint16_t kApiUseFlag = 243;  // tdmAPIUseFlag
 
 bool Continued(const DeviceRecord& record) { return (record.jobFlags & kJobContinuedAfterReset) != 0; }
 // The first page of a pass-through job is the application's own: it gets no page framing.
@@ -38,7 +37,7 @@ void FreeJobName(DeviceRecord* record) {
 // printer (key "PrnMethod" of the printer's section, 0 when missing).
 bool PrintMethodMatchesSettingsIni(PrinterContext* context) {
     const INT stored = ReadIniInt(GetPrinterName(context), u"PrnMethod", 0, GetSettingsIniPath(context));
-    return stored == static_cast<INT>(GetItemValue(context, paper_setting::kPrnMethod));
+    return stored == static_cast<INT>(GetItemValue(context, kSettingPrnMethod));
 }
 
 }  // namespace
@@ -62,7 +61,7 @@ BOOL DrvStartDoc(SURFOBJ* surface, LPWSTR documentName, DWORD jobId) {
     if (jobId != 0) record->jobId = jobId;
     JobSettingsAtStartDoc(record->context, record->devModeCopy, kStartDocMergeFlags, record->printer, record->jobId);
     if (record->context) {
-        record->apiFlag = static_cast<uint32_t>(GetItemValue(record->context, kApiUseFlag));
+        record->apiFlag = static_cast<uint32_t>(GetItemValue(record->context, kSettingApiUseFlag));
         if (!PrintMethodMatchesSettingsIni(record->context) &&
             !MergeInputDevMode(record->context, nullptr, kStartDocMergeFlags)) {
             return FALSE;

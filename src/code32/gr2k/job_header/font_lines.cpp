@@ -7,15 +7,11 @@
 #include "common/context/printer_context.h"
 #include "common/settings/font_list_handles.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "gr2k/job_header/device_text.h"
 
 namespace tavl::gr {
 namespace {
-
-constexpr uint16_t kSettingFontTableNum = 10004;   // tdmFontTableNum
-constexpr uint16_t kSettingFontTable = 10005;      // tdmFontTable
-constexpr uint16_t kSettingDeviceFontNum = 10006;  // tdmDeviceFontNum
-constexpr uint16_t kSettingDeviceFont = 10007;     // tdmDeviceFont
 
 constexpr size_t kFontNameChars = 32;
 constexpr uint16_t kUnusedFontId = 0xFFFF;

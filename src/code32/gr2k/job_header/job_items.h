@@ -14,8 +14,6 @@ struct JobTextItem {
 
 // The text items kept across the reload at the start of a document.
 std::span<const JobTextItem> KeptJobTextItems();
-// The byte item kept always: tdmTelLine.
-constexpr uint16_t kSettingTelLine = 232;
 
 // The items a reset device copies from its old context, and the extended ones it copies when the
 // model has the extended job-control items.

@@ -13,9 +13,9 @@
 #include "common/feature_modules/model_feature_hooks.h"
 #include "common/model_tables/build_switches.h"
 #include "common/model_tables/listed_papers.h"
-#include "common/paper/paper_setting_ids.h"
 #include "common/paper/regional_paper.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings_store/setting_persistence.h"
@@ -28,18 +28,10 @@
 namespace tavl::gr {
 namespace {
 
-namespace ps = paper_setting;
-
 constexpr uint32_t kOpenFlagsReload = 0x20000;
 constexpr int kCategoryAll = -1;
 constexpr int kCategoryExtended = 3;
 constexpr uint32_t kLoadModeJob = 2;
-
-constexpr uint16_t kSettingFuncSelectScale = ps::kFuncSelectScale;
-constexpr uint16_t kSettingFuncSelectNup = 56;     // tdmFuncSelectNup
-constexpr uint16_t kSettingFuncSelectDuplex = 58;  // tdmFuncSelectDuplex
-constexpr uint16_t kSettingFuncSelectSort = 61;    // tdmFuncSelectSort
-constexpr uint16_t kSettingDuplexType = 94;        // tdmDuplexType
 
 constexpr uint32_t kFrontFuncFitRegional = 0x08;
 constexpr uint32_t kFrontFuncFitListed = 0x20;
@@ -81,13 +73,13 @@ bool DuplexBlocksScaling(PrinterContext* context) {
 }
 
 void UseRegionalOutputPaper(PrinterContext* context, DriverDevMode* devmode) {
-    SetItemValue(context, ps::kOutPaperSize, GetRegionalOutputPaper(context));
-    ComputeOutputPaperGeometryUpright(GetItemValue(context, ps::kOutPaperSize), ps::kOutPaperSize, context, devmode);
+    SetItemValue(context, kSettingOutPaperSize, GetRegionalOutputPaper(context));
+    ComputeOutputPaperGeometryUpright(GetItemValue(context, kSettingOutPaperSize), kSettingOutPaperSize, context, devmode);
 }
 
 void SetScaling(PrinterContext* context, LONG_PTR scaleType) {
     SetItemValue(context, kSettingFuncSelectScale, 1);
-    SetItemValue(context, ps::kScaleType, scaleType);
+    SetItemValue(context, kSettingScaleType, scaleType);
 }
 
 void CopyItem(PrinterContext* to, PrinterContext* from, uint16_t id) {
@@ -134,17 +126,17 @@ void FixJobSettingsAtStartDoc(PrinterContext* context) {
         SetItemValue(context, kSettingFuncSelectSort, 1);
     }
 
-    const auto frontFunc = static_cast<uint32_t>(GetItemValue(context, ps::kFrontFunc));
-    if ((frontFunc & kFrontFuncFitRegional) && IsSameAsSourceOrRegional(GetItemValue(context, ps::kOutPaperSize)) &&
+    const auto frontFunc = static_cast<uint32_t>(GetItemValue(context, kSettingFrontFunc));
+    if ((frontFunc & kFrontFuncFitRegional) && IsSameAsSourceOrRegional(GetItemValue(context, kSettingOutPaperSize)) &&
         ShouldFitToRegionalPaper(context)) {
         UseRegionalOutputPaper(context, devmode);
         if (GetItemValue(context, kSettingFuncSelectNup) == 0 && !DuplexBlocksScaling(context)) SetScaling(context, 2);
     }
-    if ((frontFunc & kFrontFuncFitListed) && IsSameAsSourceOrRegional(GetItemValue(context, ps::kOutPaperSize)) &&
-        !ShouldFitToRegionalPaper(context) && IsListedPaperSize(context, GetItemValue(context, ps::kPaperSize))) {
+    if ((frontFunc & kFrontFuncFitListed) && IsSameAsSourceOrRegional(GetItemValue(context, kSettingOutPaperSize)) &&
+        !ShouldFitToRegionalPaper(context) && IsListedPaperSize(context, GetItemValue(context, kSettingPaperSize))) {
         UseRegionalOutputPaper(context, devmode);
         const bool scaledOtherwise =
-            GetItemValue(context, kSettingFuncSelectScale) != 0 && GetItemValue(context, ps::kScaleType) != 2;
+            GetItemValue(context, kSettingFuncSelectScale) != 0 && GetItemValue(context, kSettingScaleType) != 2;
         if (GetItemValue(context, kSettingFuncSelectNup) == 0 && !DuplexBlocksScaling(context) && !scaledOtherwise) {
             SetScaling(context, 1);
         }

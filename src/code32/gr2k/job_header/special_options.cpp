@@ -7,6 +7,7 @@
 #include "common/context/printer_context.h"
 #include "common/resources/resource_dlls.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/system/printer_data.h"
 #include "common/system/printer_identity.h"
@@ -20,8 +21,6 @@
 namespace tavl::gr {
 namespace {
 
-constexpr uint16_t kSettingDstResolutionW = 38;  // tdmDstResolutionW
-constexpr uint16_t kSettingShiftDir = 95;        // tdmShiftDir
 constexpr size_t kPathBytes = 260;
 constexpr size_t kNameBytes = 2 * 261;
 constexpr size_t kLocalizedTextChars = 261;  // LoadDriverString keeps at most 260 characters

@@ -7,6 +7,7 @@
 #include "common/job_control/job_control.h"
 #include "common/model_tables/build_switches.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/system/system_tests.h"
 #include "platform/devmode.h"
 #include "platform/winddiui.h"
@@ -15,8 +16,6 @@
 namespace tavl {
 
 namespace {
-
-constexpr uint16_t kSettingSelectSort = 61;  // tdmFuncSelectSort
 
 DEVMODEW* ContextDevMode(PrinterContext* context) {
     return reinterpret_cast<DEVMODEW*>(context->devMode->bytes);
@@ -30,7 +29,7 @@ void SetCollateFromSort(PrinterContext* context, DEVMODEW* devmode) {
         return;
     }
     devmode->dmFields |= DM_COLLATE;
-    devmode->dmCollate = GetItemValue(context, kSettingSelectSort) != 0 ? 1 : 0;
+    devmode->dmCollate = GetItemValue(context, kSettingFuncSelectSort) != 0 ? 1 : 0;
 }
 
 // An input that asks for collation keeps its own choice in the output on Windows 2000 before

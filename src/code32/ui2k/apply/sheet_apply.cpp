@@ -8,6 +8,7 @@
 #include "common/preset_install/preset_refresh.h"
 #include "common/settings/authentication_fields.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "platform/compstui.h"
 #include "platform/devmode.h"
 #include "platform/winddiui.h"
@@ -22,9 +23,6 @@ constexpr uint16_t kSheetKindDevice = 2;
 constexpr uint32_t kDeviceItems = kJobAuthenticationNetworkKey;  // the device sheet's job value
 // With the extended authentication items the network key is a device item.
 constexpr uint32_t kDocumentItemsWithAuthentication = kJobUserValues & ~kJobAuthenticationNetworkKey;
-constexpr uint16_t kSettingNetworkKey = 1029;          // wdmAuthenticationNetworkKey
-constexpr uint16_t kAuthenticationMode = 10354;        // tdmPrnFuncAuthenticationMode
-constexpr uint16_t kAuthenticationSecureMode = 10355;  // tdmPrnFuncAuthenticationSecureMode
 constexpr int kSyncAtApply = 4;
 constexpr int kRefreshAfterDeviceSave = 1;
 
@@ -58,7 +56,7 @@ void ExchangeDeviceSheetItems(PrinterContext* context) {
     BeginJobControlSession(context);
     if (!(present & kAuthenticationNetworkKey)) SetItemValue(context, kSettingNetworkKey, 0);
     WriteJobControlItems(context, kDeviceItems);
-    if (GetItemValue(context, kAuthenticationMode) == 0) SetItemValue(context, kAuthenticationSecureMode, 0);
+    if (GetItemValue(context, kSettingAuthenticationMode) == 0) SetItemValue(context, kSettingAuthenticationSecureMode, 0);
     EndJobControlSession(context);
 }
 

@@ -9,6 +9,7 @@
 #include "common/rules/alert_rules.h"
 #include "common/rules/refresh_action.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "platform/commctrl.h"
 #include "platform/user32.h"
 #include "ui2k/change/change_needs.h"
@@ -62,11 +63,11 @@ void SelectPresetListEntry(PrinterContext* context, PageRecord* page, LONG_PTR e
 
 // When the rules chose another saved preset: it is applied, selected and the page laid out again.
 void FollowPresetChange(PrinterContext* context, PageRecord* page, LONG_PTR presetBefore) {
-    const LONG_PTR preset = GetItemOptionValue(context, ids::kPresetNo);
+    const LONG_PTR preset = GetItemOptionValue(context, kSettingPresetNo);
     if (preset == presetBefore) return;
     const LONG_PTR entry = preset - ids::kFirstPreset;
     ApplyPresetByIndex(context, static_cast<int>(entry));
-    SetItemOptionValue(context, ids::kPresetNo, entry + ids::kFirstPreset);
+    SetItemOptionValue(context, kSettingPresetNo, entry + ids::kFirstPreset);
     SelectPresetListEntry(context, page, entry);
     LayoutPage(context, page, 1);
 }
@@ -74,7 +75,7 @@ void FollowPresetChange(PrinterContext* context, PageRecord* page, LONG_PTR pres
 // With the print method that keeps them, alerts whose message is the kept one (or has no text)
 // never refuse a change.
 bool AlertKeepsChange(PrinterContext* context, uint16_t messageId) {
-    if (GetItemOptionValue(context, ids::kPrintMethod) != kPrintMethodKeepsAlerts) return false;
+    if (GetItemOptionValue(context, kSettingPrnMethod) != kPrintMethodKeepsAlerts) return false;
     const MessageRecord* message = FindMessage(context, messageId);
     return !message || message->stringId == 0 || message->stringId == kKeptAlertString;
 }
@@ -103,7 +104,7 @@ int ApplyControlChange(PrinterContext* context, PageRecord* page, ControlRecord*
     }
     const ImageRecord item = GetControlImageItem(context, control);
     if (!item) return 0;
-    const LONG_PTR presetBefore = GetItemOptionValue(context, ids::kPresetNo);
+    const LONG_PTR presetBefore = GetItemOptionValue(context, kSettingPresetNo);
 
     const uint16_t rule = SelectRuleWithoutTrace(context, item);
     if (rule == 0) {

@@ -8,6 +8,7 @@
 #include "common/rules/rules_items.h"
 #include "common/settings/change_flags.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
@@ -69,7 +70,7 @@ void BindPageControls(PrinterContext* context, PageRecord& page) {
 void PrepareChapterBuffer(PrinterContext* context) {
     PageLayerState& layer = context->workArea->pageLayer;
     if (layer.chapterBuffer) return;
-    const LONG_PTR chapters = std::clamp<LONG_PTR>(GetItemValue(context, ids::kChapterMax), 0, kChapterEntryLimit);
+    const LONG_PTR chapters = std::clamp<LONG_PTR>(GetItemValue(context, kSettingChapterMax), 0, kChapterEntryLimit);
     layer.chapterBuffer = AllocArrayBlock<BYTE>(static_cast<size_t>(chapters + 1) * kChapterEntryBytes);
     QueryFeatureModuleFlag(context);
 }
@@ -87,14 +88,14 @@ void PrepareSharedObjects(PrinterContext* context) {
 
 // The selected preset's name and comment from its entry of the settings INI.
 void ReadSelectedPresetTexts(PrinterContext* context) {
-    const LONG_PTR entry = GetItemOptionValue(context, ids::kPresetNo) - ids::kFirstPreset;
+    const LONG_PTR entry = GetItemOptionValue(context, kSettingPresetNo) - ids::kFirstPreset;
     if (entry < 0 || entry >= kPresetListLimit) return;
     WCHAR key[kPresetKeyChars];
     WCHAR text[kScratchTextChars];
     static constexpr struct {
         PresetKeyKind kind;
         uint16_t setting;
-    } kTexts[] = {{PresetKeyKind::Name, ids::kPresetName}, {PresetKeyKind::Comment, ids::kPresetComment}};
+    } kTexts[] = {{PresetKeyKind::Name, kSettingPresetName}, {PresetKeyKind::Comment, kSettingPresetComment}};
     for (const auto& each : kTexts) {
         text[0] = 0;
         ReadListValue(context, MakePresetKey(key, static_cast<int>(entry), each.kind), text, kScratchTextChars);
@@ -104,25 +105,25 @@ void ReadSelectedPresetTexts(PrinterContext* context) {
 
 // The stamp of the device mode made current again, or stamping turned off when it names none.
 void ReconcileStamp(PrinterContext* context) {
-    const LONG_PTR stamp = GetItemValue(context, ids::kWatermarkId);
+    const LONG_PTR stamp = GetItemValue(context, kSettingWatermarkId);
     const bool known = stamp >= 0 && stamp < GetStampCount(context);
-    if (GetItemValue(context, ids::kWatermarkOn) != 0 && known) {
-        const LONG_PTR kind = GetItemValue(context, ids::kWatermarkKind);
+    if (GetItemValue(context, kSettingWatermarkOn) != 0 && known) {
+        const LONG_PTR kind = GetItemValue(context, kSettingWatermarkKind);
         if (kind >= kFirstWatermarkKind && kind <= kLastWatermarkKind) {
             ApplyStamp(context, static_cast<int>(stamp));
-            SetItemValue(context, ids::kWatermarkId, stamp);
+            SetItemValue(context, kSettingWatermarkId, stamp);
         }
         return;
     }
-    SetItemValue(context, ids::kWatermarkOn, 0);
-    SetItemValue(context, ids::kWatermarkId, 0);
+    SetItemValue(context, kSettingWatermarkOn, 0);
+    SetItemValue(context, kSettingWatermarkId, 0);
 }
 
 }  // namespace
 
 void InitPageControls(PrinterContext* context, PageRecord* page) {
     if (!context || !context->workArea) return;
-    SettingItem* uiStart = FindSettingItem(context, ids::kUiStart);
+    SettingItem* uiStart = FindSettingItem(context, kSettingUiStart);
     if (uiStart && ReadItemOptionValue(context, uiStart) == 0) {
         WriteItemOptionValue(context, uiStart, 1);
         ClearSettingChange(uiStart);
@@ -141,8 +142,8 @@ void InitPageControls(PrinterContext* context, PageRecord* page) {
     PrepareSharedObjects(context);
     ReadSelectedPresetTexts(context);
     ReconcileStamp(context);
-    if (GetItemValue(context, ids::kUseUserMacro) == 1)
-        ApplyQualityByIndex(context, static_cast<int>(GetItemValue(context, ids::kUserPrintMacro) - kFirstUserQuality));
+    if (GetItemValue(context, kSettingUseUserMacro) == 1)
+        ApplyQualityByIndex(context, static_cast<int>(GetItemValue(context, kSettingUserPrintMacro) - kFirstUserQuality));
 
     context->workArea->pageLayer.forceRedraw = 0;
     ClearItemChangeStates(context);

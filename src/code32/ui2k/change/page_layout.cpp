@@ -7,6 +7,7 @@
 #include "common/model_tables/page_lookup.h"
 #include "common/settings/change_flags.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "platform/user32.h"
 #include "platform/window_geometry.h"
@@ -41,8 +42,8 @@ constexpr uint32_t kNoReattachOnStale = 0x4000000;
 constexpr uint32_t kRefreshWhenHidden = 0x80000000u;
 
 // Settings whose change never detaches the saved preset.
-constexpr uint16_t kPresetNeutralSettings[] = {ids::kPresetName, ids::kUiModeChange, ids::kLogCode,
-                                               ids::kChapterNum};
+constexpr uint16_t kPresetNeutralSettings[] = {kSettingPresetName, kSettingUiModeChange, kSettingLogCode,
+                                               kSettingChapterNum};
 // While copy protection is on, its settings count as linked to every control.
 constexpr uint16_t kCopyProtectSettings[] = {512, 513, 514, 515, 516, 517, 518, 519, 520,
                                              522, 523, 524, 525, 526, 527, 528, 529};
@@ -67,14 +68,14 @@ bool IsPresetEntry(LONG_PTR preset) {
 // Changing a setting while a saved preset is selected selects no preset.
 void DetachChangedPreset(PrinterContext* context, PageRecord& page) {
     if (page.pageId == kPresetMaintenancePage || page.pageId == kPresetSavePage) return;
-    if (!IsPresetEntry(GetItemOptionValue(context, ids::kPresetNo))) return;
-    if (GetItemValue(context, ids::kPresetKeep) != 0 || IsSettingChanged(context, ids::kPresetNo)) return;
+    if (!IsPresetEntry(GetItemOptionValue(context, kSettingPresetNo))) return;
+    if (GetItemValue(context, ids::kPresetKeep) != 0 || IsSettingChanged(context, kSettingPresetNo)) return;
     if (page.pageId == kOptionPage && !FindPageByWindow(context, GetParent(page.window))) return;
     const bool changed = std::ranges::any_of(SettingRows(context), [](const SettingItem& row) {
         return IsSettingChanged(&row) && !Contains(kPresetNeutralSettings, row.settingId);
     });
     if (!changed) return;
-    SetItemOptionValue(context, ids::kPresetNo, ids::kNoPreset);
+    SetItemOptionValue(context, kSettingPresetNo, ids::kNoPreset);
     RefreshPresetLists(context);
     ApplyPresetByIndex(context, -1);
 }
@@ -82,13 +83,13 @@ void DetachChangedPreset(PrinterContext* context, PageRecord& page) {
 // Owner-drawn lists are repainted only when a setting other than the copy count changed.
 bool NeedsRepaint(PrinterContext* context) {
     return std::ranges::any_of(SettingRows(context), [](const SettingItem& row) {
-        return (row.state & kSettingChangeMask) == kSettingChanged && row.settingId != ids::kCopies;
+        return (row.state & kSettingChangeMask) == kSettingChanged && row.settingId != kSettingCopies;
     });
 }
 
 bool LinkedSettingChanged(PrinterContext* context, const PageRecord& page) {
-    if (IsSettingChanged(context, ids::kWatermarkOn)) return true;
-    if (GetItemValue(context, ids::kCopyProtectOn) != 0 && AnyChanged(context, kCopyProtectSettings)) return true;
+    if (IsSettingChanged(context, kSettingWatermarkOn)) return true;
+    if (GetItemValue(context, kSettingCopyProtectOn) != 0 && AnyChanged(context, kCopyProtectSettings)) return true;
     return Contains(kCustomSizePages, page.pageId) && AnyChanged(context, kCustomSizeSettings);
 }
 
@@ -193,7 +194,7 @@ void LayoutPage(PrinterContext* context, PageRecord* page, int full) {
     DetachChangedPreset(context, *page);
     const bool repaint = area.pageLayer.forceRedraw != 0 && NeedsRepaint(context);
     area.pageLayer.forceRedraw = 0;
-    if (IsSettingChanged(context, ids::kOrientation)) RefreshLayoutTypeLists(context);
+    if (IsSettingChanged(context, kSettingOrientation)) RefreshLayoutTypeLists(context);
     if (full) MarkEverySettingChanged(context);
 
     if (page->window) {

@@ -21,9 +21,6 @@
 namespace tavl::ui {
 namespace {
 
-constexpr uint16_t kSettingUiStart = 905;       // wdmUIStart
-constexpr uint16_t kSettingPresetName = 841;    // wdmPresetName
-constexpr uint16_t kSettingPresetComment = 842; // wdmPresetComment
 constexpr LONG_PTR kNoPreset = 118;  // tdmPresetNo: 118 none, 119 + n preset n
 constexpr LONG_PTR kFirstPreset = 119;
 constexpr int kPresetSlots = 16;

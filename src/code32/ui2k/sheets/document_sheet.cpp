@@ -10,6 +10,7 @@
 #include "common/availability/print_notification.h"
 #include "common/settings/authentication_fields.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings_files/printer_level_transfer.h"
 #include "common/settings_store/setting_store_item.h"
@@ -27,8 +28,6 @@ namespace {
 
 constexpr uint32_t kMergeFromSheet = 0x2000000;
 constexpr uint16_t kPresetStoreSetting = 10014;
-constexpr uint16_t kAuthenticationUserName = 1027;  // wdmAuthenticationUserName
-constexpr uint16_t kAuthenticationPassword = 1028;  // wdmAuthenticationPassword
 constexpr uint32_t kDocumentItemsAtDestroy = 158;
 constexpr uint32_t kDocumentItems = 14494;
 constexpr int kEmptyUserNameCode = 9;
@@ -113,11 +112,11 @@ void ExchangeJobItems(PrinterContext* context) {
         const uint32_t present = GetAuthenticationFieldsPresent(context, 3);
         if (!(present & 1)) {
             SendJobControlCode(context, kEmptyUserNameCode);
-            SetItemValue(context, kAuthenticationUserName, 0);
+            SetItemValue(context, kSettingAuthenticationUserName, 0);
         }
         if (!(present & 2)) {
             SendJobControlCode(context, kEmptyPasswordCode);
-            SetItemValue(context, kAuthenticationPassword, 0);
+            SetItemValue(context, kSettingAuthenticationPassword, 0);
         }
     } else {
         WriteJobControlItems(context, kDocumentItems);

@@ -12,6 +12,7 @@
 #include "common/ini/ini_access.h"
 #include "common/settings/font_list_handles.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings_store/setting_persistence.h"
 #include "common/system/system_tests.h"
 #include "platform/kernel32.h"
@@ -21,7 +22,6 @@
 namespace tavl::ui {
 namespace {
 
-constexpr uint16_t kLanguageIdSetting = 169;  // tdmLanguageID
 constexpr WORD kSheetIconId = 64082;
 
 bool DevModeNeedsRepair(PrinterContext* context) {
@@ -39,7 +39,7 @@ void ApplyFirstRunSettings(PrinterContext* context) {
     const WCHAR* printerName = context->workArea->printerName;
     switch (ReadIniInt(printerName, u"TavlInstDone", -1, path)) {
         case 1:
-            SetItemValue(context, kLanguageIdSetting, ReadIniInt(printerName, u"DispLang", 0, path) & 0xFF);
+            SetItemValue(context, kSettingLanguageId, ReadIniInt(printerName, u"DispLang", 0, path) & 0xFF);
             break;
         case 0:
             ApplyFirstRunDefaults(printerName, context);
