@@ -6,6 +6,14 @@ function(tavl_glob out folder)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# Whether the targets defined from here on in the calling folder (and the folders it adds) compile
+# their sources in unity batches of 16: each batch is one compiled unit that includes its sources,
+# so names in anonymous namespaces must be unique within a target.
+macro(tavl_unity_build enabled)
+  set(CMAKE_UNITY_BUILD ${enabled})
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+endmacro()
+
 # Links a shared library with every symbol resolved at link time (-Wl,--no-undefined). Clang's
 # sanitizers put their runtime into the executable only, so a clang sanitizer build's libraries
 # reference runtime symbols that are resolved when they are loaded; the check is left to the other

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "file_errors.h"
 #include "machine_state.h"
 #include "platform/wide_string.h"
 #include "platform/kernel32.h"
@@ -41,11 +42,6 @@ size_t WholeUnitPrefix(const std::u16string& text, size_t limit) {
     if (limit == 0 || limit >= text.size()) return limit;
     char16_t last = text[limit - 1];
     return last >= 0xD800 && last <= 0xDBFF ? limit - 1 : limit;
-}
-
-int Fail(DWORD error) {
-    SetLastError(error);
-    return 0;
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ struct CodePageCodec {
     size_t (*characterBytes)(BYTE byte);
 };
 
+// isLeadByte of the code pages without lead bytes (single-byte ones and UTF-8).
+inline bool NeverLead(BYTE) { return false; }
+
 const CodePageCodec& Windows1252Codec();
 // Null when the host C library has no CP932 tables (every call on 932 then fails).
 const CodePageCodec* Windows932Codec();

@@ -29,13 +29,13 @@ int EncodeCharacter(char16_t c) {
     return -1;
 }
 
-bool Decode(std::string_view bytes, InvalidInput, std::u16string& out) {
+bool Decode1252(std::string_view bytes, InvalidInput, std::u16string& out) {
     out.reserve(out.size() + bytes.size());
     for (char byte : bytes) out += DecodeByte(static_cast<BYTE>(byte));
     return true;
 }
 
-void Encode(std::u16string_view text, std::string_view defaultChar, bool& usedDefault,
+void Encode1252(std::u16string_view text, std::string_view defaultChar, bool& usedDefault,
             std::string& out) {
     out.reserve(out.size() + text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -54,13 +54,12 @@ void Encode(std::u16string_view text, std::string_view defaultChar, bool& usedDe
     }
 }
 
-bool NeverLead(BYTE) { return false; }
 size_t SingleByte(BYTE) { return 1; }
 
 }  // namespace
 
 const CodePageCodec& Windows1252Codec() {
-    static const CodePageCodec codec{1252, Decode, Encode, NeverLead, SingleByte};
+    static const CodePageCodec codec{1252, Decode1252, Encode1252, NeverLead, SingleByte};
     return codec;
 }
 

@@ -93,7 +93,7 @@ const Tables* SharedTables() {
     return tables.get();
 }
 
-bool Decode(std::string_view bytes, InvalidInput invalid, std::u16string& out) {
+bool Decode932(std::string_view bytes, InvalidInput invalid, std::u16string& out) {
     const Tables& tables = *SharedTables();
     out.reserve(out.size() + bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -117,7 +117,7 @@ bool Decode(std::string_view bytes, InvalidInput invalid, std::u16string& out) {
     return true;
 }
 
-void Encode(std::u16string_view text, std::string_view defaultChar, bool& usedDefault,
+void Encode932(std::u16string_view text, std::string_view defaultChar, bool& usedDefault,
             std::string& out) {
     const Tables& tables = *SharedTables();
     out.reserve(out.size() + text.size() * 2);
@@ -142,12 +142,12 @@ void Encode(std::u16string_view text, std::string_view defaultChar, bool& usedDe
     }
 }
 
-size_t CharacterBytes(BYTE byte) { return IsLead(byte) ? 2 : 1; }
+size_t CharacterBytes932(BYTE byte) { return IsLead(byte) ? 2 : 1; }
 
 }  // namespace
 
 const CodePageCodec* Windows932Codec() {
-    static const CodePageCodec codec{932, Decode, Encode, IsLead, CharacterBytes};
+    static const CodePageCodec codec{932, Decode932, Encode932, IsLead, CharacterBytes932};
     return SharedTables() ? &codec : nullptr;
 }
 

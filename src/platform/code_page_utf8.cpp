@@ -30,7 +30,7 @@ long DecodeSequence(std::string_view bytes, size_t at, size_t length) {
     return value;
 }
 
-bool Decode(std::string_view bytes, InvalidInput invalid, std::u16string& out) {
+bool DecodeUtf8(std::string_view bytes, InvalidInput invalid, std::u16string& out) {
     out.reserve(out.size() + bytes.size());
     size_t at = 0;
     while (at < bytes.size()) {
@@ -53,7 +53,7 @@ bool Decode(std::string_view bytes, InvalidInput invalid, std::u16string& out) {
     return true;
 }
 
-void Encode(std::u16string_view text, std::string_view, bool&, std::string& out) {
+void EncodeUtf8(std::u16string_view text, std::string_view, bool&, std::string& out) {
     out.reserve(out.size() + text.size() * 3);
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned long value = text[i];
@@ -82,8 +82,7 @@ void Encode(std::u16string_view text, std::string_view, bool&, std::string& out)
     }
 }
 
-bool NeverLead(BYTE) { return false; }
-size_t CharacterBytes(BYTE byte) {
+size_t CharacterBytesUtf8(BYTE byte) {
     size_t length = SequenceLength(byte);
     return length ? length : 1;
 }
@@ -91,7 +90,7 @@ size_t CharacterBytes(BYTE byte) {
 }  // namespace
 
 const CodePageCodec& Utf8Codec() {
-    static const CodePageCodec codec{65001, Decode, Encode, NeverLead, CharacterBytes};
+    static const CodePageCodec codec{65001, DecodeUtf8, EncodeUtf8, NeverLead, CharacterBytesUtf8};
     return codec;
 }
 

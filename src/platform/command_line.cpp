@@ -7,7 +7,8 @@
 namespace tavl::platform {
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+// Spaces and tabs separate the arguments of a command line.
+bool IsArgumentSeparator(char16_t c) { return c == u' ' || c == u'\t'; }
 
 // The program name: up to the closing quote when quoted, else up to the first blank; no escapes.
 size_t ReadProgramName(std::u16string_view line, std::u16string& name) {
@@ -18,7 +19,7 @@ size_t ReadProgramName(std::u16string_view line, std::u16string& name) {
         name.assign(line.substr(1, end - 1));
         return close == std::u16string_view::npos ? line.size() : close + 1;
     }
-    while (at < line.size() && !IsBlank(line[at])) ++at;
+    while (at < line.size() && !IsArgumentSeparator(line[at])) ++at;
     name.assign(line.substr(0, at));
     return at;
 }
@@ -52,7 +53,7 @@ size_t ReadArgument(std::u16string_view line, size_t at, std::u16string& argumen
             ++at;
             continue;
         }
-        if (!quoted && IsBlank(c)) break;
+        if (!quoted && IsArgumentSeparator(c)) break;
         argument.push_back(c);
         ++at;
     }
@@ -65,7 +66,7 @@ std::vector<std::u16string> SplitCommandLine(std::u16string_view line) {
     std::vector<std::u16string> arguments(1);
     size_t at = ReadProgramName(line, arguments[0]);
     for (;;) {
-        while (at < line.size() && IsBlank(line[at])) ++at;
+        while (at < line.size() && IsArgumentSeparator(line[at])) ++at;
         if (at >= line.size()) break;
         arguments.emplace_back();
         at = ReadArgument(line, at, arguments.back());

@@ -17,6 +17,8 @@ constexpr BYTE kNoPropagateInheritAce = 0x4;
 constexpr BYTE kInheritOnlyAce = 0x8;
 constexpr BYTE kInheritedAce = 0x10;
 constexpr BYTE kValidInheritFlags = 0x1F;
+// Inherited by both child objects and child containers.
+constexpr BYTE kInheritBoth = kObjectInheritAce | kContainerInheritAce;
 constexpr BYTE kAclRevision = 2;
 
 // One access entry of an ACL, pointing into the ACL's bytes.

@@ -20,7 +20,6 @@ namespace {
 
 constexpr ACCESS_MASK kReadAndExecute = 0x001200A9;  // FILE_GENERIC_READ | FILE_GENERIC_EXECUTE
 constexpr ACCESS_MASK kAddEntries = 0x00000006;      // FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY
-constexpr BYTE kInheritBoth = kObjectInheritAce | kContainerInheritAce;
 
 enum class Trustee { Administrators, CreatorOwner, Everyone, ProfileUser };
 

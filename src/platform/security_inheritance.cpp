@@ -7,8 +7,6 @@
 namespace tavl::platform {
 namespace {
 
-constexpr BYTE kInheritBoth = kObjectInheritAce | kContainerInheritAce;
-
 std::vector<AceSpec> DefaultEntries(const SidBytes& owner) {
     return {{ACCESS_ALLOWED_ACE_TYPE, 0, FILE_ALL_ACCESS, owner},
             {ACCESS_ALLOWED_ACE_TYPE, 0, FILE_ALL_ACCESS, AdministratorsSid()}};

@@ -37,18 +37,6 @@ constexpr int kCategoryPrinter = 2;
 constexpr uint32_t kSaveForced = 0x80000004;
 constexpr uint32_t kMergeStoredDefault = 0x4000008;
 
-// Install types of the install record.
-constexpr int kInstallFull = 1;
-constexpr int kInstallUpdate = 2;
-constexpr int kInstallPending = 3;
-// Install-record scopes: the machine's settings INI, or the first install's (scope 2).
-constexpr int kScopeMachine = 0;
-constexpr int kScopeFirstInstall = 2;
-
-// Types of InstallPrinterSettings.
-constexpr int kInstallDriverDefault = 0;
-constexpr int kInstallPendingIni = 5;
-
 PrinterContext* OpenConversionContext(HANDLE printer) {
     return OpenPrinterContextEx(printer, printer, nullptr, kContextKindForConversion, kAccessPropertySheets);
 }
@@ -71,12 +59,12 @@ int WriteDriverDefault(const WCHAR* printerName, DEVMODEW* output) {
         return 1;
     }
     LockSettings(nullptr);
-    const bool installed = InstallPrinterSettings(printer.Get(), reinterpret_cast<BYTE*>(output), kInstallDriverDefault);
+    const bool installed = InstallPrinterSettings(printer.Get(), reinterpret_cast<BYTE*>(output), kInstallFirstDefault);
     UnlockSettings(nullptr);
     if (!installed) return 0;
     installing.End();
     const bool clientSide = std::u16string_view(printerName).find(u"\\Client") != std::u16string_view::npos;
-    return WriteInstallRecord(printer.Get(), kInstallFull, clientSide ? kScopeMachine : kScopeFirstInstall) ? 1 : 0;
+    return WriteInstallRecord(printer.Get(), kInstallTypeFull, clientSide ? kRecordMachine : kRecordFirstInstall) ? 1 : 0;
 }
 
 // wdmCustomFunc1 back to its compiled default, saved with the printer-level settings.
@@ -95,7 +83,7 @@ void RunPrintNotificationIfModelAsks(PrinterContext* context, uint32_t mode) {
 int InstallForConversion(HANDLE printer, const WCHAR* printerName, PrinterContext* context, int version,
                          DEVMODEW* input, DEVMODEW* output) {
     if (HasPendingInstallSettings(printerName) || HasPendingModelInstallSettings(printerName, printer)) {
-        return InstallPrinterSettings(printer, reinterpret_cast<BYTE*>(output), kInstallPendingIni) ? kInstallPending : 0;
+        return InstallPrinterSettings(printer, reinterpret_cast<BYTE*>(output), kInstallPendingSection) ? kInstallTypePendingSection : 0;
     }
     if (version == 1) {
         UpdateModelDatabase(context);
@@ -109,7 +97,7 @@ int InstallForConversion(HANDLE printer, const WCHAR* printerName, PrinterContex
         CopyContextDevModeTo(context, output);
         CopyModelDefaultLists(printer, 0, 1, context);
         RepairSettingsSecurity(context);
-        return kInstallUpdate;
+        return kInstallTypeRepair;
     }
     if (version == 2) {
         if (!InstallPrinterSettings(printer, reinterpret_cast<BYTE*>(output), kInstallFull)) return 0;
@@ -118,14 +106,14 @@ int InstallForConversion(HANDLE printer, const WCHAR* printerName, PrinterContex
             RunPrintNotificationIfModelAsks(context, 0);
             CopyContextDevModeTo(context, output);
         }
-        return kInstallFull;
+        return kInstallTypeFull;
     }
     UpdateModelDatabase(context);
     InstallModelFiles(context, kModelFilesFromConversion);
     CopyModelDefaultLists(printer, 0, 1, context);
     ResetCustomFunctionAndSave(printer, context);
     RepairSettingsSecurity(context);
-    return kInstallUpdate;
+    return kInstallTypeRepair;
 }
 
 // After a plain conversion: the first conversion of a printer with machine settings runs the
@@ -145,7 +133,7 @@ BOOL FinishConversion(const WCHAR* printerName, DEVMODEW* input, DEVMODEW* outpu
     const int installType = InstallForConversion(printer.Get(), printerName, context.Get(), version, input, output);
     if (installType == 0) return FALSE;
     installing.End();
-    return WriteInstallRecord(printer.Get(), installType, kScopeMachine) ? TRUE : FALSE;
+    return WriteInstallRecord(printer.Get(), installType, kRecordMachine) ? TRUE : FALSE;
 }
 
 }  // namespace

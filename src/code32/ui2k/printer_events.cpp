@@ -7,6 +7,7 @@
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
 #include "common/ini/ini_access.h"
+#include "common/job_control/job_control.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
@@ -27,10 +28,6 @@ namespace tavl {
 namespace {
 
 constexpr ACCESS_MASK kReadControl = 0x00020000;
-constexpr uint32_t kJobItemUserCode = 1;
-constexpr int kInstallFull = 1;
-constexpr int kInstallConnection = 2;
-constexpr int kScopeMachine = 0;
 
 // The spooler's own identity for the length of a scope; the client's again when it ends.
 class PrinterSelfScope {
@@ -55,7 +52,7 @@ BOOL AddPrinterConnection(const WCHAR* name) {
         InstallingFlagScope installing;
         ok = InstallPrinterSettings(printer.Get(), nullptr, kInstallConnection);
     }
-    return ok && WriteInstallRecord(printer.Get(), kInstallFull, kScopeMachine) ? TRUE : FALSE;
+    return ok && WriteInstallRecord(printer.Get(), kInstallTypeFull, kRecordMachine) ? TRUE : FALSE;
 }
 
 // The job-control store forgets the user code, and the printer's section of the settings INI is
@@ -68,7 +65,7 @@ BOOL DeletePrinterConnection(const WCHAR* name) {
     if (context) {
         BeginJobControlSession(context.Get());
         SetItemText(context.Get(), FindSettingItem(context.Get(), kSettingUserCode), u"");
-        WriteJobControlItems(context.Get(), kJobItemUserCode);
+        WriteJobControlItems(context.Get(), kJobUserCode);
         EndJobControlSession(context.Get());
         const WCHAR* settingsIni = GetSettingsIniPath(context.Get());
         const WCHAR* printerName = GetPrinterName(context.Get());
@@ -98,7 +95,7 @@ BOOL InitializePrinter(const WCHAR* name) {
     }
     if (!installed) return FALSE;
     installing.End();
-    return WriteInstallRecord(printer.Get(), kInstallFull, kScopeMachine) ? TRUE : FALSE;
+    return WriteInstallRecord(printer.Get(), kInstallTypeFull, kRecordMachine) ? TRUE : FALSE;
 }
 
 }  // namespace

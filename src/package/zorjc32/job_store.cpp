@@ -6,6 +6,7 @@
 #include "platform/crypt32.h"
 #include "platform/kernel32.h"
 #include "platform/wide_string.h"
+#include "system_folder.h"
 
 namespace zorjc32 {
 namespace {
@@ -14,14 +15,7 @@ constexpr char16_t kStoreName[] = u"\\ZORJC32.ini";
 constexpr char16_t kPreparedKey[] = u"Prepared";
 // A stored value is at most a few kilobytes of hex text; longer lines are not read.
 constexpr size_t kMaxValueChars = 16384;
-constexpr size_t kPathCapacity = 300;
-
-std::u16string StorePath() {
-    char16_t path[kPathCapacity] = {};
-    const UINT length = GetSystemDirectoryW(path, kPathCapacity - 20);
-    if (length == 0 || length >= kPathCapacity - 20) return {};
-    return std::u16string(path, length) + kStoreName;
-}
+std::u16string StorePath() { return SystemFolderFile(kStoreName); }
 
 // Printer names are section names: '[' and ']' become ',' as the driver escapes them.
 std::u16string SectionOf(const std::u16string& printer) {

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "platform/kernel32.h"
+#include "system_folder.h"
 
 namespace zorjc32 {
 namespace {
 
 constexpr char16_t kControlName[] = u"\\ZORJC32F.ini";
 constexpr uint32_t kHighestVersion = 0x104;
-constexpr size_t kPathCapacity = 300;
 constexpr size_t kValueChars = 24;
 
 std::optional<uint32_t> ParseNumber(const char16_t* text) {
@@ -34,16 +34,8 @@ std::optional<uint32_t> ParseNumber(const char16_t* text) {
     return static_cast<uint32_t>(value);
 }
 
-// A file of the system folder; empty when the folder's name is too long.
-std::u16string SystemFile(const char16_t* name) {
-    char16_t path[kPathCapacity] = {};
-    const UINT length = GetSystemDirectoryW(path, kPathCapacity - 20);
-    if (length == 0 || length >= kPathCapacity - 20) return {};
-    return std::u16string(path, length) + name;
-}
-
 std::optional<uint32_t> ReadControl(const char16_t* section, const char16_t* key) {
-    const std::u16string file = SystemFile(kControlName);
+    const std::u16string file = SystemFolderFile(kControlName);
     if (file.empty()) return std::nullopt;
     char16_t value[kValueChars] = {};
     if (GetPrivateProfileStringW(section, key, u"", value, kValueChars, file.c_str()) == 0) return std::nullopt;
@@ -60,7 +52,7 @@ void LogValueCall(const char16_t* entryName, uint32_t type, const char16_t* user
     if (ReadControl(u"Log", u"Calls").value_or(0) != 1) return;
     const std::string digits = std::to_string(type);
     const std::u16string key = std::u16string(entryName) + u" " + std::u16string(digits.begin(), digits.end());
-    const std::u16string file = SystemFile(u"\\ZORJC32L.ini");
+    const std::u16string file = SystemFolderFile(u"\\ZORJC32L.ini");
     if (!file.empty()) WritePrivateProfileStringW(u"Calls", key.c_str(), userName ? userName : u"-", file.c_str());
 }
 

@@ -18,8 +18,8 @@ constexpr char kCapabilityEntry[] = "TMGetPrintNotificationCapability";
 constexpr char kValueEntry[] = "TMGetPrintNotificationValue";
 
 // Both entries answer 0 on success; bit 0 is job completion, bit 1 job errors.
-using CapabilityEntry = int (*)(const char* printerName, uint32_t* capabilities);
-using ValueEntry = int (*)(uint32_t* choices);
+using NotificationCapabilityEntry = int (*)(const char* printerName, uint32_t* capabilities);
+using NotificationValueEntry = int (*)(uint32_t* choices);
 constexpr uint32_t kJobCompleteBit = 0x1;
 constexpr uint32_t kJobErrorBit = 0x2;
 
@@ -41,8 +41,8 @@ void QueryPrintNotification(PrinterContext* context, uint32_t mode) {
     WCHAR path[kPathChars + 1] = {};
     MakeSystemFolderPath(path, kPathChars, kLibraryName);
     const LibraryHandle library(path[0] ? LoadLibraryW(path) : nullptr);
-    const auto capability = library ? GetLibraryEntry<CapabilityEntry>(library.Get(), kCapabilityEntry) : nullptr;
-    const auto value = library ? GetLibraryEntry<ValueEntry>(library.Get(), kValueEntry) : nullptr;
+    const auto capability = library ? GetLibraryEntry<NotificationCapabilityEntry>(library.Get(), kCapabilityEntry) : nullptr;
+    const auto value = library ? GetLibraryEntry<NotificationValueEntry>(library.Get(), kValueEntry) : nullptr;
     if (!capability || !value) {
         SetSupport(context, 0);
         return;

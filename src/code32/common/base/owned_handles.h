@@ -95,6 +95,11 @@ struct SidTraits {
     static PSID Invalid() { return nullptr; }
     static void Release(PSID sid) { FreeSid(sid); }
 };
+struct RegistryKeyTraits {
+    using Handle = HKEY;
+    static HKEY Invalid() { return nullptr; }
+    static void Release(HKEY key) { RegCloseKey(key); }
+};
 
 // A token or mutex handle, whose failure value is null.
 using KernelHandle = OwnedHandle<KernelHandleTraits>;
@@ -104,6 +109,8 @@ using FindHandle = OwnedHandle<FindHandleTraits>;
 using LibraryHandle = OwnedHandle<LibraryHandleTraits>;
 // A security identifier of AllocateAndInitializeSid.
 using OwnedSid = OwnedHandle<SidTraits>;
+// An open registry key of RegOpenKeyExW or RegCreateKeyExW.
+using RegistryKey = OwnedHandle<RegistryKeyTraits>;
 
 // An entry of a loaded library as a function pointer of type Entry; null when missing.
 template <typename Entry>

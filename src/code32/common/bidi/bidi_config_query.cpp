@@ -28,8 +28,6 @@ constexpr uint32_t kMemoryTypeSecond = 2;
 // The value lists whose settings a full query clears first: installed options and tray fields.
 constexpr int kListsClearedBeforeQuery[] = {kInstalledSourceOptions, kInstalledOutputOptions, kTrayFieldSettings};
 
-bool Failed(FetchResult result) { return result == FetchResult::Malformed || result == FetchResult::NoMemory; }
-
 void ClearQueriedSettings(PrinterContext* context) {
     for (int index : kListsClearedBeforeQuery) {
         const ValueListRow* row = GetIndexedValueList(index);
@@ -39,7 +37,7 @@ void ClearQueriedSettings(PrinterContext* context) {
 
 bool RunOptionQuery(PrinterContext* context, const BidiChannel& channel) {
     BidiList options;
-    if (Failed(FetchList(channel, kBidiCodeOptions, &options))) return false;
+    if (FetchFailed(FetchList(channel, kBidiCodeOptions, &options))) return false;
     uint32_t state = 0;
     for (size_t i = 0; i < options.count; ++i) {
         const uint16_t id = FindDeviceCode(options.entries[i], GetOptionCodeTable(0));
@@ -53,7 +51,7 @@ bool RunMemoryQuery(PrinterContext* context, const BidiChannel& channel) {
     uint32_t kilobytes = 0;
     const FetchResult result = FetchNumber(channel, kBidiCodeMemory, &kilobytes);
     if (result == FetchResult::Ok) SetItemValue(context, kSettingPrinterMemory, kilobytes >> 10);
-    return !Failed(result);
+    return !FetchFailed(result);
 }
 
 bool RunSystemVersionQuery(PrinterContext* context, const BidiChannel& channel) {
@@ -61,7 +59,7 @@ bool RunSystemVersionQuery(PrinterContext* context, const BidiChannel& channel) 
     const FetchResult result =
         FetchText(channel, kBidiCodeSystemVersion, GetItemCapacity(context, kSettingSystemVersion), &text);
     if (result == FetchResult::Ok) StoreItemText(context, kSettingSystemVersion, text.get());
-    return !Failed(result);
+    return !FetchFailed(result);
 }
 
 // Category 15: the memory type, the emulation version and the other information (only the
@@ -101,7 +99,7 @@ int RunCodedValuesQuery(PrinterContext* context, const BidiChannel& channel, DWO
                         const DeviceCodeMap* map) {
     BidiList codes;
     BidiList values;
-    if (Failed(FetchList(channel, codesCode, &codes)) || Failed(FetchList(channel, valuesCode, &values))) return 0;
+    if (FetchFailed(FetchList(channel, codesCode, &codes)) || FetchFailed(FetchList(channel, valuesCode, &values))) return 0;
     for (size_t i = 0; i < codes.count; ++i) {
         if (const uint16_t id = FindDeviceCode(codes.entries[i], map)) {
             SetItemValue(context, id, static_cast<int32_t>(values.Entry(i)));

@@ -22,6 +22,8 @@ enum class FetchResult {
     Malformed,  // the reply does not fit what it claims (too large, more entries than bytes)
     NoMemory,
 };
+// A fetch that ends the query: the reply was malformed or memory ran out.
+inline bool FetchFailed(FetchResult result) { return result == FetchResult::Malformed || result == FetchResult::NoMemory; }
 
 // A list of 32-bit entries; Entry gives 0 past its end, for lists read in step with another.
 struct BidiList {

@@ -56,8 +56,6 @@ constexpr DefaultTrayKind kDefaultTrayKinds[] = {
 };
 constexpr size_t kKindCount = std::size(kDefaultTrayKinds);
 
-bool Failed(FetchResult result) { return result == FetchResult::Malformed || result == FetchResult::NoMemory; }
-
 bool AskModule(PrinterContext* context, uint32_t attributes, uint32_t subCode) {
     TrayQuestion question{attributes, subCode, 0};
     NotifyFeatureModules(context, kNotifyTrayQuestion, &question);
@@ -89,7 +87,7 @@ FetchResult FetchTrayDetails(const BidiChannel& channel, size_t trayCount, TrayD
                  {kBidiCodeTrayAttributes, &details->attributes}};
     for (const auto& part : parts) {
         const FetchResult result = FetchList(channel, part.code, part.list);
-        if (Failed(result)) return result;
+        if (FetchFailed(result)) return result;
         if (part.list->count == 0) return FetchResult::Nothing;
     }
     for (auto& list : details->candidates) {
@@ -152,12 +150,12 @@ bool RunTrayQuery(PrinterContext* context, const BidiChannel& channel) {
     const bool withDetails = request.answer != 0;
     BidiList trays;
     const FetchResult fetched = FetchList(channel, kBidiCodeTrays, &trays);
-    if (Failed(fetched)) return false;
+    if (FetchFailed(fetched)) return false;
     if (trays.count == 0) return true;
     TrayDetails details;
     if (withDetails) {
         const FetchResult result = FetchTrayDetails(channel, trays.count, &details);
-        if (result != FetchResult::Ok) return !Failed(result);
+        if (result != FetchResult::Ok) return !FetchFailed(result);
         NotifyFeatureModules(context, kNotifyTrayDetailsFetched, nullptr);
     }
     const TrayMaps maps = GetTrayMaps();

@@ -20,8 +20,6 @@ namespace {
 constexpr WCHAR kCacheFileName[] = u"TV22J171.ini";
 constexpr WCHAR kKeyBidiFlag[] = u"BidiFlag";
 constexpr WCHAR kKeyBidiFunc[] = u"BidiFunc";
-// A key read with this default is absent.
-constexpr INT kAbsent = 7;
 
 }  // namespace
 
@@ -67,7 +65,7 @@ BOOL IsPrinterDataWritable(PrinterContext* context) {
                : FALSE;
 }
 
-int HasBidiCache(PrinterContext* context) { return ReadBidiCacheInt(context, kKeyBidiFlag, kAbsent) != kAbsent ? 1 : 0; }
+int HasBidiCache(PrinterContext* context) { return ReadBidiCacheInt(context, kKeyBidiFlag, kBidiCacheAbsent) != kBidiCacheAbsent ? 1 : 0; }
 
 BOOL IsBidiCacheValid(PrinterContext* context) { return ReadBidiCacheInt(context, kKeyBidiFlag, 0) != 0 ? TRUE : FALSE; }
 

@@ -36,6 +36,8 @@ void RecordDeviceQuerySuccess(PrinterContext* context);
 // The cache file's path in a fresh buffer (empty text when no settings folder is found); an empty
 // block when it cannot be allocated.
 MemoryBlock<WCHAR[]> MakeBidiCachePath(PrinterContext* context);
+// A key of the cache read with this default is absent.
+constexpr INT kBidiCacheAbsent = 7;
 // A number of the printer's section of the cache file; the default when missing or unreadable.
 INT ReadBidiCacheInt(PrinterContext* context, const WCHAR* key, INT defaultValue);
 // Writes one key of the printer's section; false when the path cannot be built.

@@ -20,7 +20,6 @@ namespace tavl {
 namespace {
 
 constexpr WCHAR kKeyBidiExFlag[] = u"BidiExFlag";
-constexpr INT kAbsent = 7;
 constexpr uint32_t kNotifyBidiState = 17;
 constexpr uint32_t kNotifyBidiStateOverride = 65;
 
@@ -46,7 +45,7 @@ struct OverrideNotification {
 
 // The cache holds the flag for this printer (not remote, key present).
 bool CacheHoldsExFlag(PrinterContext* context) {
-    return GetRemotePrinterFlag(context) != 1 && ReadBidiCacheInt(context, kKeyBidiExFlag, kAbsent) != kAbsent;
+    return GetRemotePrinterFlag(context) != 1 && ReadBidiCacheInt(context, kKeyBidiExFlag, kBidiCacheAbsent) != kBidiCacheAbsent;
 }
 
 // The "BidiExFlag" that applies is set: the cache key when it holds one, else printer data bit 0.

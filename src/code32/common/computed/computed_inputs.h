@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/win_types.h"
 
@@ -15,5 +16,12 @@ struct PrinterContext;
 LONG_PTR ReadComputedInput(PrinterContext* context, uint16_t id);
 // Whether the input setting is non-zero.
 inline bool IsComputedInputSet(PrinterContext* context, uint16_t id) { return ReadComputedInput(context, id) != 0; }
+// Whether a setting value is one of the listed values.
+inline bool IsOneOf(LONG_PTR value, std::initializer_list<LONG_PTR> list) {
+    for (LONG_PTR member : list) {
+        if (member == value) return true;
+    }
+    return false;
+}
 
 }  // namespace tavl

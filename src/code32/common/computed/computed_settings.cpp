@@ -3,7 +3,6 @@
 #include "common/computed/computed_settings.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <iterator>
 
 #include "common/computed/computed_inputs.h"
@@ -22,15 +21,7 @@ namespace {
 constexpr uint16_t kLargeOutputPaperId = 1238;      // wdmJudgeHookUcf90
 constexpr uint8_t kModelClassExecutiveExcluded = 131;
 constexpr LONG_PTR kSourceTray1 = 1;
-constexpr LONG_PTR kPaperLegal = 5;
-constexpr LONG_PTR kPaperExecutive = 7;
-constexpr LONG_PTR kPaperA4 = 9;
-constexpr LONG_PTR kPaperB5 = 13;
 constexpr LONG_PTR kPaperPrc16K = 93;
-
-bool In(LONG_PTR value, std::initializer_list<LONG_PTR> list) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
 
 LONG_PTR OutputPaper(PrinterContext* context) { return GetEffectiveOutputPaper(context); }
 bool InList(LONG_PTR paper, FinishingPaperList list) { return IsInFinishingPaperList(list, paper); }
@@ -57,13 +48,13 @@ bool PaperNotInList2(PrinterContext* c) { return !InList(OutputPaper(c), Finishi
 // ---- Type 14 --------------------------------------------------------------------------------------
 bool Type14Bit0(PrinterContext* c) {
     const LONG_PTR p = OutputPaper(c);
-    return Installed(c, FinisherGroup::Type14) && !In(p, {kPaperExecutive, kPaperB5, kPaperPrc16K}) &&
+    return Installed(c, FinisherGroup::Type14) && !IsOneOf(p, {DMPAPER_EXECUTIVE, DMPAPER_B5, kPaperPrc16K}) &&
            InList(p, FinishingPaperList::List5) && DefaultSourceHolds(c, p, 0);
 }
 bool Type14Bit1(PrinterContext* c) {
     const LONG_PTR p = OutputPaper(c);
     const bool excluded = c->modelRecord && c->modelRecord->modelClass == kModelClassExecutiveExcluded &&
-                          p == kPaperExecutive;
+                          p == DMPAPER_EXECUTIVE;
     return Installed(c, FinisherGroup::Type14) && !excluded && InList(p, FinishingPaperList::List5) &&
            !InList(p, FinishingPaperList::List7) && DefaultSourceHolds(c, p, 1);
 }
@@ -96,33 +87,33 @@ bool PaperInList6(PrinterContext* c) { return InList(OutputPaper(c), FinishingPa
 // ---- FinBF ----------------------------------------------------------------------------------------
 bool FinBF703(PrinterContext* c) {
     const LONG_PTR p = OutputPaper(c);
-    return Installed(c, FinisherGroup::FinBF) && p != kPaperLegal && InList(p, FinishingPaperList::List7) &&
+    return Installed(c, FinisherGroup::FinBF) && p != DMPAPER_LEGAL && InList(p, FinishingPaperList::List7) &&
            DefaultSourceHolds(c, p, 0);
 }
 bool FinBF704(PrinterContext* c) {
     const LONG_PTR p = OutputPaper(c);
-    return Installed(c, FinisherGroup::FinBF) && In(p, {1, kPaperA4, kPaperB5}) && DefaultSourceHolds(c, p, 1);
+    return Installed(c, FinisherGroup::FinBF) && IsOneOf(p, {1, DMPAPER_A4, DMPAPER_B5}) && DefaultSourceHolds(c, p, 1);
 }
 bool FinBF705(PrinterContext* c) {
     const LONG_PTR p = OutputPaper(c);
-    return Installed(c, FinisherGroup::FinBF) && In(p, {1, kPaperLegal, kPaperA4}) && DefaultSourceHolds(c, p, 0);
+    return Installed(c, FinisherGroup::FinBF) && IsOneOf(p, {1, DMPAPER_LEGAL, DMPAPER_A4}) && DefaultSourceHolds(c, p, 0);
 }
 bool FinBF706(PrinterContext* c) {
     const LONG_PTR p = OutputPaper(c);
-    return Installed(c, FinisherGroup::FinBF) && p != kPaperLegal &&
-           (p == kPaperA4 || InList(p, FinishingPaperList::List7)) && DefaultSourceHolds(c, p, 0);
+    return Installed(c, FinisherGroup::FinBF) && p != DMPAPER_LEGAL &&
+           (p == DMPAPER_A4 || InList(p, FinishingPaperList::List7)) && DefaultSourceHolds(c, p, 0);
 }
 bool FinBF707(PrinterContext* c) {
     const LONG_PTR p = OutputPaper(c);
-    return InList(p, FinishingPaperList::List4) || (p == kPaperB5 && DefaultSourceHolds(c, p, 1));
+    return InList(p, FinishingPaperList::List4) || (p == DMPAPER_B5 && DefaultSourceHolds(c, p, 1));
 }
 bool FinBFStaplePossible(PrinterContext* c) {
     if (!Installed(c, FinisherGroup::FinBF)) return false;
     const LONG_PTR type = ReadComputedInput(c, kSettingStapleType);
     const bool rotated = IsPaperFedRotated(c);
-    if (In(type, {49, 50})) return FinBF703(c) || FinBF704(c) || FinBF705(c);
+    if (IsOneOf(type, {49, 50})) return FinBF703(c) || FinBF704(c) || FinBF705(c);
     if (type == 65) return (FinBF703(c) && !rotated) || (FinBF704(c) && rotated);
-    if (In(type, {66, 67})) return (FinBF703(c) && rotated) || (FinBF704(c) && !rotated);
+    if (IsOneOf(type, {66, 67})) return (FinBF703(c) && rotated) || (FinBF704(c) && !rotated);
     if (type == 68) return FinBF706(c);
     return false;
 }

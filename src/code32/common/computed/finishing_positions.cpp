@@ -3,7 +3,6 @@
 #include "common/computed/finishing_positions.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <iterator>
 
 #include "common/computed/computed_inputs.h"
@@ -18,14 +17,7 @@ namespace {
 constexpr LONG_PTR kPortrait = 1;
 constexpr LONG_PTR kLastTurningNupLayout = 18;
 constexpr LONG_PTR kLastEdgeBindingType = 16;
-constexpr LONG_PTR kPaperB5 = 13;
 
-bool In(LONG_PTR value, std::initializer_list<LONG_PTR> list) {
-    for (LONG_PTR member : list) {
-        if (member == value) return true;
-    }
-    return false;
-}
 bool InRange(LONG_PTR value, LONG_PTR low, LONG_PTR high) { return value >= low && value <= high; }
 
 // How a finishing type constrains the feed: either way, fed along (1, or 2 when the paper is fed
@@ -193,15 +185,15 @@ bool IsLargeFinisherPunchPossible(PrinterContext* context) {
     if (!IsInExtendedList1(context, view.paper) || view.trayFlags == 0) return false;
     const LONG_PTR type = ReadComputedInput(context, kSettingPunchType);
     if (!IsPunchTypeOffered(context, type)) return false;
-    if (In(type, {1, 49})) return IsStraightPosition(view);
-    if (In(type, {2, 3, 50, 51})) return IsCrosswisePosition(view);
+    if (IsOneOf(type, {1, 49})) return IsStraightPosition(view);
+    if (IsOneOf(type, {2, 3, 50, 51})) return IsCrosswisePosition(view);
     // These kinds fit one feed on any paper of the list, the other only on papers outside list 2.
     const bool notInList2 = !IsInFinishingPaperList(FinishingPaperList::List2, view.paper);
-    if (In(type, {17, 33})) {
+    if (IsOneOf(type, {17, 33})) {
         if (HasFlag(view, kTrayOrientation1) && view.rotated) return true;
         return HasFlag(view, kTrayOrientation0) && !view.rotated && notInList2;
     }
-    if (In(type, {18, 19, 34, 35})) {
+    if (IsOneOf(type, {18, 19, 34, 35})) {
         if (HasFlag(view, kTrayOrientation1) && !view.rotated) return true;
         return HasFlag(view, kTrayOrientation0) && view.rotated && notInList2;
     }
@@ -213,16 +205,16 @@ bool IsLargeFinisherStaplePossible(PrinterContext* context) {
     const FinishingView view = GetFinishingView(context);
     if (!IsInFinishingPaperList(FinishingPaperList::List1, view.paper) || view.trayFlags == 0) return false;
     const LONG_PTR type = ReadComputedInput(context, kSettingStapleType);
-    if (In(type, {49, 50})) return true;
-    if (In(type, {17, 18, 33, 65})) return IsStraightPosition(view);
-    if (In(type, {1, 2, 34, 66, 67})) return IsCrosswisePosition(view);
+    if (IsOneOf(type, {49, 50})) return true;
+    if (IsOneOf(type, {17, 18, 33, 65})) return IsStraightPosition(view);
+    if (IsOneOf(type, {1, 2, 34, 66, 67})) return IsCrosswisePosition(view);
     return false;
 }
 
 bool IsFin1000StaplePossible(PrinterContext* context) {
     const FinishingView view = GetFinishingView(context);
     const LONG_PTR type = ReadComputedInput(context, kSettingStapleType);
-    if (!In(type, {33, 34}) || !IsFinishable(context, FinisherGroup::Fin1000, FinishingPaperList::List3, view)) {
+    if (!IsOneOf(type, {33, 34}) || !IsFinishable(context, FinisherGroup::Fin1000, FinishingPaperList::List3, view)) {
         return false;
     }
     return type == 33 ? IsStraightPosition(view) : IsCrosswisePosition(view);
@@ -231,11 +223,11 @@ bool IsFin1000StaplePossible(PrinterContext* context) {
 bool IsType14StaplePossible(PrinterContext* context) {
     const FinishingView view = GetFinishingView(context);
     const LONG_PTR type = ReadComputedInput(context, kSettingStapleType);
-    if (!In(type, {49, 50}) || !IsFinishable(context, FinisherGroup::Type14, FinishingPaperList::List5, view)) {
+    if (!IsOneOf(type, {49, 50}) || !IsFinishable(context, FinisherGroup::Type14, FinishingPaperList::List5, view)) {
         return false;
     }
     // B5 laid with orientation bit 0 does not count for this finisher.
-    const bool bit0 = HasFlag(view, kTrayOrientation0) && view.paper != kPaperB5;
+    const bool bit0 = HasFlag(view, kTrayOrientation0) && view.paper != DMPAPER_B5;
     const bool bit1 = HasFlag(view, kTrayOrientation1);
     if (type == 49) return (bit0 && !view.rotated) || (bit1 && view.rotated);
     return (bit0 && view.rotated) || (bit1 && !view.rotated);
@@ -245,9 +237,9 @@ bool IsType15StaplePossible(PrinterContext* context) {
     const FinishingView view = GetFinishingView(context);
     if (!IsFinishable(context, FinisherGroup::Type15, FinishingPaperList::List6, view)) return false;
     const LONG_PTR type = ReadComputedInput(context, kSettingStapleType);
-    if (In(type, {49, 50})) return true;
+    if (IsOneOf(type, {49, 50})) return true;
     if (type == 65) return IsStraightPosition(view);
-    if (In(type, {66, 67})) return IsCrosswisePosition(view);
+    if (IsOneOf(type, {66, 67})) return IsCrosswisePosition(view);
     return false;
 }
 

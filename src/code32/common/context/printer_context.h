@@ -189,4 +189,9 @@ struct PrinterContext {
     HMODULE bitmapResourceDll;
 };
 
+// The context\'s printer handle; null without a context.
+inline HANDLE PrinterHandleOf(const PrinterContext* context) { return context ? context->printer : nullptr; }
+// Whether there is a context with a work area.
+inline bool HasWorkArea(const PrinterContext* context) { return context && context->workArea; }
+
 }  // namespace tavl

@@ -13,8 +13,6 @@ namespace tavl {
 
 namespace {
 
-HANDLE PrinterOf(const PrinterContext* context) { return context ? context->printer : nullptr; }
-
 bool ApplyCopyRule(const WCHAR* target, const WCHAR* source, int mode) {
     if (WideCompareNoCase(source, target) == 0) return true;
     if (!FileExists(source)) return false;
@@ -41,7 +39,7 @@ bool InstallDriverFileToSystem(const WCHAR* name, const WCHAR* sourceName, int m
     MemoryBlock<WCHAR[]> source = AllocArrayBlock<WCHAR>(kPathChars);
     MemoryBlock<WCHAR[]> target = AllocArrayBlock<WCHAR>(kPathChars);
     if (!source || !target) return false;
-    MakeDriverFolderPath(source.get(), kPathChars, sourceName ? sourceName : name, PrinterOf(context));
+    MakeDriverFolderPath(source.get(), kPathChars, sourceName ? sourceName : name, PrinterHandleOf(context));
     MakeSystemFolderPath(target.get(), kPathChars, name);
     if (source[0] == 0 || target[0] == 0) return false;
     return ApplyCopyRule(target.get(), source.get(), mode);
@@ -53,7 +51,7 @@ bool InstallDriverFile(const WCHAR* target, const WCHAR* sourceName, int mode,
     if (!IsFullPath(target)) return InstallDriverFileToSystem(target, sourceName, mode, context);
     WCHAR source[kPathChars] = {};
     MakeDriverFolderPath(source, kPathChars, sourceName ? sourceName : FindFileNamePart(target),
-                         PrinterOf(context));
+                         PrinterHandleOf(context));
     if (source[0] == 0) return false;
     return ApplyCopyRule(target, source, mode);
 }

@@ -62,8 +62,6 @@ UINT PlaceDefaultRoot(WCHAR* buffer, UINT capacity) {
     return PlaceJoined(buffer, capacity, {system, kRootFolderName});
 }
 
-HANDLE PrinterOf(const PrinterContext* context) { return context ? context->printer : nullptr; }
-
 }  // namespace
 
 UINT QuerySystemDirectory(WCHAR* buffer, UINT capacity, const PrinterContext*) {
@@ -143,7 +141,7 @@ bool CreateSettingsRootDirectory(HANDLE) {
 }
 
 bool CreateSettingsRootForPrinter(const PrinterContext* context) {
-    return CreateSettingsRootDirectory(PrinterOf(context));
+    return CreateSettingsRootDirectory(PrinterHandleOf(context));
 }
 
 bool RemoveSettingsRootDirectory(HANDLE) {

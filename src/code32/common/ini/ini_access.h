@@ -7,6 +7,8 @@ namespace tavl {
 
 // The longest section name passed on; a longer one is cut before escaping.
 constexpr size_t kIniSectionChars = 260;
+// The buffer a key\'s value is read into.
+constexpr size_t kIniValueChars = 260;
 
 // Replaces '[' and ']' by ',' in place, so printer names can serve as section names; returns text.
 WCHAR* EscapeIniSectionName(WCHAR* text);

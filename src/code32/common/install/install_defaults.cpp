@@ -19,6 +19,7 @@
 #include "common/install/install_needs.h"
 #include "common/install/install_section_state.h"
 #include "common/install/install_text_checks.h"
+#include "common/job_control/job_control.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
@@ -115,20 +116,20 @@ bool LoadBundleKeepingIdentity(const WCHAR* bundle, const WCHAR* language, uint3
 void SendBundleJobValues(const WCHAR* bundle, const WCHAR* language, bool sectionNamesBundle,
                          PrinterContext* context) {
     const WCHAR* iniPath = GetMachineInstallIniPath(context);
-    uint32_t mask = kJobItemsInstallSet;
+    uint32_t mask = kJobUserValues;
     if (context->workArea->installUserCodeSet == 0 && sectionNamesBundle) {
         WCHAR code[kUserCodeDigits + 2];
         ReadIniString(language, kBundleUserCodeKey, u"", code, kUserCodeDigits + 2, bundle);
         if (IsDigitsText(code, kUserCodeDigits)) {
             SetSetupUserCodeFlag(context, 0);
-            mask |= kJobItemUserCode;
+            mask |= kJobUserCode;
         }
     }
     WriteJobControlItems(context, mask);
     SaveJobControlItemsToPrinterData(context, mask);
     ClearReadOnly(iniPath);
     MarkDrvInstSet(iniPath, GetPrinterName(context), 1);
-    if (mask & kJobItemUserCode) {
+    if (mask & kJobUserCode) {
         WriteSettingToPrinterData(context->printer, context, FindSettingItem(context, kSettingLogCodeUse));
         WriteSettingToPrinterData(context->printer, context, FindSettingItem(context, kSettingLogCode));
     }

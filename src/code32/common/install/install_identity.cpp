@@ -11,6 +11,7 @@
 #include "common/install/install_markers.h"
 #include "common/install/install_needs.h"
 #include "common/install/install_text_checks.h"
+#include "common/job_control/job_control.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
@@ -44,8 +45,8 @@ void StoreUserCode(PrinterContext* context, const WCHAR* code, bool inUse) {
     SetLogCodeUseFlag(context, inUse ? 1 : 0);
     SetText(context, kSettingLogCode, code);
     SetText(context, kSettingUserCode, code);
-    WriteJobControlItems(context, kJobItemUserCode);
-    SaveJobControlItemsToPrinterData(context, kJobItemUserCode);
+    WriteJobControlItems(context, kJobUserCode);
+    SaveJobControlItemsToPrinterData(context, kJobUserCode);
     MirrorToPrinterData(context, kSettingLogCodeUse);
     MirrorToPrinterData(context, kSettingLogCode);
 }
@@ -100,12 +101,12 @@ void SendIdentityJobValues(const WCHAR* iniPath, const WCHAR* section, PrinterCo
     const uint8_t flags = context->workArea->installOverrideFlags;
     if (mask != 0) {
         if (flags & kInstallOverrideNetworkKeyEmptied) {
-            mask &= ~uint32_t{kJobItemNetworkKey};
+            mask &= ~uint32_t{kJobAuthenticationNetworkKey};
             SetText(context, kSettingNetworkKey, u"");
-            WriteJobControlItems(context, kJobItemNetworkKey);
+            WriteJobControlItems(context, kJobAuthenticationNetworkKey);
         }
         if (flags & kInstallOverrideUserNameEmptied) {
-            mask &= ~uint32_t{kJobItemAuthenticationUserName};
+            mask &= ~uint32_t{kJobAuthenticationUserName};
             SendJobControlCode(context, kJobControlCodeUserNameEmptied);
         }
         WriteJobControlItems(context, mask);
@@ -148,7 +149,7 @@ BOOL ApplyInstallAuthentication(const WCHAR* iniPath, const WCHAR* section, Prin
     bool result = false;
     // A network key means secured authentication: both modes are forced on and their keys dropped.
     if (ApplyAuthenticationText(iniPath, section, install_key::kSetAuthenticationNetworkKey, context,
-                                kSettingNetworkKey, kJobItemNetworkKey, 0x0F, 0x07, mask)) {
+                                kSettingNetworkKey, kJobAuthenticationNetworkKey, 0x0F, 0x07, mask)) {
         SetItemOptionValue(context, kSettingAuthenticationSecureMode, 1);
         SetItemOptionValue(context, kSettingAuthenticationMode, 1);
         DeleteInstallKey(iniPath, section, install_key::kSetAuthenticationSecureMode);
@@ -168,7 +169,7 @@ BOOL ApplyInstallAuthentication(const WCHAR* iniPath, const WCHAR* section, Prin
     DeleteInstallKey(iniPath, section, install_key::kSetAuthenticationSecureMode);
 
     if (ApplyAuthenticationText(iniPath, section, install_key::kSetAuthenticationUserName, context,
-                                kSettingAuthenticationUserName, kJobItemAuthenticationUserName, 0x31, 0x11, mask)) {
+                                kSettingAuthenticationUserName, kJobAuthenticationUserName, 0x31, 0x11, mask)) {
         SetItemOptionValue(context, kSettingAuthenticationMode, 1);
         DeleteInstallKey(iniPath, section, install_key::kSetAuthenticationMode);
         result = true;
@@ -195,7 +196,7 @@ BOOL ApplyInstallIdentity(const WCHAR* iniPath, const WCHAR* section, PrinterCon
         result = true;
         if (IsLettersAndDigitsText(userId, kUserIdChars)) {
             SetText(context, kSettingUserId, userId);
-            mask |= kJobItemUserId;
+            mask |= kJobUserId;
         }
     }
     DeleteInstallKey(iniPath, section, install_key::kSetUserId);
@@ -205,7 +206,7 @@ BOOL ApplyInstallIdentity(const WCHAR* iniPath, const WCHAR* section, PrinterCon
         result = true;
         if (FitsAnsiBytes(owner, kOwnerNameBytes)) {
             SetText(context, kSettingOwnerName, owner);
-            mask |= kJobItemOwner;
+            mask |= kJobOwnerName;
         }
     }
     DeleteInstallKey(iniPath, section, install_key::kSetOwnerId);

@@ -11,16 +11,6 @@ namespace tavl {
 
 struct PrinterContext;
 
-// Job-control items (bits of the job mask).
-enum : uint32_t {
-    kJobItemUserCode = 0x0001,
-    kJobItemOwner = 0x0002,
-    kJobItemUserId = 0x0008,
-    kJobItemAuthenticationUserName = 0x0800,
-    kJobItemNetworkKey = 0x2000,
-    // Every job item but the user code and the items of bits 0x20, 0x40 and 0x100-0x400.
-    kJobItemsInstallSet = 0x389E,
-};
 // The job-control code that says the authentication user name is being emptied.
 constexpr uint32_t kJobControlCodeUserNameEmptied = 9;
 

@@ -28,6 +28,7 @@
 #include "common/install/install_records.h"
 #include "common/install/install_section_state.h"
 #include "common/base/path_pieces.h"
+#include "common/job_control/job_control.h"
 #include "common/model_tables/model_record.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
@@ -81,7 +82,7 @@ void ApplyInstallDefaults(PrinterContext* context, int kind, int reinstall, bool
     ExportJobControlItems(context, kExportOnInstallMask);
     if (kind == kInstallConnection) {
         BeginJobControlSession(context);
-        ResetJobControlItems(context, extended ? kConnectionResetMaskExtended : kJobItemsInstallSet);
+        ResetJobControlItems(context, extended ? kConnectionResetMaskExtended : kJobUserValues);
         EndJobControlSession(context);
     }
     const bool session = HasContextInstallSettings(context) != FALSE;

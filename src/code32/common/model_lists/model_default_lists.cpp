@@ -26,10 +26,7 @@ namespace tavl {
 namespace {
 
 constexpr uint32_t kNoticeModelLists = 15;
-constexpr size_t kValueChars = 260;
 constexpr int kAbsentVersion = 0xFFFF;
-// The model INI is outside input: its counts are taken at most this far.
-constexpr int kMostEntries = 256;
 constexpr const WCHAR* kLanguageKeys[] = {
     u"TstVersion",
     u"bIsBIDISupportForTAVLModel",
@@ -40,8 +37,8 @@ constexpr const WCHAR* kLanguageKeys[] = {
 using SectionMaker = WCHAR* (*)(PrinterContext*, int, WCHAR (&)[kSectionChars]);
 
 void CopyKey(const WCHAR* section, const WCHAR* key, const WCHAR* from, const WCHAR* to) {
-    WCHAR value[kValueChars] = {};
-    ReadIniString(section, key, u"", value, kValueChars, from);
+    WCHAR value[kIniValueChars] = {};
+    ReadIniString(section, key, u"", value, kIniValueChars, from);
     WriteIniString(section, key, value, to);
 }
 
@@ -53,11 +50,11 @@ void CopyEntries(PrinterContext* context, const WCHAR* target, const WCHAR* mode
     WCHAR text[16];
     FormatWide(text, 16, u"%d", count);
     WriteIniString(language, countKey, text, target);
-    for (int i = 0; i < std::clamp(count, 0, kMostEntries); ++i) {
+    for (int i = 0; i < std::clamp(count, 0, kMostListEntries); ++i) {
         WCHAR section[kSectionChars];
         makeSection(context, i, section);
-        WCHAR version[kValueChars] = {};
-        ReadIniString(section, u"TstVersion", u"", version, kValueChars, modelIni);
+        WCHAR version[kIniValueChars] = {};
+        ReadIniString(section, u"TstVersion", u"", version, kIniValueChars, modelIni);
         if (version[0]) WriteIniString(section, u"TstVersion", version, target);
         for (uint16_t id : keys) {
             if (const WCHAR* key = GetSettingFieldName(context, id)) CopyKey(section, key, modelIni, target);
@@ -124,14 +121,14 @@ BOOL ApplyModelBundleFreeSizes(PrinterContext* context, const WCHAR* target, con
 BOOL ApplyBundleFreeSizes(PrinterContext* context, const WCHAR* target, const WCHAR* modelIni, const WCHAR* bundle) {
     if (!bundle || !FileExists(bundle)) return FALSE;
     const int count = ReadIniInt(GetLanguageSection(context), kFreeSizeCountKey, 0, modelIni);
-    for (int i = 0; i < std::clamp(count, 0, kMostEntries); ++i) {
+    for (int i = 0; i < std::clamp(count, 0, kMostListEntries); ++i) {
         WCHAR section[kSectionChars];
         MakeFreeSizeSection(context, i, section);
         for (uint16_t id : FreeSizeEntryKeys()) {
             const WCHAR* key = GetSettingFieldName(context, id);
             if (!key) continue;
-            WCHAR value[kValueChars] = {};
-            ReadIniString(section, key, u"", value, kValueChars, bundle);
+            WCHAR value[kIniValueChars] = {};
+            ReadIniString(section, key, u"", value, kIniValueChars, bundle);
             if (value[0]) WriteIniString(section, key, value, target);
         }
     }

@@ -11,6 +11,10 @@ namespace tavl {
 
 struct PrinterContext;
 
+// The INI files are outside input: the counts of their custom-size and stamp lists are taken at
+// most this far.
+constexpr int kMostListEntries = 256;
+
 // The parameter of feature notification 15 sent around the copy.
 struct ModelListsNotice {
     const WCHAR* modelIniPath;

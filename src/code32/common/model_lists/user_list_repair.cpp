@@ -18,21 +18,19 @@
 namespace tavl {
 namespace {
 
-constexpr size_t kValueChars = 260;
-constexpr int kMostEntries = 256;
 
 bool HasValue(PrinterContext* context, const WCHAR* ini, const WCHAR* section, uint16_t id, WCHAR* value) {
     value[0] = 0;
     const WCHAR* key = GetSettingFieldName(context, id);
     if (!key) return true;
-    ReadIniString(section, key, u"", value, kValueChars, ini);
+    ReadIniString(section, key, u"", value, kIniValueChars, ini);
     return value[0] != 0;
 }
 
 bool FreeSizeEntryLacksValue(PrinterContext* context, const WCHAR* ini, int index) {
     WCHAR section[kSectionChars];
     MakeFreeSizeSection(context, index, section);
-    WCHAR value[kValueChars];
+    WCHAR value[kIniValueChars];
     for (uint16_t id : FreeSizeEntryKeys()) {
         if (id != kSettingFreeSizeName && !HasValue(context, ini, section, id, value)) return true;
     }
@@ -44,7 +42,7 @@ bool FreeSizeEntryLacksValue(PrinterContext* context, const WCHAR* ini, int inde
 bool StampEntryLacksValue(PrinterContext* context, const WCHAR* ini, int index) {
     WCHAR section[kSectionChars];
     MakeStampSection(context, index, section);
-    WCHAR value[kValueChars];
+    WCHAR value[kIniValueChars];
     int kind = 0;
     for (uint16_t id : StampEntryKeys()) {
         const bool present = HasValue(context, ini, section, id, value);
@@ -61,7 +59,7 @@ void RebuildFreeSizes(PrinterContext* context, const WCHAR* ini) {
     const int count = ReadEntryCount(context, ini, kFreeSizeCountKey);
     const int model = GetModelFreeSizeCount(context);
     bool rebuild = count == 0 || (model != 0 && model != count);
-    for (int i = 0; !rebuild && i < std::min(count, kMostEntries); ++i) rebuild = FreeSizeEntryLacksValue(context, ini, i);
+    for (int i = 0; !rebuild && i < std::min(count, kMostListEntries); ++i) rebuild = FreeSizeEntryLacksValue(context, ini, i);
     if (!rebuild) return;
     PushDevMode(context);
     SetFreeSizeCount(context, model);
@@ -76,7 +74,7 @@ void RebuildStamps(PrinterContext* context, const WCHAR* ini) {
     const int count = GetStampCount(context);
     const int model = GetModelStampCount(context);
     bool rebuild = count <= 0;
-    for (int i = 0; !rebuild && i < std::min(count, kMostEntries); ++i) rebuild = StampEntryLacksValue(context, ini, i);
+    for (int i = 0; !rebuild && i < std::min(count, kMostListEntries); ++i) rebuild = StampEntryLacksValue(context, ini, i);
     if (!rebuild) return;
     PushDevMode(context);
     int entries = std::max(count, 0);
@@ -84,7 +82,7 @@ void RebuildStamps(PrinterContext* context, const WCHAR* ini) {
         SetStampCount(context, model);
         entries = model;
     }
-    for (int i = 0; i < std::min(entries, kMostEntries); ++i) {
+    for (int i = 0; i < std::min(entries, kMostListEntries); ++i) {
         LoadModelStamp(context, i < model ? i : 0);
         SaveStamp(context, i);
     }

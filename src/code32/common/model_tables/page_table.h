@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "platform/win_types.h"
 
@@ -56,6 +57,16 @@ struct PageRecord {
     uint16_t controlCount;
     HWND window;           // the open page (run time)
 };
+
+// The page's control rows; empty when it has none.
+inline std::span<ControlRecord> ControlsOf(PageRecord& page) {
+    if (!page.controls) return {};
+    return {page.controls, page.controlCount};
+}
+inline std::span<const ControlRecord> ControlsOf(const PageRecord& page) {
+    if (!page.controls) return {};
+    return {page.controls, page.controlCount};
+}
 
 struct PageTable {
     int16_t count;

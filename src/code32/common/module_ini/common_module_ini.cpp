@@ -44,12 +44,10 @@ void WriteNumber(const WCHAR* section, const WCHAR* key, uint32_t value, const W
     WriteIniString(section, key, text, ini);
 }
 
-bool HasContext(const PrinterContext* context) { return context && context->workArea; }
-
 }  // namespace
 
 BOOL LoadCommonModuleValues(const WCHAR* sectionSource, PrinterContext* context) {
-    if (!HasContext(context)) return FALSE;
+    if (!HasWorkArea(context)) return FALSE;
     WCHAR ini[kPathChars] = {};
     if (!CommonIniPath(ini, context) || !FileExists(ini)) return FALSE;
     const WCHAR* section = Section(sectionSource, context);
@@ -69,7 +67,7 @@ BOOL LoadCommonModuleValues(const WCHAR* sectionSource, PrinterContext* context)
 }
 
 BOOL SaveCommonModuleValues(const WCHAR* sectionSource, PrinterContext* context) {
-    if (!HasContext(context)) return FALSE;
+    if (!HasWorkArea(context)) return FALSE;
     WCHAR ini[kPathChars] = {};
     if (!CommonIniPath(ini, context)) return TRUE;
     const WCHAR* section = Section(sectionSource, context);
@@ -85,7 +83,7 @@ BOOL SaveCommonModuleValues(const WCHAR* sectionSource, PrinterContext* context)
 }
 
 BOOL ComputeLocaleDefaults(PrinterContext* context) {
-    if (!HasContext(context)) return FALSE;
+    if (!HasWorkArea(context)) return FALSE;
     CommonModuleValues& values = context->workArea->commonModule;
     const uint16_t userLanguage = GetUserLanguageIndex();
     values.displayLanguage = userLanguage != kNoUserLanguage ? userLanguage : GetDriverHelpLanguage(context);
@@ -97,7 +95,7 @@ BOOL ComputeLocaleDefaults(PrinterContext* context) {
 }
 
 void ApplyFirstRunDefaults(const WCHAR* sectionSource, PrinterContext* context) {
-    if (!HasContext(context)) return;
+    if (!HasWorkArea(context)) return;
     CommonModuleValues& values = context->workArea->commonModule;
     WCHAR ini[kPathChars] = {};
     CommonIniPath(ini, context);

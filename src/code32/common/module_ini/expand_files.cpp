@@ -14,7 +14,6 @@ namespace tavl {
 namespace {
 
 constexpr WCHAR kSection[] = u"Expand File";
-constexpr size_t kValueChars = 260;
 // The model INI is outside input: at most this many programs per list are looked at.
 constexpr int kMostPrograms = 64;
 
@@ -64,8 +63,8 @@ void RunExpandFiles(PrinterContext* context, DWORD waitMilliseconds) {
         for (int i = 1; i <= count; ++i) {
             WCHAR key[32];
             FormatWide(key, 32, list.entryFormat, i);
-            WCHAR name[kValueChars] = {};
-            ReadIniString(kSection, key, u"", name, kValueChars, modelIni);
+            WCHAR name[kIniValueChars] = {};
+            ReadIniString(kSection, key, u"", name, kIniValueChars, modelIni);
             if (!IsBareFileName(name)) continue;
             const std::u16string program = driverFolder + name;
             if (program.size() >= kPathChars) continue;

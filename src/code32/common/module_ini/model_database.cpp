@@ -15,15 +15,14 @@ namespace {
 
 constexpr WCHAR kDatabaseFile[] = u"zordb.ini";
 constexpr WCHAR kFamilySectionFormat[] = u"Models%d";
-constexpr size_t kValueChars = 260;
 // The model INI is outside input: the family list is read over at most this many sections.
 constexpr int kMostFamilySections = 256;
 
 // One model's three values as the database should hold them.
 struct ModelDatabaseEntry {
-    WCHAR loadDll[kValueChars];
-    WCHAR resDll[kValueChars];
-    WCHAR version[kValueChars];
+    WCHAR loadDll[kIniValueChars];
+    WCHAR resDll[kIniValueChars];
+    WCHAR version[kIniValueChars];
 };
 
 const WCHAR* ModelDatabaseDllName(const PrinterContext* context) {
@@ -48,8 +47,8 @@ void WriteEntry(const WCHAR* model, const ModelDatabaseEntry& entry, const WCHAR
 
 // The entry's sources; the resource DLL is the model record's database DLL name.
 void ReadExpectedEntry(PrinterContext* context, const WCHAR* model, ModelDatabaseEntry& entry) {
-    ReadInstallDllValues(GetInstallIniPath(context), model, entry.loadDll, kValueChars, entry.version, kValueChars);
-    WideCopyN(entry.resDll, kValueChars, ModelDatabaseDllName(context));
+    ReadInstallDllValues(GetInstallIniPath(context), model, entry.loadDll, kIniValueChars, entry.version, kIniValueChars);
+    WideCopyN(entry.resDll, kIniValueChars, ModelDatabaseDllName(context));
 }
 
 // True when the database's entry of the model differs, ignoring case, from its sources.
@@ -57,8 +56,8 @@ bool IsEntryStale(PrinterContext* context, const WCHAR* model, const WCHAR* data
     ModelDatabaseEntry expected{};
     ModelDatabaseEntry stored{};
     ReadExpectedEntry(context, model, expected);
-    ReadModelDatabaseValues(model, stored.loadDll, kValueChars, stored.resDll, kValueChars, stored.version,
-                            kValueChars, database);
+    ReadModelDatabaseValues(model, stored.loadDll, kIniValueChars, stored.resDll, kIniValueChars, stored.version,
+                            kIniValueChars, database);
     return WideCompareNoCase(expected.loadDll, stored.loadDll) != 0 || WideCompareNoCase(expected.resDll, stored.resDll) != 0 ||
            WideCompareNoCase(expected.version, stored.version) != 0;
 }
@@ -73,8 +72,6 @@ const WCHAR* ReadFamilyModel(PrinterContext* context, int index) {
     SkipLeadingBlanks(name);
     return name[0] ? name : nullptr;
 }
-
-bool HasContext(const PrinterContext* context) { return context && context->workArea; }
 
 }  // namespace
 
@@ -92,7 +89,7 @@ void ReadModelDatabaseValues(const WCHAR* model, WCHAR* loadDll, size_t loadDllC
 }
 
 BOOL WriteAllModelDatabaseEntries(PrinterContext* context) {
-    if (!HasContext(context)) return FALSE;
+    if (!HasWorkArea(context)) return FALSE;
     WCHAR database[kPathChars] = {};
     const bool canWrite = DatabasePath(database) && ModelDatabaseDllName(context)[0];
     for (int i = 1; i <= kMostFamilySections; ++i) {
@@ -100,15 +97,15 @@ BOOL WriteAllModelDatabaseEntries(PrinterContext* context) {
         if (!model) return i == 1 ? FALSE : TRUE;
         if (!canWrite) continue;
         ModelDatabaseEntry entry{};
-        ReadInstallDllValues(GetInstallIniPath(context), model, entry.loadDll, kValueChars, entry.version, kValueChars);
-        ReadIniString(model, u"ResDll", u"", entry.resDll, kValueChars, GetModelIniPath(context));
+        ReadInstallDllValues(GetInstallIniPath(context), model, entry.loadDll, kIniValueChars, entry.version, kIniValueChars);
+        ReadIniString(model, u"ResDll", u"", entry.resDll, kIniValueChars, GetModelIniPath(context));
         WriteEntry(model, entry, database);
     }
     return TRUE;
 }
 
 BOOL WriteModelDatabaseEntry(PrinterContext* context) {
-    if (!HasContext(context)) return FALSE;
+    if (!HasWorkArea(context)) return FALSE;
     if (WriteAllModelDatabaseEntries(context)) return TRUE;
     const WCHAR* model = GetModelName(context);
     if (!model) return FALSE;
@@ -121,7 +118,7 @@ BOOL WriteModelDatabaseEntry(PrinterContext* context) {
 }
 
 BOOL IsModelDatabaseCurrent(PrinterContext* context) {
-    if (!HasContext(context)) return FALSE;
+    if (!HasWorkArea(context)) return FALSE;
     WCHAR database[kPathChars] = {};
     DatabasePath(database);
     for (int i = 1; i <= kMostFamilySections; ++i) {
@@ -138,7 +135,7 @@ BOOL IsModelDatabaseCurrent(PrinterContext* context) {
 }
 
 BOOL UpdateModelDatabase(PrinterContext* context) {
-    if (!HasContext(context)) return FALSE;
+    if (!HasWorkArea(context)) return FALSE;
     if (IsModelDatabaseCurrent(context)) return TRUE;
     const WCHAR* model = GetModelName(context);
     if (!model) return FALSE;

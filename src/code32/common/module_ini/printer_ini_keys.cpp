@@ -47,7 +47,6 @@ constexpr PrinterIniKey kPrinterIniKeys[] = {
 };
 static_assert(sizeof kPrinterIniKeys / sizeof kPrinterIniKeys[0] == 18);
 
-constexpr size_t kValueChars = 260;
 // The one key whose model INI name carries the operating system's suffix.
 constexpr WCHAR kMergePathKey[] = u"DrvDefJobMergePath";
 
@@ -68,8 +67,8 @@ void CopyModelIniKey(PrinterContext* context, const WCHAR* key, int mode, const 
                      const WCHAR* settingsIni) {
     WCHAR name[64];
     ModelIniKey(key, name, 64);
-    WCHAR value[kValueChars] = {};
-    ReadIniString(GetLanguageSection(context), name, u"", value, kValueChars, GetModelIniPath(context));
+    WCHAR value[kIniValueChars] = {};
+    ReadIniString(GetLanguageSection(context), name, u"", value, kIniValueChars, GetModelIniPath(context));
     if (mode == kSyncUserLists && value[0]) return;
     WriteIniString(section, key, value, settingsIni);
 }

@@ -16,7 +16,6 @@ namespace {
 
 constexpr LONG_PTR kPaperUser = 256;              // DMPAPER_USER
 constexpr LONG_PTR kOutputPaperFromRecord = 448;
-constexpr LONG_PTR kLandscape = 2;
 
 LONG ToTenthMm(LONG_PTR device) { return DeviceToDisplayUnits(1, static_cast<int32_t>(device), 1200); }
 
@@ -37,7 +36,7 @@ SIZE CurrentPaperSize(PrinterContext* context, LONG_PTR paper) {
         LoadCurrentFreeSize(context, paper, slot);
         size = LoadedSlotSize(context, slot);
     }
-    if (GetItemValue(context, kSettingOrientation) == kLandscape) std::swap(size.cx, size.cy);
+    if (GetItemValue(context, kSettingOrientation) == DMORIENT_LANDSCAPE) std::swap(size.cx, size.cy);
     return size;
 }
 

@@ -16,8 +16,6 @@
 namespace tavl {
 namespace {
 
-constexpr LONG_PTR kLandscape = 2;
-
 // The compiled paper-size item (the slot of setting 8) when it is a page list.
 ImageRecord PaperItem(PrinterContext* context) {
     const ImageRecord item = FindImageItem(context, kSettingPaperSize);
@@ -103,7 +101,7 @@ int GetPaperOptionSize(PrinterContext* context, SIZE* size, LONG_PTR option, LON
     if (!node) return 0;
     size->cx = static_cast<LONG>(node.U32(image::option::kPageWidth));
     size->cy = static_cast<LONG>(node.U32(image::option::kPageHeight));
-    if (orientation == kLandscape) std::swap(size->cx, size->cy);
+    if (orientation == DMORIENT_LANDSCAPE) std::swap(size->cx, size->cy);
     return 1;
 }
 

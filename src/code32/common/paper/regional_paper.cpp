@@ -4,6 +4,7 @@
 #include "common/feature_modules/feature_module.h"
 #include "common/feature_modules/feature_module_dispatch.h"
 #include "common/model_tables/listed_papers.h"
+#include "common/module_ini/regional_defaults.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 
@@ -14,12 +15,8 @@ constexpr uint32_t kSmallRegionalPaper = 1;
 constexpr LONG_PTR kFrontFuncRegionalFit = 8;
 constexpr LONG_PTR kScaleTypeFit = 2;
 
-enum : int32_t {
-    kPaperLetter = 1,
-    kPaperTabloid = 3,
-    kPaperA3 = 8,
-    kPaperA4 = 9,
-};
+constexpr int32_t kPaperTabloid = 3;
+constexpr int32_t kPaperA3 = 8;
 
 bool IsRegionalOutputPaper(LONG_PTR paper) { return paper >= kOutPaperFirstRegional && paper <= kOutPaperLastRegional; }
 

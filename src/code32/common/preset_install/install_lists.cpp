@@ -22,8 +22,6 @@
 namespace tavl {
 namespace {
 
-constexpr int kAbsentCount = 0xFFFF;
-constexpr unsigned kMostListed = 65534;
 constexpr size_t kNameChars = 260;
 
 // What differs between the preset and the quality lists.
@@ -53,8 +51,8 @@ bool HoldsForDriver(const WCHAR* file, PrinterContext* context) {
 
 // Whether the copy carries a settings-file version of the model's major.
 bool HasCurrentHeader(const WCHAR* copy, PrinterContext* context) {
-    const int version = ReadIniInt(GetPrinterSection(context), u"TstVersion", kAbsentCount, copy);
-    return version != kAbsentCount &&
+    const int version = ReadIniInt(GetPrinterSection(context), u"TstVersion", kAbsentIniNumber, copy);
+    return version != kAbsentIniNumber &&
            IsSameMajorVersion(static_cast<uint32_t>(version), context->modelRecord->settingsFileVersion);
 }
 
@@ -110,11 +108,11 @@ BOOL CopyListedFile(const ListedFile& file, const ListKind& kind, uint32_t flags
 
 BOOL InstallListedFiles(const WCHAR* bundle, const WCHAR* section, uint32_t flags, PrinterContext* context,
                         const ListKind& kind, AddStep add, int count, int oldCount, const PresetRow* oldRows) {
-    const int listed = ReadIniInt(section, kind.countKey, kAbsentCount, bundle);
-    if (listed == kAbsentCount || listed <= 0) return TRUE;
+    const int listed = ReadIniInt(section, kind.countKey, kAbsentIniNumber, bundle);
+    if (listed == kAbsentIniNumber || listed <= 0) return TRUE;
     if (!IsFullPath(GetSettingsIniPath(context))) return FALSE;
     BOOL result = TRUE;
-    const unsigned last = std::min(static_cast<unsigned>(listed), kMostListed);
+    const unsigned last = static_cast<unsigned>(std::min(listed, kMostListedFiles));
     for (unsigned j = 1; j <= last; ++j) {
         ListedFile file{j, {}, {}};
         WCHAR key[32];

@@ -24,6 +24,10 @@ enum : uint32_t {
     kInstallKeep = 0x1000,     // leave an existing copy unchanged
 };
 
+// A number of an INI file read with this default is absent.
+constexpr int kAbsentIniNumber = 0xFFFF;
+// A bundle\'s file lists are outside input: at most this many listed files are looked at.
+constexpr int kMostListedFiles = 65534;
 // The longest list of presets.
 constexpr int kPresetInstallLimit = 16;
 

@@ -114,7 +114,7 @@ BOOL ExpandPackagePath(WCHAR* path, size_t capacity, PrinterContext* context) {
 WCHAR* ResolveDriverDirPath(WCHAR* buffer, int, PrinterContext* context) {
     if (!buffer || IsFullPath(buffer)) return buffer;
     WCHAR resolved[kPathChars] = {};
-    MakeDriverFolderPath(resolved, kPathChars, buffer, context ? context->printer : nullptr);
+    MakeDriverFolderPath(resolved, kPathChars, buffer, PrinterHandleOf(context));
     if (resolved[0] && IsFullPath(resolved)) WideCopyN(buffer, kPathChars, resolved);
     return buffer;
 }

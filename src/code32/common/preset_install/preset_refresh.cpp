@@ -35,8 +35,6 @@
 namespace tavl {
 namespace {
 
-constexpr int kAbsentCount = 0xFFFF;
-constexpr int kMostListed = 65534;
 constexpr uint16_t kDropNotice = 10017;
 constexpr uint32_t kRefreshInstallFlags = kInstallAdd | kInstallCheck | kInstallRefresh;
 constexpr uint32_t kLoadRefused = 0x1;
@@ -60,9 +58,9 @@ std::vector<PresetRow> ReadPresetRows(PrinterContext* context) {
 // expand.
 bool ReadListedDefaults(const WCHAR* bundle, const WCHAR* section, PrinterContext* context,
                         std::vector<std::u16string>& listed) {
-    const int count = ReadIniInt(section, u"NumDeficonfiles", kAbsentCount, bundle);
-    if (count == kAbsentCount) return false;
-    for (int j = 1; j <= std::min(count, kMostListed); ++j) {
+    const int count = ReadIniInt(section, u"NumDeficonfiles", kAbsentIniNumber, bundle);
+    if (count == kAbsentIniNumber) return false;
+    for (int j = 1; j <= std::min(count, kMostListedFiles); ++j) {
         WCHAR key[32];
         WCHAR path[kPathChars] = {};
         FormatWide(key, 32, u"Deficonfiles%u", static_cast<unsigned>(j));

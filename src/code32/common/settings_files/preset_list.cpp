@@ -44,7 +44,7 @@ struct PresetKeys {
 };
 
 // The name and comment keys of an entry key: the key followed by "Name" and "Comment".
-PresetKeys KeysOf(const WCHAR* key) {
+PresetKeys PresetKeysOf(const WCHAR* key) {
     PresetKeys keys{};
     WideCopyN(keys.path, kPresetKeyChars, key);
     FormatWide(keys.name, kPresetKeyChars, u"%sName", key);
@@ -108,7 +108,7 @@ BYTE* GetPresetCommentField(PrinterContext* context) {
 
 BOOL ApplyPreset(PrinterContext* context, const WCHAR* key) {
     if (KeepPresetItems(context, key, kPresetKeepRestore)) return TRUE;
-    const PresetKeys keys = KeysOf(key);
+    const PresetKeys keys = PresetKeysOf(key);
     WCHAR path[kListPathChars] = {};
     ReadListEntryPath(context, keys.path, path);
     if (path[0] == 0) ReadEntryPath(context, 0, path);
@@ -161,14 +161,14 @@ void ApplyPresetDefaults(PrinterContext* context, int n) {
         standIn.Replace(GetLanguageSection(context));
         LoadSettingsFile(context->printer, defaults, kPartPreset | kPartQuiet, context);
     }
-    ApplyPresetTexts(context, KeysOf(key));
+    ApplyPresetTexts(context, PresetKeysOf(key));
     CheckPresetStamp(context);
     KeepPresetItems(context, key, kPresetKeepKeep);
     NotifySettingsReplaced(context);
 }
 
 BOOL SavePreset(PrinterContext* context, const WCHAR* key) {
-    const PresetKeys keys = KeysOf(key);
+    const PresetKeys keys = PresetKeysOf(key);
     WCHAR path[kListPathChars] = {};
     ReadListEntryPath(context, keys.path, path);
     const BOOL saved = SaveSettingsFile(context->printer, path, kPartPreset, context);

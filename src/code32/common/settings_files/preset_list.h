@@ -12,6 +12,8 @@ struct PrinterContext;
 
 // Entries with keep buffers and applies by index: 0-15.
 constexpr int kPresetListLimit = 16;
+// The preset number (tdmPresetNo) when no preset is selected.
+constexpr LONG_PTR kNoPresetSelected = 255;
 constexpr size_t kPresetKeyChars = 32;
 
 enum class PresetKeyKind : int {

@@ -28,7 +28,7 @@ struct QualityKeys {
     WCHAR name[kPresetKeyChars];
 };
 
-QualityKeys KeysOf(const WCHAR* key) {
+QualityKeys QualityKeysOf(const WCHAR* key) {
     QualityKeys keys{};
     WideCopyN(keys.path, kPresetKeyChars, key);
     FormatWide(keys.name, kPresetKeyChars, u"%sName", key);
@@ -51,7 +51,7 @@ WCHAR* MakeQualityKey(WCHAR* buffer, int n) {
 int GetQualityCount(PrinterContext* context) { return ReadListCount(context, kKeyQualityCount); }
 
 BOOL ApplyQuality(PrinterContext* context, const WCHAR* key) {
-    const QualityKeys keys = KeysOf(key);
+    const QualityKeys keys = QualityKeysOf(key);
     WCHAR path[kListPathChars] = {};
     ReadListEntryPath(context, keys.path, path);
     const BOOL loaded = LoadSettingsFile(context->printer, path, kPartQuality, context);
@@ -66,7 +66,7 @@ bool ApplyQualityByIndex(PrinterContext* context, int index) {
 }
 
 BOOL ApplyQualityDefaults(PrinterContext* context, const WCHAR* key) {
-    const QualityKeys keys = KeysOf(key);
+    const QualityKeys keys = QualityKeysOf(key);
     WCHAR path[kListPathChars] = {};
     ReadListEntryPath(context, keys.path, path);
     WCHAR defaults[kPathChars] = {};
@@ -80,7 +80,7 @@ BOOL ApplyQualityDefaults(PrinterContext* context, const WCHAR* key) {
 }
 
 BOOL SaveQuality(PrinterContext* context, const WCHAR* key) {
-    const QualityKeys keys = KeysOf(key);
+    const QualityKeys keys = QualityKeysOf(key);
     WCHAR path[kListPathChars] = {};
     ReadListEntryPath(context, keys.path, path);
     const BOOL saved = SaveSettingsFile(context->printer, path, kPartQuality, context);

@@ -12,13 +12,13 @@
 #include "common/settings/setting_ids.h"
 #include "common/settings_files/section_output.h"
 #include "common/settings_files/settings_file_mask.h"
+#include "common/settings_store/setting_store_item.h"
 #include "platform/wide_string.h"
 
 namespace tavl {
 namespace {
 
 constexpr int32_t kAbsent = 0xFFFF;
-constexpr size_t kNumberChars = 16;
 // Versions from this one on know the conversion actions.
 constexpr uint32_t kFirstConvertibleVersion = 300;
 
@@ -30,10 +30,10 @@ struct HeaderValue {
 uint32_t ModelSettingsFileVersion(const PrinterContext* context) { return context->modelRecord->settingsFileVersion; }
 
 BOOL WriteHeaderValue(const WCHAR* path, SectionOutput* output, const WCHAR* section, const HeaderValue& header) {
-    WCHAR text[kNumberChars];
-    FormatWide(text, kNumberChars, u"%u", static_cast<unsigned>(header.value));
+    WCHAR text[kNumberTextChars];
+    FormatWide(text, kNumberTextChars, u"%u", static_cast<unsigned>(header.value));
     if (output == nullptr) return WriteIniString(section, header.key, text, path);
-    if (!output->ReserveLine(WideLength(header.key), kNumberChars)) return FALSE;
+    if (!output->ReserveLine(WideLength(header.key), kNumberTextChars)) return FALSE;
     const IniOutput* view = output->View();
     return AppendIniBufferKey(view->position, header.key, text, view->text, view->capacity);
 }

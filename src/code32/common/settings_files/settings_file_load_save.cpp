@@ -20,6 +20,7 @@
 #include "common/settings/paper_codes.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
+#include "common/settings_files/preset_list.h"
 #include "common/settings_files/printer_section_stand_in.h"
 #include "common/settings_files/quality_list.h"
 #include "common/settings_files/settings_file_mask.h"
@@ -39,8 +40,6 @@ namespace {
 constexpr uint16_t kFirstPrinterLevelSetting = 10001;
 constexpr uint16_t kLastPrinterLevelSetting = 10385;
 
-constexpr LONG_PTR kNoPresetSelected = 255;
-
 // OS kinds of the device-mode state flags.
 enum : LONG_PTR {
     kOsWindows95 = 0,
@@ -57,17 +56,6 @@ constexpr uint32_t kSettingsFileMergeFlags = 0x10000008;
 constexpr size_t kVersionChars = 16;
 
 // The mutex for the length of one worker.
-class SettingsLock {
-public:
-    explicit SettingsLock(const PrinterContext* context) : context_(context) { LockSettings(context); }
-    ~SettingsLock() { UnlockSettings(context_); }
-    SettingsLock(const SettingsLock&) = delete;
-    SettingsLock& operator=(const SettingsLock&) = delete;
-
-private:
-    const PrinterContext* context_;
-};
-
 // Whether the file has a section named after the driver (it was saved as whole settings).
 bool HasDriverSection(PrinterContext* context, const WCHAR* path) {
     WCHAR version[kVersionChars] = {};

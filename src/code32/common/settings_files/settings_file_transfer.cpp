@@ -16,6 +16,7 @@
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings_files/borrowed_item_names.h"
+#include "common/settings_files/preset_list.h"
 #include "common/settings_files/printer_level_transfer.h"
 #include "common/settings_files/section_output.h"
 #include "common/settings_files/settings_file_filters.h"
@@ -37,9 +38,6 @@ constexpr uint16_t kFirstFreeSizeSetting = 831;
 constexpr uint16_t kFirstSourceFreeSizeSetting = 836;
 constexpr int kFreeSizeSettingCount = 5;
 constexpr uint16_t kAuthenticationSettings[] = {10354, 10355};
-constexpr LONG_PTR kNoPresetSelected = 255;
-// Numbers take at most this many characters in their text form.
-constexpr size_t kNumberChars = 16;
 
 struct IniBufferDeleter {
     void operator()(IniBuffer* buffer) const { FreeIniBuffer(buffer); }
@@ -89,7 +87,7 @@ void ForEachWalkRow(PrinterContext* context, uint32_t mask, Visit visit) {
 size_t ValueTextChars(const SettingItem* item) {
     const uint8_t type = GetTypeWordValueType(item->typeWord);
     return type >= kValueAnsiTextOld && type <= kValueWideText ? GetTypeWordSize(item->typeWord) + size_t{1}
-                                                                 : kNumberChars;
+                                                                 : kNumberTextChars;
 }
 
 BOOL ReadWalkItem(PrinterContext* context, SettingItem* item, const WCHAR* path, const char* sectionText,

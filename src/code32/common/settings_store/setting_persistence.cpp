@@ -34,17 +34,6 @@ constexpr uint32_t kNoIniLoadAccess = kAccessRendererRequest | kAccessDeviceCapa
                                       kAccessDocumentPropertiesNoUi;
 
 // The mutex held for the length of one walk.
-class SettingsLock {
-public:
-    explicit SettingsLock(PrinterContext* context) : context_(context) { LockSettings(context_); }
-    ~SettingsLock() { UnlockSettings(context_); }
-    SettingsLock(const SettingsLock&) = delete;
-    SettingsLock& operator=(const SettingsLock&) = delete;
-
-private:
-    PrinterContext* context_;
-};
-
 bool MayLoadFromIni(const PrinterContext* context) {
     const ContextWorkArea* work = context->workArea;
     return work && work->contextKind != kContextKindInstall && (work->accessWord & kNoIniLoadAccess) == 0;

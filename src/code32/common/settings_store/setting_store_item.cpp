@@ -22,8 +22,6 @@ namespace {
 
 // Reads of printer-data values up to this size use a buffer on the stack.
 constexpr size_t kPrinterDataScratchBytes = 1044;
-// Numbers are read from an INI file into a buffer of this many characters.
-constexpr size_t kNumberTextChars = 16;
 
 // The job, stored and save-print passwords, the authentication password and the network key.
 constexpr uint16_t kSecretSettings[] = {207, 208, 610, 1028, 1029};

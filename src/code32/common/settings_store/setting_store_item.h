@@ -16,6 +16,10 @@ namespace tavl {
 struct PrinterContext;
 struct SettingItem;
 
+// The text form of a number, as read from and written to INI files, takes at most this many
+// characters.
+constexpr size_t kNumberTextChars = 16;
+
 // An INI section being built in memory: text of capacity bytes and the write position in it.
 struct IniOutput {
     char* text;

@@ -23,13 +23,6 @@ constexpr const WCHAR* kDriversKeyBase =
 constexpr DWORD kValueBlockBytes = 520;
 constexpr DWORD kDefaultMaxLogFileSize = 64;
 
-struct RegistryKeyTraits {
-    using Handle = HKEY;
-    static HKEY Invalid() { return nullptr; }
-    static void Release(HKEY key) { RegCloseKey(key); }
-};
-using RegistryKey = OwnedHandle<RegistryKeyTraits>;
-
 // RegQueryValueExW of an HKLM key's value; *size is the buffer's size in bytes on entry.
 LSTATUS QueryMachineValue(const WCHAR* keyName, const WCHAR* valueName, void* buffer, DWORD* size) {
     RegistryKey key;

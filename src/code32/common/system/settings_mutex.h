@@ -25,4 +25,17 @@ void UnlockSettings(const PrinterContext* context);
 // The number of locks the calling thread holds.
 int GetSettingsLockDepth();
 
+// Holds the settings mutex for a scope: LockSettings(context) on construction, UnlockSettings on
+// destruction.
+class SettingsLock {
+public:
+    explicit SettingsLock(const PrinterContext* context = nullptr) : context_(context) { LockSettings(context_); }
+    ~SettingsLock() { UnlockSettings(context_); }
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+private:
+    const PrinterContext* context_;
+};
+
 }  // namespace tavl

@@ -43,8 +43,6 @@ MemoryBlock<PRINTER_INFO_2W> ReadPrinterInfo2(HANDLE printer) {
     return MemoryBlock<PRINTER_INFO_2W>(reinterpret_cast<PRINTER_INFO_2W*>(GetPrinterInfo(printer, 2)));
 }
 
-HANDLE PrinterOf(const PrinterContext* context) { return context ? context->printer : nullptr; }
-
 }  // namespace
 
 BYTE* GetPrinterInfo(HANDLE printer, DWORD level) { return QueryInfoBlock(QueryPrinter, printer, level); }
@@ -54,7 +52,7 @@ BYTE* GetPrinterDriverInfo(HANDLE printer, DWORD level) {
 }
 
 bool HasPrinterAttribute(DWORD bits, const PrinterContext* context) {
-    const MemoryBlock<PRINTER_INFO_2W> info = ReadPrinterInfo2(PrinterOf(context));
+    const MemoryBlock<PRINTER_INFO_2W> info = ReadPrinterInfo2(PrinterHandleOf(context));
     return info && (info->Attributes & bits) != 0;
 }
 
@@ -62,7 +60,7 @@ bool IsBidiEnabled(const PrinterContext* context) {
     return HasPrinterAttribute(PRINTER_ATTRIBUTE_ENABLE_BIDI, context);
 }
 
-bool IsRemotePrinter(const PrinterContext* context) { return IsRemotePrinterHandle(PrinterOf(context)); }
+bool IsRemotePrinter(const PrinterContext* context) { return IsRemotePrinterHandle(PrinterHandleOf(context)); }
 
 bool IsRemotePrinterHandle(HANDLE printer) {
     const MemoryBlock<PRINTER_INFO_2W> info = ReadPrinterInfo2(printer);

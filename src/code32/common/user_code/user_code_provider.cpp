@@ -28,14 +28,6 @@ constexpr WCHAR kProvidersKey[] = u"Software\\ZORVI\\zorucode\\Providers";
 constexpr WCHAR kProviderValue[] = u"ProviderDLL";
 constexpr DWORD kProviderPathBytes = 1025;
 
-// A closed registry key when the holder ends.
-struct RegistryKey {
-    HKEY key = nullptr;
-    ~RegistryKey() {
-        if (key) RegCloseKey(key);
-    }
-};
-
 // The path lies below folder (a full path ending without a backslash or with one) and has no "."
 // or ".." component and no further drive or stream colon after the folder.
 bool LiesInsideFolder(const WCHAR* path, const WCHAR* folder) {
@@ -73,11 +65,11 @@ bool IsTrustedProviderPath(PrinterContext* context, const WCHAR* path) {
 // or value is missing, not REG_SZ, or too long.
 bool ReadProviderPath(WCHAR* path) {
     RegistryKey providers;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProvidersKey, 0, KEY_READ, &providers.key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProvidersKey, 0, KEY_READ, providers.Receive()) != ERROR_SUCCESS) return false;
     DWORD type = 0;
     DWORD bytes = kProviderPathBytes - sizeof(WCHAR);
     std::memset(path, 0, kProviderPathBytes);
-    if (RegQueryValueExW(providers.key, kProviderValue, nullptr, &type, reinterpret_cast<BYTE*>(path), &bytes) !=
+    if (RegQueryValueExW(providers.Get(), kProviderValue, nullptr, &type, reinterpret_cast<BYTE*>(path), &bytes) !=
         ERROR_SUCCESS) {
         return false;
     }

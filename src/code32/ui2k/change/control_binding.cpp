@@ -18,6 +18,7 @@
 #include "ui2k/change/page_change.h"
 #include "ui2k/change/page_setting_ids.h"
 #include "ui2k/change/setting_changes.h"
+#include "ui2k/controls/control_kinds.h"
 
 namespace tavl {
 namespace {
@@ -29,7 +30,6 @@ constexpr size_t kChapterEntryBytes = 6;
 constexpr LONG_PTR kChapterEntryLimit = 0x10000;
 constexpr uint16_t kHandCursorId = 8000;
 constexpr uint16_t kPressedHandCursorId = 8001;
-constexpr uint16_t kSpinBarKind = 23;
 constexpr int kFirstWatermarkKind = 1;
 constexpr int kLastWatermarkKind = 3;
 constexpr LONG_PTR kFirstUserQuality = 32;
@@ -38,11 +38,6 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 std::span<PageRecord> PageRows(PrinterContext* context) {
     if (!context->pages || !context->pages->rows || context->pages->count <= 0) return {};
     return {context->pages->rows, static_cast<size_t>(context->pages->count)};
-}
-
-std::span<ControlRecord> ControlsOf(PageRecord& page) {
-    if (!page.controls) return {};
-    return {page.controls, page.controlCount};
 }
 
 bool AnyControlBound(PageRecord& page) {
@@ -57,7 +52,7 @@ void BindPageControls(PrinterContext* context, PageRecord& page) {
     }
     // A spin bar takes the item of the companion control it steps.
     for (ControlRecord& control : ControlsOf(page)) {
-        if (control.kind != kSpinBarKind) continue;
+        if (control.kind != kKindSpinBar) continue;
         for (const ControlRecord& buddy : ControlsOf(page)) {
             if (&buddy != &control && buddy.controlId == control.linkedControl) {
                 control.itemNode = buddy.itemNode;

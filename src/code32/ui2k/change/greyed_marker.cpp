@@ -17,11 +17,6 @@ constexpr int kMarkerSize = 20;
 // Child, visible, border, tab stop, bitmap.
 constexpr DWORD kMarkerStyle = 0x5081000E;
 
-std::span<const ControlRecord> ControlsOf(const PageRecord& page) {
-    if (!page.controls) return {};
-    return {page.controls, page.controlCount};
-}
-
 // The control record a child window of the page carries; null when none of the page's.
 const ControlRecord* CarriedControl(const PageRecord& page, HWND child) {
     const auto data = GetWindowLongPtrW(child, GWLP_USERDATA);

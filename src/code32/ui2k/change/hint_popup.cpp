@@ -15,13 +15,11 @@
 #include "ui2k/change/change_needs.h"
 #include "ui2k/change/hint_placement.h"
 #include "ui2k/change/page_change.h"
+#include "ui2k/controls/control_kinds.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kComboKind = 43;
-constexpr uint16_t kPictureComboKind = 48;
-constexpr uint16_t kPresetIconListKind = 50;
 constexpr int kPresetCommentPart = 2;
 constexpr UINT kHintDelayMs = 1000;
 constexpr size_t kHintChars = 1025;
@@ -33,7 +31,7 @@ constexpr COLORREF kHintInk = 0;
 constexpr LPARAM kNoItemData = -1;
 
 bool IsComboKind(const ControlRecord* control) {
-    return control && (control->kind == kComboKind || control->kind == kPictureComboKind);
+    return control && (control->kind == kKindComboBox || control->kind == kKindPictureCombo);
 }
 
 HWND ControlWindow(const ControlRecord& control, HWND pageWindow) {
@@ -101,7 +99,7 @@ bool ReadHintText(PrinterContext* context, ControlRecord& control, HWND window, 
         LoadDriverString(context, control.hintId, text, kHintChars, ExpandValue::Yes);
         return true;
     }
-    if (control.kind == kPresetIconListKind) {
+    if (control.kind == kKindPresetList) {
         ReadPresetEntryHint(context, control, window, pageWindow, anchor, text);
         return text[0] != 0;
     }

@@ -5,6 +5,7 @@
 
 #include "common/context/printer_context.h"
 #include "common/model_tables/page_lookup.h"
+#include "common/model_tables/page_table.h"
 #include "common/settings/change_flags.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
@@ -17,6 +18,7 @@
 #include "ui2k/change/page_change.h"
 #include "ui2k/change/page_setting_ids.h"
 #include "ui2k/change/setting_changes.h"
+#include "ui2k/controls/control_kinds.h"
 
 namespace tavl {
 namespace {
@@ -31,9 +33,6 @@ constexpr uint16_t kOkButton = 2;
 constexpr uint16_t kNeverDisabledControl = 2123;
 constexpr uint16_t kAlwaysRefreshedControl = 2095;
 
-constexpr uint16_t kSpinBarKind = 23;
-constexpr uint16_t kPictureListKind = 47;
-constexpr uint16_t kPresetIconListKind = 50;
 constexpr uint16_t kFirstListKind = 42;
 constexpr uint16_t kLastListKind = 49;
 
@@ -49,11 +48,6 @@ constexpr uint16_t kCopyProtectSettings[] = {512, 513, 514, 515, 516, 517, 518, 
                                              522, 523, 524, 525, 526, 527, 528, 529};
 // On the custom-size pages, the size settings count as linked to every control.
 constexpr uint16_t kCustomSizeSettings[] = {834, 835, 342, 343, 346, 347, 1082, 1083, 1078, 1079, 1080, 1081};
-
-std::span<ControlRecord> ControlsOf(PageRecord& page) {
-    if (!page.controls) return {};
-    return {page.controls, page.controlCount};
-}
 
 bool Contains(std::span<const uint16_t> ids, uint16_t id) { return std::ranges::find(ids, id) != ids.end(); }
 
@@ -132,9 +126,9 @@ bool MarkersDropped(PrinterContext* context) {
 void ApplyEnabledState(ControlRecord& control, bool greyed) {
     if ((IsWindowEnabled(control.window) != FALSE) != greyed) return;
     if (control.controlId != kNeverDisabledControl) EnableWindow(control.window, greyed ? FALSE : TRUE);
-    if (control.kind == kSpinBarKind)
+    if (control.kind == kKindSpinBar)
         EnableScrollBar(control.window, SB_CTL, greyed ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
-    if (control.kind == kPictureListKind || control.kind == kPresetIconListKind)
+    if (control.kind == kKindPictureList || control.kind == kKindPresetList)
         InvalidateRect(control.window, nullptr, TRUE);
 }
 
@@ -142,7 +136,7 @@ void LayoutControl(PrinterContext* context, PageRecord& page, ControlRecord& con
     if (!control.window) control.window = GetDlgItem(page.window, control.controlId);
     if (!control.window) return;
     const bool hiddenBefore = (control.state & kControlDisabledBits) != 0;
-    if (control.kind == kPresetIconListKind && !hiddenBefore && (full || repaint))
+    if (control.kind == kKindPresetList && !hiddenBefore && (full || repaint))
         InvalidateRect(control.window, nullptr, FALSE);
     if (!NeedsLayout(context, page, control, full)) return;
 
@@ -159,7 +153,7 @@ void LayoutControl(PrinterContext* context, PageRecord& page, ControlRecord& con
     }
     if ((IsWindowVisible(control.window) != FALSE) == hidden) ShowWindow(control.window, hidden ? SW_HIDE : SW_SHOW);
     const bool refresh = !hidden || (control.flags & kRefreshWhenHidden);
-    if (refresh && !(control.kind == kSpinBarKind && greyed)) RefreshControl(context, &page, &control);
+    if (refresh && !(control.kind == kKindSpinBar && greyed)) RefreshControl(context, &page, &control);
 }
 
 // When the focus window was greyed, the next enabled window in z-order takes it (wrapping once).

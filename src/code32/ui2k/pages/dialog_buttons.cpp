@@ -24,7 +24,6 @@ namespace {
 
 constexpr uint16_t kOptionPage = 1005;
 constexpr int kPresetListControl = 2171;
-constexpr int kPresetNameControl = 2177;
 constexpr int kStampPictureControl = 2439;
 constexpr int kOverlayFileControl = 2456;
 constexpr uint16_t kMessageFileUnusable = 10043;

@@ -24,7 +24,6 @@ namespace {
 constexpr LONG_PTR kNoPreset = 118;  // tdmPresetNo: 118 none, 119 + n preset n
 constexpr LONG_PTR kFirstPreset = 119;
 constexpr int kPresetSlots = 16;
-constexpr int kPresetNameControl = 2177;
 constexpr uint16_t kSavePresetPage = 1013;
 constexpr uint32_t kSubDialogKind = 4;
 

@@ -7,6 +7,9 @@
 
 namespace tavl::ui {
 
+// The preset dialog's edit control of the preset name.
+constexpr int kPresetNameControl = 2177;
+
 struct PageCall {
     HWND window;
     PrinterContext* context;  // never null, and has a work area

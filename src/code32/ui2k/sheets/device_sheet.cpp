@@ -19,7 +19,7 @@ namespace {
 constexpr uint32_t kMergeDeviceSheet = 0x400000A;
 constexpr uint32_t kDeviceItems = 8192;
 
-DEVICEPROPERTYHEADER* HeaderOf(const PROPSHEETUI_INFO* info) {
+DEVICEPROPERTYHEADER* DeviceHeaderOf(const PROPSHEETUI_INFO* info) {
     return reinterpret_cast<DEVICEPROPERTYHEADER*>(info->lParamInit);
 }
 
@@ -87,8 +87,8 @@ LONG DestroyDeviceSheet(PROPSHEETUI_INFO* info, PrinterContext* context) {
 }  // namespace
 
 LONG RunDevicePropertySheets(PROPSHEETUI_INFO* info, LPARAM lParam) {
-    if (!info || !HeaderOf(info)) return -1;
-    DEVICEPROPERTYHEADER* header = HeaderOf(info);
+    if (!info || !DeviceHeaderOf(info)) return -1;
+    DEVICEPROPERTYHEADER* header = DeviceHeaderOf(info);
     if (info->Reason != PROPSHEETUI_REASON_DESTROY && CheckInstallState(header->hPrinter) != 1) return -1;
     if (info->Reason == PROPSHEETUI_REASON_INIT && !OpenDeviceSheet(info, header)) return -1;
     PrinterContext* context = SheetContextOf(info);

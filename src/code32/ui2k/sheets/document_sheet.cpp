@@ -33,7 +33,7 @@ constexpr uint32_t kDocumentItems = 14494;
 constexpr int kEmptyUserNameCode = 9;
 constexpr int kEmptyPasswordCode = 10;
 
-DOCUMENTPROPERTYHEADER* HeaderOf(const PROPSHEETUI_INFO* info) {
+DOCUMENTPROPERTYHEADER* DocumentHeaderOf(const PROPSHEETUI_INFO* info) {
     return reinterpret_cast<DOCUMENTPROPERTYHEADER*>(info->lParamInit);
 }
 
@@ -169,7 +169,7 @@ LONG RunDocumentPropertySheets(PROPSHEETUI_INFO* info, LPARAM lParam) {
         if (header->fMode && header->pdmOut && CheckInstallState(header->hPrinter) != 1) return -1;
         return tavl::ApplyDocumentPropertiesSilently(header);
     }
-    DOCUMENTPROPERTYHEADER* header = HeaderOf(info);
+    DOCUMENTPROPERTYHEADER* header = DocumentHeaderOf(info);
     if (!header || CheckInstallState(header->hPrinter) != 1) return -1;
     if (info->Reason == PROPSHEETUI_REASON_INIT) return InitDocumentSheet(info, header);
     PrinterContext* context = SheetContextOf(info);
