@@ -64,7 +64,8 @@ int WriteDriverDefault(const WCHAR* printerName, DEVMODEW* output) {
     if (!installed) return 0;
     installing.End();
     const bool clientSide = std::u16string_view(printerName).find(u"\\Client") != std::u16string_view::npos;
-    return WriteInstallRecord(printer.Get(), kInstallTypeFull, clientSide ? kRecordMachine : kRecordFirstInstall) ? 1 : 0;
+    const int scope = clientSide ? kRecordMachine : kRecordFirstInstall;
+    return WriteInstallRecord(printer.Get(), kInstallTypeFull, scope) ? 1 : 0;
 }
 
 // wdmCustomFunc1 back to its compiled default, saved with the printer-level settings.
@@ -83,7 +84,8 @@ void RunPrintNotificationIfModelAsks(PrinterContext* context, uint32_t mode) {
 int InstallForConversion(HANDLE printer, const WCHAR* printerName, PrinterContext* context, int version,
                          DEVMODEW* input, DEVMODEW* output) {
     if (HasPendingInstallSettings(printerName) || HasPendingModelInstallSettings(printerName, printer)) {
-        return InstallPrinterSettings(printer, reinterpret_cast<BYTE*>(output), kInstallPendingSection) ? kInstallTypePendingSection : 0;
+        const bool installed = InstallPrinterSettings(printer, reinterpret_cast<BYTE*>(output), kInstallPendingSection);
+        return installed ? kInstallTypePendingSection : 0;
     }
     if (version == 1) {
         UpdateModelDatabase(context);

@@ -41,7 +41,8 @@ void QueryPrintNotification(PrinterContext* context, uint32_t mode) {
     WCHAR path[kPathChars + 1] = {};
     MakeSystemFolderPath(path, kPathChars, kLibraryName);
     const LibraryHandle library(path[0] ? LoadLibraryW(path) : nullptr);
-    const auto capability = library ? GetLibraryEntry<NotificationCapabilityEntry>(library.Get(), kCapabilityEntry) : nullptr;
+    const auto capability =
+        library ? GetLibraryEntry<NotificationCapabilityEntry>(library.Get(), kCapabilityEntry) : nullptr;
     const auto value = library ? GetLibraryEntry<NotificationValueEntry>(library.Get(), kValueEntry) : nullptr;
     if (!capability || !value) {
         SetSupport(context, 0);

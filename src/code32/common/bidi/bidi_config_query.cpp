@@ -99,7 +99,9 @@ int RunCodedValuesQuery(PrinterContext* context, const BidiChannel& channel, DWO
                         const DeviceCodeMap* map) {
     BidiList codes;
     BidiList values;
-    if (FetchFailed(FetchList(channel, codesCode, &codes)) || FetchFailed(FetchList(channel, valuesCode, &values))) return 0;
+    if (FetchFailed(FetchList(channel, codesCode, &codes)) || FetchFailed(FetchList(channel, valuesCode, &values))) {
+        return 0;
+    }
     for (size_t i = 0; i < codes.count; ++i) {
         if (const uint16_t id = FindDeviceCode(codes.entries[i], map)) {
             SetItemValue(context, id, static_cast<int32_t>(values.Entry(i)));

@@ -23,7 +23,9 @@ enum class FetchResult {
     NoMemory,
 };
 // A fetch that ends the query: the reply was malformed or memory ran out.
-inline bool FetchFailed(FetchResult result) { return result == FetchResult::Malformed || result == FetchResult::NoMemory; }
+inline bool FetchFailed(FetchResult result) {
+    return result == FetchResult::Malformed || result == FetchResult::NoMemory;
+}
 
 // A list of 32-bit entries; Entry gives 0 past its end, for lists read in step with another.
 struct BidiList {

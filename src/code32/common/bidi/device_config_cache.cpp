@@ -65,7 +65,9 @@ BOOL IsPrinterDataWritable(PrinterContext* context) {
                : FALSE;
 }
 
-int HasBidiCache(PrinterContext* context) { return ReadBidiCacheInt(context, kKeyBidiFlag, kBidiCacheAbsent) != kBidiCacheAbsent ? 1 : 0; }
+int HasBidiCache(PrinterContext* context) {
+    return ReadBidiCacheInt(context, kKeyBidiFlag, kBidiCacheAbsent) != kBidiCacheAbsent ? 1 : 0;
+}
 
 BOOL IsBidiCacheValid(PrinterContext* context) { return ReadBidiCacheInt(context, kKeyBidiFlag, 0) != 0 ? TRUE : FALSE; }
 

@@ -45,7 +45,8 @@ struct OverrideNotification {
 
 // The cache holds the flag for this printer (not remote, key present).
 bool CacheHoldsExFlag(PrinterContext* context) {
-    return GetRemotePrinterFlag(context) != 1 && ReadBidiCacheInt(context, kKeyBidiExFlag, kBidiCacheAbsent) != kBidiCacheAbsent;
+    return GetRemotePrinterFlag(context) != 1 &&
+           ReadBidiCacheInt(context, kKeyBidiExFlag, kBidiCacheAbsent) != kBidiCacheAbsent;
 }
 
 // The "BidiExFlag" that applies is set: the cache key when it holds one, else printer data bit 0.

@@ -96,7 +96,8 @@ bool FinBF704(PrinterContext* c) {
 }
 bool FinBF705(PrinterContext* c) {
     const LONG_PTR p = OutputPaper(c);
-    return Installed(c, FinisherGroup::FinBF) && IsOneOf(p, {1, DMPAPER_LEGAL, DMPAPER_A4}) && DefaultSourceHolds(c, p, 0);
+    return Installed(c, FinisherGroup::FinBF) && IsOneOf(p, {1, DMPAPER_LEGAL, DMPAPER_A4}) &&
+           DefaultSourceHolds(c, p, 0);
 }
 bool FinBF706(PrinterContext* c) {
     const LONG_PTR p = OutputPaper(c);

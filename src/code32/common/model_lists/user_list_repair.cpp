@@ -59,7 +59,9 @@ void RebuildFreeSizes(PrinterContext* context, const WCHAR* ini) {
     const int count = ReadEntryCount(context, ini, kFreeSizeCountKey);
     const int model = GetModelFreeSizeCount(context);
     bool rebuild = count == 0 || (model != 0 && model != count);
-    for (int i = 0; !rebuild && i < std::min(count, kMostListEntries); ++i) rebuild = FreeSizeEntryLacksValue(context, ini, i);
+    for (int i = 0; !rebuild && i < std::min(count, kMostListEntries); ++i) {
+        rebuild = FreeSizeEntryLacksValue(context, ini, i);
+    }
     if (!rebuild) return;
     PushDevMode(context);
     SetFreeSizeCount(context, model);
@@ -74,7 +76,9 @@ void RebuildStamps(PrinterContext* context, const WCHAR* ini) {
     const int count = GetStampCount(context);
     const int model = GetModelStampCount(context);
     bool rebuild = count <= 0;
-    for (int i = 0; !rebuild && i < std::min(count, kMostListEntries); ++i) rebuild = StampEntryLacksValue(context, ini, i);
+    for (int i = 0; !rebuild && i < std::min(count, kMostListEntries); ++i) {
+        rebuild = StampEntryLacksValue(context, ini, i);
+    }
     if (!rebuild) return;
     PushDevMode(context);
     int entries = std::max(count, 0);

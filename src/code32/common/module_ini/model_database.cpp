@@ -47,7 +47,8 @@ void WriteEntry(const WCHAR* model, const ModelDatabaseEntry& entry, const WCHAR
 
 // The entry's sources; the resource DLL is the model record's database DLL name.
 void ReadExpectedEntry(PrinterContext* context, const WCHAR* model, ModelDatabaseEntry& entry) {
-    ReadInstallDllValues(GetInstallIniPath(context), model, entry.loadDll, kIniValueChars, entry.version, kIniValueChars);
+    ReadInstallDllValues(GetInstallIniPath(context), model, entry.loadDll, kIniValueChars, entry.version,
+                         kIniValueChars);
     WideCopyN(entry.resDll, kIniValueChars, ModelDatabaseDllName(context));
 }
 
@@ -97,7 +98,8 @@ BOOL WriteAllModelDatabaseEntries(PrinterContext* context) {
         if (!model) return i == 1 ? FALSE : TRUE;
         if (!canWrite) continue;
         ModelDatabaseEntry entry{};
-        ReadInstallDllValues(GetInstallIniPath(context), model, entry.loadDll, kIniValueChars, entry.version, kIniValueChars);
+        ReadInstallDllValues(GetInstallIniPath(context), model, entry.loadDll, kIniValueChars, entry.version,
+                             kIniValueChars);
         ReadIniString(model, u"ResDll", u"", entry.resDll, kIniValueChars, GetModelIniPath(context));
         WriteEntry(model, entry, database);
     }

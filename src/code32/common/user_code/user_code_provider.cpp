@@ -65,7 +65,9 @@ bool IsTrustedProviderPath(PrinterContext* context, const WCHAR* path) {
 // or value is missing, not REG_SZ, or too long.
 bool ReadProviderPath(WCHAR* path) {
     RegistryKey providers;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProvidersKey, 0, KEY_READ, providers.Receive()) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProvidersKey, 0, KEY_READ, providers.Receive()) != ERROR_SUCCESS) {
+        return false;
+    }
     DWORD type = 0;
     DWORD bytes = kProviderPathBytes - sizeof(WCHAR);
     std::memset(path, 0, kProviderPathBytes);
