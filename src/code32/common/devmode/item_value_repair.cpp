@@ -11,6 +11,7 @@
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
+#include "common/settings_files/preset_list.h"
 
 namespace tavl {
 namespace {
@@ -22,7 +23,6 @@ constexpr uint32_t kFirstCompiledPreset = 119;
 constexpr uint32_t kLastCompiledPreset = 134;
 constexpr uint32_t kCompiledNoPreset = 118;
 constexpr uint32_t kNoPreset = 255;
-constexpr uint32_t kLastPresetNumber = 127;
 constexpr uint16_t kKindTypeUnknown = 0x2000;
 constexpr uint16_t kListKindBits = 0x3;  // PickOne, PickMany, PickPage and PickSlot
 

@@ -12,12 +12,12 @@
 #include "common/settings/paper_codes.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
+#include "common/settings_files/preset_list.h"
 
 namespace tavl {
 namespace {
 
 constexpr uint32_t kPresetNone = 255;
-constexpr uint32_t kLastPresetNumber = 127;
 // Margins reach at most 50.0 mm (in 0.1 mm display units).
 constexpr uint32_t kMetricDisplayUnits = 1;
 constexpr int32_t kMaximumMargin = 500;

@@ -33,16 +33,6 @@ constexpr size_t kValueChars = 520;
 constexpr size_t kKeyChars = 40;
 constexpr WCHAR kListMacro[] = u"%sysdir%";
 
-// The printer-level settings a bundle carries.
-struct IdRange {
-    uint16_t first;
-    uint16_t last;
-};
-constexpr IdRange kBundleRanges[] = {
-    {10001, 10385},
-    {1287, 1327},
-};
-
 // One list of the package: presets ("tsd", stamp S) or qualities ("tsq", stamp S+1).
 struct PackageList {
     const WCHAR* countKey;  // in the bundle's language section
@@ -134,7 +124,7 @@ bool WriteBundle(Package& package, const WCHAR* chosenPath, const WCHAR* bundle)
         !WriteSettingsFileHeader(bundle, nullptr, context, package.language.c_str(), false)) {
         return false;
     }
-    for (const IdRange& range : kBundleRanges) {
+    for (const SettingIdRange& range : kPrinterLevelRanges) {
         TransferItemRange(bundle, kPartWrite | kPartBundle, context, package.language.c_str(), range.first, range.last);
     }
     const int freeSizes = GetFreeSizeCount();

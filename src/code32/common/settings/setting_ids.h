@@ -5,6 +5,12 @@
 
 namespace tavl {
 
+// The setting ids first-last, both included.
+struct SettingIdRange {
+    uint16_t first;
+    uint16_t last;
+};
+
 constexpr uint16_t kSettingDmFields = 6;                      // dmFields
 constexpr uint16_t kSettingOrientation = 7;                   // dmOrientation
 constexpr uint16_t kSettingPaperSize = 8;                     // dmPaperSize

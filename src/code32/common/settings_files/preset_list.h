@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/win_types.h"
 
@@ -12,9 +13,10 @@ struct PrinterContext;
 
 // Entries with keep buffers and applies by index: 0-15.
 constexpr int kPresetListLimit = 16;
-// The preset number (tdmPresetNo) when no preset is selected.
-constexpr LONG_PTR kNoPresetSelected = 255;
 constexpr size_t kPresetKeyChars = 32;
+// The preset number (tdmPresetNo) when no preset is selected, and the highest a preset can have.
+constexpr LONG_PTR kNoPresetSelected = 255;
+constexpr uint32_t kLastPresetNumber = 127;
 
 enum class PresetKeyKind : int {
     Path = 0,     // "PresetList%d"

@@ -30,15 +30,7 @@
 namespace tavl {
 namespace {
 
-struct IdRange {
-    uint16_t first;
-    uint16_t last;
-};
-constexpr IdRange kPrinterSectionRanges[] = {
-    {10001, 10385},
-    {1287, 1327},
-};
-constexpr IdRange kUserCodeSettings = {10001, 10003};
+constexpr SettingIdRange kUserCodeSettings = {10001, 10003};
 constexpr uint16_t kFirstFontListSetting = 10004;
 constexpr uint16_t kLastFontListSetting = 10009;
 constexpr size_t kFontListSettingCount = kLastFontListSetting - kFirstFontListSetting + 1;
@@ -79,7 +71,7 @@ private:
 };
 
 void TransferRanges(const WCHAR* path, uint32_t mask, PrinterContext* context, const WCHAR* section) {
-    for (const IdRange& range : kPrinterSectionRanges) {
+    for (const SettingIdRange& range : kPrinterLevelRanges) {
         TransferItemRange(path, mask, context, section, range.first, range.last);
     }
 }

@@ -4,11 +4,18 @@
 
 #include <cstdint>
 
+#include "common/settings/setting_ids.h"
 #include "platform/win_types.h"
 
 namespace tavl {
 
 struct PrinterContext;
+
+// The printer-level settings: the ids under the printer\'s section, and those a bundle carries.
+constexpr SettingIdRange kPrinterLevelRanges[] = {
+    {10001, 10385},
+    {1287, 1327},
+};
 
 // Transfers every setting first-last (with kPartBundle not 10001-10003) under its field name and
 // section through the profile calls: read with kPartRead, else written. The font-list settings

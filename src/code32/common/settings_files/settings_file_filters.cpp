@@ -4,6 +4,7 @@
 
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_steps.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings_files/settings_file_mask.h"
 #include "common/settings_store/setting_filters.h"
@@ -12,23 +13,18 @@
 namespace tavl {
 namespace {
 
-struct IdRange {
-    uint16_t first;
-    uint16_t last;
-};
-
-constexpr IdRange kHeaderSettings = {1, 5};
-constexpr IdRange kNonPlainLoadRanges[] = {
+constexpr SettingIdRange kHeaderSettings = {1, 5};
+constexpr SettingIdRange kNonPlainLoadRanges[] = {
     {1, 5},
     {613, 830},
     {1084, 1327},
     {10001, 10385},
 };
-constexpr IdRange kCredentialSettings = {1028, 1031};
-constexpr IdRange kNotificationSupportSettings = {562, 563};
-constexpr IdRange kNotificationSettings = {530, 531};
+constexpr SettingIdRange kCredentialSettings = {1028, 1031};
+constexpr SettingIdRange kNotificationSupportSettings = {562, 563};
+constexpr SettingIdRange kNotificationSettings = {530, 531};
 
-constexpr bool InRange(uint16_t id, IdRange range) { return id >= range.first && id <= range.last; }
+constexpr bool InRange(uint16_t id, SettingIdRange range) { return id >= range.first && id <= range.last; }
 
 bool IsRealItem(const SettingItem* item) { return item != nullptr && item->settingId != 0; }
 
@@ -44,7 +40,7 @@ bool IsBundleItem(const SettingItem* item) {
 
 bool IsPlainLoadItem(const SettingItem* item) {
     if (!IsRealItem(item)) return false;
-    for (const IdRange& range : kNonPlainLoadRanges) {
+    for (const SettingIdRange& range : kNonPlainLoadRanges) {
         if (InRange(item->settingId, range)) return false;
     }
     return true;
