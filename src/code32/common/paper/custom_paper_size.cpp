@@ -10,6 +10,7 @@
 #include "common/settings/display_units.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
+#include "platform/devmode.h"
 
 namespace tavl {
 namespace {
