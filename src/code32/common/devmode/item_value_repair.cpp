@@ -22,7 +22,6 @@ using namespace image;
 constexpr uint32_t kFirstCompiledPreset = 119;
 constexpr uint32_t kLastCompiledPreset = 134;
 constexpr uint32_t kCompiledNoPreset = 118;
-constexpr uint32_t kNoPreset = 255;
 constexpr uint16_t kKindTypeUnknown = 0x2000;
 constexpr uint16_t kListKindBits = 0x3;  // PickOne, PickMany, PickPage and PickSlot
 
@@ -39,9 +38,9 @@ void RepairPresetNumber(PrinterContext* context, SettingItem* row, LONG_PTR valu
     if (number >= kFirstCompiledPreset && number <= kLastCompiledPreset) {
         number -= kFirstCompiledPreset;
     } else if (number == kCompiledNoPreset) {
-        number = kNoPreset;
+        number = kNoPresetSelected;
     }
-    if (number > kLastPresetNumber && (number & 0xFF) != kNoPreset) WriteItemOptionValue(context, row, 0);
+    if (number > kLastPresetNumber && (number & 0xFF) != kNoPresetSelected) WriteItemOptionValue(context, row, 0);
 }
 
 bool IsCrossDriverRequestMerged(const PrinterContext* context) {

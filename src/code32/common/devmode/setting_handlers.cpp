@@ -17,7 +17,6 @@
 namespace tavl {
 namespace {
 
-constexpr uint32_t kPresetNone = 255;
 // Margins reach at most 50.0 mm (in 0.1 mm display units).
 constexpr uint32_t kMetricDisplayUnits = 1;
 constexpr int32_t kMaximumMargin = 500;
@@ -60,7 +59,8 @@ int KeepModelClassHandler(uint16_t, LONG_PTR value, SettingItem* item, uint32_t,
 int KeepPresetNumberHandler(uint16_t, LONG_PTR value, SettingItem* item, uint32_t param, int mode,
                             PrinterContext* context) {
     const auto number = static_cast<uint32_t>(value);
-    return KeepOrWrite(number <= kLastPresetNumber || (number & 0xFF) == kPresetNone, mode, context, item, param);
+    const bool named = number <= kLastPresetNumber || (number & 0xFF) == kNoPresetSelected;
+    return KeepOrWrite(named, mode, context, item, param);
 }
 
 int KeepResolutionHandler(uint16_t id, LONG_PTR value, SettingItem* item, uint32_t, int mode,
