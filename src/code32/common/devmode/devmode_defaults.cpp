@@ -34,17 +34,13 @@ namespace {
 constexpr uint32_t kPresetNumberBase = 119;
 // Rows from this position on are the extended and printer-level settings (ids from 639).
 constexpr int kFirstExtendedRow = 638;
-// The font-list settings hold handles of buffers, never a compiled default (list 2 of the indexed
-// value lists).
-constexpr uint16_t kFirstFontListSetting = 10004;
-constexpr uint16_t kLastFontListSetting = 10009;
 constexpr size_t kFontFaceChars = 64;
 
 constexpr int kKindAlternate = 3;  // takes the stored default only when it matches exactly
 constexpr int kKindInstall = 1;
 constexpr int kDefaultingMode = 1;
 
-bool IsFontListSetting(uint16_t id) { return id >= kFirstFontListSetting && id <= kLastFontListSetting; }
+bool IsFontListSetting(uint16_t id) { return id >= kFontListSettingIds.first && id <= kFontListSettingIds.last; }
 
 // The kind of the setting's compiled item (its block bits only); 0 when the model does not describe
 // the setting.

@@ -11,6 +11,10 @@ struct SettingIdRange {
     uint16_t last;
 };
 
+// The font-list settings (list 2 of the indexed value lists): they hold handles of buffers, never a
+// compiled default.
+constexpr SettingIdRange kFontListSettingIds = {10004, 10009};
+
 constexpr uint16_t kSettingDmFields = 6;                      // dmFields
 constexpr uint16_t kSettingOrientation = 7;                   // dmOrientation
 constexpr uint16_t kSettingPaperSize = 8;                     // dmPaperSize

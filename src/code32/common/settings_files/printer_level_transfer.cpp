@@ -31,9 +31,7 @@ namespace tavl {
 namespace {
 
 constexpr SettingIdRange kUserCodeSettings = {10001, 10003};
-constexpr uint16_t kFirstFontListSetting = 10004;
-constexpr uint16_t kLastFontListSetting = 10009;
-constexpr size_t kFontListSettingCount = kLastFontListSetting - kFirstFontListSetting + 1;
+constexpr size_t kFontListSettingCount = kFontListSettingIds.last - kFontListSettingIds.first + 1;
 // The widest font-list field (a count or a handle).
 constexpr size_t kFontListFieldBytes = 4;
 
@@ -58,7 +56,7 @@ public:
 
 private:
     const SettingItem* Item(size_t i) const {
-        return FindSettingItem(context_, static_cast<uint16_t>(kFirstFontListSetting + i));
+        return FindSettingItem(context_, static_cast<uint16_t>(kFontListSettingIds.first + i));
     }
     size_t Size(size_t i) const {
         const size_t size = GetTypeWordSize(Item(i)->typeWord);
