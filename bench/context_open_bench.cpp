@@ -15,8 +15,8 @@
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
 #include "machine_setup.h"
-#include "platform/machine_control.h"
-#include "platform/win32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/win32.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "common/model_compiler/model_description_file.h"
 #include "common/model_image/model_image_cache.h"
 #include "model_descriptions.h"
-#include "platform/machine_control.h"
-#include "platform/wide_string.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl::bench {
 namespace {

@@ -14,8 +14,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/kernel32.h"
-#include "platform/machine_control.h"
+#include "platform/base/kernel32.h"
+#include "platform/machine/machine_control.h"
 
 namespace {
 

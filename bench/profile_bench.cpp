@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/kernel32.h"
-#include "platform/machine_control.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/wide_string.h"
 
 namespace {
 

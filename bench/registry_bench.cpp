@@ -12,8 +12,8 @@
 
 #include <unistd.h>
 
-#include "platform/machine_control.h"
-#include "platform/win32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/win32.h"
 
 namespace {
 

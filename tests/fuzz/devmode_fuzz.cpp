@@ -18,8 +18,8 @@
 #include "common/devmode/devmode_layout.h"
 #include "devmode_stored_default.h"
 #include "sample_printer_fixture.h"
-#include "platform/machine_control.h"
-#include "platform/win32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/win32.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "pe_resources.h"
+#include "resources/pe_resources.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "profile_file.h"
+#include "profile/profile_file.h"
 
 namespace {
 

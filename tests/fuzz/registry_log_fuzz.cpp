@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "registry_changes.h"
+#include "registry/registry_changes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tavl::platform::registry;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "registry_text.h"
+#include "registry/registry_text.h"
 
 namespace {
 

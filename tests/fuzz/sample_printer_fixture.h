@@ -22,8 +22,8 @@
 #include "common/model_tables/context_template.h"
 #include "common/model_tables/model_record.h"
 #include "common/settings/setting_catalogue.h"
-#include "platform/machine_control.h"
-#include "platform/win32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/win32.h"
 
 namespace tavl::fuzz {
 

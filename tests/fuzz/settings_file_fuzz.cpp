@@ -13,8 +13,8 @@
 #include "common/settings_files/settings_file_mask.h"
 #include "common/settings_files/settings_file_transfer.h"
 #include "common/system/printer_identity.h"
-#include "platform/message_box_control.h"
-#include "platform/wide_string.h"
+#include "platform/windows/message_box_control.h"
+#include "platform/base/wide_string.h"
 #include "sample_printer_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "gr2k/device_record.h"
 #include "gr2k/driver_hooks.h"
 #include "gr2k/fixtures/bare_record.h"
-#include "platform/engine_host_control.h"
-#include "platform/machine_control.h"
+#include "platform/engine/engine_host_control.h"
+#include "platform/machine/machine_control.h"
 #include "support/test_machine.h"
 
 namespace tavl::gr {

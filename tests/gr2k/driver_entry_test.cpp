@@ -7,7 +7,7 @@
 #include "gr2k/driver_exports.h"
 #include "gr2k/driver_hooks.h"
 #include "gr2k/renderer_module.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::gr {
 namespace {

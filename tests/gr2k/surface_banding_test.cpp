@@ -7,7 +7,7 @@
 #include "common/settings/setting_ids.h"
 #include "gr2k/fixtures/renderer_fixture.h"
 #include "gr2k/surface_layout.h"
-#include "platform/engine_host_control.h"
+#include "platform/engine/engine_host_control.h"
 
 namespace tavl::gr {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "platform/commctrl.h"
-#include "platform/win32.h"
-#include "platform/window_control.h"
+#include "platform/windows/commctrl.h"
+#include "platform/base/win32.h"
+#include "platform/windows/window_control.h"
 
 namespace tavl::test {
 

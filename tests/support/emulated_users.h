@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine_control.h"
+#include "platform/machine/machine_control.h"
 
 namespace tavl::test {
 

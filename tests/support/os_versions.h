@@ -1,7 +1,7 @@
 // Windows versions for tests that set the machine's operating system.
 #pragma once
 
-#include "platform/machine_control.h"
+#include "platform/machine/machine_control.h"
 
 namespace tavl::test {
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/machine_control.h"
+#include "platform/machine/machine_control.h"
 
 namespace tavl::test {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/user32.h"
+#include "platform/windows/user32.h"
 
 namespace tavl::test {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "machine_setup.h"
-#include "platform/machine_control.h"
-#include "platform/win32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/win32.h"
 #include "support/test_machine.h"
 
 namespace tavl {

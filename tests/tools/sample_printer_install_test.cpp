@@ -10,8 +10,8 @@
 #include <string>
 
 #include "machine_setup.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/devmode.h"
-#include "platform/kernel32.h"
-#include "platform/winddiui.h"
-#include "platform/winspool.h"
+#include "platform/spooler/devmode.h"
+#include "platform/base/kernel32.h"
+#include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
 #include "common/files/settings_folders.h"
 #include "common/system/printer_paths.h"
 #include "support/emulated_users.h"

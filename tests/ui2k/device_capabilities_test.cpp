@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/advapi32.h"
-#include "platform/devmode.h"
-#include "platform/winspool.h"
+#include "platform/security/advapi32.h"
+#include "platform/spooler/devmode.h"
+#include "platform/spooler/winspool.h"
 #include "ui2k/capability_codes.h"
 #include "ui2k/sample_printer_fixture.h"
 

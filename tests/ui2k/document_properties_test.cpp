@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "platform/devmode.h"
-#include "platform/user32.h"
-#include "platform/winddiui.h"
-#include "platform/winspool.h"
+#include "platform/spooler/devmode.h"
+#include "platform/windows/user32.h"
+#include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
 #include "ui2k/sample_printer_fixture.h"
 
 namespace tavl::test {

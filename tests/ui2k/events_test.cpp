@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/devmode.h"
-#include "platform/kernel32.h"
-#include "platform/winddiui.h"
+#include "platform/spooler/devmode.h"
+#include "platform/base/kernel32.h"
+#include "platform/spooler/winddiui.h"
 #include "ui2k/sample_printer_fixture.h"
 
 namespace tavl::test {

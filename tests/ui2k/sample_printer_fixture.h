@@ -8,8 +8,8 @@
 
 #include "common/files/settings_folders.h"
 #include "machine_setup.h"
-#include "platform/kernel32.h"
-#include "platform/winspool.h"
+#include "platform/base/kernel32.h"
+#include "platform/spooler/winspool.h"
 #include "support/test_machine.h"
 
 namespace tavl::test {

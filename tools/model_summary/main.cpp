@@ -7,7 +7,7 @@
 #include "common/model_image/model_image_builder.h"
 #include "common/model_image/model_image_validation.h"
 #include "description_input.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 #include "summary_compile.h"
 #include "summary_print.h"
 #include "temporary_machine.h"

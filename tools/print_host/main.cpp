@@ -3,7 +3,7 @@
 #include <string>
 
 #include "machine_setup.h"
-#include "platform/machine_control.h"
+#include "platform/machine/machine_control.h"
 #include "test_page_print.h"
 #include "tool_command_line.h"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/platform/case_fold_table.cpp: the simple case pairs of the Basic Multilingual Plane.
+"""Writes src/platform/text/case_fold_table.cpp: the simple case pairs of the Basic Multilingual Plane.
 
 Each character is mapped to the representative of its case class: the classes join every character
 with its single-character upper-case and lower-case forms (Python's str.upper/str.lower, skipping
@@ -8,7 +8,7 @@ class member that is the upper-case form of another member (the smallest such), 
 upper-case member, else its smallest member. Runs that shift by one delta, on every character or on
 every other one, are stored as ranges.
 
-Usage: python3 tools/unicode/make_case_fold_table.py > src/platform/case_fold_table.cpp
+Usage: python3 tools/unicode/make_case_fold_table.py > src/platform/text/case_fold_table.cpp
 """
 import sys
 import unicodedata

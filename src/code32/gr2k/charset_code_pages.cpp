@@ -1,7 +1,7 @@
 // The table of character sets and ANSI code pages, and the current code page.
 #include "gr2k/charset_code_pages.h"
 
-#include "platform/winddi.h"
+#include "platform/engine/winddi.h"
 
 namespace tavl::gr {
 namespace {

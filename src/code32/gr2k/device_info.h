@@ -1,7 +1,7 @@
 // The device description a device record gives the engine: GDIINFO and DEVINFO.
 #pragma once
 
-#include "platform/winddi.h"
+#include "platform/engine/winddi.h"
 
 namespace tavl::gr {
 

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::gr {
 namespace {

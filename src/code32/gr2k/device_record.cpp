@@ -1,7 +1,7 @@
 // Validity and the modes of a device record.
 #include "gr2k/device_record.h"
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::gr {
 

@@ -7,8 +7,8 @@
 #include "gr2k/device_memory_pool.h"
 #include "gr2k/output_stream.h"
 #include "gr2k/state_caches.h"
-#include "platform/kernel32.h"
-#include "platform/winddi.h"
+#include "platform/base/kernel32.h"
+#include "platform/engine/winddi.h"
 
 namespace tavl {
 struct PrinterContext;

@@ -11,7 +11,7 @@
 #include "gr2k/render_settings.h"
 #include "gr2k/renderer_module.h"
 #include "gr2k/renderer_needs.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::gr {
 namespace {

@@ -8,7 +8,7 @@
 #include "gr2k/job_header/job_settings.h"
 #include "gr2k/renderer_needs.h"
 #include "gr2k/stream/output_stream.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::gr {
 namespace {

@@ -8,7 +8,7 @@
 #include "common/system/settings_mutex.h"
 #include "gr2k/hook_table.h"
 #include "gr2k/renderer_module.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::gr {
 namespace {

@@ -1,7 +1,7 @@
 // The entry points tavlgr exports to the graphics engine and the loader.
 #pragma once
 
-#include "platform/winddi.h"
+#include "platform/engine/winddi.h"
 
 // The library's own entry points are the only symbols it exports (exports.map).
 #define TAVL_DRIVER_EXPORT __attribute__((visibility("default")))

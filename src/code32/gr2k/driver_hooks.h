@@ -2,7 +2,7 @@
 // (hook_table.cpp) hands them to the engine; each hook tests its device record first.
 #pragma once
 
-#include "platform/winddi.h"
+#include "platform/engine/winddi.h"
 
 namespace tavl::gr {
 

@@ -1,7 +1,7 @@
 // The table of graphics hooks DrvEnableDriver hands to the engine.
 #pragma once
 
-#include "platform/winddi.h"
+#include "platform/engine/winddi.h"
 
 namespace tavl::gr {
 

@@ -1,7 +1,7 @@
 // The renderer's module handle: 0 until process attach.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl::gr {
 

@@ -23,7 +23,7 @@
 #include "common/system/printer_data.h"
 #include "common/system/printer_paths.h"
 #include "common/system/settings_mutex.h"
-#include "platform/winddiui.h"
+#include "platform/spooler/winddiui.h"
 #include "ui2k/sheets/entry_scopes.h"
 #include "ui2k/ui_entry_needs.h"
 

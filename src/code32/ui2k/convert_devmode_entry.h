@@ -2,7 +2,7 @@
 // or a first conversion of the printer's stored default brings along.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 struct DEVMODEW;
 

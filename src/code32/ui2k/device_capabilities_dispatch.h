@@ -2,7 +2,7 @@
 // it needs (nothing, the context template, the printer, or a context with the caller's settings).
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 struct DEVMODEW;
 

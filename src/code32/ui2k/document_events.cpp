@@ -5,7 +5,7 @@
 #include "common/context/printer_context_open.h"
 #include "common/devmode/devmode_merge.h"
 #include "common/feature_modules/feature_module_needs.h"
-#include "platform/winddiui.h"
+#include "platform/spooler/winddiui.h"
 #include "ui2k/sheets/entry_scopes.h"
 #include "ui2k/ui_entry_needs.h"
 

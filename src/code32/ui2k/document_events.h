@@ -1,7 +1,7 @@
 // DrvDocumentEvent and DevQueryPrintEx: the print subsystem's questions about a job.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 struct DEVQUERYPRINT_INFO;
 

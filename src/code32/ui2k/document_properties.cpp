@@ -4,8 +4,8 @@
 
 #include "common/devmode/devmode_layout.h"
 #include "common/system/printer_data.h"
-#include "platform/user32.h"
-#include "platform/winddiui.h"
+#include "platform/windows/user32.h"
+#include "platform/spooler/winddiui.h"
 #include "ui2k/sheets/silent_document_properties.h"
 #include "ui2k/ui_entry_needs.h"
 #include "ui2k/ui_exports.h"

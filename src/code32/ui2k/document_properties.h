@@ -2,7 +2,7 @@
 // the common property-sheet interface, or the silent path when no sheet is asked for.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 struct DEVMODEW;
 

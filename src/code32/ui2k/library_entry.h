@@ -1,7 +1,7 @@
 // Process attach and detach of tavlui.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -1,7 +1,7 @@
 // DC_MEDIAREADY: the papers loaded in the printer's trays.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

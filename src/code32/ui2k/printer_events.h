@@ -2,7 +2,7 @@
 // initialisation and a driver upgrade, in the spooler's own identity.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

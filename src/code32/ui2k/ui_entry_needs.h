@@ -14,7 +14,7 @@
 #include "common/install/printer_install.h"
 #include "common/install/printer_rename.h"
 #include "common/job_control/job_control.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 #include "ui2k/sheets/property_sheets.h"
 
 struct DEVMODEW;

@@ -2,7 +2,7 @@
 // call them. Each is a plain forward to its worker.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // The library's exports: visible to the dynamic linker (exports.map lists them).
 #define TAVLUI_EXPORT __attribute__((visibility("default")))

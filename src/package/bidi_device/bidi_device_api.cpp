@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "device_description.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::bidi_device {
 namespace {

@@ -2,8 +2,8 @@
 #include "device_description.h"
 
 #include "common/bidi/bidi_api_table.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl::bidi_device {
 namespace {

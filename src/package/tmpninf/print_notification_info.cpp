@@ -7,7 +7,7 @@
 // A printer without a Capability key is one the library does not know: both entries fail.
 #include <cstdint>
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The terminal-server test library: tells the driver whether settings must be kept per user.
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 // 1 when the machine runs terminal services for many users at once (the terminal suite without the
 // single-user remote-desktop flag), else 0; 0 when the version cannot be read.

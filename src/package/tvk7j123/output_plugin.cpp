@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <new>
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace {
 

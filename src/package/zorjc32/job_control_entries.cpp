@@ -12,7 +12,7 @@
 
 #include "common/job_control/job_control_interface.h"
 #include "job_store.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 #include "test_control.h"
 
 namespace zorjc32 {

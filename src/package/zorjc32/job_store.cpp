@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "platform/crypt32.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/security/crypt32.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 #include "system_folder.h"
 
 namespace zorjc32 {

@@ -1,7 +1,7 @@
 // Files of the system folder.
 #include "system_folder.h"
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace zorjc32 {
 namespace {

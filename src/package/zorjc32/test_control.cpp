@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 #include "system_folder.h"
 
 namespace zorjc32 {

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "common/user_code/user_code_provider_api.h"
-#include "platform/advapi32.h"
-#include "platform/kernel32.h"
+#include "platform/security/advapi32.h"
+#include "platform/base/kernel32.h"
 
 namespace {
 

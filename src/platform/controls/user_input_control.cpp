@@ -1,8 +1,8 @@
 // The test controls of user_input_control.h, each a user's action on a standard control.
-#include "platform/user_input_control.h"
+#include "platform/windows/user_input_control.h"
 
-#include "platform/window_input.h"
-#include "window_controls.h"
+#include "platform/windows/window_input.h"
+#include "controls/window_controls.h"
 
 namespace tavl::machine {
 

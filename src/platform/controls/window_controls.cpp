@@ -1,10 +1,10 @@
 // The standard controls' procedures: "Button" (check state and clicks), "Edit" and "Static".
 #include <algorithm>
 
-#include "platform/commctrl.h"
-#include "platform/wide_string.h"
-#include "window_controls.h"
-#include "window_table.h"
+#include "platform/windows/commctrl.h"
+#include "platform/base/wide_string.h"
+#include "controls/window_controls.h"
+#include "windows/window_table.h"
 
 namespace tavl::platform {
 namespace {

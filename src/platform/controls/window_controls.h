@@ -2,7 +2,7 @@
 // to them (the test controls of user_input_control.h call these).
 #pragma once
 
-#include "platform/user32.h"
+#include "platform/windows/user32.h"
 
 namespace tavl::platform {
 

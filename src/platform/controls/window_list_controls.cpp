@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/commctrl.h"
-#include "platform/wide_string.h"
-#include "window_controls.h"
-#include "window_table.h"
+#include "platform/windows/commctrl.h"
+#include "platform/base/wide_string.h"
+#include "controls/window_controls.h"
+#include "windows/window_table.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,5 +1,5 @@
 // The item store of a tree view.
-#include "window_tree_items.h"
+#include "controls/window_tree_items.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/commctrl.h"
+#include "platform/windows/commctrl.h"
 
 namespace tavl::platform {
 

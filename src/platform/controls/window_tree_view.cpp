@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/commctrl.h"
-#include "platform/user_input_control.h"
-#include "platform/wide_string.h"
-#include "window_controls.h"
-#include "window_table.h"
-#include "window_tree_items.h"
+#include "platform/windows/commctrl.h"
+#include "platform/windows/user_input_control.h"
+#include "platform/base/wide_string.h"
+#include "controls/window_controls.h"
+#include "windows/window_table.h"
+#include "controls/window_tree_items.h"
 
 namespace tavl::platform {
 namespace {

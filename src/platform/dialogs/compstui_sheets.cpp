@@ -4,9 +4,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/compstui.h"
-#include "platform/kernel32.h"
-#include "property_sheet_pages.h"
+#include "platform/dialogs/compstui.h"
+#include "platform/base/kernel32.h"
+#include "dialogs/property_sheet_pages.h"
 
 namespace tavl::platform {
 namespace {

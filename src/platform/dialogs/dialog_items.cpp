@@ -1,9 +1,9 @@
 // A dialog's controls by id: their text and their text read and written as numbers.
 #include <limits>
 
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
-#include "window_table.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
+#include "windows/window_table.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,5 +1,5 @@
 // Reader of dialog templates (DLGTEMPLATE and DLGTEMPLATEEX): every read checked against the bytes.
-#include "dialog_template.h"
+#include "dialogs/dialog_template.h"
 
 #include <algorithm>
 

@@ -4,11 +4,11 @@
 #include <deque>
 #include <mutex>
 
-#include "dialog_windows.h"
-#include "platform/kernel32.h"
-#include "platform/resources.h"
-#include "platform/window_control.h"
-#include "window_table.h"
+#include "dialogs/dialog_windows.h"
+#include "platform/base/kernel32.h"
+#include "platform/resources/resources.h"
+#include "platform/windows/window_control.h"
+#include "windows/window_table.h"
 
 namespace tavl::platform {
 namespace {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "dialog_template.h"
-#include "platform/user32.h"
+#include "dialogs/dialog_template.h"
+#include "platform/windows/user32.h"
 
 namespace tavl::platform {
 

@@ -4,9 +4,9 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/commdlg.h"
-#include "platform/file_dialog_control.h"
-#include "platform/wide_string.h"
+#include "platform/dialogs/commdlg.h"
+#include "platform/dialogs/file_dialog_control.h"
+#include "platform/base/wide_string.h"
 
 namespace {
 

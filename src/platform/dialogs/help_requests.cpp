@@ -1,9 +1,9 @@
 // WinHelpW on a machine without a help viewer: each request is checked and recorded.
 #include <mutex>
 
-#include "platform/kernel32.h"
-#include "platform/winhelp.h"
-#include "platform/winhelp_control.h"
+#include "platform/base/kernel32.h"
+#include "platform/windows/winhelp.h"
+#include "platform/windows/winhelp_control.h"
 
 namespace tavl::platform {
 namespace {

@@ -2,9 +2,9 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/message_box_control.h"
-#include "platform/user32.h"
-#include "platform/wide_string.h"
+#include "platform/windows/message_box_control.h"
+#include "platform/windows/user32.h"
+#include "platform/base/wide_string.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ struct MessageBoxState {
     std::vector<tavl::machine::MessageBoxRecord> shown;
 };
 
-MessageBoxState& State() {
+MessageBoxState& MessageBoxes() {
     static MessageBoxState* state = new MessageBoxState;  // outlives every static destructor
     return *state;
 }
@@ -54,19 +54,19 @@ std::u16string TextOf(LPCWSTR text, const char16_t* fallback) {
 namespace tavl::machine {
 
 void ScriptMessageBoxAnswers(std::vector<int> answers) {
-    MessageBoxState& state = State();
+    MessageBoxState& state = MessageBoxes();
     std::lock_guard<std::mutex> guard(state.lock);
     state.answers.assign(answers.begin(), answers.end());
 }
 
 std::vector<MessageBoxRecord> RecordedMessageBoxes() {
-    MessageBoxState& state = State();
+    MessageBoxState& state = MessageBoxes();
     std::lock_guard<std::mutex> guard(state.lock);
     return state.shown;
 }
 
 void ClearMessageBoxes() {
-    MessageBoxState& state = State();
+    MessageBoxState& state = MessageBoxes();
     std::lock_guard<std::mutex> guard(state.lock);
     state.answers.clear();
     state.shown.clear();
@@ -78,7 +78,7 @@ extern "C" {
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT flags) {
     tavl::machine::MessageBoxRecord record{owner, TextOf(text, u""), TextOf(caption, u"Error"), flags, 0};
-    MessageBoxState& state = State();
+    MessageBoxState& state = MessageBoxes();
     std::lock_guard<std::mutex> guard(state.lock);
     if (state.answers.empty()) {
         record.answer = DefaultAnswer(flags);

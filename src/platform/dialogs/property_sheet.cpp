@@ -4,12 +4,12 @@
 #include <cstring>
 #include <memory>
 
-#include "dialog_windows.h"
-#include "platform/commctrl.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
-#include "property_sheet_pages.h"
-#include "window_table.h"
+#include "dialogs/dialog_windows.h"
+#include "platform/windows/commctrl.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
+#include "dialogs/property_sheet_pages.h"
+#include "windows/window_table.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,12 +1,12 @@
 // CreatePropertySheetPageW and DestroyPropertySheetPage: page objects and the set of live ones.
-#include "property_sheet_pages.h"
+#include "dialogs/property_sheet_pages.h"
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::platform {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/prsht.h"
+#include "platform/dialogs/prsht.h"
 
 namespace tavl::platform {
 

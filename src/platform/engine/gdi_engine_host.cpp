@@ -2,9 +2,9 @@
 // does, and the engine's object counts.
 #include <memory>
 
-#include "gdi_engine_objects.h"
-#include "platform/engine_host_control.h"
-#include "platform/kernel32.h"
+#include "engine/gdi_engine_objects.h"
+#include "platform/engine/engine_host_control.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::engine {
 namespace {

@@ -1,5 +1,5 @@
 // The process's tables of engine objects.
-#include "gdi_engine_objects.h"
+#include "engine/gdi_engine_objects.h"
 
 namespace tavl::platform {
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/winddi.h"
+#include "platform/engine/winddi.h"
 
 namespace tavl::platform {
 

@@ -1,7 +1,7 @@
 // Engine palettes and the engine's code pages.
-#include "gdi_engine_objects.h"
-#include "platform/kernel32.h"
-#include "platform/winddi.h"
+#include "engine/gdi_engine_objects.h"
+#include "platform/base/kernel32.h"
+#include "platform/engine/winddi.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,5 +1,5 @@
 // Pixel access and clipping shared by the engine's drawing services.
-#include "gdi_engine_pixels.h"
+#include "engine/gdi_engine_pixels.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/winddi.h"
+#include "platform/engine/winddi.h"
 
 namespace tavl::platform {
 

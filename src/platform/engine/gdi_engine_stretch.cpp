@@ -2,9 +2,9 @@
 // nearest source pixel (COLORONCOLOR); an inverted rectangle mirrors along its axis.
 #include <cstdlib>
 
-#include "gdi_engine_pixels.h"
-#include "platform/kernel32.h"
-#include "platform/winddi.h"
+#include "engine/gdi_engine_pixels.h"
+#include "platform/base/kernel32.h"
+#include "platform/engine/winddi.h"
 
 namespace tavl::platform {
 namespace {

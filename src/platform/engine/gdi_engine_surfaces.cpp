@@ -4,10 +4,10 @@
 #include <cstring>
 #include <new>
 
-#include "gdi_engine_objects.h"
-#include "gdi_engine_pixels.h"
-#include "platform/kernel32.h"
-#include "platform/winddi.h"
+#include "engine/gdi_engine_objects.h"
+#include "engine/gdi_engine_pixels.h"
+#include "platform/base/kernel32.h"
+#include "platform/engine/winddi.h"
 
 namespace tavl::platform {
 namespace {

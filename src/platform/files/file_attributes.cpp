@@ -1,17 +1,17 @@
 // Windows attributes kept as decimal text beside each entry (entry_store.h: a user extended
 // attribute, or a side file where the host has none); they follow the entry through renames and
 // do not depend on POSIX permission bits, which root ignores.
-#include "file_attributes.h"
+#include "files/file_attributes.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 
-#include "entry_store.h"
-#include "file_errors.h"
-#include "file_paths.h"
-#include "platform/kernel32.h"
-#include "security_objects.h"
+#include "machine/entry_store.h"
+#include "files/file_errors.h"
+#include "machine/file_paths.h"
+#include "platform/base/kernel32.h"
+#include "security/security_objects.h"
 
 namespace tavl::platform {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::platform {
 

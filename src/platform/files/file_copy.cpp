@@ -7,16 +7,16 @@
 #include <cstdio>
 #include <vector>
 
-#include "file_attributes.h"
-#include "file_entries.h"
-#include "file_errors.h"
-#include "file_object.h"
-#include "file_paths.h"
-#include "file_sharing.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
-#include "security_generation.h"
-#include "security_objects.h"
+#include "files/file_attributes.h"
+#include "files/file_entries.h"
+#include "files/file_errors.h"
+#include "files/file_object.h"
+#include "machine/file_paths.h"
+#include "files/file_sharing.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
+#include "security/security_generation.h"
+#include "security/security_objects.h"
 
 using namespace tavl::platform;
 

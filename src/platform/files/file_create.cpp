@@ -1,7 +1,7 @@
 // New regular files: made unnamed in their folder (O_TMPFILE), given their attributes, security
 // and share claim, and then linked under their name in one step. Where the host file system cannot
 // make unnamed files, the file is created under its name and given the same at once.
-#include "file_create.h"
+#include "files/file_create.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <string>
 
-#include "file_attributes.h"
-#include "file_errors.h"
-#include "file_sharing.h"
-#include "security_objects.h"
+#include "files/file_attributes.h"
+#include "files/file_errors.h"
+#include "files/file_sharing.h"
+#include "security/security_objects.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,9 +1,9 @@
 // Making a new regular file for a handle, complete before any other handle can open it.
 #pragma once
 
-#include "file_descriptor.h"
-#include "file_paths.h"
-#include "platform/win_types.h"
+#include "files/file_descriptor.h"
+#include "machine/file_paths.h"
+#include "platform/base/win_types.h"
 
 namespace tavl::platform {
 

@@ -1,5 +1,5 @@
 // Creating and removing entries: DeleteFileW, CreateDirectoryW and RemoveDirectoryW.
-#include "file_entries.h"
+#include "files/file_entries.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,13 +7,13 @@
 
 #include <cerrno>
 
-#include "file_attributes.h"
-#include "file_errors.h"
-#include "file_paths.h"
-#include "file_sharing.h"
-#include "platform/kernel32.h"
-#include "security_generation.h"
-#include "security_objects.h"
+#include "files/file_attributes.h"
+#include "files/file_errors.h"
+#include "machine/file_paths.h"
+#include "files/file_sharing.h"
+#include "platform/base/kernel32.h"
+#include "security/security_generation.h"
+#include "security/security_objects.h"
 
 namespace tavl::platform {
 

@@ -3,8 +3,8 @@
 
 #include <sys/stat.h>
 
-#include "file_descriptor.h"
-#include "platform/win_types.h"
+#include "files/file_descriptor.h"
+#include "platform/base/win_types.h"
 
 namespace tavl::platform {
 

@@ -1,5 +1,5 @@
 // Translation of host errno values into the Windows codes the file calls report.
-#include "file_errors.h"
+#include "files/file_errors.h"
 
 #include <cerrno>
 

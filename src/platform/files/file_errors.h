@@ -1,7 +1,7 @@
 // Windows error codes of the file calls and their translation from host errno values.
 #pragma once
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::platform {
 

@@ -1,5 +1,5 @@
 // Folder listing: FindFirstFileW, FindNextFileW and FindClose over a snapshot of the folder.
-#include "file_find.h"
+#include "files/file_find.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "file_attributes.h"
-#include "file_errors.h"
-#include "file_paths.h"
-#include "host_folder_names.h"
-#include "file_times.h"
-#include "handle_table.h"
-#include "platform/kernel32.h"
-#include "security_objects.h"
-#include "platform/wide_string.h"
-#include "windows_names.h"
+#include "files/file_attributes.h"
+#include "files/file_errors.h"
+#include "machine/file_paths.h"
+#include "machine/host_folder_names.h"
+#include "files/file_times.h"
+#include "kernel/handle_table.h"
+#include "platform/base/kernel32.h"
+#include "security/security_objects.h"
+#include "platform/base/wide_string.h"
+#include "machine/windows_names.h"
 
 namespace tavl::platform {
 namespace {

@@ -5,11 +5,11 @@
 
 #include <cerrno>
 
-#include "file_errors.h"
-#include "file_object.h"
-#include "file_sharing.h"
-#include "file_times.h"
-#include "platform/kernel32.h"
+#include "files/file_errors.h"
+#include "files/file_object.h"
+#include "files/file_sharing.h"
+#include "files/file_times.h"
+#include "platform/base/kernel32.h"
 
 using namespace tavl::platform;
 

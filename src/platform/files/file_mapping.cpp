@@ -12,11 +12,11 @@
 #include <mutex>
 #include <string>
 
-#include "file_errors.h"
-#include "file_object.h"
-#include "file_sharing.h"
-#include "handle_table.h"
-#include "platform/kernel32.h"
+#include "files/file_errors.h"
+#include "files/file_object.h"
+#include "files/file_sharing.h"
+#include "kernel/handle_table.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::platform {
 namespace {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "file_descriptor.h"
-#include "file_paths.h"
-#include "handle_table.h"
-#include "platform/kernel32.h"
+#include "files/file_descriptor.h"
+#include "machine/file_paths.h"
+#include "kernel/handle_table.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::platform {
 

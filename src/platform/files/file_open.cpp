@@ -5,13 +5,13 @@
 
 #include <cerrno>
 
-#include "file_attributes.h"
-#include "file_create.h"
-#include "file_errors.h"
-#include "file_object.h"
-#include "file_sharing.h"
-#include "platform/kernel32.h"
-#include "security_objects.h"
+#include "files/file_attributes.h"
+#include "files/file_create.h"
+#include "files/file_errors.h"
+#include "files/file_object.h"
+#include "files/file_sharing.h"
+#include "platform/base/kernel32.h"
+#include "security/security_objects.h"
 
 namespace tavl::platform {
 namespace {

@@ -13,7 +13,7 @@
 // record and its look, which either succeeds (it saw nothing, so it came first) or soon takes its
 // locks back; the deciding claim looks a few more times before it gives up, so that a claim that is
 // about to fail for another reason does not make it fail too.
-#include "file_sharing.h"
+#include "files/file_sharing.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -28,10 +28,10 @@
 #include <string>
 #include <thread>
 
-#include "byte_locks.h"
-#include "drive_folders.h"
-#include "file_errors.h"
-#include "machine_state.h"
+#include "machine/byte_locks.h"
+#include "machine/drive_folders.h"
+#include "files/file_errors.h"
+#include "machine/machine_state.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,8 +1,8 @@
 // Share modes of open files, enforced between the handles of every process of one machine root.
 #pragma once
 
-#include "file_descriptor.h"
-#include "platform/kernel32.h"
+#include "files/file_descriptor.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::platform {
 

@@ -1,5 +1,5 @@
 // Conversion between Windows FILETIME values and host timestamps.
-#include "file_times.h"
+#include "files/file_times.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

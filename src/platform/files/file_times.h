@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl::platform {
 

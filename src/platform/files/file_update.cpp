@@ -2,7 +2,7 @@
 // <root>/locks, named for the folder's host identity and the case-folded name, so that every
 // spelling of one file shares it; the new content goes to a temporary file in the same open folder
 // and is renamed over the file there.
-#include "file_update.h"
+#include "files/file_update.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -12,10 +12,10 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "file_attributes.h"
-#include "file_errors.h"
-#include "machine_state.h"
-#include "platform/wide_string.h"
+#include "files/file_attributes.h"
+#include "files/file_errors.h"
+#include "machine/machine_state.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl::platform {
 namespace {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "file_paths.h"
-#include "host_file_io.h"
-#include "platform/win_types.h"
+#include "machine/file_paths.h"
+#include "machine/host_file_io.h"
+#include "platform/base/win_types.h"
 
 namespace tavl::platform {
 

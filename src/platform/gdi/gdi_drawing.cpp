@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "gdi_objects.h"
+#include "gdi/gdi_objects.h"
 
 using namespace tavl::platform;
 

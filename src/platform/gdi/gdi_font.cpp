@@ -1,6 +1,6 @@
 // The glyphs of the built-in font, one row per printable ASCII character from the space on;
 // g, j, p, q and y reach into the eighth row.
-#include "gdi_font.h"
+#include "gdi/gdi_font.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,5 +1,5 @@
 // The GDI object table, device contexts, object creation, selection and deletion.
-#include "gdi_objects.h"
+#include "gdi/gdi_objects.h"
 
 #include <algorithm>
 #include <utility>

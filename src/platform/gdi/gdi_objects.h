@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/kernel32.h"
-#include "platform/wingdi.h"
+#include "platform/base/kernel32.h"
+#include "platform/gdi/wingdi.h"
 
 namespace tavl::platform {
 

@@ -1,5 +1,5 @@
 // The drawing side of owner-drawn controls: the focus rectangle and clipped, opaque text.
-#include "platform/owner_draw.h"
+#include "platform/windows/owner_draw.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "gdi_font.h"
-#include "gdi_objects.h"
+#include "gdi/gdi_font.h"
+#include "gdi/gdi_objects.h"
 
 using namespace tavl::platform;
 

@@ -1,5 +1,5 @@
 // Writing a 32-bit bitmap as an 8-bit RGB PNG file through libpng's simplified interface.
-#include "png_file.h"
+#include "gdi/png_file.h"
 
 #include <png.h>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "gdi_objects.h"
+#include "gdi/gdi_objects.h"
 
 namespace tavl::platform {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <mutex>
 
-#include "file_times.h"
-#include "platform/kernel32.h"
-#include "platform/machine_control.h"
+#include "files/file_times.h"
+#include "platform/base/kernel32.h"
+#include "platform/machine/machine_control.h"
 
 namespace tavl::platform {
 namespace {

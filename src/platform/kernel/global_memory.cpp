@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 extern "C" {
 

@@ -1,10 +1,10 @@
 // The process's table of kernel objects behind HANDLE values, and CloseHandle.
-#include "handle_table.h"
+#include "kernel/handle_table.h"
 
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::platform {
 namespace {

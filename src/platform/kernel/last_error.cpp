@@ -1,5 +1,5 @@
 // The thread's last error code.
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace {
 thread_local DWORD lastError = 0;

@@ -3,10 +3,10 @@
 #include <iterator>
 #include <string>
 
-#include "machine_state.h"
-#include "platform/kernel32.h"
-#include "platform/resources.h"
-#include "platform/wide_string.h"
+#include "machine/machine_state.h"
+#include "platform/base/kernel32.h"
+#include "platform/resources/resources.h"
+#include "platform/base/wide_string.h"
 
 namespace {
 

@@ -25,17 +25,17 @@
 #include <thread>
 #include <vector>
 
-#include "byte_locks.h"
-#include "handle_table.h"
-#include "machine_state.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
-#include "process_object.h"
+#include "machine/byte_locks.h"
+#include "kernel/handle_table.h"
+#include "machine/machine_state.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
+#include "processes/process_object.h"
 
 namespace tavl::platform {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 constexpr off_t kOwnerByte = 0;
 constexpr off_t kPresenceByte = 1;
@@ -153,8 +153,8 @@ DWORD MutexState::Wait(DWORD milliseconds, const std::shared_ptr<MutexState>& se
         if (fd_ >= 0) WriteRecord(fd_, {kRecordMagic, static_cast<uint32_t>(pid_), HostThreadId(), count_, 0});
         return WAIT_OBJECT_0;
     }
-    std::optional<Clock::time_point> deadline;
-    if (milliseconds != INFINITE) deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    std::optional<SteadyClock::time_point> deadline;
+    if (milliseconds != INFINITE) deadline = SteadyClock::now() + std::chrono::milliseconds(milliseconds);
     auto poll = kFirstPoll;
     for (;;) {
         auto free = [&] { return owner_ == std::thread::id(); };
@@ -173,9 +173,9 @@ DWORD MutexState::Wait(DWORD milliseconds, const std::shared_ptr<MutexState>& se
             return abandoned ? WAIT_ABANDONED : WAIT_OBJECT_0;
         }
         // Another process owns it: look again after a short, growing pause.
-        auto now = Clock::now();
+        auto now = SteadyClock::now();
         if (deadline && now >= *deadline) return WAIT_TIMEOUT;
-        auto pause = deadline ? std::min<Clock::duration>(poll, *deadline - now) : Clock::duration(poll);
+        auto pause = deadline ? std::min<SteadyClock::duration>(poll, *deadline - now) : SteadyClock::duration(poll);
         guard.unlock();
         std::this_thread::sleep_for(pause);
         guard.lock();

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstring>
 
-#include "machine_state.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "machine/machine_state.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,5 +1,5 @@
 // Open-file-description locks on bytes over fcntl(F_OFD_*).
-#include "byte_locks.h"
+#include "machine/byte_locks.h"
 
 #include <fcntl.h>
 

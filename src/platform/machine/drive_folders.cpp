@@ -6,7 +6,7 @@
 // removing one is reported by the host before the call that did it returns, and the next use then
 // opens every folder afresh; a removed folder is only reported once nothing holds it open, which is
 // why callers ask IsRemovedFolder before they trust an entry missing from a kept folder.
-#include "drive_folders.h"
+#include "machine/drive_folders.h"
 
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -24,8 +24,8 @@
 #include <new>
 #include <unordered_map>
 
-#include "folder_watch.h"
-#include "machine_state.h"
+#include "machine/folder_watch.h"
+#include "machine/machine_state.h"
 
 namespace tavl::platform {
 namespace {
@@ -34,7 +34,6 @@ namespace {
 // are kept open, so that the process's descriptors are not used up.
 constexpr size_t kMaxRememberedFolders = 4096;
 constexpr size_t kMaxKeptFolders = 64;
-constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 struct Remembered {
     std::string relative;

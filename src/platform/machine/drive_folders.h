@@ -2,14 +2,19 @@
 // memo of folders already resolved, kept open while no folder on their way is moved or removed.
 #pragma once
 
+#include <fcntl.h>
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "file_descriptor.h"
+#include "files/file_descriptor.h"
 
 namespace tavl::platform {
+
+// How the resolver opens each folder of a walk: a path handle that never follows a link.
+inline constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // The open drives folder (<root>/drives) of the current machine root, and the host spellings of
 // its path (as given and with links resolved) that absolute symbolic links may name.

@@ -1,6 +1,6 @@
 // Values kept beside each file and folder: user extended attributes, or side files by device and
 // inode where the host file system has no user extended attributes.
-#include "entry_store.h"
+#include "machine/entry_store.h"
 
 #include <fcntl.h>
 #include <sys/xattr.h>
@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <fstream>
 
-#include "file_paths.h"
-#include "machine_state.h"
+#include "machine/file_paths.h"
+#include "machine/machine_state.h"
 
 namespace tavl::platform {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "file_attributes.h"
+#include "files/file_attributes.h"
 
 namespace tavl::platform {
 

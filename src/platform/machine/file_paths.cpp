@@ -4,7 +4,7 @@
 // target walked the same way (an absolute target only when it names a place inside the drives), and
 // ".." of a link target never climbs above the drives folder. The result is the open folder of the
 // entry and the entry's host name in it, on which every call then acts.
-#include "file_paths.h"
+#include "machine/file_paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,19 +15,18 @@
 #include <deque>
 #include <vector>
 
-#include "drive_folders.h"
-#include "file_errors.h"
-#include "host_folder_names.h"
-#include "machine_state.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
-#include "windows_names.h"
+#include "machine/drive_folders.h"
+#include "files/file_errors.h"
+#include "machine/host_folder_names.h"
+#include "machine/machine_state.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
+#include "machine/windows_names.h"
 
 namespace tavl::platform {
 namespace {
 
 constexpr int kMaxLinkHops = 40;  // as the host allows
-constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // Whether a folder missing on the way ends the walk (the calls) or is taken as named (host paths
 // for tests and tools, which may name folders still to be made).

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "drive_folders.h"
-#include "file_descriptor.h"
-#include "host_file_io.h"
-#include "platform/win_types.h"
+#include "machine/drive_folders.h"
+#include "files/file_descriptor.h"
+#include "machine/host_file_io.h"
+#include "platform/base/win_types.h"
 
 namespace tavl::platform {
 

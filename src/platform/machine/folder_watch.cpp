@@ -1,6 +1,6 @@
 // Folders watched for being moved or removed, over inotify. The events are queued by the host
 // before the call that moved or removed a folder returns, so a read after it always sees them.
-#include "folder_watch.h"
+#include "machine/folder_watch.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>

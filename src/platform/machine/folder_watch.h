@@ -2,7 +2,7 @@
 // for being moved (IN_MOVE_SELF) or removed (IN_DELETE_SELF, also seen when the watch goes).
 #pragma once
 
-#include "file_descriptor.h"
+#include "files/file_descriptor.h"
 
 namespace tavl::platform {
 

@@ -1,9 +1,9 @@
 // The machine's well-known folders: Windows, system and temporary folders.
 #include <string>
 
-#include "machine_state.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "machine/machine_state.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Host-side file helpers of the layer: whole reads and writes, and exclusive lock files.
-#include "host_file_io.h"
+#include "machine/host_file_io.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

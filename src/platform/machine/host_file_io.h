@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "file_descriptor.h"
+#include "files/file_descriptor.h"
 
 namespace tavl::platform {
 

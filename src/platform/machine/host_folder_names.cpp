@@ -1,5 +1,5 @@
 // Entry names of an open host folder, filtered to the names Windows could mean.
-#include "host_folder_names.h"
+#include "machine/host_folder_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "windows_names.h"
+#include "machine/windows_names.h"
 
 namespace tavl::platform {
 namespace {

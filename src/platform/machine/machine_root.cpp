@@ -8,10 +8,10 @@
 #include <sstream>
 #include <vector>
 
-#include "file_paths.h"
-#include "machine_state.h"
-#include "windows_names.h"
-#include "platform/wide_string.h"
+#include "machine/file_paths.h"
+#include "machine/machine_state.h"
+#include "machine/windows_names.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl::platform {
 namespace {
@@ -23,7 +23,7 @@ struct RootState {
     MachineAnswers answers;
 };
 
-RootState& State() {
+RootState& CurrentRoot() {
     static RootState state;
     return state;
 }
@@ -91,7 +91,7 @@ void SelectRoot(RootState& state, const std::string& folder) {
 }
 
 RootState& InitialisedState() {
-    RootState& state = State();
+    RootState& state = CurrentRoot();
     std::lock_guard<std::mutex> guard(state.lock);
     if (!state.initialised) {
         const char* env = std::getenv("TAVL_MACHINE_ROOT");
@@ -170,7 +170,7 @@ bool Create(const std::string& hostPath) {
 }
 
 bool SetRoot(const std::string& hostPath) {
-    platform::RootState& state = platform::State();
+    platform::RootState& state = platform::CurrentRoot();
     std::lock_guard<std::mutex> guard(state.lock);
     platform::SelectRoot(state, hostPath);
     return platform::IsFolder(state.folder);

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/machine_control.h"
-#include "platform/win_types.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/win_types.h"
 
 namespace tavl::platform {
 

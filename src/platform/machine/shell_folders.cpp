@@ -1,11 +1,11 @@
 // The UserEnv and SHFolder stand-ins: a user's profile folder and the shell's special folders.
 #include <string>
 
-#include "machine_state.h"
-#include "platform/kernel32.h"
-#include "platform/shell.h"
-#include "platform/wide_string.h"
-#include "security_token.h"
+#include "machine/machine_state.h"
+#include "platform/base/kernel32.h"
+#include "platform/machine/shell.h"
+#include "platform/base/wide_string.h"
+#include "security/security_token.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,9 +1,9 @@
 // Name rules of Windows file names, and the filter that keeps host names Windows could not mean
 // out of every listing and every path.
-#include "windows_names.h"
+#include "machine/windows_names.h"
 
-#include "platform/win_types.h"
-#include "platform/wide_string.h"
+#include "platform/base/win_types.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,7 +1,7 @@
 // LoadLibraryA: the ANSI name converted in the machine's ANSI code page, then LoadLibraryW.
 #include <vector>
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 extern "C" HMODULE LoadLibraryA(LPCSTR path) {
     if (!path) {

@@ -1,8 +1,8 @@
 // GetModuleHandleExW by address: the loader's record of the shared object that maps the address.
 #include <dlfcn.h>
 
-#include "platform/kernel32.h"
-#include "platform/libloaderapi.h"
+#include "platform/base/kernel32.h"
+#include "platform/processes/libloaderapi.h"
 
 extern "C" BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module) {
     constexpr DWORD kByAddress = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;

@@ -14,11 +14,11 @@
 #include <unordered_map>
 #include <utility>
 
-#include "data_file_module.h"
-#include "file_paths.h"
-#include "machine_state.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "resources/data_file_module.h"
+#include "machine/file_paths.h"
+#include "machine/machine_state.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl::platform {
 namespace {

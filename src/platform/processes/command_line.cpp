@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/processes.h"
+#include "platform/processes/processes.h"
 
 namespace tavl::platform {
 namespace {

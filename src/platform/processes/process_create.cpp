@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "file_errors.h"
-#include "file_paths.h"
-#include "machine_state.h"
-#include "process_object.h"
-#include "platform/processes.h"
-#include "platform/wide_string.h"
+#include "files/file_errors.h"
+#include "machine/file_paths.h"
+#include "machine/machine_state.h"
+#include "processes/process_object.h"
+#include "platform/processes/processes.h"
+#include "platform/base/wide_string.h"
 
 extern char** environ;
 

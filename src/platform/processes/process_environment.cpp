@@ -3,9 +3,9 @@
 #include <mutex>
 #include <string>
 
-#include "platform/kernel32.h"
-#include "platform/processenv.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/processes/processenv.h"
+#include "platform/base/wide_string.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The calling process's and thread's identities: ids and the pseudo handles that stand for them.
 #include <unistd.h>
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 extern "C" {
 

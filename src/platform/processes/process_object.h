@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "handle_table.h"
+#include "kernel/handle_table.h"
 
 namespace tavl::platform {
 

@@ -9,9 +9,9 @@
 #include <csignal>
 #include <thread>
 
-#include "file_descriptor.h"
-#include "process_object.h"
-#include "platform/processes.h"
+#include "files/file_descriptor.h"
+#include "processes/process_object.h"
+#include "platform/processes/processes.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,5 +1,5 @@
 // The per-process table of parsed INI files.
-#include "profile_cache.h"
+#include "profile/profile_cache.h"
 
 #include <unordered_map>
 

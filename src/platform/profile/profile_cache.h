@@ -9,8 +9,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/win_types.h"
-#include "profile_document.h"
+#include "platform/base/win_types.h"
+#include "profile/profile_document.h"
 
 namespace tavl::platform::profile {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "file_errors.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
-#include "profile_document.h"
-#include "profile_file.h"
+#include "files/file_errors.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
+#include "profile/profile_document.h"
+#include "profile/profile_file.h"
 
 namespace tavl::platform::profile {
 namespace {

@@ -1,7 +1,7 @@
 // Parsing INI text into lines of known kinds, and the edits the profile write calls make on them.
-#include "profile_document.h"
+#include "profile/profile_document.h"
 
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl::platform::profile {
 namespace {

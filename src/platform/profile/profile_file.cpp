@@ -1,6 +1,6 @@
 // INI files on the host: decoding (ANSI code page or UTF-16LE with a byte-order mark), reading
 // through the process's parsed copy, and the locked write-beside-then-rename update.
-#include "profile_file.h"
+#include "profile/profile_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,16 +10,16 @@
 #include <cstdio>
 #include <ctime>
 
-#include "code_page.h"
-#include "file_attributes.h"
-#include "file_descriptor.h"
-#include "file_errors.h"
-#include "file_paths.h"
-#include "host_file_io.h"
-#include "machine_state.h"
-#include "platform/wide_string.h"
-#include "platform/kernel32.h"
-#include "security_objects.h"
+#include "text/code_page.h"
+#include "files/file_attributes.h"
+#include "files/file_descriptor.h"
+#include "files/file_errors.h"
+#include "machine/file_paths.h"
+#include "machine/host_file_io.h"
+#include "machine/machine_state.h"
+#include "platform/base/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "security/security_objects.h"
 
 namespace tavl::platform::profile {
 namespace {

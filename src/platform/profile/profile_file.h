@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/win_types.h"
-#include "profile_cache.h"
-#include "profile_document.h"
+#include "platform/base/win_types.h"
+#include "profile/profile_cache.h"
+#include "profile/profile_document.h"
 
 namespace tavl::platform::profile {
 

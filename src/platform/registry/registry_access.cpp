@@ -1,13 +1,13 @@
 // Registry access for the rest of the layer: owning key handles, typed values, tree operations.
-#include "registry_access.h"
+#include "registry/registry_access.h"
 
 #include <algorithm>
 
-#include "platform/kernel32.h"
-#include "platform/advapi32.h"
-#include "registry_editor.h"
-#include "registry_handles.h"
-#include "registry_names.h"
+#include "platform/base/kernel32.h"
+#include "platform/security/advapi32.h"
+#include "registry/registry_editor.h"
+#include "registry/registry_handles.h"
+#include "registry/registry_names.h"
 
 namespace tavl::platform::registry {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win_types.h"
-#include "registry_hive.h"
+#include "platform/base/win_types.h"
+#include "registry/registry_hive.h"
 
 namespace tavl::platform::registry {
 

@@ -1,12 +1,12 @@
 // The registry calls of advapi32 over the hives of the machine root.
 #include <cstring>
 
-#include "platform/kernel32.h"
-#include "platform/advapi32.h"
-#include "registry_access.h"
-#include "registry_editor.h"
-#include "registry_handles.h"
-#include "registry_names.h"
+#include "platform/base/kernel32.h"
+#include "platform/security/advapi32.h"
+#include "registry/registry_access.h"
+#include "registry/registry_editor.h"
+#include "registry/registry_handles.h"
+#include "registry/registry_names.h"
 
 namespace tavl::platform::registry {
 namespace {

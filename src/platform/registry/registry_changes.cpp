@@ -1,9 +1,9 @@
 // Hive changes: applying them to the tree, and their bounds-checked byte form in the change log.
-#include "registry_changes.h"
+#include "registry/registry_changes.h"
 
 #include <cstring>
 
-#include "registry_names.h"
+#include "registry/registry_names.h"
 
 namespace tavl::platform::registry {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "registry_hive.h"
+#include "registry/registry_hive.h"
 
 namespace tavl::platform::registry {
 

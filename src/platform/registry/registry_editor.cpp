@@ -1,5 +1,5 @@
 // The writes of one registry call, applied and kept for the change log.
-#include "registry_editor.h"
+#include "registry/registry_editor.h"
 
 namespace tavl::platform::registry {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "registry_changes.h"
+#include "registry/registry_changes.h"
 
 namespace tavl::platform::registry {
 

@@ -1,5 +1,5 @@
 // Host files of the hives: where they are, their identities, reads, appends and replacements.
-#include "registry_files.h"
+#include "registry/registry_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "host_file_io.h"
-#include "user_hive.h"
+#include "machine/host_file_io.h"
+#include "registry/user_hive.h"
 
 namespace tavl::platform::registry {
 namespace {

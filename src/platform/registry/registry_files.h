@@ -7,8 +7,8 @@
 #include <ctime>
 #include <string>
 
-#include "file_descriptor.h"
-#include "registry_store.h"
+#include "files/file_descriptor.h"
+#include "registry/registry_store.h"
 
 namespace tavl::platform::registry {
 

@@ -1,10 +1,10 @@
 // HKEY handles: the predefined roots and opened keys, kept in the process's handle table.
-#include "registry_handles.h"
+#include "registry/registry_handles.h"
 
-#include "handle_table.h"
-#include "platform/kernel32.h"
-#include "platform/advapi32.h"
-#include "registry_editor.h"
+#include "kernel/handle_table.h"
+#include "platform/base/kernel32.h"
+#include "platform/security/advapi32.h"
+#include "registry/registry_editor.h"
 
 namespace tavl::platform::registry {
 namespace {

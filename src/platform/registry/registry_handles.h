@@ -4,9 +4,9 @@
 #include <functional>
 #include <optional>
 
-#include "platform/win_types.h"
-#include "registry_hive.h"
-#include "registry_store.h"
+#include "platform/base/win_types.h"
+#include "registry/registry_hive.h"
+#include "registry/registry_store.h"
 
 namespace tavl::platform::registry {
 

@@ -1,9 +1,9 @@
 // The in-memory tree of one registry hive.
-#include "registry_hive.h"
+#include "registry/registry_hive.h"
 
 #include <algorithm>
 
-#include "registry_names.h"
+#include "registry/registry_names.h"
 
 namespace tavl::platform::registry {
 namespace {

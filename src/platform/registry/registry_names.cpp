@@ -1,10 +1,10 @@
 // Registry names: limits, the case fold, and the UTF-8 form that keeps lone surrogates.
-#include "registry_names.h"
+#include "registry/registry_names.h"
 
 #include <algorithm>
 
-#include "platform/wide_string.h"
-#include "utf8_encoding.h"
+#include "platform/base/wide_string.h"
+#include "text/utf8_encoding.h"
 
 namespace tavl::platform::registry {
 

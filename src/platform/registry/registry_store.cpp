@@ -1,14 +1,14 @@
 // The hives of the machine root: a per-process parsed copy kept up to date from the REGEDIT4 text
 // and its change log, and writes appended to the log under the hive's lock.
-#include "registry_store.h"
+#include "registry/registry_store.h"
 
 #include <mutex>
 
-#include "host_file_io.h"
-#include "machine_state.h"
-#include "registry_editor.h"
-#include "registry_files.h"
-#include "registry_text.h"
+#include "machine/host_file_io.h"
+#include "machine/machine_state.h"
+#include "registry/registry_editor.h"
+#include "registry/registry_files.h"
+#include "registry/registry_text.h"
 
 namespace tavl::platform::registry {
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "registry_hive.h"
+#include "registry/registry_hive.h"
 
 namespace tavl::platform::registry {
 

@@ -1,13 +1,13 @@
 // REGEDIT4 text of a registry hive: writing and bounds-checked reading.
-#include "registry_text.h"
+#include "registry/registry_text.h"
 
 #include <cstdio>
 #include <charconv>
 
-#include "platform/kernel32.h"
-#include "platform/advapi32.h"
-#include "platform/wide_string.h"
-#include "registry_names.h"
+#include "platform/base/kernel32.h"
+#include "platform/security/advapi32.h"
+#include "platform/base/wide_string.h"
+#include "registry/registry_names.h"
 
 namespace tavl::platform::registry {
 namespace {

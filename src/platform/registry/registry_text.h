@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "registry_hive.h"
+#include "registry/registry_hive.h"
 
 namespace tavl::platform::registry {
 

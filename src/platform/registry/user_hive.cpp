@@ -1,8 +1,8 @@
 // The hive file of HKEY_CURRENT_USER: one per emulated user, named for the user's SID.
-#include "user_hive.h"
+#include "registry/user_hive.h"
 
-#include "machine_state.h"
-#include "security_sid.h"
+#include "machine/machine_state.h"
+#include "security/security_sid.h"
 
 namespace tavl::platform::registry {
 

@@ -1,12 +1,12 @@
 // Modules loaded as data files: resource-only PE images read whole into memory and parsed once.
-#include "data_file_module.h"
+#include "resources/data_file_module.h"
 
 #include <fstream>
 #include <new>
 #include <unordered_map>
 
-#include "platform/kernel32.h"
-#include "resource_module.h"
+#include "platform/base/kernel32.h"
+#include "resources/resource_module.h"
 
 namespace tavl::platform {
 namespace {

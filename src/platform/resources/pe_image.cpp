@@ -1,5 +1,5 @@
 // The headers and section table of a PE image: every offset and size is checked against the file.
-#include "pe_image.h"
+#include "resources/pe_image.h"
 
 #include <cstring>
 

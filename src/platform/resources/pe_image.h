@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl::platform {
 

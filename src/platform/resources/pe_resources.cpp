@@ -1,10 +1,10 @@
 // Reader of the resource directory of a PE image: every offset and size is checked against the file
 // once, when the image is read; look-ups then walk the tree in place.
-#include "pe_resources.h"
+#include "resources/pe_resources.h"
 
 #include <algorithm>
 
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl::platform {
 namespace {

@@ -8,8 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "pe_image.h"
-#include "platform/win_types.h"
+#include "resources/pe_image.h"
+#include "platform/base/win_types.h"
 
 namespace tavl::platform {
 

@@ -4,10 +4,10 @@
 #include <iterator>
 #include <new>
 
-#include "platform/kernel32.h"
-#include "platform/resources.h"
-#include "platform/user32.h"
-#include "resource_module.h"
+#include "platform/base/kernel32.h"
+#include "platform/resources/resources.h"
+#include "platform/windows/user32.h"
+#include "resources/resource_module.h"
 
 namespace {
 

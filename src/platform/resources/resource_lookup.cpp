@@ -1,10 +1,10 @@
 // FindResourceW and the calls that hand out a found resource's bytes.
 #include <array>
 
-#include "machine_state.h"
-#include "platform/kernel32.h"
-#include "platform/resources.h"
-#include "resource_module.h"
+#include "machine/machine_state.h"
+#include "platform/base/kernel32.h"
+#include "platform/resources/resources.h"
+#include "resources/resource_module.h"
 
 namespace tavl::platform {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "handle_table.h"
-#include "pe_resources.h"
+#include "kernel/handle_table.h"
+#include "resources/pe_resources.h"
 
 namespace tavl::platform {
 

@@ -1,10 +1,10 @@
 // LoadStringW: strings from the RT_STRING blocks of a resource DLL.
 #include <cstring>
 
-#include "platform/kernel32.h"
-#include "platform/resources.h"
-#include "platform/user32.h"
-#include "resource_module.h"
+#include "platform/base/kernel32.h"
+#include "platform/resources/resources.h"
+#include "platform/windows/user32.h"
+#include "resources/resource_module.h"
 
 namespace {
 

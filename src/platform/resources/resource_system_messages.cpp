@@ -3,9 +3,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/kernel32.h"
-#include "platform/resources.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/resources/resources.h"
+#include "platform/base/wide_string.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The machine's data-protection key: created once with random bytes, readable only by its owner.
-#include "crypt_machine_key.h"
+#include "security/crypt_machine_key.h"
 
 #include <fcntl.h>
 #include <sodium.h>
@@ -8,8 +8,8 @@
 
 #include <cerrno>
 
-#include "machine_state.h"
-#include "platform/kernel32.h"
+#include "machine/machine_state.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::platform {
 namespace {

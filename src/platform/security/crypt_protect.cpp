@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "file_errors.h"
-#include "crypt_machine_key.h"
-#include "machine_state.h"
-#include "platform/crypt32.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "files/file_errors.h"
+#include "security/crypt_machine_key.h"
+#include "machine/machine_state.h"
+#include "platform/security/crypt32.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl::platform {
 namespace {

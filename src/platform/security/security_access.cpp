@@ -3,11 +3,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/kernel32.h"
-#include "security_acl.h"
-#include "security_descriptor.h"
-#include "security_sid.h"
-#include "security_token.h"
+#include "platform/base/kernel32.h"
+#include "security/security_acl.h"
+#include "security/security_descriptor.h"
+#include "security/security_sid.h"
+#include "security/security_token.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,10 +1,10 @@
 // ACLs: InitializeAcl, AddAccessAllowedAce(Ex) and the bounds-checked reader of their entries.
-#include "security_acl.h"
+#include "security/security_acl.h"
 
 #include <cstring>
 
-#include "platform/kernel32.h"
-#include "security_sid.h"
+#include "platform/base/kernel32.h"
+#include "security/security_sid.h"
 
 namespace tavl::platform {
 namespace {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/advapi32.h"
-#include "security_sid.h"
+#include "platform/security/advapi32.h"
+#include "security/security_sid.h"
 
 namespace tavl::platform {
 

@@ -1,5 +1,5 @@
 // Default security of the machine: drive roots, users' profiles, and inheritance for the rest.
-#include "security_defaults.h"
+#include "security/security_defaults.h"
 
 #include <fcntl.h>
 
@@ -9,11 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/advapi32.h"
-#include "platform/wide_string.h"
-#include "security_acl.h"
-#include "security_generation.h"
-#include "security_inheritance.h"
+#include "platform/security/advapi32.h"
+#include "platform/base/wide_string.h"
+#include "security/security_acl.h"
+#include "security/security_generation.h"
+#include "security/security_inheritance.h"
 
 namespace tavl::platform {
 namespace {

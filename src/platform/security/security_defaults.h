@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "file_attributes.h"
-#include "file_paths.h"
-#include "security_stored.h"
+#include "files/file_attributes.h"
+#include "machine/file_paths.h"
+#include "security/security_stored.h"
 
 namespace tavl::platform {
 

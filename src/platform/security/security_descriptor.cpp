@@ -1,11 +1,11 @@
 // Absolute security descriptors: initialise, set and get the owner, group and DACL, validate.
-#include "security_descriptor.h"
+#include "security/security_descriptor.h"
 
 #include <cstring>
 
-#include "platform/kernel32.h"
-#include "security_acl.h"
-#include "security_sid.h"
+#include "platform/base/kernel32.h"
+#include "security/security_acl.h"
+#include "security/security_sid.h"
 
 namespace tavl::platform {
 namespace {

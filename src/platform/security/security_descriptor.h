@@ -1,7 +1,7 @@
 // The absolute security descriptor's private layout and its reader.
 #pragma once
 
-#include "platform/advapi32.h"
+#include "platform/security/advapi32.h"
 
 namespace tavl::platform {
 

@@ -8,14 +8,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include "file_errors.h"
-#include "file_paths.h"
-#include "security_acl.h"
-#include "security_defaults.h"
-#include "security_descriptor.h"
-#include "security_objects.h"
-#include "security_sid.h"
-#include "security_token.h"
+#include "files/file_errors.h"
+#include "machine/file_paths.h"
+#include "security/security_acl.h"
+#include "security/security_defaults.h"
+#include "security/security_descriptor.h"
+#include "security/security_objects.h"
+#include "security/security_sid.h"
+#include "security/security_token.h"
 
 namespace tavl::platform {
 namespace {

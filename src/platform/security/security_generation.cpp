@@ -1,6 +1,6 @@
 // The machine-wide security change count: 8 bytes of "<root>/locks/security.generation", mapped
 // shared by every process of the machine and updated atomically.
-#include "security_generation.h"
+#include "security/security_generation.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -14,9 +14,9 @@
 #include <new>
 #include <string>
 
-#include "drive_folders.h"
-#include "file_descriptor.h"
-#include "machine_state.h"
+#include "machine/drive_folders.h"
+#include "files/file_descriptor.h"
+#include "machine/machine_state.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,8 +1,8 @@
 // Windows' inheritance of access entries from a folder to a new file or folder.
-#include "security_inheritance.h"
+#include "security/security_inheritance.h"
 
-#include "platform/advapi32.h"
-#include "security_acl.h"
+#include "platform/security/advapi32.h"
+#include "security/security_acl.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,7 +1,7 @@
 // How a new file or folder inherits its security from its folder, as Windows derives it.
 #pragma once
 
-#include "security_stored.h"
+#include "security/security_stored.h"
 
 namespace tavl::platform {
 

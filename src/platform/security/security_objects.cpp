@@ -1,16 +1,16 @@
 // Access checks of files and folders for the emulated user, and the security new and replaced
 // entries get.
-#include "security_objects.h"
+#include "security/security_objects.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "file_errors.h"
-#include "platform/kernel32.h"
-#include "security_defaults.h"
-#include "security_token.h"
+#include "files/file_errors.h"
+#include "platform/base/kernel32.h"
+#include "security/security_defaults.h"
+#include "security/security_token.h"
 
 namespace tavl::platform {
 namespace {

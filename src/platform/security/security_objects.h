@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "file_paths.h"
-#include "platform/machine_control.h"
-#include "security_stored.h"
+#include "machine/file_paths.h"
+#include "platform/machine/machine_control.h"
+#include "security/security_stored.h"
 
 namespace tavl::platform {
 

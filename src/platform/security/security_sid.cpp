@@ -1,13 +1,13 @@
 // SIDs: the binary layout helpers and AllocateAndInitializeSid, FreeSid, GetLengthSid,
 // IsValidSid and EqualSid.
-#include "security_sid.h"
+#include "security/security_sid.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/advapi32.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/security/advapi32.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,13 +1,13 @@
 // Stored security descriptors: the self-relative binary form and its bounds-checked reader.
-#include "security_stored.h"
+#include "security/security_stored.h"
 
-#include "security_generation.h"
+#include "security/security_generation.h"
 
 #include <cstring>
 
-#include "entry_store.h"
-#include "platform/advapi32.h"
-#include "security_acl.h"
+#include "machine/entry_store.h"
+#include "platform/security/advapi32.h"
+#include "security/security_acl.h"
 
 namespace tavl::platform {
 namespace {

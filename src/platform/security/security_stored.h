@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "file_attributes.h"
-#include "security_acl.h"
-#include "security_sid.h"
+#include "files/file_attributes.h"
+#include "security/security_acl.h"
+#include "security/security_sid.h"
 
 namespace tavl::platform {
 

@@ -1,12 +1,12 @@
 // Identity: GetUserNameW, process and thread tokens, and the thread's impersonation state.
-#include "security_token.h"
+#include "security/security_token.h"
 
 #include <optional>
 
-#include "machine_state.h"
-#include "security_sid.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "machine/machine_state.h"
+#include "security/security_sid.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl::platform {
 namespace {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "handle_table.h"
-#include "platform/advapi32.h"
-#include "platform/machine_control.h"
+#include "kernel/handle_table.h"
+#include "platform/security/advapi32.h"
+#include "platform/machine/machine_control.h"
 
 namespace tavl::platform {
 

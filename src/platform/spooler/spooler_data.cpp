@@ -2,12 +2,12 @@
 // values under the printer's own subkeys (GetPrinterDataExW's key names, such as "DsSpooler").
 #include <cstring>
 
-#include "platform/kernel32.h"
-#include "platform/advapi32.h"
-#include "platform/winspool.h"
-#include "machine_state.h"
-#include "registry_access.h"
-#include "spooler_store.h"
+#include "platform/base/kernel32.h"
+#include "platform/security/advapi32.h"
+#include "platform/spooler/winspool.h"
+#include "machine/machine_state.h"
+#include "registry/registry_access.h"
+#include "spooler/spooler_store.h"
 
 namespace tavl::platform::spooler {
 namespace {

@@ -1,10 +1,10 @@
 // The spooler's driver calls: GetPrinterDriverW levels 1 to 6, with full paths in the
 // printer-driver folder.
-#include "file_errors.h"
-#include "platform/kernel32.h"
-#include "platform/winspool.h"
-#include "spooler_packing.h"
-#include "spooler_store.h"
+#include "files/file_errors.h"
+#include "platform/base/kernel32.h"
+#include "platform/spooler/winspool.h"
+#include "spooler/spooler_packing.h"
+#include "spooler/spooler_store.h"
 
 namespace tavl::platform::spooler {
 namespace {

@@ -1,10 +1,10 @@
 // RevertToPrinterSelf and ImpersonatePrinterClient: a printer event leaves the client's identity for
 // the spooler's own and takes it back before it answers.
-#include "platform/winsplp.h"
+#include "platform/spooler/winsplp.h"
 
-#include "security_token.h"
-#include "platform/advapi32.h"
-#include "platform/kernel32.h"
+#include "security/security_token.h"
+#include "platform/security/advapi32.h"
+#include "platform/base/kernel32.h"
 
 using namespace tavl::platform;
 

@@ -1,11 +1,11 @@
 // Installing drivers and printers into the spooler's keys, and deleting printers (the machine
 // controls that tools and tests use).
-#include "file_errors.h"
-#include "platform/kernel32.h"
-#include "platform/advapi32.h"
-#include "platform/machine_control.h"
-#include "registry_access.h"
-#include "spooler_store.h"
+#include "files/file_errors.h"
+#include "platform/base/kernel32.h"
+#include "platform/security/advapi32.h"
+#include "platform/machine/machine_control.h"
+#include "registry/registry_access.h"
+#include "spooler/spooler_store.h"
 
 namespace tavl::platform::spooler {
 namespace {

@@ -2,13 +2,13 @@
 // job's owner and document name; GetJobW reports them at level 1.
 #include <string>
 
-#include "file_errors.h"
-#include "platform/spooler_jobs_control.h"
-#include "platform/winspool_jobs.h"
-#include "registry_access.h"
-#include "spooler_packing.h"
-#include "platform/advapi32.h"
-#include "spooler_store.h"
+#include "files/file_errors.h"
+#include "platform/spooler/spooler_jobs_control.h"
+#include "platform/spooler/winspool_jobs.h"
+#include "registry/registry_access.h"
+#include "spooler/spooler_packing.h"
+#include "platform/security/advapi32.h"
+#include "spooler/spooler_store.h"
 
 namespace tavl::platform::spooler {
 namespace {

@@ -1,5 +1,5 @@
 // Packing info records' strings and bytes into a caller's buffer.
-#include "spooler_packing.h"
+#include "spooler/spooler_packing.h"
 
 namespace tavl::platform::spooler {
 

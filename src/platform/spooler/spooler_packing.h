@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::platform::spooler {
 

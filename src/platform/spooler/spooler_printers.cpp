@@ -1,13 +1,13 @@
 // The spooler's printer calls: opening and closing printers, and their PRINTER_INFO levels.
-#include "file_errors.h"
-#include "machine_state.h"
-#include "platform/kernel32.h"
-#include "platform/advapi32.h"
-#include "platform/winspool.h"
-#include "platform/wide_string.h"
-#include "registry_access.h"
-#include "spooler_packing.h"
-#include "spooler_store.h"
+#include "files/file_errors.h"
+#include "machine/machine_state.h"
+#include "platform/base/kernel32.h"
+#include "platform/security/advapi32.h"
+#include "platform/spooler/winspool.h"
+#include "platform/base/wide_string.h"
+#include "registry/registry_access.h"
+#include "spooler/spooler_packing.h"
+#include "spooler/spooler_store.h"
 
 namespace tavl::platform::spooler {
 namespace {

@@ -1,13 +1,13 @@
 // Where the spooler keeps its printers and drivers in HKLM, and reading their records.
-#include "spooler_store.h"
+#include "spooler/spooler_store.h"
 
 #include <cstring>
 
-#include "machine_state.h"
-#include "platform/kernel32.h"
-#include "platform/advapi32.h"
-#include "platform/wide_string.h"
-#include "registry_access.h"
+#include "machine/machine_state.h"
+#include "platform/base/kernel32.h"
+#include "platform/security/advapi32.h"
+#include "platform/base/wide_string.h"
+#include "registry/registry_access.h"
 
 namespace tavl::platform::spooler {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "handle_table.h"
-#include "platform/win_types.h"
+#include "kernel/handle_table.h"
+#include "platform/base/win_types.h"
 
 namespace tavl::platform::spooler {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/kernel32.h"
-#include "platform/winspool.h"
+#include "platform/base/kernel32.h"
+#include "platform/spooler/winspool.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The code-page calls of kernel32: GetACP, MultiByteToWideChar, WideCharToMultiByte and the DBCS
 // lead-byte tests, over the codec records of code_page.h.
-#include "code_page.h"
+#include "text/code_page.h"
 
 #include <cstring>
 
-#include "file_errors.h"
-#include "machine_state.h"
-#include "platform/wide_string.h"
-#include "platform/kernel32.h"
+#include "files/file_errors.h"
+#include "machine/machine_state.h"
+#include "platform/base/wide_string.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,7 +1,7 @@
 // Windows-1252 (Western European): ASCII and Latin-1 with typographic characters in 0x80-0x9F.
 #include <array>
 
-#include "code_page.h"
+#include "text/code_page.h"
 
 namespace tavl::platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "code_page.h"
+#include "text/code_page.h"
 
 namespace tavl::platform {
 namespace {

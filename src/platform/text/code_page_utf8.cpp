@@ -1,5 +1,5 @@
 // UTF-8 (code page 65001): ill-formed input becomes U+FFFD, unpaired surrogates are encoded as U+FFFD.
-#include "code_page.h"
+#include "text/code_page.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,11 +1,11 @@
 // Wide-string helpers and the small printf-style formatter with Windows' 32-bit long.
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "case_fold_table.h"
-#include "utf8_encoding.h"
+#include "text/case_fold_table.h"
+#include "text/utf8_encoding.h"
 
 namespace tavl {
 

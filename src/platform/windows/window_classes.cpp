@@ -2,10 +2,10 @@
 #include <iterator>
 #include <mutex>
 
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
-#include "window_controls.h"
-#include "window_table.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
+#include "controls/window_controls.h"
+#include "windows/window_table.h"
 
 namespace tavl::platform {
 namespace {

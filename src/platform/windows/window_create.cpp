@@ -1,7 +1,7 @@
 // CreateWindowExW and the destruction of windows with their children and owned windows.
-#include "platform/kernel32.h"
-#include "platform/window_control.h"
-#include "window_table.h"
+#include "platform/base/kernel32.h"
+#include "platform/windows/window_control.h"
+#include "windows/window_table.h"
 
 namespace tavl::platform {
 namespace {

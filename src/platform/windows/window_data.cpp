@@ -1,8 +1,8 @@
 // GetWindowLongPtrW and SetWindowLongPtrW: a window's fields by index and its extra bytes.
 #include <cstring>
 
-#include "platform/kernel32.h"
-#include "window_table.h"
+#include "platform/base/kernel32.h"
+#include "windows/window_table.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,7 +1,7 @@
 // Keyboard focus and mouse capture of each thread.
-#include "platform/kernel32.h"
-#include "platform/window_input.h"
-#include "window_table.h"
+#include "platform/base/kernel32.h"
+#include "platform/windows/window_input.h"
+#include "windows/window_table.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,12 +1,12 @@
 // Window geometry, the update flag, scroll-bar arrows, the screen and FindWindowW.
-#include "platform/window_geometry.h"
+#include "platform/windows/window_geometry.h"
 
 #include <algorithm>
 
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
-#include "platform/wingdi.h"
-#include "window_table.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
+#include "platform/gdi/wingdi.h"
+#include "windows/window_table.h"
 
 namespace tavl::platform {
 namespace {

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <iterator>
 
-#include "platform/owner_draw.h"
-#include "platform/owner_draw_control.h"
-#include "window_table.h"
+#include "platform/windows/owner_draw.h"
+#include "platform/windows/owner_draw_control.h"
+#include "windows/window_table.h"
 
 namespace tavl::platform {
 namespace {

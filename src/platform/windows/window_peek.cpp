@@ -1,7 +1,7 @@
 // PeekMessageW over the calling thread's queue of posted messages.
-#include "platform/window_queue.h"
+#include "platform/windows/window_queue.h"
 
-#include "window_table.h"
+#include "windows/window_table.h"
 
 using namespace tavl::platform;
 

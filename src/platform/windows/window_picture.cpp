@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "gdi_objects.h"
-#include "platform/window_picture_control.h"
-#include "png_file.h"
-#include "window_picture_painters.h"
-#include "window_table.h"
+#include "gdi/gdi_objects.h"
+#include "platform/windows/window_picture_control.h"
+#include "gdi/png_file.h"
+#include "windows/window_picture_painters.h"
+#include "windows/window_table.h"
 
 namespace tavl::platform {
 namespace {

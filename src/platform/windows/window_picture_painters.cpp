@@ -1,13 +1,13 @@
 // The window classes of a window picture, each drawn simply: its frame, its text, a check box's
 // state, a combo box's selected text, a list box's items, a tab control's captions.
-#include "window_picture_painters.h"
+#include "windows/window_picture_painters.h"
 
 #include <algorithm>
 #include <span>
 #include <string>
 
-#include "platform/commctrl.h"
-#include "platform/wide_string.h"
+#include "platform/windows/commctrl.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl::platform {
 namespace {

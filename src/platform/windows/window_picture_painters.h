@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/wingdi.h"
+#include "platform/gdi/wingdi.h"
 
 namespace tavl::platform {
 

@@ -1,14 +1,14 @@
 // MoveWindow, MulDiv and the scripted pointer of GetCursorPos.
-#include "platform/window_placement.h"
+#include "platform/windows/window_placement.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
 
-#include "platform/kernel32.h"
-#include "platform/pointer_control.h"
-#include "window_table.h"
+#include "platform/base/kernel32.h"
+#include "platform/windows/pointer_control.h"
+#include "windows/window_table.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,9 +1,9 @@
 // A window's relations (parent, owner, siblings, children by id) and the record copy for hosts.
 #include <algorithm>
 
-#include "platform/kernel32.h"
-#include "platform/window_control.h"
-#include "window_table.h"
+#include "platform/base/kernel32.h"
+#include "platform/windows/window_control.h"
+#include "windows/window_table.h"
 
 namespace tavl::platform {
 namespace {

@@ -1,8 +1,8 @@
 // Visibility, enabled state and the active window of each thread.
 #include <algorithm>
 
-#include "platform/kernel32.h"
-#include "window_table.h"
+#include "platform/base/kernel32.h"
+#include "windows/window_table.h"
 
 namespace tavl::platform {
 namespace {

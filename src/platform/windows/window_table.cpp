@@ -1,10 +1,10 @@
 // The process's window table: handles, records, relations, queues and activation histories.
-#include "window_table.h"
+#include "windows/window_table.h"
 
 #include <algorithm>
 
-#include "platform/kernel32.h"
-#include "platform/window_control.h"
+#include "platform/base/kernel32.h"
+#include "platform/windows/window_control.h"
 
 namespace tavl::platform {
 

@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/kernel32.h"
-#include "platform/user32.h"
+#include "platform/base/kernel32.h"
+#include "platform/windows/user32.h"
 
 namespace tavl::platform {
 

@@ -1,9 +1,9 @@
 // DefWindowProcW and the window-text calls built on WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH.
 #include <algorithm>
 
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
-#include "window_table.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
+#include "windows/window_table.h"
 
 namespace tavl::platform {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

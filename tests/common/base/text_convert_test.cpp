@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/machine_control.h"
+#include "platform/machine/machine_control.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -20,9 +20,9 @@
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
 #include "common/fixtures/sample_context_fixture.h"
-#include "platform/machine_control.h"
-#include "platform/wide_string.h"
-#include "platform/winspool.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/wide_string.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl::test {
 

@@ -18,8 +18,8 @@
 #include "common/settings/setting_catalogue.h"
 #include "common/settings/setting_lookup.h"
 #include "machine_setup.h"
-#include "platform/machine_control.h"
-#include "platform/win32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/win32.h"
 #include "support/test_machine.h"
 
 namespace tavl {

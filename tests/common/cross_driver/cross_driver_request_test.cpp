@@ -14,7 +14,7 @@
 #include "common/devmode/merge_steps.h"
 #include "common/fixtures/sample_context_fixture.h"
 #include "common/settings/setting_access.h"
-#include "platform/devmode.h"
+#include "platform/spooler/devmode.h"
 
 namespace tavl {
 namespace {

@@ -11,8 +11,8 @@
 #include "common/fixtures/rules/rules_fixture.h"
 #include "common/model_tables/model_record.h"
 #include "common/settings/setting_access.h"
-#include "platform/kernel32.h"
-#include "platform/winddiui.h"
+#include "platform/base/kernel32.h"
+#include "platform/spooler/winddiui.h"
 
 namespace tavl {
 namespace {

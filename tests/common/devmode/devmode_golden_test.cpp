@@ -19,7 +19,7 @@
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
 #include "machine_setup.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 #include "support/test_machine.h"
 
 namespace tavl {

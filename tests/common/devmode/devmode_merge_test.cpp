@@ -16,7 +16,7 @@
 #include "common/model_tables/model_record.h"
 #include "common/settings/setting_access.h"
 #include "machine_setup.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -17,7 +17,7 @@
 #include "common/settings/free_size_record.h"
 #include "common/settings/paper_codes.h"
 #include "common/settings/setting_access.h"
-#include "platform/devmode.h"
+#include "platform/spooler/devmode.h"
 
 namespace tavl {
 namespace {

@@ -17,8 +17,8 @@
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
 #include "machine_setup.h"
-#include "platform/devmode.h"
-#include "platform/win32.h"
+#include "platform/spooler/devmode.h"
+#include "platform/base/win32.h"
 #include "support/test_machine.h"
 
 namespace tavl {

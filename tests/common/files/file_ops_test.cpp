@@ -8,7 +8,7 @@
 
 #include "common/files/driver_file_update.h"
 #include "common/context/printer_context.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 #include "common/fixtures/printer_fixture.h"
 #include "support/test_machine.h"
 

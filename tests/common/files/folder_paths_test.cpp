@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/system/system_tests.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 #include "common/fixtures/printer_fixture.h"
 #include "support/test_machine.h"
 

@@ -13,9 +13,9 @@
 #include "common/files/settings_security.h"
 #include "common/system/system_tests.h"
 #include "common/fixtures/fresh_machine_fixture.h"
-#include "platform/advapi32.h"
-#include "platform/machine_control.h"
-#include "platform/wide_string.h"
+#include "platform/security/advapi32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/wide_string.h"
 #include "support/os_versions.h"
 #include "support/test_machine.h"
 

@@ -13,7 +13,7 @@
 #include "common/files/settings_security.h"
 #include "common/fixtures/fresh_machine_fixture.h"
 #include "common/ini/ini_access.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 #include "support/emulated_users.h"
 
 namespace tavl {

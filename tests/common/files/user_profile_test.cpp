@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/advapi32.h"
-#include "platform/machine_control.h"
-#include "platform/shell.h"
+#include "platform/security/advapi32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/machine/shell.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -9,7 +9,7 @@
 #include "common/ini/ini_section_text.h"
 #include "common/base/load_status.h"
 #include "common/context/printer_context.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 #include "support/test_machine.h"
 
 // The in-memory INI buffer: loading, section and key lookups from a remembered position, the

@@ -10,8 +10,8 @@
 #include "common/install/install_ini_keys.h"
 #include "common/system/printer_identity.h"
 #include "common/fixtures/sample_context_fixture.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl::test {
 

@@ -14,7 +14,7 @@
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/install/install_fixture.h"
-#include "platform/winspool.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "common/install/installing_flag.h"
 #include "common/system/registry_values.h"
 #include "common/install/install_fixture.h"
-#include "platform/winspool.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl::test {
 namespace {

@@ -21,8 +21,8 @@
 #include "common/system/printer_paths.h"
 #include "common/system/system_tests.h"
 #include "common/install/install_fixture.h"
-#include "platform/machine_control.h"
-#include "platform/winspool.h"
+#include "platform/machine/machine_control.h"
+#include "platform/spooler/winspool.h"
 #include "support/os_versions.h"
 
 namespace tavl::test {

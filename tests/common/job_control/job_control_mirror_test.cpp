@@ -7,8 +7,8 @@
 #include "common/job_control/job_control.h"
 #include "common/job_control/job_control_fixture.h"
 #include "common/settings/setting_ids.h"
-#include "platform/crypt32.h"
-#include "platform/winspool.h"
+#include "platform/security/crypt32.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/model_compiler/model_lexer_scan.h"
-#include "platform/machine_control.h"
+#include "platform/machine/machine_control.h"
 #include "support/test_machine.h"
 
 namespace tavl {

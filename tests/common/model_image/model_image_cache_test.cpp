@@ -13,8 +13,8 @@
 #include "common/system/settings_mutex.h"
 #include "common/context/printer_context.h"
 #include "common/fixtures/model_image/model_image_fixture.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

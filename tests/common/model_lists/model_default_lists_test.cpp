@@ -15,7 +15,7 @@
 #include "common/settings_files/settings_files_fixture.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 namespace tavl::test {
 namespace {

@@ -13,9 +13,9 @@
 #include "common/model_tables/context_template.h"
 #include "common/model_tables/page_control_kind_data.h"
 #include "common/model_tables/page_table.h"
-#include "platform/user32.h"
-#include "platform/win32.h"
-#include "platform/wide_string.h"
+#include "platform/windows/user32.h"
+#include "platform/base/win32.h"
+#include "platform/base/wide_string.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -17,7 +17,7 @@
 #include "common/model_tables/page_lookup.h"
 #include "common/settings/setting_catalogue.h"
 #include "common/settings/setting_lookup.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -10,7 +10,7 @@
 #include "common/resources/languages.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings_files/settings_files_fixture.h"
-#include "platform/machine_control.h"
+#include "platform/machine/machine_control.h"
 
 namespace tavl::test {
 namespace {

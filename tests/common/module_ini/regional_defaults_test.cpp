@@ -5,7 +5,7 @@
 #include "common/module_ini/regional_defaults.h"
 #include "common/settings/setting_access.h"
 #include "common/settings_files/settings_files_fixture.h"
-#include "platform/machine_control.h"
+#include "platform/machine/machine_control.h"
 
 namespace tavl::test {
 namespace {

@@ -11,8 +11,8 @@
 #include "common/paper/duplex_scale_area.h"
 #include "common/paper/scale_area_table.h"
 #include "common/settings/setting_access.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 #include "common/fixtures/rules/rules_fixture.h"
 
 namespace tavl {

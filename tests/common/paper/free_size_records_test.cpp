@@ -14,7 +14,7 @@
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/system/printer_paths.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

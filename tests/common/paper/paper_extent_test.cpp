@@ -5,7 +5,7 @@
 #include "common/fixtures/sample_context_fixture.h"
 #include "common/paper/paper_extent.h"
 #include "common/settings/setting_access.h"
-#include "platform/devmode.h"
+#include "platform/spooler/devmode.h"
 
 namespace tavl {
 namespace {

@@ -14,7 +14,7 @@
 #include "common/settings_files/quality_list.h"
 #include "common/preset_install/bundle_fixture.h"
 #include "common/system/printer_paths.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 namespace tavl::test {
 namespace {

@@ -10,8 +10,8 @@
 #include "common/settings_files/settings_files_fixture.h"
 #include "common/system/printer_paths.h"
 #include "common/system/system_tests.h"
-#include "platform/machine_control.h"
-#include "platform/win32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/win32.h"
 
 namespace tavl::test {
 namespace {

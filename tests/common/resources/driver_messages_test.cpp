@@ -8,7 +8,7 @@
 #include "common/resources/item_value_text.h"
 #include "common/resources/resource_dlls.h"
 #include "common/fixtures/driver_context_fixture.h"
-#include "platform/message_box_control.h"
+#include "platform/windows/message_box_control.h"
 
 // Strings of the language resource DLL, the value-bearing strings, and the message boxes composed
 // from them (recorded by the headless machine).

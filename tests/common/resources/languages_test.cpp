@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/resources/languages.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

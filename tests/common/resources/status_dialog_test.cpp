@@ -10,7 +10,7 @@
 #include "common/resources/resource_dlls.h"
 #include "common/resources/status_dialog.h"
 #include "common/fixtures/driver_context_fixture.h"
-#include "platform/window_control.h"
+#include "platform/windows/window_control.h"
 
 namespace tavl {
 namespace {

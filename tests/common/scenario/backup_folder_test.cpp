@@ -8,7 +8,7 @@
 #include "common/scenario/backup_folder.h"
 #include "common/scenario/package_names.h"
 #include "common/settings_files/settings_files_fixture.h"
-#include "platform/machine_control.h"
+#include "platform/machine/machine_control.h"
 
 namespace tavl::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/scenario/package_delete.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 #include "support/test_machine.h"
 
 namespace tavl {

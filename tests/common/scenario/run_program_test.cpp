@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/scenario/run_program.h"
-#include "platform/processes.h"
-#include "platform/win32.h"
+#include "platform/processes/processes.h"
+#include "platform/base/win32.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -14,7 +14,7 @@
 #include "common/settings_files/settings_file_load_save.h"
 #include "common/settings_files/settings_file_mask.h"
 #include "common/settings_files/settings_files_fixture.h"
-#include "platform/machine_control.h"
+#include "platform/machine/machine_control.h"
 
 namespace tavl::test {
 namespace {

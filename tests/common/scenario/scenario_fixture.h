@@ -12,7 +12,7 @@
 #include "common/files/settings_folders.h"
 #include "common/system/system_tests.h"
 #include "machine_setup.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 #include "support/test_machine.h"
 
 namespace tavl::test {

@@ -16,8 +16,8 @@
 #include "common/settings/setting_text.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
-#include "platform/message_box_control.h"
-#include "platform/win32.h"
+#include "platform/windows/message_box_control.h"
+#include "platform/base/win32.h"
 #include "support/test_machine.h"
 
 namespace tavl::test {

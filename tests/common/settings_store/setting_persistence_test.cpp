@@ -20,8 +20,8 @@
 #include "common/settings_store/setting_store_item.h"
 #include "common/system/printer_paths.h"
 #include "machine_setup.h"
-#include "platform/win32.h"
-#include "platform/wide_string.h"
+#include "platform/base/win32.h"
+#include "platform/base/wide_string.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -5,8 +5,8 @@
 
 #include "common/system/registry_values.h"
 #include "common/system/system_tests.h"
-#include "platform/machine_control.h"
-#include "platform/win32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/win32.h"
 #include "support/os_versions.h"
 #include "support/test_machine.h"
 

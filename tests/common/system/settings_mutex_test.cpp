@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "common/context/printer_context.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -7,8 +7,8 @@
 
 #include "common/base/memory.h"
 #include "common/context/printer_context.h"
-#include "platform/advapi32.h"
-#include "platform/winspool.h"
+#include "platform/security/advapi32.h"
+#include "platform/spooler/winspool.h"
 #include "common/fixtures/printer_fixture.h"
 #include "support/test_machine.h"
 

@@ -8,8 +8,8 @@
 
 #include "common/context/printer_context.h"
 #include "common/fixtures/fresh_machine_fixture.h"
-#include "platform/advapi32.h"
-#include "platform/machine_control.h"
+#include "platform/security/advapi32.h"
+#include "platform/machine/machine_control.h"
 #include "common/fixtures/printer_fixture.h"
 #include "support/os_versions.h"
 #include "support/test_machine.h"

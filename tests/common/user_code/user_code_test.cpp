@@ -11,9 +11,9 @@
 #include "common/settings/setting_text.h"
 #include "common/system/printer_identity.h"
 #include "common/user_code/user_code.h"
-#include "platform/advapi32.h"
-#include "platform/machine_control.h"
-#include "platform/wide_string.h"
+#include "platform/security/advapi32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

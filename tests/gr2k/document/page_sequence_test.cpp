@@ -4,7 +4,7 @@
 #include "gr2k/document/print_job_fixture.h"
 #include "gr2k/records/command_record_layout.h"
 #include "gr2k/stream/stream_packet.h"
-#include "platform/processenv.h"
+#include "platform/processes/processenv.h"
 
 namespace tavl::gr::test {
 namespace {

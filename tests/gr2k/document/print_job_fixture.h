@@ -9,9 +9,9 @@
 #include "gr2k/device_record.h"
 #include "gr2k/fixtures/renderer_fixture.h"
 #include "job_stream_decoder.h"
-#include "platform/engine_host_control.h"
-#include "platform/kernel32.h"
-#include "platform/machine_control.h"
+#include "platform/engine/engine_host_control.h"
+#include "platform/base/kernel32.h"
+#include "platform/machine/machine_control.h"
 #include "test_page_print.h"
 
 namespace tavl::gr::test {

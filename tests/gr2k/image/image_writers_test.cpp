@@ -7,7 +7,7 @@
 
 #include "gr2k/image/image_fixture.h"
 #include "gr2k/image/image_writers.h"
-#include "platform/engine_host_control.h"
+#include "platform/engine/engine_host_control.h"
 
 namespace tavl::gr::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "common/job_control/job_control_fixture.h"
-#include "platform/advapi32.h"
-#include "platform/spooler_jobs_control.h"
+#include "platform/security/advapi32.h"
+#include "platform/spooler/spooler_jobs_control.h"
 
 namespace tavl::gr::test {
 namespace {

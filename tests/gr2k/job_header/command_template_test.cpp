@@ -10,8 +10,8 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "gr2k/job_header/job_header_fixture.h"
-#include "platform/machine_control.h"
-#include "platform/winspool.h"
+#include "platform/machine/machine_control.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl::gr::test {
 namespace {

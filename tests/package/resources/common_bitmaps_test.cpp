@@ -17,9 +17,9 @@
 #include "common/model_tables/option_names.h"
 #include "common/model_tables/page_controls.h"
 #include "common/model_tables/picture_layout_table.h"
-#include "platform/win32.h"
-#include "platform/window_control.h"
-#include "platform/window_picture_control.h"
+#include "platform/base/win32.h"
+#include "platform/windows/window_control.h"
+#include "platform/windows/window_picture_control.h"
 #include "support/png_reading.h"
 #include "support/test_machine.h"
 

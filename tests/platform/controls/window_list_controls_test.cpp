@@ -2,8 +2,8 @@
 // lists, and what a user's choice tells the parent.
 #include <gtest/gtest.h>
 
-#include "control_test_helpers.h"
-#include "platform/user_input_control.h"
+#include "../control_test_helpers.h"
+#include "platform/windows/user_input_control.h"
 
 namespace tavl {
 namespace {

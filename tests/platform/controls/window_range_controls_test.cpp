@@ -4,8 +4,8 @@
 
 #include <span>
 
-#include "control_test_helpers.h"
-#include "platform/user_input_control.h"
+#include "../control_test_helpers.h"
+#include "platform/windows/user_input_control.h"
 
 namespace tavl {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32.h"
-#include "platform/window_control.h"
+#include "platform/base/win32.h"
+#include "platform/windows/window_control.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/commdlg.h"
-#include "platform/file_dialog_control.h"
+#include "platform/dialogs/commdlg.h"
+#include "platform/dialogs/file_dialog_control.h"
 
 namespace tavl {
 namespace {

@@ -2,8 +2,8 @@
 // system's message texts that the driver shows in them.
 #include <gtest/gtest.h>
 
-#include "platform/message_box_control.h"
-#include "platform/win32.h"
+#include "platform/windows/message_box_control.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 namespace {

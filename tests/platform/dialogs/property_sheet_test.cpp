@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/commctrl.h"
-#include "platform/compstui.h"
-#include "platform/user_input_control.h"
-#include "platform/win32.h"
-#include "platform/window_control.h"
+#include "platform/windows/commctrl.h"
+#include "platform/dialogs/compstui.h"
+#include "platform/windows/user_input_control.h"
+#include "platform/base/win32.h"
+#include "platform/windows/window_control.h"
 #include "support/test_machine.h"
 
 namespace tavl {

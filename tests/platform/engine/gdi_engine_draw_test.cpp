@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel32.h"
-#include "platform/winddi.h"
+#include "platform/base/kernel32.h"
+#include "platform/engine/winddi.h"
 
 namespace {
 

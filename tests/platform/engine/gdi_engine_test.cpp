@@ -1,10 +1,10 @@
 // The graphics engine's surfaces, palettes and code pages.
 #include <gtest/gtest.h>
 
-#include "platform/engine_host_control.h"
-#include "platform/kernel32.h"
-#include "platform/machine_control.h"
-#include "platform/winddi.h"
+#include "platform/engine/engine_host_control.h"
+#include "platform/base/kernel32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/engine/winddi.h"
 #include "support/test_machine.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_test_helpers.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 #include "support/test_machine.h"
 
 namespace tavl {

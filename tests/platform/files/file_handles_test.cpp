@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 #include "platform/file_test_helpers.h"
 #include "support/test_machine.h"
 

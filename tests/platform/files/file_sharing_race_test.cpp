@@ -14,8 +14,8 @@
 #include <string>
 
 #include "platform/file_test_helpers.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 #include "support/child_processes.h"
 #include "support/test_machine.h"
 

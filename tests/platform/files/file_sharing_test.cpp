@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "platform/file_test_helpers.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 #include "support/child_processes.h"
 #include "support/test_machine.h"
 

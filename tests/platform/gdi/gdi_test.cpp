@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/window_picture_control.h"
-#include "platform/wingdi.h"
+#include "platform/windows/window_picture_control.h"
+#include "platform/gdi/wingdi.h"
 #include "support/png_reading.h"
 #include "support/test_machine.h"
 

@@ -3,8 +3,8 @@
 
 #include <ctime>
 
-#include "platform/kernel32.h"
-#include "platform/machine_control.h"
+#include "platform/base/kernel32.h"
+#include "platform/machine/machine_control.h"
 
 namespace tavl {
 namespace {

@@ -1,8 +1,8 @@
 // The machine's locale answers: the user's LCID and GetLocaleInfoW's facts and buffer rules.
 #include <gtest/gtest.h>
 
-#include "platform/machine_control.h"
-#include "platform/win32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/win32.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 #include "support/child_processes.h"
 #include "support/test_machine.h"
 

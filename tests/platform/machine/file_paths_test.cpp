@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/file_test_helpers.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 #include "support/child_processes.h"
 #include "support/test_machine.h"
 

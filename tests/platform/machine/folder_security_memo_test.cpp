@@ -3,7 +3,7 @@
 // process is seen at the next open.
 #include <gtest/gtest.h>
 
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 #include "support/child_processes.h"
 #include "support/emulated_users.h"
 #include "support/test_machine.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/file_test_helpers.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 #include "support/test_machine.h"
 
 namespace tavl {

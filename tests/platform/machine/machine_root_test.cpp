@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 #include "support/test_machine.h"
 
 namespace tavl {

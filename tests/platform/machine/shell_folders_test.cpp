@@ -2,11 +2,11 @@
 // the calls reached the way the driver reaches them (by DLL name and entry name).
 #include <gtest/gtest.h>
 
-#include "platform/advapi32.h"
-#include "platform/kernel32.h"
-#include "platform/machine_control.h"
-#include "platform/shell.h"
-#include "platform/wide_string.h"
+#include "platform/security/advapi32.h"
+#include "platform/base/kernel32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/machine/shell.h"
+#include "platform/base/wide_string.h"
 #include "support/test_machine.h"
 
 namespace tavl {

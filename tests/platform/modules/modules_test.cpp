@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "platform/kernel32.h"
-#include "platform/libloaderapi.h"
-#include "platform/shell.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/processes/libloaderapi.h"
+#include "platform/machine/shell.h"
+#include "platform/base/wide_string.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/machine_control.h"
-#include "platform/win32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/win32.h"
 #include "support/test_machine.h"
 
 namespace tavl {

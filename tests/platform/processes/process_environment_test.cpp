@@ -1,9 +1,9 @@
 // Environment variables of the emulated process: sizes, missing names, deletion and case.
-#include "platform/processenv.h"
+#include "platform/processes/processenv.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel32.h"
-#include "platform/processes.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/processes/processes.h"
+#include "platform/base/wide_string.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32.h"
-#include "registry_test_helpers.h"
+#include "platform/base/win32.h"
+#include "../registry_test_helpers.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/machine_control.h"
-#include "platform/win32.h"
-#include "registry_test_helpers.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/win32.h"
+#include "../registry_test_helpers.h"
 #include "support/child_processes.h"
 #include "support/test_machine.h"
 

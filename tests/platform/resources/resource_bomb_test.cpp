@@ -13,7 +13,7 @@
 
 #include <time.h>
 
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 #include "support/test_machine.h"
 
 // Every allocation of the process counted, so that a test sees the most a call held at once.

@@ -8,7 +8,7 @@
 #include <random>
 #include <sstream>
 
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/crypt32.h"
-#include "platform/kernel32.h"
-#include "platform/machine_control.h"
+#include "platform/security/crypt32.h"
+#include "platform/base/kernel32.h"
+#include "platform/machine/machine_control.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/advapi32.h"
-#include "platform/kernel32.h"
-#include "platform/machine_control.h"
+#include "platform/security/advapi32.h"
+#include "platform/base/kernel32.h"
+#include "platform/machine/machine_control.h"
 #include "support/test_machine.h"
 
 namespace tavl {

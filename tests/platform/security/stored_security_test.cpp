@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 #include "support/emulated_users.h"
 #include "support/test_machine.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine_control.h"
-#include "platform/win32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/win32.h"
 #include "support/child_processes.h"
 #include "support/emulated_users.h"
 #include "support/test_machine.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/machine_control.h"
-#include "platform/spooler_jobs_control.h"
-#include "platform/winspool_jobs.h"
-#include "platform/win32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/spooler/spooler_jobs_control.h"
+#include "platform/spooler/winspool_jobs.h"
+#include "platform/base/win32.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "platform/advapi32.h"
+#include "platform/security/advapi32.h"
 #include "platform/file_test_helpers.h"
-#include "platform/kernel32.h"
-#include "platform/machine_control.h"
-#include "platform/wide_string.h"
-#include "platform/winspool.h"
+#include "platform/base/kernel32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/wide_string.h"
+#include "platform/spooler/winspool.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/kernel32.h"
-#include "platform/machine_control.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/wide_string.h"
 #include "support/test_machine.h"
 
 namespace tavl {

@@ -2,9 +2,9 @@
 // rectangle, the focus rectangle, opaque clipped text and the beep.
 #include <gtest/gtest.h>
 
-#include "control_test_helpers.h"
-#include "platform/owner_draw.h"
-#include "platform/owner_draw_control.h"
+#include "../control_test_helpers.h"
+#include "platform/windows/owner_draw.h"
+#include "platform/windows/owner_draw_control.h"
 
 namespace tavl {
 namespace {

@@ -2,10 +2,10 @@
 // the update flag, scroll-bar arrows and FindWindowW.
 #include <gtest/gtest.h>
 
-#include "platform/win32.h"
-#include "platform/window_control.h"
-#include "platform/window_geometry.h"
-#include "platform/wingdi.h"
+#include "platform/base/win32.h"
+#include "platform/windows/window_control.h"
+#include "platform/windows/window_geometry.h"
+#include "platform/gdi/wingdi.h"
 
 namespace tavl {
 namespace {

@@ -1,9 +1,9 @@
 // Keyboard focus, mouse capture and timers on the test clock.
 #include <gtest/gtest.h>
 
-#include "control_test_helpers.h"
-#include "platform/machine_control.h"
-#include "platform/user_input_control.h"
+#include "../control_test_helpers.h"
+#include "platform/machine/machine_control.h"
+#include "platform/windows/user_input_control.h"
 
 namespace tavl {
 namespace {

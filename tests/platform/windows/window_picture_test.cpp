@@ -2,9 +2,9 @@
 // control showing its state.
 #include <gtest/gtest.h>
 
-#include "control_test_helpers.h"
-#include "platform/window_picture_control.h"
-#include "platform/wingdi.h"
+#include "../control_test_helpers.h"
+#include "platform/windows/window_picture_control.h"
+#include "platform/gdi/wingdi.h"
 
 namespace tavl {
 namespace {

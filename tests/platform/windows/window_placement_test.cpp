@@ -4,15 +4,15 @@
 
 #include <vector>
 
-#include "platform/kernel32.h"
-#include "platform/user32.h"
-#include "platform/window_control.h"
-#include "platform/pointer_control.h"
-#include "platform/window_geometry.h"
-#include "platform/window_placement.h"
-#include "platform/window_queue.h"
-#include "platform/winhelp.h"
-#include "platform/winhelp_control.h"
+#include "platform/base/kernel32.h"
+#include "platform/windows/user32.h"
+#include "platform/windows/window_control.h"
+#include "platform/windows/pointer_control.h"
+#include "platform/windows/window_geometry.h"
+#include "platform/windows/window_placement.h"
+#include "platform/windows/window_queue.h"
+#include "platform/windows/winhelp.h"
+#include "platform/windows/winhelp_control.h"
 
 namespace tavl {
 namespace {

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/win32.h"
-#include "platform/window_control.h"
+#include "platform/base/win32.h"
+#include "platform/windows/window_control.h"
 
 namespace tavl {
 namespace {

@@ -11,9 +11,9 @@
 #include "common/job_control/job_control.h"
 #include "common/job_control/job_control_fixture.h"
 #include "common/settings/setting_ids.h"
-#include "platform/compstui.h"
-#include "platform/devmode.h"
-#include "platform/winddiui.h"
+#include "platform/dialogs/compstui.h"
+#include "platform/spooler/devmode.h"
+#include "platform/spooler/winddiui.h"
 #include "ui2k/apply/sheet_apply.h"
 
 namespace tavl {

@@ -19,9 +19,9 @@
 #include "common/settings/setting_text.h"
 #include "common/system/printer_paths.h"
 #include "machine_setup.h"
-#include "platform/compstui.h"
-#include "platform/win32.h"
-#include "platform/window_control.h"
+#include "platform/dialogs/compstui.h"
+#include "platform/base/win32.h"
+#include "platform/windows/window_control.h"
 #include "support/test_machine.h"
 #include "ui2k/sheets/property_sheets.h"
 

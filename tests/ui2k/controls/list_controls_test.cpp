@@ -8,8 +8,8 @@
 #include "common/model_image/model_image_layout.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
-#include "platform/commctrl.h"
-#include "platform/user_input_control.h"
+#include "platform/windows/commctrl.h"
+#include "platform/windows/user_input_control.h"
 #include "ui2k/controls/list_controls.h"
 #include "ui2k/controls/page_fixture.h"
 

@@ -12,9 +12,9 @@
 #include "common/resources/resource_dlls.h"
 #include "common/rules/rules_items.h"
 #include "common/fixtures/sample_context_fixture.h"
-#include "platform/owner_draw.h"
-#include "platform/window_control.h"
-#include "platform/window_input.h"
+#include "platform/windows/owner_draw.h"
+#include "platform/windows/window_control.h"
+#include "platform/windows/window_input.h"
 #include "ui2k/controls/control_kinds.h"
 
 namespace tavl::test {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "common/devmode/devmode_layout.h"
-#include "platform/compstui.h"
-#include "platform/prsht.h"
-#include "platform/winddiui.h"
+#include "platform/dialogs/compstui.h"
+#include "platform/dialogs/prsht.h"
+#include "platform/spooler/winddiui.h"
 #include "ui2k/sample_printer_fixture.h"
 
 namespace tavl {

@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/machine_control.h"
+#include "platform/machine/machine_control.h"
 
 namespace tavl::setup {
 namespace {

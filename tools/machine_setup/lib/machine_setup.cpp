@@ -10,9 +10,9 @@
 #include "machine_folder.h"
 #include "package_sources.h"
 #include "printer_initialize.h"
-#include "platform/machine_control.h"
-#include "platform/wide_string.h"
-#include "platform/win32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/base/wide_string.h"
+#include "platform/base/win32.h"
 
 namespace tavl::setup {
 namespace {

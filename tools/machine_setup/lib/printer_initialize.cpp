@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
-#include "platform/winddiui.h"
-#include "platform/winspool.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
+#include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl::setup {
 namespace {

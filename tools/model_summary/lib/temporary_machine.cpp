@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/machine_control.h"
+#include "platform/machine/machine_control.h"
 
 namespace tavl::summary {
 

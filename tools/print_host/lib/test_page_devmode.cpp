@@ -8,7 +8,7 @@
 #include "common/context/printer_context_open.h"
 #include "common/devmode/devmode_layout.h"
 #include "common/settings/setting_access.h"
-#include "platform/devmode.h"
+#include "platform/spooler/devmode.h"
 
 namespace tavl::printhost {
 namespace {

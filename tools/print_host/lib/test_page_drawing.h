@@ -2,7 +2,7 @@
 // a ruled grid of lines and a small checkered image, in page coordinates, into one band at a time.
 #pragma once
 
-#include "platform/winddi.h"
+#include "platform/engine/winddi.h"
 
 namespace tavl::printhost {
 

@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "platform/engine_host_control.h"
+#include "platform/engine/engine_host_control.h"
 #include "test_page_devmode.h"
 #include "test_page_drawing.h"
-#include "platform/kernel32.h"
-#include "platform/winspool.h"
+#include "platform/base/kernel32.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl::printhost {
 namespace {

@@ -8,7 +8,7 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/system/printer_identity.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl {
 namespace {

@@ -1,7 +1,7 @@
 // The one allocate/free pair for every block the system hands around.
 #include "common/base/memory.h"
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl {
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "common/base/memory.h"
-#include "platform/advapi32.h"
-#include "platform/kernel32.h"
+#include "platform/security/advapi32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/context/printer_context.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 

@@ -1,7 +1,7 @@
 // The pieces of a wide path: file-name part, extension, and extension replacement.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 

@@ -1,7 +1,7 @@
 // Conversions between wide text and ANSI text, bounded byte copies and line walking.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -17,7 +17,7 @@
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings_store/setting_persistence.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "common/base/owned_handles.h"
 #include "common/bidi/bidi_api_table.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -6,7 +6,7 @@
 #include "common/files/folder_paths.h"
 #include "common/system/printer_identity.h"
 #include "common/system/system_tests.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "common/base/owned_handles.h"
 #include "common/bidi/bidi_query.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

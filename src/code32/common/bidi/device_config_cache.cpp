@@ -12,7 +12,7 @@
 #include "common/settings_files/settings_file_mask.h"
 #include "common/system/printer_data.h"
 #include "common/system/printer_identity.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

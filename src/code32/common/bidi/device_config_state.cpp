@@ -14,7 +14,7 @@
 #include "common/system/printer_data.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "common/capabilities/capability_entry.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // Each keeps the final operation's name and contract; until its own area is built the body is a
 // stand-in in capabilities_needs_pending.cpp (docs/placeholders.md lists them).

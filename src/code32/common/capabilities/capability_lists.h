@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // Each returns the number of entries written, or -1 when the model offers none; a null buffer only
 // counts. Name entries are cleared and filled up to their capacity (a name of full length has no

@@ -7,7 +7,7 @@
 #include "common/capabilities/resolution_pairs.h"
 #include "common/devmode/devmode_layout.h"
 #include "common/settings/setting_ids.h"
-#include "platform/devmode.h"
+#include "platform/spooler/devmode.h"
 
 namespace tavl {
 namespace {

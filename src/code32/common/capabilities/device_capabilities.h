@@ -1,7 +1,7 @@
 // The settings model's answers to DeviceCapabilities questions, by capability code.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -14,7 +14,7 @@
 #include "common/model_tables/model_record.h"
 #include "common/paper/regional_paper.h"
 #include "common/settings/setting_ids.h"
-#include "platform/devmode.h"
+#include "platform/spooler/devmode.h"
 
 namespace tavl {
 namespace {

@@ -10,7 +10,7 @@
 #include "common/computed/paper_trays.h"
 #include "common/paper/regional_paper.h"
 #include "common/settings/setting_ids.h"
-#include "platform/devmode.h"
+#include "platform/spooler/devmode.h"
 
 namespace tavl {
 namespace {

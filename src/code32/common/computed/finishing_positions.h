@@ -2,7 +2,7 @@
 // is fed, and which feed direction the chosen finishing needs.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

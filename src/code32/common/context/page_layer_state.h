@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "common/base/owned_handles.h"
-#include "platform/win_types.h"
-#include "platform/wingdi.h"
+#include "platform/base/win_types.h"
+#include "platform/gdi/wingdi.h"
 
 namespace tavl {
 

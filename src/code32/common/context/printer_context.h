@@ -11,7 +11,7 @@
 #include "common/context/page_layer_state.h"
 #include "common/job_control/job_control_client.h"
 #include "common/user_code/user_code_client.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 struct DEVMODEW;
 

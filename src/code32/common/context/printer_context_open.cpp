@@ -29,8 +29,8 @@
 #include "common/settings_store/setting_persistence.h"
 #include "common/settings_store/setting_store_item.h"
 #include "common/system/spooler_queries.h"
-#include "platform/wide_string.h"
-#include "platform/winspool.h"
+#include "platform/base/wide_string.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl {
 namespace {

@@ -8,7 +8,7 @@
 #include "common/install/install_markers.h"
 #include "common/install/installing_flag.h"
 #include "common/settings/change_flags.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // Each keeps the final operation's name and contract; the bodies live with their own areas, or in
 // pending_operations.cpp until those areas are built (docs/placeholders.md lists them).

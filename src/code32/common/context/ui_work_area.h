@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/user32.h"
-#include "platform/wingdi.h"
+#include "platform/windows/user32.h"
+#include "platform/gdi/wingdi.h"
 
 namespace tavl {
 

@@ -10,7 +10,7 @@
 #include "common/model_tables/finisher_codes.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
-#include "platform/devmode.h"
+#include "platform/spooler/devmode.h"
 
 namespace tavl {
 namespace {

@@ -19,9 +19,9 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/system/spooler_queries.h"
-#include "platform/kernel32.h"
-#include "platform/winddiui.h"
-#include "platform/winspool.h"
+#include "platform/base/kernel32.h"
+#include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/devmode.h"
-#include "platform/win_types.h"
+#include "platform/spooler/devmode.h"
+#include "platform/base/win_types.h"
 
 // The public part follows the Windows generations (188, 212 or 220 bytes); the private part carries
 // a version, major x 100 + minor, at private +137. Conversions trust the sizes a device mode

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "common/base/owned_handles.h"
-#include "platform/devmode.h"
+#include "platform/spooler/devmode.h"
 
 namespace tavl {
 

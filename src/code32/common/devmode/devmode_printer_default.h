@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/base/owned_handles.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 

@@ -12,7 +12,7 @@
 #include "common/settings_files/devmode_stack.h"
 #include "common/settings_files/quality_list.h"
 #include "common/user_code/user_code.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // Each keeps the final operation's name and contract; until its own area is built the body is a
 // stand-in in merge_pending.cpp (docs/placeholders.md lists them).

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/devmode.h"
-#include "platform/win_types.h"
+#include "platform/spooler/devmode.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

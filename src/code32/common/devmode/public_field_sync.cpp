@@ -11,7 +11,7 @@
 #include "common/model_tables/value_lists.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
-#include "platform/devmode.h"
+#include "platform/spooler/devmode.h"
 
 namespace tavl {
 namespace {

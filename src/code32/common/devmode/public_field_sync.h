@@ -2,7 +2,7 @@
 // gate, and the notifications that tell the feature modules the two are in step.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

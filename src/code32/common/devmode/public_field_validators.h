@@ -1,7 +1,7 @@
 // Validators of the public DEVMODE fields that the merge of a caller's device mode applies.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

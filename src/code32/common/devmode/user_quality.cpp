@@ -10,7 +10,7 @@
 #include "common/settings_files/settings_file_load_save.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

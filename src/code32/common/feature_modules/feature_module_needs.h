@@ -1,7 +1,7 @@
 // Operations of other areas that loading and dispatching feature modules call.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // Each keeps the final operation's name and contract; until its own area is built the body is a
 // stand-in in feature_module_needs_pending.cpp (docs/placeholders.md lists them).

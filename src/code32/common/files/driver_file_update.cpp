@@ -7,7 +7,7 @@
 #include "common/base/owned_handles.h"
 #include "common/base/path_pieces.h"
 #include "common/context/printer_context.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 

@@ -2,7 +2,7 @@
 // between full paths, into the system folder, or from the printer driver's folder.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -4,8 +4,8 @@
 
 #include "common/base/owned_handles.h"
 #include "common/context/printer_context.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 

@@ -6,9 +6,9 @@
 #include "common/context/printer_context.h"
 #include "common/files/settings_folders.h"
 #include "common/system/spooler_queries.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
-#include "platform/winspool.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl {
 

@@ -2,7 +2,7 @@
 // the printer driver's folder and folders relative to the system folder.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

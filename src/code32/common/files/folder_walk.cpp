@@ -5,7 +5,7 @@
 
 #include "common/base/owned_handles.h"
 #include "common/context/printer_context.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 

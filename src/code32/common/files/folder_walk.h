@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl {
 

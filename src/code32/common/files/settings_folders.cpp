@@ -11,8 +11,8 @@
 #include "common/files/settings_security.h"
 #include "common/system/system_tests.h"
 #include "common/files/user_profile.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 

@@ -2,7 +2,7 @@
 // preset path, and creating, repairing and removing the settings root.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

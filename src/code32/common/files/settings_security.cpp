@@ -7,7 +7,7 @@
 
 #include "common/files/folder_walk.h"
 #include "common/base/owned_handles.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl {
 

@@ -3,8 +3,8 @@
 // only administrators (and a file's creator) may delete or re-secure what is there.
 #pragma once
 
-#include "platform/kernel32.h"
-#include "platform/advapi32.h"
+#include "platform/base/kernel32.h"
+#include "platform/security/advapi32.h"
 
 namespace tavl {
 

@@ -2,8 +2,8 @@
 #include "common/files/user_profile.h"
 
 #include "common/base/owned_handles.h"
-#include "platform/advapi32.h"
-#include "platform/shell.h"
+#include "platform/security/advapi32.h"
+#include "platform/machine/shell.h"
 
 namespace tavl {
 

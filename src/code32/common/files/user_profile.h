@@ -1,7 +1,7 @@
 // The user's profile folder and shell folders, asked of UserEnv.dll and SHFolder.dll.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -1,7 +1,7 @@
 // INI access through the profile calls with escaped section names and immediate flushing.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

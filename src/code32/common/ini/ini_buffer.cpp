@@ -10,7 +10,7 @@
 #include "common/ini/ini_text.h"
 #include "common/base/owned_handles.h"
 #include "common/base/path_pieces.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 // The in-memory INI buffer: whole-file reads, key lookups from a remembered position, section
 // text built in memory and the one-rewrite section replacement.

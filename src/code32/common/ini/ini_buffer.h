@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // The in-memory INI buffer: a whole settings file read once and searched key by key from a
 // remembered position, and a section built in memory and written into its file in one rewrite.

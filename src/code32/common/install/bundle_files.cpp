@@ -22,7 +22,7 @@
 #include "common/settings_files/user_list_files.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 

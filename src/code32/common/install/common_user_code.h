@@ -1,7 +1,7 @@
 // The user-code keys of the common-module INI "TV22J170.ini" in the printer's section.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -7,8 +7,8 @@
 #include "common/system/printer_data.h"
 #include "common/system/printer_paths.h"
 #include "common/system/registry_values.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 

@@ -1,7 +1,7 @@
 // The spool-folder and settings-root overrides an install INI or model INI section may carry.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -1,7 +1,7 @@
 // The install INI's path and the "*" reading convention of its keys.
 #include "common/install/install_ini_keys.h"
 
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 #include "common/context/printer_context.h"
 #include "common/files/folder_paths.h"
 #include "common/ini/ini_access.h"

@@ -7,7 +7,7 @@
 #include "common/ini/ini_access.h"
 #include "common/install/install_ini_keys.h"
 #include "common/system/printer_data.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 

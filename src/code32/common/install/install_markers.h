@@ -2,7 +2,7 @@
 // settings INI and printer data.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -12,4 +12,4 @@
 #include "common/preset_install/path_macros.h"
 #include "common/preset_install/user_lists_refresh.h"
 #include "common/user_code/user_code.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"

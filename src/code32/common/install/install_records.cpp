@@ -11,8 +11,8 @@
 #include "common/system/settings_mutex.h"
 #include "common/system/spooler_queries.h"
 #include "common/system/system_tests.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 

@@ -1,7 +1,7 @@
 // Whether a printer's section of the install INI (or of the model INI) still holds work.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -42,7 +42,7 @@
 #include "common/system/printer_paths.h"
 #include "common/system/registry_values.h"
 #include "common/system/system_tests.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 

@@ -14,8 +14,8 @@
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
 #include "common/system/spooler_queries.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 

@@ -1,7 +1,7 @@
 // Noticing that a printer was given a new name and moving its per-name state.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -3,8 +3,8 @@
 
 #include "common/context/printer_context.h"
 #include "common/files/file_ops.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 

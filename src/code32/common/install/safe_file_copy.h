@@ -1,7 +1,7 @@
 // Copying a file over another so that a failure never loses the file being replaced.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

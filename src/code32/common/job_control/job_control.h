@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // Every operation returns at once when the common block is switched off (with 0 where it returns a
 // result; ProbeJobControlStore with 1). Mask bits 0x3800 (the extended items) are removed from every

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // The library ZORJC32.DLL hands out a table of plain functions through JCGetInterface; the table
 // itself is never passed back to them. Results are 0 for success, kJcBadItemType for an item type

@@ -9,7 +9,7 @@
 #include "common/job_control/job_control_items.h"
 #include "common/job_control/job_control_steps.h"
 #include "common/system/printer_identity.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl {
 namespace {

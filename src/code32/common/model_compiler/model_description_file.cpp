@@ -9,9 +9,9 @@
 #include "common/model_compiler/model_parser_rule_names.h"
 #include "common/base/text_convert.h"
 #include "common/files/file_ops.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
-#include "platform/winspool.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl {
 

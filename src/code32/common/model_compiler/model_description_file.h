@@ -6,7 +6,7 @@
 #include "common/model_compiler/model_lexer.h"
 #include "common/base/owned_handles.h"
 #include "common/model_compiler/parse_records.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

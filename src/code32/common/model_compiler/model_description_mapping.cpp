@@ -2,7 +2,7 @@
 #include "common/model_compiler/model_description_mapping.h"
 
 #include "common/base/owned_handles.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl {
 

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl {
 namespace {

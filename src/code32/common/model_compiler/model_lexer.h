@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/model_compiler/model_description_mapping.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

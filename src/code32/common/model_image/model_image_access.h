@@ -1,7 +1,7 @@
 // Reading fields of the context's compiled model image.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

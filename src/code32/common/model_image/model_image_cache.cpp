@@ -12,8 +12,8 @@
 #include "common/model_tables/model_record.h"
 #include "common/context/printer_context.h"
 #include "common/system/settings_mutex.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

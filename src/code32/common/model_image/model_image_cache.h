@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/model_image/model_image.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

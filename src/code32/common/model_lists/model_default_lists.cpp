@@ -20,7 +20,7 @@
 #include "common/install/bundle_files.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 namespace {

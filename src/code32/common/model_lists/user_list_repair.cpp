@@ -13,7 +13,7 @@
 #include "common/settings/setting_lookup.h"
 #include "common/settings_files/devmode_stack.h"
 #include "common/system/printer_paths.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 namespace {

@@ -15,7 +15,7 @@
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

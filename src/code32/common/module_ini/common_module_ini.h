@@ -2,7 +2,7 @@
 // user-code state, and the defaults of a printer's first use taken from it or from the locale.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -7,8 +7,8 @@
 #include "common/files/settings_folders.h"
 #include "common/ini/ini_access.h"
 #include "common/system/printer_paths.h"
-#include "platform/processes.h"
-#include "platform/win32.h"
+#include "platform/processes/processes.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 namespace {

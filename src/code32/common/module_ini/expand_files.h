@@ -1,7 +1,7 @@
 // The expander programs the model INI's "Expand File" section asks to run at each install.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

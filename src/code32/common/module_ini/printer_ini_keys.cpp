@@ -9,7 +9,7 @@
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
 #include "common/system/system_tests.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

@@ -2,7 +2,7 @@
 // bundle's name and the preset-refresh marker.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -5,7 +5,7 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 namespace {

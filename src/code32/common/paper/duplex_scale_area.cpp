@@ -8,7 +8,7 @@
 #include "common/paper/scale_area_table.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

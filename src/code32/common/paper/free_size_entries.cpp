@@ -6,7 +6,7 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/system/printer_paths.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

@@ -1,7 +1,7 @@
 // The user's stamps (watermarks) as entries of the per-printer settings INI ("Stamp%d%s").
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -12,7 +12,7 @@
 #include "common/preset_install/ini_section_copy.h"
 #include "common/preset_install/path_macros.h"
 #include "common/install/bundle_files.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

@@ -2,7 +2,7 @@
 // [disable] and language sections from the bundle's shared source file.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

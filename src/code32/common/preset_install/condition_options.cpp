@@ -9,7 +9,7 @@
 #include "common/rules/rules_items.h"
 #include "common/rules/rules_option_state.h"
 #include "common/system/printer_identity.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 namespace {

@@ -1,7 +1,7 @@
 // Copying one INI section into another file.
 #include "common/preset_install/ini_section_copy.h"
 
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 

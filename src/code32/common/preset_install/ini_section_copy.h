@@ -1,7 +1,7 @@
 // Copying one INI section of a file into a section of another file.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -17,7 +17,7 @@
 #include "common/settings_files/user_list_files.h"
 #include "common/model_tables/model_record.h"
 #include "common/system/printer_paths.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 namespace {

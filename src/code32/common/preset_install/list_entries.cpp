@@ -11,7 +11,7 @@
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/quality_list.h"
 #include "common/settings_files/user_list_files.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 namespace {

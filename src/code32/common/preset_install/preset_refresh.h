@@ -2,7 +2,7 @@
 // default presets whose conditions no longer hold and user presets the current settings refuse.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -14,7 +14,7 @@
 #include "common/system/printer_data.h"
 #include "common/system/printer_paths.h"
 #include "common/system/system_tests.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 namespace {

@@ -12,7 +12,7 @@
 #include "common/settings_files/settings_file_mask.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/system/printer_identity.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 namespace {

@@ -1,7 +1,7 @@
 // Bringing a printer's preset, quality, stamp and custom-size lists in step with its files.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -9,7 +9,7 @@
 #include "common/context/printer_context.h"
 #include "common/system/printer_identity.h"
 #include "common/resources/resource_dlls.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 // Message boxes built from the language resource DLL's strings: a header, the formatted message
 // and a footer under the printer's name or a caption string.

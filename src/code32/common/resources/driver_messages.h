@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // Message boxes built from the language resource DLL's strings: a header, the formatted message
 // and a footer under the printer's name or a caption string.

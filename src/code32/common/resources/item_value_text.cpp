@@ -10,7 +10,7 @@
 #include "common/resources/resource_dlls.h"
 #include "common/settings/setting_access.h"
 #include "common/base/text_convert.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 // Strings that carry a current value: custom paper sizes with their dimensions and unit, and the
 // name of the current display unit.

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // Strings that carry a current value: custom paper sizes with their dimensions and unit, and the
 // name of the current display unit.

@@ -11,7 +11,7 @@
 #include "common/system/registry_values.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 // The table of user-interface languages and the lookups between language index, two-letter code,
 // Windows LANGID and the language part of a help file's name.

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // The table of user-interface languages and the lookups between language index, two-letter code,
 // Windows LANGID and the language part of a help file's name.

@@ -4,7 +4,7 @@
 #include "common/resources/item_value_text.h"
 #include "common/context/printer_context.h"
 #include "common/system/printer_paths.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 namespace {

@@ -4,7 +4,7 @@
 #include "common/context/printer_context.h"
 #include "common/system/printer_identity.h"
 #include "common/resources/resource_dlls.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 namespace {

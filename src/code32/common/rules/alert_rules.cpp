@@ -5,8 +5,8 @@
 #include "common/rules/condition_eval.h"
 #include "common/model_tables/page_lookup.h"
 #include "common/rules/rules_steps.h"
-#include "platform/window_input.h"
-#include "platform/user32.h"
+#include "platform/windows/window_input.h"
+#include "platform/windows/user32.h"
 
 namespace tavl {
 namespace {

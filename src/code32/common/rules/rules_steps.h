@@ -7,7 +7,7 @@
 #include "common/computed/computed_settings.h"
 #include "common/feature_modules/feature_module_dispatch.h"
 #include "common/paper/paper_size_sync.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

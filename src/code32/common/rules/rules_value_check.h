@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "common/model_image/model_image.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

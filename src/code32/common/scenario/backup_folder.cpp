@@ -8,7 +8,7 @@
 #include "common/files/file_ops.h"
 #include "common/files/settings_folders.h"
 #include "common/scenario/package_names.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 namespace {

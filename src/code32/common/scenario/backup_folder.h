@@ -1,7 +1,7 @@
 // The timestamped package folder of a scenario export under the settings root.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -9,7 +9,7 @@
 #include "common/files/settings_folders.h"
 #include "common/ini/ini_access.h"
 #include "common/scenario/scenario_header.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 namespace {

@@ -1,7 +1,7 @@
 // Deleting a scenario package: its folder under the settings root and its list file.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -1,7 +1,7 @@
 // The one-key INI copy the installer's list copy and the model default lists use.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

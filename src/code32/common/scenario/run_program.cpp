@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/processes.h"
-#include "platform/win32.h"
+#include "platform/processes/processes.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 namespace {

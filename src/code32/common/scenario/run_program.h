@@ -1,7 +1,7 @@
 // Starting a package utility program.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -2,7 +2,7 @@
 // sections, one file per preset and quality, and the list file.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

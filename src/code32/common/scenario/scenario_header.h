@@ -1,7 +1,7 @@
 // The identification every file of a scenario package carries, and the section copies of a package.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

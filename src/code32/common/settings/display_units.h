@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "common/settings/unit_conversions.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

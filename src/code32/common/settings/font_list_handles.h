@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/base/owned_handles.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // The font-list settings (10005, 10007, 10009, 10011) keep 4-byte fields in the device mode. They
 // hold a handle into their context's FontListTable, never a pointer, so that device modes,

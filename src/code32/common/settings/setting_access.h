@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // A setting's value lives in the context's device mode at its section's start (the u16 the device
 // mode keeps at 361, 363 or 365) plus the row's offset. Numbers are read as their type says (s8 and

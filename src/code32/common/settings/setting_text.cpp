@@ -16,7 +16,7 @@
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
 #include "common/base/text_convert.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

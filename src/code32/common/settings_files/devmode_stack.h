@@ -1,7 +1,7 @@
 // The context's three-deep DevModeStack and the copy of its setting table.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

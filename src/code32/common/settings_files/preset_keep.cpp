@@ -10,7 +10,7 @@
 #include "common/settings/setting_item.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/settings_file_filters.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

@@ -2,7 +2,7 @@
 // apply, so that applying the entry again needs no file.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -26,8 +26,8 @@
 #include "common/settings_files/settings_file_mask.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/system/printer_identity.h"
-#include "platform/user32.h"
-#include "platform/wide_string.h"
+#include "platform/windows/user32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

@@ -25,7 +25,7 @@
 #include "common/install/bundle_files.h"
 #include "common/settings_store/setting_store_item.h"
 #include "common/system/printer_identity.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

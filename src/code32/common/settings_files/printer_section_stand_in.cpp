@@ -3,7 +3,7 @@
 #include "common/settings_files/printer_section_stand_in.h"
 
 #include "common/system/printer_identity.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 

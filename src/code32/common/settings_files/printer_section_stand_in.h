@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/context/printer_context.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

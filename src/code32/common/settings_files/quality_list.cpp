@@ -13,7 +13,7 @@
 #include "common/settings_files/settings_file_load_save.h"
 #include "common/settings_files/settings_file_mask.h"
 #include "common/settings_files/user_list_files.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

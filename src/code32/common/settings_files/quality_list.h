@@ -2,7 +2,7 @@
 // files, with a name each.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

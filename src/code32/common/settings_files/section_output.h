@@ -6,7 +6,7 @@
 
 #include "common/base/owned_handles.h"
 #include "common/settings_store/setting_store_item.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -13,7 +13,7 @@
 #include "common/settings_files/section_output.h"
 #include "common/settings_files/settings_file_mask.h"
 #include "common/settings_store/setting_store_item.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

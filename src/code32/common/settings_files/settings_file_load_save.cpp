@@ -31,8 +31,8 @@
 #include "common/settings_files/user_list_files.h"
 #include "common/system/printer_identity.h"
 #include "common/system/settings_mutex.h"
-#include "platform/devmode.h"
-#include "platform/wide_string.h"
+#include "platform/spooler/devmode.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

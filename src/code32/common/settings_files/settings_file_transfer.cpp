@@ -25,8 +25,8 @@
 #include "common/bidi/device_config_cache.h"
 #include "common/settings_store/setting_store_item.h"
 #include "common/system/printer_identity.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

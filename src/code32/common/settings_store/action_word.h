@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/settings/setting_ids.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

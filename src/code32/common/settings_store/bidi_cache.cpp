@@ -4,8 +4,8 @@
 #include "common/base/owned_handles.h"
 #include "common/files/folder_paths.h"
 #include "common/files/settings_security.h"
-#include "platform/advapi32.h"
-#include "platform/kernel32.h"
+#include "platform/security/advapi32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl {
 namespace {

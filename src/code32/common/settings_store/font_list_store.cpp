@@ -11,8 +11,8 @@
 #include "common/settings/setting_access.h"
 #include "common/system/printer_data.h"
 #include "common/system/printer_paths.h"
-#include "platform/wide_string.h"
-#include "platform/winspool.h"
+#include "platform/base/wide_string.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl {
 namespace {

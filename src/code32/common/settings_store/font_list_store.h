@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // Printer data holds each list as a 2-byte count and its rows (REG_BINARY): "DeviceFontNum" and
 // "DeviceFont", "OptionFontNum" and "OptionFont" (68-byte rows), and the substitution table as

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // A category is the device-mode section of a setting: 1 the device mode proper, 2 the printer-level
 // settings, 3 the extended settings; -1 stands for all. Loads and saves hold the settings mutex for

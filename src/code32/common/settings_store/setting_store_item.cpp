@@ -13,9 +13,9 @@
 #include "common/settings/setting_text.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
-#include "platform/advapi32.h"
-#include "platform/wide_string.h"
-#include "platform/winspool.h"
+#include "platform/security/advapi32.h"
+#include "platform/base/wide_string.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // A setting is stored only when its row has a value name (its printer-data value name or INI key).
 // Printer data holds printer-level settings in their natural width (REG_BINARY, REG_DWORD for the

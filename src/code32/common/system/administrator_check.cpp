@@ -5,7 +5,7 @@
 #include "common/base/owned_handles.h"
 #include "common/context/printer_context.h"
 #include "common/system/system_tests.h"
-#include "platform/advapi32.h"
+#include "platform/security/advapi32.h"
 
 namespace tavl {
 

@@ -12,7 +12,7 @@
 #include "common/system/printer_paths.h"
 #include "common/system/registry_values.h"
 #include "common/system/spooler_queries.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 // Printer-data values of the driver's identity: raw reads and writes, the driver's file names,
 // the help file name, the printer and driver names, the permission word and the print-log name.

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // Printer-data values of the driver's identity: raw reads and writes, the driver's file names,
 // the help file name, the printer and driver names, the permission word and the print-log name.

@@ -11,7 +11,7 @@
 #include "common/context/printer_context.h"
 #include "common/system/spooler_queries.h"
 #include "common/system/system_tests.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 namespace tavl {
 namespace {

@@ -13,7 +13,7 @@
 #include "common/system/printer_data.h"
 #include "common/files/settings_folders.h"
 #include "common/system/spooler_queries.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 // Paths of the files a printer's driver uses: the settings INI, the model INI, the package
 // installer INI, the driver folder, the help file and the resource DLLs.

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // Paths of the files a printer's driver uses: the settings INI, the model INI, the package
 // installer INI, the driver folder, the help file and the resource DLLs. A path that would not fit

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/advapi32.h"
-#include "platform/crypt32.h"
-#include "platform/kernel32.h"
-#include "platform/winspool.h"
+#include "platform/security/advapi32.h"
+#include "platform/security/crypt32.h"
+#include "platform/base/kernel32.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "common/base/owned_handles.h"
 #include "common/system/system_tests.h"
-#include "platform/win32.h"
+#include "platform/base/win32.h"
 
 // Registry values of the driver's identity under HKLM: the driver's own key, the print-log
 // defaults, the spooler's driver files and the add-on and custom-setup switches.

@@ -1,7 +1,7 @@
 // Registry values of the driver's identity under HKLM.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // Registry values of the driver's identity under HKLM: the driver's own key, the print-log
 // defaults, the spooler's driver files and the add-on and custom-setup switches.

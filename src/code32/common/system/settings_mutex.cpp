@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "common/context/printer_context.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl {
 

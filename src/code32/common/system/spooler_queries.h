@@ -2,7 +2,7 @@
 // state, and the "AdminChange" printer-data value.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -2,7 +2,7 @@
 // per-user settings, and whether the caller is an administrator.
 #pragma once
 
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl {
 

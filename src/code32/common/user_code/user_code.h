@@ -2,7 +2,7 @@
 // shared printer's server, or supplied by the user-code provider DLL named in the registry.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -20,7 +20,7 @@
 #include "common/system/spooler_queries.h"
 #include "common/user_code/user_code.h"
 #include "common/user_code/user_code_client.h"
-#include "platform/wide_string.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

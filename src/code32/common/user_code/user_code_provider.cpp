@@ -17,9 +17,9 @@
 #include "common/system/spooler_queries.h"
 #include "common/user_code/user_code.h"
 #include "common/user_code/user_code_client.h"
-#include "platform/advapi32.h"
-#include "platform/kernel32.h"
-#include "platform/wide_string.h"
+#include "platform/security/advapi32.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {

@@ -2,7 +2,7 @@
 // the provider's stand-in, so it holds plain types only.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -2,10 +2,10 @@
 #include "gr2k/document/output_plugin.h"
 
 #include "gr2k/device_record.h"
-#include "platform/kernel32.h"
-#include "platform/processenv.h"
-#include "platform/wide_string.h"
-#include "platform/winspool.h"
+#include "platform/base/kernel32.h"
+#include "platform/processes/processenv.h"
+#include "platform/base/wide_string.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl::gr {
 namespace {

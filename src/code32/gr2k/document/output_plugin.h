@@ -2,7 +2,7 @@
 #pragma once
 
 #include "gr2k/stream/output_stream.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl::gr {
 

@@ -2,7 +2,7 @@
 // and DrvEndDoc are declared in gr2k/driver_hooks.h); the job name they keep.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl::gr {
 

@@ -1,7 +1,7 @@
 // Scan lines of engine bitmaps.
 #pragma once
 
-#include "platform/winddi.h"
+#include "platform/engine/winddi.h"
 
 namespace tavl::gr {
 

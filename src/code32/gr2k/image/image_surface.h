@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "gr2k/image/image_record.h"
-#include "platform/winddi.h"
+#include "platform/engine/winddi.h"
 
 namespace tavl::gr {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gr2k/image/image_record.h"
-#include "platform/winddi.h"
+#include "platform/engine/winddi.h"
 
 namespace tavl::gr {
 

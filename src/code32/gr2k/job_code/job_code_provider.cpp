@@ -13,10 +13,10 @@
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
 #include "gr2k/job_code/job_code_items.h"
-#include "platform/advapi32.h"
-#include "platform/kernel32.h"
-#include "platform/winspool.h"
-#include "platform/winspool_jobs.h"
+#include "platform/security/advapi32.h"
+#include "platform/base/kernel32.h"
+#include "platform/spooler/winspool.h"
+#include "platform/spooler/winspool_jobs.h"
 
 namespace tavl::gr {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "common/job_control/job_control_interface.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 struct PrinterContext;

@@ -3,7 +3,7 @@
 
 #include "common/model_image/model_image.h"
 #include "gr2k/job_header/text_sink.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 struct PrinterContext;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/base/text_convert.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::gr {
 

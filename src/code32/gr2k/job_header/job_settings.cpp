@@ -23,7 +23,7 @@
 #include "gr2k/job_header/job_items.h"
 #include "gr2k/variants/bidi_choice.h"
 #include "gr2k/variants/renderer_devmode_merge.h"
-#include "platform/devmode.h"
+#include "platform/spooler/devmode.h"
 
 namespace tavl::gr {
 namespace {

@@ -2,7 +2,7 @@
 // the finisher functions and the job values of the job-control library.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 struct PrinterContext;

@@ -16,7 +16,7 @@
 #include "gr2k/job_header/device_text.h"
 #include "gr2k/job_header/localized_strings.h"
 #include "gr2k/job_header/pjl_lines.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::gr {
 namespace {

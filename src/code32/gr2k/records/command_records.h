@@ -9,7 +9,7 @@
 #include "gr2k/records/drawing_state.h"
 #include "gr2k/records/font_selection.h"
 #include "gr2k/stream/output_stream.h"
-#include "platform/winddi.h"
+#include "platform/engine/winddi.h"
 
 namespace tavl::gr {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/winddi_path.h"
+#include "platform/engine/winddi_path.h"
 
 namespace tavl::gr {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "gr2k/records/drawing_state.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl::gr {
 

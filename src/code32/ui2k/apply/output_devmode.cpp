@@ -9,8 +9,8 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/system/system_tests.h"
-#include "platform/devmode.h"
-#include "platform/winddiui.h"
+#include "platform/spooler/devmode.h"
+#include "platform/spooler/winddiui.h"
 #include "ui2k/apply/sheet_apply.h"
 
 namespace tavl {

@@ -9,10 +9,10 @@
 #include "common/settings/authentication_fields.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
-#include "platform/compstui.h"
-#include "platform/devmode.h"
-#include "platform/winddiui.h"
-#include "platform/winspool.h"
+#include "platform/dialogs/compstui.h"
+#include "platform/spooler/devmode.h"
+#include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
 #include "ui2k/apply/sheet_apply.h"
 
 namespace tavl {

@@ -2,7 +2,7 @@
 // output device mode written, and the settings saved to printer data and the settings INI.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

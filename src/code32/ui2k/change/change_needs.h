@@ -14,7 +14,7 @@
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/quality_list.h"
 #include "common/settings_files/user_list_files.h"
-#include "platform/user32.h"
+#include "platform/windows/user32.h"
 #include "ui2k/controls/control_kinds.h"
 #include "ui2k/controls/controls_needs.h"
 #include "ui2k/controls/list_controls.h"

@@ -6,8 +6,8 @@
 
 #include "common/model_tables/page_table.h"
 #include "common/resources/resource_dlls.h"
-#include "platform/user32.h"
-#include "platform/window_geometry.h"
+#include "platform/windows/user32.h"
+#include "platform/windows/window_geometry.h"
 #include "ui2k/change/change_needs.h"
 
 namespace tavl {

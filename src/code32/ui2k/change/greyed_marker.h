@@ -2,7 +2,7 @@
 // after the control in z-order, carrying the control record as its user data.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

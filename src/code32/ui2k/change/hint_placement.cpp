@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/window_geometry.h"
+#include "platform/windows/window_geometry.h"
 
 namespace tavl {
 

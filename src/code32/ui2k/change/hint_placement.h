@@ -2,7 +2,7 @@
 // without the task bar) with a margin.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

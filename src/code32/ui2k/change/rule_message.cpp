@@ -3,8 +3,8 @@
 #include "common/model_image/model_image_layout.h"
 #include "common/model_tables/message_lookup.h"
 #include "common/resources/resource_dlls.h"
-#include "platform/user32.h"
-#include "platform/window_input.h"
+#include "platform/windows/user32.h"
+#include "platform/windows/window_input.h"
 #include "ui2k/change/page_change.h"
 #include "ui2k/change/rule_alerts.h"
 

@@ -4,9 +4,9 @@
 #include "common/feature_modules/feature_module_dispatch.h"
 #include "common/model_tables/page_lookup.h"
 #include "common/model_tables/page_table.h"
-#include "platform/commctrl.h"
-#include "platform/owner_draw.h"
-#include "platform/window_input.h"
+#include "platform/windows/commctrl.h"
+#include "platform/windows/owner_draw.h"
+#include "platform/windows/window_input.h"
 #include "ui2k/controls/control_kinds.h"
 
 namespace tavl {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/model_tables/page_control_kind_data.h"
-#include "platform/user32.h"
+#include "platform/windows/user32.h"
 
 namespace tavl {
 

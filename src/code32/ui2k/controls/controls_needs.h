@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/user32.h"
+#include "platform/windows/user32.h"
 #include "ui2k/change/page_change.h"
-#include "platform/wingdi.h"
+#include "platform/gdi/wingdi.h"
 
 namespace tavl {
 

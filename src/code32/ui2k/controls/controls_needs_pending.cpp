@@ -4,7 +4,7 @@
 
 #include "common/model_tables/page_table.h"
 #include "common/settings/setting_access.h"
-#include "platform/owner_draw.h"
+#include "platform/windows/owner_draw.h"
 
 namespace tavl {
 

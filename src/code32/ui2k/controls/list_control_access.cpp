@@ -7,7 +7,7 @@
 #include "common/model_tables/page_table.h"
 #include "common/resources/resource_dlls.h"
 #include "common/rules/rules_option_state.h"
-#include "platform/commctrl.h"
+#include "platform/windows/commctrl.h"
 #include "ui2k/controls/control_kinds.h"
 
 namespace tavl {

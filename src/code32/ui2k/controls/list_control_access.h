@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/model_image/model_image.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -6,7 +6,7 @@
 #include "common/resources/resource_dlls.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
-#include "platform/commctrl.h"
+#include "platform/windows/commctrl.h"
 #include "ui2k/controls/control_kinds.h"
 #include "ui2k/controls/controls_needs.h"
 #include "ui2k/controls/list_control_access.h"

@@ -2,7 +2,7 @@
 // and the picture square at the row's left end.
 #pragma once
 
-#include "platform/owner_draw.h"
+#include "platform/windows/owner_draw.h"
 
 namespace tavl {
 

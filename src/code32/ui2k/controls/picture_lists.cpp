@@ -1,8 +1,8 @@
 // The owner-drawn picture list (kind 47) and the combo box with option pictures (kind 48).
 #include "common/context/printer_context.h"
 #include "common/model_tables/page_table.h"
-#include "platform/commctrl.h"
-#include "platform/window_input.h"
+#include "platform/windows/commctrl.h"
+#include "platform/windows/window_input.h"
 #include "ui2k/controls/control_kinds.h"
 #include "ui2k/controls/controls_needs.h"
 #include "ui2k/controls/list_control_access.h"

@@ -1,7 +1,7 @@
 // Context help of a page's controls.
 #include "common/model_tables/page_lookup.h"
 #include "common/system/printer_paths.h"
-#include "platform/winhelp.h"
+#include "platform/windows/winhelp.h"
 #include "ui2k/pages/page_context.h"
 #include "ui2k/pages/page_dialog.h"
 

@@ -12,7 +12,7 @@
 #include "common/settings_files/user_list_files.h"
 #include "common/preset_install/preset_refresh_needs.h"
 #include "common/system/system_tests.h"
-#include "platform/commctrl.h"
+#include "platform/windows/commctrl.h"
 #include "ui2k/pages/change_flag_bits.h"
 #include "ui2k/pages/page_context.h"
 #include "ui2k/pages/page_messages.h"

@@ -3,7 +3,7 @@
 
 #include "common/availability/control_state.h"
 #include "common/rules/rules_items.h"
-#include "platform/window_geometry.h"
+#include "platform/windows/window_geometry.h"
 #include "ui2k/pages/pages_needs.h"
 
 namespace tavl::ui {

@@ -3,7 +3,7 @@
 
 #include "common/context/printer_context.h"
 #include "common/model_tables/page_table.h"
-#include "platform/user32.h"
+#include "platform/windows/user32.h"
 
 namespace tavl::ui {
 

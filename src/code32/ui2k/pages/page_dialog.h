@@ -2,7 +2,7 @@
 // sheets. The context travels in lParam of WM_INITDIALOG and then lives in DWLP_USER.
 #pragma once
 
-#include "platform/user32.h"
+#include "platform/windows/user32.h"
 
 namespace tavl {
 

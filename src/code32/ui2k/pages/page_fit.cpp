@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "common/model_tables/page_lookup.h"
-#include "platform/window_geometry.h"
-#include "platform/window_placement.h"
+#include "platform/windows/window_geometry.h"
+#include "platform/windows/window_placement.h"
 #include "ui2k/pages/page_context.h"
 #include "ui2k/pages/page_dialog.h"
 #include "ui2k/pages/pages_needs.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/window_input.h"
+#include "platform/windows/window_input.h"
 
 namespace tavl {
 

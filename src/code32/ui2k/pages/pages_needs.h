@@ -6,7 +6,7 @@
 
 #include "common/model_image/model_image.h"
 #include "common/model_tables/page_table.h"
-#include "platform/user32.h"
+#include "platform/windows/user32.h"
 #include "ui2k/apply/sheet_apply.h"
 #include "ui2k/change/change_needs.h"
 #include "ui2k/change/page_change.h"

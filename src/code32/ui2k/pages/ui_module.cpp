@@ -1,7 +1,7 @@
 // The module handle of this library, kept at process attach.
 #include "ui2k/pages/ui_module.h"
 
-#include "platform/libloaderapi.h"
+#include "platform/processes/libloaderapi.h"
 
 namespace tavl::ui {
 namespace {

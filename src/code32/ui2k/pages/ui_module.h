@@ -1,7 +1,7 @@
 // The module handle of this library: the instance its sheets name.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl::ui {
 

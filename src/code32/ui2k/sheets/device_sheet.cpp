@@ -8,7 +8,7 @@
 #include "common/settings_files/printer_level_transfer.h"
 #include "common/system/registry_values.h"
 #include "common/system/system_tests.h"
-#include "platform/winspool.h"
+#include "platform/spooler/winspool.h"
 #include "ui2k/sheets/property_sheets.h"
 #include "ui2k/sheets/sheet_context.h"
 #include "ui2k/sheets/sheets_needs.h"

@@ -6,7 +6,7 @@
 
 #include "common/context/printer_context_open.h"
 #include "common/system/spooler_queries.h"
-#include "platform/winspool.h"
+#include "platform/spooler/winspool.h"
 #include "ui2k/ui_entry_needs.h"
 
 namespace tavl {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/base/owned_handles.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl {
 

@@ -3,8 +3,8 @@
 // document-properties path without a sheet.
 #pragma once
 
-#include "platform/compstui.h"
-#include "platform/winddiui.h"
+#include "platform/dialogs/compstui.h"
+#include "platform/spooler/winddiui.h"
 
 namespace tavl {
 struct PrinterContext;

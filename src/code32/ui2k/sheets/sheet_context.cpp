@@ -15,8 +15,8 @@
 #include "common/settings/setting_ids.h"
 #include "common/settings_store/setting_persistence.h"
 #include "common/system/system_tests.h"
-#include "platform/kernel32.h"
-#include "platform/winddiui.h"
+#include "platform/base/kernel32.h"
+#include "platform/spooler/winddiui.h"
 #include "ui2k/sheets/sheets_needs.h"
 
 namespace tavl::ui {

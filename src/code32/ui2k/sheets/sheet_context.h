@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/base/owned_handles.h"
-#include "platform/compstui.h"
+#include "platform/dialogs/compstui.h"
 
 namespace tavl {
 struct PrinterContext;

@@ -4,7 +4,7 @@
 #include "common/context/printer_context.h"
 #include "common/model_tables/page_table.h"
 #include "common/resources/resource_dlls.h"
-#include "platform/kernel32.h"
+#include "platform/base/kernel32.h"
 #include "ui2k/sheets/property_sheets.h"
 #include "ui2k/sheets/sheets_needs.h"
 

@@ -11,7 +11,7 @@
 #include "common/install/install_state_sync.h"
 #include "common/install/printer_rename.h"
 #include "common/job_control/job_control.h"
-#include "platform/user32.h"
+#include "platform/windows/user32.h"
 #include "ui2k/apply/sheet_apply.h"
 #include "ui2k/pages/page_dialog.h"
 #include "ui2k/pages/ui_module.h"

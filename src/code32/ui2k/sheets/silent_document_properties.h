@@ -2,7 +2,7 @@
 // settings and the result written to the caller's output device mode.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 struct DOCUMENTPROPERTYHEADER;
 

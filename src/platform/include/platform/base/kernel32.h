@@ -2,7 +2,7 @@
 // modules, named mutexes and memory. Each call keeps the Windows contract documented beside it.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 extern "C" {
 

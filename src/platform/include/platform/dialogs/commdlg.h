@@ -3,7 +3,7 @@
 // the Esc key would. Templates and hook procedures are not run.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 extern "C" {
 

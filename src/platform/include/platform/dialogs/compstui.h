@@ -3,7 +3,7 @@
 // and the sheet of those pages is shown through PropertySheetW (prsht.h).
 #pragma once
 
-#include "platform/prsht.h"
+#include "platform/dialogs/prsht.h"
 
 typedef LONG_PTR (*PFNCOMPROPSHEET)(HANDLE hComPropSheet, UINT function, LPARAM lParam1, LPARAM lParam2);
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/user32.h"
+#include "platform/windows/user32.h"
 
 // What WM_NOTIFY carries in lParam (wParam: the control id).
 struct NMHDR {

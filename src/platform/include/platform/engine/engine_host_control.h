@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/winddi.h"
+#include "platform/engine/winddi.h"
 
 namespace tavl::engine {
 

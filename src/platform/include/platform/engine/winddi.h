@@ -6,9 +6,9 @@
 
 #include <cstddef>
 
-#include "platform/devmode.h"
-#include "platform/logfont.h"
-#include "platform/win_types.h"
+#include "platform/spooler/devmode.h"
+#include "platform/gdi/logfont.h"
+#include "platform/base/win_types.h"
 
 typedef ULONG FLONG;
 typedef ULONG ROP4;

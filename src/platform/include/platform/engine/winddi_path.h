@@ -2,7 +2,7 @@
 // and the flags of a batch.
 #pragma once
 
-#include "platform/winddi.h"
+#include "platform/engine/winddi.h"
 
 struct POINTFIX {
     FIX x;

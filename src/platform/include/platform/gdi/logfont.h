@@ -1,7 +1,7 @@
 // The logical font record of the graphics calls (LOGFONTW).
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 #define LF_FACESIZE 32
 

@@ -4,8 +4,8 @@
 // bitmap holds 32 bits per pixel (blue, green, red, unused).
 #pragma once
 
-#include "platform/user32.h"
-#include "platform/win_types.h"
+#include "platform/windows/user32.h"
+#include "platform/base/win_types.h"
 
 typedef DWORD COLORREF;
 typedef HANDLE HGDIOBJ;

@@ -2,7 +2,7 @@
 // LoadLibraryW resolves those names to this layer, so these are also found by GetProcAddress.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 extern "C" {
 

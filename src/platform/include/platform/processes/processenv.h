@@ -3,7 +3,7 @@
 // variables hold host paths, which mean nothing inside the machine.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 #ifndef ERROR_ENVVAR_NOT_FOUND
 #define ERROR_ENVVAR_NOT_FOUND 203L

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel32.h"
-#include "platform/win_types.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/win_types.h"
 
 extern "C" {
 

@@ -4,7 +4,7 @@
 
 #include <cstdarg>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 extern "C" {
 

@@ -2,8 +2,8 @@
 // security descriptors and access checks mapped onto the emulated users and POSIX permissions.
 #pragma once
 
-#include "platform/kernel32.h"  // SECURITY_ATTRIBUTES, GENERIC_* rights
-#include "platform/win_types.h"
+#include "platform/base/kernel32.h"  // SECURITY_ATTRIBUTES, GENERIC_* rights
+#include "platform/base/win_types.h"
 
 extern "C" {
 

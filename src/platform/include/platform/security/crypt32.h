@@ -2,7 +2,7 @@
 // the machine.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 extern "C" {
 

@@ -1,7 +1,7 @@
 // The printer-interface DLL's calls from the spooler: their modes, headers, events and answers.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // Modes of DrvConvertDevMode.
 #define CDM_CONVERT 0x01         // convert the input into the output's announced sizes

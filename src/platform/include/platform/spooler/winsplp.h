@@ -1,7 +1,7 @@
 // The spooler's calls for code that runs inside it: leaving and resuming the client's identity.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 extern "C" {
 

@@ -2,7 +2,7 @@
 // keys of the emulated registry as the Windows spooler keeps them.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 struct DEVMODEW;
 

@@ -1,8 +1,8 @@
 // The spooler's job queries: GetJobW with its level-1 record.
 #pragma once
 
-#include "platform/kernel32.h"
-#include "platform/win_types.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/win_types.h"
 
 struct JOB_INFO_1W {
     DWORD JobId;

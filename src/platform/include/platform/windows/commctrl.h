@@ -4,8 +4,8 @@
 // Windows documents it; nothing is drawn until a window is rendered (wingdi.h).
 #pragma once
 
-#include "platform/prsht.h"
-#include "platform/window_input.h"
+#include "platform/dialogs/prsht.h"
+#include "platform/windows/window_input.h"
 
 // Class names.
 #define WC_LISTBOXW u"ListBox"

@@ -3,9 +3,9 @@
 // rectangle, the focus rectangle, clipped text and the beep.
 #pragma once
 
-#include "platform/user32.h"
-#include "platform/window_geometry.h"
-#include "platform/wingdi.h"
+#include "platform/windows/user32.h"
+#include "platform/windows/window_geometry.h"
+#include "platform/gdi/wingdi.h"
 
 #define WM_CHAR 0x0102u
 #define WM_CTLCOLORMSGBOX 0x0132u

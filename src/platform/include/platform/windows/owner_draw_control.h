@@ -1,7 +1,7 @@
 // Test controls of the owner-draw stand-ins. The system's own code never calls these.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl::machine {
 

@@ -2,7 +2,7 @@
 // calls this.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 namespace tavl::machine {
 

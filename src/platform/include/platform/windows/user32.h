@@ -3,7 +3,7 @@
 // dialogs (records in a window table; see docs/platform.md, "Windows and dialogs").
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 struct HBITMAP__;
 typedef HBITMAP__* HBITMAP;

@@ -4,7 +4,7 @@
 // own code never calls these.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 struct TREEITEM__;
 typedef TREEITEM__* HTREEITEM;

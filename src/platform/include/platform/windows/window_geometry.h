@@ -3,7 +3,7 @@
 // client coordinates, a top-level window's in screen coordinates.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1

@@ -1,7 +1,7 @@
 // user32 stand-in: keyboard focus, mouse capture, timers and the scroll messages of headless windows.
 #pragma once
 
-#include "platform/user32.h"
+#include "platform/windows/user32.h"
 
 #define WM_SETFOCUS 0x0007u
 #define WM_KILLFOCUS 0x0008u

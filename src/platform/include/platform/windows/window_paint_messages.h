@@ -1,7 +1,7 @@
 // Painting, font and owner-draw messages a dialog procedure sees.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 #define WM_ERASEBKGND 0x0014u
 #define WM_SETFONT 0x0030u

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/wingdi.h"
+#include "platform/gdi/wingdi.h"
 
 namespace tavl::machine {
 

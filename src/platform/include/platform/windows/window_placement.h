@@ -1,7 +1,7 @@
 // Moving windows, MulDiv and the pointer position of the headless window system.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 extern "C" {
 

@@ -1,7 +1,7 @@
 // Looking at the calling thread's posted messages.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 #define PM_NOREMOVE 0x0000u
 #define PM_REMOVE 0x0001u

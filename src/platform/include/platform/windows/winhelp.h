@@ -2,7 +2,7 @@
 // WinHelpW records each request (winhelp_control.h) and answers TRUE.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 #define WM_HELP 0x0053u
 #define WM_CONTEXTMENU 0x007Bu
