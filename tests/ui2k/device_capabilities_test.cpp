@@ -47,7 +47,7 @@ constexpr CapabilityCase kCases[] = {
     {DC_BINADJUST, -1},
     {DC_EMF_COMPLIANT, -1},
     {DC_DATATYPE_PRODUCED, -1},
-    {DC_COLLATE, 0},
+    {DC_COLLATE, 1},
     {23, -1},
     {24, -1},
     {DC_PERSONALITY, 1},

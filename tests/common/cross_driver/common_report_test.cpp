@@ -111,6 +111,11 @@ TEST_F(CommonReportOfContext, ReportIsStoredAndTheRequestCleared) {
     EXPECT_EQ(bytes[kCrossDriverReportOffset + 7] & 0x02, 0x02);
     EXPECT_EQ(bytes[kCrossDriverReportOffset + 12], 0x3F);
     EXPECT_EQ(bytes[kCrossDriverReportOffset + 17], 1);
+    // What the sample model offers: sorting by the driver, its papers as output papers.
+    EXPECT_EQ(bytes[kCrossDriverReportOffset + 2], 0x01);
+    EXPECT_EQ(bytes[kCrossDriverReportOffset + 5], 0x00);
+    EXPECT_EQ(bytes[kCrossDriverReportOffset + 13], 0xB7);
+    EXPECT_EQ(bytes[kCrossDriverReportOffset + 14], 0x01);
 }
 
 }  // namespace

@@ -72,7 +72,10 @@ void ExpectSampleDefault(const std::vector<uint8_t>& full) {
     EXPECT_EQ(std::u16string(publicPart->dmFormName), u"A4");
     EXPECT_EQ(publicPart->dmFields & (DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY),
               DWORD{DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY});
-    EXPECT_EQ(publicPart->dmFields & (DM_FORMNAME | DM_COLLATE), 0u) << "no form check, no sort choice yet";
+    EXPECT_EQ(publicPart->dmFields & DM_FORMNAME, 0u) << "no form check";
+    // The sample's sort switch offers collation; it is on by default.
+    EXPECT_NE(publicPart->dmFields & DM_COLLATE, 0u);
+    EXPECT_EQ(publicPart->dmCollate, DMCOLLATE_TRUE);
     // Settings the model does not name take the handler table's values.
     const struct {
         const char* name;

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "common/capabilities/model_offers.h"
 #include "common/settings/setting_access.h"
 
 namespace tavl {
@@ -22,8 +23,6 @@ constexpr SettingRange kMappedRanges[] = {
 };
 constexpr uint32_t kRangeLength = 32;
 
-std::optional<uint16_t> SameSetting(uint32_t number) { return static_cast<uint16_t>(number); }
-
 std::optional<uint16_t> MappedSetting(uint32_t number) {
     for (const SettingRange& range : kMappedRanges) {
         if (number >= range.base && number < range.base + kRangeLength)
@@ -32,22 +31,39 @@ std::optional<uint16_t> MappedSetting(uint32_t number) {
     return std::nullopt;
 }
 
+bool StoredValueEquals(PrinterContext* context, uint16_t setting, uint32_t value) {
+    return static_cast<uint32_t>(GetItemValue(context, setting)) == value;
+}
+
+// A plain entry: the model's offer of the value, or the setting's stored value.
+std::optional<bool> TestPlainEntry(PrinterContext* context, const CapabilityCondition& entry) {
+    const auto setting = static_cast<uint16_t>(entry.setting);
+    if (entry.setting & kConditionOfferedByModel) return IsValueOfferedByModel(context, setting, entry.value);
+    return StoredValueEquals(context, setting, entry.value);
+}
+
+// A mapped entry: the stored value of the setting its number maps to; skipped outside every range.
+std::optional<bool> TestMappedEntry(PrinterContext* context, const CapabilityCondition& entry) {
+    const std::optional<uint16_t> setting = MappedSetting(entry.setting);
+    if (!setting) return std::nullopt;
+    return StoredValueEquals(context, *setting, entry.value);
+}
+
 bool HasAndLink(const CapabilityCondition& entry) { return (entry.flags & kConditionAndNext) != 0; }
 
-template <typename MapSetting>
-int Evaluate(PrinterContext* context, CapabilityConditionList list, MapSetting mapSetting) {
+template <typename TestEntry>
+int Evaluate(PrinterContext* context, CapabilityConditionList list, TestEntry testEntry) {
     int answer = 1;
     const size_t n = list.size();
     size_t i = 0;
     while (i < n) {
         const CapabilityCondition& entry = list[i];
-        const std::optional<uint16_t> setting = mapSetting(entry.setting);
-        if (!setting) {
+        const std::optional<bool> holds = testEntry(context, entry);
+        if (!holds) {
             ++i;
             continue;
         }
-        const uint32_t value = static_cast<uint32_t>(GetItemValue(context, *setting));
-        if (value == entry.value) {
+        if (*holds) {
             answer = 1;
             if (entry.flags != 0) {
                 ++i;
@@ -73,11 +89,11 @@ int Evaluate(PrinterContext* context, CapabilityConditionList list, MapSetting m
 }  // namespace
 
 int EvaluateCapabilityCondition(PrinterContext* context, CapabilityConditionList list) {
-    return Evaluate(context, list, SameSetting);
+    return Evaluate(context, list, TestPlainEntry);
 }
 
 int EvaluateMappedCapabilityCondition(PrinterContext* context, CapabilityConditionList list) {
-    return Evaluate(context, list, MappedSetting);
+    return Evaluate(context, list, TestMappedEntry);
 }
 
 }  // namespace tavl

@@ -7,10 +7,18 @@
 
 namespace tavl {
 
-// Flags of a condition-list entry.
+// Flags of a condition-list entry. An entry with flags 0 ends a run that is or-ed with the run
+// after it; any other flags without kConditionAndNext close a group that must hold.
 enum : uint32_t {
-    kConditionAndNext = 0x2,  // the entry is and-linked to the next one
+    kConditionGroupEnd = 0x1,  // the entry closes its group
+    kConditionAndNext = 0x2,   // the entry is and-linked to the next one
 };
+
+// A condition's setting number with this bit asks whether the model's item of the setting (the low
+// 16 bits) offers the value now, instead of comparing the setting's stored value. Only plain
+// condition lists use it; a mapped list skips such an entry.
+constexpr uint32_t kConditionOfferedByModel = 0x10000;
+constexpr uint32_t OfferedByModel(uint16_t settingId) { return kConditionOfferedByModel | settingId; }
 
 // One test of a condition list: the setting's stored value (32 bits) must equal value.
 struct CapabilityCondition {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/base/text_convert.h"
-#include "common/capabilities/capabilities_needs.h"
 #include "common/paper/free_size_entries.h"
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_steps.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "common/base/owned_handles.h"
-#include "common/capabilities/capabilities_needs.h"
+#include "common/model_tables/capability_list_table.h"
 #include "common/capabilities/capability_conditions.h"
 #include "common/devmode/devmode_layout.h"
 #include "common/computed/dot_limits.h"

@@ -1,7 +1,6 @@
 // Single-value device capabilities: orientation, custom-size extents, colour and duplex.
 #include "common/capabilities/device_limits.h"
 
-#include "common/capabilities/capabilities_needs.h"
 #include "common/model_tables/model_option_rules.h"
 #include "common/context/printer_context.h"
 #include "common/model_tables/model_record.h"

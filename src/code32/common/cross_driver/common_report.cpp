@@ -106,7 +106,9 @@ const ReportBit* FindReportBit(uint16_t settingId, uint32_t value) {
 // buffer cannot be allocated.
 bool AddCapabilityValues(PrinterContext* context, uint16_t settingId, CommonReport& report) {
     uint32_t count = 0;
-    if (!CapabilityCountFound(GetCapabilityValues(context, settingId, 0, nullptr, &count), count)) return true;
+    // The count is read only after the query has written it.
+    const int probe = GetCapabilityValues(context, settingId, 0, nullptr, &count);
+    if (!CapabilityCountFound(probe, count)) return true;
     MemoryBlock<uint32_t[]> values = AllocArrayBlock<uint32_t>(count);
     if (!values) return false;
     uint32_t read = 0;
