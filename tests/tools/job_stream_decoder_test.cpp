@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tavl::decoder {
 namespace {
@@ -110,6 +112,52 @@ TEST(JobStreamDecoder, RefusesMalformedInputAtTheOffsetOfTheFault) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const DecodeResult result = DecodeJobStream(row.job);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.faultOffset, row.offset);
+        EXPECT_EQ(result.fault, row.fault);
+    }
+}
+
+// Every prefix of a sound job reads as a prefix, cut inside a packet unless it ends between two.
+TEST(JobStreamDecoder, EveryPrefixOfASoundJobIsACleanPrefix) {
+    const std::string packets[] = {Packet(0xF3, "@PJL SET RESOLUTION = 600 \r\n"), Packet(0xF4, ""), Packet(0xF0, ""),
+                                   Packet(0xF5, PageSetup() + Image()), Packet(0xF5, Image() + PageEnd()),
+                                   Packet(0xF1, "@PJL EOJ\r\n")};
+    std::string job;
+    std::vector<size_t> boundaries{0};
+    for (const std::string& packet : packets) {
+        job += packet;
+        boundaries.push_back(job.size());
+    }
+    for (size_t length = 0; length <= job.size(); ++length) {
+        SCOPED_TRACE(length);
+        const DecodeResult result = DecodeJobPrefix(job.substr(0, length));
+        EXPECT_TRUE(result.ok) << result.fault << " at " << result.faultOffset;
+        const bool between = std::find(boundaries.begin(), boundaries.end(), length) != boundaries.end();
+        EXPECT_EQ(result.cut, !between);
+        EXPECT_EQ(DecodeJobStream(job.substr(0, length)).ok, between);
+    }
+}
+
+// A prefix is read as strictly as a whole job up to its cut.
+TEST(JobStreamDecoder, APrefixIsRefusedForWhatItHolds) {
+    const std::string setup = PageSetup();
+    const struct {
+        const char* name;
+        std::string job;
+        size_t offset;
+        const char* fault;
+    } rows[] = {
+        {"unknown packet at the cut", Packet(0xF0, "") + std::string("\xF2\0", 2), 8, "unknown packet type"},
+        {"reserved byte at the cut", Packet(0xF0, "") + std::string("\xF5\0\x01", 3), 10, "reserved packet bytes not 0"},
+        {"unknown opcode in a cut block", Packet(0xF5, setup + std::string("\x99\0\0\0", 4) + std::string(8, '\0')).substr(0, 30), 24,
+         "unknown record opcode"},
+        {"record open at a whole trailer", Packet(0xF5, setup + setup.substr(0, 8)) + Packet(0xF1, "").substr(0, 4), 24,
+         "record runs past the page's command blocks"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const DecodeResult result = DecodeJobPrefix(row.job);
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.faultOffset, row.offset);
         EXPECT_EQ(result.fault, row.fault);

@@ -47,11 +47,13 @@ BOOL DrvNextBand(SURFOBJ* surface, POINTL* origin) {
     const bool last = static_cast<int64_t>(band.bottom) > static_cast<int64_t>(record->surfaceHeight);
     const POINTL next = last ? POINTL{kPageDone, kPageDone} : POINTL{x, band.bottom};
     POINTL sourcePoint{0, 0};
-    WriteCopyImage(record, nullptr, surface, &sourcePoint, &band);
+    const BOOL sent = WriteCopyImage(record, nullptr, surface, &sourcePoint, &band);
     ClearBand(surface);
     record->bandOriginX = next.x;
     record->bandOriginY = next.y;
     *origin = next;
+    // A band that could not be sent fails the page: the engine draws no further band into it.
+    if (!sent) return FALSE;
     return last ? DrvSendPage(surface) : TRUE;
 }
 

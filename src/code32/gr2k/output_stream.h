@@ -42,6 +42,9 @@ struct OutputStream {
     // Blocks kept from the last flush for the next fill, so that a long job reuses its memory
     // instead of taking it from the system again for every flush; null slots are empty.
     StreamBlock* spareBlocks[kSpareStreamBlocks];
+    // Flushes since the stream was made: a record that failed half-way can be taken back only
+    // when none of it has been sent.
+    uint32_t flushCount;
 };
 
 }  // namespace tavl::gr

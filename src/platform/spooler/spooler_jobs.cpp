@@ -1,5 +1,5 @@
 // The spooler's jobs: each job a printer has is a subkey "Jobs\<id>" of the printer's key with the
-// job's owner and document name; GetJobW reports them at level 1.
+// job's owner and document name; GetJobW reports them at levels 1 and 2.
 #include <string>
 
 #include "files/file_errors.h"
@@ -21,6 +21,23 @@ std::u16string JobKeyPath(std::u16string_view printerName, DWORD jobId) {
     return PrinterKeyPath(printerName) + u"\\Jobs\\" + std::u16string(digits.begin(), digits.end());
 }
 
+// What the store keeps of a job.
+struct JobRecord {
+    DWORD id;
+    std::u16string user;
+    std::u16string document;
+};
+
+// The fields levels 1 and 2 share, in the same names.
+template <typename Info>
+void FillCommonJobFields(InfoPacker& packer, const JobRecord& job, const std::u16string& printerName, Info& info) {
+    info.JobId = job.id;
+    info.pPrinterName = packer.AddString(printerName);
+    info.pUserName = packer.AddOptionalString(job.user);
+    info.pDocument = packer.AddOptionalString(job.document);
+    info.Priority = 1;
+}
+
 }  // namespace
 }  // namespace tavl::platform::spooler
 
@@ -30,21 +47,31 @@ using namespace tavl::platform::spooler;
 BOOL GetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
     std::shared_ptr<PrinterHandle> handle = LookupPrinter(printer);
     if (!handle) return Fail(ERROR_INVALID_HANDLE);
-    if (level != 1) return Fail(kErrorInvalidLevel);
+    if (level != 1 && level != 2) return Fail(kErrorInvalidLevel);
     if (!needed || (!buffer && size > 0)) return Fail(ERROR_INVALID_PARAMETER);
     registry::ScopedKey key;
-    if (key.Open(HKEY_LOCAL_MACHINE, JobKeyPath(handle->Name(), jobId)) != ERROR_SUCCESS) {
+    PrinterRecord printerRecord;
+    if (key.Open(HKEY_LOCAL_MACHINE, JobKeyPath(handle->Name(), jobId)) != ERROR_SUCCESS ||
+        !LoadPrinter(handle->Name(), printerRecord)) {
         return Fail(ERROR_INVALID_PARAMETER);
     }
-    const std::u16string user = registry::ReadString(key.Get(), kUserNameValue);
-    const std::u16string document = registry::ReadString(key.Get(), kDocumentValue);
-    const std::u16string printerName = handle->Name();
-    return PackInfo<JOB_INFO_1W>(buffer, size, needed, [&](InfoPacker& packer, JOB_INFO_1W& job) {
-        job.JobId = jobId;
-        job.pPrinterName = packer.AddString(printerName);
-        job.pUserName = packer.AddOptionalString(user);
-        job.pDocument = packer.AddOptionalString(document);
-        job.Priority = 1;
+    const JobRecord job{jobId, registry::ReadString(key.Get(), kUserNameValue),
+                        registry::ReadString(key.Get(), kDocumentValue)};
+    if (level == 1) {
+        return PackInfo<JOB_INFO_1W>(buffer, size, needed, [&](InfoPacker& packer, JOB_INFO_1W& info) {
+            FillCommonJobFields(packer, job, handle->Name(), info);
+        });
+    }
+    return PackInfo<JOB_INFO_2W>(buffer, size, needed, [&](InfoPacker& packer, JOB_INFO_2W& info) {
+        FillCommonJobFields(packer, job, handle->Name(), info);
+        info.pNotifyName = packer.AddOptionalString(job.user);
+        info.pDatatype = packer.AddOptionalString(printerRecord.datatype);
+        info.pPrintProcessor = packer.AddOptionalString(printerRecord.printProcessor);
+        info.pParameters = packer.AddOptionalString(printerRecord.parameters);
+        info.pDriverName = packer.AddOptionalString(printerRecord.driverName);
+        info.pDevMode = reinterpret_cast<DEVMODEW*>(packer.AddBytes(printerRecord.devMode));
+        info.StartTime = printerRecord.startTime;
+        info.UntilTime = printerRecord.untilTime;
     });
 }
 

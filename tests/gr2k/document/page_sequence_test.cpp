@@ -4,7 +4,10 @@
 #include "gr2k/document/print_job_fixture.h"
 #include "gr2k/records/command_record_layout.h"
 #include "gr2k/stream/stream_packet.h"
+#include "platform/machine/machine_control.h"
 #include "platform/processes/processenv.h"
+#include "platform/spooler/spooler_jobs_control.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl::gr::test {
 namespace {
@@ -84,6 +87,81 @@ TEST_F(PrintJobTest, ADocumentNameCannotAddPjlCommands) {
     const std::string name = "@PJL SET JOBNAME = \"a@PJL SET COPIES = 99@PJL ENTER LANGUAGE = X\"\r\n";
     EXPECT_NE(bytes.find(Packet(PacketType::JobHeader, name)), std::string::npos);
     EXPECT_EQ(DecodedJob().text.find("    @PJL SET COPIES"), std::string::npos);
+}
+
+// The value of printer data, or empty.
+std::string PrinterData(HANDLE printer, const char16_t* name) {
+    DWORD type = 0, needed = 0;
+    std::string value(4096, '\0');
+    if (GetPrinterDataW(printer, const_cast<LPWSTR>(name), &type, reinterpret_cast<LPBYTE>(value.data()),
+                        static_cast<DWORD>(value.size()), &needed) != ERROR_SUCCESS) {
+        return {};
+    }
+    return value.substr(0, needed);
+}
+
+void SetBinaryPrinterData(HANDLE printer, const char16_t* name, std::string value) {
+    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(name), REG_BINARY, reinterpret_cast<LPBYTE>(value.data()),
+                              static_cast<DWORD>(value.size())),
+              static_cast<DWORD>(ERROR_SUCCESS));
+}
+
+// A font name field of 32 wide characters holding the name.
+void PutFontName(std::string& field, size_t at, const std::u16string& name) {
+    for (size_t i = 0; i < 32; ++i) {
+        const char16_t unit = i < name.size() ? name[i] : u'\0';
+        field[at + 2 * i] = static_cast<char>(unit & 0xFF);
+        field[at + 2 * i + 1] = static_cast<char>(unit >> 8);
+    }
+}
+
+// Font names from printer data that try to end their quoted list and their line: they stay inside
+// their list, and the job header holds exactly the lines of the templates.
+TEST_F(PrintJobTest, HostileFontNamesAddNoPjlLine) {
+    const std::u16string hostile = u"\"\r\n@PJL SET COPIES=99\x7F\x01";
+    std::string deviceFonts = PrinterData(printer_, u"DeviceFont");
+    ASSERT_GE(deviceFonts.size(), 68u);
+    PutFontName(deviceFonts, 4, u"Courier" + hostile);
+    ASSERT_NO_FATAL_FAILURE(SetBinaryPrinterData(printer_, u"DeviceFont", deviceFonts));
+    std::string face = PrinterData(printer_, u"TTFontTable1");
+    ASSERT_EQ(face.size(), 64u);
+    PutFontName(face, 0, u"Arial" + hostile);
+    ASSERT_NO_FATAL_FAILURE(SetBinaryPrinterData(printer_, u"TTFontTable1", face));
+
+    Enable();
+    ASSERT_TRUE(host_.StartDoc(u"", 1));
+    ASSERT_TRUE(host_.StartPage());
+    ASSERT_TRUE(host_.SendPage());
+    ASSERT_TRUE(host_.EndDoc());
+    std::string header = kJobHeader;
+    header.replace(header.find("Arial+"), 6, "Arial@PJL SET COPIES=99+");
+    header.replace(header.find("1+Courier/"), 10, "1+Courier@PJL SET COPIES=99/");
+    EXPECT_EQ(JobBytes().substr(0, 8 + header.size()), Packet(PacketType::JobHeader, header));
+    EXPECT_EQ(DecodedJob().text.find("    @PJL SET COPIES"), std::string::npos);
+}
+
+// With EMF spooling the engine's document name is the spool file's; the job's name is the one the
+// spooler holds for the job, when it holds one.
+TEST_F(PrintJobTest, WithEmfSpoolingTheJobIsNamedAsTheSpoolerHasIt) {
+    ASSERT_TRUE(machine::AddPrintJob(setup::kSamplePrinterName, 7, u"alice", u"Quarterly report"));
+    ASSERT_TRUE(machine::AddPrintJob(setup::kSamplePrinterName, 8, u"alice", u""));
+    const struct {
+        LONG_PTR emfSpooling;
+        DWORD jobId;
+        const char* name;
+    } cases[] = {{1, 7, "Quarterly report"}, {0, 7, "00007.SPL"}, {1, 8, "00007.SPL"}, {1, 9, "00007.SPL"}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.jobId);
+        Enable({{kSettingExtOutputEmfSpool, testCase.emfSpooling}});
+        ASSERT_EQ(Record()->emfSpooling, static_cast<uint32_t>(testCase.emfSpooling));
+        ASSERT_TRUE(host_.StartDoc(u"00007.SPL", testCase.jobId));
+        ASSERT_TRUE(host_.StartPage());
+        ASSERT_TRUE(host_.SendPage());
+        ASSERT_TRUE(host_.EndDoc());
+        const std::string name = std::string("@PJL SET JOBNAME = \"") + testCase.name + "\"\r\n";
+        EXPECT_EQ(JobBytes().substr(8 + kJobHeader.size(), 8 + name.size()), Packet(PacketType::JobHeader, name));
+        host_.DisablePDEV();
+    }
 }
 
 TEST_F(PrintJobTest, AFailedPluginWriteAbortsTheJob) {

@@ -9,6 +9,8 @@
 #include "common/settings/font_list_handles.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
+#include "common/settings/setting_lookup.h"
+#include "common/settings/setting_text.h"
 #include "gr2k/job_header/job_header_fixture.h"
 #include "platform/machine/machine_control.h"
 #include "platform/spooler/winspool.h"
@@ -44,8 +46,16 @@ const std::string kItems = R"(*FileVersion: 1.00
 *TPD_RADIOLIST_6 IDC_SETUP_RADIO_MONO: "@PJL SET RENDERMODE=GRAYSCALE<0D0A>"
 *DefaultTPD_RADIOLIST_6: IDC_SETUP_RADIO_COLOR
 *CloseUI: *TPD_RADIOLIST_6
+*OpenUI *TPD_IDC_INPUT_HF_EDIT_STRING: String
+*OptionCommand: { "@PJL SET HF=" "<0D0A>" }
+*StringValue: 63 MultiByte
+*CloseUI: *TPD_IDC_INPUT_HF_EDIT_STRING
 *Judge 1=IsMono: TPD_RADIOLIST_6 == IDC_SETUP_RADIO_MONO
 )";
+
+// Text that tries to close its quotes and start a line of its own.
+constexpr char16_t kHostileText[] = u"\"\r\n@PJL SET COPIES=99\x7F\x1B";
+constexpr uint16_t kHeaderFooterText = 114;  // the setting of TPD_IDC_INPUT_HF_EDIT_STRING
 
 struct TemplateCase {
     const char* name;
@@ -73,7 +83,43 @@ void LogFileNameIsJobLog(PrinterContext*, HANDLE printer) {
               ERROR_SUCCESS);
 }
 
+void SetPrinterText(HANDLE printer, const char16_t* name, const std::u16string& text) {
+    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(name), REG_SZ,
+                              reinterpret_cast<LPBYTE>(const_cast<char16_t*>(text.c_str())),
+                              static_cast<DWORD>(2 * (text.size() + 1))),
+              ERROR_SUCCESS);
+}
+
+void HostileLogFileName(PrinterContext*, HANDLE printer) {
+    SetPrinterText(printer, u"LogFileName", u"C:\\logs\\a" + std::u16string(kHostileText) + u".log");
+}
+
+void HostileHeaderFooterText(PrinterContext* context, HANDLE) {
+    ASSERT_NE(SetItemText(context, FindSettingItem(context, kHeaderFooterText), (u"a" + std::u16string(kHostileText)).c_str()),
+              nullptr);
+}
+
+// One device font whose name from printer data tries to end its list and its line.
+void HostileDeviceFont(PrinterContext* context, HANDLE) {
+    BYTE row[kDeviceFontRowBytes] = {7};
+    const std::u16string name = u"Gothic" + std::u16string(kHostileText);
+    for (size_t i = 0; i < name.size(); ++i) {
+        row[4 + 2 * i] = static_cast<BYTE>(name[i] & 0xFF);
+        row[5 + 2 * i] = static_cast<BYTE>(name[i] >> 8);
+    }
+    SetItemValue(context, kSettingDeviceFontNum, 1);
+    SetItemValue(context, kSettingDeviceFont, CopyFontListBuffer(context, row, sizeof row));
+}
+
 const TemplateCase kTemplateCases[] = {
+    {"HostileLogFileNameStaysOnItsLine", "Type: GroupType TPD_LogFileName", HostileLogFileName,
+     "@PJL SET LOG=C:\\logs\\a@PJL SET COPIES=99.log\r\n"},
+    {"HostileDriverFileNameStaysOnItsLine", "Type: GroupType TPD_DriverFileName", HostileLogFileName,
+     "@PJL SET DLL=C:\\logs\\a@PJL SET COPIES=99.DLL\r\n"},
+    {"HostileStringValueStaysOnItsLine", "Type: GroupType TPD_IDC_INPUT_HF_EDIT_STRING", HostileHeaderFooterText,
+     "@PJL SET HF=a@PJL SET COPIES=99\r\n"},
+    {"HostileDeviceFontNameStaysInItsList", "Type: FontType", HostileDeviceFont,
+     "@PJL SET DEVFONTID = \"7+Gothic@PJL SET COPIES=99\" \r\n"},
     {"NumericScalesByTheRecordsPair", "Type: GroupType TPD_IDC_PAPER_EDIT_COPIES",
      [](PrinterContext* context, HANDLE) { SetItemValue(context, kSettingCopies, 3); }, "@PJL SET COPIES=7\r\n"},
     {"ShiftMarginIsNegatedForDirectionTwo", "Type: GroupType TPD_IDC_MARGIN_EDIT_MARGIN",

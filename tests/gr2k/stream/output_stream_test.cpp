@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gr2k/stream/stream_packet.h"
 #include "stream_fixture.h"
 
@@ -81,6 +83,47 @@ TEST_F(StreamTest, AShortPluginWriteAbortsTheJob) {
     EXPECT_FALSE(WriteToPlugin(stream_, bytes.data(), bytes.size()));
     EXPECT_EQ(log_.pieces, (std::vector<DWORD>{4096, 4096}));
     EXPECT_TRUE(record_->jobFlags & kJobOutputAborted);
+}
+
+// A plug-in that recovers after coming up short gets nothing more: a later byte would leave a hole
+// in its job. The drawing hooks learn it from their reservations.
+TEST_F(StreamTest, AnAbortedJobWritesNothingMore) {
+    log_.acceptLimit = 5000;
+    const std::string bytes(10000, 'x');
+    EXPECT_FALSE(WriteToPlugin(stream_, bytes.data(), bytes.size()));
+    log_.acceptLimit = -1;
+    const std::vector<DWORD> pieces = log_.pieces;
+    EXPECT_FALSE(WriteToPlugin(stream_, "abcd", 4));
+    EXPECT_EQ(ReserveStreamBytes(stream_, 16), nullptr);
+    EXPECT_EQ(log_.pieces, pieces);
+    EXPECT_EQ(log_.bytes.size(), 5000u);
+}
+
+TEST_F(StreamTest, RewindingTakesBackEveryReservationSinceTheMark) {
+    ASSERT_NE(Reserve(100, 'a'), nullptr);
+    const StreamMark mark = MarkOutputStream(stream_);
+    ASSERT_NE(Reserve(20000, 'b'), nullptr);  // a block of its own
+    ASSERT_NE(Reserve(40, 'c'), nullptr);
+    ASSERT_TRUE(RewindOutputStream(stream_, mark));
+    EXPECT_EQ(stream_->tail, stream_->head);
+    EXPECT_EQ(stream_->pendingBytes, 100u);
+    EXPECT_EQ(stream_->recordCount, 1);
+    ASSERT_NE(Reserve(8, 'd'), nullptr);
+    ASSERT_TRUE(FlushOutputStream(stream_));
+    EXPECT_EQ(log_.bytes, PacketHeader(PacketType::CommandBlock, 108) + std::string(100, 'a') + std::string(8, 'd'));
+}
+
+// Once a flush has sent part of what followed the mark, the stream cannot be mended: the job stops.
+TEST_F(StreamTest, RewindingPastAFlushAbortsTheJob) {
+    const StreamMark mark = MarkOutputStream(stream_);
+    ASSERT_NE(Reserve(kFlushThreshold + 1), nullptr);
+    ASSERT_NE(Reserve(kStreamBlockBytes), nullptr);  // the block change sends what is pending
+    ASSERT_FALSE(log_.bytes.empty());
+    const size_t sent = log_.bytes.size();
+    EXPECT_FALSE(RewindOutputStream(stream_, mark));
+    EXPECT_TRUE(record_->jobFlags & kJobOutputAborted);
+    EXPECT_FALSE(FlushOutputStream(stream_));
+    EXPECT_EQ(log_.bytes.size(), sent);
 }
 
 TEST_F(StreamTest, WithoutAPluginTheBytesAreDroppedAsIfWritten) {

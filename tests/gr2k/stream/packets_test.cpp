@@ -1,6 +1,8 @@
 // Packets of the stream: the job-name packet and its cleaned name, and the template packets.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "common/context/printer_context.h"
 #include "gr2k/stream/job_name_packet.h"
 #include "gr2k/stream/template_packets.h"
@@ -54,6 +56,21 @@ TEST_F(StreamTest, WithoutAModelImageEveryTemplatePacketIsEmpty) {
         EXPECT_EQ(log_.bytes, Header(PacketType::JobHeader, 0) + Header(PacketType::PageHeader, 0) +
                                   Header(PacketType::Separator, 0) + Header(PacketType::PageTrailer, 0));
     }
+}
+
+// A fill pass that writes less than its size pass measured sends what it wrote, with that length.
+TEST_F(StreamTest, AShorterFillPassSendsOnlyWhatItWrote) {
+    const auto shrinking = [](BOOL fill, char* buffer, DWORD* size) {
+        if (!fill) {
+            *size = 40;
+            return 1;
+        }
+        std::memcpy(buffer, "@PJL\r\n", 7);
+        *size = 6;
+        return 1;
+    };
+    ASSERT_TRUE(WriteTemplatePacket(stream_, PacketType::PageHeader, shrinking));
+    EXPECT_EQ(log_.bytes, Header(PacketType::PageHeader, 6) + "@PJL\r\n");
 }
 
 TEST_F(StreamTest, AFailedTemplateWriteAbortsTheJob) {

@@ -558,13 +558,43 @@ TEST_F(Spooler, AJobReportsItsOwnerAndDocument) {
         DWORD jobId;
         DWORD level;
         DWORD error;
-    } refusals[] = {{13, 1, ERROR_INVALID_PARAMETER}, {12, 2, 124}};
+    } refusals[] = {{13, 1, ERROR_INVALID_PARAMETER}, {13, 2, ERROR_INVALID_PARAMETER}, {12, 3, 124}, {12, 0, 124}};
     for (const auto& refusal : refusals) {
         DWORD needed = 0;
         EXPECT_FALSE(GetJobW(printer_, refusal.jobId, refusal.level, nullptr, 0, &needed));
         EXPECT_EQ(GetLastError(), refusal.error);
     }
     EXPECT_FALSE(machine::AddPrintJob(u"No such printer", 1, u"a", u"b"));
+}
+
+// Level 2 adds the printer's processing fields and the job's device mode to what level 1 gives.
+TEST_F(Spooler, AJobsFullRecordCarriesThePrintersFields) {
+    ASSERT_TRUE(machine::AddPrintJob(kPrinter, 12, u"alice", u"Budget.xls"));
+    const Bytes bytes = TwoCalls([&](LPBYTE b, DWORD s, LPDWORD n) { return GetJobW(printer_, 12, 2, b, s, n); });
+    ASSERT_GE(bytes.size(), sizeof(JOB_INFO_2W));
+    JOB_INFO_2W job;
+    std::memcpy(&job, bytes.data(), sizeof job);
+    EXPECT_EQ(job.JobId, 12u);
+    for (const WCHAR* text : {job.pPrinterName, job.pUserName, job.pDocument, job.pNotifyName, job.pDriverName}) {
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(Inside(bytes, text));
+    }
+    EXPECT_EQ(std::u16string(job.pPrinterName), kPrinter);
+    EXPECT_EQ(std::u16string(job.pUserName), u"alice");
+    EXPECT_EQ(std::u16string(job.pDocument), u"Budget.xls");
+    EXPECT_EQ(std::u16string(job.pNotifyName), u"alice");
+    EXPECT_EQ(std::u16string(job.pDriverName), kDriver);
+    EXPECT_EQ(job.pMachineName, nullptr);
+    EXPECT_EQ(job.pSecurityDescriptor, nullptr);
+    EXPECT_EQ(job.Priority, 1u);
+    if (job.pDevMode) {
+        EXPECT_TRUE(Inside(bytes, job.pDevMode));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(job.pDevMode) % alignof(DEVMODEW), 0u);
+    }
+    // The level-1 record of the same job needs less room.
+    DWORD levelOne = 0;
+    EXPECT_FALSE(GetJobW(printer_, 12, 1, nullptr, 0, &levelOne));
+    EXPECT_LT(levelOne, bytes.size());
 }
 
 }  // namespace

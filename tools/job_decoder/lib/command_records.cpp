@@ -226,11 +226,11 @@ RecordSize MeasureRecord(std::string_view bytes) {
     if (bytes.empty()) return {0, "no record"};
     const RecordKind* kind = FindKind(static_cast<uint8_t>(bytes[0]));
     if (!kind) return {0, "unknown record opcode"};
-    if (bytes.size() < SizeFieldEnd(kind->rule)) return {0, "record cut short"};
+    if (bytes.size() < SizeFieldEnd(kind->rule)) return {0, "record cut short", true};
     const size_t size = SizeByRule(*kind, bytes);
     if (size < kind->minBytes) return {0, "record length below its header"};
     if (size % 4 != 0) return {0, "record length not a multiple of 4"};
-    if (size > bytes.size()) return {0, "record runs past the page's command blocks"};
+    if (size > bytes.size()) return {0, "record runs past the page's command blocks", true};
     return {size, nullptr};
 }
 

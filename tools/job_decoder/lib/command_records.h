@@ -12,6 +12,7 @@ namespace tavl::decoder {
 struct RecordSize {
     size_t bytes = 0;           // the record's whole size; 0 when it cannot be known yet
     const char* fault = nullptr;  // why the record is malformed, or null
+    bool cutShort = false;        // the fault is only that the bytes end before the record does
 };
 
 // The size of the record at the start of bytes (which holds the rest of the page's records).

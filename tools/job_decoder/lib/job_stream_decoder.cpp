@@ -12,6 +12,9 @@ namespace {
 
 using gr::PacketType;
 
+// Whether the bytes hold a whole job or may end anywhere.
+enum class Ending { Whole, MayBeCut };
+
 struct PacketKind {
     PacketType type;
     const char* name;
@@ -78,11 +81,16 @@ public:
         bytes_.append(body);
     }
     // Decodes the records gathered so far and empties the page; false with the fault filled in.
-    bool Decode(DecodeResult& result) {
+    // At the cut of a prefix the last record may end early.
+    bool Decode(DecodeResult& result, Ending ending = Ending::Whole) {
         size_t at = 0;
         while (at < bytes_.size()) {
             const std::string_view rest = std::string_view(bytes_).substr(at);
             const RecordSize size = MeasureRecord(rest);
+            if (size.fault && size.cutShort && ending == Ending::MayBeCut) {
+                result.cut = true;
+                break;
+            }
             if (size.fault) {
                 result.faultOffset = FileOffset(at);
                 result.fault = size.fault;
@@ -121,10 +129,30 @@ bool Refuse(DecodeResult& result, size_t offset, const char* why) {
     return false;
 }
 
-bool DecodePackets(std::string_view bytes, DecodeResult& result) {
+// The end of a prefix inside a packet: its known start must be sound. A command block's bytes join
+// the page's records, whose last may then be cut short; any other packet ends the page's records.
+bool EndAtCut(std::string_view rest, size_t at, PageRecords& records, DecodeResult& result) {
+    result.cut = true;
+    const PacketKind* kind = FindPacketKind(static_cast<uint8_t>(rest[0]));
+    if (!kind) return Refuse(result, at, "unknown packet type");
+    for (size_t i = 1; i < 4 && i < rest.size(); ++i) {
+        if (rest[i]) return Refuse(result, at + i, "reserved packet bytes not 0");
+    }
+    const bool commandBlock = kind->type == PacketType::CommandBlock;
+    if (commandBlock && rest.size() > gr::kPacketHeaderBytes) {
+        records.Add(rest.substr(gr::kPacketHeaderBytes), at + gr::kPacketHeaderBytes);
+    }
+    result.text += Offset(at) + " the job is cut here\n";
+    return records.Decode(result, commandBlock ? Ending::MayBeCut : Ending::Whole);
+}
+
+bool DecodePackets(std::string_view bytes, DecodeResult& result, Ending ending) {
     PageRecords records;
     size_t at = 0;
     while (at < bytes.size()) {
+        const bool cutHere = bytes.size() - at < gr::kPacketHeaderBytes ||
+                             ReadU32(bytes, at + 4) > bytes.size() - at - gr::kPacketHeaderBytes;
+        if (cutHere && ending == Ending::MayBeCut) return EndAtCut(bytes.substr(at), at, records, result);
         if (bytes.size() - at < gr::kPacketHeaderBytes) return Refuse(result, at, "packet header cut short");
         const PacketKind* kind = FindPacketKind(static_cast<uint8_t>(bytes[at]));
         if (!kind) return Refuse(result, at, "unknown packet type");
@@ -154,14 +182,22 @@ bool DecodePackets(std::string_view bytes, DecodeResult& result) {
 
 }  // namespace
 
-DecodeResult DecodeJobStream(std::string_view bytes) {
+namespace {
+
+DecodeResult Decode(std::string_view bytes, Ending ending) {
     DecodeResult result;
     if (bytes.size() > kMaxJobBytes) {
         result.fault = "job larger than the decoder reads";
         return result;
     }
-    result.ok = DecodePackets(bytes, result);
+    result.ok = DecodePackets(bytes, result, ending);
     return result;
 }
+
+}  // namespace
+
+DecodeResult DecodeJobStream(std::string_view bytes) { return Decode(bytes, Ending::Whole); }
+
+DecodeResult DecodeJobPrefix(std::string_view bytes) { return Decode(bytes, Ending::MayBeCut); }
 
 }  // namespace tavl::decoder

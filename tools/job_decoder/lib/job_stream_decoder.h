@@ -20,10 +20,14 @@ struct DecodeResult {
     size_t packets = 0;
     size_t records = 0;
     size_t pages = 0;         // page-header packets
+    bool cut = false;         // (prefix decoding) the bytes end inside a packet or a record
 };
 
 // Decodes a whole job stream. Work and memory are bounded by the input's size, which must not
 // exceed kMaxJobBytes.
 DecodeResult DecodeJobStream(std::string_view bytes);
+// Decodes the start of a job stream, as an aborted job leaves it: everything read must be sound,
+// but the bytes may end anywhere, inside a packet header, a body or a record (then cut is set).
+DecodeResult DecodeJobPrefix(std::string_view bytes);
 
 }  // namespace tavl::decoder

@@ -2,6 +2,7 @@
 #include "gr2k/document/output_plugin.h"
 
 #include "gr2k/device_record.h"
+#include "gr2k/document/pool_buffer.h"
 #include "platform/base/kernel32.h"
 #include "platform/processes/processenv.h"
 #include "platform/base/wide_string.h"
@@ -13,21 +14,6 @@ namespace {
 constexpr size_t kMaxDriverPathChars = 240;
 constexpr DWORD kPathBufferChars = 4096;
 constexpr WCHAR kPathName[] = u"PATH";
-
-// A pool block freed when it goes out of scope.
-class PoolBuffer {
-public:
-    PoolBuffer(DeviceMemoryPool* pool, size_t bytes) : pool_(pool), data_(bytes ? AllocFromPool(pool, bytes) : nullptr) {}
-    ~PoolBuffer() { FreeToPool(pool_, data_); }
-    PoolBuffer(const PoolBuffer&) = delete;
-    PoolBuffer& operator=(const PoolBuffer&) = delete;
-    template <typename T>
-    T* As() const { return static_cast<T*>(data_); }
-
-private:
-    DeviceMemoryPool* pool_;
-    void* data_;
-};
 
 // The folder of the printer's driver file, without the trailing backslash.
 bool DriverFolder(DeviceMemoryPool* pool, HANDLE printer, WCHAR* folder) {

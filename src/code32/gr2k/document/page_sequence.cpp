@@ -10,6 +10,7 @@
 #include "common/system/printer_paths.h"
 #include "gr2k/device_record.h"
 #include "gr2k/document/output_plugin.h"
+#include "gr2k/document/pool_buffer.h"
 #include "gr2k/records/command_records.h"
 #include "gr2k/driver_hooks.h"
 #include "gr2k/job_header/device_text.h"
@@ -17,11 +18,14 @@
 #include "gr2k/renderer_needs.h"
 #include "gr2k/stream/job_name_packet.h"
 #include "gr2k/stream/template_packets.h"
+#include "platform/spooler/winspool_jobs.h"
 
 namespace tavl::gr {
 namespace {
 
 constexpr DWORD kDeviceTextMode = 128;
+// The largest job record taken from the spooler: a job's strings and device mode are far smaller.
+constexpr DWORD kMaxJobInfoBytes = 1 << 20;
 
 bool Continued(const DeviceRecord& record) { return (record.jobFlags & kJobContinuedAfterReset) != 0; }
 // The first page of a pass-through job is the application's own: it gets no page framing.
@@ -38,6 +42,25 @@ void FreeJobName(DeviceRecord* record) {
 bool PrintMethodMatchesSettingsIni(PrinterContext* context) {
     const INT stored = ReadIniInt(GetPrinterName(context), u"PrnMethod", 0, GetSettingsIniPath(context));
     return stored == static_cast<INT>(GetItemValue(context, kSettingPrnMethod));
+}
+
+// With EMF spooling the engine's document name may be the spool file's: the job's own name is the
+// document the spooler holds for the job (GetJobW level 2). The name is used while the job
+// information lives.
+template <typename UseName>
+void WithJobName(DeviceRecord* record, const WCHAR* documentName, UseName use) {
+    if (record->emfSpooling == 0) return use(documentName);
+    DWORD needed = 0;
+    if (GetJobW(record->printer, record->jobId, 2, nullptr, 0, &needed) || needed < sizeof(JOB_INFO_2W) ||
+        needed > kMaxJobInfoBytes) {
+        return use(documentName);
+    }
+    PoolBuffer info(record->pool, needed);
+    if (!info.As<BYTE>() || !GetJobW(record->printer, record->jobId, 2, info.As<BYTE>(), needed, &needed)) {
+        return use(documentName);
+    }
+    const auto* job = info.As<JOB_INFO_2W>();
+    use(job->pDocument && job->pDocument[0] ? job->pDocument : documentName);
 }
 
 }  // namespace
@@ -76,7 +99,8 @@ BOOL DrvStartDoc(SURFOBJ* surface, LPWSTR documentName, DWORD jobId) {
     if (continued) return TRUE;
     record->pageCount = 0;
     record->jobFlags &= ~kJobPageOpen;
-    SetJobName(record, documentName);  // without memory for it the job goes on without a name
+    // Without memory for it the job goes on without a name.
+    WithJobName(record, documentName, [record](const WCHAR* name) { SetJobName(record, name); });
     return TRUE;
 }
 

@@ -108,6 +108,7 @@ void FillHeaderPart(uint8_t* bytes, const ImageRecordSource& source, const Recor
 ImageRecordHeader* WriteRecord(OutputStream* stream, const ImageRecordSource& source, Layout layout) {
     RecordPlan plan;
     if (!stream->owner || !PlanRecord(*stream->owner, source, layout, plan)) return nullptr;
+    const StreamMark mark = MarkOutputStream(stream);
     const size_t imageBytes = plan.rowLength * source.rows;
     const size_t firstReservation = plan.chunkRows == 0 ? plan.headerPart + imageBytes : plan.headerPart;
     auto* first = static_cast<uint8_t*>(ReserveStreamBytes(stream, firstReservation));
@@ -122,7 +123,11 @@ ImageRecordHeader* WriteRecord(OutputStream* stream, const ImageRecordSource& so
     for (size_t row = 0; row < source.rows; row += plan.chunkRows) {
         const size_t bytes = std::min(plan.chunkRows, source.rows - row) * plan.rowLength;
         auto* chunk = static_cast<uint8_t*>(ReserveStreamBytes(stream, bytes));
-        if (!chunk) return nullptr;
+        if (!chunk) {
+            // A record cut short would be read with the next records as its rows.
+            RewindOutputStream(stream, mark);
+            return nullptr;
+        }
         CopyImageBytes(source, plan, row * plan.rowLength + shared, bytes, chunk);
     }
     return reinterpret_cast<ImageRecordHeader*>(first);

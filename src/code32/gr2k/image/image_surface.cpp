@@ -6,6 +6,7 @@
 #include "gr2k/device_record.h"
 #include "gr2k/image/image_needs.h"
 #include "gr2k/image/image_palette.h"
+#include "gr2k/stream/output_stream.h"
 
 namespace tavl::gr {
 namespace {
@@ -85,7 +86,9 @@ BOOL WriteSurfaceRecord(DeviceRecord* record, const SURFOBJ* surface, const XLAT
                                    static_cast<const uint8_t*>(surface->pvScan0),
                                    BuildImagePalette(translation, format & kImageFormatCodeMask, palette),
                                    surface->lDelta < 0};
-    return WriteImageRecord(&record->stream, source) || WriteImageRecordByRows(&record->stream, source);
+    // The record is tried again row by row only when its failure left the job able to go on.
+    if (WriteImageRecord(&record->stream, source)) return TRUE;
+    return !OutputAborted(&record->stream) && WriteImageRecordByRows(&record->stream, source) ? TRUE : FALSE;
 }
 
 }  // namespace tavl::gr

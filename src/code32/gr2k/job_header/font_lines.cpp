@@ -9,6 +9,7 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "gr2k/job_header/device_text.h"
+#include "gr2k/job_header/pjl_field_text.h"
 
 namespace tavl::gr {
 namespace {
@@ -31,11 +32,12 @@ FontRows ReadFontRows(PrinterContext* context, uint16_t countId, uint16_t buffer
     return {rows, static_cast<size_t>(count) < held ? static_cast<size_t>(count) : held};
 }
 
-// A name of 32 wide characters (not always terminated) in ANSI, at most maxBytes bytes.
-std::string FontName(const BYTE* field, size_t maxBytes) {
+// A name of 32 wide characters (not always terminated) from printer data, in ANSI and at most
+// maxBytes bytes, without the characters that would end its quoted list or its line.
+void WriteFontName(const BYTE* field, size_t maxBytes, TextSink& sink) {
     WCHAR name[kFontNameChars + 1] = {};
     for (size_t i = 0; i < kFontNameChars; ++i) name[i] = static_cast<WCHAR>(field[2 * i] | field[2 * i + 1] << 8);
-    return AnsiText(name, maxBytes);
+    WriteFieldText(AnsiText(name, maxBytes), maxBytes, sink);
 }
 
 // The line's start and its quoted list are written by the caller between these two.
@@ -62,7 +64,7 @@ void WriteDeviceFontIds(PrinterContext* context, TextSink& sink) {
         if (id == kUnusedFontId) continue;
         sink.Append(std::to_string(id));
         sink.Append("+");
-        sink.Append(FontName(row + 4, kFontNameChars));
+        WriteFontName(row + 4, kFontNameChars, sink);
         sink.Append("/");
     }
     EndListLine(sink);
@@ -74,9 +76,9 @@ void WriteFontSubstitutionTable(PrinterContext* context, TextSink& sink) {
     BeginListLine("@PJL SET SUBFONTTABLE = ", sink);
     for (size_t i = 0; i < pairs.count; ++i) {
         const BYTE* row = pairs.rows + i * kFontSubstitutionRowBytes;
-        sink.Append(FontName(row, 2 * kFontNameChars));
+        WriteFontName(row, 2 * kFontNameChars, sink);
         sink.Append("+");
-        sink.Append(FontName(row + 2 * kFontNameChars, 2 * kFontNameChars));
+        WriteFontName(row + 2 * kFontNameChars, 2 * kFontNameChars, sink);
         sink.Append("/");
     }
     EndListLine(sink);

@@ -65,6 +65,10 @@ std::string SettingAnsiText(const OptionCommand& command) {
     return std::string(reinterpret_cast<const char*>(field), length);
 }
 
+size_t SettingTextBytes(const OptionCommand& command) {
+    return command.item ? GetTypeWordSize(command.item->typeWord) : 0;
+}
+
 void WriteAffixedText(const OptionCommand& command, std::string_view text, TextSink& sink) {
     if (text.empty()) return;
     sink.Append(PrefixOf(command));

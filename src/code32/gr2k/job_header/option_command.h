@@ -44,6 +44,8 @@ uint16_t NumericMultiplier(const OptionCommand& command);
 uint16_t NumericDivisor(const OptionCommand& command);
 // The setting's text in ANSI (wide-text settings converted), within the setting's size.
 std::string SettingAnsiText(const OptionCommand& command);
+// The setting's size in bytes: the field its text is bounded by.
+size_t SettingTextBytes(const OptionCommand& command);
 
 // Prefix, text, suffix; nothing at all for an empty text.
 void WriteAffixedText(const OptionCommand& command, std::string_view text, TextSink& sink);

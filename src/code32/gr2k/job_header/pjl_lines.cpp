@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "gr2k/job_header/pjl_field_text.h"
+
 namespace tavl::gr {
 
 void WritePjlSetLine(std::string_view name, std::string_view value, TextSink& sink) {
@@ -13,8 +15,8 @@ void WritePjlSetLine(std::string_view name, std::string_view value, TextSink& si
     sink.Append(" \r\n");
 }
 
-void WriteQuotedPjlSetLine(std::string_view name, std::string_view value, TextSink& sink) {
-    WritePjlSetLine(name, "\"" + std::string(value) + "\"", sink);
+void WriteQuotedPjlSetLine(std::string_view name, std::string_view value, size_t fieldBytes, TextSink& sink) {
+    WritePjlSetLine(name, "\"" + PjlFieldText(value, fieldBytes) + "\"", sink);
 }
 
 void WriteChapterSettings(const OptionCommand& command, TextSink& sink) {

@@ -15,6 +15,7 @@
 #include "gr2k/job_header/decimal_text.h"
 #include "gr2k/job_header/device_text.h"
 #include "gr2k/job_header/localized_strings.h"
+#include "gr2k/job_header/pjl_field_text.h"
 #include "gr2k/job_header/pjl_lines.h"
 #include "platform/base/kernel32.h"
 
@@ -24,6 +25,7 @@ namespace {
 constexpr size_t kPathBytes = 260;
 constexpr size_t kNameBytes = 2 * 261;
 constexpr size_t kLocalizedTextChars = 261;  // LoadDriverString keeps at most 260 characters
+constexpr size_t kDateTextBytes = 10;         // "yyyy/mm/dd"
 
 // Kind 1: a DATE line of its own, then the quoted time with the command's prefix and suffix.
 void WriteDateAndTime(const OptionCommand& command, TextSink& sink) {
@@ -31,7 +33,7 @@ void WriteDateAndTime(const OptionCommand& command, TextSink& sink) {
     GetLocalTime(&now);
     char date[32];
     std::snprintf(date, sizeof date, "%04d/%02d/%02d", now.wYear, now.wMonth, now.wDay);
-    WriteQuotedPjlSetLine("DATE", date, sink);
+    WriteQuotedPjlSetLine("DATE", date, kDateTextBytes, sink);
     char time[32];
     std::snprintf(time, sizeof time, "\"%02d:%02d:%02d\"", now.wHour, now.wMinute, now.wSecond);
     WriteAffixedText(command, time, sink);
@@ -63,12 +65,13 @@ void WriteShiftMarginY(const OptionCommand& command, TextSink& sink) {
 
 // Kind 3: a TAVLDRIVERNAME line of its own, then the quoted printer name with prefix and suffix.
 void WriteDriverAndPrinterNames(const OptionCommand& command, TextSink& sink) {
-    WriteQuotedPjlSetLine("TAVLDRIVERNAME", AnsiText(GetDriverName(command.context), kNameBytes), sink);
-    WriteAffixedText(command, "\"" + AnsiText(GetPrinterName(command.context), kNameBytes) + "\"", sink);
+    WriteQuotedPjlSetLine("TAVLDRIVERNAME", AnsiText(GetDriverName(command.context), kNameBytes), kNameBytes, sink);
+    const std::string printer = PjlFieldText(AnsiText(GetPrinterName(command.context), kNameBytes), kNameBytes);
+    WriteAffixedText(command, "\"" + printer + "\"", sink);
 }
 
 void WriteSettingsIniPath(const OptionCommand& command, TextSink& sink) {
-    WriteAffixedText(command, AnsiText(GetSettingsIniPath(command.context), kPathBytes), sink);
+    WriteAffixedField(command, AnsiText(GetSettingsIniPath(command.context), kPathBytes), kPathBytes, sink);
 }
 
 std::string LogFileName(const OptionCommand& command) {
@@ -78,14 +81,14 @@ std::string LogFileName(const OptionCommand& command) {
 }
 
 void WriteLogFileName(const OptionCommand& command, TextSink& sink) {
-    WriteAffixedText(command, LogFileName(command), sink);
+    WriteAffixedField(command, LogFileName(command), kPathBytes, sink);
 }
 
 // Kind 7: the log file's name with its last three characters replaced by "DLL".
 void WriteDriverFileName(const OptionCommand& command, TextSink& sink) {
     std::string name = LogFileName(command);
     if (name.size() > 3) name.replace(name.size() - 3, 3, "DLL");
-    WriteAffixedText(command, name, sink);
+    WriteAffixedField(command, name, kPathBytes, sink);
 }
 
 // Kind 8: the setting's text without '-', '(' and ')'.
@@ -94,11 +97,11 @@ void WriteTextWithoutPunctuation(const OptionCommand& command, TextSink& sink) {
     for (char character : SettingAnsiText(command)) {
         if (character != '-' && character != '(' && character != ')') text += character;
     }
-    WriteAffixedText(command, text, sink);
+    WriteAffixedField(command, text, SettingTextBytes(command), sink);
 }
 
 void WriteDriverFolder(const OptionCommand& command, TextSink& sink) {
-    WriteAffixedText(command, AnsiText(GetDriverDirectory(command.context), kPathBytes), sink);
+    WriteAffixedField(command, AnsiText(GetDriverDirectory(command.context), kPathBytes), kPathBytes, sink);
 }
 
 // Kind 13: the option's command text, or for the options of the LocalizedStringTable its row's
@@ -110,7 +113,7 @@ void WritePageFormText(const OptionCommand& command, TextSink& sink) {
         return;
     }
     LoadDriverString(command.context, row->stringId, row->text, kLocalizedTextChars, ExpandValue::No);
-    WriteAffixedText(command, AnsiText(row->text, 2 * kLocalizedTextChars), sink);
+    WriteAffixedField(command, AnsiText(row->text, 2 * kLocalizedTextChars), 2 * kLocalizedTextChars, sink);
 }
 
 // Kind 101: handled, nothing written.

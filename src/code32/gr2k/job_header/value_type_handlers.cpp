@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gr2k/job_header/decimal_text.h"
+#include "gr2k/job_header/pjl_field_text.h"
 
 namespace tavl::gr {
 namespace {
@@ -37,7 +38,7 @@ void FormatNumericValue(const OptionCommand& command, TextSink& sink) {
 }
 
 void FormatStringValue(const OptionCommand& command, TextSink& sink) {
-    WriteAffixedText(command, SettingAnsiText(command), sink);
+    WriteAffixedField(command, SettingAnsiText(command), SettingTextBytes(command), sink);
 }
 
 const ValueTypeHandler* FindValueTypeHandler(uint16_t valueType) {

@@ -1,6 +1,7 @@
 // The job-name packet and the cleaning of the name it carries.
 #include "gr2k/stream/job_name_packet.h"
 
+#include "gr2k/job_header/pjl_field_text.h"
 #include "gr2k/stream/stream_packet.h"
 
 namespace tavl::gr {
@@ -12,7 +13,8 @@ constexpr size_t kJobNameTextBytes = sizeof kJobNameText - 1;
 constexpr size_t kJobNameEndBytes = sizeof kJobNameEnd - 1;
 static_assert(kJobNameTextBytes + kJobNameEndBytes == 23);
 
-bool EndsTheLineOrQuote(char16_t unit) { return unit < 0x20 || unit == u'"' || (unit >= 0x7F && unit <= 0x9F); }
+// The PJL line breakers and, in a name, the C1 controls as well.
+bool EndsTheLineOrQuote(char16_t unit) { return BreaksPjlLine(unit) || (unit >= 0x80 && unit <= 0x9F); }
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 

@@ -54,7 +54,22 @@ StreamBlock* NewBlock(OutputStream* stream, size_t dataSize) {
     return block;
 }
 
+// Frees (or keeps as spares) the blocks of a chain from block on.
+void ReleaseBlocks(OutputStream* stream, StreamBlock* block) {
+    while (block) {
+        StreamBlock* next = block->next;
+        if (!KeepSpare(stream, block)) FreeToPool(stream->owner->pool, block);
+        block = next;
+    }
+}
+
+void AbortOutput(OutputStream* stream) { stream->owner->jobFlags |= kJobOutputAborted; }
+
 }  // namespace
+
+bool OutputAborted(const OutputStream* stream) {
+    return stream->owner && (stream->owner->jobFlags & kJobOutputAborted) != 0;
+}
 
 void ResetOutputStream(OutputStream* stream) {
     StreamBlock& first = stream->firstBlock;
@@ -68,7 +83,8 @@ void ResetOutputStream(OutputStream* stream) {
 }
 
 void* ReserveStreamBytes(OutputStream* stream, size_t n) {
-    if (n > kMaxReservation) return nullptr;
+    // Records of an aborted job could never be sent: the drawing hooks learn it at once.
+    if (n > kMaxReservation || OutputAborted(stream)) return nullptr;
     // A record's stream is zeroed until its first page resets it; a page sent without being
     // started reserves into the inline block all the same.
     if (!stream->tail) ResetOutputStream(stream);
@@ -108,11 +124,7 @@ BOOL WriteCommandBlocks(OutputStream* stream) {
 void FreeStreamBlocks(OutputStream* stream) {
     StreamBlock* block = stream->head->next;
     stream->head->next = nullptr;
-    while (block) {
-        StreamBlock* next = block->next;
-        if (!KeepSpare(stream, block)) FreeToPool(stream->owner->pool, block);
-        block = next;
-    }
+    ReleaseBlocks(stream, block);
 }
 
 BOOL FlushOutputStream(OutputStream* stream) {
@@ -120,18 +132,45 @@ BOOL FlushOutputStream(OutputStream* stream) {
     const BOOL written = WriteCommandBlocks(stream);
     FreeStreamBlocks(stream);
     ResetOutputStream(stream);
+    stream->flushCount += 1;
     return written;
+}
+
+StreamMark MarkOutputStream(const OutputStream* stream) {
+    const StreamBlock* tail = stream->tail;
+    return {stream->tail, tail ? tail->writePosition : nullptr, stream->pendingBytes, stream->recordCount,
+            stream->flushCount};
+}
+
+bool RewindOutputStream(OutputStream* stream, const StreamMark& mark) {
+    if (mark.flushCount != stream->flushCount) {
+        AbortOutput(stream);
+        return false;
+    }
+    // A stream that had no chain at the mark got its inline block from the first reservation.
+    StreamBlock* tail = mark.tail ? mark.tail : stream->head;
+    if (!tail) return true;
+    ReleaseBlocks(stream, tail->next);
+    tail->next = nullptr;
+    tail->writePosition = mark.tail ? mark.writePosition : BlockData(tail);
+    stream->tail = tail;
+    stream->pendingBytes = mark.pendingBytes;
+    stream->recordCount = mark.recordCount;
+    return true;
 }
 
 BOOL WriteToPlugin(OutputStream* stream, const void* bytes, size_t n) {
     const auto* next = static_cast<const uint8_t*>(bytes);
     while (n > 0) {
+        // After a failed or short write the plug-in's job ends where it failed: a later write
+        // would leave a hole in it.
+        if (OutputAborted(stream)) return FALSE;
         const DWORD piece = n < kPluginWriteBytes ? static_cast<DWORD>(n) : kPluginWriteBytes;
         if (stream->pluginModule && stream->writeEntry) {
             DWORD written = 0;
             if (!stream->writeEntry(stream->pluginJob, const_cast<uint8_t*>(next), piece, &written) ||
                 written != piece) {
-                stream->owner->jobFlags |= kJobOutputAborted;
+                AbortOutput(stream);
                 return FALSE;
             }
         }

@@ -20,43 +20,53 @@ ImageRecord TemplateAt(const PrinterContext* context, image::CommandPoint point)
 // Room for the header in front of the body and the fill pass's terminating zero behind it.
 constexpr DWORD kPacketBufferExtra = 12;
 
+// The expander of the template at a job point; a null template expands to nothing.
+BOOL WriteCommandPointPacket(OutputStream* stream, PrinterContext* context, PacketType type,
+                             image::CommandPoint point) {
+    const ImageRecord templateRecord = TemplateAt(context, point);
+    return WriteTemplatePacket(stream, type, [&](BOOL fill, char* buffer, DWORD* size) {
+        return ExpandCommandTemplate(context, templateRecord, fill, buffer, size);
+    });
+}
+
 }  // namespace
 
-BOOL WriteTemplatePacket(OutputStream* stream, PrinterContext* context, PacketType type, image::CommandPoint point) {
-    const ImageRecord templateRecord = TemplateAt(context, point);
+BOOL WriteTemplatePacket(OutputStream* stream, PacketType type, const TemplateExpander& expand) {
     DWORD size = 0;
-    if (templateRecord && ExpandCommandTemplate(context, templateRecord, FALSE, nullptr, &size) < 0) return FALSE;
+    if (expand(FALSE, nullptr, &size) < 0) return FALSE;
     if (size > UINT32_MAX - kPacketBufferExtra) return FALSE;
 
     auto* buffer = static_cast<uint8_t*>(AllocFromPool(stream->owner->pool, size + kPacketBufferExtra));
     if (!buffer) return FALSE;
-    const StreamPacketHeader header = MakePacketHeader(type, size);
-    std::memcpy(buffer, header.bytes, sizeof header.bytes);
     DWORD filled = size;
-    BOOL result = TRUE;
-    if (templateRecord) {
-        const int expanded = ExpandCommandTemplate(context, templateRecord, TRUE,
-                                                   reinterpret_cast<char*>(buffer + kPacketHeaderBytes), &filled);
-        // The fill pass must not come out longer than the size pass measured.
-        result = expanded >= 0 && filled <= size;
+    const int expanded = expand(TRUE, reinterpret_cast<char*>(buffer + kPacketHeaderBytes), &filled);
+    // The fill pass must not come out longer than the size pass measured; when it comes out shorter
+    // (a text that shrank between the passes) the packet carries what it wrote, never the pool's
+    // unset bytes behind it.
+    BOOL result = expanded >= 0 && filled <= size;
+    if (result) {
+        const StreamPacketHeader header = MakePacketHeader(type, filled);
+        std::memcpy(buffer, header.bytes, sizeof header.bytes);
+        result = WriteToPlugin(stream, buffer, kPacketHeaderBytes + filled);
     }
-    if (result) result = WriteToPlugin(stream, buffer, kPacketHeaderBytes + size);
     FreeToPool(stream->owner->pool, buffer);
     return result;
 }
 
 BOOL WriteJobHeaderPacket(OutputStream* stream, PrinterContext* context) {
-    return WriteTemplatePacket(stream, context, PacketType::JobHeader, image::CommandPoint::JobStart);
+    return WriteCommandPointPacket(stream, context, PacketType::JobHeader, image::CommandPoint::JobStart);
 }
 
 BOOL WritePageHeaderPacket(OutputStream* stream, PrinterContext* context) {
-    if (!WriteTemplatePacket(stream, context, PacketType::PageHeader, image::CommandPoint::PageStart)) return FALSE;
+    if (!WriteCommandPointPacket(stream, context, PacketType::PageHeader, image::CommandPoint::PageStart)) {
+        return FALSE;
+    }
     const StreamPacketHeader separator = MakePacketHeader(PacketType::Separator, 0);
     return WriteToPlugin(stream, separator.bytes, sizeof separator.bytes);
 }
 
 BOOL WritePageTrailerPacket(OutputStream* stream, PrinterContext* context) {
-    return WriteTemplatePacket(stream, context, PacketType::PageTrailer, image::CommandPoint::PageEnd);
+    return WriteCommandPointPacket(stream, context, PacketType::PageTrailer, image::CommandPoint::PageEnd);
 }
 
 }  // namespace tavl::gr

@@ -1,0 +1,30 @@
+// The one gate for outside text (setting values, names from printer data, paths, loaded strings)
+// on its way into a PJL line of the job stream.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gr2k/job_header/text_sink.h"
+
+namespace tavl::gr {
+
+struct OptionCommand;
+
+// Whether a character (a byte or a UTF-16 unit) would close a quoted PJL value or end its line:
+// the double quote, C0 controls (CR and LF among them) and DEL.
+constexpr bool BreaksPjlLine(uint32_t character) { return character < 0x20 || character == '"' || character == 0x7F; }
+
+// ANSI text without the characters that break a PJL line, cut before a whole character to at most
+// fieldBytes bytes. Double-byte characters stay whole (their trail bytes are never such bytes).
+std::string PjlFieldText(std::string_view text, size_t fieldBytes);
+
+// Appends outside text, cleaned and bounded by its field.
+void WriteFieldText(std::string_view text, size_t fieldBytes, TextSink& sink);
+// The command's prefix, the outside text cleaned and bounded, the suffix; nothing at all when no
+// text is left.
+void WriteAffixedField(const OptionCommand& command, std::string_view text, size_t fieldBytes, TextSink& sink);
+
+}  // namespace tavl::gr
