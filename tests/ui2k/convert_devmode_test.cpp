@@ -2,6 +2,8 @@
 // answer, and a conversion of the printer's stored default runs the install work it needs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -145,7 +147,8 @@ TEST_F(ConvertDevMode, AnUnsoundInputOrTargetIsRefused) {
         EXPECT_FALSE(convert_(Name(), reinterpret_cast<DEVMODEW*>(input.data()),
                               reinterpret_cast<DEVMODEW*>(output.data()), &needed, CDM_CONVERT));
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-        EXPECT_FALSE(WrittenFrom(output, size_t{c.targetSize} + c.targetExtra));
+        // The target's own sizes were written by the caller; nothing after them may change.
+        EXPECT_FALSE(WrittenFrom(output, std::max<size_t>(offsetof(DEVMODEW, dmFields), size_t{c.targetSize} + c.targetExtra)));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "common/devmode/devmode_layout.h"
 #include "platform/base/kernel32.h"
 #include "platform/spooler/devmode.h"
+#include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
 #include "platform/windows/user32.h"
 #include "ui2k/sample_printer_fixture.h"
@@ -57,7 +58,8 @@ protected:
     LONG Call(Bytes& output, Bytes& input) {
         return DocumentPropertiesW(nullptr, printer_, Name(), AsDevMode(output), AsDevMode(input), kInAndOut);
     }
-    // The output of IDOK is the driver's own full device mode, accepted by the driver's own check.
+    // The output of IDOK is the driver's own full device mode, accepted by the driver's own check of
+    // a private part of this model (a newer version of it is handed back as it came).
     static void ExpectDriverDevMode(const Bytes& output) {
         const DEVMODEW* devmode = reinterpret_cast<const DEVMODEW*>(output.data());
         EXPECT_EQ(devmode->dmSize, kPublicSize);
@@ -65,7 +67,7 @@ protected:
         EXPECT_EQ(devmode->dmSpecVersion, DM_SPECVERSION);
         DriverDevModeBlock copy = AllocDriverDevMode();
         std::memcpy(copy->bytes, output.data(), kFullSize);
-        EXPECT_EQ(IsValidPrivateDevMode(copy.get()), 1);
+        EXPECT_EQ(IsValidPrivateDevModeAnyVersion(copy.get()), 1);
     }
     static void ExpectNothingWrittenFrom(const Bytes& output, size_t from) {
         for (size_t i = from; i < output.size(); ++i) {

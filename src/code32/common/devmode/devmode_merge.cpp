@@ -194,7 +194,9 @@ void TakeInput(PrinterContext* context, DriverDevMode* own, const DriverDevMode*
     int state = 2;
     if (IsValidPrivateDevMode(work)) {
         state = 0;
-    } else if (IsCompatiblePrivateDevMode(work)) {
+    } else if (IsValidPrivateDevModeAnyVersion(work)) {
+        // A private part of this model at another version; one whose header names another private
+        // size than the one it came with is not this driver's and is dropped.
         state = CheckDevModeVersion(Public(work));
     }
     if (state == 1) {
