@@ -2,6 +2,9 @@
 // answer, and a conversion of the printer's stored default runs the install work it needs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -91,6 +94,84 @@ TEST_F(ConvertDevMode, ConversionCopiesThePrintersSettings) {
     LONG needed = kFullDevModeSize;
     ASSERT_TRUE(convert_(Name(), Current(), target, &needed, CDM_CONVERT));
     EXPECT_EQ(output, current_);
+}
+
+constexpr BYTE kUnwritten = 0xcc;
+constexpr DWORD kGuardBytes = 64;
+
+// A conversion target announcing the given sizes in a buffer with room to spare after them.
+std::vector<BYTE> Target(WORD publicSize, WORD privateSize) {
+    std::vector<BYTE> bytes(kFullDevModeSize + kGuardBytes, kUnwritten);
+    DEVMODEW* target = reinterpret_cast<DEVMODEW*>(bytes.data());
+    target->dmSize = publicSize;
+    target->dmDriverExtra = privateSize;
+    return bytes;
+}
+
+bool WrittenFrom(const std::vector<BYTE>& bytes, size_t from) {
+    for (size_t i = from; i < bytes.size(); ++i) {
+        if (bytes[i] != kUnwritten) return true;
+    }
+    return false;
+}
+
+struct UnsoundConversion {
+    const char* what;
+    WORD inputSize, inputExtra;    // the input's announced sizes (the printer's own device mode otherwise)
+    WORD targetSize, targetExtra;  // the sizes the target announces
+};
+
+constexpr UnsoundConversion kUnsound[] = {
+    {"an input of no public layout", 219, 1016, 220, 1016},
+    {"an input with dmSize 0", 0, 1016, 220, 1016},
+    {"an input with a private part one byte short", 220, 1015, 220, 1016},
+    {"an input without the private part the target asks for", 220, 0, 220, 1016},
+    {"an older input layout", 212, 1016, 212, 1016},
+    {"a target with a private part one byte short", 220, 1016, 220, 1015},
+    {"a target with one private byte", 220, 1016, 220, 1},
+    {"a target of no public layout", 220, 1016, 156, 1016},
+    {"a target with dmSize 0", 220, 1016, 0, 0},
+};
+
+// A conversion that cannot fill every byte the target announces fails, and writes nothing past them.
+TEST_F(ConvertDevMode, AnUnsoundInputOrTargetIsRefused) {
+    for (const UnsoundConversion& c : kUnsound) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> input(2 * kFullDevModeSize, 0);
+        std::memcpy(input.data(), current_.data(), kFullDevModeSize);
+        reinterpret_cast<DEVMODEW*>(input.data())->dmSize = c.inputSize;
+        reinterpret_cast<DEVMODEW*>(input.data())->dmDriverExtra = c.inputExtra;
+        std::vector<BYTE> output = Target(c.targetSize, c.targetExtra);
+        LONG needed = kFullDevModeSize;
+        SetLastError(0);
+        EXPECT_FALSE(convert_(Name(), reinterpret_cast<DEVMODEW*>(input.data()),
+                              reinterpret_cast<DEVMODEW*>(output.data()), &needed, CDM_CONVERT));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+        // The target's own sizes were written by the caller; nothing after them may change.
+        EXPECT_FALSE(WrittenFrom(output, std::max<size_t>(offsetof(DEVMODEW, dmFields), size_t{c.targetSize} + c.targetExtra)));
+    }
+}
+
+// A first conversion of an older device mode on a printer with machine settings hands the upgraded
+// device mode back in the layout the target announces, and not a byte further.
+TEST_F(ConvertDevMode, AnUpgradedDeviceModeStaysWithinTheTargetsLayout) {
+    WCHAR settingsIni[260] = {};
+    ASSERT_TRUE(BuildSettingsIniPath(settingsIni, 260, 0, printer_));
+    ASSERT_TRUE(machine_.WriteHostFile(settingsIni, "[Printer]\r\n"));
+    const DWORD olderVersion = 315;
+    std::memcpy(current_.data() + 357, &olderVersion, sizeof olderVersion);
+    std::vector<BYTE> output = Target(212, 1016);
+    reinterpret_cast<DEVMODEW*>(output.data())->dmDriverVersion = Current()->dmDriverVersion;
+    LONG needed = kFullDevModeSize;
+    ASSERT_TRUE(convert_(Name(), Current(), reinterpret_cast<DEVMODEW*>(output.data()), &needed, CDM_CONVERT));
+    const DEVMODEW* converted = reinterpret_cast<const DEVMODEW*>(output.data());
+    EXPECT_EQ(converted->dmSize, 212);
+    EXPECT_EQ(converted->dmDriverExtra, 1016);
+    EXPECT_EQ(converted->dmSpecVersion, 0x400);
+    DWORD version = 0;
+    std::memcpy(&version, output.data() + 212 + 137, sizeof version);
+    EXPECT_EQ(version, 317u);
+    EXPECT_FALSE(WrittenFrom(output, 212 + 1016));
 }
 
 // The first conversion on a printer with machine settings repairs the settings root's security: the

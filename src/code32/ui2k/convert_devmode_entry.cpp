@@ -7,6 +7,7 @@
 
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
+#include "common/devmode/caller_devmode.h"
 #include "common/devmode/devmode_conversion.h"
 #include "common/devmode/devmode_defaults.h"
 #include "common/devmode/devmode_layout.h"
@@ -23,6 +24,7 @@
 #include "common/system/printer_data.h"
 #include "common/system/printer_paths.h"
 #include "common/system/settings_mutex.h"
+#include "platform/base/kernel32.h"
 #include "platform/spooler/winddiui.h"
 #include "ui2k/sheets/entry_scopes.h"
 #include "ui2k/ui_entry_needs.h"
@@ -41,8 +43,34 @@ PrinterContext* OpenConversionContext(HANDLE printer) {
     return OpenPrinterContextEx(printer, printer, nullptr, kContextKindForConversion, kAccessPropertySheets);
 }
 
+// The driver's full device mode into a buffer the caller sized for it.
 void CopyContextDevModeTo(const PrinterContext* context, DEVMODEW* output) {
     if (output) std::memcpy(output, context->devMode->bytes, GetFullDevModeSize());
+}
+
+const DEVMODEW* ContextPublic(const PrinterContext* context) {
+    return reinterpret_cast<const DEVMODEW*>(context->devMode->bytes);
+}
+
+// The context's device mode written into a converted output in the layout the output announces,
+// never past it. False with the last error set when it cannot be written whole.
+bool CopyContextDevModeIntoLayout(const PrinterContext* context, DEVMODEW* output) {
+    if (output == nullptr) return true;
+    DEVMODEW layout{};
+    layout.dmSpecVersion = output->dmSpecVersion;
+    layout.dmDriverVersion = output->dmDriverVersion;
+    layout.dmSize = output->dmSize;
+    layout.dmDriverExtra = output->dmDriverExtra;
+    if (CopyDevModeWithinSizes(ContextPublic(context), &layout, output) == 1) return true;
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+}
+
+// The converted device mode taken into the context: the output when it has the driver's full layout,
+// else the input it was converted from (a convertible input always has it).
+void TakeConvertedDevMode(PrinterContext* context, const DEVMODEW* input, const DEVMODEW* output) {
+    const DEVMODEW* converted = IsFullDevModeLayout(output) ? output : input;
+    if (IsFullDevModeLayout(converted)) std::memcpy(context->devMode->bytes, converted, GetFullDevModeSize());
 }
 
 // The driver's default device mode for the spooler: taken from an installed printer's settings, or
@@ -89,24 +117,24 @@ int InstallForConversion(HANDLE printer, const WCHAR* printerName, PrinterContex
     }
     if (version == 1) {
         UpdateModelDatabase(context);
-        if (output) std::memcpy(context->devMode->bytes, output, GetFullDevModeSize());
+        TakeConvertedDevMode(context, input, output);
         InstallModelFiles(context, kModelFilesFromConversion);
         ResetCustomFunctionAndSave(printer, context);
         UpgradeDevModeVersion(input, context);
         RunPrintNotificationIfModelAsks(context, 1);
         MergeInputDevMode(context, nullptr, kMergeStoredDefault);
         RefreshUserLists(printer, context);
-        CopyContextDevModeTo(context, output);
+        const bool written = CopyContextDevModeIntoLayout(context, output);
         CopyModelDefaultLists(printer, 0, 1, context);
         RepairSettingsSecurity(context);
-        return kInstallTypeRepair;
+        return written ? kInstallTypeRepair : 0;
     }
     if (version == 2) {
         if (!InstallPrinterSettings(printer, reinterpret_cast<BYTE*>(output), kInstallFull)) return 0;
         if (output) {
             BuildDefaultDevMode(context);
             RunPrintNotificationIfModelAsks(context, 0);
-            CopyContextDevModeTo(context, output);
+            if (!CopyContextDevModeIntoLayout(context, output)) return 0;
         }
         return kInstallTypeFull;
     }

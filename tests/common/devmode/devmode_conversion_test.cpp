@@ -119,6 +119,42 @@ TEST(DevModeConversion, Nt351AndDriverDefaultReportTheSizesTheyNeed) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
 }
 
+// The output takes the reference's sizes only when they are a layout this driver writes; any other
+// reference gets the driver's full device mode. Nothing past the sizes chosen is written.
+TEST(DevModeConversion, AReferenceShapesTheOutputOnlyAsALayoutOfThisDriver) {
+    struct Row {
+        const char* what;
+        bool withReference;
+        WORD size, extra;          // the reference's sizes
+        WORD outSize, outExtra;    // the output's
+    };
+    const Row rows[] = {
+        {"no reference", false, 0, 0, 220, 1016},
+        {"the driver's own layout", true, 220, 1016, 220, 1016},
+        {"NT 4 with the private part", true, 212, 1016, 212, 1016},
+        {"NT 4 without a private part", true, 212, 0, 212, 0},
+        {"NT 3.51 without a private part", true, 188, 0, 188, 0},
+        {"a public part alone", true, 220, 0, 220, 1016},
+        {"one private byte", true, 220, 1, 220, 1016},
+        {"a private part one byte short", true, 220, 1015, 220, 1016},
+        {"dmSize 0", true, 0, 1016, 220, 1016},
+        {"dmSize 219", true, 219, 1016, 220, 1016},
+    };
+    DevModeBuffer source = NumberedSource(220, 1016);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        DevModeBuffer reference(row.size, row.extra);
+        DevModeBuffer target(0, 0, 0, 0xcc);
+        ASSERT_EQ(CopyDevModeWithinSizes(source.Get(),
+                                         row.withReference ? reference.Get() : nullptr, target.Get()),
+                  1);
+        EXPECT_EQ(target.Get()->dmSize, row.outSize);
+        EXPECT_EQ(target.Get()->dmDriverExtra, row.outExtra);
+        const size_t written = size_t{row.outSize} + row.outExtra;
+        EXPECT_TRUE(std::all_of(target.bytes.begin() + written, target.bytes.end(), [](BYTE b) { return b == 0xcc; }));
+    }
+}
+
 TEST(DevModeConversion, AForeignDevModeGivesOnlyItsPublicFields) {
     DevModeBuffer target(220, 1016, 0x0100, 0x11);
     const std::vector<BYTE> ownPrivate(target.bytes.begin() + 220, target.bytes.begin() + 1236);

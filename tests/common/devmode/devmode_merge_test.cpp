@@ -15,6 +15,7 @@
 #include "common/model_tables/context_template.h"
 #include "common/model_tables/model_record.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "machine_setup.h"
 #include "platform/base/win32.h"
 #include "support/test_machine.h"
@@ -139,6 +140,91 @@ TEST_F(DevModeMerge, PublicFieldsAreCheckedAndRefusedValuesFallBack) {
     EXPECT_EQ(cur->dmColor, DMCOLOR_MONOCHROME);
     EXPECT_EQ(cur->dmOrientation, DMORIENT_LANDSCAPE);
     EXPECT_EQ(cur->dmYResolution, cur->dmPrintQuality);
+}
+
+// A refused value falls back and leaves its dmFields bit as the context had it, set or clear; an
+// accepted one is taken and announced.
+TEST_F(DevModeMerge, ARefusedFieldKeepsItsBitAsItWas) {
+    struct Field {
+        const char* name;
+        DWORD bit;
+        DWORD DEVMODEW::*wide;
+        SHORT DEVMODEW::*narrow;
+    };
+    const Field fields[] = {
+        {"ICM method", DM_ICMMETHOD, &DEVMODEW::dmICMMethod, nullptr},
+        {"ICM intent", DM_ICMINTENT, &DEVMODEW::dmICMIntent, nullptr},
+        {"dither type", DM_DITHERTYPE, &DEVMODEW::dmDitherType, nullptr},
+        {"media type", DM_MEDIATYPE, &DEVMODEW::dmMediaType, nullptr},
+        {"TrueType option", DM_TTOPTION, nullptr, &DEVMODEW::dmTTOption},
+    };
+    for (const Field& field : fields) {
+        for (const bool hadBit : {false, true}) {
+            SCOPED_TRACE(std::string(field.name) + (hadBit ? ", bit set before" : ", bit clear before"));
+            DEVMODEW* cur = GetPublicDevMode(context_->devMode);
+            cur->dmFields = hadBit ? (cur->dmFields | field.bit) : (cur->dmFields & ~field.bit);
+            DriverDevModeBlock input = CallerDevMode(0);
+            DEVMODEW* in = GetPublicDevMode(input.get());
+            in->dmFields = field.bit;
+            if (field.wide) in->*field.wide = 999;
+            if (field.narrow) in->*field.narrow = 999;
+            ASSERT_EQ(MergeInputDevMode(context_, input.get(), kMergeInBuffer), 1);
+            cur = GetPublicDevMode(context_->devMode);
+            EXPECT_EQ((cur->dmFields & field.bit) != 0, hadBit);
+            if (field.wide) {
+                EXPECT_NE(cur->*field.wide, 999u);
+            } else {
+                EXPECT_NE(cur->*field.narrow, 999);
+            }
+        }
+    }
+}
+
+TEST_F(DevModeMerge, AnAcceptedFieldIsTakenAndAnnounced) {
+    DEVMODEW* cur = GetPublicDevMode(context_->devMode);
+    cur->dmFields &= ~static_cast<DWORD>(DM_DITHERTYPE | DM_TTOPTION);
+    DriverDevModeBlock input = CallerDevMode(0);
+    DEVMODEW* in = GetPublicDevMode(input.get());
+    in->dmFields = DM_DITHERTYPE | DM_TTOPTION;
+    in->dmDitherType = 2;
+    in->dmTTOption = DMTT_DOWNLOAD;
+    ASSERT_EQ(MergeInputDevMode(context_, input.get(), kMergeInBuffer), 1);
+    cur = GetPublicDevMode(context_->devMode);
+    EXPECT_EQ(cur->dmDitherType, 2u);
+    EXPECT_EQ(cur->dmTTOption, DMTT_DOWNLOAD);
+    EXPECT_EQ(cur->dmFields & (DM_DITHERTYPE | DM_TTOPTION), static_cast<DWORD>(DM_DITHERTYPE | DM_TTOPTION));
+}
+
+// An application that announces a media type, accepted or not, leaves the user's media type setting
+// as it was: the merge never announces DM_MEDIATYPE on the context's behalf.
+TEST_F(DevModeMerge, AnnouncingAMediaTypeKeepsTheUsersMediaType) {
+    for (const DWORD requested : {DWORD{999}, DWORD{0}, DWORD{3}}) {
+        SCOPED_TRACE(requested);
+        SetItemValue(context_, kSettingMediaType, 2);
+        GetPublicDevMode(context_->devMode)->dmFields &= ~static_cast<DWORD>(DM_MEDIATYPE);
+        DriverDevModeBlock input = CallerDevMode(0);
+        GetPublicDevMode(input.get())->dmFields = DM_MEDIATYPE;
+        GetPublicDevMode(input.get())->dmMediaType = requested;
+        ASSERT_EQ(MergeInputDevMode(context_, input.get(), kMergeInBuffer), 1);
+        EXPECT_EQ(GetItemValue(context_, kSettingMediaType), 2);
+        EXPECT_FALSE(GetPublicDevMode(context_->devMode)->dmFields & DM_MEDIATYPE);
+    }
+}
+
+// A caller's device mode that is not structurally sound is merged as if none had been given.
+TEST_F(DevModeMerge, AnUnsoundInputIsMergedAsIfNoInputWasGiven) {
+    SetItemValue(context_, kMarkerSetting, 21);
+    for (const WORD size : {WORD{0}, WORD{1}, WORD{156}, WORD{219}}) {
+        SCOPED_TRACE(size);
+        DriverDevModeBlock input = CallerDevMode(22);
+        GetPublicDevMode(input.get())->dmSize = size;
+        GetPublicDevMode(input.get())->dmFields = DM_COPIES;
+        GetPublicDevMode(input.get())->dmCopies = 4;
+        const short copies = GetPublicDevMode(context_->devMode)->dmCopies;
+        ASSERT_EQ(MergeInputDevMode(context_, input.get(), kMergeInBuffer), 1);
+        EXPECT_EQ(GetItemValue(context_, kMarkerSetting), 21);
+        EXPECT_EQ(GetPublicDevMode(context_->devMode)->dmCopies, copies);
+    }
 }
 
 TEST_F(DevModeMerge, AnOldPublicLayoutIsMergedAsIfNoInputWasGiven) {

@@ -149,7 +149,7 @@ struct ContextWorkArea {
     LONG_PTR (*sheetCallback)(HANDLE sheetHandle, UINT function, LPARAM lParam1, LPARAM lParam2);
     HANDLE sheetHandle;
     uint32_t documentMode;
-    DEVMODEW* inputDevMode;
+    const DEVMODEW* inputDevMode;
     DEVMODEW* outputDevMode;
     int32_t deviceSheetWritable;
     int32_t dialogAccepted;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/base/memory.h"
+#include "common/devmode/caller_devmode.h"
 #include "common/devmode/devmode_header.h"
 #include "common/devmode/devmode_layout.h"
 #include "common/devmode/devmode_printer_default.h"
@@ -62,6 +63,13 @@ int CopyPrivatePart(const DEVMODEW* source, DEVMODEW* target) {
     return count;
 }
 
+// Every byte the target announces gets written: both are layouts this driver knows, the source
+// has the full public part, and its private part is at least as long as the target's.
+bool SourceFillsTarget(const DEVMODEW* source, const DEVMODEW* target) {
+    return IsKnownDevModeLayout(source) && IsKnownDevModeLayout(target) && source->dmSize == GetPublicDevModeSize() &&
+           source->dmDriverExtra >= target->dmDriverExtra;
+}
+
 }  // namespace
 
 uint16_t GetDevModeSpecVersion(const DEVMODEW* devmode) {
@@ -78,7 +86,7 @@ int ConvertDevModeVersion(const DEVMODEW* source, DEVMODEW* target) {
     if (source == nullptr || target == nullptr) return -1;
     const uint16_t targetSpec = GetDevModeSpecVersion(target);
     if (GetDevModeSpecVersion(source) == 0 || targetSpec == 0) return -1;
-    if (source->dmSize != GetPublicDevModeSize()) return -1;
+    if (!SourceFillsTarget(source, target)) return -1;
     const int publicCount = std::min(source->dmSize, target->dmSize);
     CopyPublicFields(source, target, targetSpec);
     return publicCount + CopyPrivatePart(source, target);
@@ -99,7 +107,10 @@ int ConvertForeignDevMode(const DEVMODEW* source, DEVMODEW* target) {
 int CopyDevModeWithinSizes(const DEVMODEW* source, const DEVMODEW* reference, DEVMODEW* target) {
     if (target == nullptr) return -1;
     if (source == nullptr) return 0;
-    if (reference == nullptr) {
+    // A reference shapes the output only when it is a layout this driver writes; any other caller
+    // receives the driver's own device mode, the size DocumentPropertiesW announced.
+    if (!IsKnownDevModeLayout(reference)) {
+        if (!IsKnownDevModeLayout(source)) return 0;
         std::memmove(target, source, size_t{source->dmSize} + source->dmDriverExtra);
         return 1;
     }

@@ -22,14 +22,16 @@ uint16_t GetDevModeSpecVersion(const DEVMODEW* devmode);
 
 // Copies a 220-byte source's public fields and private part into the sizes the target announces
 // (its dmSize, dmDriverExtra and dmDriverVersion stay; dmSpecVersion follows its size). The bytes
-// copied, or -1.
+// copied, or -1 (target unwritten) unless both are layouts this driver writes and the source's
+// private part is at least as long as the target's, so every announced byte is written.
 int ConvertDevModeVersion(const DEVMODEW* source, DEVMODEW* target);
 // Takes any source's public fields into a target of this driver's layout, and its private part
 // only when it is this driver's size and driver version; -1 (public part taken) otherwise, or when
 // the source has the 188-byte layout (target unchanged).
 int ConvertForeignDevMode(const DEVMODEW* source, DEVMODEW* target);
-// Writes source into target no larger than reference (null: the source's sizes); 1 or 0, -1 for a
-// null target.
+// Writes source into target no larger than reference. A reference that is not a layout this driver
+// writes (or null) gives the source's full sizes. 1, 0 when nothing could be written whole, -1 for
+// a null target.
 int CopyDevModeWithinSizes(const DEVMODEW* source, const DEVMODEW* reference, DEVMODEW* target);
 // The worker of DrvConvertDevMode: 1 converted, 2 the caller writes the driver's default (or the
 // mode is not one of ours), 0 with the last error (ERROR_INVALID_PARAMETER, or

@@ -9,6 +9,7 @@
 #include "common/base/owned_handles.h"
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_steps.h"
+#include "common/devmode/caller_devmode.h"
 #include "common/devmode/devmode_conversion.h"
 #include "common/devmode/devmode_defaults.h"
 #include "common/devmode/devmode_header.h"
@@ -193,7 +194,9 @@ void TakeInput(PrinterContext* context, DriverDevMode* own, const DriverDevMode*
     int state = 2;
     if (IsValidPrivateDevMode(work)) {
         state = 0;
-    } else if (IsCompatiblePrivateDevMode(work)) {
+    } else if (IsValidPrivateDevModeAnyVersion(work)) {
+        // A private part of this model at another version; one whose header names another private
+        // size than the one it came with is not this driver's and is dropped.
         state = CheckDevModeVersion(Public(work));
     }
     if (state == 1) {
@@ -222,7 +225,8 @@ int MergeInputDevMode(PrinterContext* context, const DriverDevMode* input, uint3
     DriverDevModeBlock copy = AllocDriverDevMode();
     if (!copy) return 0;
     std::memcpy(copy->bytes, own->bytes, GetFullDevModeSize());
-    if (input) TakeInput(context, own, input, copy.get());
+    // A caller's device mode that is not structurally sound is merged as if none had been given.
+    if (input && SoundCallerDevMode(Public(input))) TakeInput(context, own, input, copy.get());
 
     if (common && IsCommonBlockEnabled()) {
         ApplyCrossDriverRequest(context, copy.get());

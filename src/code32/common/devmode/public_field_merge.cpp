@@ -45,6 +45,8 @@ struct ResolutionReply {
     LONG_PTR reply;
 };
 
+// Only the values are taken: each step below sets or clears its own dmFields bit, and a field
+// whose value is refused keeps the bit it had (DM_MEDIATYPE is never changed by the merge).
 void CopyAnnouncedFields(DEVMODEW* cur, const DEVMODEW* in) {
     const uint32_t f = in->dmFields & kCopiedFields;
     if (f & DM_ORIENTATION) cur->dmOrientation = in->dmOrientation;
@@ -64,7 +66,6 @@ void CopyAnnouncedFields(DEVMODEW* cur, const DEVMODEW* in) {
     if (f & DM_ICMINTENT) cur->dmICMIntent = in->dmICMIntent;
     if (f & DM_MEDIATYPE) cur->dmMediaType = in->dmMediaType;
     if (f & DM_DITHERTYPE) cur->dmDitherType = in->dmDitherType;
-    cur->dmFields |= f;
 }
 
 bool HasCompiledItem(PrinterContext* context, uint16_t id) { return static_cast<bool>(FindImageItem(context, id)); }

@@ -1,6 +1,7 @@
 // Writing the context's settings to the caller's output device mode, as the document mode asks.
 #include "common/context/printer_context.h"
 #include "common/cross_driver/common_report.h"
+#include "common/devmode/caller_devmode.h"
 #include "common/devmode/devmode_conversion.h"
 #include "common/devmode/dm_state_flags.h"
 #include "common/devmode/public_field_sync.h"
@@ -9,6 +10,7 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/system/system_tests.h"
+#include "platform/base/kernel32.h"
 #include "platform/spooler/devmode.h"
 #include "platform/spooler/winddiui.h"
 #include "ui2k/apply/sheet_apply.h"
@@ -49,9 +51,14 @@ int WriteOutputDevMode(PrinterContext* context) {
     // The job-control library keeps the job values; a device mode never carries them.
     ClearJobControlItems(context, kJobUserValuesAndCode);
     DEVMODEW* output = work.outputDevMode;
-    if (output) CopyDevModeWithinSizes(ContextDevMode(context), work.inputDevMode, output);
+    // An unsound input counts as none: its sizes shape nothing and its collate choice is not kept.
+    const DEVMODEW* input = SoundCallerDevMode(work.inputDevMode);
+    if (output && CopyDevModeWithinSizes(ContextDevMode(context), input, output) != 1) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     if ((mode & DM_COPY) || (work.accessWord & kAccessDocumentPropertiesNoUi)) {
-        if (output && !InputKeepsCollate(context, work.inputDevMode)) SetCollateFromSort(context, output);
+        if (output && !InputKeepsCollate(context, input)) SetCollateFromSort(context, output);
     } else {
         SetCollateFromSort(context, ContextDevMode(context));
     }

@@ -15,7 +15,8 @@ int ApplySheet(PrinterContext* context);
 // The device or document sheet's job values exchanged, then its settings saved; 1.
 int ExchangeAndSaveSheet(PrinterContext* context);
 
-// The device mode synchronised (code 3), the output device mode written, the document settings saved.
+// The device mode synchronised (code 3), the output device mode written, the document settings saved;
+// what WriteOutputDevMode answers.
 int CommitDocumentSheet(PrinterContext* context);
 int SyncAndSaveDocument(PrinterContext* context, int code);
 int WriteOutputAndSaveDocument(PrinterContext* context);
@@ -25,7 +26,8 @@ int SaveDeviceSheet(PrinterContext* context);
 int SyncAndSaveDeviceSettings(PrinterContext* context, int code);
 
 // The context's device mode copied to the caller's output device mode as the document mode asks
-// (nothing without DM_UPDATE or DM_COPY); the collate field follows the sort setting. 1.
+// (nothing without DM_UPDATE or DM_COPY); the collate field follows the sort setting. 1, or 0 with
+// the last error set when the output could not be written whole.
 int WriteOutputDevMode(PrinterContext* context);
 
 // The device sheet's job values sent to the job-control library: the network key emptied when the

@@ -20,9 +20,9 @@ int SyncAndSaveDocument(PrinterContext* context, int code) {
 }
 
 int WriteOutputAndSaveDocument(PrinterContext* context) {
-    WriteOutputDevMode(context);
+    const int written = WriteOutputDevMode(context);
     SaveDocumentSettings(context->printer, context);
-    return 1;
+    return written;
 }
 
 int SaveDeviceSheet(PrinterContext* context) { return SyncAndSaveDeviceSettings(context, kSyncAtClose); }

@@ -125,13 +125,24 @@ void ExchangeJobItems(PrinterContext* context) {
     EndJobControlSession(context);
 }
 
-// Puts the device mode of INIT (after the device's trays) back and commits it.
-void RestoreSnapshot(PrinterContext* context) {
+// Puts the device mode of INIT (after the device's trays) back and commits it; false when the
+// output device mode could not be written.
+bool RestoreSnapshot(PrinterContext* context) {
     ContextWorkArea& work = *context->workArea;
-    if (!work.bidiSnapshot) return;
+    if (!work.bidiSnapshot) return true;
     std::memcpy(context->devMode->bytes, work.bidiSnapshot.get(), GetDevModeBufferSize());
     work.bidiSnapshot.reset();
-    CommitDocumentSheet(context);
+    return CommitDocumentSheet(context) == 1;
+}
+
+// OK to the sheet when the output device mode was written; otherwise the sheet answers the failure
+// (its last error set by the write) and never OK.
+void ReportSheetOutcome(PROPSHEETUI_INFO* info, PrinterContext* context, bool written) {
+    if (written) {
+        ReportSheetOk(info, context);
+    } else {
+        info->Result = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(ERR_CPSUI_GETLASTERROR));
+    }
 }
 
 LONG DestroyDocumentSheet(PROPSHEETUI_INFO* info, PrinterContext* context, const BidiState& bidi) {
@@ -139,22 +150,22 @@ LONG DestroyDocumentSheet(PROPSHEETUI_INFO* info, PrinterContext* context, const
     const bool pending = bidi.TrayDefaultsPending();
     if (work.dialogAccepted == 1) {
         ExchangeJobItems(context);
-        if (work.documentMode & (DM_UPDATE | DM_COPY)) CommitDocumentSheet(context);
+        const bool written = !(work.documentMode & (DM_UPDATE | DM_COPY)) || CommitDocumentSheet(context) == 1;
         if (pending) ApplyBidiExDone(context);
         if (IsSaveDeviceSetupEnabled()) {
             SaveItemsToDefaultBundle(context);
             WritePrinterSectionItems(nullptr, 8, context);
         }
-        ReportSheetOk(info, context);
+        ReportSheetOutcome(info, context, written);
     } else if (IsWindows2000OrLater() && work.sheetApplied == 1) {
         if (pending) ApplyBidiExDone(context);
         ReportSheetOk(info, context);
     } else if (!pending) {
         info->Result = 0;
     } else {
-        RestoreSnapshot(context);
+        const bool written = RestoreSnapshot(context);
         ApplyBidiExDone(context);
-        ReportSheetOk(info, context);
+        ReportSheetOutcome(info, context, written);
     }
     CloseSheetContext(info, context);
     return 1;

@@ -4,6 +4,7 @@
 
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
+#include "common/devmode/caller_devmode.h"
 #include "common/devmode/devmode_defaults.h"
 #include "common/devmode/devmode_header.h"
 #include "common/devmode/devmode_layout.h"
@@ -84,20 +85,22 @@ LONG ApplyDocumentPropertiesSilently(DOCUMENTPROPERTYHEADER* header) {
         OpenPrinterContext(header->hPrinter, header->hPrinter, nullptr, kAccessDocumentPropertiesNoUi));
     if (!context || !context.Get()->modelImage) return -1;
     RepairContextDevMode(context.Get());
+    // An input that is not structurally sound is treated as absent: neither merged nor the output's shape.
+    const DEVMODEW* input = SoundCallerDevMode(header->pdmIn);
     ContextWorkArea& work = *context.Get()->workArea;
-    work.inputDevMode = header->pdmIn;
+    work.inputDevMode = input;
     work.outputDevMode = header->pdmOut;
     work.documentMode = header->fMode;
     HandlePrinterRename(context.Get());
     const RememberedState state = SetCallerState(context.Get(), header->fMode);
-    if ((header->fMode & DM_IN_BUFFER) && header->pdmIn) {
-        if (!MergeInputDevMode(context.Get(), reinterpret_cast<const DriverDevMode*>(header->pdmIn),
+    if ((header->fMode & DM_IN_BUFFER) && input) {
+        if (!MergeInputDevMode(context.Get(), reinterpret_cast<const DriverDevMode*>(input),
                                header->fMode | kMergeSilent)) {
             return -1;
         }
         RestoreRememberedState(context.Get(), state);
     }
-    if (header->fMode & (DM_UPDATE | DM_COPY)) WriteOutputDevMode(context.Get());
+    if ((header->fMode & (DM_UPDATE | DM_COPY)) && !WriteOutputDevMode(context.Get())) return -1;
     return 1;
 }
 

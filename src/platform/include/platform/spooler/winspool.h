@@ -2,6 +2,8 @@
 // keys of the emulated registry as the Windows spooler keeps them.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/base/win_types.h"
 
 struct DEVMODEW;
@@ -170,5 +172,14 @@ WINAPI_EXPORT LONG DocumentPropertiesW(HWND window, HANDLE printer, LPWSTR devic
                                        DEVMODEW* input, DWORD mode);
 WINAPI_EXPORT int DeviceCapabilitiesW(LPCWSTR device, LPCWSTR port, WORD capability, LPWSTR output,
                                       const DEVMODEW* devmode);
+
+// TRUE when the public part of the device mode is structurally sound in a buffer of bufferSize bytes:
+// dmSize is a public layout Windows defines (188, 212 or 220 bytes, or an even size beyond 220) and
+// dmSize + dmDriverExtra bytes fit the buffer. Minor faults are mended in place and still answer
+// TRUE: a device or form name without its terminator is cut at its last character, and dmFields
+// bits of fields the layout does not hold are cleared. The private part is not looked at. FALSE
+// with ERROR_INVALID_PARAMETER for a null device mode, ERROR_INVALID_DATA otherwise. Pass
+// dmSize + dmDriverExtra as bufferSize only when the buffer is known to be that large.
+WINAPI_EXPORT BOOL IsValidDevmodeW(DEVMODEW* devmode, size_t bufferSize);
 
 }  // extern "C"
