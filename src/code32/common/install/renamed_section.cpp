@@ -2,6 +2,8 @@
 #include "common/install/renamed_section.h"
 
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "common/ini/ini_access.h"
@@ -58,6 +60,13 @@ void WriteSectionLines(const WCHAR* file, const std::u16string& section, const S
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, file);
 }
 
+// The key in the case fold the profile calls compare names in.
+std::u16string FoldedKey(const std::u16string& key) {
+    std::u16string folded(key);
+    for (char16_t& c : folded) c = WideFoldCase(c);
+    return folded;
+}
+
 bool HasKey(const SectionLines& lines, const std::u16string& key) {
     for (const SectionLine& line : lines) {
         if (WideCompareNoCase(line.key.c_str(), key.c_str()) == 0) return true;
@@ -87,11 +96,14 @@ void AddMissingSectionKeys(const WCHAR* file, const WCHAR* oldName, const WCHAR*
     SectionLines oldLines;
     SectionLines newLines;
     if (!ReadBothSections(file, oldSection, newSection, &oldLines, &newLines)) return;
-    const size_t present = newLines.size();
+    // Keys are looked up in a set, so a long section costs time in proportion to its lines.
+    std::unordered_set<std::u16string> present;
+    for (const SectionLine& line : newLines) present.insert(FoldedKey(line.key));
+    const size_t kept = newLines.size();
     for (SectionLine& line : oldLines) {
-        if (!line.key.empty() && !HasKey(newLines, line.key)) newLines.push_back(std::move(line));
+        if (!line.key.empty() && present.insert(FoldedKey(line.key)).second) newLines.push_back(std::move(line));
     }
-    if (newLines.size() != present) WriteSectionLines(file, newSection, newLines);
+    if (newLines.size() != kept) WriteSectionLines(file, newSection, newLines);
 }
 
 void CarryUserListsOver(const WCHAR* file, const WCHAR* oldName, const WCHAR* newName) {
