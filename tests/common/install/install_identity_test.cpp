@@ -61,8 +61,11 @@ TEST_F(InstallIdentity, UserCodeKeyAbsentEmptyOrValue) {
         {"SetUserCode=*\r\n", FALSE, 0, 0, "", "*"},
         {"SetUserCode=\r\n", TRUE, 1, 0, "", "<absent>"},
         {"SetUserCode=12345678\r\n", TRUE, 1, 1, "12345678", "<absent>"},
-        // Longer than the field: refused, never cut to eight digits.
-        {"SetUserCode=1234567890\r\n", TRUE, 0, 0, "", "<absent>"},
+        // Ten digits: the read keeps the first eight, which are applied.
+        {"SetUserCode=1234567890\r\n", TRUE, 1, 1, "12345678", "<absent>"},
+        // Cut to eight characters that are not all digits: refused.
+        {"SetUserCode=1234567a90\r\n", TRUE, 0, 0, "", "<absent>"},
+        {"SetUserCode=123456789a\r\n", TRUE, 1, 1, "12345678", "<absent>"},
         {"SetUserCode=12a4\r\n", TRUE, 0, 0, "", "<absent>"},
     };
     for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/context/context_cache.h"
 #include "common/devmode/devmode_layout.h"
@@ -14,6 +15,12 @@
 #include "common/install/install_state_sync.h"
 #include "common/install/printer_install.h"
 #include "common/install/printer_rename.h"
+#include "common/ini/ini_section_read.h"
+#include "common/model_lists/model_default_lists.h"
+#include "common/resources/languages.h"
+#include "common/settings_files/preset_list.h"
+#include "common/preset_install/install_lists.h"
+#include "common/settings_store/setting_persistence.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
@@ -222,6 +229,112 @@ TEST_F(PrinterInstall, MigrationCopiesTheMachineListsAndKeepsWhatItCannotReplace
     SetKey(userIni, section_, u"PresetList0", (userFolder + u"mine.tst").c_str());
     EXPECT_TRUE(MigrateUserLists(printer_));
     EXPECT_EQ(Key(userIni, section_, u"PresetList0"), userFolder + u"mine.tst");
+}
+
+// The device-query facts go back to 0 at install, each in its documented size: "BidiFlag" and
+// "BidiExFlag" 4 bytes, "BidiFunc" 1 byte.
+TEST_F(PrinterInstall, InstallResetsTheDeviceQueryFactsInTheirOwnSizes) {
+    const uint32_t stale = 0x45;
+    for (const char16_t* name : {u"BidiFlag", u"BidiExFlag", u"BidiFunc"}) {
+        SetPrinterDataW(printer_, const_cast<LPWSTR>(name), REG_BINARY,
+                        reinterpret_cast<BYTE*>(const_cast<uint32_t*>(&stale)), sizeof stale);
+    }
+    EXPECT_TRUE(InstallPrinterSettings(printer_, nullptr, kInstallFull));
+    const struct {
+        const char16_t* name;
+        DWORD size;
+    } values[] = {{u"BidiFlag", 4}, {u"BidiExFlag", 4}, {u"BidiFunc", 1}};
+    for (const auto& value : values) {
+        SCOPED_TRACE(Utf8FromWide(value.name));
+        BYTE data[8] = {0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC};
+        DWORD type = 0, size = 0;
+        ASSERT_EQ(GetPrinterDataW(printer_, const_cast<LPWSTR>(value.name), &type, data, sizeof data, &size),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+        EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+        EXPECT_EQ(size, value.size);
+        for (DWORD i = 0; i < size; ++i) EXPECT_EQ(data[i], 0);
+    }
+}
+
+// The lines of a section, each "key=value", read whole.
+std::vector<std::u16string> SectionLines(const std::u16string& ini, const std::u16string& section) {
+    std::vector<std::u16string> lines;
+    MemoryBlock<WCHAR[]> text;
+    EXPECT_TRUE(ReadWholeIniSection(ini.c_str(), section.c_str(), &text));
+    for (const WCHAR* line = text ? text.get() : u""; *line; line += WideLength(line) + 1) lines.emplace_back(line);
+    return lines;
+}
+
+size_t TextLength(const std::vector<std::u16string>& lines) {
+    size_t length = 0;
+    for (const std::u16string& line : lines) length += line.size() + 1;
+    return length;
+}
+
+// A user's stamps and lists at the sizes the sample machine really writes: after a document save
+// the printer's section of the settings INI holds every setting under its field name, more than
+// 30,720 characters. A stamp repair keeps the user's stamp; a rename carries the whole section and
+// the user's own lists to the new name, though the model's bundle refills the lists on the way.
+TEST_F(PrinterInstall, AUsersStampsAndListsSurviveRepairAndRename) {
+    EXPECT_TRUE(InstallPrinterSettings(printer_, nullptr, kInstallFull));
+    const std::u16string stamps = GetItemLanguageCode(context_);
+    const std::u16string stamp0 = u"Stamp0" + stamps;
+    const std::u16string stamp1 = u"Stamp1" + stamps;
+    ASSERT_EQ(Key(settingsIni_, stamps, u"StampCount"), u"2");
+    SetKey(settingsIni_, stamp0, u"wdmWmChar", u"MY OWN TEXT");
+    SetKey(settingsIni_, stamp0, u"wdmWmFontPoint", u"33");
+    SetKey(settingsIni_, stamp1, u"wdmWmAngle", nullptr);  // one incomplete entry
+    EXPECT_TRUE(RepairUserFreeSizesAndStamps(context_));
+    EXPECT_EQ(Key(settingsIni_, stamp0, u"wdmWmChar"), u"MY OWN TEXT");
+    EXPECT_EQ(Key(settingsIni_, stamp0, u"wdmWmFontPoint"), u"33");
+    EXPECT_EQ(Key(settingsIni_, stamp1, u"wdmWmAngle"), u"0");
+
+    // The user's own preset and quality, and every setting under its field name.
+    const std::u16string folder = settingsIni_.substr(0, settingsIni_.rfind(u'\\') + 1);
+    ASSERT_TRUE(ClearPresetList(context_));
+    ASSERT_TRUE(AppendPresetEntry(context_, (folder + u"mine.tst").c_str(), u"Mine", u"my own"));
+    ASSERT_TRUE(ClearQualityList(context_));
+    ASSERT_TRUE(AppendQualityEntry(context_, (folder + u"mine.tsq").c_str(), u"My quality"));
+    EXPECT_TRUE(SaveDocumentSettings(printer_, context_));
+    const std::vector<std::u16string> lines = SectionLines(settingsIni_, section_);
+    ASSERT_GT(TextLength(lines), 30720u);
+
+    // The printer had the name "Old Office" when all this was written.
+    const std::u16string oldName = u"Old Office";
+    std::u16string block;
+    for (const std::u16string& line : lines) block += line + u'\0';
+    block += u'\0';
+    ASSERT_TRUE(WritePrivateProfileSectionW(oldName.c_str(), block.c_str(), settingsIni_.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(section_.c_str(), nullptr, nullptr, settingsIni_.c_str()));
+    WCHAR cacheIni[kPathChars] = {};
+    MakeMachineSettingsPath(cacheIni, kPathChars, u"TV22J171.ini", context_);
+    ASSERT_TRUE(WritePrivateProfileSectionW(oldName.c_str(), block.c_str(), cacheIni));
+    SetPrinterDataW(printer_, const_cast<LPWSTR>(u"TAVLPrinterName"), REG_SZ,
+                    reinterpret_cast<BYTE*>(const_cast<char16_t*>(oldName.c_str())),
+                    static_cast<DWORD>((oldName.size() + 1) * 2));
+    ClosePrinterContext(context_);
+    FlushContextCache(1);
+    context_ = OpenPrinterContext(printer_, printer_, nullptr, kAccessPropertySheets);
+    ASSERT_NE(context_, nullptr);
+
+    EXPECT_TRUE(HandlePrinterRename(context_));
+    // Every key of the old section reached the new name, the last ones too.
+    for (const std::u16string& line : lines) {
+        const std::u16string key = line.substr(0, line.find(u'='));
+        EXPECT_NE(Key(settingsIni_, section_, key.c_str()), u"<absent>") << Utf8FromWide(key);
+    }
+    const std::u16string& last = lines.back();
+    EXPECT_EQ(Key(settingsIni_, section_, last.substr(0, last.find(u'=')).c_str()), last.substr(last.find(u'=') + 1));
+    EXPECT_EQ(SectionLines(cacheIni, section_), lines);
+    // The user's lists, not the model's bundle's.
+    EXPECT_EQ(Key(settingsIni_, section_, u"Count"), u"1");
+    EXPECT_EQ(Key(settingsIni_, section_, u"PresetList0"), folder + u"mine.tst");
+    EXPECT_EQ(Key(settingsIni_, section_, u"PresetList0Name"), u"Mine");
+    EXPECT_EQ(Key(settingsIni_, section_, u"QualityCount"), u"1");
+    EXPECT_EQ(Key(settingsIni_, section_, u"QualityList0Name"), u"My quality");
+    // The stamps are the printer's own through the rename's repair.
+    EXPECT_EQ(Key(settingsIni_, stamp0, u"wdmWmChar"), u"MY OWN TEXT");
+    EXPECT_EQ(Key(settingsIni_, stamp0, u"wdmWmFontPoint"), u"33");
 }
 
 TEST_F(PrinterInstall, InstallUpgradeAndRenameKeepEveryStore) {

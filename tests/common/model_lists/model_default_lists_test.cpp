@@ -114,10 +114,36 @@ TEST_F(ModelDefaultListsTest, StampRepairFollowsTheKeysTheKindNeeds) {
     SetIniValue(ini, Entry(u"Stamp", 0), Key(kSettingStampChar), u"");
     SetIniValue(ini, Entry(u"Stamp", 0), Key(861), u"Mine");
     ASSERT_TRUE(RepairUserFreeSizesAndStamps(context_));
-    EXPECT_EQ(IniValue(ini, Entry(u"Stamp", 0), Key(861)), u"Mine");  // an image stamp needs no text
+    // An image stamp needs no text: no rebuild, the text stays empty.
+    EXPECT_EQ(IniValue(ini, Entry(u"Stamp", 0), Key(kSettingStampChar)), u"");
     SetIniValue(ini, Entry(u"Stamp", 0), Key(kSettingStampImageName), u"");
     ASSERT_TRUE(RepairUserFreeSizesAndStamps(context_));
-    EXPECT_NE(IniValue(ini, Entry(u"Stamp", 0), Key(861)), u"Mine");  // rebuilt
+    // Rebuilt: the lost text comes from the model's stamp, the entry's own values stay.
+    EXPECT_EQ(IniValue(ini, Entry(u"Stamp", 0), Key(kSettingStampChar)), u"CONFIDENTIAL");
+    EXPECT_EQ(IniValue(ini, Entry(u"Stamp", 0), Key(861)), u"Mine");
+    EXPECT_EQ(IniValue(ini, Entry(u"Stamp", 0), Key(kSettingWatermarkKind)), u"2");
+}
+
+// One incomplete entry rebuilds the list, and every entry keeps what the user gave it: a rebuilt
+// entry starts from the model's stamp and takes the entry's own values over it.
+TEST_F(ModelDefaultListsTest, StampRepairKeepsEveryUsersValue) {
+    const std::u16string ini = SettingsIni();
+    SetIniValue(ini, language_, u"StampCount", u"3");
+    for (int i = 0; i < 3; ++i) WriteStamp(ini, i, 1);
+    SetIniValue(ini, Entry(u"Stamp", 0), Key(kSettingStampChar), u"MY OWN TEXT");
+    SetIniValue(ini, Entry(u"Stamp", 0), Key(862), u"33");
+    SetIniValue(ini, Entry(u"Stamp", 2), Key(kSettingStampChar), u"THIRD");
+    SetIniValue(ini, Entry(u"Stamp", 1), Key(860), u"");  // entry 1 lost its angle
+    ASSERT_TRUE(RepairUserFreeSizesAndStamps(context_));
+
+    EXPECT_EQ(IniValue(ini, language_, u"StampCount"), u"3");
+    EXPECT_EQ(IniValue(ini, Entry(u"Stamp", 0), Key(kSettingStampChar)), u"MY OWN TEXT");
+    EXPECT_EQ(IniValue(ini, Entry(u"Stamp", 0), Key(862)), u"33");
+    EXPECT_EQ(IniValue(ini, Entry(u"Stamp", 2), Key(kSettingStampChar)), u"THIRD");
+    // The lost angle is the model's stamp 1's (0); entry 2, past the model's two, is based on stamp 0.
+    EXPECT_EQ(IniValue(ini, Entry(u"Stamp", 1), Key(860)), u"0");
+    EXPECT_EQ(IniValue(ini, Entry(u"Stamp", 1), Key(862)), u"1");
+    EXPECT_EQ(IniValue(ini, Entry(u"Stamp", 2), Key(860)), u"1");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Tests of the duplex scale areas: the built-in table, overrides from "TAVLAREA.ini" that stay
-// with the call that reads them, and the shrunk, centred printable area.
+// Tests of the duplex scale areas: the built-in table, overrides from "TAVLAREA.ini" that stay in
+// the process's table, and the shrunk, centred printable area.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -159,35 +159,44 @@ TEST_F(DuplexScaleAreaTest, TheIniValueAppliesOnlyWhenEnabled) {
     Prepare(9, {6818, 4760, 0, 0});
     ApplyDuplexScaleArea(Context());
     EXPECT_EQ(Get(kPrnWidth), 4563);  // "UseScaleArea" is not 1 yet
+    EXPECT_EQ(FindScaleArea(9), 1932u);
 
     WriteScaleAreaKey(u"UseScaleArea", u"1");
-    EXPECT_EQ(LoadDuplexScaleArea(Context(), 9), 2000u);
-    EXPECT_EQ(LoadDuplexScaleArea(Context(), 1), 0u);  // no Letter key: the built-in value stays
+    WriteScaleAreaKey(u"ScaleArea_A4", u"0");  // 0 keeps the table's value
+    LoadDuplexScaleArea(Context(), 9);
+    EXPECT_EQ(FindScaleArea(9), 1932u);
+    LoadDuplexScaleArea(Context(), 256);  // no key and no row: nothing is added
+    EXPECT_EQ(FindScaleArea(256), 0u);
+
+    WriteScaleAreaKey(u"ScaleArea_A4", u"2000");
     Prepare(9, {6818, 4760, 0, 0});
     ApplyDuplexScaleArea(Context());
     // h = 2000 * 600 / 254 = 4724, r = 992.
     EXPECT_EQ(Current(), (Area{6763, 4724, 18, 27}));
-
-    WriteScaleAreaKey(u"ScaleArea_A4", u"0");  // 0 keeps the built-in value
-    Prepare(9, {6818, 4760, 0, 0});
-    ApplyDuplexScaleArea(Context());
-    EXPECT_EQ(Get(kPrnWidth), 4563);
+    EXPECT_EQ(FindScaleArea(9), 2000u);
+    EXPECT_EQ(FindScaleArea(1), 1987u);  // other papers keep theirs
+    StoreScaleArea(9, 1932);
 }
 
-// An override read for one context is never kept: the built-in table is unchanged, and a later
-// call without the file sees the built-in value again.
-TEST_F(DuplexScaleAreaTest, AnOverrideDoesNotOutliveItsCall) {
+// A value read from the file replaces the table's for the rest of the process: a later job uses
+// it even when the file no longer enables it.
+TEST_F(DuplexScaleAreaTest, AnOverrideStaysForLaterContexts) {
     WriteScaleAreaKey(u"UseScaleArea", u"1");
     WriteScaleAreaKey(u"ScaleArea_A4", u"2000");
     Prepare(9, {6818, 4760, 0, 0});
     ApplyDuplexScaleArea(Context());
     EXPECT_EQ(Get(kPrnWidth), 4724);
-    EXPECT_EQ(FindScaleArea(9), 1932u);
 
     WriteScaleAreaKey(u"UseScaleArea", u"0");
     Prepare(9, {6818, 4760, 0, 0});
     ApplyDuplexScaleArea(Context());
-    EXPECT_EQ(Get(kPrnWidth), 4563);
+    EXPECT_EQ(Get(kPrnWidth), 4724);
+    EXPECT_EQ(FindScaleArea(9), 2000u);
+
+    StoreScaleArea(9, 1932);  // the built-in value again for the other tests of this process
+    EXPECT_EQ(FindScaleArea(9), 1932u);
+    StoreScaleArea(256, 1000);  // a paper without a row: no row is added
+    EXPECT_EQ(FindScaleArea(256), 0u);
 }
 
 constexpr char kAutoScaleModel[] = R"(*FileVersion: "1.00"

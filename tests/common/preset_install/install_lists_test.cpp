@@ -10,6 +10,9 @@
 #include "common/context/printer_context_open.h"
 #include "common/files/file_ops.h"
 #include "common/preset_install/install_lists.h"
+#include "common/model_tables/model_record.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/quality_list.h"
 #include "common/preset_install/bundle_fixture.h"
@@ -97,6 +100,44 @@ TEST_F(InstallListsTest, ARefreshAddsOnlyNewFilesAndNeverTheFirst) {
     const uint32_t refresh = kInstallAdd | kInstallCheck | kInstallRefresh;
     ASSERT_TRUE(InstallPresetFiles(bundle_.c_str(), language_.c_str(), refresh, context_, 1, old.data()));
     EXPECT_EQ(PresetNames(), (std::vector<std::u16string>{u"New"}));
+}
+
+// A refresh fills a new entry's copy again whenever the settings-file read would refuse its
+// header: another version, machine or language. A copy with the model's header stays as it is.
+TEST_F(InstallListsTest, ARefreshRefillsEveryCopyWhoseHeaderTheReadRefuses) {
+    const std::u16string version = WideFromUtf8(std::to_string(context_->modelRecord->settingsFileVersion));
+    const std::u16string machine = WideFromUtf8(std::to_string(context_->modelRecord->modelClass));
+    const std::u16string language = WideFromUtf8(std::to_string(GetItemValue(context_, kSettingLanguageId)));
+    struct Case {
+        const char* name;
+        std::u16string version;
+        std::u16string machine;
+        std::u16string language;
+        bool refilled;
+    };
+    const Case cases[] = {
+        {"current", version, machine, language, false},
+        {"another machine", version, u"9999", language, true},
+        {"another language", version, machine, u"9999", true},
+        {"another minor version", u"310", machine, language, true},
+        {"no machine number", version, u"", language, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearPresetList(context_);
+        WriteBundle({{"P1.tsd", "First"}, {"P2.tsd", "Second"}}, {});
+        const std::u16string copy = MachineFile(u"P2.tsr");
+        DeleteFileW(copy.c_str());
+        SetIniValue(copy, PrinterSection(), u"TstVersion", c.version);
+        if (!c.machine.empty()) SetIniValue(copy, PrinterSection(), u"TstMachine", c.machine);
+        SetIniValue(copy, PrinterSection(), u"TstLanguage", c.language);
+        SetIniValue(copy, PrinterSection(), u"Marker", u"the copy as it was");
+        ASSERT_TRUE(InstallPresetFiles(bundle_.c_str(), language_.c_str(), kInstallAdd | kInstallCheck | kInstallRefresh,
+                                       context_, 0, nullptr));
+        EXPECT_EQ(PresetNames(), (std::vector<std::u16string>{u"Second"}));
+        EXPECT_EQ(IniValue(copy, PrinterSection(), u"Marker") == u"the copy as it was", !c.refilled);
+        EXPECT_EQ(IniValue(copy, PrinterSection(), u"TstMachine"), c.refilled ? machine : c.machine);
+    }
 }
 
 TEST_F(InstallListsTest, EntriesWithoutNameTakeTheCurrentPresetNameOrNoName) {

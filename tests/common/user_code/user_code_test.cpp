@@ -12,7 +12,6 @@
 #include "common/system/printer_identity.h"
 #include "common/user_code/user_code.h"
 #include "platform/security/advapi32.h"
-#include "platform/machine/machine_control.h"
 #include "platform/base/wide_string.h"
 
 namespace tavl {
@@ -54,9 +53,9 @@ protected:
         return Utf8FromWide(text);
     }
     std::string MachineIni(const char16_t* key) { return Ini(key, false); }
-    std::string UserMru() {
+    std::string MachineMru() {
         WCHAR path[260] = {};
-        MakeUserSettingsPath(path, 260, u"TV22J170.ini");
+        MakeMachineSettingsPath(path, 260, u"TV22J170.ini", context_);
         WCHAR value[64] = {};
         GetPrivateProfileStringW(u"ZORVI UserCode", u"MRUUserCode", u"<none>", value, 64, path);
         return Utf8FromWide(value);
@@ -88,11 +87,8 @@ TEST_F(UserCode, ProviderCodeReplacesTheUsersOwnForTheJob) {
     EXPECT_EQ(DllUserCodeUse(), 1u);
     EXPECT_EQ(MachineIni(u"UserCodeString"), "4711");
     EXPECT_EQ(MachineIni(u"UserCodeFIX"), "1");
-    // The most recently used code is the user's own, never in the machine's file.
-    EXPECT_EQ(UserMru(), "4711");
-    WCHAR machinePath[260] = {};
-    MakeMachineSettingsPath(machinePath, 260, u"TV22J170.ini", context_);
-    EXPECT_EQ(machine_.ReadHostFile(machinePath).find("MRUUserCode"), std::string::npos);
+    // The most recently used code of any printer, in the machine's file.
+    EXPECT_EQ(MachineMru(), "4711");
     SaveUserCodeSettingsEnabled(context_);
     EXPECT_EQ(Code(kLogCode), "OWN1");
 }
@@ -155,7 +151,7 @@ TEST_F(UserCode, SwitchedOffByTheModel) {
     EXPECT_EQ(MachineIni(u"UserCode"), "<none>");
 }
 
-TEST_F(UserCode, NewPrinterTakesTheUsersMostRecentCode) {
+TEST_F(UserCode, NewPrinterTakesTheMostRecentCodeOfAnyPrinter) {
     // Another printer's use left the most recent code.
     SetCode(kLogCode, u"MRU9");
     ASSERT_EQ(WriteUserCodeToCommonIni(context_), 1);
@@ -168,9 +164,7 @@ TEST_F(UserCode, NewPrinterTakesTheUsersMostRecentCode) {
     EXPECT_EQ(GetItemValue(context_, kLogCodeUse), 0);
     EXPECT_EQ(MachineIni(u"UserCode"), "0");
     EXPECT_EQ(MachineIni(u"UserCodeString"), "MRU9");
-    // Another user of the machine does not see it.
-    machine::SetCurrentUser({.name = u"other", .administrator = true});
-    EXPECT_EQ(UserMru(), "<none>");
+    EXPECT_EQ(MachineMru(), "MRU9");
 }
 
 TEST_F(UserCode, SharedPrinterServerSuppliesTheCode) {
@@ -190,7 +184,7 @@ TEST_F(UserCode, InstallationWritesTheDefaultsIntoANewFile) {
     EXPECT_EQ(MachineIni(u"UserCode"), "0");
     EXPECT_EQ(MachineIni(u"UserCodeString"), "");
     EXPECT_EQ(MachineIni(u"UserCodeFIX"), "0");
-    EXPECT_EQ(UserMru(), "");
+    EXPECT_EQ(MachineMru(), "");
 }
 
 }  // namespace

@@ -118,8 +118,9 @@ void SendBundleJobValues(const WCHAR* bundle, const WCHAR* language, bool sectio
     const WCHAR* iniPath = GetMachineInstallIniPath(context);
     uint32_t mask = kJobUserValues;
     if (context->workArea->installUserCodeSet == 0 && sectionNamesBundle) {
-        WCHAR code[kUserCodeDigits + 2];
-        ReadIniString(language, kBundleUserCodeKey, u"", code, kUserCodeDigits + 2, bundle);
+        // At most eight characters are read; a longer code counts by its first eight.
+        WCHAR code[kUserCodeDigits + 1];
+        ReadIniString(language, kBundleUserCodeKey, u"", code, kUserCodeDigits + 1, bundle);
         if (IsDigitsText(code, kUserCodeDigits)) {
             SetSetupUserCodeFlag(context, 0);
             mask |= kJobUserCode;

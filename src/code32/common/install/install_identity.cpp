@@ -23,9 +23,10 @@ namespace tavl {
 namespace {
 
 
-// Read buffers, terminator included: one character more than the longest accepted value, so a
-// longer value is seen and refused rather than cut.
-constexpr DWORD kUserCodeBufferChars = kUserCodeDigits + 2;
+// Read buffers, terminator included. The user code's holds exactly the longest code, so a longer
+// one is cut to its first eight digits by the read; the others hold one character more than the
+// longest accepted value, so a longer value is seen and refused.
+constexpr DWORD kUserCodeBufferChars = kUserCodeDigits + 1;
 constexpr DWORD kUserIdBufferChars = kUserIdChars + 2;
 constexpr DWORD kOwnerBufferChars = kOwnerNameBytes + 2;
 constexpr DWORD kAuthenticationBufferChars = kAuthenticationTextChars + 2;

@@ -30,8 +30,8 @@ constexpr size_t kUserIdChars = 8;
 constexpr size_t kOwnerNameBytes = 16;
 constexpr size_t kAuthenticationTextChars = 32;
 
-// "SetUserCode": digits (at most 8; a longer code is refused, never cut) switch the user code on
-// with that code, an empty value switches it off; either is sent to the job-control library and
+// "SetUserCode": digits (read into room for 8, so a longer code is cut to its first eight) switch
+// the user code on with that code, an empty value switches it off; either is sent to the job-control library and
 // printer data. The key is deleted once read. *touched (when given) says whether the key was
 // there. TRUE.
 BOOL ApplyInstallUserCode(const WCHAR* iniPath, const WCHAR* section, BOOL* touched, PrinterContext* context);

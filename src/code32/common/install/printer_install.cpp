@@ -57,7 +57,12 @@ constexpr INT kInstallFilesAbsent = 0xFFFF;
 constexpr INT kInstallFilesLimit = 65534;
 constexpr WCHAR kInstallFilesPrefix[] = u"Installfiles";
 constexpr WCHAR kPackInstallDoneKey[] = u"PackInstallDone";
-constexpr const WCHAR* kBidiFlagValues[] = {u"BidiFlag", u"BidiExFlag", u"BidiFunc"};
+// The device-query facts an install resets, each written as 0 in its own size.
+struct BidiFlagValue {
+    const WCHAR* name;
+    DWORD size;
+};
+constexpr BidiFlagValue kBidiFlagValues[] = {{u"BidiFlag", 4}, {u"BidiExFlag", 4}, {u"BidiFunc", 1}};
 
 // Custom function 1 goes back to the model's default; the printer-level custom functions are saved.
 void ResetCustomFunctions(HANDLE printer, PrinterContext* context) {
@@ -109,7 +114,7 @@ void ApplyInstallDefaults(PrinterContext* context, int kind, int reinstall, bool
 
 void ResetBidiFlags(HANDLE printer) {
     const uint32_t zero = 0;
-    for (const WCHAR* name : kBidiFlagValues) WritePrinterDataBinary(printer, &zero, sizeof zero, name);
+    for (const BidiFlagValue& value : kBidiFlagValues) WritePrinterDataBinary(printer, &zero, value.size, value.name);
 }
 
 // The model INI in use: a full name put in place from the driver folder, else the driver folder's

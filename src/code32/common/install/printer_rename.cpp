@@ -9,6 +9,8 @@
 #include "common/install/install_needs.h"
 #include "common/install/install_records.h"
 #include "common/install/bundle_files.h"
+#include "common/install/renamed_section.h"
+#include "common/preset_install/ini_section_copy.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/system/printer_data.h"
 #include "common/system/printer_identity.h"
@@ -22,56 +24,17 @@ namespace tavl {
 namespace {
 
 constexpr WCHAR kDeviceCacheIni[] = u"TV22J171.ini";
-// The most of a section a rename carries over: 61,440 bytes.
-constexpr DWORD kSectionCopyChars = 30720;
 
-// Escaped copies of two section names.
-struct SectionNames {
-    WCHAR oldSection[kIniSectionChars];
-    WCHAR newSection[kIniSectionChars];
-    SectionNames(const WCHAR* oldName, const WCHAR* newName) {
-        WideCopyN(oldSection, kIniSectionChars, oldName);
-        WideCopyN(newSection, kIniSectionChars, newName);
-        EscapeIniSectionName(oldSection);
-        EscapeIniSectionName(newSection);
-    }
-};
-
-// The whole section oldName of file (as "key=value" strings, at most kSectionCopyChars); empty
-// when it cannot be read.
-MemoryBlock<WCHAR[]> ReadWholeSection(const WCHAR* file, const WCHAR* section) {
-    MemoryBlock<WCHAR[]> text = AllocArrayBlock<WCHAR>(kSectionCopyChars);
-    if (text && GetPrivateProfileSectionW(section, text.get(), kSectionCopyChars, file) == 0) text.reset();
-    return text;
-}
-
-// The whole section oldName of file written as newName when the read returned something.
-void CopyIniSection(const WCHAR* file, const WCHAR* oldName, const WCHAR* newName) {
-    if (file == nullptr || file[0] == 0) return;
-    const SectionNames names(oldName, newName);
-    MemoryBlock<WCHAR[]> text = ReadWholeSection(file, names.oldSection);
-    if (text) WritePrivateProfileSectionW(names.newSection, text.get(), file);
-    WritePrivateProfileStringW(nullptr, nullptr, nullptr, file);
-}
-
-// Each key of section oldName that newName lacks is added to newName; nothing is removed, so the
-// user's lists under the old name survive whatever the new name already holds.
-void AddMissingKeys(const WCHAR* file, const WCHAR* oldName, const WCHAR* newName) {
-    if (file == nullptr || file[0] == 0) return;
-    const SectionNames names(oldName, newName);
-    MemoryBlock<WCHAR[]> text = ReadWholeSection(file, names.oldSection);
-    if (!text) return;
-    for (WCHAR* entry = text.get(); *entry != 0; entry += WideLength(entry) + 1) {
-        WCHAR* separator = const_cast<WCHAR*>(WideFindChar(entry, u'='));
-        if (separator == nullptr || separator == entry) continue;
-        *separator = 0;
-        WCHAR probe[2];
-        const bool present = GetPrivateProfileStringW(names.newSection, entry, u"\x01", probe, 2, file) != 1 ||
-                             probe[0] != 1;
-        if (!present) WritePrivateProfileStringW(names.newSection, entry, separator + 1, file);
-        *separator = u'=';
-    }
-    WritePrivateProfileStringW(nullptr, nullptr, nullptr, file);
+// The whole section of the old name in the device cache file copied under the new name, when the
+// old one holds something.
+void CopyDeviceCacheSection(PrinterContext* context, const WCHAR* oldName, const WCHAR* newName) {
+    WCHAR cacheIni[kPathChars] = {};
+    if (!MakeMachineSettingsPath(cacheIni, kPathChars, kDeviceCacheIni, context) || cacheIni[0] == 0) return;
+    WCHAR oldSection[kIniSectionChars] = {};
+    WCHAR newSection[kIniSectionChars] = {};
+    WideCopyN(oldSection, kIniSectionChars, oldName);
+    WideCopyN(newSection, kIniSectionChars, newName);
+    CopyIniSection(cacheIni, EscapeIniSectionName(oldSection), cacheIni, EscapeIniSectionName(newSection));
 }
 
 // Raises the machine-scope bit of the context's access word for its lifetime.
@@ -101,18 +64,28 @@ BOOL HandlePrinterRename(PrinterContext* context) {
     if (known && WideCompareNoCase(oldName, newName) == 0) return FALSE;
 
     const bool hadOldName = known && oldName[0] != 0;
-    // The user's lists live in the settings INI of the context's own scope (per user or machine).
-    if (hadOldName) AddMissingKeys(GetSettingsIniPath(context), oldName, newName);
+    // The user's lists and settings live in the printer's section of the settings INI, in the
+    // context's own scope (per user or machine) and in the machine scope the rename works in.
+    WCHAR ownIni[kPathChars] = {};
+    WideCopyN(ownIni, kPathChars, GetSettingsIniPath(context));
+    if (hadOldName) AddMissingSectionKeys(ownIni, oldName, newName);
     {
         MachineScope scope(context);
+        WCHAR machineIni[kPathChars] = {};
+        WideCopyN(machineIni, kPathChars, GetSettingsIniPath(context));
+        const bool twoFiles = WideCompareNoCase(ownIni, machineIni) != 0;
         SyncPrinterIniKeys(context, 0, nullptr);
         if (hadOldName) {
-            WCHAR cacheIni[kPathChars] = {};
-            MakeMachineSettingsPath(cacheIni, kPathChars, kDeviceCacheIni, context);
-            CopyIniSection(cacheIni, oldName, newName);
-            AddMissingKeys(GetSettingsIniPath(context), oldName, newName);
+            CopyDeviceCacheSection(context, oldName, newName);
+            if (twoFiles) AddMissingSectionKeys(machineIni, oldName, newName);
         }
         ApplyModelDefaultBundle(kInstallFill, kInstallEventRename, context);
+        // The model's bundle has just refilled the lists under the new name; the printer's own
+        // lists of its old name take their place again.
+        if (hadOldName) {
+            CarryUserListsOver(ownIni, oldName, newName);
+            if (twoFiles) CarryUserListsOver(machineIni, oldName, newName);
+        }
         RepairUserFreeSizesAndStamps(context);
         SaveCommonModuleValues(newName, context);
     }

@@ -86,8 +86,11 @@ void RebuildStamps(PrinterContext* context, const WCHAR* ini) {
         SetStampCount(context, model);
         entries = model;
     }
+    // Each entry starts from the model's stamp and takes the printer's own values over it, so an
+    // entry keeps every value it still has and gains only the ones it lost.
     for (int i = 0; i < std::min(entries, kMostListEntries); ++i) {
         LoadModelStamp(context, i < model ? i : 0);
+        ApplyStamp(context, i);
         SaveStamp(context, i);
     }
     PopDevMode(context, true);

@@ -63,22 +63,23 @@ void ScaleByRatio(PrinterContext* context, uint32_t perMille) {
 
 }  // namespace
 
-uint32_t LoadDuplexScaleArea(PrinterContext* context, uint16_t paper) {
+void LoadDuplexScaleArea(PrinterContext* context, uint16_t paper) {
     WCHAR path[kPathChars] = {};
-    if (!BuildScaleAreaPath(context, path)) return 0;
-    if (ReadIniInt(kScaleAreaSection, kUseScaleAreaKey, 0, path) != 1) return 0;
+    if (!BuildScaleAreaPath(context, path)) return;
+    if (ReadIniInt(kScaleAreaSection, kUseScaleAreaKey, 0, path) != 1) return;
     const WCHAR* key = FindScaleAreaKey(paper);
-    if (!key) return 0;
-    return static_cast<uint32_t>(ReadIniInt(kScaleAreaSection, key, 0, path));
+    if (!key) return;
+    const auto area = static_cast<uint32_t>(ReadIniInt(kScaleAreaSection, key, 0, path));
+    if (area != 0) StoreScaleArea(paper, area);
 }
 
 void ApplyDuplexScaleArea(PrinterContext* context) {
     if (!context) return;
     const int32_t paper = GetEffectiveOutputPaper(context);
     const auto paperCode = static_cast<uint16_t>(paper);
-    uint32_t area = FindScaleArea(paperCode);
+    LoadDuplexScaleArea(context, paperCode);
+    const uint32_t area = FindScaleArea(paperCode);
     if (area == 0) return;
-    if (const uint32_t configured = LoadDuplexScaleArea(context, paperCode)) area = configured;
 
     const uint32_t scaled = area * ReadSetting(context, kSettingDstResolutionW) / kTenthMmPerInch;
     const PrintableArea printable = ReadPrintableArea(context);

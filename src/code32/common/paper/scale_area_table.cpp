@@ -1,10 +1,14 @@
 // The built-in duplex scale areas per paper and their keys in "TAVLAREA.ini".
 #include "common/paper/scale_area_table.h"
 
+#include <atomic>
+
 namespace tavl {
 namespace {
 
-constexpr ScaleAreaRow kScaleAreas[] = {
+// Shared by every context of the process without a lock; each area is read and written whole
+// (atomically), so contexts on other threads see either value, never a torn one.
+ScaleAreaRow scaleAreas[] = {
     {8, 2792},
     {9, 1932},
     {11, 1258},
@@ -36,7 +40,7 @@ constexpr ScaleAreaRow kScaleAreas[] = {
     {27, 1012},
     {0, 0},
 };
-static_assert(sizeof kScaleAreas / sizeof kScaleAreas[0] == 29 + 1);
+static_assert(sizeof scaleAreas / sizeof scaleAreas[0] == 29 + 1);
 
 constexpr ScaleAreaKeyRow kScaleAreaKeys[] = {
     {1, u"ScaleArea_LT"},
@@ -72,15 +76,27 @@ constexpr ScaleAreaKeyRow kScaleAreaKeys[] = {
 };
 static_assert(sizeof kScaleAreaKeys / sizeof kScaleAreaKeys[0] == 29 + 1);
 
+ScaleAreaRow* FindScaleAreaRow(uint16_t paper) {
+    if (paper == 0) return nullptr;
+    for (ScaleAreaRow* row = scaleAreas; row->paper != 0; ++row) {
+        if (row->paper == paper) return row;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-const ScaleAreaRow* GetScaleAreaTable() { return kScaleAreas; }
+const ScaleAreaRow* GetScaleAreaTable() { return scaleAreas; }
 
 uint32_t FindScaleArea(uint16_t paper) {
-    for (const ScaleAreaRow* row = kScaleAreas; row->paper != 0; ++row) {
-        if (row->paper == paper) return row->area;
+    ScaleAreaRow* row = FindScaleAreaRow(paper);
+    return row ? std::atomic_ref<uint32_t>(row->area).load(std::memory_order_relaxed) : 0;
+}
+
+void StoreScaleArea(uint16_t paper, uint32_t area) {
+    if (ScaleAreaRow* row = FindScaleAreaRow(paper)) {
+        std::atomic_ref<uint32_t>(row->area).store(area, std::memory_order_relaxed);
     }
-    return 0;
 }
 
 const WCHAR* FindScaleAreaKey(uint16_t paper) {

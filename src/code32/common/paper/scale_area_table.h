@@ -18,11 +18,13 @@ struct ScaleAreaKeyRow {
     const WCHAR* key;
 };
 
-// The built-in table (read-only: a value read from "TAVLAREA.ini" is used for the call that reads
-// it and never written here, so no context sees another's override).
+// The process's table: the built-in values, each replaced for the rest of the process once a
+// value for its paper was read from "TAVLAREA.ini". Read a row's area through FindScaleArea.
 const ScaleAreaRow* GetScaleAreaTable();
-// The built-in scale area of the first row with the paper, or 0.
+// The scale area of the first row with the paper, or 0.
 uint32_t FindScaleArea(uint16_t paper);
+// Overwrites the area of the first row with the paper; a paper without a row adds none.
+void StoreScaleArea(uint16_t paper, uint32_t area);
 // The paper's key name, or null.
 const WCHAR* FindScaleAreaKey(uint16_t paper);
 

@@ -2,8 +2,6 @@
 #include "common/preset_install/bundle_conditions.h"
 
 #include <algorithm>
-#include <memory>
-#include <new>
 
 #include "common/base/path_pieces.h"
 #include "common/context/printer_context.h"
@@ -33,15 +31,15 @@ constexpr DistributedList kLists[] = {
 
 // The source section named prefix + file name into the target section of the listed file.
 void CopyNamedSection(const WCHAR* source, const WCHAR* prefix, const WCHAR* fileName, const WCHAR* listed,
-                      const WCHAR* targetSection, WCHAR* buffer) {
+                      const WCHAR* targetSection) {
     WCHAR sourceSection[kIniSectionChars];
     WideCopyN(sourceSection, kIniSectionChars, prefix);
     WideAppend(sourceSection, kIniSectionChars, fileName);
-    CopyIniSection(source, sourceSection, listed, targetSection, buffer);
+    CopyIniSection(source, sourceSection, listed, targetSection);
 }
 
 void DistributeList(const WCHAR* bundle, const WCHAR* language, const DistributedList& list,
-                    PrinterContext* context, WCHAR* buffer) {
+                    PrinterContext* context) {
     WCHAR key[32];
     WCHAR source[kPathChars] = {};
     FormatWide(key, 32, list.entryFormat, 0u);
@@ -57,10 +55,10 @@ void DistributeList(const WCHAR* bundle, const WCHAR* language, const Distribute
         if (!listed[0] || !ExpandInstallFilePath(listed, kPathChars, context)) continue;
         const WCHAR* fileName = FindFileNamePart(static_cast<const WCHAR*>(listed));
         if (list.withConditions) {
-            CopyNamedSection(source, u"condition", fileName, listed, u"condition", buffer);
-            CopyNamedSection(source, u"disable", fileName, listed, u"disable", buffer);
+            CopyNamedSection(source, u"condition", fileName, listed, u"condition");
+            CopyNamedSection(source, u"disable", fileName, listed, u"disable");
         }
-        CopyNamedSection(source, language, fileName, listed, language, buffer);
+        CopyNamedSection(source, language, fileName, listed, language);
     }
 }
 
@@ -68,14 +66,12 @@ void DistributeList(const WCHAR* bundle, const WCHAR* language, const Distribute
 
 BOOL DistributeConditionsFromBundle(const WCHAR* bundlePath, PrinterContext* context) {
     if (!bundlePath || !bundlePath[0] || !context) return TRUE;
-    std::unique_ptr<WCHAR[]> buffer(new (std::nothrow) WCHAR[kSectionCopyChars]);
-    if (!buffer) return FALSE;
     WCHAR bundle[kPathChars] = {};
     WideCopyN(bundle, kPathChars, bundlePath);
     ResolveDriverDirPath(bundle, 0, context);
     const WCHAR* language = GetFileLanguageSection(context);
     if (!language || !language[0]) return TRUE;
-    for (const DistributedList& list : kLists) DistributeList(bundle, language, list, context, buffer.get());
+    for (const DistributedList& list : kLists) DistributeList(bundle, language, list, context);
     return TRUE;
 }
 

@@ -9,9 +9,9 @@ namespace tavl {
 struct PrinterContext;
 
 // The same for the bundle at bundlePath (resolved against the driver directory when not
-// drive-qualified). FALSE only when memory runs out.
+// drive-qualified). TRUE; a section that cannot be read whole (memory) is not copied.
 BOOL DistributeConditionsFromBundle(const WCHAR* bundlePath, PrinterContext* context);
-// The model's default bundle ("DefaultTst" of the model INI). FALSE only when memory runs out.
+// The model's default bundle ("DefaultTst" of the model INI). TRUE.
 BOOL DistributeBundleConditions(PrinterContext* context);
 
 }  // namespace tavl

@@ -12,10 +12,9 @@
 #include "common/preset_install/path_macros.h"
 #include "common/preset_install/settings_file_copy.h"
 #include "common/settings_files/preset_list.h"
-#include "common/settings_files/settings_file_header.h"
 #include "common/settings_files/settings_file_mask.h"
+#include "common/settings_files/settings_file_transfer.h"
 #include "common/settings_files/user_list_files.h"
-#include "common/model_tables/model_record.h"
 #include "common/system/printer_paths.h"
 #include "platform/base/win32.h"
 
@@ -49,13 +48,6 @@ bool HoldsForDriver(const WCHAR* file, PrinterContext* context) {
     return IsSettingsFileEnabled(file, context) && EvaluateConditionOptions(file, context);
 }
 
-// Whether the copy carries a settings-file version of the model's major.
-bool HasCurrentHeader(const WCHAR* copy, PrinterContext* context) {
-    const int version = ReadIniInt(GetPrinterSection(context), u"TstVersion", kAbsentIniNumber, copy);
-    return version != kAbsentIniNumber &&
-           IsSameMajorVersion(static_cast<uint32_t>(version), context->modelRecord->settingsFileVersion);
-}
-
 bool AddPreset(const ListedFile& file, const WCHAR* section, uint32_t flags, PrinterContext* context, int& count,
                int oldCount, const PresetRow* oldRows) {
     WCHAR name[kNameChars] = {};
@@ -72,7 +64,11 @@ bool AddPreset(const ListedFile& file, const WCHAR* section, uint32_t flags, Pri
                        (flags & kInstallRefresh)) {
                 InstallPresetEntry(settingsIni, file.copy, name, comment, flags, context);
                 added = true;
-                if (!HasCurrentHeader(file.copy, context)) CopySettingsFile(file.copy, file.listed, kPartPreset, context);
+                // A copy whose header the settings-file read refuses (version, machine or
+                // language) is filled again from the listed file.
+                if (!IsSettingsFileHeaderCurrent(file.copy, kPartPreset, context)) {
+                    CopySettingsFile(file.copy, file.listed, kPartPreset, context);
+                }
             }
         }
     } else if (IsSettingsFileEnabled(file.listed, context)) {

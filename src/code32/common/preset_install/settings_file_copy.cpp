@@ -1,9 +1,6 @@
 // Filling a settings file from another through the context's settings.
 #include "common/preset_install/settings_file_copy.h"
 
-#include <memory>
-#include <new>
-
 #include "common/context/printer_context.h"
 #include "common/ini/ini_access.h"
 #include "common/preset_install/ini_section_copy.h"
@@ -23,11 +20,10 @@ constexpr const WCHAR* kCopiedSections[] = {u"condition", u"disable"};
 }  // namespace
 
 BOOL CopySettingsFile(const WCHAR* target, const WCHAR* source, uint32_t mask, PrinterContext* context) {
-    std::unique_ptr<WCHAR[]> section(new (std::nothrow) WCHAR[kSectionCopyChars]);
-    if (!section || !target || !source || !context) return FALSE;
+    if (!target || !source || !context) return FALSE;
     for (const WCHAR* name : kCopiedSections) {
         WriteIniString(name, nullptr, nullptr, target);
-        CopyIniSection(source, name, target, name, section.get());
+        CopyIniSection(source, name, target, name);
     }
     PushDevMode(context);
     const uint32_t part = mask | kPartLanguageBound;

@@ -1,14 +1,13 @@
 // The steps of a scenario export after the bundle was saved.
 #include "common/scenario/scenario_export.h"
 
-#include <memory>
-#include <new>
 #include <string>
 
 #include "common/base/path_pieces.h"
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
 #include "common/ini/ini_access.h"
+#include "common/ini/ini_section_read.h"
 #include "common/paper/free_size_entries.h"
 #include "common/paper/stamp_entries.h"
 #include "common/paper/user_list_sections.h"
@@ -27,8 +26,6 @@
 namespace tavl {
 namespace {
 
-// Sections travel whole through a buffer of this many characters.
-constexpr DWORD kPackageSectionChars = 32767;
 constexpr size_t kValueChars = 520;
 constexpr size_t kKeyChars = 40;
 constexpr WCHAR kListMacro[] = u"%sysdir%";
@@ -51,7 +48,6 @@ struct Package {
     PackageStamp stamp;     // S
     std::u16string language;
     std::u16string printerSection;  // the printer name escaped as a section name
-    std::unique_ptr<WCHAR[]> buffer;
     int presetCount;
     int qualityCount;
 };
@@ -80,12 +76,10 @@ std::u16string PackageFileName(const Package& package, const PackageList& list, 
 }
 
 // Copies a whole section; false when the source section is empty or missing, or the write fails.
-bool CopySection(Package& package, const WCHAR* source, const WCHAR* sourceSection, const WCHAR* target,
-                 const WCHAR* targetSection) {
-    WCHAR* buffer = package.buffer.get();
-    buffer[0] = 0;
-    if (GetPrivateProfileSectionW(sourceSection, buffer, kPackageSectionChars, source) == 0) return false;
-    const bool written = WritePrivateProfileSectionW(targetSection, buffer, target) != FALSE;
+bool CopySection(const WCHAR* source, const WCHAR* sourceSection, const WCHAR* target, const WCHAR* targetSection) {
+    MemoryBlock<WCHAR[]> text;
+    if (!ReadWholeIniSection(source, sourceSection, &text) || !text) return false;
+    const bool written = WritePrivateProfileSectionW(targetSection, text.get(), target) != FALSE;
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, target);
     return written;
 }
@@ -112,7 +106,7 @@ bool CopyEntrySections(Package& package, const WCHAR* bundle, int count,
     for (int i = 0; i < count; ++i) {
         WCHAR section[kSectionChars] = {};
         makeSection(package.context, i, section);
-        if (!CopySection(package, settingsIni, section, bundle, section)) return false;
+        if (!CopySection(settingsIni, section, bundle, section)) return false;
     }
     return true;
 }
@@ -153,7 +147,7 @@ bool WriteListFile(Package& package, const PackageList& list, int index) {
     WCHAR source[kListPathChars] = {};
     ReadListEntryPath(context, key, source);
     const std::u16string target = package.folder + u"\\" + PackageFileName(package, list, index);
-    if (!source[0] || !CopySection(package, source, package.printerSection.c_str(), target.c_str(),
+    if (!source[0] || !CopySection(source, package.printerSection.c_str(), target.c_str(),
                                    package.language.c_str())) {
         return false;
     }
@@ -164,7 +158,7 @@ bool WriteListFile(Package& package, const PackageList& list, int index) {
         ReadListValue(context, MakePresetKey(key, index, PresetKeyKind::Comment), value, kValueChars);
         WriteValue(package, u"setcomment", value, target.c_str());
         for (const WCHAR* section : {u"condition", u"disable"}) {
-            CopySection(package, source, section, target.c_str(), section);
+            CopySection(source, section, target.c_str(), section);
         }
     } else {
         ReadListValue(context, MakeQualityListKey(key, index, true), value, kValueChars);
@@ -207,10 +201,8 @@ int ExportScenarioPackage(const WCHAR* chosenPath, WCHAR* bundle, PrinterContext
     const WCHAR* language = GetFileLanguageSection(context);
     const WCHAR* printerName = GetPrinterSection(context);
     if (!language || !language[0] || !printerName || !printerName[0]) return 0;
-    Package package{context, {}, {}, language, printerName,
-                    std::unique_ptr<WCHAR[]>(new (std::nothrow) WCHAR[kPackageSectionChars]), GetPresetCount(context),
-                    GetQualityCount(context)};
-    if (!package.buffer || !ReadBundleStamp(bundle, package.stamp)) return 0;
+    Package package{context, {}, {}, language, printerName, GetPresetCount(context), GetQualityCount(context)};
+    if (!ReadBundleStamp(bundle, package.stamp)) return 0;
     // Each file of a list needs an index character of its own.
     if (package.presetCount < 0 || package.presetCount > kPackageIndexCount || package.qualityCount < 0 ||
         package.qualityCount > kPackageIndexCount) {

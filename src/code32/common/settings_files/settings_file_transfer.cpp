@@ -180,6 +180,17 @@ BOOL TransferSettingsFileItems(HANDLE printer, const WCHAR* path, uint32_t mask,
     return result;
 }
 
+BOOL IsSettingsFileHeaderCurrent(const WCHAR* path, uint32_t mask, PrinterContext* context) {
+    if (context == nullptr || context->workArea == nullptr || !IsDriveLetterPath(path)) return FALSE;
+    const uint32_t readMask = (mask & ~kPartWrite) | kPartRead;
+    const OwnedIniBuffer file = LoadBoundedSettingsFile(path);
+    if (!file) return FALSE;
+    WCHAR section[kIniSectionChars + 1];
+    CopyEscapedSection(section, ChooseTransferSection(context, readMask));
+    return ProcessSettingsFileHeader(path, section, readMask, false, context, FindIniBufferSection(section, file.get()),
+                                     nullptr, false);
+}
+
 BOOL TransferAuthenticationItems(const WCHAR* path, uint32_t mask, PrinterContext* context, uint16_t first,
                                  uint16_t last) {
     if (!IsDriveLetterPath(path)) return FALSE;

@@ -23,6 +23,11 @@ const WCHAR* ChooseTransferSection(PrinterContext* context, uint32_t mask);
 // and the walk goes on. A write replaces the whole section, keeping the file's other sections.
 BOOL TransferSettingsFileItems(HANDLE printer, const WCHAR* path, uint32_t mask, PrinterContext* context);
 
+// The header step alone, as a read of mask would run it on the file's section, with the exact
+// version rule (the model's version only) and no message; TRUE when the header is accepted. FALSE
+// for a bad path or a file that cannot be read.
+BOOL IsSettingsFileHeaderCurrent(const WCHAR* path, uint32_t mask, PrinterContext* context);
+
 // The two authentication modes (10354, 10355) within first-last, for a mask of exactly read or
 // exactly write; a read only when printer data can be written, and kept there too. FALSE for a bad
 // path or a failed transfer.

@@ -35,24 +35,21 @@ constexpr WCHAR kKeyMru[] = u"MRUUserCode";
 constexpr DWORD kTextChars = 260;
 constexpr DWORD kServerCodeBytes = 9;
 
-// The INI paths and text buffers of one operation. The machine's INI keeps the per-printer keys;
-// the most recently used code lives in the user's own copy in the private per-user settings folder,
-// so other users of the machine cannot read it.
+// The INI path and text buffers of one operation. The machine's INI keeps the per-printer keys and,
+// in its own section, the most recently used code of any printer.
 struct UserCodeFiles {
     MemoryBlock<WCHAR[]> machineIni = AllocArrayBlock<WCHAR>(kPathChars + 1);
-    MemoryBlock<WCHAR[]> userIni = AllocArrayBlock<WCHAR>(kPathChars + 1);
     MemoryBlock<WCHAR[]> code = AllocArrayBlock<WCHAR>(kTextChars);
     MemoryBlock<WCHAR[]> mru = AllocArrayBlock<WCHAR>(kTextChars);
     const WCHAR* section = nullptr;
 
     explicit UserCodeFiles(PrinterContext* context) {
         if (!Ready()) return;
-        machineIni[0] = userIni[0] = code[0] = mru[0] = 0;
+        machineIni[0] = code[0] = mru[0] = 0;
         MakeMachineSettingsPath(machineIni.get(), kPathChars, kCommonIniName, context);
-        MakeUserSettingsPath(userIni.get(), kPathChars, kCommonIniName);
         section = GetPrinterName(context);
     }
-    bool Ready() const { return machineIni && userIni && code && mru; }
+    bool Ready() const { return machineIni && code && mru; }
     bool MachineIniExists() const { return machineIni[0] && FileExists(machineIni.get()); }
     bool ReadPrinterKey(const WCHAR* key, WCHAR* buffer) const {
         buffer[0] = 0;
@@ -60,17 +57,12 @@ struct UserCodeFiles {
     }
     bool ReadMru(WCHAR* buffer) const {
         buffer[0] = 0;
-        return userIni[0] && ReadIniString(kMruSection, kKeyMru, u"", buffer, kTextChars, userIni.get()) > 0;
+        return machineIni[0] && ReadIniString(kMruSection, kKeyMru, u"", buffer, kTextChars, machineIni.get()) > 0;
     }
     void WritePrinterKey(const WCHAR* key, const WCHAR* value) const {
         WriteIniString(section, key, value, machineIni.get());
     }
-    void WriteMru(const WCHAR* value) const {
-        if (!userIni[0]) return;
-        WCHAR folder[kPathChars + 1] = {};
-        if (GetProfileSettingsDirectory(folder, kPathChars) > 0) CreateFolder(folder);
-        WriteIniString(kMruSection, kKeyMru, value, userIni.get());
-    }
+    void WriteMru(const WCHAR* value) const { WriteIniString(kMruSection, kKeyMru, value, machineIni.get()); }
     void WriteDefaults() const {
         WritePrinterKey(kKeyUse, u"0");
         WritePrinterKey(kKeyCode, u"");
