@@ -90,12 +90,13 @@ void CheckDescribed(DriverDevMode* devmode, PrinterContext* context, uint16_t id
     KeepOrDefault(DescribeField(context, id).described, devmode, context, 0, KeptBit::Keep, defaultStep);
 }
 
-// A positive length (width) stays and its bit follows whether the other dimension is positive too;
-// 0 stays with dmFields untouched; anything else is replaced.
+// Of a field the model describes as numeric, a positive length (width) stays and its bit follows
+// whether the other dimension is positive too, and 0 stays with dmFields untouched; anything else
+// is replaced by the default.
 void CheckPaperDimension(DriverDevMode* devmode, PrinterContext* context, uint16_t id, SHORT value, SHORT other,
                          uint32_t bit, PublicFieldStep defaultStep) {
-    if (value == 0) return;
     if (!DescribeField(context, id).Is(kind::kNumeric) || value < 0) return defaultStep(devmode, context);
+    if (value == 0) return;
     DEVMODEW* dm = GetPublicDevMode(devmode);
     if (other > 0) {
         dm->dmFields |= bit;
