@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "common/base/detach_safe_static.h"
 #include "common/base/owned_handles.h"
 #include "common/context/printer_context.h"
 #include "common/system/printer_paths.h"
@@ -42,10 +43,7 @@ struct KeptProbeLibrary {
     LibraryHandle library;
 };
 
-KeptProbeLibrary& KeptLibrary() {
-    static KeptProbeLibrary kept;
-    return kept;
-}
+KeptProbeLibrary& KeptLibrary() { return DetachSafeStatic<KeptProbeLibrary>(); }
 
 void KeepLoaded(HMODULE module, const WCHAR* path) {
     KeptProbeLibrary& kept = KeptLibrary();
