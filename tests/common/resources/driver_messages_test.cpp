@@ -83,6 +83,21 @@ TEST_F(DriverStringsTest, StringsLoadOnceTheLanguageDllIsInPlace) {
     EXPECT_EQ(late.Context()->languageResourceDll, nullptr);
 }
 
+// The language the settings name (setting 169) is the one strings come from, also after a string of
+// another language was loaded.
+TEST_F(DriverStringsTest, StringsFollowTheSettingsLanguage) {
+    ASSERT_TRUE(fixture_.InstallPackageFile("TVK7K1jp.DLL", u"TVK7K1jp.DLL"));
+    const struct {
+        uint16_t language;
+        const char16_t* text;
+    } cases[] = {{0, u"ユーザー定義サイズ1"}, {1, u"User Size 1"}, {0, u"ユーザー定義サイズ1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        fixture_.SetSetting(test::DriverContext::kLanguageSetting, c.language);
+        EXPECT_EQ(Load(kUserSize1, ExpandValue::No), c.text);
+    }
+}
+
 TEST_F(DriverStringsTest, UnitStringsNameTheCurrentDisplayUnit) {
     const struct {
         uint8_t displayUnit;
