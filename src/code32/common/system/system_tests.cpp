@@ -5,7 +5,6 @@
 #include <atomic>
 #include <mutex>
 
-#include "common/base/detach_safe_static.h"
 #include "common/base/owned_handles.h"
 #include "common/context/printer_context.h"
 #include "common/system/printer_paths.h"
@@ -43,7 +42,10 @@ struct KeptProbeLibrary {
     LibraryHandle library;
 };
 
-KeptProbeLibrary& KeptLibrary() { return DetachSafeStatic<KeptProbeLibrary>(); }
+KeptProbeLibrary& KeptLibrary() {
+    static KeptProbeLibrary kept;
+    return kept;
+}
 
 void KeepLoaded(HMODULE module, const WCHAR* path) {
     KeptProbeLibrary& kept = KeptLibrary();
