@@ -12,6 +12,7 @@
 #include "machine_setup.h"
 #include "platform/machine/machine_control.h"
 #include "platform/base/win32.h"
+#include "platform/spooler/devmode.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -87,6 +88,25 @@ TEST(MachineSetup, InstallsTheSamplePrinter) {
     ClosePrinter(printer);
 }
 
+// The spooler keeps a default device mode for the printer it added: the driver's, which the
+// capabilities that read the printer's stored device mode then answer from.
+TEST(MachineSetup, TheSamplePrinterKeepsTheDriversDefaultDeviceMode) {
+    test::TestMachine machine;
+    std::string report;
+    ASSERT_TRUE(setup::SetUpSampleMachine(machine.Root(), report)) << report;
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+    std::vector<BYTE> printerInfo = Info(printer, false, 2);
+    PRINTER_INFO_2W info2;
+    std::memcpy(&info2, printerInfo.data(), sizeof info2);
+    ASSERT_NE(info2.pDevMode, nullptr);
+    EXPECT_EQ(info2.pDevMode->dmSize, sizeof(DEVMODEW));
+    EXPECT_GT(info2.pDevMode->dmDriverExtra, 0);
+    EXPECT_EQ(info2.Attributes, static_cast<DWORD>(PRINTER_ATTRIBUTE_LOCAL)) << "the printer's numbers stay";
+    ClosePrinter(printer);
+    const int color = DeviceCapabilitiesW(setup::kSamplePrinterName, u"LPT1:", DC_COLORDEVICE, nullptr, nullptr);
+    EXPECT_TRUE(color == 0 || color == 1) << color;
+}
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

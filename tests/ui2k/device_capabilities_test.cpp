@@ -104,18 +104,24 @@ std::vector<std::u16string> Names(WORD code, size_t chars) {
     return names;
 }
 
-// In the language of the printer's language resource DLL (English or Japanese).
-TEST_F(DeviceCapabilities, NameListsComeFromTheLanguageResourceDll) {
-    using NameList = std::vector<std::u16string>;
-    const NameList papers = Names(DC_PAPERNAMES, 64);
-    const NameList bins = Names(DC_BINNAMES, 24);
-    const bool english = !papers.empty() && papers.back() == u"Legal";
-    const NameList englishPapers{u"A3", u"A4", u"A5", u"B4", u"B5", u"Letter", u"Legal"};
-    const NameList japanesePapers{u"A3", u"A4", u"A5", u"B4", u"B5", u"レター", u"リーガル"};
-    const NameList englishBins{u"Automatic", u"Tray 1", u"Manual Feed"};
-    const NameList japaneseBins{u"自動選択", u"トレイ 1", u"手差し"};
-    EXPECT_EQ(papers, english ? englishPapers : japanesePapers);
-    EXPECT_EQ(bins, english ? englishBins : japaneseBins);
+// The printer's language (its help file's, English for the sample printer) names every text.
+const std::vector<std::u16string> kEnglishPapers{u"A3", u"A4", u"A5", u"B4", u"B5", u"Letter", u"Legal"};
+const std::vector<std::u16string> kEnglishBins{u"Automatic", u"Tray 1", u"Manual Feed"};
+const std::vector<std::u16string> kJapanesePapers{u"A3", u"A4", u"A5", u"B4", u"B5", u"レター", u"リーガル"};
+const std::vector<std::u16string> kJapaneseBins{u"自動選択", u"トレイ 1", u"手差し"};
+
+TEST_F(DeviceCapabilities, NameListsOfAnEnglishPrinterAreEnglish) {
+    EXPECT_EQ(Names(DC_PAPERNAMES, 64), kEnglishPapers);
+    EXPECT_EQ(Names(DC_BINNAMES, 24), kEnglishBins);
+}
+
+TEST_F(DeviceCapabilities, NameListsOfAJapanesePrinterAreJapanese) {
+    const char16_t helpFile[] = u"TVK8KSjp.HLP";
+    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"HelpFileName"), REG_SZ,
+                              reinterpret_cast<LPBYTE>(const_cast<char16_t*>(helpFile)), sizeof helpFile),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(Names(DC_PAPERNAMES, 64), kJapanesePapers);
+    EXPECT_EQ(Names(DC_BINNAMES, 24), kJapaneseBins);
 }
 
 TEST_F(DeviceCapabilities, PersonalityWritesTheLanguageNameOnlyIntoAGivenBuffer) {

@@ -18,6 +18,13 @@
 #define IDS_OPTION_PAPER_B5 46
 #define IDS_OPTION_PAPER_LETTER 48
 #define IDS_OPTION_PAPER_LEGAL 49
+// Strings: the media types and the installable options the sample model names.
+#define IDS_OPTION_MEDIA_NORMAL 10
+#define IDS_OPTION_MEDIA_TRANSPARENCY 13
+#define IDS_OPTION_MEDIA_THICK 15
+#define IDS_OPTION_MEDIA_ENVELOPE 35
+#define IDS_OPTION_INSTALL_TRAY2 143
+#define IDS_OPTION_INSTALL_DUPLEX 146
 
 // Strings: the ten user paper sizes, the unit names, the messages and the status text.
 #define IDS_USER_SIZE_1 109
@@ -49,31 +56,41 @@
 #define IDS_PRESET_KEY_15 134
 #define IDS_UNIT_MM 153
 #define IDS_UNIT_INCH 154
-#define IDS_SCALE_ILLEGAL 200
-#define IDS_COPIES_ILLEGAL 201
-#define IDS_DEVICE_NOT_EXIST 202
-#define IDS_STORED_ILLEGAL 203
-#define IDS_MERGE_ILLEGAL 204
-#define IDS_DUPLEX_ON 205
-#define IDS_MARGIN_ILLEGAL 206
-#define IDS_MAINTENANCE_DELETE 207
-#define IDS_STAMP_DELETE 208
-#define IDS_STAMP_BUFFER_FULL 209
-#define IDS_PRESET_SAVE 210
-#define IDS_FREE_SIZE_ILLEGAL 211
-#define IDS_PRINT_SIZE_ILLEGAL 212
-#define IDS_RESOLUTION_SIZE_OVER 213
-#define IDS_NUP_ON 214
-#define IDS_OVERLAY_BUFFER_FULL 215
-#define IDS_OVERLAY_SAVE_FULL 216
-#define IDS_OVERLAY_STAMP 217
-#define IDS_OVERLAY_ILLEGAL 218
-#define IDS_FACE_DOWN_ON 219
-#define IDS_DRY_TIME_ILLEGAL 220
-#define IDS_SOURCE_MANUAL 221
+// The message table's texts (its string ids). The preset-save message shares string 10031 with the
+// refusal of an empty preset name (IDS_PRESET_NO_NAME below), as the message table and the page
+// give it.
+#define IDS_SCALE_ILLEGAL 10001
+#define IDS_COPIES_ILLEGAL 10002
+#define IDS_DEVICE_NOT_EXIST 10008
+#define IDS_STORED_ILLEGAL 10011
+#define IDS_MERGE_ILLEGAL 10009
+#define IDS_DUPLEX_ON 10019
+#define IDS_MARGIN_ILLEGAL 10021
+#define IDS_MAINTENANCE_DELETE 10016
+#define IDS_STAMP_DELETE 10029
+#define IDS_STAMP_BUFFER_FULL 10030
+#define IDS_FREE_SIZE_ILLEGAL 10022
+#define IDS_PRINT_SIZE_ILLEGAL 10003
+#define IDS_RESOLUTION_SIZE_OVER 10044
+#define IDS_NUP_ON 10055
+#define IDS_OVERLAY_BUFFER_FULL 10061
+#define IDS_OVERLAY_SAVE_FULL 10062
+#define IDS_OVERLAY_STAMP 10058
+#define IDS_OVERLAY_ILLEGAL 10059
+#define IDS_FACE_DOWN_ON 10035
+#define IDS_DRY_TIME_ILLEGAL 10063
+#define IDS_SOURCE_MANUAL 10064
 #define IDS_PAPER_SIZE_COVER 752
 #define IDS_PAPER_SIZE_MARK 753
 #define IDS_STATUS_QUERYING 7001
+// The texts of Boolean values, the undefined stamp, the notices of the preset refresh and the refusal
+// of a settings file.
+#define IDS_VALUE_ON 370
+#define IDS_VALUE_OFF 371
+#define IDS_STAMP_UNDEFINED 96
+#define IDS_PRESETS_REFRESHED 7004
+#define IDS_PRESETS_DROPPED 10017
+#define IDS_SETTINGS_FILE_REFUSED 10023
 // Strings of the sheet's preset-save button and its messages.
 #define IDS_SAVE_AS_PRESET 372
 #define IDS_SAVE_PRESET 373

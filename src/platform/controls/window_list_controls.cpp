@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "platform/windows/commctrl.h"
+#include "platform/windows/window_geometry.h"
+#include "platform/windows/window_paint_messages.h"
 #include "platform/base/wide_string.h"
 #include "controls/window_controls.h"
 #include "windows/window_table.h"
@@ -13,6 +15,7 @@ namespace {
 
 constexpr LRESULT kError = -1;  // LB_ERR and CB_ERR
 constexpr int kDefaultItemHeight = 13;
+constexpr int kComboFieldFrame = 3;  // the frame around a combo box's selection field, each side
 
 struct ListItem {
     std::u16string text;
@@ -213,10 +216,25 @@ LRESULT SelectPrefix(Window& window, ListState& state, WPARAM wParam, LPARAM lPa
     return state.selection;
 }
 
+bool IsDropDown(const Window& window) {
+    const DWORD kind = window.style & 3;
+    return KindOf(window).combo && (kind == CBS_DROPDOWN || kind == CBS_DROPDOWNLIST);
+}
+
+// A closed drop-down combo box is as tall as its selection field with its frame, as Windows sizes
+// it; the height it was given is its list's.
+void CloseToSelectionField(Window& window, const ListState& state) {
+    if (!IsDropDown(window)) return;
+    const LONG listHeight = window.closedHeight > 0 ? window.droppedHeight : window.rect.bottom - window.rect.top;
+    window.closedHeight = state.fieldHeight + 2 * kComboFieldFrame;
+    ResizeWindowRecord(window, window.rect.right - window.rect.left, listHeight);
+}
+
 // wParam -1 addresses a combo box's selection field.
-LRESULT SetItemHeight(Window&, ListState& state, WPARAM wParam, LPARAM lParam) {
+LRESULT SetItemHeight(Window& window, ListState& state, WPARAM wParam, LPARAM lParam) {
     if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255) return kError;
     (static_cast<int>(wParam) == -1 ? state.fieldHeight : state.itemHeight) = LOWORD(lParam);
+    if (static_cast<int>(wParam) == -1) CloseToSelectionField(window, state);
     return 0;
 }
 
@@ -283,6 +301,14 @@ LRESULT ShowDropDown(HWND window, bool show) {
     return TRUE;
 }
 
+// The screen rectangle of a combo box with its list dropped.
+LRESULT DroppedRect(HWND window, RECT* rect) {
+    if (!rect || !GetWindowRect(window, rect)) return FALSE;
+    const LONG listHeight = WithWindow(window, [](Window& record) { return record.closedHeight > 0 ? record.droppedHeight : 0; });
+    if (listHeight > rect->bottom - rect->top) rect->bottom = rect->top + listHeight;
+    return TRUE;
+}
+
 // Focus notifications of both classes.
 LRESULT OnFocus(HWND window, UINT message, bool combo) {
     const bool gained = message == WM_SETFOCUS;
@@ -303,6 +329,14 @@ LRESULT ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, b
         return row->operation(*record, ControlStateOf<ListState>(*record), wParam, lParam);
     }
     if (combo && message == CB_SHOWDROPDOWN) return ShowDropDown(window, wParam != 0);
+    if (combo && message == WM_CREATE) {
+        WithWindow(window, [](Window& record) {
+            CloseToSelectionField(record, ControlStateOf<ListState>(record));
+            return true;
+        });
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (combo && message == CB_GETDROPPEDCONTROLRECT) return DroppedRect(window, reinterpret_cast<RECT*>(lParam));
     if (message == WM_SETFOCUS || message == WM_KILLFOCUS) return OnFocus(window, message, combo);
     return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -8,6 +8,7 @@
 #include "platform/base/kernel32.h"
 #include "platform/resources/resources.h"
 #include "platform/windows/window_control.h"
+#include "platform/windows/window_input.h"
 #include "windows/window_table.h"
 
 namespace tavl::platform {
@@ -149,8 +150,13 @@ HWND MakeDialogFromTemplate(const DialogTemplate& dialogTemplate, HINSTANCE inst
         }
     }
 
-    SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(FirstTabStop(dialog)), param);
-    return IsWindow(dialog) ? dialog : nullptr;
+    // A procedure answering TRUE lets the dialog manager give the focus to the control in wParam;
+    // FALSE means the procedure placed the focus itself.
+    HWND firstControl = FirstTabStop(dialog);
+    const LRESULT focusDefault = SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstControl), param);
+    if (!IsWindow(dialog)) return nullptr;
+    if (focusDefault && firstControl) SetFocus(firstControl);
+    return dialog;
 }
 
 std::optional<DialogTemplate> LoadDialogTemplate(HINSTANCE instance, LPCWSTR templateName) {
@@ -291,8 +297,10 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         }
     }
     if (message == WM_CLOSE) {
-        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+        // As the Cancel button would: a disabled Cancel button closes nothing.
+        HWND cancel = GetDlgItem(dialog, IDCANCEL);
+        if (cancel && !IsWindowEnabled(cancel)) return 0;
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
         return 0;
     }
     if (message == WM_INITDIALOG) return 0;

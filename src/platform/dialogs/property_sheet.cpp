@@ -298,7 +298,9 @@ INT_PTR SheetProcedure(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam) {
             });
             return Answer(sheet, 0);
         case PSM_CANCELTOCLOSE:
-            SetDlgItemTextW(sheet, IDCANCEL, u"Close");
+            // After a change that cannot be undone: OK reads "Close" and Cancel is disabled.
+            SetDlgItemTextW(sheet, IDOK, u"Close");
+            EnableWindow(GetDlgItem(sheet, IDCANCEL), FALSE);
             return Answer(sheet, 0);
         case PSM_GETCURRENTPAGEHWND:
             return Answer(sheet, reinterpret_cast<LRESULT>(CurrentPage(sheet)));

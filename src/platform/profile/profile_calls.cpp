@@ -224,6 +224,12 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
         if (!value) return document.DeleteKey(sectionLine, profile::OneLine(key));
         return document.SetValue(sectionLine, profile::OneLine(key), profile::OneLine(value));
     };
+    // A value the file holds already leaves its text as it is: no lock, no write.
+    auto holdsValue = [&](const profile::ProfileDocument& document) {
+        const profile::ProfileLine* entry = document.FindEntry(sectionLine, profile::OneLine(key));
+        return entry && entry->value == profile::TrimBlanks(profile::OneLine(value));
+    };
+    if (key && value && profile::ProfileAlreadyHolds(file, holdsValue)) return TRUE;
     if (!profile::UpdateProfile(file, change, error)) return tavl::platform::Fail(error);
     return TRUE;
 }

@@ -287,6 +287,19 @@ bool ReadProfile(const WCHAR* windowsPath, const std::function<void(const Loaded
     return true;
 }
 
+bool ProfileAlreadyHolds(const WCHAR* windowsPath, const std::function<bool(const ProfileDocument&)>& holds) {
+    ResolvedPath host;
+    DWORD error = 0;
+    if (!ResolveProfilePath(windowsPath, host, Creation::No, error)) return false;
+    std::shared_ptr<CachedProfile> entry = CachedProfileOf(CacheKeyOf(host));
+    const std::lock_guard<std::mutex> hold(entry->lock);
+    struct stat info {};
+    // A read-only file refuses the write even when nothing would change: UpdateProfile says so.
+    if (!RefreshCopy(*entry, host, info, error)) return false;
+    if (ReadAttributes(EntryRef{host.Folder(), host.Name()}, info) & FILE_ATTRIBUTE_READONLY) return false;
+    return holds(entry->profile.document);
+}
+
 bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDocument&)>& change, DWORD& error) {
     // Creation::May holds the machine's name lock while the file may still be created, so that no
     // other spelling of its name is created meanwhile.

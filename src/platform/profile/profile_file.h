@@ -31,5 +31,9 @@ std::string EncodeProfile(LoadedProfile& profile, bool* exact = nullptr);
 // over the file. False with the Windows error when the path cannot be mapped, the folder is
 // missing, the file is read-only or the write fails.
 bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDocument&)>& change, DWORD& error);
+// Whether the existing, writable INI file at a Windows path already holds what a write would leave
+// (holds answers that from its content): such a write leaves the file's text as it is and touches
+// nothing, neither the file's lock nor the file. False whenever that is not certain.
+bool ProfileAlreadyHolds(const WCHAR* windowsPath, const std::function<bool(const ProfileDocument&)>& holds);
 
 }  // namespace tavl::platform::profile

@@ -120,10 +120,7 @@ BOOL ScreenToClient(HWND window, POINT* point) {
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
     return WithWindow(window, [&](Window& record) {
         RECT& rect = record.rect;
-        if (!(flags & SWP_NOSIZE)) {
-            rect.right = rect.left + std::max(width, 0);
-            rect.bottom = rect.top + std::max(height, 0);
-        }
+        if (!(flags & SWP_NOSIZE)) ResizeWindowRecord(record, width, height);
         if (!(flags & SWP_NOMOVE)) {
             const LONG w = rect.right - rect.left;
             const LONG h = rect.bottom - rect.top;

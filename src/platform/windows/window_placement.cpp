@@ -31,7 +31,8 @@ extern "C" {
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
     return WithWindow(window, [&](Window& record) {
-        record.rect = {x, y, x + width, y + height};
+        record.rect = {x, y, x, y};
+        ResizeWindowRecord(record, width, height);
         return TRUE;
     });
 }

@@ -60,7 +60,22 @@ struct Window {
     std::shared_ptr<ControlState> controlState;
     bool updatePending = false;  // InvalidateRect until ValidateRect
     UINT scrollArrows = 0;       // EnableScrollBar of a scroll-bar control
+    // A drop-down combo box keeps the height of its closed selection field; a height given to it
+    // (template, MoveWindow, SetWindowPos) is the height of its dropped list. 0: any other window.
+    LONG closedHeight = 0;
+    LONG droppedHeight = 0;
 };
+
+// Gives the window a new size, as a drop-down combo box takes it: the height of its list, while the
+// window keeps its closed height; lock held.
+inline void ResizeWindowRecord(Window& window, LONG width, LONG height) {
+    window.rect.right = window.rect.left + (width > 0 ? width : 0);
+    if (window.closedHeight > 0) {
+        window.droppedHeight = height > 0 ? height : 0;
+        height = window.closedHeight;
+    }
+    window.rect.bottom = window.rect.top + (height > 0 ? height : 0);
+}
 
 // The window's control state of type T, made when the window has none yet; lock held.
 template <typename T>

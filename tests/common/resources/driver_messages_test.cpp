@@ -19,10 +19,10 @@ namespace {
 constexpr uint16_t kUserSize1 = 109;
 constexpr uint16_t kUnitMm = 153;
 constexpr uint16_t kUnitInch = 154;
-constexpr uint16_t kScaleIllegal = 200;     // "The scale must be between %d and %d percent."
-constexpr uint16_t kDeviceNotExist = 202;   // "The printer could not be found."
-constexpr uint16_t kDuplexOn = 205;         // "Duplex printing has been turned on."
-constexpr uint16_t kPresetSave = 210;       // "Do you want to save the current settings as %s?"
+constexpr uint16_t kScaleIllegal = 10001;    // "The scale must be between %d and %d percent."
+constexpr uint16_t kDeviceNotExist = 10008;  // "The printer could not be found."
+constexpr uint16_t kDuplexOn = 10019;        // "Duplex printing has been turned on."
+constexpr uint16_t kFileRefused = 10023;     // "The settings file %s cannot be used with this printer."
 
 class DriverStringsTest : public ::testing::Test {
 protected:
@@ -81,6 +81,21 @@ TEST_F(DriverStringsTest, StringsLoadOnceTheLanguageDllIsInPlace) {
     EXPECT_EQ(buffer[0], 0);
     FreeResourceDlls(late.Context());
     EXPECT_EQ(late.Context()->languageResourceDll, nullptr);
+}
+
+// The language the settings name (setting 169) is the one strings come from, also after a string of
+// another language was loaded.
+TEST_F(DriverStringsTest, StringsFollowTheSettingsLanguage) {
+    ASSERT_TRUE(fixture_.InstallPackageFile("TVK7K1jp.DLL", u"TVK7K1jp.DLL"));
+    const struct {
+        uint16_t language;
+        const char16_t* text;
+    } cases[] = {{0, u"ユーザー定義サイズ1"}, {1, u"User Size 1"}, {0, u"ユーザー定義サイズ1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        fixture_.SetSetting(test::DriverContext::kLanguageSetting, c.language);
+        EXPECT_EQ(Load(kUserSize1, ExpandValue::No), c.text);
+    }
 }
 
 TEST_F(DriverStringsTest, UnitStringsNameTheCurrentDisplayUnit) {
@@ -161,9 +176,9 @@ TEST_F(DriverStringsTest, NumberInsertsAreUnsignedAndMissingOnesAreZero) {
 }
 
 TEST_F(DriverStringsTest, StringInsertsFormatTheTemplateButNeverUserText) {
-    EXPECT_EQ(Show(Request(kPresetSave, kStringInsert, 0, u"Draft")).text,
-              u"Do you want to save the current settings as Draft?");
-    EXPECT_EQ(Show(Request(kPresetSave)).text, u"Do you want to save the current settings as %s?");
+    EXPECT_EQ(Show(Request(kFileRefused, kStringInsert, 0, u"a.tst")).text,
+              u"The settings file a.tst cannot be used with this printer.");
+    EXPECT_EQ(Show(Request(kFileRefused)).text, u"The settings file %s cannot be used with this printer.");
 
     // A custom size named with conversions is shown as typed, never used as a format.
     SetUserSize(0, "%s%d%n", 12000, 24000);
@@ -183,7 +198,7 @@ TEST_F(DriverStringsTest, RequestsThatCannotBeFormattedShowNothing) {
 TEST_F(DriverStringsTest, ShortcutsSetTheirIconsAndButtons) {
     machine::ScriptMessageBoxAnswers({IDCANCEL, IDOK, IDOK});
     EXPECT_EQ(ShowOkCancelWarning(fixture_.Context(), nullptr, kDuplexOn), IDCANCEL);
-    EXPECT_EQ(ShowWarningWithText(fixture_.Context(), nullptr, kPresetSave, u"Fine"), IDOK);
+    EXPECT_EQ(ShowWarningWithText(fixture_.Context(), nullptr, kFileRefused, u"Fine"), IDOK);
     EXPECT_EQ(ShowMessageById(fixture_.Context(), nullptr, kDuplexOn, MB_ICONINFORMATION, MB_OK), IDOK);
     EXPECT_TRUE(ShowSystemErrorMessage(fixture_.Context(), ERROR_FILE_NOT_FOUND, nullptr));
     EXPECT_TRUE(ShowSystemErrorMessage(fixture_.Context(), 0xDEAD, nullptr));  // no text: no box
@@ -191,7 +206,7 @@ TEST_F(DriverStringsTest, ShortcutsSetTheirIconsAndButtons) {
     ASSERT_EQ(boxes.size(), 4u);
     EXPECT_EQ(boxes[0].flags, MB_ICONWARNING | MB_OKCANCEL);
     EXPECT_EQ(boxes[1].flags, MB_ICONWARNING | MB_OK);
-    EXPECT_EQ(boxes[1].text, u"Do you want to save the current settings as Fine?");
+    EXPECT_EQ(boxes[1].text, u"The settings file Fine cannot be used with this printer.");
     EXPECT_EQ(boxes[2].flags, MB_ICONINFORMATION | MB_OK);
     EXPECT_EQ(boxes[3].flags, MB_ICONWARNING);
     EXPECT_EQ(boxes[3].caption, u"Office Copier");

@@ -4,6 +4,9 @@
 
 #include "../control_test_helpers.h"
 #include "platform/windows/user_input_control.h"
+#include "platform/windows/window_geometry.h"
+#include "platform/windows/window_paint_messages.h"
+#include "platform/windows/window_placement.h"
 
 namespace tavl {
 namespace {
@@ -140,6 +143,46 @@ TEST(ComboBoxTest, TheTextFollowsTheSelectionAndTheDropDownReportsOpening) {
     EXPECT_EQ(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE);
     SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
     EXPECT_EQ(test::ReportedCodes(), (std::vector<UINT>{CBN_DROPDOWN, CBN_CLOSEUP}));
+    machine::DestroyThreadWindows();
+}
+
+
+// A closed drop-down combo box is as tall as its selection field with its frame (13 + 2 x 3); the
+// height it is given, when made or moved, is its dropped list's. A simple combo box keeps its height.
+TEST(ComboBoxHeight, ADropDownComboIsItsSelectionFieldTall) {
+    HWND parent = test::MakeReportingParent();
+    struct Case {
+        DWORD style;
+        LONG closed;  // the window's height after each step
+        LONG resized;
+        LONG refielded;  // after CB_SETITEMHEIGHT(-1, 20)
+    };
+    const Case cases[] = {
+        {CBS_DROPDOWNLIST, 19, 19, 26},
+        {CBS_DROPDOWN, 19, 19, 26},
+        {CBS_SIMPLE, 100, 80, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        HWND combo = CreateWindowExW(0, WC_COMBOBOXW, u"", c.style | WS_CHILD | WS_VISIBLE, 7, 175, 110, 100, parent,
+                                     nullptr, nullptr, nullptr);
+        ASSERT_NE(combo, nullptr);
+        RECT rect{};
+        RECT dropped{};
+        GetWindowRect(combo, &rect);
+        EXPECT_EQ(rect.bottom - rect.top, c.closed);
+        ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)));
+        EXPECT_EQ(dropped.top, rect.top);
+        EXPECT_EQ(dropped.bottom - dropped.top, 100);
+        MoveWindow(combo, 7, 175, 110, 80, FALSE);
+        GetWindowRect(combo, &rect);
+        EXPECT_EQ(rect.bottom - rect.top, c.resized);
+        SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        EXPECT_EQ(dropped.bottom - dropped.top, 80);
+        SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 20);
+        GetWindowRect(combo, &rect);
+        EXPECT_EQ(rect.bottom - rect.top, c.refielded);
+    }
     machine::DestroyThreadWindows();
 }
 

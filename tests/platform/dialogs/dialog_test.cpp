@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/windows/window_input.h"
 #include "platform/base/win32.h"
 #include "platform/windows/window_control.h"
 #include "support/test_machine.h"
@@ -425,6 +426,55 @@ TEST_F(DialogTest, UnscriptedModalDialogsAreCancelled) {
         EXPECT_EQ(DialogBoxParamW(module_, MAKEINTRESOURCEW(kClassicId), nullptr, c.procedure, 0), IDCANCEL);
         EXPECT_EQ(Log().commands, c.commands);
         EXPECT_EQ(GetActiveWindow(), nullptr);
+    }
+}
+
+// A procedure that handles nothing, WM_INITDIALOG included: it answers FALSE.
+INT_PTR FocusingNothingProcedure(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// The dialog manager as Microsoft documents it: WM_INITDIALOG answering TRUE gives the focus to the
+// control in wParam (FALSE: the procedure set it, the manager leaves it); WM_CLOSE reaches the
+// procedure as IDCANCEL, unless the dialog's Cancel button is disabled.
+TEST_F(DialogTest, DialogManagerFollowsTheDocumentation) {
+    struct Case {
+        const char* what;
+        DLGPROC procedure;
+        bool focusOnFirstControl;
+    };
+    const Case focusCases[] = {
+        {"WM_INITDIALOG answers TRUE", TestDialogProcedure, true},
+        {"WM_INITDIALOG answers FALSE", FocusingNothingProcedure, false},
+    };
+    for (const Case& c : focusCases) {
+        SCOPED_TRACE(c.what);
+        SetFocus(nullptr);
+        HWND dialog = CreateDialogParamW(module_, MAKEINTRESOURCEW(kClassicId), nullptr, c.procedure, 0);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(GetFocus() == GetDlgItem(dialog, IDOK), c.focusOnFirstControl);
+        DestroyWindow(dialog);
+    }
+    struct CloseCase {
+        const char* what;
+        bool cancelEnabled;
+        std::vector<WORD> commands;
+    };
+    const CloseCase closeCases[] = {
+        {"Cancel enabled", true, {IDCANCEL}},
+        {"Cancel disabled", false, {}},
+    };
+    for (const CloseCase& c : closeCases) {
+        SCOPED_TRACE(c.what);
+        Log() = ProcedureLog{};
+        Log().ignoreCancel = true;
+        HWND dialog = CreateDialogParamW(module_, MAKEINTRESOURCEW(kClassicId), nullptr, TestDialogProcedure, 0);
+        ASSERT_NE(dialog, nullptr);
+        const DWORD disabled = c.cancelEnabled ? 0 : WS_DISABLED;
+        ASSERT_NE(CreateWindowExW(0, u"Button", u"Cancel", WS_CHILD | WS_VISIBLE | disabled, 60, 40, 50, 14, dialog,
+                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDCANCEL)), nullptr, nullptr),
+                  nullptr);
+        SendMessageW(dialog, WM_CLOSE, 0, 0);
+        EXPECT_EQ(Log().commands, c.commands);
+        DestroyWindow(dialog);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/windows/user_input_control.h"
 #include "platform/base/win32.h"
 #include "platform/windows/window_control.h"
+#include "support/window_text.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -176,6 +177,19 @@ TEST_F(PropertySheetTest, RefusalsKeepTheSheetOpen) {
                                      }});
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(result, 0) << "cancelled without an apply";
+}
+
+// PSM_CANCELTOCLOSE, as documented: OK reads "Close" and Cancel is disabled (its text stays).
+TEST_F(PropertySheetTest, CancelToCloseRelabelsOkAndDisablesCancel) {
+    RunSheet({[](HWND sheet) {
+        const std::u16string cancelBefore = test::WindowText(GetDlgItem(sheet, IDCANCEL));
+        SendMessageW(sheet, PSM_CANCELTOCLOSE, 0, 0);
+        EXPECT_EQ(test::WindowText(GetDlgItem(sheet, IDOK)), u"Close");
+        EXPECT_EQ(test::WindowText(GetDlgItem(sheet, IDCANCEL)), cancelBefore);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(sheet, IDCANCEL)));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(sheet, IDOK)));
+        Click(sheet, IDOK);
+    }});
 }
 
 TEST_F(PropertySheetTest, PressButtonIsPostedAndAnUnscriptedSheetIsCancelled) {

@@ -5,8 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -42,6 +47,45 @@ protected:
 };
 
 std::u16string Filled(size_t count) { return std::u16string(count, kFill); }
+
+// A write that leaves the file's text as it is touches nothing: it completes while another holder
+// keeps every profile lock of the machine, and the file keeps its version. A write that changes the
+// text waits for the lock.
+TEST_F(ProfileTest, AWriteOfTheValueAlreadyThereTouchesNothing) {
+    WriteFile("[Main]\r\nName = Value\r\n");
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Main", u"Other", u"1", kFile));  // makes the file's lock
+    const auto before = std::filesystem::last_write_time(machine_.HostPath(kFile));
+    std::vector<int> held;
+    for (const auto& lock : std::filesystem::directory_iterator(machine_.Root() + "/locks")) {
+        if (lock.path().filename().string().rfind("profile-", 0) != 0) continue;
+        const int fd = open(lock.path().c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+        held.push_back(fd);
+    }
+    ASSERT_FALSE(held.empty());
+    auto release = [&held] {
+        for (int fd : held) close(fd);
+        held.clear();
+    };
+    struct Case {
+        const char16_t* key;
+        const char16_t* value;
+    };
+    for (const Case& c : {Case{u"Name", u"Value"}, Case{u"NAME", u"  Value  "}, Case{u"Other", u"1"}}) {
+        auto write = std::async(std::launch::async, [&] { return WritePrivateProfileStringW(u"Main", c.key, c.value, kFile); });
+        const bool done = write.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        EXPECT_TRUE(done) << Utf8FromWide(c.key) << " waited for the lock";
+        if (!done) release();  // lets the waiting write end
+        EXPECT_TRUE(write.get());
+    }
+    auto changing = std::async(std::launch::async, [&] { return WritePrivateProfileStringW(u"Main", u"Name", u"New", kFile); });
+    EXPECT_EQ(changing.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout) << "a change waits for the lock";
+    EXPECT_EQ(std::filesystem::last_write_time(machine_.HostPath(kFile)), before);
+    release();
+    EXPECT_TRUE(changing.get());
+    EXPECT_EQ(ReadString(u"Main", u"Name"), u"New");
+}
 
 TEST_F(ProfileTest, ValuesReadWithWindowsRules) {
     WriteFile(

@@ -260,7 +260,8 @@ TEST_F(PageChange, AGreyedControlWithAReasonGetsAMarkerUntilEnabled) {
         GetWindowRect(marker, &box);
         EXPECT_EQ(box.right - box.left, 20);
         EXPECT_EQ(box.left, std::max<LONG>(control.left - 20, pageRect.left)) << "left of the control, inside the page";
-        EXPECT_EQ(box.top, control.top);
+        // A control lower than the marker (a closed combo box) has the marker end with its bottom.
+        EXPECT_EQ(box.top, control.bottom - control.top < 20 ? control.bottom - 20 : control.top);
     }
 }
 

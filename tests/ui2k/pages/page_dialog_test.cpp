@@ -254,6 +254,26 @@ TEST_F(PageDialogs, FitMessageScalesAnOversizedPageIntoItsClientArea) {
     }});
 }
 
+// A page whose controls lie inside it is not scaled: the drop-down combo boxes count with the height
+// of their closed selection field, not of their lists, so the media-type combo stays where its
+// template puts it (7, 175), as tall as its field.
+TEST_F(PageDialogs, APageWithDropDownCombosKeepsItsTemplateLayout) {
+    RunDocumentSheet({[&](HWND sheet) {
+        machine::PumpMessages();
+        HWND page = CurrentPage(sheet);
+        HWND mediaType = GetDlgItem(page, 2003);
+        ASSERT_NE(mediaType, nullptr);
+        RECT rect{};
+        GetWindowRect(mediaType, &rect);
+        POINT topLeft{rect.left, rect.top};
+        ScreenToClient(page, &topLeft);
+        EXPECT_EQ(topLeft.x, 7);
+        EXPECT_EQ(topLeft.y, 175);
+        EXPECT_EQ(rect.bottom - rect.top, SendMessageW(mediaType, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) + 6);
+        SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+    }});
+}
+
 // F1 on a control, the context menu on a control, and the page's own help.
 TEST_F(PageDialogs, HelpRequestsNameTheControlAndItsHelpId) {
     RunDocumentSheet({[&](HWND sheet) {

@@ -1,10 +1,12 @@
 // Initialising a new printer through its interface DLL, as the spooler does.
 #include "printer_initialize.h"
 
+#include <cstring>
 #include <vector>
 
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
+#include "platform/spooler/devmode.h"
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
 
@@ -12,6 +14,7 @@ namespace tavl::setup {
 namespace {
 
 using PrinterEventEntry = BOOL (*)(LPWSTR, INT, DWORD, LPARAM);
+using ConvertDevModeEntry = BOOL (*)(LPWSTR, DEVMODEW*, DEVMODEW*, LONG*, DWORD);
 
 // The interface DLL (DRIVER_INFO_2's configuration file) of the printer's driver; empty when it
 // cannot be read.
@@ -30,6 +33,36 @@ std::u16string ConfigFileOf(const char16_t* printerName) {
     return path;
 }
 
+// The driver's default device mode (DrvConvertDevMode with CDM_DRIVER_DEFAULT), stored as the
+// printer's default device mode, as the spooler keeps one for every printer it adds.
+bool StoreDriverDefaultDevMode(HMODULE module, const char16_t* printerName) {
+    const auto convert = reinterpret_cast<ConvertDevModeEntry>(GetProcAddress(module, "DrvConvertDevMode"));
+    if (!convert) return false;
+    LPWSTR name = const_cast<LPWSTR>(printerName);
+    LONG needed = 0;
+    convert(name, nullptr, nullptr, &needed, CDM_DRIVER_DEFAULT);
+    if (needed < static_cast<LONG>(sizeof(DEVMODEW))) return false;
+    std::vector<BYTE> devMode(static_cast<size_t>(needed));
+    auto* output = reinterpret_cast<DEVMODEW*>(devMode.data());
+    if (!convert(name, nullptr, output, &needed, CDM_DRIVER_DEFAULT)) return false;
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (!OpenPrinterW(name, &printer, &access)) return false;
+    // Level 2 writes every number it is given: they are the printer's own, only the device mode is new.
+    DWORD infoBytes = 0;
+    GetPrinterW(printer, 2, nullptr, 0, &infoBytes);
+    std::vector<BYTE> current(infoBytes);
+    bool stored = infoBytes >= sizeof(PRINTER_INFO_2W) && GetPrinterW(printer, 2, current.data(), infoBytes, &infoBytes);
+    if (stored) {
+        PRINTER_INFO_2W info;
+        std::memcpy(&info, current.data(), sizeof info);
+        info.pDevMode = output;
+        stored = SetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(&info), 0);
+    }
+    ClosePrinter(printer);
+    return stored;
+}
+
 }  // namespace
 
 bool InitializePrinter(const char16_t* printerName, std::string& report) {
@@ -38,6 +71,9 @@ bool InitializePrinter(const char16_t* printerName, std::string& report) {
     if (!module) {
         report += "cannot load the interface DLL of " + Utf8FromWide(printerName) + "\n";
         return false;
+    }
+    if (!StoreDriverDefaultDevMode(module, printerName)) {
+        report += "the driver gave no default device mode for " + Utf8FromWide(printerName) + "\n";
     }
     const auto event = reinterpret_cast<PrinterEventEntry>(GetProcAddress(module, "DrvPrinterEvent"));
     const bool initialized = event && event(const_cast<LPWSTR>(printerName), PRINTER_EVENT_INITIALIZE, 0, 0);

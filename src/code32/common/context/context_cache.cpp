@@ -4,6 +4,7 @@
 #include <array>
 #include <mutex>
 
+#include "common/base/detach_safe_static.h"
 #include "common/base/memory.h"
 #include "common/base/owned_handles.h"
 #include "common/context/printer_context.h"
@@ -28,10 +29,7 @@ struct ContextCache {
     std::array<CacheSlot, 2> slots;
 };
 
-ContextCache& Cache() {
-    static ContextCache cache;
-    return cache;
-}
+ContextCache& Cache() { return DetachSafeStatic<ContextCache>(); }
 
 // The tick difference in unsigned arithmetic, so a wrap of the tick count cannot keep a context.
 bool HasExpired(const CacheSlot& slot, DWORD now) { return now - slot.parkedAt > kContextCacheLifetimeMs; }

@@ -187,6 +187,11 @@ struct PrinterContext {
     ContextWorkArea* workArea;
     HMODULE languageResourceDll;
     HMODULE bitmapResourceDll;
+    // The language code (a row of the language table) languageResourceDll was loaded for, and the
+    // DLL of the language before it, kept loaded until the context ends: what was taken from it
+    // (page templates, strings) may still be in use.
+    const WCHAR* languageResourceCode;
+    HMODULE retiredLanguageDll;
 };
 
 // The context\'s printer handle; null without a context.

@@ -136,6 +136,8 @@ std::unique_ptr<OwnedContext> BuildContextRecord(HANDLE printer, HANDLE driverHa
     owner->modelImage = nullptr;
     owner->languageResourceDll = nullptr;
     owner->bitmapResourceDll = nullptr;
+    owner->languageResourceCode = nullptr;
+    owner->retiredLanguageDll = nullptr;
     owner->settingItems = nullptr;
     owner->pages = nullptr;
     owner->modelRecord = nullptr;

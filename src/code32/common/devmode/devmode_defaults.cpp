@@ -137,9 +137,11 @@ void ResetItemsToCompiledDefaults(PrinterContext* context) {
     DriverDevMode* devmode = GetContextDevMode(context);
     if (!devmode) return;
     StampPrivateHeader(devmode, context);
+    // The language comes first: the text defaults below are loaded from its resource DLL.
+    SetLanguageItems(context, GetDriverHelpLanguage(context));
     ForEachSettingRow(context, [context](int, SettingItem& row) {
         const uint16_t id = row.settingId;
-        if (IsFontListSetting(id)) return;
+        if (IsFontListSetting(id) || id == kSettingLanguageId || id == kSettingDspLanguageId) return;
         const uint32_t compiled = GetImageItemDefault(context, id);
         if (id == kSettingPresetNo) {
             WriteItemOptionValue(context, &row, PresetNumberDefault(context, compiled));
@@ -149,7 +151,6 @@ void ResetItemsToCompiledDefaults(PrinterContext* context) {
             SetItemFromDescription(context, id, compiled);
         }
     });
-    SetLanguageItems(context, GetDriverHelpLanguage(context));
     SetFontFaceItems(context);
 }
 

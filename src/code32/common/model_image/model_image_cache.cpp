@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/base/detach_safe_static.h"
 #include "common/files/file_ops.h"
 #include "common/model_compiler/model_description_file.h"
 #include "common/model_image/model_image_builder.h"
@@ -34,10 +35,7 @@ struct ImageCacheList {
     std::vector<ImageCacheEntry> entries;
 };
 
-ImageCacheList& ProcessImageList() {
-    static ImageCacheList list;
-    return list;
-}
+ImageCacheList& ProcessImageList() { return DetachSafeStatic<ImageCacheList>(); }
 
 ModelImage* FindListedImage(ImageCacheList& list, std::u16string_view path) {
     for (ImageCacheEntry& entry : list.entries) {

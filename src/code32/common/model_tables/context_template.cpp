@@ -92,6 +92,8 @@ const PrinterContext& GetContextTemplate() {
         .workArea = const_cast<ContextWorkArea*>(&workArea),
         .languageResourceDll = nullptr,
         .bitmapResourceDll = nullptr,
+        .languageResourceCode = nullptr,
+        .retiredLanguageDll = nullptr,
     };
     return context;
 }

@@ -2,6 +2,7 @@
 #include "common/resources/resource_dlls.h"
 
 #include "common/resources/item_value_text.h"
+#include "common/resources/languages.h"
 #include "common/context/printer_context.h"
 #include "common/system/printer_paths.h"
 #include "platform/base/win32.h"
@@ -24,8 +25,19 @@ void FreeResourceDll(HMODULE* slot) {
 
 HMODULE LoadLanguageResourceDll(PrinterContext* context) {
     if (!context) return nullptr;
-    if (context->languageResourceDll) return context->languageResourceDll;
-    return LoadResourceDll(&context->languageResourceDll, GetLanguageResourceDllPath(context));
+    // The settings name the language (setting 169): a DLL loaded for another language is set aside
+    // and the one of the settings' language loaded, so every text comes from the same language.
+    const WCHAR* code = GetItemLanguageCode(context);
+    if (context->languageResourceDll && context->languageResourceCode == code) return context->languageResourceDll;
+    if (context->languageResourceDll) {
+        FreeResourceDll(&context->retiredLanguageDll);
+        context->retiredLanguageDll = context->languageResourceDll;
+        context->languageResourceDll = nullptr;
+    }
+    if (LoadResourceDll(&context->languageResourceDll, GetLanguageResourceDllPath(context))) {
+        context->languageResourceCode = code;
+    }
+    return context->languageResourceDll;
 }
 
 HMODULE LoadBitmapResourceDll(PrinterContext* context) {
@@ -37,7 +49,9 @@ HMODULE LoadBitmapResourceDll(PrinterContext* context) {
 void FreeResourceDlls(PrinterContext* context) {
     if (!context) return;
     FreeResourceDll(&context->languageResourceDll);
+    FreeResourceDll(&context->retiredLanguageDll);
     FreeResourceDll(&context->bitmapResourceDll);
+    context->languageResourceCode = nullptr;
 }
 
 void LoadDriverString(PrinterContext* context, uint16_t id, WCHAR* buffer, size_t capacity,

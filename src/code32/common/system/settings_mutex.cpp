@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "common/base/detach_safe_static.h"
 #include "common/context/printer_context.h"
 #include "platform/base/kernel32.h"
 
@@ -24,10 +25,7 @@ struct ProcessState {
     bool creationFailed = false;
     uint64_t generation = 1;
 };
-ProcessState& State() {
-    static ProcessState state;
-    return state;
-}
+ProcessState& State() { return DetachSafeStatic<ProcessState>(); }
 
 struct ThreadCount {
     uint64_t generation = 0;
