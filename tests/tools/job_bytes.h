@@ -31,8 +31,8 @@ inline std::string Image() {
 }
 inline std::string Rop(uint8_t rop) { return std::string{'\x31', static_cast<char>(rop), '\0', '\0'}; }
 // A colour record of one colour, its three bytes as the record holds them.
-inline std::string Colour(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t flags = 1) {
-    return std::string{'\x30', '\x08', static_cast<char>(flags), '\0', static_cast<char>(b0), static_cast<char>(b1),
+inline std::string Colour(uint8_t b0, uint8_t b1, uint8_t b2) {
+    return std::string{'\x30', '\x08', '\x01', '\0', static_cast<char>(b0), static_cast<char>(b1),
                        static_cast<char>(b2), '\0'};
 }
 inline std::string Rect(uint8_t kind, int32_t left, int32_t top, int32_t right, int32_t bottom) {
