@@ -7,7 +7,7 @@
 #   tools/install_build_deps.sh ci     also clang and its runtime, for the fuzz targets
 set -euo pipefail
 
-run_packages=(cmake ninja-build g++ ccache binutils-mingw-w64-i686 libsodium-dev libpng-dev pkg-config libpixman-1-dev libcairo2-dev)
+run_packages=(cmake ninja-build g++ ccache binutils-mingw-w64-i686 libsodium-dev libpng-dev libcairo2-dev pkg-config libpixman-1-dev)
 test_packages=(libgtest-dev libbenchmark-dev)
 ci_packages=(clang libclang-rt-14-dev)
 
