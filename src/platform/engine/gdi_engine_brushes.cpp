@@ -28,6 +28,15 @@ constexpr uint8_t kHatchRows[HS_DDI_MAX][8] = {
     {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // diagonal cross
 };
 
+using DitherColorHook = ULONG (*)(DHPDEV, ULONG, ULONG, ULONG*);
+
+// Whether the target's device leaves the colour to the engine's halftoning (DrvDitherColor).
+bool HalftonesColours(SURFOBJ* target, ULONG rgb) {
+    auto dither = HookAs<DitherColorHook>(DeviceHook(target, INDEX_DrvDitherColor));
+    ULONG cells[64] = {};
+    return dither && dither(target->dhpdev, 0, rgb, cells) == DCR_HALFTONE;
+}
+
 using RealizeBrushHook = BOOL (*)(BRUSHOBJ*, SURFOBJ*, SURFOBJ*, SURFOBJ*, XLATEOBJ*, ULONG);
 
 
@@ -100,6 +109,20 @@ BRUSHOBJ* CreateSolidBrush(SURFOBJ* target, ULONG rgb) {
     EngineBrush* brush = NewBrush(target);
     if (!brush) return nullptr;
     brush->object.iSolidColor = DeviceColour(target->iBitmapFormat, rgb);
+    const ULONG grey = GreyOf(rgb);
+    if (BitsPerPixel(target->iBitmapFormat) == 1 && grey != 0 && grey != 255 && HalftonesColours(target, rgb)) {
+        // A grey the device leaves to the engine: an ordered dither of black and white dots.
+        brush->object.iSolidColor = kPatternBrushColour;
+        brush->width = brush->height = kDitherSide;
+        brush->pixels.resize(kDitherSide * kDitherSide);
+        for (LONG y = 0; y < kDitherSide; ++y) {
+            for (LONG x = 0; x < kDitherSide; ++x) {
+                brush->pixels[static_cast<size_t>(y * kDitherSide + x)] = DitherLevel(grey) > kDitherMatrix[y][x] ? 1 : 0;
+            }
+        }
+        brush->pattern = nullptr;
+        brush->colours = {0, 1};
+    }
     return Publish(brush);
 }
 

@@ -9,6 +9,16 @@
 
 namespace tavl::platform {
 
+// The engine's halftone: an 8 x 8 ordered-dither matrix of thresholds 0..63, and the level (0..64)
+// of a grey that is compared with them (a dot is white where the level is above its threshold).
+inline constexpr LONG kDitherSide = 8;
+inline constexpr uint8_t kDitherMatrix[8][8] = {
+    {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
+    {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21},
+};
+inline ULONG DitherLevel(ULONG grey) { return grey * 65 / 256; }
+
 // The pixel of an RGB colour (0x00RRGGBB) in a format: a grey level for the indexed formats
 // (1 bit: 1 = white), 5-5-5 for 16 bits, the colour itself for 24 and 32 bits.
 ULONG DeviceColour(ULONG format, ULONG rgb);

@@ -14,13 +14,6 @@
 namespace tavl::platform {
 namespace {
 
-// An 8 x 8 ordered-dither matrix: thresholds 0..63 spread evenly.
-constexpr uint8_t kDither[8][8] = {
-    {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
-    {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
-    {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21},
-};
-
 // The source coordinate for the target coordinate t of a span: the span's pixel centres mapped
 // from [targetFrom, targetTo) onto [sourceFrom, sourceTo), either of them possibly inverted.
 int64_t MapCoordinate(int64_t t, int64_t targetFrom, int64_t targetTo, int64_t sourceFrom, int64_t sourceTo) {
@@ -73,8 +66,8 @@ BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
                 if (sx < 0 || sx >= psoSrc->sizlBitmap.cx) continue;
                 const ULONG pixel = GetPixel(sourceRow, static_cast<LONG>(sx), sourceBits);
                 if (halftone) {
-                    const ULONG level = GreyOf(SourceRgb(pixel, psoSrc->iBitmapFormat, pxlo)) * 65 / 256;
-                    const uint8_t threshold = kDither[(y - origin.y) & 7][(x - origin.x) & 7];
+                    const ULONG level = DitherLevel(GreyOf(SourceRgb(pixel, psoSrc->iBitmapFormat, pxlo)));
+                    const uint8_t threshold = kDitherMatrix[(y - origin.y) & 7][(x - origin.x) & 7];
                     SetPixel(row, x, 1, level > threshold ? 1 : 0);
                 } else {
                     SetPixel(row, x, targetBits, ConvertPixel(pixel, psoSrc->iBitmapFormat, psoDest->iBitmapFormat, pxlo));
