@@ -77,7 +77,8 @@ LPVOID BRUSHOBJ_pvAllocRbrush(BRUSHOBJ* pbo, ULONG cj) {
         return nullptr;
     }
     brush->realization.reset(new (std::nothrow) uint8_t[cj]());
-    brush->object.pvRbrush = nullptr;
+    // The realization the driver fills; BRUSHOBJ_pvGetRbrush takes it back when the driver fails.
+    brush->object.pvRbrush = brush->realization.get();
     return brush->realization.get();
 }
 
@@ -94,6 +95,7 @@ LPVOID BRUSHOBJ_pvGetRbrush(BRUSHOBJ* pbo) {
     if (!made || !brush->realization) {
         brush->realizeFailed = true;
         brush->realization.reset();
+        pbo->pvRbrush = nullptr;
         return nullptr;
     }
     pbo->pvRbrush = brush->realization.get();
