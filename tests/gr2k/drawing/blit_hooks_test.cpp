@@ -44,6 +44,24 @@ TEST_F(DrawingTest, BrushFillsWriteTheirStateThenOneRectangle) {
     }
 }
 
+TEST_F(DrawingTest, PatternBrushesAreSentWithEveryFill) {
+    ULONG colours[] = {0xFFFFFF, 0x0000FF};
+    XLATEOBJ translation{0, XO_TABLE, 0, 0, 2, colours};
+    BRUSHOBJ* hatch = engine::CreateHatchBrush(&device_, HS_HORIZONTAL, 0x0000FF, 0xFFFFFF);
+    ASSERT_NE(Realize(hatch, nullptr, &translation, HS_HORIZONTAL), nullptr);
+    RECTL rect{10, 20, 30, 40};
+    ASSERT_TRUE(DrvBitBlt(&device_, nullptr, nullptr, nullptr, nullptr, &rect, nullptr, nullptr, hatch, nullptr, 0xF0F0));
+    // The 0x40 record: a pattern of 32 x 32 one-bit pixels, rows 16-19 the hatch line.
+    std::string pattern(128, '\0');
+    for (int row = 16; row < 20; ++row) pattern.replace(size_t(row) * 4, 4, 4, '\xFF');
+    const std::string brushRecord = Hex("40 80 20 01 80 00") + pattern + Hex("00 00");
+    EXPECT_EQ(Written(), brushRecord + Hex("30 0C 09 00 00 00 FF FF FF FF 00 00  32 02 00 00  31 CC 00 00") + Hex(kRectAt10));
+    Clear();
+    ASSERT_TRUE(DrvBitBlt(&device_, nullptr, nullptr, nullptr, nullptr, &rect, nullptr, nullptr, hatch, nullptr, 0xF0F0));
+    EXPECT_EQ(Written(), brushRecord + Hex(kRectAt10));  // the pattern again, the rest cached
+    engine::DeleteBrush(hatch);
+}
+
 TEST_F(DrawingTest, TheCachesKeepRepeatedStateOutOfTheStream) {
     BRUSHOBJ brush{0x00FF00, nullptr, 0};
     RECTL rect{10, 20, 30, 40};

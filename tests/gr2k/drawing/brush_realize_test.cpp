@@ -81,6 +81,17 @@ TEST_F(BrushTest, OneBitPatternsAreEnlargedOrTiled) {
     EXPECT_EQ(rows[1], std::string(32, '.'));
 }
 
+TEST_F(BrushTest, TinyPatternsAreReadWithinTheirBits) {
+    // A 1 x 1 4-bit pattern: one byte of bits, tiled from pixel (x mod 1, y mod 1).
+    TestBitmap tiny(BMF_4BPP, 1, 1, 1, Bytes{0x20});
+    ULONG colours[3] = {0, 0, 0x0000FF};
+    XLATEOBJ translation{0, XO_TABLE, 0, 0, 3, colours};
+    const RealizedBrush* brush = Realize(Brush(), tiny.get(), &translation, HS_DDI_MAX);
+    ASSERT_NE(brush, nullptr);
+    const uint8_t* bytes = BrushPattern(brush);
+    EXPECT_EQ(Bytes(bytes + 3069, bytes + 3072), (Bytes{0xFF, 0x00, 0x00}));
+}
+
 TEST_F(BrushTest, TwoColourPatternsBecomeOneBit) {
     Bytes pixels;
     for (int i = 0; i < 64; ++i) {

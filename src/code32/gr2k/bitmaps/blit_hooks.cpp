@@ -111,6 +111,7 @@ BOOL DrvBitBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, X
     }
     const auto rop3 = static_cast<uint8_t>(rop4 & 0xFF);
     if (source && rop3 != 0x00 && rop3 != 0xFF) {
+        if (source->iType != STYPE_BITMAP) return FALSE;  // a device surface's pixels cannot be read
         return BlitImage(record, target, source, mask, clip, translation, targetRect, sourcePoint, maskPoint, brush,
                          brushOrigin, rop4);
     }
