@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/gdi_engine_blits.h"
 #include "engine/gdi_engine_common.h"
@@ -222,11 +223,16 @@ BOOL EngLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG
     if (steps > kMaxLineSteps) return FailInvalid();
     const int64_t stepX = x2 >= x1 ? 1 : -1, stepY = y2 >= y1 ? 1 : -1;
     int64_t x = x1, y = y1, error = dx - dy;
-    const RECTL all{0, 0, pso->sizlBitmap.cx, pso->sizlBitmap.cy};
+    // The pieces of the surface the clip leaves, found once for the whole line.
+    std::vector<RECTL> pieces;
+    ForEachClipPiece(pso, pco, RECTL{0, 0, pso->sizlBitmap.cx, pso->sizlBitmap.cy},
+                     [&](const RECTL& piece) { pieces.push_back(piece); });
     for (int64_t step = 0; step < steps; ++step) {
-        const RECTL dot{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + 1), static_cast<LONG>(y + 1)};
-        if (x >= all.left && x < all.right && y >= all.top && y < all.bottom) {
-            ForEachClipPiece(pso, pco, dot, [&](const RECTL& piece) { PaintSpan(pso, piece.top, piece.left, piece.right, paint); });
+        for (const RECTL& piece : pieces) {
+            if (x >= piece.left && x < piece.right && y >= piece.top && y < piece.bottom) {
+                PaintSpan(pso, static_cast<LONG>(y), static_cast<LONG>(x), static_cast<LONG>(x + 1), paint);
+                break;
+            }
         }
         const int64_t twice = 2 * error;
         if (twice > -dy) error -= dy, x += stepX;
