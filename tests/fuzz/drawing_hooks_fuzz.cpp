@@ -1,7 +1,8 @@
 // The renderer's drawing hooks driven with engine objects made from the bytes: bitmaps of every
 // format with any row step and order, masks, solid, hatch and pattern brushes, clips of any shape,
 // paths of lines and curves with any line attributes and transforms, and any ROP4, in vector mode
-// and on raster bands. Each call must stay within the objects it is given.
+// and on raster bands, and the engine's own drawing of the paths a driver declines. Each call must
+// stay within the objects it is given and do work bounded by them.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -175,8 +176,15 @@ void Draw(Bytes& in, SURFOBJ* target) {
             line.pstyle = line.cstyle ? style : nullptr;
             if (in.Byte() & 1) objects.transform = engine::CreateTransform(XFORML{in.Float(), 0, 0, in.Float(), 0, 0});
             const MIX mix = 1 + in.Byte() % 16 + ((1 + in.Byte() % 16) << 8);
-            if (op == 4) gr::DrvStrokePath(target, objects.path, objects.clip, objects.transform, objects.brush, &point, &line, mix);
-            if (op == 5) gr::DrvFillPath(target, objects.path, objects.clip, objects.brush, &point, mix, in.Byte() & 3);
+            if (op == 4) {
+                gr::DrvStrokePath(target, objects.path, objects.clip, objects.transform, objects.brush, &point, &line, mix);
+                // What the engine does when a driver declines: the stroke drawn by simpler calls.
+                engine::DrawStrokePath(target, objects.path, objects.clip, objects.transform, objects.brush, &point, &line, mix);
+            }
+            if (op == 5) {
+                gr::DrvFillPath(target, objects.path, objects.clip, objects.brush, &point, mix, in.Byte() & 3);
+                engine::DrawFillPath(target, objects.path, objects.clip, objects.brush, &point, mix, in.Byte() & 3);
+            }
             if (op == 6) gr::DrvStrokeAndFillPath(target, objects.path, objects.clip, objects.transform, objects.brush, &line, objects.brush, &point, mix, in.Byte() & 3);
             break;
         }

@@ -33,6 +33,8 @@ using TextOutHook = BOOL (*)(SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECT
 
 constexpr ROP4 kSourceCopy = 0xCCCC;
 constexpr int kCurveSteps = 16;  // line pieces of one flattened Bézier curve
+// The most quadrilaterals of one stroke's outline: far beyond a page's lines.
+constexpr size_t kMaxOutlinePieces = size_t{1} << 20;
 
 // A path hook's answer: TRUE drawn, FALSE declined (draw by simpler calls), anything else an error.
 enum class PathAnswer { Drawn, Declined, Error };
@@ -99,7 +101,10 @@ std::vector<double> DashesOf(const LINEATTRS& line, double scale, double styleUn
         dashes.push_back(entry);
         total += entry;
     }
-    if (total <= 0) dashes.clear();
+    double period = 0;
+    for (double dash : dashes) period += dash;
+    // A pattern shorter than a dot cannot be seen: the line is solid.
+    if (total <= 0 || period < 1) dashes.clear();
     if (dashes.size() % 2) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
     return dashes;
 }
@@ -111,14 +116,17 @@ PATHOBJ* StrokeOutline(PATHOBJ* path, const LINEATTRS& line, XFORMOBJ* transform
     if (transform && XFORMOBJ_iGetXform(transform, &m) != DDI_ERROR) scale = (std::fabs(m.eM11) + std::fabs(m.eM22)) / 2;
     double width = line.fl & LA_GEOMETRIC ? double{line.elWidth.e} * scale : 1;
     if (!std::isfinite(width) || width < 1) width = 1;
+    width = std::min(width, 1.0e7);  // far beyond any page
     const std::vector<double> dashes = DashesOf(line, scale, styleUnit);
     PATHOBJ* outline = EngCreatePath();
     if (!outline) return nullptr;
     size_t dash = 0;
     double left = dashes.empty() ? 0 : dashes[0];
+    size_t pieces = 0;
     auto piece = [&](PointD a, PointD b) {
         const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
         if (length <= 0) return true;
+        if (++pieces > kMaxOutlinePieces) return false;
         const double nx = -dy / length * width / 2, ny = dx / length * width / 2;
         POINTFIX corners[3] = {{ToFix(b.x + nx + 0.5), ToFix(b.y + ny + 0.5)},
                                {ToFix(b.x - nx + 0.5), ToFix(b.y - ny + 0.5)},
@@ -138,7 +146,8 @@ PATHOBJ* StrokeOutline(PATHOBJ* path, const LINEATTRS& line, XFORMOBJ* transform
                 continue;
             }
             double remaining = std::hypot(b.x - a.x, b.y - a.y);
-            while (remaining > 0 && sound) {
+            for (size_t steps = 0; remaining > 0 && sound; ++steps) {
+                if (steps > 2 * kMaxOutlinePieces) sound = false;
                 const double step = std::min(left, remaining);
                 const double t = step / remaining;
                 const PointD next{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};

@@ -60,6 +60,7 @@ struct PathFigure {
 struct EnginePath {
     PATHOBJ object{};
     std::vector<PathFigure> figures;
+    size_t points = 0;  // every figure's start point and the points of its runs
     // Enumeration: the figure, run and point next handed out, and the batch's copy of points.
     size_t figure = 0, run = 0, point = 0;
     std::vector<POINTFIX> batch;

@@ -21,8 +21,9 @@ namespace {
 
 // The most coverage bytes one call rasterises (a whole page at 1,200 dpi fits).
 constexpr int64_t kMaxCoverageBytes = int64_t{1} << 28;
-// The most entries of a style array the engine follows.
+// The most entries of a style array the engine follows, and the most repeats of a pattern.
 constexpr ULONG kMaxStyleEntries = 64;
+constexpr double kMaxDashes = 1 << 20;
 
 // The paint of a brush under a mix; false for a brush the engine cannot paint.
 bool PaintOf(BRUSHOBJ* brush, POINTL* origin, MIX mix, SpanPaint& paint) {
@@ -133,8 +134,29 @@ double LineWidth(const LINEATTRS& line, XFORMOBJ* transform) {
     return std::isfinite(width) && width >= 1 ? width : 1;
 }
 
-// The stroke's cairo settings; false for style entries the engine refuses.
-bool SetStroke(cairo_t* cr, const LINEATTRS& line, double width, XFORMOBJ* transform, double styleUnit) {
+// The length of the path's lines and control polygons (at least the length of its curves).
+double PathLength(PATHOBJ* path) {
+    double length = 0;
+    POINTFIX last{};
+    PATHOBJ_vEnumStart(path);
+    PATHDATA data{};
+    bool more = true;
+    while (more) {
+        more = PATHOBJ_bEnum(path, &data) != FALSE;
+        for (ULONG i = 0; i < data.count; ++i) {
+            if (i > 0 || !(data.flags & PD_BEGINSUBPATH)) {
+                length += std::hypot(double(data.pptfx[i].x) - last.x, double(data.pptfx[i].y) - last.y) / kFixUnit;
+            }
+            last = data.pptfx[i];
+        }
+    }
+    return length;
+}
+
+// The stroke's cairo settings; false for style entries the engine refuses. A pattern that would
+// repeat more than kMaxDashes times along the path is drawn solid.
+bool SetStroke(cairo_t* cr, const LINEATTRS& line, double width, XFORMOBJ* transform, double styleUnit,
+               double pathLength) {
     cairo_set_line_width(cr, width);
     const bool geometric = line.fl & LA_GEOMETRIC;
     cairo_set_line_cap(cr, !geometric                     ? CAIRO_LINE_CAP_BUTT
@@ -161,7 +183,10 @@ bool SetStroke(cairo_t* cr, const LINEATTRS& line, double width, XFORMOBJ* trans
         dashes.push_back(entry * scale);
         total += entry;
     }
-    if (total <= 0) return true;
+    // A pattern shorter than a dot cannot be seen (and would cost a dash per fraction of a dot).
+    double period = 0;
+    for (double dash : dashes) period += dash;
+    if (total <= 0 || period < 1 || pathLength / period > kMaxDashes) return true;
     // A style that starts with a gap: an empty dash in front of it.
     if (line.fl & LA_STARTGAP) dashes.insert(dashes.begin(), 0.0);
     cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
@@ -188,12 +213,16 @@ BOOL EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUS
                    LINEATTRS* plineattrs, MIX mix) {
     SpanPaint paint;
     if (!IsDrawableBitmap(pso) || !PathOf(ppo) || !plineattrs || !PaintOf(pbo, pptlBrushOrg, mix, paint)) return FailInvalid();
-    const double width = LineWidth(*plineattrs, pxo);
+    // A line wider than the surface's extent covers all of it that it can reach: the width is held
+    // there, so that round joins and caps stay a bounded number of segments.
+    const double reach = 2.0 * (double(pso->sizlBitmap.cx) + double(pso->sizlBitmap.cy)) + 2;
+    const double width = std::min(LineWidth(*plineattrs, pxo), reach);
     const double miter = std::isfinite(plineattrs->eMiterLimit) ? std::clamp<double>(plineattrs->eMiterLimit, 1, 32) : 10;
     const double styleUnit = StyleUnit(pso);
+    const double length = PathLength(ppo);
     bool styled = true;
     const BOOL drawn = DrawCoverage(pso, ppo, pco, width * miter + 2, 0.5, [&](cairo_t* cr) {
-        styled = SetStroke(cr, *plineattrs, width, pxo, styleUnit);
+        styled = SetStroke(cr, *plineattrs, width, pxo, styleUnit, length);
         if (styled) cairo_stroke(cr);
     }, paint);
     return drawn && styled ? TRUE : FailInvalid();

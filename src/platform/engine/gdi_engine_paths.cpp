@@ -15,14 +15,7 @@ constexpr size_t kBatchPoints = 96;
 // The most points a path holds: beyond any drawing, so that its memory stays bounded.
 constexpr size_t kMaxPathPoints = size_t{1} << 24;
 
-size_t PointCount(const EnginePath& path) {
-    size_t count = 0;
-    for (const PathFigure& figure : path.figures) {
-        count += 1;
-        for (const PathRun& run : figure.runs) count += run.points.size();
-    }
-    return count;
-}
+size_t PointCount(const EnginePath& path) { return path.points; }
 
 BOOL AddPoints(PATHOBJ* ppo, const POINTFIX* points, ULONG count, bool beziers) {
     EnginePath* path = PathOf(ppo);
@@ -32,15 +25,16 @@ BOOL AddPoints(PATHOBJ* ppo, const POINTFIX* points, ULONG count, bool beziers) 
         return FALSE;
     }
     if (count == 0) return TRUE;
-    PathFigure& figure = path->figures.back();
-    if (figure.closed) {  // drawing on after a close starts a new figure at the figure's start
+    const bool reopened = path->figures.back().closed;
+    if (reopened) {  // drawing on after a close starts a new figure at the figure's start
         PathFigure next;
-        next.start = figure.start;
+        next.start = path->figures.back().start;
         path->figures.push_back(next);
     }
     PathFigure& current = path->figures.back();
     if (current.runs.empty() || current.runs.back().beziers != beziers) current.runs.push_back(PathRun{beziers, {}});
     current.runs.back().points.insert(current.runs.back().points.end(), points, points + count);
+    path->points += count + (reopened ? 1 : 0);
     path->object.cCurves += beziers ? count / 3 : count;
     if (beziers) path->object.fl |= PO_BEZIERS;
     return TRUE;
@@ -80,6 +74,7 @@ BOOL PATHOBJ_bMoveTo(PATHOBJ* ppo, POINTFIX ptfx) {
     PathFigure figure;
     figure.start = ptfx;
     path->figures.push_back(figure);
+    path->points += 1;
     return TRUE;
 }
 
