@@ -147,10 +147,11 @@ const char* RunLine(const ScriptLine& line, PageCanvas* canvas) {
     if (verb == "image" || verb == "imagerop") {
         const bool withRop = verb == "imagerop";
         if (t.size() < 4 || !FixtureImage::IsKnown(t[1])) return "no such image";
-        if (withRop ? (t.size() != 5 || !Hex(t[4], 2, rop)) : (t.size() != 4 && t.size() != 6)) {
-            return "image takes a point or a rectangle, imagerop a point and a ROP3";
+        const size_t places = withRop ? t.size() - 1 : t.size();  // the tokens before the ROP3
+        if ((places != 4 && places != 6) || (withRop && !Hex(t.back(), 2, rop))) {
+            return "image takes a point or a rectangle, imagerop also a ROP3";
         }
-        if (!Coordinates(ScriptLine{0, {t.begin(), t.begin() + (withRop ? 4 : static_cast<LONG>(t.size()))}}, 2, v)) {
+        if (!Coordinates(ScriptLine{0, {t.begin(), t.begin() + static_cast<std::ptrdiff_t>(places)}}, 2, v)) {
             return "image coordinates are whole numbers";
         }
         if (!canvas) return nullptr;

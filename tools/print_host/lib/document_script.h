@@ -8,7 +8,7 @@
 //   rect L T R B [ROP3]              line X1 Y1 X2 Y2
 //   polyline X Y X Y ...             polygon X Y X Y ...      (filled and stroked, alternate)
 //   fill X Y X Y ...                 windfill X Y X Y ...     (filled only)
-//   curve X Y  X Y X Y X Y ...       image IMAGE L T [R B]    imagerop IMAGE L T ROP3
+//   curve X Y  X Y X Y X Y ...       image IMAGE L T [R B]    imagerop IMAGE L T [R B] ROP3
 //
 // Coordinates are page dots, colours six hexadecimal digits, ROP3s two; IMAGE is a fixture image.
 #pragma once

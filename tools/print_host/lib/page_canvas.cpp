@@ -200,6 +200,12 @@ bool PageCanvas::ImageRop(const FixtureImage& image, RECTL rect, uint8_t rop3) {
     RECTL target = ToSurface(rect);
     POINTL from{0, 0};
     const ROP4 rop4 = ROP4{rop3} | ROP4{rop3} << 8;
+    const bool sameSize = rect.right - rect.left == source->sizlBitmap.cx && rect.bottom - rect.top == source->sizlBitmap.cy;
+    if (!sameSize) {
+        RECTL whole{0, 0, source->sizlBitmap.cx, source->sizlBitmap.cy};
+        return engine::DrawStretchBltROP(surface_, source, clip_, translation.get(), &target, &whole, COLORONCOLOR, brush_,
+                                         rop4);
+    }
     return engine::DrawBitBlt(surface_, source, nullptr, clip_, translation.get(), &target, &from, nullptr, brush_,
                               &brushOrigin_, rop4);
 }

@@ -48,7 +48,7 @@ public:
     // The image at the rectangle: copied at its own size, stretched (and mirrored by an inverted
     // rectangle) otherwise.
     bool Image(const FixtureImage& image, RECTL rect);
-    // The image through the brush with a ROP3 (copied at its own size).
+    // The image through the brush with a ROP3: copied at its own size, stretched otherwise.
     bool ImageRop(const FixtureImage& image, RECTL rect, uint8_t rop3);
 
 private:
