@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include "registry/registry_names.h"
-#include "registry/registry_text.h"
 
 namespace tavl::platform::registry {
 namespace {
@@ -99,6 +98,13 @@ bool HiveSource::Read(uint64_t offset, size_t size, std::string& out) const {
     return true;
 }
 
+void HiveSource::ReadValues(TextRange range, const ValueStore& store) const {
+    std::string lines;
+    // A text that cannot be read any more gives the values that could be read.
+    Read(range.offset, static_cast<size_t>(range.size), lines);
+    reader_(lines, store);
+}
+
 void Key::AddValueLines(const std::shared_ptr<const HiveSource>& source, TextRange lines) {
     source_ = source;
     pendingLines_.push_back(lines);
@@ -108,15 +114,10 @@ void Key::ReadPendingValues() const {
     if (pendingLines_.empty()) return;
     std::vector<TextRange> pending = std::move(pendingLines_);
     pendingLines_.clear();
-    std::string lines;
-    for (const TextRange& range : pending) {
-        lines.clear();
-        // A text that cannot be read any more gives the values that could be read.
-        source_->Read(range.offset, static_cast<size_t>(range.size), lines);
-        ReadValueLines(lines, [this](std::u16string_view name, DWORD type, std::vector<BYTE> data) {
-            StoreValue(name, type, std::move(data));
-        });
-    }
+    const ValueStore store = [this](std::u16string_view name, DWORD type, std::vector<BYTE> data) {
+        StoreValue(name, type, std::move(data));
+    };
+    for (const TextRange& range : pending) source_->ReadValues(range, store);
     source_.reset();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,27 +20,35 @@ struct Value {
     std::vector<BYTE> data;  // the exact bytes stored, never padded or terminated by the hive
 };
 
+// A part of a hive's text.
+struct TextRange {
+    uint64_t offset = 0;
+    uint64_t size = 0;
+};
+
+// Reads the value lines of one section of a hive's text in order, handing each value that parses
+// to store (the text's reader, ReadValueLines in registry_text.h).
+using ValueStore = std::function<void(std::u16string_view name, DWORD type, std::vector<BYTE> data)>;
+using ValueLinesReader = void (*)(std::string_view lines, const ValueStore& store);
+
 // The text a hive was read from, shared by the keys whose values have not been read from it yet:
 // the open file (whose content the hive's writers never change: they write a new file and rename
 // it into place) or bytes held in memory.
 class HiveSource {
 public:
-    explicit HiveSource(std::string bytes) : bytes_(std::move(bytes)) {}
-    explicit HiveSource(UniqueFd file) : file_(std::move(file)) {}
+    HiveSource(std::string bytes, ValueLinesReader reader) : bytes_(std::move(bytes)), reader_(reader) {}
+    HiveSource(UniqueFd file, ValueLinesReader reader) : file_(std::move(file)), reader_(reader) {}
 
     // Appends up to size bytes from offset to out; fewer at the end of the text, false on a read
     // error.
     bool Read(uint64_t offset, size_t size, std::string& out) const;
+    // Reads the values of the value lines in range (those that can still be read).
+    void ReadValues(TextRange range, const ValueStore& store) const;
 
 private:
     std::string bytes_;
     UniqueFd file_;
-};
-
-// A part of a hive's text.
-struct TextRange {
-    uint64_t offset = 0;
-    uint64_t size = 0;
+    ValueLinesReader reader_;
 };
 
 // The components of a key path below a hive root.

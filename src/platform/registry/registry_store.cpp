@@ -57,7 +57,8 @@ void ReadWhole(HiveCache& cache, Hive hive) {
     cache.base = IdentityOf(baseFd.Get());
     cache.tree = Key();  // the old tree goes before the new text is read
     // The keys read the values of their sections from the open text when first asked.
-    auto source = baseFd.Valid() ? std::make_shared<HiveSource>(std::move(baseFd)) : std::make_shared<HiveSource>(std::string());
+    auto source = baseFd.Valid() ? std::make_shared<HiveSource>(std::move(baseFd), &ReadValueLines)
+                                  : std::make_shared<HiveSource>(std::string(), &ReadValueLines);
     HiveText text = ParseHiveText(std::move(source), HiveName(hive));
     cache.tree = std::move(text.root);
     cache.generation = text.generation;

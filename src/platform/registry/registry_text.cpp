@@ -338,7 +338,7 @@ std::string FormatHive(const Key& root, std::u16string_view hiveName, uint64_t g
     return out;
 }
 
-void ReadValueLines(std::string_view lines, const std::function<void(std::u16string_view, DWORD, std::vector<BYTE>)>& store) {
+void ReadValueLines(std::string_view lines, const ValueStore& store) {
     LineReader reader(lines);
     std::string_view line;
     std::u16string name;
@@ -386,7 +386,7 @@ HiveText ParseHiveText(std::shared_ptr<const HiveSource> source, std::u16string_
 }
 
 HiveText ParseHiveText(std::string_view text, std::u16string_view hiveName) {
-    return ParseHiveText(std::make_shared<HiveSource>(std::string(text)), hiveName);
+    return ParseHiveText(std::make_shared<HiveSource>(std::string(text), &ReadValueLines), hiveName);
 }
 
 }  // namespace tavl::platform::registry

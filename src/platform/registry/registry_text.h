@@ -35,6 +35,6 @@ HiveText ParseHiveText(std::string_view text, std::u16string_view hiveName);
 
 // Reads the value lines of one section (the lines after its header) in order; store is given
 // each value that parses, as ParseHiveText reads it.
-void ReadValueLines(std::string_view lines, const std::function<void(std::u16string_view, DWORD, std::vector<BYTE>)>& store);
+void ReadValueLines(std::string_view lines, const ValueStore& store);
 
 }  // namespace tavl::platform::registry
