@@ -8,7 +8,8 @@
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ ccache binutils-mingw-w64-i686 libsodium-dev libpng-dev)
-test_packages=(libgtest-dev libbenchmark-dev)
+# SQLite is the baseline of a registry benchmark only; nothing else links it.
+test_packages=(libgtest-dev libbenchmark-dev libsqlite3-dev)
 ci_packages=(clang libclang-rt-14-dev)
 
 case "${1:-}" in

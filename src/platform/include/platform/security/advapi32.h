@@ -54,6 +54,12 @@ WINAPI_EXPORT LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD 
                                     FILETIME* lastWrite);
 WINAPI_EXPORT LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars,
                                     LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
+// Counts and sizes of a key, for sizing the buffers of the enumerations. Keys have no class
+// names, stored security descriptors or write times here: those come back empty and 0.
+WINAPI_EXPORT LSTATUS RegQueryInfoKeyW(HKEY key, LPWSTR className, LPDWORD classChars, LPDWORD reserved,
+                                       LPDWORD subKeys, LPDWORD maxSubKeyChars, LPDWORD maxClassChars,
+                                       LPDWORD values, LPDWORD maxValueNameChars, LPDWORD maxValueBytes,
+                                       LPDWORD securityDescriptorBytes, FILETIME* lastWrite);
 // Writes the key's hive through to its REGEDIT4 file (the change log folded into the text).
 WINAPI_EXPORT LSTATUS RegFlushKey(HKEY key);
 WINAPI_EXPORT LSTATUS RegCloseKey(HKEY key);
