@@ -199,5 +199,29 @@ TEST(JobView, EachRecordKindDrawsAsItsLayoutSays) {
     std::filesystem::remove_all(folder);
 }
 
+// A job the viewer cannot draw is refused with the reason, and the offset of a malformed record.
+TEST(JobView, RefusesWhatItCannotDraw) {
+    const std::string folder = TempFolder("tavl-view-refused-");
+    const struct {
+        const char* name;
+        std::string page;
+        const char* reason;
+    } rows[] = {
+        {"unknown record", test::PageSetup(8, 8) + std::string("\x99\0\0\0", 4), "offset 0x18: unknown record opcode"},
+        {"page of no dots", test::PageSetup(0, 8) + test::PageEnd(), "page size outside what the viewer draws"},
+        {"page larger than the viewer draws", test::PageSetup(0x10000, 0x10000) + test::PageEnd(),
+         "page size outside what the viewer draws"},
+        {"no page", Rop(0xCC), "the job holds no page"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::ofstream(folder + "/job.tavl", std::ios::binary) << Packet(0xF5, row.page);
+        const test::ToolRun view = test::RunTool(kBin + "/tavl-job-view", {folder + "/job.tavl"});
+        EXPECT_EQ(view.exitCode, 1);
+        EXPECT_EQ(view.output, "tavl-job-view: " + folder + "/job.tavl: " + row.reason + "\n");
+    }
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace tavl
