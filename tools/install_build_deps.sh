@@ -7,7 +7,7 @@
 #   tools/install_build_deps.sh ci     also clang and its runtime, for the fuzz targets
 set -euo pipefail
 
-run_packages=(cmake ninja-build g++ ccache binutils-mingw-w64-i686 libsodium-dev libpng-dev)
+run_packages=(cmake ninja-build g++ ccache binutils-mingw-w64-i686 libsodium-dev libpng-dev libcairo2-dev pkg-config)
 # SQLite is the baseline of a registry benchmark only; nothing else links it.
 test_packages=(libgtest-dev libbenchmark-dev libsqlite3-dev)
 ci_packages=(clang libclang-rt-14-dev)

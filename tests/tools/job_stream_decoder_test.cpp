@@ -8,20 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "job_bytes.h"
+
 namespace tavl::decoder {
 namespace {
 
-std::string U32(uint32_t v) {
-    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
-}
-std::string Packet(uint8_t type, const std::string& body) { return std::string(1, static_cast<char>(type)) + std::string(3, '\0') + U32(static_cast<uint32_t>(body.size())) + body; }
-std::string PageSetup() { return std::string("\x60\0\0\0", 4) + U32(4960) + U32(7016) + std::string("\x58\x02\x58\x02", 4); }
-std::string PageEnd() { return std::string("\x61\0\0\0", 4); }
-// An image record of 1 x 2 pixels of 24 bits: 56-byte header and two rows of 4 bytes.
-std::string Image() {
-    std::string record = std::string("\x20\0\x04\x04", 4) + U32(64) + std::string(24, '\0') + U32(1) + U32(2) + std::string(16, '\0');
-    return record + std::string(8, '\x7F');
-}
+using test::Image;
+using test::Packet;
+using test::PageEnd;
+using test::PageSetup;
+using test::U32;
 
 TEST(JobStreamDecoder, PrintsPacketsPjlLinesAndRecords) {
     const std::string job = Packet(0xF3, "@PJL SET RESOLUTION = 600 \r\n@PJL SET DATE = \"2026/03/01\" \r\n") +
@@ -77,6 +73,53 @@ TEST(JobStreamDecoder, ARecordMayContinueIntoTheNextCommandBlock) {
     EXPECT_EQ(result.records, 3u);
 }
 
+// Path records: the header's fields and what the points hold, or where they go wrong.
+TEST(JobStreamDecoder, PathRecordsShowTheirKindBoundsAndPoints) {
+    const std::string triangle = test::LinePath(0x0A, {{10, 10}, {20, 10}, {10, 20}});
+    const std::string curve = std::string("\x11\0\0\0", 4) + U32(28 + 40) + std::string(20, '\0') + U32(1) + U32(0) + U32(0) +
+                              U32(1) + std::string(24, '\x10');
+    const std::string badKind = std::string("\x12\0\x05\0", 4) + U32(28 + 16) + std::string(20, '\0') + U32(1) + U32(0) +
+                                U32(0) + U32(7);
+    const std::string shortPoints = std::string("\x12\0\0\0", 4) + U32(28 + 8) + std::string(20, '\0') + U32(2) + U32(0);
+    const struct {
+        std::string record;
+        const char* expected;
+    } rows[] = {
+        {triangle, "record 12 path: kind 2 fill (winding), closed, bounds (0,0)-(0,0), work 0, 1 subpaths, 2 lines, 0 curves"},
+        {curve, "record 11 path with curves: kind 0 stroke, bounds (0,0)-(0,0), work 0, 1 subpaths, 0 lines, 1 curves"},
+        {badKind, "record 12 path: kind 5 clip region, bounds (0,0)-(0,0), work 0, unknown path segment kind"},
+        {shortPoints, "record 12 path: kind 0 stroke, bounds (0,0)-(0,0), work 0, path record ends inside a subpath"},
+    };
+    for (const auto& row : rows) {
+        const DecodeResult result = DecodeJobStream(Packet(0xF5, row.record));
+        ASSERT_TRUE(result.ok) << result.fault;
+        EXPECT_NE(result.text.find(row.expected), std::string::npos) << result.text;
+    }
+}
+
+// The text and the counts do not depend on the pieces the bytes come in: one byte at a time gives
+// what the whole job at once gives, records continuing across blocks included.
+TEST(JobStreamDecoder, ReadingInPiecesGivesTheSameText) {
+    const std::string image = Image();
+    const std::string job = Packet(0xF3, "@PJL A\r\n@PJL B\r") + Packet(0xF4, "x\n") + Packet(0xF0, "") +
+                            Packet(0xF5, PageSetup() + image.substr(0, 20)) + Packet(0xF5, image.substr(20, 40)) +
+                            Packet(0xF5, image.substr(60) + test::LinePath(0, {{0, 0}, {5, 5}}) + PageEnd()) +
+                            Packet(0xF1, "@PJL EOJ\r\n");
+    const DecodeResult whole = DecodeJobStream(job);
+    ASSERT_TRUE(whole.ok) << whole.fault;
+    class Gathered : public TextSink {
+    public:
+        void Write(std::string_view text) override { text_.append(text); }
+        std::string text_;
+    } sink;
+    JobStreamPrinter printer(sink, Ending::Whole);
+    for (const char c : job) ASSERT_TRUE(printer.Read(std::string_view(&c, 1)));
+    ASSERT_TRUE(printer.Finish());
+    EXPECT_EQ(sink.text_, whole.text);
+    EXPECT_EQ(printer.Reader().Records(), 4u);
+    EXPECT_NE(whole.text.find("    @PJL B\\x0D\n"), std::string::npos) << whole.text;
+}
+
 TEST(JobStreamDecoder, ControlBytesInPjlTextAreShownEscaped) {
     const DecodeResult result = DecodeJobStream(Packet(0xF3, std::string("A\x1B" "B\0C", 5)));
     ASSERT_TRUE(result.ok);
@@ -107,6 +150,8 @@ TEST(JobStreamDecoder, RefusesMalformedInputAtTheOffsetOfTheFault) {
          "record runs past the page's command blocks"},
         {"record open at the trailer", Packet(0xF5, setup + setup.substr(0, 8)) + Packet(0xF1, ""), 24,
          "record runs past the page's command blocks"},
+        {"image rows past 64 bits", Packet(0xF5, test::ImageHeader(0, 0x24, 0, 56, 0, 0, 1, 1, 0xFFFFFFFF, 0xFFFFFFFF)), 8,
+         "image rows too large to count"},
         {"record cut in its size field", Packet(0xF5, std::string("\x50\0\0\0", 4)), 8, "record cut short"},
     };
     for (const auto& row : rows) {

@@ -32,6 +32,8 @@ TEST(ToolCommandLine, HelpVersionAndRefusals) {
         {"tavl-model-summary", {"x.tpd", "-q"}, 2, "unknown option '-q'"},
         {"tavl-job-decode", {"--help"}, 0, "usage: tavl-job-decode JOB_FILE"},
         {"tavl-job-decode", {}, 2, "missing JOB_FILE"},
+        {"tavl-job-view", {"--help"}, 0, "usage: tavl-job-view JOB_FILE"},
+        {"tavl-job-view", {"a", "b"}, 2, "more than one JOB_FILE"},
         {"tavl-print-host", {"--help"}, 0, "usage: tavl-print-host MACHINE_ROOT"},
         {"tavl-print-host", {"-p"}, 2, "unknown option '-p'"},
     };

@@ -1,16 +1,19 @@
 // Opcode table of the command records: size rule and field printer of each record.
 #include "command_records.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "image_record.h"
 
 namespace tavl::decoder {
 namespace {
 
-uint32_t U8(std::string_view b, size_t at) { return at < b.size() ? static_cast<uint8_t>(b[at]) : 0; }
-uint32_t U16(std::string_view b, size_t at) { return U8(b, at) | U8(b, at + 1) << 8; }
-uint32_t U32(std::string_view b, size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
-int32_t I32(std::string_view b, size_t at) { return static_cast<int32_t>(U32(b, at)); }
-uint32_t U24(std::string_view b, size_t at) { return U16(b, at) | U8(b, at + 2) << 16; }
+uint32_t U8(std::string_view b, size_t at) { return ReadU8(b, at); }
+uint32_t U16(std::string_view b, size_t at) { return ReadU16(b, at); }
+uint32_t U32(std::string_view b, size_t at) { return ReadU32(b, at); }
+int32_t I32(std::string_view b, size_t at) { return ReadI32(b, at); }
+uint32_t U24(std::string_view b, size_t at) { return ReadU24(b, at); }
 
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
@@ -47,47 +50,26 @@ std::string DescribeRectangle(std::string_view r) {
     if (r.size() >= 40) text += " second " + Rect(r, 24);
     return text;
 }
-// The layout an image record's format byte gives: bits per pixel and palette bytes.
-struct ImageLayout {
-    uint32_t bitsPerPixel;
-    uint32_t paletteBytes;
-};
-ImageLayout ImageLayoutOf(uint32_t format) {
-    constexpr ImageLayout kByCode[] = {{1, 6}, {4, 48}, {8, 768}};
-    const uint32_t code = format & 0x07;
-    ImageLayout layout = code < 3 ? kByCode[code] : ImageLayout{24, 0};
-    if (format & 0x20) layout.paletteBytes = 0;  // no palette
-    return layout;
-}
-// The rows of an image record in short: how many bytes are 0x00 and 0xFF, and a checksum
-// (FNV-1a) of all of them.
-std::string SummariseImageData(std::string_view data) {
-    size_t zeros = 0, ones = 0;
-    uint32_t checksum = 2166136261u;
-    for (const char c : data) {
-        const auto byte = static_cast<uint8_t>(c);
-        zeros += byte == 0x00;
-        ones += byte == 0xFF;
-        checksum = (checksum ^ byte) * 16777619u;
-    }
-    return Format("%zu bytes: %zu of 0x00, %zu of 0xFF, checksum 0x%08X", data.size(), zeros, ones, checksum);
-}
+// The image header's fields; the rows are summarised as they come (RecordDescriber).
 std::string DescribeImage(std::string_view r) {
-    const ImageLayout layout = ImageLayoutOf(U8(r, 2));
-    const uint32_t width = U32(r, 32), rows = U32(r, 36);
-    const uint64_t rowLength = (uint64_t{width} * layout.bitsPerPixel + 31) / 32 * 4;
-    const uint64_t dataStart = 56 + layout.paletteBytes;
-    std::string text = Format("flags 0x%02X format 0x%02X (%u bits, %s) mode 0x%02X to %s, source %u x %u at (%d,%d)",
-                              U8(r, 1), U8(r, 2), layout.bitsPerPixel,
-                              layout.paletteBytes ? Format("%u palette entries", layout.paletteBytes / 3).c_str() : "no palette",
-                              U8(r, 3), Rect(r, 8).c_str(), width, rows, I32(r, 24), I32(r, 28));
-    text += Format(", rows of %llu bytes", static_cast<unsigned long long>(rowLength));
-    const uint64_t needed = dataStart + rowLength * rows;
-    if (needed > r.size()) {
-        return text + Format(", record too short for its rows (%llu of %llu bytes)",
-                             static_cast<unsigned long long>(r.size()), static_cast<unsigned long long>(needed));
-    }
-    return text + ", data " + SummariseImageData(r.substr(dataStart, rowLength * rows));
+    ImageGeometry image;
+    ReadImageGeometry(r, image);
+    const ImageLayout layout = image.layout;
+    return Format("flags 0x%02X format 0x%02X (%u bits, %s) mode 0x%02X to %s, source %u x %u at (%d,%d)", U8(r, 1),
+                  U8(r, 2), layout.bitsPerPixel,
+                  layout.paletteBytes ? Format("%u palette entries", layout.paletteBytes / 3).c_str() : "no palette",
+                  U8(r, 3), Rect(r, 8).c_str(), image.width, image.rows, I32(r, 24), I32(r, 28)) +
+           Format(", rows of %llu bytes", static_cast<unsigned long long>(image.rowLength));
+}
+// The path header; the points are counted as they come (RecordDescriber).
+std::string DescribePath(std::string_view r) {
+    static const char* const kKinds[] = {"stroke", "fill (alternate)", "fill (winding)", "stroke and fill (alternate)",
+                                         "stroke and fill (winding)", "clip region"};
+    const uint32_t kind = U8(r, 2) & 0x07;
+    std::string text = Format("kind %u %s", kind, kind < 6 ? kKinds[kind] : "unknown");
+    if (U8(r, 2) & 0x08) text += ", closed";
+    if (U8(r, 2) & 0x10) text += ", several subpaths";
+    return text + Format(", bounds %s, work %u", Rect(r, 8).c_str(), U32(r, 24));
 }
 std::string DescribeColour(std::string_view r) {
     const uint32_t flags = U8(r, 2);
@@ -160,6 +142,8 @@ std::string DescribePageSetup(std::string_view r) {
 
 constexpr RecordKind kRecordKinds[] = {
     {0x10, "rectangle", SizeRule::U32At4, 24, DescribeRectangle},
+    {0x11, "path with curves", SizeRule::U32At4, 28, DescribePath},
+    {0x12, "path", SizeRule::U32At4, 28, DescribePath},
     {0x20, "image", SizeRule::U32At4, 56, DescribeImage},
     {0x30, "colour", SizeRule::ByteAt1, 8, DescribeColour},
     {0x31, "raster operation", SizeRule::Fixed, 4, DescribeRop},
@@ -222,25 +206,96 @@ size_t SizeByRule(const RecordKind& kind, std::string_view b) {
 
 }  // namespace
 
-RecordSize MeasureRecord(std::string_view bytes) {
-    if (bytes.empty()) return {0, "no record"};
-    const RecordKind* kind = FindKind(static_cast<uint8_t>(bytes[0]));
+size_t RecordSizeFieldEnd(uint8_t opcode) {
+    const RecordKind* kind = FindKind(opcode);
+    return kind ? SizeFieldEnd(kind->rule) : 0;
+}
+
+RecordSize MeasureRecord(std::string_view start) {
+    const RecordKind* kind = FindKind(start.empty() ? 0 : static_cast<uint8_t>(start[0]));
     if (!kind) return {0, "unknown record opcode"};
-    if (bytes.size() < SizeFieldEnd(kind->rule)) return {0, "record cut short", true};
-    const size_t size = SizeByRule(*kind, bytes);
+    const uint64_t size = SizeByRule(*kind, start);
     if (size < kind->minBytes) return {0, "record length below its header"};
     if (size % 4 != 0) return {0, "record length not a multiple of 4"};
-    if (size > bytes.size()) return {0, "record runs past the page's command blocks", true};
     return {size, nullptr};
 }
 
+const char* RecordContentFault(std::string_view head, uint64_t) {
+    ImageGeometry image;
+    if (ReadU8(head, 0) == 0x20 && !ReadImageGeometry(head, image)) return "image rows too large to count";
+    return nullptr;
+}
+
+void RecordDescriber::Start(std::string_view head, uint64_t size) {
+    const RecordKind* kind = FindKind(head.empty() ? 0 : static_cast<uint8_t>(head[0]));
+    size_ = size;
+    read_ = 0;
+    kind_ = Kind::Whole;
+    if (!kind) {
+        line_ = "unknown record";
+        return;
+    }
+    line_ = Format("%02X %s", kind->opcode, kind->name);
+    const std::string fields = kind->describe(head);
+    if (!fields.empty()) line_ += ": " + fields;
+    if (kind->opcode == 0x20) {
+        ImageGeometry image;
+        ReadImageGeometry(head, image);
+        kind_ = Kind::Image;
+        dataStart_ = image.dataStart;
+        dataEnd_ = image.dataStart + image.dataBytes;
+        zeros_ = ones_ = 0;
+        checksum_ = 2166136261u;
+    } else if (kind->opcode == 0x11 || kind->opcode == 0x12) {
+        kind_ = Kind::Path;
+        path_ = PathPointReader();
+    }
+    Add(head);
+}
+
+void RecordDescriber::Add(std::string_view piece) {
+    if (kind_ == Kind::Image) AddImageBytes(piece);
+    if (kind_ == Kind::Path) {
+        const uint64_t skip = read_ < kPathHeaderBytes ? kPathHeaderBytes - read_ : 0;
+        if (skip < piece.size()) path_.Read(piece.substr(static_cast<size_t>(skip)));
+    }
+    read_ += piece.size();
+}
+
+// The rows of an image record in short: how many bytes are 0x00 and 0xFF, and a checksum (FNV-1a)
+// of all of them.
+void RecordDescriber::AddImageBytes(std::string_view bytes) {
+    const uint64_t from = std::max(read_, dataStart_), to = std::min(read_ + bytes.size(), dataEnd_);
+    for (uint64_t at = from; at < to; ++at) {
+        const auto byte = static_cast<uint8_t>(bytes[static_cast<size_t>(at - read_)]);
+        zeros_ += byte == 0x00;
+        ones_ += byte == 0xFF;
+        checksum_ = (checksum_ ^ byte) * 16777619u;
+    }
+}
+
+std::string RecordDescriber::Finish() {
+    if (kind_ == Kind::Image) {
+        if (dataEnd_ > size_) {
+            return line_ + Format(", record too short for its rows (%llu of %llu bytes)", static_cast<unsigned long long>(size_),
+                                  static_cast<unsigned long long>(dataEnd_));
+        }
+        return line_ + Format(", data %llu bytes: %llu of 0x00, %llu of 0xFF, checksum 0x%08X",
+                              static_cast<unsigned long long>(dataEnd_ - dataStart_), static_cast<unsigned long long>(zeros_),
+                              static_cast<unsigned long long>(ones_), checksum_);
+    }
+    if (kind_ == Kind::Path) {
+        if (const char* fault = path_.Finish()) return line_ + ", " + fault;
+        return line_ + Format(", %llu subpaths, %llu lines, %llu curves", static_cast<unsigned long long>(path_.Subpaths()),
+                              static_cast<unsigned long long>(path_.Lines()), static_cast<unsigned long long>(path_.Curves()));
+    }
+    return line_;
+}
+
 std::string DescribeRecord(std::string_view record) {
-    const RecordKind* kind = FindKind(record.empty() ? 0 : static_cast<uint8_t>(record[0]));
-    if (!kind) return "unknown record";
-    std::string line = Format("%02X %s", kind->opcode, kind->name);
-    const std::string fields = kind->describe(record);
-    if (!fields.empty()) line += ": " + fields;
-    return line;
+    RecordDescriber describer;
+    describer.Start(record, record.size());
+    return describer.Finish();
 }
 
 }  // namespace tavl::decoder

@@ -1,5 +1,6 @@
 // Reading a job stream back: packets, the PJL text of the template packets and the command
-// records of the command blocks, printed readably; malformed input is refused with its offset.
+// records of the command blocks, printed readably as they are read; malformed input is refused
+// with its offset.
 #pragma once
 
 #include <cstddef>
@@ -7,10 +8,50 @@
 #include <string>
 #include <string_view>
 
+#include "command_records.h"
+#include "job_stream_reader.h"
+
 namespace tavl::decoder {
 
-// The largest job the decoder reads: a printed page of the sample printer is far below it.
-constexpr size_t kMaxJobBytes = size_t{256} << 20;
+// Where the readable text goes, piece by piece.
+class TextSink {
+public:
+    virtual ~TextSink() = default;
+    virtual void Write(std::string_view text) = 0;
+};
+
+// Prints a job as it is read: one pass, memory bounded whatever the job's size.
+class JobStreamPrinter : private JobStreamVisitor {
+public:
+    JobStreamPrinter(TextSink& sink, Ending ending) : sink_(sink), reader_(*this, ending) {}
+
+    // The next bytes of the job; false once it is refused.
+    bool Read(std::string_view bytes) { return reader_.Read(bytes); }
+    // The end of the job; false when it is refused.
+    bool Finish() { return reader_.Finish(); }
+    const JobStreamReader& Reader() const { return reader_; }
+
+private:
+    void OnPacket(uint64_t offset, const PacketKind& kind, uint32_t length) override;
+    void OnPacketText(std::string_view piece) override;
+    void OnPacketEnd(const PacketKind& kind) override;
+    void OnRecordStart(uint64_t offset, std::string_view head, uint64_t size) override;
+    void OnRecordBytes(std::string_view piece) override { record_.Add(piece); }
+    void OnRecordEnd() override;
+    void OnCut(uint64_t offset) override;
+
+    void StartLine();
+
+    TextSink& sink_;
+    JobStreamReader reader_;
+    // The PJL text being printed: whether a line is open and whether a carriage return waits for
+    // the byte after it.
+    bool lineOpen_ = false;
+    bool pendingReturn_ = false;
+    std::string pending_;  // text gathered for the sink
+    uint64_t recordOffset_ = 0;
+    RecordDescriber record_;
+};
 
 struct DecodeResult {
     bool ok = false;
@@ -23,8 +64,7 @@ struct DecodeResult {
     bool cut = false;         // (prefix decoding) the bytes end inside a packet or a record
 };
 
-// Decodes a whole job stream. Work and memory are bounded by the input's size, which must not
-// exceed kMaxJobBytes.
+// Decodes a whole job stream held in memory, its text gathered in the result.
 DecodeResult DecodeJobStream(std::string_view bytes);
 // Decodes the start of a job stream, as an aborted job leaves it: everything read must be sound,
 // but the bytes may end anywhere, inside a packet header, a body or a record (then cut is set).
