@@ -12,6 +12,7 @@
 #include "common/devmode/devmode_merge.h"
 #include "common/devmode/merge_steps.h"
 #include "common/devmode/public_field_validators.h"
+#include "common/feature_modules/notification_parameters.h"
 #include "common/model_image/model_image.h"
 #include "common/model_image/model_image_layout.h"
 #include "common/model_tables/model_record.h"
@@ -37,13 +38,6 @@ constexpr uint32_t kCopiedFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGT
                                    DM_COPIES | DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_COLOR | DM_DUPLEX |
                                    DM_YRESOLUTION | DM_TTOPTION | DM_COLLATE | DM_ICMMETHOD | DM_ICMINTENT |
                                    DM_MEDIATYPE | DM_DITHERTYPE;
-
-// The parameter of notification 32: a proposed value the module may replace.
-struct ResolutionReply {
-    DriverDevMode* devmode;
-    SettingItem* item;
-    LONG_PTR reply;
-};
 
 // Only the values are taken: each step below sets or clears its own dmFields bit, and a field
 // whose value is refused keeps the bit it had (DM_MEDIATYPE is never changed by the merge).
