@@ -22,7 +22,8 @@ constexpr LibraryVariant kInterface{
     .writesRefreshActionSetting = false,
     .silentSettingsFileHeader = false,
     .settingsLoadSkipsJobControl = false,
-    .qualityWithoutName = false,
+    .qualityApplyWithoutName = false,
+    .qualitySaveWithoutName = false,
     .freeSizeNamesFromSettings = false,
     .fontTableKeepsOldRows = false,
 };
@@ -43,7 +44,8 @@ constexpr LibraryVariant kRenderer{
     .writesRefreshActionSetting = true,
     .silentSettingsFileHeader = true,
     .settingsLoadSkipsJobControl = true,
-    .qualityWithoutName = true,
+    .qualityApplyWithoutName = true,
+    .qualitySaveWithoutName = true,
     .freeSizeNamesFromSettings = true,
     .fontTableKeepsOldRows = true,
 };
@@ -66,7 +68,8 @@ constexpr LibraryVariant kApplication{
     .writesRefreshActionSetting = true,
     .silentSettingsFileHeader = true,
     .settingsLoadSkipsJobControl = true,
-    .qualityWithoutName = false,
+    .qualityApplyWithoutName = false,
+    .qualitySaveWithoutName = true,
     .freeSizeNamesFromSettings = false,
     .fontTableKeepsOldRows = true,
 };

@@ -36,7 +36,8 @@ struct LibraryVariant {
     bool writesRefreshActionSetting;   // an action entry for setting 933 is written like any other
     bool silentSettingsFileHeader;     // a refused settings-file header shows no message
     bool settingsLoadSkipsJobControl;  // loading whole settings runs no job-control exchange
-    bool qualityWithoutName;           // a quality entry's name is neither applied nor saved
+    bool qualityApplyWithoutName;      // applying a quality entry leaves setting 843 alone
+    bool qualitySaveWithoutName;       // saving a quality entry writes no name
     bool freeSizeNamesFromSettings;    // a free size's three names are the text of its setting
     bool fontTableKeepsOldRows;        // writing the font table deletes no earlier rows
 };

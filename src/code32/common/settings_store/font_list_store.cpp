@@ -6,6 +6,7 @@
 
 #include "common/base/memory.h"
 #include "common/context/printer_context.h"
+#include "common/library_variant/library_variant.h"
 #include "common/model_image/font_lists.h"
 #include "common/settings/font_list_handles.h"
 #include "common/settings/setting_access.h"
@@ -155,7 +156,8 @@ void DeleteFontTableValues(HANDLE printer) {
 BOOL WriteFontTable(HANDLE printer, const BYTE* rows, uint32_t count, uint32_t flags) {
     if (rows == nullptr) return FALSE;
     const bool defaults = (flags & kFontListDefaultTable) != 0;
-    if (!defaults) DeleteFontTableValues(printer);
+    // The libraries without a user interface write over the earlier rows and leave the rest.
+    if (!defaults && !GetLibraryVariant().fontTableKeepsOldRows) DeleteFontTableValues(printer);
     BOOL result = TRUE;
     for (uint32_t n = 1; n <= count; ++n) {
         const BYTE* row = rows + size_t(n - 1) * kFontSubstitutionRowBytes;
