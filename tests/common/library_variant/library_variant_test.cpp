@@ -21,7 +21,10 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
+#include "common/settings_files/settings_file_header.h"
+#include "common/settings_files/settings_file_mask.h"
 #include "common/system/printer_identity.h"
+#include "platform/windows/message_box_control.h"
 
 namespace tavl::test {
 namespace {
@@ -126,6 +129,20 @@ TEST_F(LibraryVariants, ADefaultDeviceModeOfALibraryWithoutAUserInterfaceCarries
         // The model strings are written by every library.
         EXPECT_NE(block->iniFileName[0], 0);
     }
+}
+
+TEST_F(LibraryVariants, ARefusedSettingsFileShowsAMessageOnlyInTheInterface) {
+    for (const DriverLibrary library : kLibraries) {
+        SCOPED_TRACE(NameOf(library));
+        const ScopedLibraryVariant build(VariantOf(library));
+        machine::ClearMessageBoxes();
+        machine::ScriptMessageBoxAnswers({IDOK});
+        // A preset file of another machine: its header names no version, machine or language.
+        EXPECT_FALSE(ProcessSettingsFileHeader(u"C:\\other.tst", u"TAVLTstSection", kPartPreset | kPartRead, true,
+                                               context_, "[TAVLTstSection]\r\n", nullptr, false));
+        EXPECT_EQ(machine::RecordedMessageBoxes().size(), library == DriverLibrary::Interface ? 1u : 0u);
+    }
+    machine::ClearMessageBoxes();
 }
 
 }  // namespace
