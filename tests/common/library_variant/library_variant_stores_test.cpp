@@ -100,6 +100,23 @@ TEST_F(LibraryVariantStores, OnlyTheRendererLoadsSettingsWithoutWritingThePacked
     }
 }
 
+TEST_F(LibraryVariantStores, TheRendererTakesTheModelsFontListsWithoutStoringThem) {
+    const char16_t* counts[] = {u"FontTableNum", u"DeviceFontNum", u"OptionFontNum"};
+    for (const DriverLibrary library : kLibraries) {
+        SCOPED_TRACE(NameOf(library));
+        // A printer whose printer data holds none of the lists yet.
+        for (const char16_t* name : counts) DeletePrinterDataW(printer_, const_cast<LPWSTR>(name));
+        const ScopedLibraryVariant build(VariantOf(library));
+        LoadFontLists(printer_, context_);
+        for (const char16_t* name : counts) {
+            EXPECT_EQ(HasPrinterData(name), library != DriverLibrary::Renderer) << std::string(name, name + 13);
+        }
+        // Every library prints with the model's lists.
+        EXPECT_GT(GetItemValue(context_, kSettingFontTableNum), 0);
+        EXPECT_GT(GetItemValue(context_, 10006), 0);
+    }
+}
+
 TEST_F(LibraryVariantStores, TheRenderersFreeSizeRecordIsNamedByItsSettingAlone) {
     SetItemText(context_, FindSettingItem(context_, kSettingFreeSizeName), u"My size");
     for (const DriverLibrary library : kLibraries) {
