@@ -1,7 +1,7 @@
 // The notifications that the libraries' utility modules answer.
 #include "common/feature_modules/utility_notifications.h"
 
-#include <iterator>
+#include <string>
 
 #include "common/context/printer_context.h"
 #include "common/feature_modules/feature_module.h"
@@ -142,9 +142,11 @@ int AnswerDriverVersionText(PrinterContext*, void* parameter) {
     }
     if (digits == 0) return 1;
     number = number < kVersionStepLimit ? number + kVersionStep : kVersionCeiling;
-    WCHAR rest[64] = {};
-    WideCopyN(rest, std::size(rest), text.buffer + digits);
-    FormatWide(text.buffer, text.capacity, u"%u%s", number, rest);
+    // The rest of the text, read no further than the buffer reaches.
+    size_t restEnd = digits;
+    while (restEnd < text.capacity && text.buffer[restEnd] != 0) ++restEnd;
+    const std::u16string rest(text.buffer + digits, text.buffer + restEnd);
+    FormatWide(text.buffer, text.capacity, u"%u%s", number, rest.c_str());
     return 1;
 }
 
