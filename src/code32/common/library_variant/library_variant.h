@@ -18,8 +18,8 @@ struct LibraryVariant {
     bool sharesTemplatePages;          // the page table is the template's, not a clone
     bool languageFromHelpFile;         // the language section comes from printer data "HelpFileName"
     bool skipsFirstOpenInstallWork;    // a full open runs no pending job-control export
-    bool readOnlySettingsLoad;         // loading settings writes nothing back: neither the taken-over
-                                       // device cache nor the packed action word
+    bool readOnlySettingsLoad;         // loading settings writes nothing back: not the taken-over
+                                       // device cache, the packed action word or the model's font lists
 
     // Building the device mode (BuildDevmodeCopy and its defaults).
     bool keepsAdoptedExtendedItems;    // the stored device mode's extended settings and version stay
@@ -28,7 +28,8 @@ struct LibraryVariant {
     bool skipsJobStackerStateFlag;     // the JobStackerInstalled state flag is not written
 
     // Merging a caller's device mode.
-    bool mergeSkipsOutsideWork;        // no cross-driver request, JobStacker flag, user-code provider, job-control import
+    bool mergeSkipsOutsideWork;        // no cross-driver request, JobStacker flag, user-code provider
+                                       // or job-control import
     bool mergeKeepsCallerPaperExtent;  // custom lengths and widths as the caller gave them (renderer)
 
     // Values, actions and files.
