@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/context/context_cache.h"
 #include "common/cross_driver/cross_driver_block.h"
@@ -21,9 +22,11 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
+#include "common/settings/setting_text.h"
 #include "common/settings_files/settings_file_header.h"
 #include "common/settings_files/settings_file_mask.h"
 #include "common/system/printer_identity.h"
+#include "platform/spooler/winspool.h"
 #include "platform/windows/message_box_control.h"
 
 namespace tavl::test {
@@ -128,6 +131,33 @@ TEST_F(LibraryVariants, ADefaultDeviceModeOfALibraryWithoutAUserInterfaceCarries
         EXPECT_EQ(tagged, library == DriverLibrary::Interface && IsCommonBlockEnabled());
         // The model strings are written by every library.
         EXPECT_NE(block->iniFileName[0], 0);
+    }
+}
+
+TEST_F(LibraryVariants, OnlyTheInterfaceResetsTheExtendedSettingsOfAnAdoptedDeviceMode) {
+    // The printer's stored default device mode: its public and private parts (the extended section,
+    // where the driver version lives, is not part of a stored device mode).
+    const DriverDevModeBlock stored = CopyOfContextDevMode();
+    HANDLE admin = nullptr;
+    PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &admin, &all));
+    DWORD needed = 0;
+    GetPrinterW(admin, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    ASSERT_TRUE(GetPrinterW(admin, 2, info.data(), needed, &needed));
+    reinterpret_cast<PRINTER_INFO_2W*>(info.data())->pDevMode = reinterpret_cast<DEVMODEW*>(stored->bytes);
+    ASSERT_TRUE(SetPrinterW(admin, 2, info.data(), 0));
+    ClosePrinter(admin);
+
+    for (const DriverLibrary library : kLibraries) {
+        SCOPED_TRACE(NameOf(library));
+        const ScopedLibraryVariant build(VariantOf(library));
+        Reopen();
+        // The interface refreshes the driver version from the model; the others leave the section
+        // as the adoption left it.
+        WCHAR version[16] = {};
+        GetItemText(context_, FindSettingItem(context_, kSettingDriverVersion), version, 16);
+        EXPECT_EQ(std::u16string(version) == u"2.23", library == DriverLibrary::Interface);
     }
 }
 

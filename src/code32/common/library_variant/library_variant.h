@@ -22,7 +22,8 @@ struct LibraryVariant {
                                        // device cache, the packed action word or the model's font lists
 
     // Building the device mode (BuildDevmodeCopy and its defaults).
-    bool keepsAdoptedExtendedItems;    // the stored device mode's extended settings and version stay
+    bool keepsAdoptedExtendedItems;    // adopting the stored device mode resets no extended setting
+                                       // and refreshes no driver version
     bool compiledLanguageFromHelpFile; // settings 169 and 170 default to the help file's language
     bool leavesCrossDriverTagEmpty;    // the cross-driver block carries no tag nor version
     bool skipsJobStackerStateFlag;     // the JobStackerInstalled state flag is not written
