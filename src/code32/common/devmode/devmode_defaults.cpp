@@ -13,6 +13,7 @@
 #include "common/devmode/public_field_defaults.h"
 #include "common/devmode/setting_handlers.h"
 #include "common/devmode/dm_state_flags.h"
+#include "common/library_variant/library_variant.h"
 #include "common/model_image/model_image.h"
 #include "common/resources/languages.h"
 #include "common/model_tables/model_record.h"
@@ -110,7 +111,8 @@ DriverDevMode* CreateContextDevMode(PrinterContext* context, uint16_t kind) {
         // The stored device mode carries the section starts and state bytes of whoever wrote it.
         SetPrivateSectionOffsets(buffer.get());
         RemeasureDmStateFlags(context, 0);
-        ResetExtendedItemsToDefaults(context);
+        // The libraries without a user interface take the stored extended settings as they are.
+        if (!GetLibraryVariant().keepsAdoptedExtendedItems) ResetExtendedItemsToDefaults(context);
         if (kind == kKindInstall) SyncDerivedItems(buffer.get(), context, kDefaultingMode);
     } else {
         BuildDefaultDevMode(context);
@@ -138,7 +140,8 @@ void ResetItemsToCompiledDefaults(PrinterContext* context) {
     if (!devmode) return;
     StampPrivateHeader(devmode, context);
     // The language comes first: the text defaults below are loaded from its resource DLL.
-    SetLanguageItems(context, GetDriverHelpLanguage(context));
+    SetLanguageItems(context, GetLibraryVariant().compiledLanguageFromHelpFile ? GetHelpFileLanguage(context)
+                                                                                : GetDriverHelpLanguage(context));
     ForEachSettingRow(context, [context](int, SettingItem& row) {
         const uint16_t id = row.settingId;
         if (IsFontListSetting(id) || id == kSettingLanguageId || id == kSettingDspLanguageId) return;
