@@ -8,12 +8,6 @@
 
 namespace tavl {
 
-// Every message goes on to the control's own procedure.
-LRESULT ControlSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto* control = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!control) return 0;
-    return CallWindowProcW(reinterpret_cast<WNDPROC>(control->previousWindowProc), window, message, wParam, lParam);
-}
 LRESULT ButtonControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return GetWindowLongPtrW(window, GWLP_USERDATA) ? ControlSubclassProc(window, message, wParam, lParam) : 0;
 }
