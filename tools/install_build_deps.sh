@@ -7,7 +7,9 @@
 #   tools/install_build_deps.sh ci     also clang and its runtime, for the fuzz targets
 set -euo pipefail
 
-run_packages=(cmake ninja-build g++ ccache binutils-mingw-w64-i686 libsodium-dev libpng-dev)
+# The dialog text is drawn with FreeType in the Latin dialog face and the Japanese face.
+run_packages=(cmake ninja-build g++ ccache binutils-mingw-w64-i686 libsodium-dev libpng-dev libfreetype-dev
+  fonts-liberation2 fonts-ipafont-gothic)
 test_packages=(libgtest-dev libbenchmark-dev)
 ci_packages=(clang libclang-rt-14-dev)
 

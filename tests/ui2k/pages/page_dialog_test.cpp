@@ -267,8 +267,10 @@ TEST_F(PageDialogs, APageWithDropDownCombosKeepsItsTemplateLayout) {
         GetWindowRect(mediaType, &rect);
         POINT topLeft{rect.left, rect.top};
         ScreenToClient(page, &topLeft);
-        EXPECT_EQ(topLeft.x, 7);
-        EXPECT_EQ(topLeft.y, 175);
+        RECT templated = {7, 175, 7, 175};  // dialog units of the page's font
+        ASSERT_TRUE(MapDialogRect(page, &templated));
+        EXPECT_EQ(topLeft.x, templated.left);
+        EXPECT_EQ(topLeft.y, templated.top);
         EXPECT_EQ(rect.bottom - rect.top, SendMessageW(mediaType, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) + 6);
         SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
     }});

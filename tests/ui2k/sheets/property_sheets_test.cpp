@@ -102,8 +102,8 @@ TEST_F(PropertySheets, DocumentSheetMainPageRendersToAPicture) {
     ASSERT_TRUE(saved);
     const std::optional<test::PngPicture> picture = test::ReadPng(path);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->width, (pageRect.right - pageRect.left) * machine::kPicturePixelsPerDialogUnit);
-    EXPECT_EQ(picture->height, (pageRect.bottom - pageRect.top) * machine::kPicturePixelsPerDialogUnit);
+    EXPECT_EQ(picture->width, pageRect.right - pageRect.left);
+    EXPECT_EQ(picture->height, pageRect.bottom - pageRect.top);
     const uint32_t face = picture->At(0, 0);
     size_t drawn = 0;
     for (uint32_t pixel : picture->pixels) drawn += pixel != face;
