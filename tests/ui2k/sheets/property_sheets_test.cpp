@@ -81,33 +81,76 @@ TEST_F(PropertySheets, DocumentSheetShowsTheDocumentPagesAndOkReportsOk) {
     EXPECT_NE(firstPage, nullptr);
 }
 
-// The main page drawn as a PNG (kept in TAVL_PICTURE_DIR when that is set): a picture of the
-// page's size with its controls drawn on the dialog face.
-TEST_F(PropertySheets, DocumentSheetMainPageRendersToAPicture) {
+// Every page of the document and device sheets drawn as a PNG, for an English and a Japanese
+// printer (kept in TAVL_PICTURE_DIR when that is set, as "<sheet>_<language>_<n>.png"): a picture
+// of the page's size with its controls drawn on the dialog face, its texts in the printer's language.
+TEST_F(PropertySheets, EveryPageOfBothSheetsInBothLanguagesRendersToAPicture) {
     const char* keep = std::getenv("TAVL_PICTURE_DIR");
-    const std::string path = std::string(keep ? keep : machine_.Root().c_str()) + "/document_main_page.png";
-    RECT pageRect{};
-    bool saved = false;
-    DWORD result = 0;
-    Run(ui::RunDocumentPropertySheets, &document_,
-        {[&](HWND sheet) {
-            HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-            if (auto record = machine::DescribeWindow(page)) pageRect = record->rect;
-            HBITMAP picture = machine::PaintWindowPicture(page);
-            saved = picture && machine::SaveBitmapPicture(picture, path);
-            if (picture) DeleteObject(picture);
-            Click(sheet, IDCANCEL);
-        }},
-        &result);
-    ASSERT_TRUE(saved);
-    const std::optional<test::PngPicture> picture = test::ReadPng(path);
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->width, pageRect.right - pageRect.left);
-    EXPECT_EQ(picture->height, pageRect.bottom - pageRect.top);
-    const uint32_t face = picture->At(0, 0);
-    size_t drawn = 0;
-    for (uint32_t pixel : picture->pixels) drawn += pixel != face;
-    EXPECT_GT(drawn, picture->pixels.size() / 100) << "the page's controls are drawn";
+    const std::string folder = keep ? keep : machine_.Root().c_str();
+    struct Language {
+        const char* name;
+        const char16_t* helpFile;  // the printer's help file names its language
+    };
+    const Language languages[] = {{"english", u"TVK8KSus.HLP"}, {"japanese", u"TVK8KSjp.HLP"}};
+    struct Sheet {
+        const char* name;
+        PFNPROPSHEETUI run;
+        void* header;
+        int pages;
+    };
+    const Sheet sheets[] = {{"document", ui::RunDocumentPropertySheets, &document_, 4},
+                            {"device", ui::RunDevicePropertySheets, &device_, 1}};
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.name);
+        const std::u16string helpFile = language.helpFile;
+        ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"HelpFileName"), REG_SZ,
+                                  reinterpret_cast<LPBYTE>(const_cast<char16_t*>(helpFile.c_str())),
+                                  static_cast<DWORD>((helpFile.size() + 1) * sizeof(char16_t))),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+        FlushContextCache(1);
+        for (const Sheet& sheet : sheets) {
+            SCOPED_TRACE(sheet.name);
+            std::vector<std::string> saved;
+            std::vector<RECT> pageRects;
+            bool japaneseText = false;
+            DWORD result = 0;
+            Run(sheet.run, sheet.header,
+                {[&](HWND window) {
+                    for (int tab = 0; tab < TabCount(window); ++tab) {
+                        machine::SelectTab(GetDlgItem(window, IDC_PROPSHEET_TABCONTROL), tab);
+                        machine::PumpMessages();
+                        HWND page = reinterpret_cast<HWND>(SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0));
+                        auto record = machine::DescribeWindow(page);
+                        if (!record) continue;
+                        for (HWND child : record->children) {
+                            for (char16_t c : TextOf(child)) japaneseText = japaneseText || c >= 0x3000;
+                        }
+                        const std::string path = folder + "/" + sheet.name + "_" + language.name + "_" +
+                                                 std::to_string(tab + 1) + ".png";
+                        HBITMAP picture = machine::PaintWindowPicture(page);
+                        if (picture && machine::SaveBitmapPicture(picture, path)) {
+                            saved.push_back(path);
+                            pageRects.push_back(record->rect);
+                        }
+                        if (picture) DeleteObject(picture);
+                    }
+                    Click(window, IDCANCEL);
+                }},
+                &result);
+            ASSERT_EQ(saved.size(), static_cast<size_t>(sheet.pages));
+            EXPECT_EQ(japaneseText, std::string(language.name) == "japanese") << "the pages speak the printer's language";
+            for (size_t i = 0; i < saved.size(); ++i) {
+                const std::optional<test::PngPicture> picture = test::ReadPng(saved[i]);
+                ASSERT_TRUE(picture) << saved[i];
+                EXPECT_EQ(picture->width, pageRects[i].right - pageRects[i].left);
+                EXPECT_EQ(picture->height, pageRects[i].bottom - pageRects[i].top);
+                const uint32_t face = picture->At(0, 0);
+                size_t drawn = 0;
+                for (uint32_t pixel : picture->pixels) drawn += pixel != face;
+                EXPECT_GT(drawn, picture->pixels.size() / 100) << saved[i] << ": the page's controls are drawn";
+            }
+        }
+    }
 }
 
 TEST_F(PropertySheets, DocumentSheetCancelledReportsNothingButAfterApplyReportsOk) {
