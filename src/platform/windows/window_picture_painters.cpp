@@ -3,10 +3,12 @@
 #include "windows/window_picture_painters.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string>
 
 #include "platform/windows/commctrl.h"
+#include "platform/windows/owner_draw.h"
 #include "platform/base/wide_string.h"
 
 namespace tavl::platform {
@@ -87,6 +89,39 @@ void Disc(HDC dc, int left, int top, int diameter, COLORREF color) {
     }
 }
 
+constexpr DWORD kStaticOwnerDraw = 0x000D;  // SS_OWNERDRAW
+
+// A fingerprint of the pixels inside rect.
+uint64_t PixelsOf(HDC dc, const RECT& rect) {
+    uint64_t hash = 1469598103934665603ull;
+    for (LONG y = rect.top; y < rect.bottom; ++y) {
+        for (LONG x = rect.left; x < rect.right; ++x) hash = (hash ^ GetPixel(dc, x, y)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// Asks the control's owner to draw one item, as Windows does for an owner-drawn control; false when
+// the owner left the item as it was (its drawing is not built: the painter then draws the control
+// as a standard one of its class). The answer to WM_DRAWITEM says nothing: a dialog answers 0.
+bool OwnerDraws(HDC dc, const PictureWindow& window, UINT type, int item, const RECT& rect, UINT state,
+                ULONG_PTR data) {
+    HWND owner = GetParent(window.handle);
+    if (!owner) return false;
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = type;
+    draw.CtlID = static_cast<UINT>(GetDlgCtrlID(window.handle));
+    draw.itemID = static_cast<UINT>(item);
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = state | (window.style & WS_DISABLED ? ODS_DISABLED : 0);
+    draw.hwndItem = window.handle;
+    draw.hDC = dc;
+    draw.rcItem = rect;
+    draw.itemData = data;
+    const uint64_t before = PixelsOf(dc, rect);
+    SendMessageW(owner, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+    return PixelsOf(dc, rect) != before;
+}
+
 void PaintCheckBox(HDC dc, const RECT& area, const PictureWindow& window, bool radio) {
     const int side = radio ? kRadioDiameter : kCheckBoxSide;
     const int top = area.top + (area.bottom - area.top - side) / 2;
@@ -113,6 +148,10 @@ void PaintCheckBox(HDC dc, const RECT& area, const PictureWindow& window, bool r
 }
 
 void PaintButton(HDC dc, const RECT& area, const PictureWindow& window) {
+    if ((window.style & BS_TYPEMASK) == BS_OWNERDRAW) {
+        Fill(dc, area, kFace);
+        if (OwnerDraws(dc, window, ODT_BUTTON, 0, area, 0, 0)) return;
+    }
     switch (window.style & BS_TYPEMASK) {
         case BS_GROUPBOX: {
             const int textHeight = TextHeight(dc);
@@ -146,6 +185,10 @@ void PaintButton(HDC dc, const RECT& area, const PictureWindow& window) {
 
 void PaintStatic(HDC dc, const RECT& area, const PictureWindow& window) {
     const DWORD type = window.style & 0x1Fu;
+    if (type == kStaticOwnerDraw) {
+        if (!OwnerDraws(dc, window, ODT_STATIC, 0, area, 0, 0)) Frame(dc, area, kEdge);
+        return;
+    }
     if (type > SS_RIGHT) return Frame(dc, area, kEdge);
     const UINT align = type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT;
     Text(dc, area, window.text, align, InkOf(window));
@@ -170,6 +213,11 @@ void PaintComboBox(HDC dc, const RECT& area, const PictureWindow& window) {
     const int middleX = (button.left + button.right) / 2, middleY = (button.top + button.bottom) / 2;
     for (int row = 0; row < 3; ++row) Line(dc, middleX - 3 + row, middleY - 1 + row, middleX + 4 - row, middleY - 1 + row, kInk);
     const auto selected = static_cast<int>(SendMessageW(window.handle, CB_GETCURSEL, 0, 0));
+    const RECT field = {box.left + 2, box.top + 2, button.left - 1, box.bottom - 2};
+    if ((window.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) && selected != CB_ERR) {
+        const auto data = static_cast<ULONG_PTR>(SendMessageW(window.handle, CB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
+        if (OwnerDraws(dc, window, ODT_COMBOBOX, selected, field, ODS_COMBOBOXEDIT, data)) return;
+    }
     const std::u16string text =
         selected == CB_ERR ? window.text : ItemText(window.handle, CB_GETLBTEXTLEN, CB_GETLBTEXT, selected);
     Text(dc, {box.left + 3, box.top, button.left - 2, box.bottom}, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
@@ -185,6 +233,10 @@ void PaintListBox(HDC dc, const RECT& area, const PictureWindow& window) {
     int top = area.top + 2;
     for (int index = 0; index < count && top < area.bottom; ++index, top += lineHeight) {
         const RECT line = {area.left + 1, top, area.right - 1, top + lineHeight};
+        if (window.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
+            const auto data = static_cast<ULONG_PTR>(SendMessageW(window.handle, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+            if (OwnerDraws(dc, window, ODT_LISTBOX, index, line, index == selected ? ODS_SELECTED : 0, data)) continue;
+        }
         if (index == selected) Fill(dc, line, kHighlight);
         Text(dc, {line.left + 2, line.top, line.right, line.bottom},
              ItemText(window.handle, LB_GETTEXTLEN, LB_GETTEXT, index), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
