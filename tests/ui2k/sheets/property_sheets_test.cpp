@@ -11,6 +11,8 @@
 #include "machine_setup.h"
 #include "platform/windows/commctrl.h"
 #include "platform/dialogs/compstui.h"
+#include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/base/win32.h"
 #include "platform/windows/window_control.h"
@@ -98,8 +100,6 @@ TEST_F(PropertySheets, EveryPageOfBothSheetsInBothLanguagesRendersToAPicture) {
         void* header;
         int pages;
     };
-    const Sheet sheets[] = {{"document", ui::RunDocumentPropertySheets, &document_, 4},
-                            {"device", ui::RunDevicePropertySheets, &device_, 1}};
     for (const Language& language : languages) {
         SCOPED_TRACE(language.name);
         const std::u16string helpFile = language.helpFile;
@@ -108,14 +108,25 @@ TEST_F(PropertySheets, EveryPageOfBothSheetsInBothLanguagesRendersToAPicture) {
                                   static_cast<DWORD>((helpFile.size() + 1) * sizeof(char16_t))),
                   static_cast<DWORD>(ERROR_SUCCESS));
         FlushContextCache(1);
+        // Through the printer's installed interface DLL, as the spooler shows the sheets.
+        DWORD needed = 0;
+        GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
+        std::string driver(needed, '\0');
+        ASSERT_TRUE(GetPrinterDriverW(printer_, nullptr, 2, reinterpret_cast<LPBYTE>(driver.data()), needed, &needed));
+        HMODULE library = LoadLibraryW(reinterpret_cast<const DRIVER_INFO_2W*>(driver.data())->pConfigFile);
+        ASSERT_NE(library, nullptr);
+        const auto documentSheets = reinterpret_cast<PFNPROPSHEETUI>(GetProcAddress(library, "DrvDocumentPropertySheets"));
+        const auto deviceSheets = reinterpret_cast<PFNPROPSHEETUI>(GetProcAddress(library, "DrvDevicePropertySheets"));
+        ASSERT_TRUE(documentSheets && deviceSheets);
+        // The library is loaded afresh for each printer language: its contexts name their language.
+        const Sheet sheets[] = {{"document", documentSheets, &document_, 4}, {"device", deviceSheets, &device_, 1}};
         for (const Sheet& sheet : sheets) {
             SCOPED_TRACE(sheet.name);
             std::vector<std::string> saved;
             std::vector<RECT> pageRects;
             bool japaneseText = false;
             DWORD result = 0;
-            Run(sheet.run, sheet.header,
-                {[&](HWND window) {
+            machine::ScriptDialogActions({[&](HWND window) {
                     for (int tab = 0; tab < TabCount(window); ++tab) {
                         machine::SelectTab(GetDlgItem(window, IDC_PROPSHEET_TABCONTROL), tab);
                         machine::PumpMessages();
@@ -135,9 +146,9 @@ TEST_F(PropertySheets, EveryPageOfBothSheetsInBothLanguagesRendersToAPicture) {
                         if (picture) DeleteObject(picture);
                     }
                     Click(window, IDCANCEL);
-                }},
-                &result);
-            ASSERT_EQ(saved.size(), static_cast<size_t>(sheet.pages));
+                }});
+            CommonPropertySheetUIW(nullptr, sheet.run, reinterpret_cast<LPARAM>(sheet.header), &result);
+            EXPECT_EQ(saved.size(), static_cast<size_t>(sheet.pages));
             EXPECT_EQ(japaneseText, std::string(language.name) == "japanese") << "the pages speak the printer's language";
             for (size_t i = 0; i < saved.size(); ++i) {
                 const std::optional<test::PngPicture> picture = test::ReadPng(saved[i]);
@@ -150,6 +161,7 @@ TEST_F(PropertySheets, EveryPageOfBothSheetsInBothLanguagesRendersToAPicture) {
                 EXPECT_GT(drawn, picture->pixels.size() / 100) << saved[i] << ": the page's controls are drawn";
             }
         }
+        FreeLibrary(library);
     }
 }
 
