@@ -35,7 +35,9 @@ constexpr int kPaperSizeCombo = 2041;        // its paper-size combo
 constexpr int kTray1PaperCombo = 2130;       // the device sheet's tray-1 paper combo, on "Options"
 constexpr uint16_t kTray1PaperSetting = 10175;  // tdmTray1Paper, a printer-level setting
 constexpr int kOptionList = 2123;            // the device sheet's option list, on "Options"
-constexpr LRESULT kTray2OptionKey = 143;     // its "Tray 2" row (the row's item data is its key)
+constexpr LRESULT kTray2OptionKey = 143;
+constexpr int kSourceCombo = 2028;           // the document sheet's paper-source combo, on "Setup"
+constexpr LRESULT kTray2SourceOption = 3;    // its "Tray 2" row (IDS_SOURCE_TRAY2)     // its "Tray 2" row (the row's item data is its key)
 constexpr uint16_t kSettingOneStepOption = 10023;  // tdmSourceOptionType1Step: Tray 2 installed
 
 // The sample model offers no paper for its trays on the Options page; this machine's copy of the
@@ -216,6 +218,21 @@ TEST_F(SheetRoundTrip, TrayTwoInstalledInTheDeviceSheetIsOfferedAsAPaperSource) 
     const std::vector<WORD> after = bins();
     EXPECT_EQ(std::count(after.begin(), after.end(), kTray2Bin), 1) << "DC_BINS offers Tray 2 once installed";
     EXPECT_EQ(FreshOptionValue(kSettingOneStepOption), 1);
+
+    // The document sheet's paper-source combo offers it too.
+    std::vector<LRESULT> sources;
+    machine::ScriptDialogActions({[&](HWND sheet) {
+        HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        HWND combo = GetDlgItem(page, kSourceCombo);
+        for (LRESULT row = 0; combo && row < SendMessageW(combo, CB_GETCOUNT, 0, 0); ++row) {
+            sources.push_back(SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0));
+        }
+        SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+    }});
+    std::vector<BYTE> output(GetFullDevModeSize(), 0);
+    DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                        DM_IN_PROMPT | DM_OUT_BUFFER);
+    EXPECT_EQ(std::count(sources.begin(), sources.end(), kTray2SourceOption), 1) << "the source combo offers Tray 2";
 }
 
 }  // namespace
