@@ -21,10 +21,6 @@ int InitPushButton(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
 int InitUtilityButton(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
 int RunButtonItem(PrinterContext*, PageRecord*, ControlRecord*, WPARAM, LPARAM) { return 0; }
 int ButtonMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
-int ToggleCheckBox(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
-int SelectRadioButton(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
-void ShowButtonCheck(PrinterContext*, PageRecord*, ControlRecord*) {}
-int CheckStateChanged(PrinterContext*, PageRecord*, ControlRecord*, WPARAM, LPARAM) { return 0; }
 int InitTabControl(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
 int TabControlMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
 int FillSettingsTree(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
