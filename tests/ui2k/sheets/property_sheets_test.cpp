@@ -100,6 +100,18 @@ TEST_F(PropertySheets, EveryPageOfBothSheetsInBothLanguagesRendersToAPicture) {
         void* header;
         int pages;
     };
+    // Through the printer's installed interface DLL, as the spooler shows the sheets. The library
+    // stays loaded, as in an application; each language's sheets open on a printer handle of their
+    // own, as another application would open them, so no context of the other language serves them.
+    DWORD needed = 0;
+    GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
+    std::string driver(needed, '\0');
+    ASSERT_TRUE(GetPrinterDriverW(printer_, nullptr, 2, reinterpret_cast<LPBYTE>(driver.data()), needed, &needed));
+    HMODULE library = LoadLibraryW(reinterpret_cast<const DRIVER_INFO_2W*>(driver.data())->pConfigFile);
+    ASSERT_NE(library, nullptr);
+    const auto documentSheets = reinterpret_cast<PFNPROPSHEETUI>(GetProcAddress(library, "DrvDocumentPropertySheets"));
+    const auto deviceSheets = reinterpret_cast<PFNPROPSHEETUI>(GetProcAddress(library, "DrvDevicePropertySheets"));
+    ASSERT_TRUE(documentSheets && deviceSheets);
     for (const Language& language : languages) {
         SCOPED_TRACE(language.name);
         const std::u16string helpFile = language.helpFile;
@@ -107,19 +119,13 @@ TEST_F(PropertySheets, EveryPageOfBothSheetsInBothLanguagesRendersToAPicture) {
                                   reinterpret_cast<LPBYTE>(const_cast<char16_t*>(helpFile.c_str())),
                                   static_cast<DWORD>((helpFile.size() + 1) * sizeof(char16_t))),
                   static_cast<DWORD>(ERROR_SUCCESS));
-        FlushContextCache(1);
-        // Through the printer's installed interface DLL, as the spooler shows the sheets.
-        DWORD needed = 0;
-        GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
-        std::string driver(needed, '\0');
-        ASSERT_TRUE(GetPrinterDriverW(printer_, nullptr, 2, reinterpret_cast<LPBYTE>(driver.data()), needed, &needed));
-        HMODULE library = LoadLibraryW(reinterpret_cast<const DRIVER_INFO_2W*>(driver.data())->pConfigFile);
-        ASSERT_NE(library, nullptr);
-        const auto documentSheets = reinterpret_cast<PFNPROPSHEETUI>(GetProcAddress(library, "DrvDocumentPropertySheets"));
-        const auto deviceSheets = reinterpret_cast<PFNPROPSHEETUI>(GetProcAddress(library, "DrvDevicePropertySheets"));
-        ASSERT_TRUE(documentSheets && deviceSheets);
-        // The library is loaded afresh for each printer language: its contexts name their language.
-        const Sheet sheets[] = {{"document", documentSheets, &document_, 4}, {"device", deviceSheets, &device_, 1}};
+        HANDLE printer = nullptr;
+        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+        DOCUMENTPROPERTYHEADER document = document_;
+        DEVICEPROPERTYHEADER device = device_;
+        document.hPrinter = printer;
+        device.hPrinter = printer;
+        const Sheet sheets[] = {{"document", documentSheets, &document, 4}, {"device", deviceSheets, &device, 1}};
         for (const Sheet& sheet : sheets) {
             SCOPED_TRACE(sheet.name);
             std::vector<std::string> saved;
@@ -161,7 +167,7 @@ TEST_F(PropertySheets, EveryPageOfBothSheetsInBothLanguagesRendersToAPicture) {
                 EXPECT_GT(drawn, picture->pixels.size() / 100) << saved[i] << ": the page's controls are drawn";
             }
         }
-        FreeLibrary(library);
+        ClosePrinter(printer);
     }
 }
 
