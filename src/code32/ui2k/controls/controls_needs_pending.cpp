@@ -29,8 +29,6 @@ int InitTextEdit(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
 void ShowEditText(PrinterContext*, PageRecord*, ControlRecord*) {}
 int StoreEditText(PrinterContext*, PageRecord*, ControlRecord*, WPARAM, LPARAM) { return 0; }
 int InitNumericEdit(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
-void ShowEditNumber(PrinterContext*, PageRecord*, ControlRecord*) {}
-int StoreEditNumber(PrinterContext*, PageRecord*, ControlRecord*, WPARAM, LPARAM) { return 0; }
 int NumericEditMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
 int InitSpinBar(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
 void ShowSpinPosition(PrinterContext*, PageRecord*, ControlRecord*) {}
