@@ -26,8 +26,6 @@ int TabControlMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM
 int FillSettingsTree(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
 int SettingsTreeMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
 int InitTextEdit(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
-void ShowEditText(PrinterContext*, PageRecord*, ControlRecord*) {}
-int StoreEditText(PrinterContext*, PageRecord*, ControlRecord*, WPARAM, LPARAM) { return 0; }
 int InitNumericEdit(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
 int NumericEditMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
 int InitSpinBar(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }

@@ -1,11 +1,13 @@
-// Numeric edits: the decimal text they read and write, and an edit of a page showing its setting
-// and storing what the user types.
+// Edits: the decimal text numeric edits read and write, and the numeric and text edits of a page
+// showing their settings and storing what the user types.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
+#include "common/settings/setting_text.h"
+#include "platform/windows/commctrl.h"
 #include "ui2k/controls/numeric_text.h"
 #include "ui2k/controls/page_fixture.h"
 
@@ -60,6 +62,46 @@ TEST_F(NumericEdits, AnEditShowsItsSettingAndStoresWhatIsTyped) {
 
     SetWindowTextW(copies.window, u"12");  // as typed: the edit reports EN_CHANGE
     EXPECT_EQ(GetControlOptionValue(context_, &copies), 12);
+}
+
+}  // namespace
+}  // namespace tavl
+
+namespace tavl {
+namespace {
+
+constexpr uint16_t kHeaderTextDialog = 1036;
+constexpr uint16_t kHeaderTextEdit = 2532;  // tdmHFString, a text edit
+
+class TextEdits : public test::OpenPage {
+protected:
+    std::u16string Shown(HWND window) {
+        WCHAR text[64] = {};
+        GetWindowTextW(window, text, 64);
+        return text;
+    }
+    std::u16string Stored(ControlRecord& control) {
+        WCHAR text[64] = {};
+        GetItemText(context_, control.setting, text, 64);
+        return text;
+    }
+};
+
+// A text edit shows its setting, stores each keystroke, and drops the surrounding spaces when it
+// loses the focus.
+TEST_F(TextEdits, AnEditShowsItsTextStoresKeystrokesAndTrimsOnFocusLoss) {
+    ASSERT_NE(Open(kHeaderTextDialog), nullptr);
+    ControlRecord& edit = Control(kHeaderTextEdit);
+    ASSERT_NE(edit.setting, nullptr);
+    SetItemText(context_, edit.setting, u"Draft");
+    RefreshControl(context_, page_, &edit);
+    EXPECT_EQ(Shown(edit.window), u"Draft");
+
+    SetWindowTextW(edit.window, u"  Final copy ");
+    EXPECT_EQ(Stored(edit), u"  Final copy ");
+    SendMessageW(page_->window, WM_COMMAND, MAKEWPARAM(kHeaderTextEdit, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit.window));
+    EXPECT_EQ(Stored(edit), u"Final copy");
+    EXPECT_EQ(Shown(edit.window), u"Final copy");
 }
 
 }  // namespace
