@@ -16,6 +16,7 @@
 #include "common/library_variant/library_variant.h"
 #include "common/model_image/model_image.h"
 #include "common/resources/languages.h"
+#include "common/model_tables/model_option_rules.h"
 #include "common/model_tables/model_record.h"
 #include "common/context/printer_context.h"
 #include "common/settings/setting_access.h"
@@ -131,6 +132,9 @@ void BuildDefaultDevMode(PrinterContext* context) {
     SetDriverVersionItem(context);
     PrepareDevModeFields(devmode, 1, context);
     SetPrivateDefaults(devmode, context);
+    // The resolution pair follows the print quality by the model's rule, as every later merge makes
+    // it do: the driver's own device mode merged back then comes out as it went in.
+    ApplyResolutionRules(context, GetItemValue(context, kSettingPrintQuality));
     InitDmStateFlags(context);
     SetLanguageItems(context, GetHelpFileLanguage(context));
 }
