@@ -87,7 +87,7 @@ bool RecordCreatedObject(const ResolvedPath& path, int fd, bool isFolder) {
     if (fd >= 0 ? fstat(fd, &info) != 0 : fstatat(path.Folder(), path.Name(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
-    const ObjectSecurity security = NewObjectSecurity(path, isFolder, UserSid(EffectiveUser().name));
+    const ObjectSecurity security = NewObjectSecurity(path, isFolder, CreatorSid(EffectiveUser()));
     return WriteStoredSecurity(entry, info, security);
 }
 
