@@ -7,9 +7,12 @@
 //   WriteLimit=<bytes>       the job accepts this many bytes in all: a write that would pass the
 //                            limit takes only what still fits and reports that count, and a write
 //                            with no room left fails (for tests of an aborted job)
+// The file decides where every user's jobs go, so it is read only when only the administrators may
+// change it; otherwise the plug-in acts as without it.
 #include <cstdint>
 #include <new>
 
+#include "administrators_file.h"
 #include "platform/base/kernel32.h"
 
 namespace {
@@ -37,7 +40,7 @@ PluginJob* StartJob() {
     auto* job = new (std::nothrow) PluginJob;
     if (!job) return nullptr;
     char16_t ini[kPathChars + 16] = {};
-    if (!IniPath(ini, kPathChars + 16)) return job;
+    if (!IniPath(ini, kPathChars + 16) || !tvk7j123::OnlyAdministratorsChange(ini)) return job;
     job->limit = static_cast<INT>(GetPrivateProfileIntW(kSection, u"WriteLimit", kNoLimit, ini));
     char16_t file[kPathChars] = {};
     if (GetPrivateProfileStringW(kSection, u"JobFile", u"", file, kPathChars, ini) > 0) {

@@ -136,10 +136,42 @@ DWORD SetSecurity(LPCWSTR path, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR 
     return ERROR_SUCCESS;
 }
 
+// The entry's owner and DACL as a self-relative descriptor (only the parts asked for); READ_CONTROL
+// is needed.
+DWORD GetSecurity(LPCWSTR path, SECURITY_INFORMATION what, std::string& bytes) {
+    ResolvedPath resolved;
+    if (const DWORD error = ResolvePath(path, resolved, FinalLink::Follow)) return error;
+    if (!resolved.exists) return ERROR_FILE_NOT_FOUND;
+    if (const DWORD error = CheckObjectAccess(resolved, kRightReadControl)) return error;
+    std::optional<ObjectSecurity> security = EffectiveSecurity(resolved);
+    if (!security) return ERROR_FILE_NOT_FOUND;
+    bytes = EncodeSecurity(*security);
+    SelfRelativeHeader header{};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    if (!(what & OWNER_SECURITY_INFORMATION)) header.ownerOffset = 0;
+    if (!(what & DACL_SECURITY_INFORMATION)) header.control &= ~kDaclPresent, header.daclOffset = 0;
+    std::memcpy(bytes.data(), &header, sizeof header);
+    return ERROR_SUCCESS;
+}
+
 }  // namespace
 }  // namespace tavl::platform
 
 extern "C" {
+
+// The self-relative descriptor of the file or folder: its owner and DACL as asked for (the group and
+// SACL are not kept and read as absent). A short buffer gets nothing: FALSE with
+// ERROR_INSUFFICIENT_BUFFER and the size in *needed.
+BOOL GetFileSecurityW(LPCWSTR path, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor, DWORD length,
+                      LPDWORD needed) {
+    if (!needed) return tavl::platform::FailWith(ERROR_INVALID_PARAMETER, FALSE);
+    std::string bytes;
+    if (const DWORD error = tavl::platform::GetSecurity(path, what, bytes)) return tavl::platform::FailWith(error, FALSE);
+    *needed = static_cast<DWORD>(bytes.size());
+    if (!descriptor || length < bytes.size()) return tavl::platform::FailWith(ERROR_INSUFFICIENT_BUFFER, FALSE);
+    std::memcpy(descriptor, bytes.data(), bytes.size());
+    return TRUE;
+}
 
 // Maps the owner and DACL parts of the descriptor onto the entry (see docs/platform.md).
 BOOL SetFileSecurityW(LPCWSTR path, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor) {

@@ -63,6 +63,14 @@ DWORD CheckObjectAccess(const ResolvedPath& path, ACCESS_MASK desired, int opene
     return (granted & wanted) == wanted ? 0 : Refused();
 }
 
+DWORD CheckAdministratorsOwn(const ResolvedPath& path, int openedEntry) {
+    const std::optional<ObjectSecurity> security = EffectiveSecurity(path, openedEntry);
+    if (!security || security->owner.empty()) return Refused();
+    const bool trusted = SidEquals(security->owner.data(), AdministratorsSid()) ||
+                         SidEquals(security->owner.data(), SystemSid());
+    return trusted ? 0 : Refused();
+}
+
 DWORD CheckCreateAccess(const ResolvedPath& path, bool isFolder) {
     return CheckFolderAccess(path, isFolder ? kRightAddFolder : kRightAddFile);
 }
