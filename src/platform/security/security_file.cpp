@@ -102,7 +102,10 @@ ObjectSecurity ChangedSecurity(ObjectSecurity security, SECURITY_INFORMATION wha
 DWORD GiveMode(const ResolvedPath& entry, const AbsoluteDescriptor& descriptor, bool folder) {
     const std::optional<Sharing> sharing = SharingOf(descriptor);
     if (!sharing) return ERROR_INVALID_ACL;
-    if (fchmodat(entry.Folder(), entry.Name(), ModeFor(*sharing, folder), AT_SYMLINK_NOFOLLOW) != 0) {
+    // A file keeps its execute bits: whether a program may run is the layer's check (CreateProcessW),
+    // and the host runs it only when they are set.
+    const mode_t keptExecute = folder ? 0 : (entry.info.st_mode & 0111);
+    if (fchmodat(entry.Folder(), entry.Name(), ModeFor(*sharing, folder) | keptExecute, AT_SYMLINK_NOFOLLOW) != 0) {
         // A symbolic link put in place since the check below is refused by the host.
         return errno == EOPNOTSUPP ? ERROR_ACCESS_DENIED : WindowsErrorFromErrno(errno);
     }
