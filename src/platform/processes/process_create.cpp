@@ -1,6 +1,7 @@
 // CreateProcessW: the programs a setup installed in the machine (recorded by path and bytes) are host
 // executables, started directly from the descriptor that was checked (never a shell) with arguments
 // split by Windows' rules, as the process's user, in the folder asked for.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,6 +28,7 @@ extern char** environ;
 namespace tavl::platform {
 namespace {
 
+constexpr char kLibraryPathVariable[] = "LD_LIBRARY_PATH";
 constexpr ACCESS_MASK kRightTraverse = 0x0020;  // FILE_TRAVERSE
 constexpr ACCESS_MASK kRightExecute = 0x0020;   // FILE_EXECUTE (the same bit, on a file)
 
@@ -74,13 +76,23 @@ DWORD OpenFolder(LPCWSTR folder, UniqueFd& opened, std::u16string& windowsPath) 
     return ERROR_SUCCESS;
 }
 
+// The host folder of this platform layer's library.
+std::string PlatformLibraryFolder() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&CreateProcessW), &info) || !info.dli_fname) return {};
+    const std::string library = info.dli_fname;
+    const size_t slash = library.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : library.substr(0, slash);
+}
+
 // The caller's environment with the machine root, the process's user and the new process's
 // current folder, so that the child works on the same machine, as the same user, where it was told.
 std::vector<std::string> ChildEnvironment(const std::u16string& currentFolder) {
     std::vector<std::string> variables;
     for (char** entry = environ; entry && *entry; ++entry) {
         bool ours = false;
-        for (const char* variable : {kRootVariable, kUserVariable, kAdministratorVariable, kFolderVariable}) {
+        for (const char* variable :
+             {kRootVariable, kUserVariable, kAdministratorVariable, kFolderVariable, kLibraryPathVariable}) {
             const size_t length = std::strlen(variable);
             ours = ours || (std::strncmp(*entry, variable, length) == 0 && (*entry)[length] == '=');
         }
@@ -92,6 +104,11 @@ std::vector<std::string> ChildEnvironment(const std::u16string& currentFolder) {
     variables.push_back(assign(kUserVariable, tavl::Utf8FromWide(user.name)));
     variables.push_back(assign(kAdministratorVariable, user.administrator ? "1" : "0"));
     variables.push_back(assign(kFolderVariable, tavl::Utf8FromWide(currentFolder)));
+    // The machine's programs use the platform layer of the process that starts them, wherever the
+    // setup copied them.
+    if (const std::string layer = PlatformLibraryFolder(); !layer.empty()) {
+        variables.push_back(assign(kLibraryPathVariable, layer));
+    }
     return variables;
 }
 
