@@ -1,5 +1,7 @@
 // tavl-job-decode: reads a job file written by the output plug-in and prints its packets, the PJL
 // lines of its headers and trailers and the command records of its pages.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -27,6 +29,12 @@ int Fail(const std::string& path, const std::string& why) {
 
 // Reads the whole file, refusing one larger than the decoder reads before reading it.
 bool ReadJobFile(const std::string& path, std::string& bytes, std::string& why) {
+    // A FIFO or device would block the open or never end: only regular files are opened.
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        why = "not a regular file of at most 256 MiB";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         why = "cannot open the file";
