@@ -167,11 +167,12 @@ extern "C" {
 // ERROR_INSUFFICIENT_BUFFER and the size in *needed.
 BOOL GetFileSecurityW(LPCWSTR path, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor, DWORD length,
                       LPDWORD needed) {
-    if (!needed) return tavl::platform::FailWith(ERROR_INVALID_PARAMETER, FALSE);
+    using tavl::platform::FailWith;
+    if (!needed) return FailWith(ERROR_INVALID_PARAMETER, FALSE);
     std::string bytes;
-    if (const DWORD error = tavl::platform::GetSecurity(path, what, bytes)) return tavl::platform::FailWith(error, FALSE);
+    if (const DWORD error = tavl::platform::GetSecurity(path, what, bytes)) return FailWith(error, FALSE);
     *needed = static_cast<DWORD>(bytes.size());
-    if (!descriptor || length < bytes.size()) return tavl::platform::FailWith(ERROR_INSUFFICIENT_BUFFER, FALSE);
+    if (!descriptor || length < bytes.size()) return FailWith(ERROR_INSUFFICIENT_BUFFER, FALSE);
     std::memcpy(descriptor, bytes.data(), bytes.size());
     return TRUE;
 }

@@ -183,9 +183,10 @@ std::u16string BobsSettings() {
 }
 
 void ExpectStillBobsOnly(const std::u16string& ini) {
+    constexpr DWORD kDenied = ERROR_ACCESS_DENIED;
     test::ActAs(kAlice);
-    EXPECT_EQ(ReadCopies(ini.c_str()), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    EXPECT_EQ(ErrorOf(WriteIniString(u"Printer", u"Copies", u"3", ini.c_str())), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(ReadCopies(ini.c_str()), kDenied);
+    EXPECT_EQ(ErrorOf(WriteIniString(u"Printer", u"Copies", u"3", ini.c_str())), kDenied);
     test::ActAs(kBob);
     EXPECT_EQ(ReadCopies(ini.c_str()), 0u);
 }
