@@ -20,8 +20,14 @@ constexpr char16_t kPreparedKey[] = u"Prepared";
 // A stored value is at most a few kilobytes of hex text; longer lines are not read.
 constexpr size_t kMaxValueChars = 16384;
 
-// Which printers are prepared is the machine's: the system folder's file, which the install writes.
+// Which printers are prepared, and the driver's facts, are the machine's: the system folder's file,
+// which the install writes.
 std::u16string PreparedPath() { return SystemFolderFile(kStoreName); }
+
+// The driver's own facts (types from 256 on), which the install sends, are the machine's: kept in the
+// system folder's file for every user. Everything else is a user's value.
+constexpr uint32_t kFirstMachineType = 256;
+bool IsMachineValue(uint32_t type) { return type >= kFirstMachineType; }
 
 // The calling user's file of values; with create, its folders are made when missing.
 std::u16string UserStorePath(bool create) {
@@ -111,7 +117,8 @@ bool IsPrepared(const std::u16string& printer) { return ReadKey(PreparedPath(), 
 bool Prepare(const std::u16string& printer) { return WriteKey(PreparedPath(), printer, kPreparedKey, u"1"); }
 
 std::optional<StoredValue> ReadValue(const std::u16string& printer, uint32_t type) {
-    auto sealed = FromHex(ReadKey(UserStorePath(false), printer, KeyOf(type)));
+    const std::u16string path = IsMachineValue(type) ? PreparedPath() : UserStorePath(false);
+    auto sealed = FromHex(ReadKey(path, printer, KeyOf(type)));
     if (!sealed || sealed->empty()) return std::nullopt;
     DATA_BLOB input{static_cast<DWORD>(sealed->size()), sealed->data()};
     BlobOutput plain;
@@ -131,16 +138,18 @@ bool WriteValue(const std::u16string& printer, uint32_t type, const StoredValue&
     if (!value.bytes.empty()) std::memcpy(plain.data() + sizeof value.format, value.bytes.data(), value.bytes.size());
     DATA_BLOB input{static_cast<DWORD>(plain.size()), plain.data()};
     BlobOutput sealed;
-    // Sealed for the user: no other user unseals it, whoever reads the file.
-    const bool protectedOk =
-        CryptProtectData(&input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &sealed.blob);
+    // A user's value is sealed for her: no other user unseals it, whoever reads the file.
+    const DWORD scope = IsMachineValue(type) ? CRYPTPROTECT_LOCAL_MACHINE : 0;
+    const bool protectedOk = CryptProtectData(&input, nullptr, nullptr, nullptr, nullptr,
+                                              scope | CRYPTPROTECT_UI_FORBIDDEN, &sealed.blob);
     std::memset(plain.data(), 0, plain.size());
     if (!protectedOk) return false;
-    return WriteKey(UserStorePath(true), printer, KeyOf(type), ToHex(sealed.blob.pbData, sealed.blob.cbData).c_str());
+    const std::u16string path = IsMachineValue(type) ? PreparedPath() : UserStorePath(true);
+    return WriteKey(path, printer, KeyOf(type), ToHex(sealed.blob.pbData, sealed.blob.cbData).c_str());
 }
 
 bool DeleteValue(const std::u16string& printer, uint32_t type) {
-    return WriteKey(UserStorePath(false), printer, KeyOf(type), nullptr);
+    return WriteKey(IsMachineValue(type) ? PreparedPath() : UserStorePath(false), printer, KeyOf(type), nullptr);
 }
 
 }  // namespace zorjc32

@@ -63,6 +63,15 @@ TEST_F(JobControlUsers, AnotherUserGetsNoneOfTheAdministratorsValues) {
     EXPECT_EQ(OpenStore().Get(Printer(), kJobPasswordType), u"s3cret");
 }
 
+// The driver's facts the install sent are the machine's: every user reads them.
+TEST_F(JobControlUsers, TheDriversFactsAreEveryUsers) {
+    OpenStore().Set(Printer(), 256, u"TAVR");
+    for (const machine::User& user : {kAlice, kBob}) {
+        test::ActAs(user);
+        EXPECT_EQ(OpenStore().Get(Printer(), 256), u"TAVR");
+    }
+}
+
 TEST_F(JobControlUsers, AStandardUsersOwnValuesAreStoredForHerAlone) {
     test::ActAs(kAlice);
     OpenStore().Set(Printer(), kJobPasswordType, u"alice's");
