@@ -12,11 +12,15 @@
 // few large writes whatever pieces the renderer hands over. The file always holds a prefix of the
 // bytes taken. A write of the file that fails ends the job's writing: the call that found it and
 // every later one take nothing and fail, and so does DrvSplEndDoc.
+//
+// The file decides where every user's jobs go, so it is read only when only the administrators may
+// change it; otherwise the plug-in acts as without it.
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "administrators_file.h"
 #include "platform/base/kernel32.h"
 
 namespace {
@@ -82,7 +86,7 @@ PluginJob* StartJob() {
     auto* job = new (std::nothrow) PluginJob;
     if (!job) return nullptr;
     char16_t ini[kPathChars + 16] = {};
-    if (!IniPath(ini, kPathChars + 16)) return job;
+    if (!IniPath(ini, kPathChars + 16) || !tvk7j123::OnlyAdministratorsChange(ini)) return job;
     job->limit = static_cast<INT>(GetPrivateProfileIntW(kSection, u"WriteLimit", kNoLimit, ini));
     char16_t file[kPathChars] = {};
     if (GetPrivateProfileStringW(kSection, u"JobFile", u"", file, kPathChars, ini) > 0) {

@@ -17,6 +17,7 @@
 #include "resources/data_file_module.h"
 #include "machine/file_paths.h"
 #include "machine/machine_state.h"
+#include "security/security_objects.h"
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 
@@ -238,6 +239,12 @@ HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags) {
     // The package's PE files are resource-only DLLs: loading one plainly maps its resources, as
     // Windows does for an image without code to run.
     if (dataFile || IsPortableExecutable(file.Get())) return LoadDataFileModule(opened);
+    // Code runs only from files the administrators (or the system) own: a library a user made is
+    // never loaded into another user's process, wherever it lies.
+    if (const DWORD refused = CheckAdministratorsOwn(resolved, file.Get())) {
+        SetLastError(refused);
+        return nullptr;
+    }
     return LoadCodeModule(name, resolved.windows, HostPathOf(resolved), info);
 }
 

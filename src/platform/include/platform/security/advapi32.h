@@ -173,6 +173,11 @@ WINAPI_EXPORT BOOL IsValidSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor);
 // deletes another's files; a file: readable by all, writable by its owner).
 WINAPI_EXPORT BOOL SetFileSecurityW(LPCWSTR path, SECURITY_INFORMATION what,
                                     PSECURITY_DESCRIPTOR descriptor);
+// The owner and DACL of a file or folder (as SECURITY_INFORMATION asks) as a self-relative descriptor
+// (SE_SELF_RELATIVE: header, then the owner and the DACL at their offsets); needs READ_CONTROL. A
+// buffer smaller than *needed gets nothing: FALSE with ERROR_INSUFFICIENT_BUFFER.
+WINAPI_EXPORT BOOL GetFileSecurityW(LPCWSTR path, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor,
+                                    DWORD length, LPDWORD needed);
 WINAPI_EXPORT BOOL AccessCheck(PSECURITY_DESCRIPTOR descriptor, HANDLE token, DWORD desired,
                                GENERIC_MAPPING* mapping, PRIVILEGE_SET* privileges,
                                LPDWORD privilegesLength, LPDWORD granted, LPBOOL status);
