@@ -109,8 +109,28 @@ std::string ColumnBrush() {
     return std::string("\x40\x80\x20\x01", 4) + U16(128) + pattern + std::string(2, '\0');
 }
 std::string SolidBrush() { return std::string("\x40\0\0\x01\0\0\0\0", 8); }
+std::string Words(std::initializer_list<int32_t> words) {
+    std::string bytes;
+    for (const int32_t w : words) bytes += U32(static_cast<uint32_t>(w));
+    return bytes;
+}
+// Text the engine drew into glyphs: an 8 x 3 bitmap drawn once at (52, 2); a 24 x 3 bitmap kept
+// run-length encoded (three zero bytes, then 0x3C three times, the last row's zeros left out) and
+// placed twice from (22, 28), 4 rows apart; a 4 x 4 square outline at (44, 40).
+std::string GlyphRecords() {
+    const std::string once = std::string("\x57\0\x08\0", 4) + U32(68) + Words({52, 2, 60, 5, 52, 2, 64, 52, 2, 8, 3, 3, 0}) +
+                             U16(0x41) + std::string("\0\0", 2) + std::string("\xFF\x81\xFF\0", 4);
+    const std::string kept = std::string("\x54\0\x08\0", 4) + U32(32) + Words({2, 24, 3, 0}) + U16(0x42) +
+                             std::string("\x02\0\x99\x3C\0\0", 6);
+    const std::string placed = std::string("\x55\0\x08\0", 4) + U32(48) + Words({22, 28, 46, 35, 22, 28}) + U16(2) + U16(0) +
+                               U16(0) + U16(0) + U16(0x42) + U16(0) + U16(4) + U16(0x42);
+    const std::string outline = std::string("\x51\0\x01\0", 4) + U32(88) + Words({44, 40, 48, 44, 44, 40}) + U16(0x43) +
+                                U16(0) + Words({12, 3, 0, 0, 0, 64, 0, 0, 64, 64, 0, 0, 64});
+    return Colour(255, 0, 0) + once + Colour(0, 0, 0) + kept + placed + Colour(0, 0, 255) + outline;
+}
 
-// A job of 64 x 48 dots with one drawing of each kind, and the pixels each must give.
+// A job of 64 x 48 dots with one drawing of each kind, and the pixels each must give; the job holds
+// no record the viewer leaves undrawn.
 TEST(JobView, EachRecordKindDrawsAsItsLayoutSays) {
     // 24-bit image, 2 x 2 pixels (blue, green, red bytes) stretched to 4 x 4 at (34, 2).
     const std::string rgb = test::ImageHeader(0, 0x24, 0, 56 + 16, 34, 2, 4, 4, 2, 2) +
@@ -129,13 +149,14 @@ TEST(JobView, EachRecordKindDrawsAsItsLayoutSays) {
         Colour(0, 0, 0) + PaintMode(1) + ColumnBrush() + Rect(1, 0, 36, 28, 42) +                        // hatch
         std::string("\x30\x0C\x09\0\0\0\0\xFF\0\0\0\0", 12) + PaintMode(2) + Rect(1, 30, 42, 36, 48) +
         SolidBrush() + test::LinePath(5, {{50, 30}, {60, 30}, {60, 40}, {50, 40}}) + Colour(0, 255, 0) +
-        Rect(1, 44, 26, 64, 44) + std::string("\x37\0\0\0", 4) + test::PageEnd();
+        Rect(1, 44, 26, 64, 44) + std::string("\x37\0\0\0", 4) + GlyphRecords() + test::PageEnd();
     const std::string job = Packet(0xF4, "@PJL\r\n") + Packet(0xF0, "") + Packet(0xF5, page) + Packet(0xF1, "\f");
 
     const std::string folder = TempFolder("tavl-view-golden-");
     std::ofstream(folder + "/job.tavl", std::ios::binary) << job;
     const test::ToolRun view = test::RunTool(kBin + "/tavl-job-view", {folder + "/job.tavl"});
     ASSERT_EQ(view.exitCode, 0) << view.output;
+    EXPECT_EQ(view.output, folder + "/job-page1.png\n");
     const std::optional<test::PngPicture> picture = test::ReadPng(folder + "/job-page1.png");
     ASSERT_TRUE(picture);
     ASSERT_EQ(picture->width, 64);
@@ -164,9 +185,40 @@ TEST(JobView, EachRecordKindDrawsAsItsLayoutSays) {
         {"brush bit 0, pattern colour", 31, 44, kRed},               {"inside the clip region", 55, 35, kGreen},
         {"region's last pixel", 59, 39, kGreen},                     {"outside the clip region", 47, 35, kWhite},
         {"below the clip region", 55, 40, kWhite},
+        {"glyph drawn once, top row", 52, 2, kRed},                 {"its middle row's gap", 55, 3, kWhite},
+        {"its middle row's last bit", 59, 3, kRed},                  {"its bottom row", 53, 4, kRed},
+        {"kept glyph, first row (zeros)", 24, 28, kWhite},           {"kept glyph, 0x3C run", 24, 29, kBlack},
+        {"0x3C's zero bits", 28, 29, kWhite},                         {"third byte of the run", 42, 29, kBlack},
+        {"zeros left out of the code", 24, 30, kWhite},               {"second placement, 4 rows down", 24, 33, kBlack},
+        {"outline square", 44, 40, kBlue},                           {"outline square's last pixel", 47, 43, kBlue},
+        {"right of the outline", 48, 43, kWhite},
     };
     for (const auto& p : pixels) {
         EXPECT_EQ(picture->At(p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A job the viewer cannot draw is refused with the reason, and the offset of a malformed record.
+TEST(JobView, RefusesWhatItCannotDraw) {
+    const std::string folder = TempFolder("tavl-view-refused-");
+    const struct {
+        const char* name;
+        std::string page;
+        const char* reason;
+    } rows[] = {
+        {"unknown record", test::PageSetup(8, 8) + std::string("\x99\0\0\0", 4), "offset 0x18: unknown record opcode"},
+        {"page of no dots", test::PageSetup(0, 8) + test::PageEnd(), "page size outside what the viewer draws"},
+        {"page larger than the viewer draws", test::PageSetup(0x10000, 0x10000) + test::PageEnd(),
+         "page size outside what the viewer draws"},
+        {"no page", Rop(0xCC), "the job holds no page"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::ofstream(folder + "/job.tavl", std::ios::binary) << Packet(0xF5, row.page);
+        const test::ToolRun view = test::RunTool(kBin + "/tavl-job-view", {folder + "/job.tavl"});
+        EXPECT_EQ(view.exitCode, 1);
+        EXPECT_EQ(view.output, "tavl-job-view: " + folder + "/job.tavl: " + row.reason + "\n");
     }
     std::filesystem::remove_all(folder);
 }

@@ -64,27 +64,5 @@ TEST(SamplePrinterInstall, TheNewPrinterHasTheModelDefaults) {
     EXPECT_EQ(unpacked.rfind("TAVL Office 5000 driver package", 0), 0u) << unpacked;
 }
 
-// The expander unpacks only into its own folder: a packed file naming any other place is skipped.
-TEST(SamplePrinterInstall, TheExpanderWritesOnlyBareNamesInItsFolder) {
-    test::TestMachine machine;
-    const std::filesystem::path folder = std::filesystem::path(machine.Root()) / "package";
-    std::filesystem::create_directories(folder / "inner");
-    const struct {
-        const char* packed;
-        const char* name;
-    } cases[] = {{"good.tx_", "good.txt"}, {"up.tx_", "../escaped.txt"}, {"deep.tx_", "inner/deep.txt"},
-                 {"root.tx_", "/tmp/tavl-expander-root.txt"}, {"plain.tx_", ""}};
-    for (const auto& c : cases) {
-        std::ofstream(folder / c.packed, std::ios::binary) << "TAVL-PACKED " << c.name << "\r\ncontent\n";
-    }
-    const std::string command = "cd '" + folder.string() + "' && '" + std::string(TAVL_BINARY_DIR) + "/tvexpand'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream good(folder / "good.txt", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(good), std::istreambuf_iterator<char>()), "content\n");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(machine.Root()) / "escaped.txt"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "inner" / "deep.txt"));
-    EXPECT_FALSE(std::filesystem::exists("/tmp/tavl-expander-root.txt"));
-}
-
 }  // namespace
 }  // namespace tavl

@@ -55,6 +55,19 @@ TEST_F(DocumentProperties, InputBufferIsMergedIntoTheOutput) {
     EXPECT_EQ(AsDevMode(current)->dmOrientation, DMORIENT_PORTRAIT);
 }
 
+// The driver's own settings merged back silently come out as they went in: an application that keeps
+// the printer's device mode and hands it back gets the same settings (the resolution pair included).
+TEST_F(DocumentProperties, TheDriversOwnDeviceModeMergedSilentlyComesOutUnchanged) {
+    constexpr size_t kDstResolutionBothOffset = 575;  // tdmDstResolutionBoth, one byte
+    std::vector<BYTE> input = CurrentDevMode();
+    std::vector<BYTE> output(kFullDevModeSize);
+    ASSERT_EQ(Call(AsDevMode(output), AsDevMode(input), DM_IN_BUFFER | DM_OUT_BUFFER), IDOK);
+    EXPECT_EQ(output[kDstResolutionBothOffset], input[kDstResolutionBothOffset]);
+    for (size_t offset = 0; offset < output.size(); ++offset) {
+        EXPECT_EQ(output[offset], input[offset]) << "byte " << offset;
+    }
+}
+
 TEST_F(DocumentProperties, APromptOpensTheSheetAndNobodyAcceptingItAnswersCancel) {
     std::vector<BYTE> output(kFullDevModeSize);
     EXPECT_EQ(Call(AsDevMode(output), nullptr, DM_IN_PROMPT | DM_OUT_BUFFER), IDCANCEL);

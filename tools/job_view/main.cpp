@@ -17,8 +17,9 @@ const tools::ToolDescription kTool = {
     "tavl-job-view", "JOB_FILE",
     "Reads a job file and draws each page from its command records, as the printer would print it:\n"
     "band images exactly, rectangles, paths with their line attributes, clips, brush patterns and\n"
-    "raster operations; text records (the printer's fonts) are not drawn. Page N is written as the PNG\n"
-    "file JOB_FILE-pageN.png (the job file's name without its extension) and its path printed.\n"
+    "raster operations, and text the engine drew into glyph bitmaps or outlines; characters of the\n"
+    "printer's own fonts are not drawn. Page N is written as the PNG file JOB_FILE-pageN.png (the job\n"
+    "file's name without its extension) and its path printed.\n"
     "\n"
     "The job is read in one pass with the decoder of tavl-job-decode; only a regular file is read.\n"
     "\n"
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
     if (!renderer.Finish()) return Fail(path, renderer.Fault());
     if (renderer.Pages() == 0) return Fail(path, "the job holds no page");
     if (renderer.RecordsNotDrawn()) {
-        std::fprintf(stderr, "%s: %llu records not drawn (text, or drawing outside a page or past its work)\n", kTool.name,
+        std::fprintf(stderr, "%s: %llu records not drawn (characters of the printer's fonts, malformed or oversized drawings,\n"
+                     "drawing outside a page or past its work)\n", kTool.name,
                      static_cast<unsigned long long>(renderer.RecordsNotDrawn()));
     }
     return std::fflush(stdout) == 0 ? 0 : Fail(path, "cannot write the output");

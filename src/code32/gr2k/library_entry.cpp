@@ -5,6 +5,7 @@
 #include "common/feature_modules/feature_module_table.h"
 #include "gr2k/driver_exports.h"
 #include "common/feature_modules/pageless_feature_modules.h"
+#include "common/library_variant/library_variant.h"
 
 namespace {
 
@@ -17,8 +18,10 @@ HMODULE OwnModule() {
     return reinterpret_cast<HMODULE>(self);
 }
 
-// The library's own feature modules serve every context opened in it.
+// The library's own feature modules and its builds of the common routines serve every context
+// opened in it.
 __attribute__((constructor)) void OnProcessAttach() {
+    tavl::InstallLibraryVariant(&tavl::RendererLibraryVariant());
     tavl::InstallFeatureModuleTable(&tavl::PagelessFeatureModules());
     DllEntryPoint(OwnModule(), DLL_PROCESS_ATTACH, nullptr);
 }
@@ -26,6 +29,7 @@ __attribute__((constructor)) void OnProcessAttach() {
 __attribute__((destructor)) void OnProcessDetach() {
     DllEntryPoint(OwnModule(), DLL_PROCESS_DETACH, nullptr);
     tavl::InstallFeatureModuleTable(nullptr);
+    tavl::InstallLibraryVariant(nullptr);
 }
 
 }  // namespace

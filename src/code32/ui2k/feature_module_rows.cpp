@@ -3,6 +3,7 @@
 
 #include "common/feature_modules/model_feature_hooks.h"
 #include "common/feature_modules/utility_notifications.h"
+#include "ui2k/controls/option_page.h"
 
 namespace tavl::ui {
 namespace {
@@ -14,7 +15,7 @@ constexpr FeatureModule kFeatureModules[] = {
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = nullptr, .OnNotification = nullptr},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = OptionModulePageMessage, .OnNotification = nullptr},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = UtilityNotification},
 };
 static_assert(sizeof kFeatureModules / sizeof kFeatureModules[0] == kFeatureModuleCount);

@@ -1,5 +1,5 @@
-// ZORJC32.DLL stand-in: the job-control library. It keeps a small set of job values per printer in
-// its store file and hands them out through the interface table of JCGetInterface.
+// ZORJC32.DLL stand-in: the job-control library. It keeps a small set of job values per printer and
+// user in the user's store file and hands them out through the interface table of JCGetInterface.
 //
 // A printer's store must be prepared (JcOperation1) before JcOpen succeeds; until then JcOpen answers
 // 0x20000000. A type without a value answers "no value" (13) to JcGetValue and info bit 0 clear to
@@ -124,7 +124,7 @@ uint32_t GetValue(uint32_t connection, uint32_t type, uint32_t format, void* buf
     return ReadStoredValue(connection, type, format, buffer, size, needed);
 }
 
-// The store keeps one value per printer, whoever asks.
+// The store answers with the calling user's own values, whatever user name is asked for.
 uint32_t GetValueEx(uint32_t connection, uint32_t type, uint32_t format, const WCHAR* userName, void* buffer,
                     uint32_t size, uint32_t* needed) {
     if (auto failure = ImposedFailure(u"JcGetValueEx")) return *failure;

@@ -5,6 +5,7 @@
 
 #include "platform/security/crypt32.h"
 #include "platform/base/kernel32.h"
+#include "platform/machine/shell.h"
 #include "platform/base/wide_string.h"
 #include "system_folder.h"
 
@@ -12,10 +13,36 @@ namespace zorjc32 {
 namespace {
 
 constexpr char16_t kStoreName[] = u"\\ZORJC32.ini";
+// The user's own values: in her local application data, inside her profile, which only she and the
+// administrators open (and they cannot unseal what is there).
+constexpr char16_t kUserStoreFolder[] = u"\\ZORVI";
 constexpr char16_t kPreparedKey[] = u"Prepared";
 // A stored value is at most a few kilobytes of hex text; longer lines are not read.
 constexpr size_t kMaxValueChars = 16384;
-std::u16string StorePath() { return SystemFolderFile(kStoreName); }
+
+// Which printers are prepared, and the driver's facts, are the machine's: the system folder's file,
+// which the install writes.
+std::u16string PreparedPath() { return SystemFolderFile(kStoreName); }
+
+// The driver's own facts (types from 256 on), which the install sends, are the machine's: kept in the
+// system folder's file for every user. Everything else is a user's value.
+constexpr uint32_t kFirstMachineType = 256;
+bool IsMachineValue(uint32_t type) { return type >= kFirstMachineType; }
+
+// The calling user's file of values; with create, its folders are made when missing.
+std::u16string UserStorePath(bool create) {
+    char16_t local[MAX_PATH] = {};
+    if (SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, local) != S_OK || local[0] == 0) return {};
+    const std::u16string folder = std::u16string(local) + kUserStoreFolder;
+    if (create) {
+        // Each folder from the drive down, as far as the user may make them.
+        for (size_t at = folder.find(u'\\', 3); ; at = folder.find(u'\\', at + 1)) {
+            CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
+            if (at == std::u16string::npos) break;
+        }
+    }
+    return folder + kStoreName;
+}
 
 // Printer names are section names: '[' and ']' become ',' as the driver escapes them.
 std::u16string SectionOf(const std::u16string& printer) {
@@ -69,8 +96,7 @@ struct BlobOutput {
     }
 };
 
-std::u16string ReadKey(const std::u16string& printer, const std::u16string& key) {
-    const std::u16string path = StorePath();
+std::u16string ReadKey(const std::u16string& path, const std::u16string& printer, const std::u16string& key) {
     if (path.empty()) return {};
     std::u16string value(kMaxValueChars, u'\0');
     const DWORD length = GetPrivateProfileStringW(SectionOf(printer).c_str(), key.c_str(), u"", value.data(),
@@ -79,19 +105,20 @@ std::u16string ReadKey(const std::u16string& printer, const std::u16string& key)
     return value;
 }
 
-bool WriteKey(const std::u16string& printer, const std::u16string& key, const char16_t* value) {
-    const std::u16string path = StorePath();
+bool WriteKey(const std::u16string& path, const std::u16string& printer, const std::u16string& key,
+              const char16_t* value) {
     return !path.empty() && WritePrivateProfileStringW(SectionOf(printer).c_str(), key.c_str(), value, path.c_str());
 }
 
 }  // namespace
 
-bool IsPrepared(const std::u16string& printer) { return ReadKey(printer, kPreparedKey) == u"1"; }
+bool IsPrepared(const std::u16string& printer) { return ReadKey(PreparedPath(), printer, kPreparedKey) == u"1"; }
 
-bool Prepare(const std::u16string& printer) { return WriteKey(printer, kPreparedKey, u"1"); }
+bool Prepare(const std::u16string& printer) { return WriteKey(PreparedPath(), printer, kPreparedKey, u"1"); }
 
 std::optional<StoredValue> ReadValue(const std::u16string& printer, uint32_t type) {
-    auto sealed = FromHex(ReadKey(printer, KeyOf(type)));
+    const std::u16string path = IsMachineValue(type) ? PreparedPath() : UserStorePath(false);
+    auto sealed = FromHex(ReadKey(path, printer, KeyOf(type)));
     if (!sealed || sealed->empty()) return std::nullopt;
     DATA_BLOB input{static_cast<DWORD>(sealed->size()), sealed->data()};
     BlobOutput plain;
@@ -111,13 +138,18 @@ bool WriteValue(const std::u16string& printer, uint32_t type, const StoredValue&
     if (!value.bytes.empty()) std::memcpy(plain.data() + sizeof value.format, value.bytes.data(), value.bytes.size());
     DATA_BLOB input{static_cast<DWORD>(plain.size()), plain.data()};
     BlobOutput sealed;
+    // A user's value is sealed for her: no other user unseals it, whoever reads the file.
+    const DWORD scope = IsMachineValue(type) ? CRYPTPROTECT_LOCAL_MACHINE : 0;
     const bool protectedOk = CryptProtectData(&input, nullptr, nullptr, nullptr, nullptr,
-                                              CRYPTPROTECT_LOCAL_MACHINE | CRYPTPROTECT_UI_FORBIDDEN, &sealed.blob);
+                                              scope | CRYPTPROTECT_UI_FORBIDDEN, &sealed.blob);
     std::memset(plain.data(), 0, plain.size());
     if (!protectedOk) return false;
-    return WriteKey(printer, KeyOf(type), ToHex(sealed.blob.pbData, sealed.blob.cbData).c_str());
+    const std::u16string path = IsMachineValue(type) ? PreparedPath() : UserStorePath(true);
+    return WriteKey(path, printer, KeyOf(type), ToHex(sealed.blob.pbData, sealed.blob.cbData).c_str());
 }
 
-bool DeleteValue(const std::u16string& printer, uint32_t type) { return WriteKey(printer, KeyOf(type), nullptr); }
+bool DeleteValue(const std::u16string& printer, uint32_t type) {
+    return WriteKey(IsMachineValue(type) ? PreparedPath() : UserStorePath(false), printer, KeyOf(type), nullptr);
+}
 
 }  // namespace zorjc32

@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 
+#include "dialogs/dialog_units.h"
 #include "dialogs/dialog_windows.h"
 #include "platform/base/kernel32.h"
 #include "platform/resources/resources.h"
@@ -116,11 +117,14 @@ HWND FirstTabStop(HWND dialog) {
 
 HWND MakeDialogFromTemplate(const DialogTemplate& dialogTemplate, HINSTANCE instance, HWND owner,
                             DLGPROC dialogProc, LPARAM param) {
-
+    // The template's coordinates are dialog units of its own font; the windows get pixels.
+    const SIZE baseUnits = TemplateBaseUnits(dialogTemplate);
+    const RECT frame = DialogUnitsToPixels(baseUnits, dialogTemplate.x, dialogTemplate.y, dialogTemplate.cx,
+                                           dialogTemplate.cy);
     HWND dialog = CreateWindowExW(dialogTemplate.exStyle, ClassArgument(dialogTemplate.windowClass, WC_DIALOG),
-                                  dialogTemplate.title.c_str(), dialogTemplate.style & ~WS_VISIBLE,
-                                  dialogTemplate.x, dialogTemplate.y, dialogTemplate.cx, dialogTemplate.cy,
-                                  owner, nullptr, instance, nullptr);
+                                  dialogTemplate.title.c_str(), dialogTemplate.style & ~WS_VISIBLE, frame.left,
+                                  frame.top, frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
+                                  instance, nullptr);
     if (!dialog) return nullptr;
     {
         WindowTable& table = WindowTable::Instance();
@@ -128,6 +132,7 @@ HWND MakeDialogFromTemplate(const DialogTemplate& dialogTemplate, HINSTANCE inst
         Window* record = table.Find(dialog);
         if (!record) return nullptr;
         record->isDialog = true;
+        record->baseUnits = baseUnits;
         // A dialog of a class of its own still keeps the dialog's data.
         if (record->extra.size() < DLGWINDOWEXTRA) record->extra.resize(DLGWINDOWEXTRA, 0);
         LONG_PTR procedure = reinterpret_cast<LONG_PTR>(dialogProc);
@@ -137,9 +142,10 @@ HWND MakeDialogFromTemplate(const DialogTemplate& dialogTemplate, HINSTANCE inst
     for (const DialogItemTemplate& item : dialogTemplate.items) {
         const std::u16string title =
             item.title.kind == TemplateName::Kind::Text ? item.title.text : std::u16string();
+        const RECT at = DialogUnitsToPixels(baseUnits, item.x, item.y, item.cx, item.cy);
         HWND control = CreateWindowExW(
             item.exStyle | WS_EX_NOPARENTNOTIFY, ClassArgument(item.windowClass, nullptr), title.c_str(),
-            item.style | WS_CHILD, item.x, item.y, item.cx, item.cy, dialog,
+            item.style | WS_CHILD, at.left, at.top, at.right - at.left, at.bottom - at.top, dialog,
             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance,
             item.creationData.empty() ? nullptr : const_cast<BYTE*>(item.creationData.data()));
         if (!control && !(dialogTemplate.style & DS_NOFAILCREATE)) {

@@ -11,6 +11,7 @@
 #include "machine/file_paths.h"
 #include "machine/machine_state.h"
 #include "machine/windows_names.h"
+#include "processes/process_start.h"
 #include "platform/base/wide_string.h"
 
 namespace tavl::platform {
@@ -94,8 +95,13 @@ RootState& InitialisedState() {
     RootState& state = CurrentRoot();
     std::lock_guard<std::mutex> guard(state.lock);
     if (!state.initialised) {
-        const char* env = std::getenv("TAVL_MACHINE_ROOT");
+        const char* env = std::getenv(kRootVariable);
         SelectRoot(state, env ? env : "");
+        // A process started by CreateProcessW runs as its creator's user.
+        if (const char* user = std::getenv(kUserVariable); env && user && *user) {
+            const char* administrator = std::getenv(kAdministratorVariable);
+            state.answers.user = machine::User{WideFromUtf8(user), administrator && std::string(administrator) == "1"};
+        }
     }
     return state;
 }

@@ -17,6 +17,7 @@
 #include "resources/data_file_module.h"
 #include "machine/file_paths.h"
 #include "machine/machine_state.h"
+#include "security/security_objects.h"
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 
@@ -36,8 +37,8 @@ constexpr DWORD kDataFileFlags = LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAG
 // only full paths are loaded.
 constexpr DWORD kKnownFlags = DONT_RESOLVE_DLL_REFERENCES | LOAD_WITH_ALTERED_SEARCH_PATH | kDataFileFlags;
 
-// A code DLL loaded through LoadLibrary*: the dlopen handle is its HMODULE, and each load holds
-// one dlopen reference.
+// A code DLL loaded through LoadLibrary*: the dlopen handle is its HMODULE. The module holds one
+// dlopen reference, taken by its first load and released with its last.
 struct CodeModule {
     std::u16string windowsPath;
     struct stat file {};  // the file it was loaded from
@@ -47,6 +48,11 @@ struct CodeModule {
 struct ModuleTable {
     std::mutex lock;
     std::unordered_map<void*, CodeModule> modules;
+    // The paths, as callers spelled them, that loaded a module still loaded, and the machine root
+    // they were resolved in. As Windows' loader does, a further load by the path of a loaded module
+    // hands back that module without looking at the file again.
+    std::unordered_map<std::u16string, void*> loadedPaths;
+    std::string pathsRoot;
 };
 
 ModuleTable& Modules() {
@@ -114,7 +120,24 @@ bool IsLoadedCodeFile(const struct stat& info) {
     return false;
 }
 
-HMODULE LoadCodeModule(const std::u16string& windowsPath, const std::string& host, const struct stat& info) {
+// A further load of a module loaded by this very path in this machine root; null otherwise.
+HMODULE LoadAgainByPath(const std::u16string& path) {
+    const std::string root = RootFolder();
+    ModuleTable& table = Modules();
+    std::lock_guard<std::mutex> guard(table.lock);
+    if (table.pathsRoot != root) {
+        table.loadedPaths.clear();
+        table.pathsRoot = root;
+        return nullptr;
+    }
+    auto found = table.loadedPaths.find(path);
+    if (found == table.loadedPaths.end()) return nullptr;
+    ++table.modules.at(found->second).loads;
+    return AsModule(found->second);
+}
+
+HMODULE LoadCodeModule(const std::u16string& requested, const std::u16string& windowsPath, const std::string& host,
+                       const struct stat& info) {
     LibraryReference library(dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL));
     if (!library.Get()) {
         // A file that is an ELF object but cannot be loaded lacks a library it needs.
@@ -129,7 +152,9 @@ HMODULE LoadCodeModule(const std::u16string& windowsPath, const std::string& hos
         module.file = info;
     }
     ++module.loads;
-    return AsModule(library.Release());
+    if (table.pathsRoot == RootFolder()) table.loadedPaths.emplace(requested, library.Get());
+    // The module keeps the reference of its first load; a further one is released on return.
+    return AsModule(module.loads == 1 ? library.Release() : library.Get());
 }
 
 // The dlopen handle behind a code module or this layer; null for any other handle.
@@ -181,6 +206,9 @@ HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags) {
     }
     const std::u16string name(path);
     const bool dataFile = (flags & kDataFileFlags) != 0;
+    if (!dataFile) {
+        if (HMODULE loaded = LoadAgainByPath(name)) return loaded;
+    }
     if (!dataFile && IsSystemDllName(name)) {
         if (!SelfHandle()) {
             SetLastError(ERROR_MOD_NOT_FOUND);
@@ -195,7 +223,7 @@ HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags) {
     const DWORD error = ResolvePath(path, resolved, FinalLink::Follow);
     const bool regular = error == ERROR_SUCCESS && resolved.exists && S_ISREG(resolved.info.st_mode);
     if (!dataFile && regular && IsLoadedCodeFile(resolved.info)) {
-        return LoadCodeModule(resolved.windows, HostPathOf(resolved), resolved.info);
+        return LoadCodeModule(name, resolved.windows, HostPathOf(resolved), resolved.info);
     }
     UniqueFd file;
     struct stat info {};
@@ -211,7 +239,13 @@ HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags) {
     // The package's PE files are resource-only DLLs: loading one plainly maps its resources, as
     // Windows does for an image without code to run.
     if (dataFile || IsPortableExecutable(file.Get())) return LoadDataFileModule(opened);
-    return LoadCodeModule(resolved.windows, HostPathOf(resolved), info);
+    // Code runs only from files the administrators (or the system) own: a library a user made is
+    // never loaded into another user's process, wherever it lies.
+    if (const DWORD refused = CheckAdministratorsOwn(resolved, file.Get())) {
+        SetLastError(refused);
+        return nullptr;
+    }
+    return LoadCodeModule(name, resolved.windows, HostPathOf(resolved), info);
 }
 
 // FALSE with ERROR_PROC_NOT_FOUND when the module does not export the name (ordinals are not
@@ -234,7 +268,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
     return reinterpret_cast<FARPROC>(symbol);
 }
 
-// Releases one load; the module is unloaded with its last. This layer itself is never unloaded.
+// Releases one load; the module is unloaded with its last (its one dlopen reference released). This layer itself is never unloaded.
 BOOL FreeLibrary(HMODULE module) {
     if (module && AsHandle(module) == SelfHandle()) return TRUE;
     if (IsDataFileModule(module)) return FreeDataFileModule(module) ? TRUE : FALSE;
@@ -246,7 +280,9 @@ BOOL FreeLibrary(HMODULE module) {
             SetLastError(ERROR_INVALID_HANDLE);
             return FALSE;
         }
-        if (--found->second.loads == 0) table.modules.erase(found);
+        if (--found->second.loads > 0) return TRUE;
+        table.modules.erase(found);
+        std::erase_if(table.loadedPaths, [module](const auto& entry) { return entry.second == AsHandle(module); });
     }
     // Outside the lock: the library's destructors may load or free modules themselves.
     dlclose(AsHandle(module));

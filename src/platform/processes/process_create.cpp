@@ -1,8 +1,10 @@
-// CreateProcessW: programs installed in the machine under Windows names are host executables,
-// started directly (posix_spawn, never a shell) with arguments split by Windows' rules.
+// CreateProcessW: the programs a setup installed in the machine (recorded by path and bytes) are host
+// executables, started directly from the descriptor that was checked (never a shell) with arguments
+// split by Windows' rules, as the process's user, in the folder asked for.
+#include <dlfcn.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +17,9 @@
 #include "machine/file_paths.h"
 #include "machine/machine_state.h"
 #include "processes/process_object.h"
+#include "processes/process_start.h"
+#include "processes/program_allow_list.h"
+#include "security/security_objects.h"
 #include "platform/processes/processes.h"
 #include "platform/base/wide_string.h"
 
@@ -23,7 +28,9 @@ extern char** environ;
 namespace tavl::platform {
 namespace {
 
-constexpr char kRootVariable[] = "TAVL_MACHINE_ROOT=";
+constexpr char kLibraryPathVariable[] = "LD_LIBRARY_PATH";
+constexpr ACCESS_MASK kRightTraverse = 0x0020;  // FILE_TRAVERSE
+constexpr ACCESS_MASK kRightExecute = 0x0020;   // FILE_EXECUTE (the same bit, on a file)
 
 // The program a command line names: its first argument, with ".exe" when its file name has no
 // extension.
@@ -41,37 +48,67 @@ bool HasElfMagic(int fd) {
            std::memcmp(magic, "\x7f" "ELF", 4) == 0;
 }
 
-// The host path of the program after checking it is a host executable inside the machine; 0 or
-// the Windows error.
-DWORD ResolveProgram(const std::u16string& program, std::string& host) {
+// Opens the program after checking it is a program of the machine the caller may start: a
+// regular file she may read and execute (FILE_EXECUTE and FILE_READ_DATA), an ELF object, and one
+// of the machine's recorded programs (an installed file, by its path and bytes). The descriptor is
+// what is started, so the file checked is the file run. 0 or the Windows error.
+DWORD OpenProgram(const std::u16string& program, UniqueFd& file) {
     ResolvedPath resolved;
     if (DWORD error = ResolvePath(program.c_str(), resolved, FinalLink::Follow)) return error;
     if (!resolved.exists) return ERROR_FILE_NOT_FOUND;
-    UniqueFd file;
     struct stat info {};
     if (DWORD error = OpenRegularFile(resolved, O_RDONLY, file, info)) return error;
-    if (!HasElfMagic(file.Get())) return ERROR_BAD_EXE_FORMAT;
-    host = HostPathOf(resolved);
+    if (DWORD error = CheckObjectAccess(resolved, kRightExecute | FILE_READ_DATA, file.Get())) return error;
+    if (!HasElfMagic(file.Get()) || !IsRecordedProgram(resolved.windows, file.Get())) return ERROR_BAD_EXE_FORMAT;
     return ERROR_SUCCESS;
 }
 
-// The host path of an existing folder of the machine; 0 or ERROR_DIRECTORY.
-DWORD ResolveFolder(LPCWSTR folder, std::string& host) {
+// Opens an existing folder of the machine the caller may enter (FILE_TRAVERSE), with its normalised
+// Windows path; 0, ERROR_DIRECTORY, or ERROR_ACCESS_DENIED.
+DWORD OpenFolder(LPCWSTR folder, UniqueFd& opened, std::u16string& windowsPath) {
     ResolvedPath resolved;
     if (ResolvePath(folder, resolved, FinalLink::Follow) != ERROR_SUCCESS || !resolved.exists) return ERROR_DIRECTORY;
     if (!resolved.isDriveRoot && !S_ISDIR(resolved.info.st_mode)) return ERROR_DIRECTORY;
-    host = HostPathOf(resolved);
+    opened = UniqueFd(::openat(resolved.Folder(), resolved.Name(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!opened.Valid()) return ERROR_DIRECTORY;
+    if (DWORD error = CheckObjectAccess(resolved, kRightTraverse, opened.Get())) return error;
+    windowsPath = resolved.windows;
     return ERROR_SUCCESS;
 }
 
-// The caller's environment with the machine root of this process, so the child works on the same
-// machine.
-std::vector<std::string> ChildEnvironment() {
+// The host folder of this platform layer's library.
+std::string PlatformLibraryFolder() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&CreateProcessW), &info) || !info.dli_fname) return {};
+    const std::string library = info.dli_fname;
+    const size_t slash = library.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : library.substr(0, slash);
+}
+
+// The caller's environment with the machine root, the process's user and the new process's
+// current folder, so that the child works on the same machine, as the same user, where it was told.
+std::vector<std::string> ChildEnvironment(const std::u16string& currentFolder) {
     std::vector<std::string> variables;
     for (char** entry = environ; entry && *entry; ++entry) {
-        if (std::strncmp(*entry, kRootVariable, sizeof kRootVariable - 1) != 0) variables.emplace_back(*entry);
+        bool ours = false;
+        for (const char* variable :
+             {kRootVariable, kUserVariable, kAdministratorVariable, kFolderVariable, kLibraryPathVariable}) {
+            const size_t length = std::strlen(variable);
+            ours = ours || (std::strncmp(*entry, variable, length) == 0 && (*entry)[length] == '=');
+        }
+        if (!ours) variables.emplace_back(*entry);
     }
-    variables.push_back(kRootVariable + RootFolder());
+    const machine::User user = Answers().user;
+    const auto assign = [](const char* name, const std::string& value) { return std::string(name) + "=" + value; };
+    variables.push_back(assign(kRootVariable, RootFolder()));
+    variables.push_back(assign(kUserVariable, tavl::Utf8FromWide(user.name)));
+    variables.push_back(assign(kAdministratorVariable, user.administrator ? "1" : "0"));
+    variables.push_back(assign(kFolderVariable, tavl::Utf8FromWide(currentFolder)));
+    // The machine's programs use the platform layer of the process that starts them, wherever the
+    // setup copied them.
+    if (const std::string layer = PlatformLibraryFolder(); !layer.empty()) {
+        variables.push_back(assign(kLibraryPathVariable, layer));
+    }
     return variables;
 }
 
@@ -82,7 +119,7 @@ std::vector<char*> PointersOf(std::vector<std::string>& texts) {
     return pointers;
 }
 
-DWORD SpawnErrorToWindows(int error) {
+DWORD ExecErrorToWindows(int error) {
     switch (error) {
         case ENOEXEC: return ERROR_BAD_EXE_FORMAT;
         case EACCES:
@@ -92,29 +129,54 @@ DWORD SpawnErrorToWindows(int error) {
     }
 }
 
-// Starts the program with no descriptor but the standard three inherited, signals at their
-// defaults and an empty signal mask; 0 with the child's id, or the Windows error.
-DWORD Spawn(const std::string& program, std::vector<std::string>& arguments, const std::string& folder, pid_t& pid) {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+// In the child between fork and exec: only calls safe there. Signals at their defaults and an
+// empty mask, the checked folder entered, no descriptor but the standard three kept, and the
+// checked program run from its descriptor; on failure errno goes to the parent through report.
+[[noreturn]] void RunChild(int program, int folder, char* const* argv, char* const* envp, int report) {
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, &defaults, nullptr);
     sigset_t none;
-    sigset_t all;
     sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    std::vector<std::string> environment = ChildEnvironment();
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (folder < 0 || fchdir(folder) == 0) {
+        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        fexecve(program, argv, envp);
+    }
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = write(report, &error, sizeof error);
+    _exit(127);
+}
+
+// Starts the program from its open descriptor in the open folder (or the caller's own when -1);
+// 0 with the child's id, or the Windows error.
+DWORD Spawn(int program, std::vector<std::string>& arguments, int folder, const std::u16string& currentFolder,
+            pid_t& pid) {
+    std::vector<std::string> environment = ChildEnvironment(currentFolder);
     std::vector<char*> argv = PointersOf(arguments);
     std::vector<char*> envp = PointersOf(environment);
-    const int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? ERROR_SUCCESS : SpawnErrorToWindows(error);
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return WindowsErrorFromErrno(errno);
+    pid = fork();
+    if (pid == 0) RunChild(program, folder, argv.data(), envp.data(), report[1]);
+    const int forkError = errno;
+    ::close(report[1]);
+    if (pid < 0) {
+        ::close(report[0]);
+        return WindowsErrorFromErrno(forkError);
+    }
+    // The report end closes at the exec: nothing read means the program runs.
+    int error = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(report[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof error)) {
+        waitpid(pid, nullptr, 0);
+        return ExecErrorToWindows(error);
+    }
+    return ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -132,18 +194,20 @@ extern "C" BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSE
         return FailWith(ERROR_INVALID_PARAMETER, FALSE);
     }
     const std::u16string program = applicationName ? std::u16string(applicationName) : ProgramOfCommandLine(commandLine);
-    std::string hostProgram;
-    if (DWORD error = ResolveProgram(program, hostProgram)) return FailWith(error, FALSE);
-    std::string hostFolder;
+    UniqueFd programFile;
+    if (DWORD error = OpenProgram(program, programFile)) return FailWith(error, FALSE);
+    UniqueFd folder;
+    std::u16string currentFolder = CurrentFolder();
     if (currentDirectory) {
-        if (DWORD error = ResolveFolder(currentDirectory, hostFolder)) return FailWith(error, FALSE);
+        if (DWORD error = OpenFolder(currentDirectory, folder, currentFolder)) return FailWith(error, FALSE);
     }
     std::vector<std::string> arguments;
     for (const std::u16string& argument : hasCommandLine ? SplitCommandLine(commandLine) : std::vector{program}) {
         arguments.push_back(tavl::Utf8FromWide(argument));
     }
     pid_t pid = 0;
-    if (DWORD error = Spawn(hostProgram, arguments, hostFolder, pid)) return FailWith(error, FALSE);
+    const int folderFd = folder.Valid() ? folder.Get() : -1;
+    if (DWORD error = Spawn(programFile.Get(), arguments, folderFd, currentFolder, pid)) return FailWith(error, FALSE);
     auto child = std::make_shared<ChildProcess>(pid);
     processInformation->hProcess = RegisterHandle(std::make_shared<ProcessHandle>(child));
     processInformation->hThread = RegisterHandle(std::make_shared<ThreadHandle>(child));

@@ -1,4 +1,6 @@
-// The emulated process's environment variables: one table per process, guarded by a lock.
+// The emulated process's environment variables (one table per process, guarded by a lock) and its
+// current folder.
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -6,6 +8,20 @@
 #include "platform/base/kernel32.h"
 #include "platform/processes/processenv.h"
 #include "platform/base/wide_string.h"
+#include "machine/machine_state.h"
+#include "processes/process_start.h"
+
+namespace tavl::platform {
+
+std::u16string CurrentFolder() {
+    static const std::u16string folder = [] {
+        const char* started = std::getenv(kFolderVariable);
+        return started && *started ? WideFromUtf8(started) : SystemFolder();
+    }();
+    return folder;
+}
+
+}  // namespace tavl::platform
 
 namespace {
 
@@ -44,6 +60,14 @@ DWORD GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size) {
     value.copy(buffer, value.size());
     buffer[value.size()] = 0;
     return static_cast<DWORD>(value.size());
+}
+
+DWORD GetCurrentDirectoryW(DWORD size, LPWSTR buffer) {
+    const std::u16string folder = tavl::platform::CurrentFolder();
+    if (!buffer || size <= folder.size()) return static_cast<DWORD>(folder.size() + 1);
+    folder.copy(buffer, folder.size());
+    buffer[folder.size()] = 0;
+    return static_cast<DWORD>(folder.size());
 }
 
 BOOL SetEnvironmentVariableW(LPCWSTR name, LPCWSTR value) {

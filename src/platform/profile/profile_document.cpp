@@ -61,16 +61,28 @@ ProfileLine ParseProfileLine(std::u16string text) {
     return line;
 }
 
+// The most characters (line ends counted as two) of lines a section is read with.
+constexpr size_t kMaxSectionChars = size_t{256} << 10;
+
 ProfileDocument::ProfileDocument(std::vector<RawLine> lines) {
+    // A section (and the lines before the first) holds at most kMaxSectionChars characters of lines:
+    // lines past that are not read and a rewrite drops them, so a junk section costs each later
+    // call and write no more than that.
+    size_t sectionChars = 0;
     for (RawLine& raw : lines) {
+        const size_t chars = raw.text.size() + 2;
         ProfileLine line = ParseProfileLine(std::move(raw.text));
+        if (line.kind != LineKind::Section && sectionChars + chars > kMaxSectionChars) continue;
         line.bytes = std::move(raw.bytes);
         if (line.kind == LineKind::Section) {
             sections_.push_back({std::move(line), {}, {}});
+            sectionChars = 0;
         } else if (sections_.empty()) {
             preamble_.push_back(std::move(line));
+            sectionChars += chars;
         } else {
             sections_.back().lines.push_back(std::move(line));
+            sectionChars += chars;
         }
     }
     for (Section& section : sections_) IndexEntries(section);

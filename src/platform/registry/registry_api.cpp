@@ -1,4 +1,6 @@
 // The registry calls of advapi32 over the hives of the machine root.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/base/kernel32.h"
@@ -17,14 +19,16 @@ std::u16string NameOf(LPCWSTR name) { return name ? std::u16string(name) : std::
 bool StartsWithBackslash(LPCWSTR subKey) { return subKey && subKey[0] == u'\\'; }
 
 // Hands a value's bytes to a caller: a null buffer asks the size, a short one gets ERROR_MORE_DATA
-// with the size.
+// with the size. The caller's size is read before the type is written, so one variable may serve
+// for both.
 LONG CopyData(const Value& value, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
     if (data && !dataSize) return ERROR_INVALID_PARAMETER;
+    const DWORD capacity = dataSize ? *dataSize : 0;
     if (type) *type = value.type;
     if (!dataSize) return ERROR_SUCCESS;
     DWORD size = static_cast<DWORD>(value.data.size());
     LONG result = ERROR_SUCCESS;
-    if (data && *dataSize < size) {
+    if (data && capacity < size) {
         result = ERROR_MORE_DATA;
     } else if (data && size > 0) {
         std::memcpy(data, value.data.data(), size);
@@ -43,19 +47,26 @@ LONG CopyName(const std::u16string& name, LPWSTR buffer, LPDWORD chars) {
     return ERROR_SUCCESS;
 }
 
-// The size a string value is stored with. A caller that left the terminator out of the size of a
-// string it did terminate gets the terminator stored too, as Windows stores it: when the data holds
-// no terminator and the character right after it is one. The data holding no terminator means the
-// caller's string runs at least to its end, so that character is still the caller's.
+bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+
+// The size a string value is stored with. As Windows does, a caller that left the terminator out
+// of the size gets it stored too: when the data's last character is not a terminator and the
+// character right after the given size is one, that character is stored with the data.
 DWORD StoredSize(DWORD type, const BYTE* data, DWORD size) {
-    if ((type != REG_SZ && type != REG_EXPAND_SZ) || size < 2 || size % 2 != 0) return size;
+    if (!IsStringType(type) || size < 2) return size;
     auto unit = [data](size_t i) { return static_cast<unsigned>(data[2 * i] | (data[2 * i + 1] << 8)); };
-    size_t count = size / 2;
-    for (size_t i = 0; i < count; ++i) {
-        if (unit(i) == 0) return size;
-    }
-    return unit(count) == 0 ? size + 2 : size;
+    const size_t last = size / 2 - 1;
+    return unit(last) != 0 && unit(last + 1) == 0 ? size + 2 : size;
 }
+
+// Addresses in the first 64 KiB are never valid data in a Windows process: reading them is refused
+// with ERROR_NOACCESS, as Windows' probe of the caller's buffer refuses them.
+constexpr uintptr_t kLowestDataAddress = 0x10000;
+
+bool IsUnreadable(const BYTE* data) { return reinterpret_cast<uintptr_t>(data) < kLowestDataAddress; }
+
+// The predefined root that a null or empty subkey of it opens as itself.
+bool IsPredefinedRoot(HKEY key) { return key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER; }
 
 }  // namespace
 }  // namespace tavl::platform::registry
@@ -67,6 +78,10 @@ extern "C" {
 LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, ACCESS_MASK, PHKEY result) {
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
+    if (IsPredefinedRoot(key) && (!subKey || !subKey[0])) {
+        *result = key;  // the root itself: the predefined handle, which needs no closing
+        return ERROR_SUCCESS;
+    }
     if (StartsWithBackslash(subKey)) return ERROR_BAD_PATHNAME;
     std::optional<KeyLocation> location = ResolveKey(key);
     if (!location) return ERROR_INVALID_HANDLE;
@@ -87,7 +102,7 @@ LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, ACCESS_MASK, PHKEY result
 
 LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, ACCESS_MASK,
                         LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) {
-    if (!result) return ERROR_INVALID_PARAMETER;
+    if (!result) return ERROR_BADKEY;
     *result = nullptr;
     if (StartsWithBackslash(subKey)) return ERROR_BAD_PATHNAME;
     std::optional<KeyLocation> location = ResolveKey(key);
@@ -120,15 +135,18 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPB
     std::u16string name = NameOf(valueName);
     return ReadKey(key, [&](const Key& found) -> LONG {
         if (const Value* value = found.FindValue(name)) return CopyData(*value, type, data, dataSize);
-        if (dataSize) *dataSize = 0;  // as Windows reports a missing value
+        // As Windows reports a missing value: a size asked without a buffer is 0; the size of a
+        // buffer given stays as it was.
+        if (dataSize && !data) *dataSize = 0;
         return ERROR_FILE_NOT_FOUND;
     });
 }
 
 LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize) {
-    if (!data && dataSize > 0) return ERROR_INVALID_PARAMETER;
+    if (dataSize > 0 && IsUnreadable(data)) return ERROR_NOACCESS;
     std::u16string name = NameOf(valueName);
-    return WriteValue(key, name, type, std::vector<BYTE>(data, data + (data ? StoredSize(type, data, dataSize) : 0)));
+    const DWORD stored = dataSize > 0 ? StoredSize(type, data, dataSize) : 0;
+    return WriteValue(key, name, type, std::vector<BYTE>(data, data + stored));
 }
 
 LSTATUS RegDeleteValueW(HKEY key, LPCWSTR valueName) {
@@ -182,6 +200,42 @@ LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars, LPD
         // A name that does not fit: no name and no data are copied, but the type and the size of
         // the data are reported, so the caller learns what to allocate for it.
         CopyData(value, type, nullptr, dataSize);
+        return status;
+    });
+}
+
+// Keys have no class names, security descriptors of their own or write times here: the class is
+// empty, and the descriptor's size and the write time are 0.
+LSTATUS RegQueryInfoKeyW(HKEY key, LPWSTR className, LPDWORD classChars, LPDWORD, LPDWORD subKeys,
+                         LPDWORD maxSubKeyChars, LPDWORD maxClassChars, LPDWORD values, LPDWORD maxValueNameChars,
+                         LPDWORD maxValueBytes, LPDWORD securityDescriptorBytes, FILETIME* lastWrite) {
+    if (className && !classChars) return ERROR_INVALID_PARAMETER;
+    return ReadKey(key, [&](const Key& found) -> LONG {
+        LONG status = ERROR_SUCCESS;
+        if (className) {
+            if (*classChars == 0) {
+                status = ERROR_MORE_DATA;
+            } else {
+                className[0] = 0;
+            }
+        }
+        if (classChars) *classChars = 0;
+        size_t longestKey = 0;
+        for (const auto& subkey : found.Subkeys()) longestKey = std::max(longestKey, subkey->Name().size());
+        size_t longestName = 0;
+        size_t largestData = 0;
+        for (const Value& value : found.Values()) {
+            longestName = std::max(longestName, value.name.size());
+            largestData = std::max(largestData, value.data.size());
+        }
+        if (subKeys) *subKeys = static_cast<DWORD>(found.Subkeys().size());
+        if (maxSubKeyChars) *maxSubKeyChars = static_cast<DWORD>(longestKey);
+        if (maxClassChars) *maxClassChars = 0;
+        if (values) *values = static_cast<DWORD>(found.Values().size());
+        if (maxValueNameChars) *maxValueNameChars = static_cast<DWORD>(longestName);
+        if (maxValueBytes) *maxValueBytes = static_cast<DWORD>(largestData);
+        if (securityDescriptorBytes) *securityDescriptorBytes = 0;
+        if (lastWrite) *lastWrite = FILETIME{0, 0};
         return status;
     });
 }

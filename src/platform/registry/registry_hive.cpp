@@ -1,7 +1,10 @@
 // The in-memory tree of one registry hive.
 #include "registry/registry_hive.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "registry/registry_names.h"
 
@@ -75,7 +78,51 @@ std::unique_ptr<Key> Key::DetachSubkey(std::u16string_view name) {
     return key;
 }
 
+bool HiveSource::Read(uint64_t offset, size_t size, std::string& out) const {
+    if (!file_.Valid()) {
+        if (offset < bytes_.size()) out.append(bytes_, offset, size);
+        return true;
+    }
+    const size_t start = out.size();
+    out.resize(start + size);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t got = ::pread(file_.Get(), out.data() + start + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            out.resize(start + done);
+            return got == 0;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+void HiveSource::ReadValues(TextRange range, const ValueStore& store) const {
+    std::string lines;
+    // A text that cannot be read any more gives the values that could be read.
+    Read(range.offset, static_cast<size_t>(range.size), lines);
+    reader_(lines, store);
+}
+
+void Key::AddValueLines(const std::shared_ptr<const HiveSource>& source, TextRange lines) {
+    source_ = source;
+    pendingLines_.push_back(lines);
+}
+
+void Key::ReadPendingValues() const {
+    if (pendingLines_.empty()) return;
+    std::vector<TextRange> pending = std::move(pendingLines_);
+    pendingLines_.clear();
+    const ValueStore store = [this](std::u16string_view name, DWORD type, std::vector<BYTE> data) {
+        StoreValue(name, type, std::move(data));
+    };
+    for (const TextRange& range : pending) source_->ReadValues(range, store);
+    source_.reset();
+}
+
 size_t Key::FindValueIndex(std::u16string_view name) const {
+    ReadPendingValues();
     if (values_.size() < kIndexedValueCount) {
         auto found = std::find_if(foldedValueNames_.begin(), foldedValueNames_.end(), [name](const std::u16string& folded) {
             return folded.size() == name.size() && CompareWithFold(folded, name) == 0;
@@ -97,7 +144,14 @@ const Value* Key::FindValue(std::u16string_view name) const {
     return at < values_.size() ? &values_[at] : nullptr;
 }
 
-void Key::SetValue(std::u16string_view name, DWORD type, std::vector<BYTE> data) {
+const std::vector<Value>& Key::Values() const {
+    ReadPendingValues();
+    return values_;
+}
+
+void Key::SetValue(std::u16string_view name, DWORD type, std::vector<BYTE> data) { StoreValue(name, type, std::move(data)); }
+
+void Key::StoreValue(std::u16string_view name, DWORD type, std::vector<BYTE> data) const {
     size_t at = FindValueIndex(name);
     if (at < values_.size()) {
         values_[at].type = type;

@@ -1,12 +1,15 @@
 // The in-memory tree of one registry hive: keys with case-insensitive names, typed values.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "files/file_descriptor.h"
 #include "platform/base/win_types.h"
 
 namespace tavl::platform::registry {
@@ -15,6 +18,37 @@ struct Value {
     std::u16string name;  // empty: the key's default value
     DWORD type = 0;
     std::vector<BYTE> data;  // the exact bytes stored, never padded or terminated by the hive
+};
+
+// A part of a hive's text.
+struct TextRange {
+    uint64_t offset = 0;
+    uint64_t size = 0;
+};
+
+// Reads the value lines of one section of a hive's text in order, handing each value that parses
+// to store (the text's reader, ReadValueLines in registry_text.h).
+using ValueStore = std::function<void(std::u16string_view name, DWORD type, std::vector<BYTE> data)>;
+using ValueLinesReader = void (*)(std::string_view lines, const ValueStore& store);
+
+// The text a hive was read from, shared by the keys whose values have not been read from it yet:
+// the open file (whose content the hive's writers never change: they write a new file and rename
+// it into place) or bytes held in memory.
+class HiveSource {
+public:
+    HiveSource(std::string bytes, ValueLinesReader reader) : bytes_(std::move(bytes)), reader_(reader) {}
+    HiveSource(UniqueFd file, ValueLinesReader reader) : file_(std::move(file)), reader_(reader) {}
+
+    // Appends up to size bytes from offset to out; fewer at the end of the text, false on a read
+    // error.
+    bool Read(uint64_t offset, size_t size, std::string& out) const;
+    // Reads the values of the value lines in range (those that can still be read).
+    void ReadValues(TextRange range, const ValueStore& store) const;
+
+private:
+    std::string bytes_;
+    UniqueFd file_;
+    ValueLinesReader reader_;
 };
 
 // The components of a key path below a hive root.
@@ -42,11 +76,16 @@ public:
     std::unique_ptr<Key> DetachSubkey(std::u16string_view name);
 
     // Values keep the order in which they were first set, which is the order RegEnumValueW gives.
-    // A look-up by name costs the same however many values the key holds.
-    const std::vector<Value>& Values() const { return values_; }
+    // A look-up by name costs the same however many values the key holds. A key read from a hive's
+    // text reads its values from its sections there on the first look at them, so a process pays
+    // only for the keys it uses.
+    const std::vector<Value>& Values() const;
     const Value* FindValue(std::u16string_view name) const;
     void SetValue(std::u16string_view name, DWORD type, std::vector<BYTE> data);
     bool RemoveValue(std::u16string_view name);
+    // Adds the lines of one section of the text (the lines after its header) to the values still
+    // to be read; they are read in the order added, as if set one after another.
+    void AddValueLines(const std::shared_ptr<const HiveSource>& source, TextRange lines);
 
     // The key at a path below this one; null when a component is missing.
     const Key* Find(const KeyPath& path) const;
@@ -58,13 +97,18 @@ private:
 
     std::vector<std::unique_ptr<Key>>::const_iterator LowerBound(const std::u16string& folded) const;
     size_t FindValueIndex(std::u16string_view name) const;  // values_.size() when missing
+    void ReadPendingValues() const;
+    void StoreValue(std::u16string_view name, DWORD type, std::vector<BYTE> data) const;
 
     std::u16string name_;
     std::u16string folded_;
     std::vector<std::unique_ptr<Key>> subkeys_;
-    std::vector<Value> values_;
-    std::vector<std::u16string> foldedValueNames_;  // parallel to values_
+    // The values are read from the text on first use, through const look-ups too: mutable.
+    mutable std::vector<Value> values_;
+    mutable std::vector<std::u16string> foldedValueNames_;  // parallel to values_
     mutable std::unique_ptr<ValueIndex> index_;
+    mutable std::shared_ptr<const HiveSource> source_;  // held while lines remain to be read
+    mutable std::vector<TextRange> pendingLines_;
 };
 
 }  // namespace tavl::platform::registry

@@ -54,16 +54,19 @@ void SelectFiles(HiveCache& cache, const std::string& root, Hive hive) {
 void ReadWhole(HiveCache& cache, Hive hive) {
     UniqueFd logFd = OpenForReading(cache.files.log);
     UniqueFd baseFd = OpenForReading(cache.files.base);
-    std::string bytes;
-    if (baseFd.Valid() && !ReadFrom(baseFd.Get(), 0, bytes)) bytes.clear();
-    HiveText text = ParseHiveText(bytes, HiveName(hive));
+    cache.base = IdentityOf(baseFd.Get());
+    cache.tree = Key();  // the old tree goes before the new text is read
+    // The keys read the values of their sections from the open text when first asked.
+    auto source = baseFd.Valid() ? std::make_shared<HiveSource>(std::move(baseFd), &ReadValueLines)
+                                  : std::make_shared<HiveSource>(std::string(), &ReadValueLines);
+    HiveText text = ParseHiveText(std::move(source), HiveName(hive));
     cache.tree = std::move(text.root);
     cache.generation = text.generation;
-    cache.base = IdentityOf(baseFd.Get());
     cache.log = IdentityOf(logFd.Get());
     cache.logApplies = false;
     cache.logEnd = 0;
     uint64_t generation = 0;
+    std::string bytes;
     if (logFd.Valid() && ReadFrom(logFd.Get(), 0, bytes) && DecodeLogHeader(bytes, generation) &&
         generation == cache.generation) {
         cache.logApplies = true;

@@ -2,6 +2,7 @@
 #include "registry/registry_text.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <charconv>
 
 #include "platform/base/kernel32.h"
@@ -113,6 +114,50 @@ private:
     size_t position_ = 0;
 };
 
+// The lines of a hive's text read from its source a block at a time, so that the whole text is
+// never held at once; each line is trimmed as LineReader trims it, and End() is the offset just
+// past the last line read (its newline included).
+class SourceLines {
+public:
+    explicit SourceLines(const HiveSource& source) : source_(source) {}
+
+    bool Next(std::string_view& line) {
+        size_t end = buffer_.find('\n', at_);
+        while (end == std::string::npos && !atEnd_) {
+            const size_t searched = buffer_.size() - at_;  // a long line is searched once only
+            Fill();
+            end = buffer_.find('\n', searched);
+        }
+        if (at_ >= buffer_.size()) return false;
+        if (end == std::string::npos) end = buffer_.size();
+        line = Trim(std::string_view(buffer_).substr(at_, end - at_));
+        at_ = std::min(end + 1, buffer_.size());
+        lineEnd_ = bufferOffset_ + at_;
+        return true;
+    }
+    uint64_t End() const { return lineEnd_; }
+
+private:
+    static constexpr size_t kBlockSize = 256 * 1024;
+
+    // Drops the lines already read and appends the next block (a line longer than a block grows
+    // the buffer).
+    void Fill() {
+        buffer_.erase(0, at_);
+        bufferOffset_ += at_;
+        at_ = 0;
+        const size_t before = buffer_.size();
+        if (!source_.Read(bufferOffset_ + before, kBlockSize, buffer_) || buffer_.size() == before) atEnd_ = true;
+    }
+
+    const HiveSource& source_;
+    std::string buffer_;
+    uint64_t bufferOffset_ = 0;  // offset of buffer_[0] in the text
+    size_t at_ = 0;
+    bool atEnd_ = false;
+    uint64_t lineEnd_ = 0;
+};
+
 // Reads a quoted string at the start of text (\\ and \" escaped); the rest follows it.
 bool ReadQuoted(std::string_view& text, std::string& out) {
     if (text.empty() || text.front() != '"') return false;
@@ -207,42 +252,81 @@ bool ParseData(std::string_view text, DWORD& type, std::vector<BYTE>& data) {
     return ParseHexBytes(text.substr(1), data);
 }
 
-void ParseValueLine(std::string_view line, LineReader& reader, Key* key) {
-    std::u16string name;
+// Reads a value line: its name and its data text, with the lines that continue long hex data
+// after a trailing backslash. name may be null when only the extent of the value is wanted.
+template <typename Lines>
+bool ReadValueText(std::string_view line, Lines& reader, std::u16string* name, std::string& data) {
     if (line.front() == '@') {
         line.remove_prefix(1);
+        if (name) name->clear();
     } else {
         std::string quoted;
-        if (!ReadQuoted(line, quoted)) return;
-        name = NameFromText(quoted);
+        if (!ReadQuoted(line, quoted)) return false;
+        if (name) *name = NameFromText(quoted);
     }
     line = Trim(line);
-    if (line.empty() || line.front() != '=') return;
-    std::string data(Trim(line.substr(1)));
-    // Long hex data continues on the next lines after a trailing backslash.
+    if (line.empty() || line.front() != '=') return false;
+    data = Trim(line.substr(1));
     std::string_view next;
     while (data.rfind("hex", 0) == 0 && !data.empty() && data.back() == '\\' && reader.Next(next)) {
         data.pop_back();
         data += next;
     }
-    DWORD type = 0;
-    std::vector<BYTE> bytes;
-    if (key && IsStorableValueName(name) && ParseData(data, type, bytes)) key->SetValue(name, type, std::move(bytes));
+    return true;
 }
 
-Key* ParseSection(std::string_view line, Key& root, std::u16string_view hiveName) {
-    size_t close = line.rfind(']');
-    if (close == std::string_view::npos || close < 1) return nullptr;
-    std::u16string path = NameFromText(line.substr(1, close - 1));
-    if (!path.empty() && path.front() == u'-') return nullptr;
-    KeyPath parts = SplitKeyPath(path);
-    if (parts.empty() || FoldName(parts.front()) != FoldName(hiveName)) return nullptr;
-    parts.erase(parts.begin());
-    if (!IsStorableKeyPath(parts)) return nullptr;
-    Key* key = &root;
-    for (const auto& part : parts) key = &key->AddSubkey(part);
-    return key;
-}
+// Finds or makes the key of each section header. Sections of a hive's text mostly follow their
+// parent or a sibling, so the keys of the components a header shares, byte for byte, with the
+// previous valid header are taken over without decoding or looking them up again.
+class SectionReader {
+public:
+    SectionReader(Key& root, std::u16string_view hiveName) : root_(root), foldedHive_(FoldName(hiveName)) {}
+
+    // The key of a "[HIVE\Key\Sub]" line; null for a deletion, another hive or a path that
+    // cannot be stored.
+    Key* Read(std::string_view line) {
+        size_t close = line.rfind(']');
+        if (close == std::string_view::npos || close < 1) return nullptr;
+        std::string_view path = line.substr(1, close - 1);
+        if (!path.empty() && path.front() == '-') return nullptr;
+        components_.clear();
+        for (size_t start = 0; start <= path.size();) {
+            size_t end = std::min(path.find('\\', start), path.size());
+            if (end > start) components_.push_back(path.substr(start, end - start));
+            start = end + 1;
+        }
+        if (components_.empty() || components_.size() - 1 > kMaxKeyDepth) return nullptr;
+        size_t shared = 0;
+        while (shared < components_.size() && shared < previous_.size() && previous_[shared].text == components_[shared]) {
+            ++shared;
+        }
+        if (shared == 0 && FoldName(NameFromText(components_[0])) != foldedHive_) return nullptr;
+        names_.clear();
+        for (size_t i = std::max<size_t>(shared, 1); i < components_.size(); ++i) {
+            names_.push_back(NameFromText(components_[i]));
+            if (!IsStorableKeyName(names_.back())) return nullptr;
+        }
+        previous_.resize(std::max<size_t>(shared, 1));
+        if (shared == 0) previous_[0] = Level{std::string(components_[0]), &root_};
+        Key* key = previous_.back().key;
+        for (size_t i = previous_.size(); i < components_.size(); ++i) {
+            key = &key->AddSubkey(names_[i - (components_.size() - names_.size())]);
+            previous_.push_back(Level{std::string(components_[i]), key});
+        }
+        return key;
+    }
+
+private:
+    struct Level {
+        std::string text;  // the component as the header spells it (the line itself does not stay)
+        Key* key;
+    };
+    Key& root_;
+    std::u16string foldedHive_;
+    std::vector<Level> previous_;
+    std::vector<std::string_view> components_;
+    std::vector<std::u16string> names_;
+};
 
 }  // namespace
 
@@ -254,12 +338,35 @@ std::string FormatHive(const Key& root, std::u16string_view hiveName, uint64_t g
     return out;
 }
 
-HiveText ParseHiveText(std::string_view text, std::u16string_view hiveName) {
+void ReadValueLines(std::string_view lines, const ValueStore& store) {
+    LineReader reader(lines);
+    std::string_view line;
+    std::u16string name;
+    std::string data;
+    while (reader.Next(line)) {
+        if (line.empty() || (line.front() != '"' && line.front() != '@')) continue;
+        DWORD type = 0;
+        std::vector<BYTE> bytes;
+        if (ReadValueText(line, reader, &name, data) && IsStorableValueName(name) && ParseData(data, type, bytes)) {
+            store(name, type, std::move(bytes));
+        }
+    }
+}
+
+HiveText ParseHiveText(std::shared_ptr<const HiveSource> source, std::u16string_view hiveName) {
     HiveText hive;
     Key* current = nullptr;
-    LineReader reader(text);
+    SectionReader sections(hive.root, hiveName);
+    // The value lines of a section stay in the text until the key's values are first looked at.
+    uint64_t linesStart = 0;
+    auto endSection = [&](uint64_t end) {
+        if (current && end > linesStart) current->AddValueLines(source, TextRange{linesStart, end - linesStart});
+    };
+    SourceLines reader(*source);
     std::string_view line;
-    while (reader.Next(line)) {
+    std::string data;
+    uint64_t lineStart = 0;
+    for (; reader.Next(line); lineStart = reader.End()) {
         if (line.empty()) continue;
         if (line.front() == ';') {
             if (line.substr(0, kGenerationComment.size()) == kGenerationComment) {
@@ -267,12 +374,19 @@ HiveText ParseHiveText(std::string_view text, std::u16string_view hiveName) {
                 std::from_chars(digits.data(), digits.data() + digits.size(), hive.generation);
             }
         } else if (line.front() == '[') {
-            current = ParseSection(line, hive.root, hiveName);
-        } else if (line.front() == '"' || line.front() == '@') {
-            ParseValueLine(line, reader, current);
+            endSection(lineStart);
+            current = sections.Read(line);
+            linesStart = reader.End();
+        } else if ((line.front() == '"' || line.front() == '@') && line.back() == '\\') {
+            ReadValueText(line, reader, nullptr, data);  // its continuation lines are not headers
         }
     }
+    endSection(lineStart);
     return hive;
+}
+
+HiveText ParseHiveText(std::string_view text, std::u16string_view hiveName) {
+    return ParseHiveText(std::make_shared<HiveSource>(std::string(text), &ReadValueLines), hiveName);
 }
 
 }  // namespace tavl::platform::registry

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,13 @@ struct HiveText {
 // are linear in their size. Sections of another hive, deletions ([-key], "name"=-), lines that do
 // not parse, and names or depths past Windows' limits are skipped; "name"="text" becomes a
 // terminated UTF-16 REG_SZ.
+// The keys are read at once; each key's values stay in the text (which the keys then share) until
+// they are first looked at.
+HiveText ParseHiveText(std::shared_ptr<const HiveSource> source, std::u16string_view hiveName);
 HiveText ParseHiveText(std::string_view text, std::u16string_view hiveName);
+
+// Reads the value lines of one section (the lines after its header) in order; store is given
+// each value that parses, as ParseHiveText reads it.
+void ReadValueLines(std::string_view lines, const ValueStore& store);
 
 }  // namespace tavl::platform::registry

@@ -2,10 +2,12 @@
 #include "security/security_defaults.h"
 
 #include <fcntl.h>
+#include <strings.h>
 
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -20,8 +22,9 @@ namespace {
 
 constexpr ACCESS_MASK kReadAndExecute = 0x001200A9;  // FILE_GENERIC_READ | FILE_GENERIC_EXECUTE
 constexpr ACCESS_MASK kAddEntries = 0x00000006;      // FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY
+constexpr ACCESS_MASK kTraverse = 0x00000020;        // FILE_TRAVERSE
 
-enum class Trustee { Administrators, CreatorOwner, Everyone, ProfileUser };
+enum class Trustee { Administrators, System, CreatorOwner, Everyone, ProfileUser };
 
 struct DefaultAce {
     Trustee trustee;
@@ -44,12 +47,67 @@ constexpr DefaultAce kProfileAces[] = {
     {Trustee::Administrators, FILE_ALL_ACCESS, kInheritBoth},
 };
 
+// The folders of the system (C:\WINDOWS and everything the machine makes inside it for the system,
+// the printer-driver folders included): the administrators and the system change them; users read
+// and run what is there (Windows grants that to BUILTIN\Users; the machine's tokens hold Everyone,
+// which every user is in). What an administrator adds belongs to its creator.
+constexpr DefaultAce kSystemFolderAces[] = {
+    {Trustee::Administrators, FILE_ALL_ACCESS, kInheritBoth},
+    {Trustee::System, FILE_ALL_ACCESS, kInheritBoth},
+    {Trustee::CreatorOwner, FILE_ALL_ACCESS, kInheritBoth | kInheritOnlyAce},
+    {Trustee::Everyone, kReadAndExecute, kInheritBoth},
+};
+
+// C:\WINDOWS\Temp and C:\ProgramData: as the system folders, and users may add files and folders,
+// which belong to them (CREATOR OWNER) and which other users only read.
+constexpr DefaultAce kSharedWorkFolderAces[] = {
+    {Trustee::Administrators, FILE_ALL_ACCESS, kInheritBoth},
+    {Trustee::System, FILE_ALL_ACCESS, kInheritBoth},
+    {Trustee::CreatorOwner, FILE_ALL_ACCESS, kInheritBoth | kInheritOnlyAce},
+    {Trustee::Everyone, kReadAndExecute, kInheritBoth},
+    {Trustee::Everyone, kAddEntries | kTraverse, kContainerInheritAce},
+};
+
+// The profiles folder: users see the profiles there; only administrators add one.
+constexpr DefaultAce kProfilesFolderAces[] = {
+    {Trustee::Administrators, FILE_ALL_ACCESS, kInheritBoth},
+    {Trustee::System, FILE_ALL_ACCESS, kInheritBoth},
+    {Trustee::Everyone, kReadAndExecute, kInheritBoth},
+};
+
+// The folders the machine makes, by their host path below drives/ (compared without regard to
+// case, as paths map), with the security Windows gives them. They are no user's: administrators own
+// them. Folders below them without their own row inherit.
+struct MachineFolder {
+    const char* relative;
+    const DefaultAce* aces;
+    size_t count;
+};
+template <size_t N>
+constexpr MachineFolder Folder(const char* relative, const DefaultAce (&aces)[N]) {
+    return {relative, aces, N};
+}
+constexpr MachineFolder kMachineFolders[] = {
+    Folder("c/WINDOWS", kSystemFolderAces),
+    Folder("c/WINDOWS/system32", kSystemFolderAces),
+    Folder("c/WINDOWS/system32/spool", kSystemFolderAces),
+    Folder("c/WINDOWS/system32/spool/drivers", kSystemFolderAces),
+    Folder("c/WINDOWS/system32/spool/drivers/w32x86", kSystemFolderAces),
+    Folder("c/WINDOWS/system32/spool/drivers/w32x86/3", kSystemFolderAces),
+    Folder("c/WINDOWS/system32/spool/PRINTERS", kSystemFolderAces),
+    Folder("c/WINDOWS/temp", kSharedWorkFolderAces),
+    Folder("c/ProgramData", kSharedWorkFolderAces),
+    Folder("c/Users", kProfilesFolderAces),
+    Folder("c/Documents and Settings", kProfilesFolderAces),
+};
+
 // Folders of the profiles folders that belong to no user.
 constexpr const char16_t* kSharedProfileNames[] = {u"All Users", u"Public", u"Default", u"Default User"};
 
 const SidBytes& TrusteeSid(Trustee trustee, const SidBytes& profileUser) {
     switch (trustee) {
     case Trustee::Administrators: return AdministratorsSid();
+    case Trustee::System: return SystemSid();
     case Trustee::CreatorOwner: return CreatorOwnerSid();
     case Trustee::Everyone: return EveryoneSid();
     case Trustee::ProfileUser: return profileUser;
@@ -57,13 +115,17 @@ const SidBytes& TrusteeSid(Trustee trustee, const SidBytes& profileUser) {
     return EveryoneSid();
 }
 
-template <size_t N>
-ObjectSecurity DefaultSecurity(const DefaultAce (&rows)[N], const SidBytes& owner) {
+ObjectSecurity DefaultSecurity(const DefaultAce* rows, size_t count, const SidBytes& owner) {
     std::vector<AceSpec> entries;
-    for (const DefaultAce& row : rows) {
+    for (const DefaultAce& row : std::span(rows, count)) {
         entries.push_back({ACCESS_ALLOWED_ACE_TYPE, row.flags, row.mask, TrusteeSid(row.trustee, owner)});
     }
     return ObjectSecurity{owner, BuildAcl(entries)};
+}
+
+template <size_t N>
+ObjectSecurity DefaultSecurity(const DefaultAce (&rows)[N], const SidBytes& owner) {
+    return DefaultSecurity(rows, N, owner);
 }
 
 ObjectSecurity DriveRootSecurity() { return DefaultSecurity(kDriveRootAces, AdministratorsSid()); }
@@ -93,6 +155,10 @@ std::optional<std::u16string> ProfileUserOf(const std::string& relative) {
     return name;
 }
 
+// Whether the host path below drives/ is the row's: the machine made these folders with ASCII names,
+// so an ASCII comparison without regard to case finds them in any spelling the resolver matches.
+bool SameRelativePath(const std::string& relative, const char* row) { return strcasecmp(relative.c_str(), row) == 0; }
+
 // The machine's own default for an entry, when it has one (the drives folder itself, which no
 // call reaches, counts as a drive root).
 std::optional<ObjectSecurity> MachineDefault(const std::string& relative, bool isFolder) {
@@ -100,6 +166,11 @@ std::optional<ObjectSecurity> MachineDefault(const std::string& relative, bool i
     if (!isFolder) return std::nullopt;
     if (const std::optional<std::u16string> user = ProfileUserOf(relative)) {
         return DefaultSecurity(kProfileAces, UserSid(*user));
+    }
+    for (const MachineFolder& folder : kMachineFolders) {
+        if (SameRelativePath(relative, folder.relative)) {
+            return DefaultSecurity(folder.aces, folder.count, AdministratorsSid());
+        }
     }
     return std::nullopt;
 }

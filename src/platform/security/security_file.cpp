@@ -102,7 +102,10 @@ ObjectSecurity ChangedSecurity(ObjectSecurity security, SECURITY_INFORMATION wha
 DWORD GiveMode(const ResolvedPath& entry, const AbsoluteDescriptor& descriptor, bool folder) {
     const std::optional<Sharing> sharing = SharingOf(descriptor);
     if (!sharing) return ERROR_INVALID_ACL;
-    if (fchmodat(entry.Folder(), entry.Name(), ModeFor(*sharing, folder), AT_SYMLINK_NOFOLLOW) != 0) {
+    // A file keeps its execute bits: whether a program may run is the layer's check (CreateProcessW),
+    // and the host runs it only when they are set.
+    const mode_t keptExecute = folder ? 0 : (entry.info.st_mode & 0111);
+    if (fchmodat(entry.Folder(), entry.Name(), ModeFor(*sharing, folder) | keptExecute, AT_SYMLINK_NOFOLLOW) != 0) {
         // A symbolic link put in place since the check below is refused by the host.
         return errno == EOPNOTSUPP ? ERROR_ACCESS_DENIED : WindowsErrorFromErrno(errno);
     }
@@ -136,10 +139,43 @@ DWORD SetSecurity(LPCWSTR path, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR 
     return ERROR_SUCCESS;
 }
 
+// The entry's owner and DACL as a self-relative descriptor (only the parts asked for); READ_CONTROL
+// is needed.
+DWORD GetSecurity(LPCWSTR path, SECURITY_INFORMATION what, std::string& bytes) {
+    ResolvedPath resolved;
+    if (const DWORD error = ResolvePath(path, resolved, FinalLink::Follow)) return error;
+    if (!resolved.exists) return ERROR_FILE_NOT_FOUND;
+    if (const DWORD error = CheckObjectAccess(resolved, kRightReadControl)) return error;
+    std::optional<ObjectSecurity> security = EffectiveSecurity(resolved);
+    if (!security) return ERROR_FILE_NOT_FOUND;
+    bytes = EncodeSecurity(*security);
+    SelfRelativeHeader header{};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    if (!(what & OWNER_SECURITY_INFORMATION)) header.ownerOffset = 0;
+    if (!(what & DACL_SECURITY_INFORMATION)) header.control &= ~kDaclPresent, header.daclOffset = 0;
+    std::memcpy(bytes.data(), &header, sizeof header);
+    return ERROR_SUCCESS;
+}
+
 }  // namespace
 }  // namespace tavl::platform
 
 extern "C" {
+
+// The self-relative descriptor of the file or folder: its owner and DACL as asked for (the group and
+// SACL are not kept and read as absent). A short buffer gets nothing: FALSE with
+// ERROR_INSUFFICIENT_BUFFER and the size in *needed.
+BOOL GetFileSecurityW(LPCWSTR path, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor, DWORD length,
+                      LPDWORD needed) {
+    using tavl::platform::FailWith;
+    if (!needed) return FailWith(ERROR_INVALID_PARAMETER, FALSE);
+    std::string bytes;
+    if (const DWORD error = tavl::platform::GetSecurity(path, what, bytes)) return FailWith(error, FALSE);
+    *needed = static_cast<DWORD>(bytes.size());
+    if (!descriptor || length < bytes.size()) return FailWith(ERROR_INSUFFICIENT_BUFFER, FALSE);
+    std::memcpy(descriptor, bytes.data(), bytes.size());
+    return TRUE;
+}
 
 // Maps the owner and DACL parts of the descriptor onto the entry (see docs/platform.md).
 BOOL SetFileSecurityW(LPCWSTR path, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor) {

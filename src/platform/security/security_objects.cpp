@@ -63,6 +63,14 @@ DWORD CheckObjectAccess(const ResolvedPath& path, ACCESS_MASK desired, int opene
     return (granted & wanted) == wanted ? 0 : Refused();
 }
 
+DWORD CheckAdministratorsOwn(const ResolvedPath& path, int openedEntry) {
+    const std::optional<ObjectSecurity> security = EffectiveSecurity(path, openedEntry);
+    if (!security || security->owner.empty()) return Refused();
+    const bool trusted = SidEquals(security->owner.data(), AdministratorsSid()) ||
+                         SidEquals(security->owner.data(), SystemSid());
+    return trusted ? 0 : Refused();
+}
+
 DWORD CheckCreateAccess(const ResolvedPath& path, bool isFolder) {
     return CheckFolderAccess(path, isFolder ? kRightAddFolder : kRightAddFile);
 }
@@ -87,7 +95,7 @@ bool RecordCreatedObject(const ResolvedPath& path, int fd, bool isFolder) {
     if (fd >= 0 ? fstat(fd, &info) != 0 : fstatat(path.Folder(), path.Name(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
-    const ObjectSecurity security = NewObjectSecurity(path, isFolder, UserSid(EffectiveUser().name));
+    const ObjectSecurity security = NewObjectSecurity(path, isFolder, CreatorSid(EffectiveUser()));
     return WriteStoredSecurity(entry, info, security);
 }
 

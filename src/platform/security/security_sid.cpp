@@ -53,6 +53,11 @@ const SidBytes& AdministratorsSid() {
     return sid;
 }
 
+const SidBytes& SystemSid() {
+    static const SidBytes sid = MakeSid({0, 0, 0, 0, 0, 5}, {18});
+    return sid;
+}
+
 const SidBytes& CreatorOwnerSid() {
     static const SidBytes sid = MakeSid({0, 0, 0, 0, 0, 3}, {0});
     return sid;

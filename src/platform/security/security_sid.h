@@ -28,6 +28,8 @@ SidBytes MakeSid(const BYTE (&authority)[6], const std::vector<DWORD>& subAuthor
 const SidBytes& EveryoneSid();
 // S-1-5-32-544
 const SidBytes& AdministratorsSid();
+// S-1-5-18: the local system account (the spooler and services); no emulated user is it.
+const SidBytes& SystemSid();
 // S-1-3-0: stands, in an inheritable entry, for whoever owns the entry that inherits it.
 const SidBytes& CreatorOwnerSid();
 // The machine account of an emulated user: S-1-5-21-a-b-c-1000, with a, b and c taken from a hash

@@ -51,6 +51,8 @@ bool UserHoldsSid(const machine::User& user, const void* sid) {
            (user.administrator && SidEquals(sid, AdministratorsSid()));
 }
 
+SidBytes CreatorSid(const machine::User& user) { return user.administrator ? AdministratorsSid() : UserSid(user.name); }
+
 }  // namespace tavl::platform
 
 using namespace tavl::platform;

@@ -7,6 +7,7 @@
 #include "kernel/handle_table.h"
 #include "platform/security/advapi32.h"
 #include "platform/machine/machine_control.h"
+#include "security/security_sid.h"
 
 namespace tavl::platform {
 
@@ -38,5 +39,10 @@ machine::User EffectiveUser();
 // The SIDs a user's token stands for: Everyone, the user's own SID and, for an administrator,
 // BUILTIN\Administrators.
 bool UserHoldsSid(const machine::User& user, const void* sid);
+
+// The owner of what the user creates: BUILTIN\Administrators for an administrator (the default
+// owner of an elevated administrator's token, so that what one administrator installs is every
+// administrator's), else the user's own SID.
+SidBytes CreatorSid(const machine::User& user);
 
 }  // namespace tavl::platform

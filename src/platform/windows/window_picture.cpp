@@ -29,13 +29,9 @@ std::optional<PictureNode> ReadPictureNode(HWND handle) {
     auto guard = table.Lock();
     Window* record = table.Find(handle);
     if (!record) return std::nullopt;
-    const Window* parent = record->parent ? table.Find(record->parent) : nullptr;
-    const bool dialogUnits = record->isDialog || (parent && parent->isDialog);
-    const int scale = dialogUnits ? machine::kPicturePixelsPerDialogUnit : 1;
     PictureNode node;
-    node.window = {handle, record->windowClass->name, record->text, record->style, record->checkState, scale};
-    node.pixels = {record->rect.left * scale, record->rect.top * scale, record->rect.right * scale,
-                   record->rect.bottom * scale};
+    node.window = {handle, record->windowClass->name, record->text, record->style, record->checkState};
+    node.pixels = record->rect;
     node.children = record->children;
     return node;
 }

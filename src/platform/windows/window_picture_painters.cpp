@@ -3,10 +3,12 @@
 #include "windows/window_picture_painters.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string>
 
 #include "platform/windows/commctrl.h"
+#include "platform/windows/owner_draw.h"
 #include "platform/base/wide_string.h"
 
 namespace tavl::platform {
@@ -19,11 +21,9 @@ constexpr COLORREF kInk = RGB(0, 0, 0);
 constexpr COLORREF kDisabledInk = RGB(160, 160, 160);
 constexpr COLORREF kHighlight = RGB(0, 90, 200);
 constexpr COLORREF kHighlightInk = RGB(255, 255, 255);
-constexpr int kTextHeight = 9;   // the font's cell height
-constexpr int kCheckBoxSide = 9;
-constexpr int kTabHeight = 16;
+constexpr int kCheckBoxSide = 13;
+constexpr int kRadioDiameter = 12;
 constexpr int kTabPadding = 6;
-constexpr int kListLineHeight = 11;
 constexpr size_t kMaxItemText = 256;
 
 void Fill(HDC dc, const RECT& rect, COLORREF color) {
@@ -53,6 +53,13 @@ void Text(HDC dc, RECT rect, const std::u16string& text, UINT format, COLORREF c
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
 }
 
+// The height of a line of text in the device context's font.
+int TextHeight(HDC dc) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, u"Ag", 2, &size);
+    return size.cy;
+}
+
 COLORREF InkOf(const PictureWindow& window) { return window.style & WS_DISABLED ? kDisabledInk : kInk; }
 
 RECT Inset(RECT rect, int by) { return {rect.left + by, rect.top + by, rect.right - by, rect.bottom - by}; }
@@ -67,33 +74,99 @@ std::u16string ItemText(HWND control, UINT lengthMessage, UINT textMessage, int 
     return text;
 }
 
-void PaintCheckBox(HDC dc, const RECT& area, const PictureWindow& window, bool radio) {
-    const int top = area.top + (area.bottom - area.top - kCheckBoxSide) / 2;
-    const RECT box = {area.left, top, area.left + kCheckBoxSide, top + kCheckBoxSide};
-    Fill(dc, box, kField);
-    Frame(dc, box, kEdge);
-    if (window.checkState == BST_CHECKED && radio) Fill(dc, Inset(box, 3), kInk);
-    if (window.checkState == BST_CHECKED && !radio) {
-        Line(dc, box.left + 2, box.top + 2, box.right - 2, box.bottom - 2, kInk);
-        Line(dc, box.right - 3, box.top + 2, box.left + 1, box.bottom - 2, kInk);
+// A disc of the diameter whose bounding square starts at (left, top), as rows of pixels.
+void Disc(HDC dc, int left, int top, int diameter, COLORREF color) {
+    const double radius = diameter / 2.0;
+    for (int row = 0; row < diameter; ++row) {
+        const double dy = row + 0.5 - radius;
+        const double half = radius * radius - dy * dy;
+        if (half <= 0) continue;
+        int span = 0;
+        while ((span + 0.5) * (span + 0.5) <= half) ++span;
+        const int middle = left + diameter / 2;
+        const int from = diameter % 2 ? middle - span + 1 : middle - span;
+        Fill(dc, {from, top + row, middle + span, top + row + 1}, color);
     }
-    if (window.checkState == BST_INDETERMINATE) Fill(dc, Inset(box, 2), kDisabledInk);
+}
+
+constexpr DWORD kStaticOwnerDraw = 0x000D;  // SS_OWNERDRAW
+
+// A fingerprint of the pixels inside rect.
+uint64_t PixelsOf(HDC dc, const RECT& rect) {
+    uint64_t hash = 1469598103934665603ull;
+    for (LONG y = rect.top; y < rect.bottom; ++y) {
+        for (LONG x = rect.left; x < rect.right; ++x) hash = (hash ^ GetPixel(dc, x, y)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// Asks the control's owner to draw one item, as Windows does for an owner-drawn control; false when
+// the owner left the item as it was (its drawing is not built: the painter then draws the control
+// as a standard one of its class). The answer to WM_DRAWITEM says nothing: a dialog answers 0.
+bool OwnerDraws(HDC dc, const PictureWindow& window, UINT type, int item, const RECT& rect, UINT state,
+                ULONG_PTR data) {
+    HWND owner = GetParent(window.handle);
+    if (!owner) return false;
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = type;
+    draw.CtlID = static_cast<UINT>(GetDlgCtrlID(window.handle));
+    draw.itemID = static_cast<UINT>(item);
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = state | (window.style & WS_DISABLED ? ODS_DISABLED : 0);
+    draw.hwndItem = window.handle;
+    draw.hDC = dc;
+    draw.rcItem = rect;
+    draw.itemData = data;
+    const uint64_t before = PixelsOf(dc, rect);
+    SendMessageW(owner, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+    return PixelsOf(dc, rect) != before;
+}
+
+void PaintCheckBox(HDC dc, const RECT& area, const PictureWindow& window, bool radio) {
+    const int side = radio ? kRadioDiameter : kCheckBoxSide;
+    const int top = area.top + (area.bottom - area.top - side) / 2;
+    const RECT box = {area.left, top, area.left + side, top + side};
+    const bool checked = window.checkState == BST_CHECKED;
+    if (radio) {
+        Disc(dc, box.left, box.top, side, kEdge);
+        Disc(dc, box.left + 1, box.top + 1, side - 2, kField);
+        if (checked) Disc(dc, box.left + 3, box.top + 3, side - 6, InkOf(window));
+    } else {
+        Fill(dc, box, kField);
+        Frame(dc, box, kEdge);
+        if (checked) {
+            // A tick: down from the left, then up to the right.
+            for (int stroke = 0; stroke < 2; ++stroke) {
+                Line(dc, box.left + 3, box.top + 6 + stroke, box.left + 5, box.top + 8 + stroke, InkOf(window));
+                Line(dc, box.left + 5, box.top + 8 + stroke, box.right - 3, box.top + 3 + stroke, InkOf(window));
+            }
+        }
+        if (window.checkState == BST_INDETERMINATE) Fill(dc, Inset(box, 3), kDisabledInk);
+    }
     Text(dc, {box.right + 4, area.top, area.right, area.bottom}, window.text, DT_SINGLELINE | DT_VCENTER,
          InkOf(window));
 }
 
 void PaintButton(HDC dc, const RECT& area, const PictureWindow& window) {
+    if ((window.style & BS_TYPEMASK) == BS_OWNERDRAW) {
+        Fill(dc, area, kFace);
+        if (OwnerDraws(dc, window, ODT_BUTTON, 0, area, 0, 0)) return;
+    }
     switch (window.style & BS_TYPEMASK) {
-        case BS_GROUPBOX:
-            Frame(dc, {area.left, area.top + kTextHeight / 2, area.right, area.bottom}, kEdge);
-            SetBkMode(dc, OPAQUE);
-            SetBkColor(dc, kFace);
-            SetTextColor(dc, InkOf(window));
-            {
-                RECT caption = {area.left + 6, area.top, area.right - 6, area.top + kTextHeight};
-                DrawTextW(dc, window.text.c_str(), static_cast<int>(window.text.size()), &caption, DT_SINGLELINE);
-            }
+        case BS_GROUPBOX: {
+            const int textHeight = TextHeight(dc);
+            Frame(dc, {area.left, area.top + textHeight / 2, area.right, area.bottom}, kEdge);
+            if (window.text.empty()) return;
+            // The caption sits on the frame's top edge, with the face behind it and a little room.
+            RECT caption = {0, 0, 0, 0};
+            DrawTextW(dc, window.text.c_str(), static_cast<int>(window.text.size()), &caption,
+                      DT_CALCRECT | DT_SINGLELINE);
+            const LONG right = std::min<LONG>(area.right - 6, area.left + 8 + caption.right + 2);
+            Fill(dc, {area.left + 6, area.top, right, area.top + textHeight}, kFace);
+            Text(dc, {area.left + 8, area.top, right, area.top + textHeight}, window.text, DT_SINGLELINE,
+                 InkOf(window));
             return;
+        }
         case BS_CHECKBOX:
         case BS_AUTOCHECKBOX:
         case BS_3STATE:
@@ -112,6 +185,10 @@ void PaintButton(HDC dc, const RECT& area, const PictureWindow& window) {
 
 void PaintStatic(HDC dc, const RECT& area, const PictureWindow& window) {
     const DWORD type = window.style & 0x1Fu;
+    if (type == kStaticOwnerDraw) {
+        if (!OwnerDraws(dc, window, ODT_STATIC, 0, area, 0, 0)) Frame(dc, area, kEdge);
+        return;
+    }
     if (type > SS_RIGHT) return Frame(dc, area, kEdge);
     const UINT align = type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT;
     Text(dc, area, window.text, align, InkOf(window));
@@ -125,9 +202,9 @@ void PaintEdit(HDC dc, const RECT& area, const PictureWindow& window) {
 }
 
 void PaintComboBox(HDC dc, const RECT& area, const PictureWindow& window) {
-    // A dialog gives a combo box the height of its dropped-down list; the closed box is one line.
-    const int closedHeight = std::min<int>(area.bottom - area.top, 12 * window.scale);
-    const RECT box = {area.left, area.top, area.right, area.top + closedHeight};
+    // The window is the closed box: its selection field and the drop-down button.
+    const int closedHeight = area.bottom - area.top;
+    const RECT box = area;
     Fill(dc, box, kField);
     Frame(dc, box, kEdge);
     const RECT button = {std::max<LONG>(box.left, box.right - closedHeight), box.top, box.right, box.bottom};
@@ -136,6 +213,11 @@ void PaintComboBox(HDC dc, const RECT& area, const PictureWindow& window) {
     const int middleX = (button.left + button.right) / 2, middleY = (button.top + button.bottom) / 2;
     for (int row = 0; row < 3; ++row) Line(dc, middleX - 3 + row, middleY - 1 + row, middleX + 4 - row, middleY - 1 + row, kInk);
     const auto selected = static_cast<int>(SendMessageW(window.handle, CB_GETCURSEL, 0, 0));
+    const RECT field = {box.left + 2, box.top + 2, button.left - 1, box.bottom - 2};
+    if ((window.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) && selected != CB_ERR) {
+        const auto data = static_cast<ULONG_PTR>(SendMessageW(window.handle, CB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
+        if (OwnerDraws(dc, window, ODT_COMBOBOX, selected, field, ODS_COMBOBOXEDIT, data)) return;
+    }
     const std::u16string text =
         selected == CB_ERR ? window.text : ItemText(window.handle, CB_GETLBTEXTLEN, CB_GETLBTEXT, selected);
     Text(dc, {box.left + 3, box.top, button.left - 2, box.bottom}, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
@@ -147,9 +229,14 @@ void PaintListBox(HDC dc, const RECT& area, const PictureWindow& window) {
     Frame(dc, area, kEdge);
     const auto count = static_cast<int>(SendMessageW(window.handle, LB_GETCOUNT, 0, 0));
     const auto selected = static_cast<int>(SendMessageW(window.handle, LB_GETCURSEL, 0, 0));
+    const int lineHeight = std::max<int>(TextHeight(dc), static_cast<int>(SendMessageW(window.handle, LB_GETITEMHEIGHT, 0, 0)));
     int top = area.top + 2;
-    for (int index = 0; index < count && top < area.bottom; ++index, top += kListLineHeight) {
-        const RECT line = {area.left + 1, top, area.right - 1, top + kListLineHeight};
+    for (int index = 0; index < count && top < area.bottom; ++index, top += lineHeight) {
+        const RECT line = {area.left + 1, top, area.right - 1, top + lineHeight};
+        if (window.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
+            const auto data = static_cast<ULONG_PTR>(SendMessageW(window.handle, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+            if (OwnerDraws(dc, window, ODT_LISTBOX, index, line, index == selected ? ODS_SELECTED : 0, data)) continue;
+        }
         if (index == selected) Fill(dc, line, kHighlight);
         Text(dc, {line.left + 2, line.top, line.right, line.bottom},
              ItemText(window.handle, LB_GETTEXTLEN, LB_GETTEXT, index), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
@@ -174,7 +261,8 @@ void PaintTrackBar(HDC dc, const RECT& area, const PictureWindow& window) {
 void PaintTabControl(HDC dc, const RECT& area, const PictureWindow& window) {
     const auto count = static_cast<int>(SendMessageW(window.handle, TCM_GETITEMCOUNT, 0, 0));
     const auto selected = static_cast<int>(SendMessageW(window.handle, TCM_GETCURSEL, 0, 0));
-    Frame(dc, {area.left, area.top + kTabHeight - 1, area.right, area.bottom}, kEdge);
+    const int tabHeight = TextHeight(dc) + 8;
+    Frame(dc, {area.left, area.top + tabHeight - 1, area.right, area.bottom}, kEdge);
     int left = area.left;
     for (int index = 0; index < count && left < area.right; ++index) {
         WCHAR caption[kMaxItemText] = {};
@@ -187,7 +275,7 @@ void PaintTabControl(HDC dc, const RECT& area, const PictureWindow& window) {
         RECT measured = {0, 0, 0, 0};
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT | DT_SINGLELINE);
         const RECT tab = {left, area.top + (index == selected ? 0 : 2), left + measured.right + 2 * kTabPadding,
-                          area.top + kTabHeight};
+                          area.top + tabHeight};
         Fill(dc, tab, index == selected ? kField : kFace);
         Frame(dc, tab, kEdge);
         Text(dc, tab, text, DT_SINGLELINE | DT_CENTER | DT_VCENTER, InkOf(window));

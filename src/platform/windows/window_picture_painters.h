@@ -14,7 +14,6 @@ struct PictureWindow {
     std::u16string text;
     DWORD style = 0;
     WPARAM checkState = 0;
-    int scale = 1;  // pixels per unit of the window's own rectangle
 };
 
 // Draws the window itself (not its children) into area, which covers the device context's bitmap.

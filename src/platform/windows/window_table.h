@@ -55,6 +55,7 @@ struct Window {
     bool destroying = false;     // WM_DESTROY sent; no second destruction
     WPARAM checkState = BST_UNCHECKED;  // buttons
     bool isDialog = false;
+    SIZE baseUnits{};  // a dialog's: the dialog base units of its template's font
     bool dialogEnded = false;
     INT_PTR dialogResult = 0;
     std::shared_ptr<ControlState> controlState;

@@ -110,6 +110,8 @@ void ExpectSampleDefault(const std::vector<uint8_t>& full) {
     EXPECT_EQ(publicPart->dmPrintQuality, 600);
     EXPECT_EQ(publicPart->dmYResolution, 600);
     EXPECT_EQ(DmReadU16(devmode.get(), 374), 600) << "tdmDstResolutionH";
+    // The resolution pair is the model rule's for 600 dpi, as every merge leaves it.
+    EXPECT_EQ(devmode->bytes[575], 36) << "tdmDstResolutionBoth";
     // The bytes between the last setting and the state bytes belong to no setting.
     for (uint16_t offset = devmode::kSettingFieldsEnd; offset < devmode::kStateFlags; ++offset) {
         EXPECT_EQ(devmode->bytes[offset], 0) << offset;

@@ -106,7 +106,9 @@ TEST(SettingsFolders, SystemsBeforeWindows2000UseTheSystemFolder) {
     EXPECT_EQ(Text(buffer), u"C:\\WINDOWS\\system32");
     GetProfileSettingsDirectory(buffer, 260);
     EXPECT_EQ(Text(buffer), u"C:\\WINDOWS\\system32\\zorvi\\_tavl\\anna");
-    // Repair of the security goes to the bidirectional cache file there, made when missing.
+    // Repair of the security goes to the bidirectional cache file there, made when missing; the system
+    // folder takes new files from administrators only.
+    machine::SetCurrentUser({u"admin", true});
     EXPECT_TRUE(RepairSettingsSecurity(nullptr));
     EXPECT_EQ(fresh.machine.ReadHostFile(u"C:\\WINDOWS\\system32\\TV22J171.ini"), "\r\n");
 }

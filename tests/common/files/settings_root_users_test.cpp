@@ -13,6 +13,8 @@
 #include "common/files/settings_security.h"
 #include "common/fixtures/fresh_machine_fixture.h"
 #include "common/ini/ini_access.h"
+#include "common/install/folder_overrides.h"
+#include "common/system/registry_values.h"
 #include "platform/base/win32.h"
 #include "support/emulated_users.h"
 
@@ -166,6 +168,62 @@ TEST(PerUserSettingsFolder, StaysPrivateToItsUser) {
     EXPECT_EQ(ReadCopies(ini.c_str()), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(ErrorOf(WriteIniString(u"Printer", u"Copies", u"3", ini.c_str())), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(SetSharedAccessList(folder), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+// Bob's own settings folder with his settings in it, on a machine with alice and an administrator.
+std::u16string BobsSettings() {
+    EXPECT_TRUE(test::CreateProfiles({kAlice, kBob}));
+    test::ActAs(kBob);
+    WCHAR folder[260] = {};
+    EXPECT_GT(GetProfileSettingsDirectory(folder, 260), 0u);
+    EXPECT_TRUE(CreateDirectoryW(folder, nullptr));
+    const std::u16string ini = std::u16string(folder) + u"\\TAVL.ini";
+    EXPECT_TRUE(WriteIniString(u"Printer", u"Copies", u"2", ini.c_str()));
+    return ini;
+}
+
+void ExpectStillBobsOnly(const std::u16string& ini) {
+    constexpr DWORD kDenied = ERROR_ACCESS_DENIED;
+    test::ActAs(kAlice);
+    EXPECT_EQ(ReadCopies(ini.c_str()), kDenied);
+    EXPECT_EQ(ErrorOf(WriteIniString(u"Printer", u"Copies", u"3", ini.c_str())), kDenied);
+    test::ActAs(kBob);
+    EXPECT_EQ(ReadCopies(ini.c_str()), 0u);
+}
+
+// An install INI naming a user's profile (or the profiles folder) as the settings root is refused:
+// the root stays the default one.
+TEST(SettingsRootOverride, AFolderInsideAUsersProfileIsRefused) {
+    constexpr const char16_t* kInstallIniPath = u"C:\\WINDOWS\\system32\\TAVL.ini";
+    for (const char16_t* folder : {u"C:\\Users\\bob", u"c:\\users\\alice\\..\\BOB", u"C:\\Users",
+                                   u"%SYSTEMDRIVE%\\Users\\bob"}) {
+        SCOPED_TRACE(std::string(folder, folder + std::char_traits<char16_t>::length(folder)));
+        test::FreshMachine fresh;
+        const std::u16string ini = BobsSettings();
+        test::ActAs(kAdministrator);
+        ASSERT_TRUE(WriteIniString(u"TAVL Office 5000", u"TAVLDirectory", folder, kInstallIniPath));
+        ApplySettingsRootOverride(nullptr, u"TAVL Office 5000", kInstallIniPath);
+        WCHAR root[260] = {};
+        ASSERT_GT(GetSettingsRootDirectory(root, 260), 0u);
+        EXPECT_EQ(std::u16string(root), u"C:\\_tavl");
+        ASSERT_TRUE(CreateSettingsRootDirectory(nullptr));
+        ASSERT_TRUE(RepairSettingsSecurity(nullptr));
+        ExpectStillBobsOnly(ini);
+    }
+}
+
+// A root recorded by an older install inside bob's profile is his own folder: the install neither
+// re-secures it nor the files in it.
+TEST(SettingsRootOverride, AnExistingFolderOfAUsersIsNeverResecured) {
+    test::FreshMachine fresh;
+    const std::u16string ini = BobsSettings();
+    test::ActAs(kAdministrator);
+    const std::u16string bobsFolder = u"C:\\Users\\bob\\_tavl";
+    ASSERT_TRUE(WriteDriverRegistryValue(u"_TAVLDirectory", bobsFolder.c_str(),
+                                         static_cast<DWORD>((bobsFolder.size() + 1) * sizeof(WCHAR))));
+    EXPECT_TRUE(CreateSettingsRootDirectory(nullptr));
+    EXPECT_FALSE(RepairSettingsSecurity(nullptr));
+    ExpectStillBobsOnly(ini);
 }
 
 }  // namespace

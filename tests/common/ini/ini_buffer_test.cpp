@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string>
 
 #include "common/ini/ini_buffer.h"
@@ -43,6 +45,40 @@ protected:
 
     test::TestMachine machine_;
 };
+
+// A bounded load checks the size and reads through one handle: a file larger than the bound is
+// refused, and a larger file renamed over the name again and again while loads run is never read
+// past the bound (each load gets the small file whole, or nothing).
+TEST_F(IniBufferTest, ABoundedLoadNeverReadsPastItsBound) {
+    constexpr size_t kBound = 64 * 1024;
+    const std::string small = "[A]\r\nk=v\r\n";
+    const std::string large(4 * kBound, 'x');
+    EXPECT_EQ(OwnedBuffer(LoadIniBuffer(u"C:\\_tavl\\none.tst", kBound)), nullptr);  // no folder yet
+    ASSERT_TRUE(machine_.WriteHostFile(kFile, large));
+    EXPECT_EQ(OwnedBuffer(LoadIniBuffer(kFile, kBound)), nullptr);
+    ASSERT_TRUE(machine_.WriteHostFile(kFile, small));
+    ASSERT_NE(OwnedBuffer(LoadIniBuffer(kFile, kBound)), nullptr);
+
+    ASSERT_TRUE(machine_.WriteHostFile(u"C:\\_tavl\\large.tst", large));
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        // Puts the large file over the name and the small one back, as fast as it can.
+        while (!done) {
+            CopyFileW(u"C:\\_tavl\\large.tst", u"C:\\_tavl\\swap.tst", FALSE);
+            MoveFileExW(u"C:\\_tavl\\swap.tst", kFile, MOVEFILE_REPLACE_EXISTING);
+            machine_.WriteHostFile(u"C:\\_tavl\\back.tst", small);
+            MoveFileExW(u"C:\\_tavl\\back.tst", kFile, MOVEFILE_REPLACE_EXISTING);
+        }
+    });
+    for (int i = 0; i < 300; ++i) {
+        OwnedBuffer loaded(LoadIniBuffer(kFile, kBound));
+        if (loaded) {
+            EXPECT_LE(std::strlen(loaded.get()), kBound);
+        }
+    }
+    done = true;
+    swapper.join();
+}
 
 TEST_F(IniBufferTest, LoadRequiresAFullPathAndCreatesAMissingFile) {
     EXPECT_EQ(LoadIniBuffer(nullptr), nullptr);

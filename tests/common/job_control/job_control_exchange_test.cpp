@@ -233,7 +233,7 @@ TEST_F(JobControlExchange, TheStoreFileHoldsNoValueInTheClear) {
     SetText(kJobPassword, u"Zq#xyWv");  // letters no hex text can contain
     SetText(kSettingOwnerName, u"Quigley");
     ASSERT_EQ(ExportJobControlItems(context_, kJobPassword | kJobOwnerName), 0u);
-    const std::string file = machine_.ReadHostFile(std::u16string(test::kSystemFolder) + u"ZORJC32.ini");
+    const std::string file = machine_.ReadHostFile(u"C:\\Users\\user\\AppData\\Local\\ZORVI\\ZORJC32.ini");
     ASSERT_NE(file.find("Item3="), std::string::npos);
     EXPECT_EQ(file.find("Zq#xyWv"), std::string::npos);
     EXPECT_EQ(file.find("Quigley"), std::string::npos);

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/model_tables/context_template.h"
@@ -313,8 +314,10 @@ struct ListedTexts {
 std::map<uint16_t, ListedTexts> ListedPageTexts() {
     std::map<uint16_t, ListedTexts> pages;
 #define TEXT_ROW(key, name, id, kind, help, hint, message, link, change, flags, form, text, jptext, ...) \
-    texts.english.push_back(FromUtf8(text));                                                            \
-    texts.japanese.push_back(FromUtf8(jptext));
+    if (std::string_view(#form) != "NONE") {                                                            \
+        texts.english.push_back(FromUtf8(text));                                                        \
+        texts.japanese.push_back(FromUtf8(jptext));                                                     \
+    }
 #define TEXT_PAGE(page, name, count, form, caption, jpcaption, ...) \
     {                                                              \
         ListedTexts& texts = pages[page];                          \
@@ -325,6 +328,23 @@ std::map<uint16_t, ListedTexts> ListedPageTexts() {
     TAVL_PAGE_LIST(TEXT_PAGE)
 #undef TEXT_PAGE
 #undef TEXT_ROW
+    return pages;
+}
+
+// The control ids a page's template holds: the list's, less the rows of form NONE (the dialog
+// buttons of a page that a property sheet shows, whose own OK and Cancel serve it).
+std::map<uint16_t, std::vector<uint16_t>> TemplatedControlIds() {
+    std::map<uint16_t, std::vector<uint16_t>> pages;
+#define ID_ROW(key, name, id, kind, help, hint, message, link, change, flags, form, ...) \
+    if (std::string_view(#form) != "NONE") ids.push_back(id);
+#define ID_PAGE(page, name, ...)                  \
+    {                                             \
+        std::vector<uint16_t>& ids = pages[page]; \
+        TAVL_CONTROLS_##name(ID_ROW)              \
+    }
+    TAVL_PAGE_LIST(ID_PAGE)
+#undef ID_PAGE
+#undef ID_ROW
     return pages;
 }
 
@@ -344,6 +364,7 @@ TEST(PageDialogTemplates, HoldExactlyTheControlsOfTheirPage) {
     test::TestMachine machine;
     const PageTable& pages = TemplatePages();
     std::map<uint16_t, ListedTexts> listedTexts = ListedPageTexts();
+    std::map<uint16_t, std::vector<uint16_t>> templatedIds = TemplatedControlIds();
     for (const Dll& dll : dlls) {
         SCOPED_TRACE(dll.file);
         ASSERT_TRUE(machine.WriteHostFile(dll.path, ReadBuiltFile(dll.file)));
@@ -358,9 +379,7 @@ TEST(PageDialogTemplates, HoldExactlyTheControlsOfTheirPage) {
             ASSERT_NE(bytes, nullptr);
             std::optional<TemplateContents> contents = DialogTemplateReader(bytes, SizeofResource(module, found)).Read();
             ASSERT_TRUE(contents.has_value()) << "not a well-formed DLGTEMPLATEEX";
-            std::vector<uint16_t> expectedIds;
-            for (uint16_t c = 0; c < page.controlCount; ++c) expectedIds.push_back(page.controls[c].controlId);
-            EXPECT_EQ(contents->ids, expectedIds);
+            EXPECT_EQ(contents->ids, templatedIds[page.pageId]);
             std::vector<std::u16string> texts{contents->caption};
             texts.insert(texts.end(), contents->texts.begin(), contents->texts.end());
             // The status dialog's template is its own script's, with texts the list does not give.

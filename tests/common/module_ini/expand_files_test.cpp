@@ -8,6 +8,7 @@
 #include "common/module_ini/expand_files.h"
 #include "common/settings_files/settings_files_fixture.h"
 #include "common/system/printer_paths.h"
+#include "platform/machine/machine_control.h"
 
 namespace tavl::test {
 namespace {
@@ -26,6 +27,7 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(machine_.HostPath(path)).parent_path());
         std::filesystem::copy_file(std::string(TAVL_BINARY_DIR) + "/tavlprocessprobe", machine_.HostPath(path),
                                    std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(machine::AllowProgram(path));
     }
     void List(const char16_t* key, const std::u16string& value) { SetIniValue(modelIni_, u"Expand File", key, value); }
     bool Ran(const std::u16string& folder) { return !ReadFile(folder + u"\\probe.out").empty(); }

@@ -16,6 +16,7 @@
 #include "common/rules/rules_value_check.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
+#include "common/fixtures/library_variant_fixture.h"
 #include "common/fixtures/rules/rules_fixture.h"
 
 namespace tavl {
@@ -307,6 +308,19 @@ TEST(RunActionList, SettingBuiltInFuncRunsTheRefreshAction) {
     // Code 2 (the low 16 bits of 65538) asks for a refresh; the setting itself is not written.
     EXPECT_EQ(rules.WorkArea().changeFlags, 0x10001234u);
     EXPECT_EQ(rules.Get(kRefreshActionSetting), 0);
+}
+
+TEST(RunActionList, TheLibrariesWithoutAUserInterfaceWriteTheBuiltInFuncSetting) {
+    for (const LibraryVariant* variant : {&RendererLibraryVariant(), &ApplicationLibraryVariant()}) {
+        RulesContext rules;
+        ASSERT_TRUE(rules.Compile(kActionModel));
+        rules.WorkArea().changeFlags = 0x1234;
+        const test::ScopedLibraryVariant build(*variant);
+        EXPECT_EQ(RunExclusiveActions(KeyOf("TPD_SrcPaperLength"), rules.Context()), 0);
+        // No refresh is asked for; setting 933 holds the value like any other setting (its 16 bits).
+        EXPECT_EQ(rules.WorkArea().changeFlags, 0x1234u);
+        EXPECT_EQ(rules.Get(kRefreshActionSetting), 2);
+    }
 }
 
 TEST(RunActionList, ConditionIsEvaluatedAgainAfterARuleThatHeld) {

@@ -9,6 +9,7 @@
 #include "platform/processes/processes.h"
 #include "platform/base/win32.h"
 #include "support/test_machine.h"
+#include "platform/machine/machine_control.h"
 
 namespace tavl {
 namespace {
@@ -19,6 +20,7 @@ TEST(RunProgramTest, QuotesTheProgramAndRunsInItsFolder) {
     test::TestMachine machine;
     std::filesystem::create_directories(machine.HostPath(u"C:\\Program Files\\Tools"));
     std::filesystem::copy_file(std::string(TAVL_BINARY_DIR) + "/tavlprocessprobe", machine.HostPath(kProgram));
+    ASSERT_TRUE(machine::AllowProgram(kProgram));
     HANDLE process = RunProgram(kProgram, u"\"C:\\a b\\x.tst\" --exit=3", 1);
     ASSERT_NE(process, nullptr);
     DWORD code = 0;

@@ -152,7 +152,8 @@ TEST_F(PrintJobTest, WithEmfSpoolingTheJobIsNamedAsTheSpoolerHasIt) {
     } cases[] = {{1, 7, "Quarterly report"}, {0, 7, "00007.SPL"}, {1, 8, "00007.SPL"}, {1, 9, "00007.SPL"}};
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.jobId);
-        Enable({{kSettingExtOutputEmfSpool, testCase.emfSpooling}});
+        // EMF spooling follows the spool type: 3 spools EMF on every port, 2 never.
+        Enable({{kSettingSpoolType, testCase.emfSpooling ? 3 : 2}});
         ASSERT_EQ(Record()->emfSpooling, static_cast<uint32_t>(testCase.emfSpooling));
         ASSERT_TRUE(host_.StartDoc(u"00007.SPL", testCase.jobId));
         ASSERT_TRUE(host_.StartPage());

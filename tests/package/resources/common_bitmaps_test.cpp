@@ -289,7 +289,6 @@ TEST_F(CommonBitmaps, SetupPagePicturesRenderInTheirControls) {
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ previous = SelectObject(dc, picture);
     const OptionValueTable& values = GetOptionValueTable();
-    constexpr int kScale = machine::kPicturePixelsPerDialogUnit;
     int drawn = 0;
     for (const ControlRecord& control : GetPageControls(kSetupPage)) {
         if (control.kind != 2) continue;  // picture controls
@@ -301,11 +300,11 @@ TEST_F(CommonBitmaps, SetupPagePicturesRenderInTheirControls) {
             ASSERT_TRUE(row && shown) << value.name;
             const auto window = machine::DescribeWindow(GetDlgItem(page, control.controlId));
             ASSERT_TRUE(window) << control.controlId;
-            const RECT at = window->rect;  // dialog units, in the page
-            const int width = (at.right - at.left) * kScale, height = (at.bottom - at.top) * kScale;
+            const RECT at = window->rect;  // pixels, in the page
+            const int width = at.right - at.left, height = at.bottom - at.top;
             const bool centred = (row->placementFlags & 0x50) == 0x50;
-            const int left = at.left * kScale + (centred ? (width - shown->width) / 2 : row->x);
-            const int top = at.top * kScale + (centred ? (height - shown->height) / 2 : row->y);
+            const int left = at.left + (centred ? (width - shown->width) / 2 : row->x);
+            const int top = at.top + (centred ? (height - shown->height) / 2 : row->y);
             DrawKeyed(dc, *shown, left, top);
             ++drawn;
             break;

@@ -13,6 +13,7 @@
 #include "platform/windows/window_input.h"
 #include "platform/base/win32.h"
 #include "platform/windows/window_control.h"
+#include "platform/windows/window_geometry.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -243,8 +244,11 @@ TEST_F(DialogTest, StatusDialogOfTheLanguageDll) {
     EXPECT_EQ(record->style & (WS_POPUP | WS_CAPTION | DS_MODALFRAME), WS_POPUP | WS_CAPTION | DS_MODALFRAME);
     EXPECT_FALSE(IsWindowVisible(dialog));  // the template does not ask to be shown
     EXPECT_EQ(GetActiveWindow(), owner);
-    EXPECT_EQ(record->rect.right, 220);
-    EXPECT_EQ(record->rect.bottom, 52);
+    // 220 x 52 dialog units of the template's font, in pixels.
+    RECT frame = {0, 0, 220, 52};
+    ASSERT_TRUE(MapDialogRect(dialog, &frame));
+    EXPECT_EQ(record->rect.right, frame.right);
+    EXPECT_EQ(record->rect.bottom, frame.bottom);
     ASSERT_EQ(record->children.size(), 1u);
     HWND message = GetDlgItem(dialog, 5005);
     ASSERT_EQ(message, record->children[0]);
@@ -252,8 +256,10 @@ TEST_F(DialogTest, StatusDialogOfTheLanguageDll) {
     EXPECT_EQ(control->className, u"Static");
     EXPECT_EQ(control->text, u"");
     EXPECT_TRUE(control->style & WS_CHILD);
-    EXPECT_EQ(control->rect.left, 10);
-    EXPECT_EQ(control->rect.right, 210);
+    RECT field = {10, 0, 210, 0};
+    ASSERT_TRUE(MapDialogRect(dialog, &field));
+    EXPECT_EQ(control->rect.left, field.left);
+    EXPECT_EQ(control->rect.right, field.right);
     EXPECT_EQ(GetWindowLongPtrW(dialog, DWLP_DLGPROC), 0);
 
     EXPECT_TRUE(SetDlgItemTextW(dialog, 5005, u"Getting the printer's information..."));
@@ -272,8 +278,11 @@ TEST_F(DialogTest, ClassicTemplateMakesEveryItem) {
     ASSERT_NE(dialog, nullptr) << GetLastError();
     auto record = machine::DescribeWindow(dialog);
     EXPECT_EQ(record->text, u"Options");
-    EXPECT_EQ(record->rect.left, 1);
-    EXPECT_EQ(record->rect.bottom, 62);
+    // The template's rectangles are dialog units of its font; the windows have them in pixels.
+    RECT frame = {1, 2, 100, 60};
+    ASSERT_TRUE(MapDialogRect(dialog, &frame));
+    EXPECT_EQ(record->rect.left, frame.left);
+    EXPECT_EQ(record->rect.bottom - record->rect.top, frame.bottom);
     struct Item {
         int id;
         const char16_t* className;
@@ -296,10 +305,12 @@ TEST_F(DialogTest, ClassicTemplateMakesEveryItem) {
         EXPECT_EQ(control->className, item.className);
         EXPECT_EQ(control->text, item.text);
         EXPECT_EQ(control->style, item.style | WS_CHILD | WS_VISIBLE);
-        EXPECT_EQ(control->rect.left, item.left);
-        EXPECT_EQ(control->rect.top, item.top);
-        EXPECT_EQ(control->rect.right, item.right);
-        EXPECT_EQ(control->rect.bottom, item.bottom);
+        RECT expected = {item.left, item.top, item.right, item.bottom};
+        ASSERT_TRUE(MapDialogRect(dialog, &expected));
+        EXPECT_EQ(control->rect.left, expected.left);
+        EXPECT_EQ(control->rect.top, expected.top);
+        EXPECT_EQ(control->rect.right, expected.right);
+        EXPECT_EQ(control->rect.bottom, expected.bottom);
         EXPECT_EQ(control->parent, dialog);
     }
     EXPECT_EQ(CreationDataSeen(), "abc;");  // the bytes after the size word
@@ -476,6 +487,55 @@ TEST_F(DialogTest, DialogManagerFollowsTheDocumentation) {
         EXPECT_EQ(Log().commands, c.commands);
         DestroyWindow(dialog);
     }
+}
+
+// Dialog units as Microsoft documents them: a template's coordinates are units of its own font,
+// a quarter of the average character width across and an eighth of the font's height down, and
+// MapDialogRect converts with left = MulDiv(left, baseunitX, 4), top = MulDiv(top, baseunitY, 8).
+TEST_F(DialogTest, DialogUnitsAreThoseOfTheTemplatesFont) {
+    HWND dialog = CreateDialogParamW(module_, MAKEINTRESOURCEW(kClassicId), nullptr, TestDialogProcedure, 0);
+    ASSERT_NE(dialog, nullptr);
+    // Base units recovered from a mapped rectangle of 4 x 8 units.
+    RECT unit = {0, 0, 4, 8};
+    ASSERT_TRUE(MapDialogRect(dialog, &unit));
+    const LONG baseX = unit.right, baseY = unit.bottom;
+    EXPECT_GE(baseX, 5) << "the average width of the 8-point dialog face";
+    EXPECT_LE(baseX, 7);
+    EXPECT_GE(baseY, 12) << "the line height of the 8-point dialog face";
+    EXPECT_LE(baseY, 14);
+    struct Case {
+        RECT units;
+        RECT pixels;
+    };
+    const auto mulDiv = [](LONG v, LONG n, LONG d) { return static_cast<LONG>((v * n + d / 2) / d); };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, {0, 0, 0, 0}},
+        {{7, 7, 57, 21}, {mulDiv(7, baseX, 4), mulDiv(7, baseY, 8), mulDiv(57, baseX, 4), mulDiv(21, baseY, 8)}},
+        {{1, 3, 5, 9}, {mulDiv(1, baseX, 4), mulDiv(3, baseY, 8), mulDiv(5, baseX, 4), mulDiv(9, baseY, 8)}},
+    };
+    for (const Case& c : cases) {
+        RECT mapped = c.units;
+        ASSERT_TRUE(MapDialogRect(dialog, &mapped));
+        EXPECT_EQ(mapped.left, c.pixels.left);
+        EXPECT_EQ(mapped.top, c.pixels.top);
+        EXPECT_EQ(mapped.right, c.pixels.right);
+        EXPECT_EQ(mapped.bottom, c.pixels.bottom);
+    }
+    // The template's 50 x 14 unit OK button of "MS Shell Dlg" 8 is about 75 x 23 pixels.
+    RECT button{};
+    ASSERT_TRUE(GetWindowRect(GetDlgItem(dialog, IDOK), &button));
+    EXPECT_NEAR(button.right - button.left, 75, 5);
+    EXPECT_NEAR(button.bottom - button.top, 23, 2);
+    // Only a dialog has dialog units; GetDialogBaseUnits answers the system font's pair.
+    HWND plain = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    RECT untouched = {1, 2, 3, 4};
+    EXPECT_FALSE(MapDialogRect(plain, &untouched));
+    EXPECT_EQ(untouched.right, 3);
+    const LONG system = GetDialogBaseUnits();
+    EXPECT_GT(LOWORD(system), 0);
+    EXPECT_GT(HIWORD(system), LOWORD(system));
+    DestroyWindow(plain);
+    DestroyWindow(dialog);
 }
 
 TEST_F(DialogTest, EndDialogWantsADialog) {

@@ -97,30 +97,42 @@ TEST(Gdi, RectanglesFillsAndFrames) {
     EXPECT_TRUE(DeleteObject(blue));
 }
 
-TEST(Gdi, TextInkStaysInItsCellsAndOtherCharactersAreBoxes) {
-    Canvas canvas(40, 20);
+// Text is drawn in the dialog face and measured with the same glyphs: the ink of a text lies within
+// its measured extent, Japanese characters are drawn from the Japanese face (not as boxes), and an
+// '&' prefix takes no room.
+TEST(Gdi, TextIsDrawnWithinItsMeasuredExtentInTheDialogFaces) {
+    SIZE hello{};
+    ASSERT_TRUE(GetTextExtentPoint32W(nullptr, u"Hello", 5, &hello));
+    EXPECT_GE(hello.cy, 12) << "the line height of the 8-point dialog face";
+    EXPECT_LE(hello.cy, 14);
+    EXPECT_GE(hello.cx, 20);
+    EXPECT_LE(hello.cx, 32);
+    Canvas canvas(80, 30);
     SetBkMode(canvas.Dc(), TRANSPARENT);
-    ASSERT_TRUE(TextOutW(canvas.Dc(), 2, 4, u"Hi", 2));
-    EXPECT_GT(canvas.InkIn({2, 4, 8, 13}), 10) << "the H";
-    EXPECT_GT(canvas.InkIn({8, 4, 14, 13}), 3) << "the i";
-    EXPECT_EQ(canvas.InkIn({0, 0, 40, 20}), canvas.InkIn({2, 4, 14, 13})) << "nothing outside the two cells";
+    ASSERT_TRUE(TextOutW(canvas.Dc(), 2, 4, u"Hello", 5));
+    const RECT extent = {2, 4, 2 + hello.cx, 4 + hello.cy};
+    EXPECT_GT(canvas.InkIn(extent), 30);
+    EXPECT_EQ(canvas.InkIn({0, 0, 80, 30}), canvas.InkIn(extent)) << "no ink outside the measured extent";
 
-    Canvas boxes(20, 10);
-    SetTextColor(boxes.Dc(), kRed);
-    SetBkColor(boxes.Dc(), kBlue);
-    ASSERT_TRUE(TextOutW(boxes.Dc(), 0, 0, u"\u4E00", 1));
-    for (int y = 0; y < 7; ++y) EXPECT_EQ(GetPixel(boxes.Dc(), 0, y), kRed) << "the box's left side, row " << y;
-    EXPECT_EQ(GetPixel(boxes.Dc(), 2, 3), kBlue) << "an opaque background fills the cell";
-    EXPECT_EQ(GetPixel(boxes.Dc(), 6, 3), kWhite);
+    SIZE japanese{};
+    ASSERT_TRUE(GetTextExtentPoint32W(nullptr, u"\u7528\u7D19", 2, &japanese));
+    EXPECT_GE(japanese.cx, 18) << "two full-width characters";
+    Canvas kanji(40, 20);
+    SetBkMode(kanji.Dc(), TRANSPARENT);
+    ASSERT_TRUE(TextOutW(kanji.Dc(), 0, 0, u"\u7528\u7D19", 2));
+    EXPECT_GT(kanji.InkIn({0, 0, 40, 20}), 40) << "the Japanese face draws them";
 
     RECT measured = {10, 10, 10, 10};
-    EXPECT_EQ(DrawTextW(canvas.Dc(), u"&Copies", -1, &measured, DT_CALCRECT | DT_SINGLELINE), 9);
-    EXPECT_EQ(measured.right, 10 + 6 * 6) << "the '&' prefix takes no cell";
-    Canvas centred(30, 9);
-    RECT line = {0, 0, 30, 9};
+    EXPECT_EQ(DrawTextW(canvas.Dc(), u"&Copies", -1, &measured, DT_CALCRECT | DT_SINGLELINE), hello.cy);
+    SIZE copies{};
+    GetTextExtentPoint32W(nullptr, u"Copies", 6, &copies);
+    EXPECT_EQ(measured.right, 10 + copies.cx) << "the '&' prefix takes no room";
+    Canvas centred(60, 14);
+    RECT line = {0, 0, 60, 14};
     DrawTextW(centred.Dc(), u"W", 1, &line, DT_SINGLELINE | DT_CENTER);
-    EXPECT_EQ(centred.InkIn({0, 0, 12, 9}), 0);
-    EXPECT_GT(centred.InkIn({12, 0, 18, 9}), 0);
+    EXPECT_EQ(centred.InkIn({0, 0, 22, 14}), 0);
+    EXPECT_EQ(centred.InkIn({38, 0, 60, 14}), 0);
+    EXPECT_GT(centred.InkIn({22, 0, 38, 14}), 0);
 }
 
 TEST(Gdi, BitBltCopiesClippedAndBottomUpSectionsStoreTheLastRowFirst) {

@@ -56,6 +56,22 @@ TEST_F(ModulesTest, LoadsByWindowsPathAndCountsLoads) {
     EXPECT_TRUE(FreeLibrary(again));
 }
 
+// A load by the path of a module still loaded hands back that module without a look at the file,
+// as Windows' loader does; once its last load is released, the path is resolved afresh.
+TEST_F(ModulesTest, LoadByThePathOfALoadedModuleNeedsNoFile) {
+    HMODULE first = LoadLibraryW(kModulePath);
+    ASSERT_NE(first, nullptr);
+    std::filesystem::remove(machine_.HostPath(kModulePath));
+    HMODULE again = LoadLibraryW(kModulePath);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(Counter(again)(), 1);
+    ASSERT_TRUE(FreeLibrary(again));
+    ASSERT_TRUE(FreeLibrary(first));
+    SetLastError(0);
+    EXPECT_EQ(LoadLibraryW(kModulePath), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+}
+
 TEST_F(ModulesTest, FindsOnlyTheModulesOwnExports) {
     HMODULE module = LoadLibraryW(kModulePath);
     ASSERT_NE(module, nullptr);

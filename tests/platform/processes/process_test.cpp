@@ -9,6 +9,7 @@
 #include "platform/base/kernel32.h"
 #include "platform/processes/processes.h"
 #include "platform/base/wide_string.h"
+#include "platform/machine/machine_control.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -46,6 +47,7 @@ class ProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::copy_file(std::string(TAVL_BINARY_DIR) + "/tavlprocessprobe", machine_.HostPath(kProbePath));
+        ASSERT_TRUE(machine::AllowProgram(kProbePath));
     }
 
     // Starts the probe; false when CreateProcessW failed.
@@ -78,7 +80,7 @@ TEST_F(ProcessTest, RunsTheProgramWithSplitArgumentsInTheFolderOnTheSameMachine)
     EXPECT_NE(info.dwProcessId, 0u);
     EXPECT_EQ(WaitAndClose(info), 7u);
     EXPECT_EQ(Output(kDriverFolder),
-              "C:\\x y\\probe.exe\na b\nc\\d e\n--exit=7\nroot=" + machine_.Root() + "\n");
+              "C:\\x y\\probe.exe\na b\nc\\d e\n--exit=7\nroot=" + machine_.Root() + "\nuser=user\n");
 }
 
 TEST_F(ProcessTest, TakesTheProgramFromTheCommandLineAddingExe) {

@@ -1,6 +1,8 @@
 // Registry calls answering as Windows does: the size of a missing value, a name buffer too small
 // for RegEnumValueW, subkey paths that start with a backslash, strings stored without their
-// terminator, Windows' limits on names and depth, and lone surrogates in names.
+// terminator, type and size through one variable, the error codes of bad arguments, the root
+// itself opened by an empty subkey, RegQueryInfoKeyW, Windows' limits on names and depth, and lone
+// surrogates in names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,14 +17,16 @@ namespace {
 
 using namespace test::registry;
 
-TEST(RegistryConformance, MissingValueReportsSizeZero) {
+// A missing value: a size asked without a buffer is 0; the size of a buffer given stays as it was.
+TEST(RegistryConformance, MissingValueAndTheCallersSize) {
     test::TestMachine machine;
     Key key;
     ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Conformance", key), ERROR_SUCCESS);
     struct Case {
         const char* what;
         bool withBuffer;
-    } cases[] = {{"null data", false}, {"with a buffer", true}};
+        DWORD sizeAfter;
+    } cases[] = {{"null data", false, 0}, {"with a buffer", true, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BYTE buffer[8];
@@ -30,7 +34,7 @@ TEST(RegistryConformance, MissingValueReportsSizeZero) {
         DWORD size = sizeof buffer;
         EXPECT_EQ(RegQueryValueExW(key.Get(), u"Missing", nullptr, &type, c.withBuffer ? buffer : nullptr, &size),
                   ERROR_FILE_NOT_FOUND);
-        EXPECT_EQ(size, 0u);
+        EXPECT_EQ(size, c.sizeAfter);
     }
 }
 
@@ -90,8 +94,9 @@ TEST(RegistryConformance, SubkeyPathStartingWithBackslashIsRefused) {
     EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Present\\", 0, KEY_READ, trailing.Out()), ERROR_SUCCESS);
 }
 
-// A string whose size leaves out the terminator that follows it is stored with the terminator;
-// a size that cuts a longer string, or data that already holds a terminator, is stored as given.
+// A string (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) whose last character is not a terminator while
+// the character just past its size is one is stored with that terminator; anything else is stored
+// as given.
 TEST(RegistryConformance, StringSizeWithoutTerminator) {
     test::TestMachine machine;
     Key key;
@@ -107,10 +112,14 @@ TEST(RegistryConformance, StringSizeWithoutTerminator) {
         {"terminator left out", REG_SZ, std::u16string(u"TAVL\0", 5), 8, 10},
         {"expand string, terminator left out", REG_EXPAND_SZ, std::u16string(u"%A%\0", 4), 6, 8},
         {"size cuts a longer string", REG_SZ, std::u16string(u"12\0", 3), 2, 2},
-        {"terminator inside the data", REG_SZ, std::u16string(u"TA\0VL\0", 6), 8, 8},
+        {"terminator inside, cut before another character", REG_SZ, std::u16string(u"TA\0VL\0", 6), 8, 8},
+        {"terminator inside, last one left out", REG_SZ, std::u16string(u"TA\0VL\0", 6), 10, 12},
+        {"ends in a terminator", REG_SZ, std::u16string(u"TA\0\0", 4), 6, 6},
         {"odd size", REG_SZ, std::u16string(u"TAVL\0", 5), 7, 7},
         {"empty", REG_SZ, std::u16string(u"\0", 1), 0, 0},
-        {"multi-string", REG_MULTI_SZ, std::u16string(u"a\0b\0\0", 5), 6, 6},
+        {"multi-string", REG_MULTI_SZ, std::u16string(u"a\0b\0\0", 5), 10, 10},
+        {"multi-string, last terminator left out", REG_MULTI_SZ, std::u16string(u"a\0b\0\0", 5), 8, 8},
+        {"multi-string, both left out", REG_MULTI_SZ, std::u16string(u"a\0b\0\0", 5), 6, 8},
         {"binary", REG_BINARY, std::u16string(u"TAVL\0", 5), 8, 8},
     };
     for (const Case& c : cases) {
@@ -124,6 +133,127 @@ TEST(RegistryConformance, StringSizeWithoutTerminator) {
         EXPECT_EQ(Bytes(data.begin(), data.begin() + std::min<size_t>(data.size(), c.stored)),
                   Bytes(reinterpret_cast<const BYTE*>(c.passed.data()), reinterpret_cast<const BYTE*>(c.passed.data()) + c.stored));
     }
+}
+
+// RegQueryValueExW reads the caller's size before it writes the type: one variable passed for both
+// is taken as the buffer's size.
+TEST(RegistryConformance, TypeAndSizeThroughOneVariable) {
+    test::TestMachine machine;
+    Key key;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Conformance", key), ERROR_SUCCESS);
+    BYTE data[8] = {};
+    DWORD both = sizeof data;  // were the type (REG_SZ, 1) written first, the buffer would seem 1 byte
+    ASSERT_EQ(Set(key.Get(), u"Text", REG_SZ, Utf16(u"abc")), ERROR_SUCCESS);  // 8 bytes
+    EXPECT_EQ(RegQueryValueExW(key.Get(), u"Text", nullptr, &both, data, &both), ERROR_SUCCESS);
+    EXPECT_EQ(both, 8u);
+    EXPECT_EQ(Bytes(data, data + 8), Utf16(u"abc"));
+}
+
+// Bad arguments answer with Windows' codes: data that cannot be read is ERROR_NOACCESS and is not
+// read, a missing result pointer of RegCreateKeyExW is ERROR_BADKEY.
+TEST(RegistryConformance, ErrorCodesOfBadArguments) {
+    test::TestMachine machine;
+    Key key;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Conformance", key), ERROR_SUCCESS);
+    const BYTE* lowAddress = reinterpret_cast<const BYTE*>(uintptr_t{0x1000});
+    const BYTE text[] = {'a', 0, 0, 0};
+    struct Case {
+        const char* what;
+        const BYTE* data;
+        DWORD size;
+        LONG status;
+    } cases[] = {
+        {"null data with a size", nullptr, 4, ERROR_NOACCESS},
+        {"data below 64 KiB", lowAddress, 4, ERROR_NOACCESS},
+        {"null data without a size", nullptr, 0, ERROR_SUCCESS},
+        {"readable data", text, 4, ERROR_SUCCESS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RegSetValueExW(key.Get(), u"Value", 0, REG_SZ, c.data, c.size), c.status);
+    }
+    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Unmade", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, nullptr,
+                              nullptr),
+              ERROR_BADKEY);
+    Key unmade;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Unmade", 0, KEY_READ, unmade.Out()), ERROR_FILE_NOT_FOUND);
+}
+
+// A null or empty subkey of a predefined root opens the root itself and hands back the predefined
+// handle; of an opened key, it opens that key again under a handle of its own.
+TEST(RegistryConformance, EmptySubkeyOpensTheKeyItself) {
+    test::TestMachine machine;
+    Key software;
+    ASSERT_EQ(Create(HKEY_CURRENT_USER, u"Software", software), ERROR_SUCCESS);
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+        for (const char16_t* subKey : {static_cast<const char16_t*>(nullptr), u""}) {
+            SCOPED_TRACE(testing::Message() << (root == HKEY_CURRENT_USER ? "HKCU" : "HKLM") << (subKey ? " empty" : " null"));
+            HKEY opened = nullptr;
+            EXPECT_EQ(RegOpenKeyExW(root, subKey, 0, KEY_READ, &opened), ERROR_SUCCESS);
+            EXPECT_EQ(opened, root);
+            EXPECT_EQ(RegCloseKey(opened), ERROR_SUCCESS);
+        }
+    }
+    Key again;
+    ASSERT_EQ(RegOpenKeyExW(software.Get(), u"", 0, KEY_READ, again.Out()), ERROR_SUCCESS);
+    EXPECT_NE(again.Get(), software.Get());
+    ASSERT_EQ(Set(software.Get(), u"Seen", REG_DWORD, Bytes{1, 0, 0, 0}), ERROR_SUCCESS);
+    DWORD type = 0;
+    Bytes data;
+    EXPECT_EQ(Query(again.Get(), u"Seen", type, data), ERROR_SUCCESS);
+}
+
+// RegQueryInfoKeyW gives the counts and the longest names and data, in characters without the
+// terminator and in bytes; every output is optional.
+TEST(RegistryConformance, QueryInfoKeySizesTheEnumerations) {
+    test::TestMachine machine;
+    Key key;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Info", key), ERROR_SUCCESS);
+    for (const char16_t* sub : {u"a", u"Longest", u"mid"}) {
+        Key child;
+        ASSERT_EQ(Create(key.Get(), sub, child), ERROR_SUCCESS);
+    }
+    ASSERT_EQ(Set(key.Get(), u"", REG_BINARY, Bytes(40, 1)), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key.Get(), u"LongestName", REG_SZ, Utf16(u"x")), ERROR_SUCCESS);
+    Key empty;
+    ASSERT_EQ(Create(key.Get(), u"a", empty), ERROR_SUCCESS);
+    struct Case {
+        HKEY key;
+        DWORD subKeys, maxSubKey, values, maxValueName, maxValueBytes;
+    } cases[] = {{key.Get(), 3, 7, 2, 11, 40}, {empty.Get(), 0, 0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        DWORD subKeys = 99, maxSubKey = 99, maxClass = 99, values = 99, maxValueName = 99, maxValueBytes = 99, security = 99;
+        WCHAR className[4] = {u'z', u'z', u'z', u'z'};
+        DWORD classChars = 4;
+        FILETIME written{1, 1};
+        ASSERT_EQ(RegQueryInfoKeyW(c.key, className, &classChars, nullptr, &subKeys, &maxSubKey, &maxClass, &values,
+                                   &maxValueName, &maxValueBytes, &security, &written),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(className[0], 0);
+        EXPECT_EQ(classChars, 0u);
+        EXPECT_EQ(subKeys, c.subKeys);
+        EXPECT_EQ(maxSubKey, c.maxSubKey);
+        EXPECT_EQ(maxClass, 0u);
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(maxValueName, c.maxValueName);
+        EXPECT_EQ(maxValueBytes, c.maxValueBytes);
+    }
+    DWORD values = 0;
+    EXPECT_EQ(RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                               nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(values, 2u);
+    WCHAR className[1];
+    EXPECT_EQ(RegQueryInfoKeyW(key.Get(), className, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr),
+              ERROR_INVALID_PARAMETER);
+    DWORD noRoom = 0;
+    EXPECT_EQ(RegQueryInfoKeyW(key.Get(), className, &noRoom, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr),
+              ERROR_MORE_DATA);
+    EXPECT_EQ(RegQueryInfoKeyW(reinterpret_cast<HKEY>(uintptr_t{0x4321}), nullptr, nullptr, nullptr, &values, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+              ERROR_INVALID_HANDLE);
 }
 
 std::u16string Repeated(char16_t c, size_t count) { return std::u16string(count, c); }

@@ -134,6 +134,92 @@ TEST(RegistryStore, ParsedCopyFollowsAnEditOfTheText) {
     EXPECT_EQ(data, Dword(2));
 }
 
+// A key's values are read from the text only when first asked for. What decides where a section
+// ends is the same as for a whole read: a line continuing long hex data is never a section
+// header, a section may come twice, and a line longer than the text's read blocks is whole.
+TEST(RegistryStore, ValuesAreReadFromTheTextWhenFirstAsked) {
+    test::TestMachine machine;
+    const std::string text = machine.Root() + "/registry/HKLM.reg";
+    std::string longHex = "hex:";
+    for (int i = 0; i < 120000; ++i) longHex += i == 0 ? "5a" : ",5a";
+    std::ofstream(text, std::ios::binary)
+        << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\A]\n\"first\"=dword:00000001\n\"broken\"=hex:01,\\\n"
+           "  [HKEY_LOCAL_MACHINE\\NotAKey]\n\"after\"=\"text\"\n\n[HKEY_LOCAL_MACHINE\\B\\Long]\n\"long\"="
+        << longHex << "\n\"end\"=dword:00000003\n\n[HKEY_LOCAL_MACHINE\\A]\n\"first\"=dword:00000002\n\"second\"=\"two\"\n";
+    Key notAKey;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"NotAKey", 0, KEY_READ, notAKey.Out()), ERROR_FILE_NOT_FOUND);
+    Key a;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"A", 0, KEY_READ, a.Out()), ERROR_SUCCESS);
+    DWORD type = 0;
+    Bytes data;
+    ASSERT_EQ(Query(a.Get(), u"first", type, data), ERROR_SUCCESS);
+    EXPECT_EQ(data, Dword(2));  // the later section sets it again
+    EXPECT_EQ(Query(a.Get(), u"broken", type, data), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(Query(a.Get(), u"after", type, data), ERROR_SUCCESS);
+    EXPECT_EQ(data, Utf16(u"text"));
+    ASSERT_EQ(Query(a.Get(), u"second", type, data), ERROR_SUCCESS);
+    // Values keep the order of their first setting, across both sections.
+    std::vector<std::u16string> names;
+    WCHAR name[32];
+    for (DWORD i = 0;; ++i) {
+        DWORD chars = 32;
+        if (RegEnumValueW(a.Get(), i, name, &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        names.emplace_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"first", u"after", u"second"}));
+    Key long_;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"B\\Long", 0, KEY_READ, long_.Out()), ERROR_SUCCESS);
+    ASSERT_EQ(Query(long_.Get(), u"long", type, data), ERROR_SUCCESS);
+    EXPECT_EQ(data, Bytes(120000, 0x5a));
+    ASSERT_EQ(Query(long_.Get(), u"end", type, data), ERROR_SUCCESS);
+    EXPECT_EQ(data, Dword(3));
+}
+
+// Keys whose values were never asked for keep them through a fold by this process and through a
+// new text written by another one.
+TEST(RegistryStore, UnreadValuesSurviveFolds) {
+    test::TestMachine machine;
+    for (const char16_t* path : {u"SOFTWARE\\Read", u"SOFTWARE\\Unread", u"SOFTWARE\\Other"}) {
+        Key key;
+        ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, path, key), ERROR_SUCCESS);
+        ASSERT_EQ(Set(key.Get(), u"v", REG_DWORD, Dword(1)), ERROR_SUCCESS);
+    }
+    ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+    // A process that reads the text afresh, asks one key and folds a change to it.
+    ASSERT_TRUE(test::RunInChildProcess([] {
+        Key read;
+        DWORD type = 0;
+        Bytes data;
+        return RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Read", 0, KEY_ALL_ACCESS, read.Out()) == ERROR_SUCCESS &&
+               Query(read.Get(), u"v", type, data) == ERROR_SUCCESS && Set(read.Get(), u"v", REG_DWORD, Dword(2)) == ERROR_SUCCESS &&
+               RegFlushKey(HKEY_LOCAL_MACHINE) == ERROR_SUCCESS;
+    }));
+    // Another process changes a key this one has not read, and folds.
+    Key unread;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Unread", 0, KEY_ALL_ACCESS, unread.Out()), ERROR_SUCCESS);
+    ASSERT_TRUE(test::RunInChildProcess([] {
+        Key other;
+        return RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Other", 0, KEY_ALL_ACCESS, other.Out()) == ERROR_SUCCESS &&
+               Set(other.Get(), u"v", REG_DWORD, Dword(3)) == ERROR_SUCCESS && RegFlushKey(HKEY_LOCAL_MACHINE) == ERROR_SUCCESS;
+    }));
+    test::TestMachine copy;
+    CopyHive(machine.Root(), copy.Root());
+    for (auto [path, expected] : {std::pair{u"SOFTWARE\\Read", 2}, {u"SOFTWARE\\Unread", 1}, {u"SOFTWARE\\Other", 3}}) {
+        SCOPED_TRACE(Utf8FromWide(path));
+        Key key;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, key.Out()), ERROR_SUCCESS);
+        DWORD type = 0;
+        Bytes data;
+        ASSERT_EQ(Query(key.Get(), u"v", type, data), ERROR_SUCCESS);
+        EXPECT_EQ(data, Dword(static_cast<DWORD>(expected)));
+    }
+    tavl::machine::SetRoot(machine.Root());
+    DWORD type = 0;
+    Bytes data;
+    ASSERT_EQ(Query(unread.Get(), u"v", type, data), ERROR_SUCCESS);
+    EXPECT_EQ(data, Dword(1));
+}
+
 TEST(RegistryStore, LeftoversOfAKilledWriterAreReused) {
     test::TestMachine machine;
     const std::string folder = machine.Root() + "/registry";
@@ -193,6 +279,61 @@ TEST(RegistryStore, ConcurrentWritersAndAReader) {
             EXPECT_EQ(data, Bytes(200, BYTE(v)));
         }
     }
+}
+
+// Writers each on a key of their own, folding the log now and then, while a reader opens the keys
+// afresh: each key's values are read from whichever text is current, and nothing is lost.
+TEST(RegistryStore, ConcurrentWritersOnKeysOfTheirOwn) {
+    test::TestMachine machine;
+    constexpr int kWriters = 3;
+    constexpr int kValuesEach = 200;
+    auto keyPath = [](int w) { return u"SOFTWARE\\Own\\W" + Numbered("", w); };
+    for (int w = 0; w < kWriters; ++w) {
+        Key key;
+        ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, keyPath(w).c_str(), key), ERROR_SUCCESS);
+    }
+    ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+    EXPECT_TRUE(test::RunInChildProcesses(kWriters + 1, [&](int index) {
+        if (index < kWriters) {
+            Key key;
+            if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath(index).c_str(), 0, KEY_ALL_ACCESS, key.Out()) != ERROR_SUCCESS) {
+                return false;
+            }
+            for (int v = 0; v < kValuesEach; ++v) {
+                if (Set(key.Get(), Numbered("v", v).c_str(), REG_BINARY, Bytes(100, BYTE(v))) != ERROR_SUCCESS) return false;
+                if (v % 25 == 24 && RegFlushKey(HKEY_LOCAL_MACHINE) != ERROR_SUCCESS) return false;
+            }
+            return true;
+        }
+        for (int round = 0; round < 100; ++round) {
+            for (int w = 0; w < kWriters; ++w) {
+                Key key;
+                if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath(w).c_str(), 0, KEY_READ, key.Out()) != ERROR_SUCCESS) return false;
+                bool seen = false;
+                for (int v = kValuesEach - 1; v >= 0; v -= 13) {
+                    DWORD type = 0;
+                    Bytes data;
+                    bool present = Query(key.Get(), Numbered("v", v).c_str(), type, data) == ERROR_SUCCESS;
+                    if ((seen && !present) || (present && data != Bytes(100, BYTE(v)))) return false;
+                    seen = seen || present;
+                }
+            }
+        }
+        return true;
+    }));
+    test::TestMachine copy;
+    CopyHive(machine.Root(), copy.Root());
+    for (int w = 0; w < kWriters; ++w) {
+        Key key;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath(w).c_str(), 0, KEY_READ, key.Out()), ERROR_SUCCESS);
+        for (int v = 0; v < kValuesEach; ++v) {
+            DWORD type = 0;
+            Bytes data;
+            ASSERT_EQ(Query(key.Get(), Numbered("v", v).c_str(), type, data), ERROR_SUCCESS) << w << " " << v;
+            EXPECT_EQ(data, Bytes(100, BYTE(v)));
+        }
+    }
+    tavl::machine::SetRoot(machine.Root());
 }
 
 // A writer killed at any moment, folds included, leaves a hive that reads as a whole prefix of its

@@ -433,5 +433,38 @@ TEST(SetFileSecurity, NeverFollowsLinksAndReportsMissingEntries) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_SECURITY_DESCR));
 }
 
+// The owner and DACL come back as a self-relative descriptor, after the two-call contract; reading
+// them needs READ_CONTROL.
+TEST(GetFileSecurity, GivesTheSelfRelativeOwnerAndDaclToWhoMayReadThem) {
+    test::TestMachine machine;
+    machine::SetCurrentUser({u"admin", true});
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\Users\\alice", nullptr));
+    machine::SetCurrentUser({u"alice", false});
+    HANDLE file = CreateFileW(u"C:\\Users\\alice\\a.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    constexpr SECURITY_INFORMATION kParts = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD needed = 0;
+    EXPECT_FALSE(GetFileSecurityW(u"C:\\Users\\alice\\a.txt", kParts, nullptr, 0, &needed));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    ASSERT_GT(needed, 20u);
+    std::vector<BYTE> bytes(needed);
+    ASSERT_TRUE(GetFileSecurityW(u"C:\\Users\\alice\\a.txt", kParts, bytes.data(), needed, &needed));
+    WORD control = 0;
+    DWORD owner = 0;
+    DWORD dacl = 0;
+    std::memcpy(&control, bytes.data() + 2, 2);
+    std::memcpy(&owner, bytes.data() + 4, 4);
+    std::memcpy(&dacl, bytes.data() + 16, 4);
+    EXPECT_EQ(control & 0x8004, 0x8004);  // SE_SELF_RELATIVE | SE_DACL_PRESENT
+    ASSERT_TRUE(owner >= 20 && owner < needed && dacl > owner && dacl < needed);
+    EXPECT_EQ(bytes[owner + 7], 5);  // an NT authority SID: alice's own
+    EXPECT_EQ(bytes[owner + 8], 21);
+    machine::SetCurrentUser({u"bob", false});
+    EXPECT_FALSE(GetFileSecurityW(u"C:\\Users\\alice\\a.txt", kParts, bytes.data(), needed, &needed));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(GetFileSecurityW(u"C:\\Users\\alice\\none.txt", kParts, bytes.data(), needed, &needed));
+}
+
 }  // namespace
 }  // namespace tavl

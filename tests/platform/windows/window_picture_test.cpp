@@ -5,6 +5,9 @@
 #include "../control_test_helpers.h"
 #include "platform/windows/window_picture_control.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/windows/owner_draw.h"
+
+#include <vector>
 
 namespace tavl {
 namespace {
@@ -83,6 +86,67 @@ TEST_F(WindowPicture, ControlsShowTheirState) {
     item.pszText = const_cast<LPWSTR>(u"Paper");
     SendMessageW(tabs, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     EXPECT_GT(InkIn(parent, captions), noTabs + 10) << "the tab's caption";
+}
+
+// A parent that draws every item it is asked to draw in red, and reports what it was asked.
+std::vector<DRAWITEMSTRUCT>& DrawRequests() {
+    static std::vector<DRAWITEMSTRUCT> requests;
+    return requests;
+}
+LRESULT DrawingParentProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_DRAWITEM) return DefWindowProcW(window, message, wParam, lParam);
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    DrawRequests().push_back(*item);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(item->hDC, &item->rcItem, red);
+    DeleteObject(red);
+    return TRUE;
+}
+
+// Radio buttons are round and show their dot; an edit shows its text; owner-drawn controls are
+// drawn by their owner through WM_DRAWITEM, as Windows draws them.
+TEST_F(WindowPicture, RadioButtonsEditsAndOwnerDrawnControlsAreDrawnAsOnWindows) {
+    HWND parent = test::MakeReportingParent();
+    HWND radio = Child(u"Button", u"", BS_AUTORADIOBUTTON, parent, {0, 0, 12, 12});
+    const int corners = DrawnIn(parent, {0, 0, 2, 2}) + DrawnIn(parent, {10, 0, 12, 2});
+    EXPECT_EQ(corners, 0) << "a round button leaves its corners";
+    const int unchecked = InkIn(parent, {3, 3, 9, 9});
+    SendMessageW(radio, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_GT(InkIn(parent, {3, 3, 9, 9}), unchecked + 8) << "the dot of a checked radio button";
+
+    HWND edit = Child(u"Edit", u"", ES_AUTOHSCROLL | WS_BORDER, parent, {0, 20, 90, 42});
+    const RECT inside = {3, 23, 87, 39};
+    const int blank = InkIn(parent, inside);
+    SetWindowTextW(edit, u"250");
+    EXPECT_GT(InkIn(parent, inside), blank + 10) << "the edit's text";
+
+    static const ATOM atom = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = DrawingParentProcedure;
+        windowClass.lpszClassName = u"TavlDrawingParent";
+        return RegisterClassExW(&windowClass);
+    }();
+    ASSERT_NE(atom, 0);
+    HWND owner = CreateWindowExW(0, u"TavlDrawingParent", u"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND list = CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED, 0, 0, 100, 60, owner,
+                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(77)), nullptr, nullptr);
+    SendMessageW(list, LB_ADDSTRING, 0, 1234);
+    DrawRequests().clear();
+    HBITMAP picture = machine::PaintWindowPicture(owner);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(DrawRequests().size(), 1u);
+    EXPECT_EQ(DrawRequests()[0].CtlType, ODT_LISTBOX);
+    EXPECT_EQ(DrawRequests()[0].CtlID, 77u);
+    EXPECT_EQ(DrawRequests()[0].itemID, 0u);
+    EXPECT_EQ(DrawRequests()[0].itemData, 1234u);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, picture);
+    const RECT& row = DrawRequests()[0].rcItem;
+    EXPECT_EQ(GetPixel(dc, (row.left + row.right) / 2, (row.top + row.bottom) / 2), RGB(255, 0, 0)) << "the owner's drawing";
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(picture);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // first show, the extra sheet button, OK, Cancel and Apply, the private page messages and help.
 #include <gtest/gtest.h>
 
+#include "common/model_tables/page_controls.inc"
+
 #include <string>
 #include <vector>
 
@@ -254,9 +256,19 @@ TEST_F(PageDialogs, FitMessageScalesAnOversizedPageIntoItsClientArea) {
     }});
 }
 
+// Where the control list puts a control of the setup page: its template rectangle in dialog units.
+RECT TemplateRectOnSetupPage(int id) {
+    RECT found{};
+#define FIND_ROW(key, name, control, kind, help, hint, message, link, change, flags, form, text, jptext, x, y, cx, cy) \
+    if (control == id) found = {x, y, x + cx, y + cy};
+    TAVL_CONTROLS_SETUP(FIND_ROW)
+#undef FIND_ROW
+    return found;
+}
+
 // A page whose controls lie inside it is not scaled: the drop-down combo boxes count with the height
 // of their closed selection field, not of their lists, so the media-type combo stays where its
-// template puts it (7, 175), as tall as its field.
+// template puts it, as tall as its field.
 TEST_F(PageDialogs, APageWithDropDownCombosKeepsItsTemplateLayout) {
     RunDocumentSheet({[&](HWND sheet) {
         machine::PumpMessages();
@@ -267,8 +279,10 @@ TEST_F(PageDialogs, APageWithDropDownCombosKeepsItsTemplateLayout) {
         GetWindowRect(mediaType, &rect);
         POINT topLeft{rect.left, rect.top};
         ScreenToClient(page, &topLeft);
-        EXPECT_EQ(topLeft.x, 7);
-        EXPECT_EQ(topLeft.y, 175);
+        RECT templated = TemplateRectOnSetupPage(2003);  // dialog units of the page's font
+        ASSERT_TRUE(MapDialogRect(page, &templated));
+        EXPECT_EQ(topLeft.x, templated.left);
+        EXPECT_EQ(topLeft.y, templated.top);
         EXPECT_EQ(rect.bottom - rect.top, SendMessageW(mediaType, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) + 6);
         SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
     }});

@@ -11,6 +11,8 @@
 #include "machine_setup.h"
 #include "platform/windows/commctrl.h"
 #include "platform/dialogs/compstui.h"
+#include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/base/win32.h"
 #include "platform/windows/window_control.h"
@@ -81,33 +83,92 @@ TEST_F(PropertySheets, DocumentSheetShowsTheDocumentPagesAndOkReportsOk) {
     EXPECT_NE(firstPage, nullptr);
 }
 
-// The main page drawn as a PNG (kept in TAVL_PICTURE_DIR when that is set): a picture of the
-// page's size with its controls drawn on the dialog face.
-TEST_F(PropertySheets, DocumentSheetMainPageRendersToAPicture) {
+// Every page of the document and device sheets drawn as a PNG, for an English and a Japanese
+// printer (kept in TAVL_PICTURE_DIR when that is set, as "<sheet>_<language>_<n>.png"): a picture
+// of the page's size with its controls drawn on the dialog face, its texts in the printer's language.
+TEST_F(PropertySheets, EveryPageOfBothSheetsInBothLanguagesRendersToAPicture) {
     const char* keep = std::getenv("TAVL_PICTURE_DIR");
-    const std::string path = std::string(keep ? keep : machine_.Root().c_str()) + "/document_main_page.png";
-    RECT pageRect{};
-    bool saved = false;
-    DWORD result = 0;
-    Run(ui::RunDocumentPropertySheets, &document_,
-        {[&](HWND sheet) {
-            HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-            if (auto record = machine::DescribeWindow(page)) pageRect = record->rect;
-            HBITMAP picture = machine::PaintWindowPicture(page);
-            saved = picture && machine::SaveBitmapPicture(picture, path);
-            if (picture) DeleteObject(picture);
-            Click(sheet, IDCANCEL);
-        }},
-        &result);
-    ASSERT_TRUE(saved);
-    const std::optional<test::PngPicture> picture = test::ReadPng(path);
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->width, (pageRect.right - pageRect.left) * machine::kPicturePixelsPerDialogUnit);
-    EXPECT_EQ(picture->height, (pageRect.bottom - pageRect.top) * machine::kPicturePixelsPerDialogUnit);
-    const uint32_t face = picture->At(0, 0);
-    size_t drawn = 0;
-    for (uint32_t pixel : picture->pixels) drawn += pixel != face;
-    EXPECT_GT(drawn, picture->pixels.size() / 100) << "the page's controls are drawn";
+    const std::string folder = keep ? keep : machine_.Root().c_str();
+    struct Language {
+        const char* name;
+        const char16_t* helpFile;  // the printer's help file names its language
+    };
+    const Language languages[] = {{"english", u"TVK8KSus.HLP"}, {"japanese", u"TVK8KSjp.HLP"}};
+    struct Sheet {
+        const char* name;
+        PFNPROPSHEETUI run;
+        void* header;
+        int pages;
+    };
+    // Through the printer's installed interface DLL, as the spooler shows the sheets. The library
+    // stays loaded, as in an application; each language's sheets open on a printer handle of their
+    // own, as another application would open them, so no context of the other language serves them.
+    DWORD needed = 0;
+    GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
+    std::string driver(needed, '\0');
+    ASSERT_TRUE(GetPrinterDriverW(printer_, nullptr, 2, reinterpret_cast<LPBYTE>(driver.data()), needed, &needed));
+    HMODULE library = LoadLibraryW(reinterpret_cast<const DRIVER_INFO_2W*>(driver.data())->pConfigFile);
+    ASSERT_NE(library, nullptr);
+    const auto documentSheets = reinterpret_cast<PFNPROPSHEETUI>(GetProcAddress(library, "DrvDocumentPropertySheets"));
+    const auto deviceSheets = reinterpret_cast<PFNPROPSHEETUI>(GetProcAddress(library, "DrvDevicePropertySheets"));
+    ASSERT_TRUE(documentSheets && deviceSheets);
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.name);
+        const std::u16string helpFile = language.helpFile;
+        ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"HelpFileName"), REG_SZ,
+                                  reinterpret_cast<LPBYTE>(const_cast<char16_t*>(helpFile.c_str())),
+                                  static_cast<DWORD>((helpFile.size() + 1) * sizeof(char16_t))),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+        HANDLE printer = nullptr;
+        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+        DOCUMENTPROPERTYHEADER document = document_;
+        DEVICEPROPERTYHEADER device = device_;
+        document.hPrinter = printer;
+        device.hPrinter = printer;
+        const Sheet sheets[] = {{"document", documentSheets, &document, 4}, {"device", deviceSheets, &device, 1}};
+        for (const Sheet& sheet : sheets) {
+            SCOPED_TRACE(sheet.name);
+            std::vector<std::string> saved;
+            std::vector<RECT> pageRects;
+            bool japaneseText = false;
+            DWORD result = 0;
+            machine::ScriptDialogActions({[&](HWND window) {
+                    for (int tab = 0; tab < TabCount(window); ++tab) {
+                        machine::SelectTab(GetDlgItem(window, IDC_PROPSHEET_TABCONTROL), tab);
+                        machine::PumpMessages();
+                        HWND page = reinterpret_cast<HWND>(SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0));
+                        auto record = machine::DescribeWindow(page);
+                        if (!record) continue;
+                        for (HWND child : record->children) {
+                            for (char16_t c : TextOf(child)) japaneseText = japaneseText || c >= 0x3000;
+                        }
+                        const std::string path = folder + "/" + sheet.name + "_" + language.name + "_" +
+                                                 std::to_string(tab + 1) + ".png";
+                        HBITMAP picture = machine::PaintWindowPicture(page);
+                        if (picture && machine::SaveBitmapPicture(picture, path)) {
+                            saved.push_back(path);
+                            pageRects.push_back(record->rect);
+                        }
+                        if (picture) DeleteObject(picture);
+                    }
+                    Click(window, IDCANCEL);
+                }});
+            CommonPropertySheetUIW(nullptr, sheet.run, reinterpret_cast<LPARAM>(sheet.header), &result);
+            EXPECT_EQ(saved.size(), static_cast<size_t>(sheet.pages));
+            EXPECT_EQ(japaneseText, std::string(language.name) == "japanese") << "the pages speak the printer's language";
+            for (size_t i = 0; i < saved.size(); ++i) {
+                const std::optional<test::PngPicture> picture = test::ReadPng(saved[i]);
+                ASSERT_TRUE(picture) << saved[i];
+                EXPECT_EQ(picture->width, pageRects[i].right - pageRects[i].left);
+                EXPECT_EQ(picture->height, pageRects[i].bottom - pageRects[i].top);
+                const uint32_t face = picture->At(0, 0);
+                size_t drawn = 0;
+                for (uint32_t pixel : picture->pixels) drawn += pixel != face;
+                EXPECT_GT(drawn, picture->pixels.size() / 100) << saved[i] << ": the page's controls are drawn";
+            }
+        }
+        ClosePrinter(printer);
+    }
 }
 
 TEST_F(PropertySheets, DocumentSheetCancelledReportsNothingButAfterApplyReportsOk) {

@@ -3,6 +3,7 @@
 // opened afresh, as another process would open it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/base/win32.h"
 #include "platform/spooler/winddiui.h"
 #include "platform/windows/window_control.h"
+#include "platform/windows/window_mouse.h"
 #include "printer_initialize.h"
 #include "ui2k/sample_printer_fixture.h"
 
@@ -32,6 +34,11 @@ constexpr int kPaperTab = 1;                 // the document sheet's second page
 constexpr int kPaperSizeCombo = 2041;        // its paper-size combo
 constexpr int kTray1PaperCombo = 2130;       // the device sheet's tray-1 paper combo, on "Options"
 constexpr uint16_t kTray1PaperSetting = 10175;  // tdmTray1Paper, a printer-level setting
+constexpr int kOptionList = 2123;            // the device sheet's option list, on "Options"
+constexpr LRESULT kTray2OptionKey = 143;
+constexpr int kSourceCombo = 2028;           // the document sheet's paper-source combo, on "Setup"
+constexpr LRESULT kTray2SourceOption = 3;    // its "Tray 2" row (IDS_SOURCE_TRAY2)     // its "Tray 2" row (the row's item data is its key)
+constexpr uint16_t kSettingOneStepOption = 10023;  // tdmSourceOptionType1Step: Tray 2 installed
 
 // The sample model offers no paper for its trays on the Options page; this machine's copy of the
 // model description adds the tray-1 paper choice, as a model with that combo declares it.
@@ -164,6 +171,68 @@ TEST_F(SheetRoundTrip, TheTrayPaperChosenInTheDeviceSheetIsWhatANewContextLoads)
     ASSERT_NE(chosen, -1);
 
     EXPECT_EQ(FreshOptionValue(kTray1PaperSetting), chosen);
+}
+
+// Installing an option is a printer-level change: the user of the device sheet ticks "Tray 2" in the
+// option list of "Options" and presses OK; the printer's paper sources then offer Tray 2, to an
+// application's DC_BINS as to the source combo of the document sheet.
+TEST_F(SheetRoundTrip, TrayTwoInstalledInTheDeviceSheetIsOfferedAsAPaperSource) {
+    std::string report;
+    ASSERT_TRUE(setup::InitializePrinter(Name(), report)) << report;
+    const auto bins = [&] {
+        std::vector<WORD> found(DeviceCapabilitiesW(Name(), nullptr, DC_BINS, nullptr, nullptr) > 0 ? 16 : 0);
+        const int count = DeviceCapabilitiesW(Name(), nullptr, DC_BINS, reinterpret_cast<LPWSTR>(found.data()), nullptr);
+        found.resize(count > 0 ? static_cast<size_t>(count) : 0);
+        return found;
+    };
+    constexpr WORD kTray2Bin = 3;  // DMBIN_MIDDLE, the stored value of the Tray 2 source
+    const std::vector<WORD> before = bins();
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(std::count(before.begin(), before.end(), kTray2Bin), 0) << "Tray 2 is not installed yet";
+
+    HANDLE administered = nullptr;
+    PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(Name(), &administered, &administer));
+    const auto deviceSheets = UiEntry<PFNPROPSHEETUI>("DrvDevicePropertySheets");
+    ASSERT_NE(deviceSheets, nullptr);
+    DEVICEPROPERTYHEADER header{sizeof(DEVICEPROPERTYHEADER), 0, administered, Name()};
+    bool ticked = false;
+    machine::ScriptDialogActions({[&](HWND sheet) {
+        HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        HWND options = GetDlgItem(page, kOptionList);
+        ASSERT_NE(options, nullptr);
+        const LRESULT rows = SendMessageW(options, LB_GETCOUNT, 0, 0);
+        for (int row = 0; row < rows && !ticked; ++row) {
+            if (SendMessageW(options, LB_GETITEMDATA, static_cast<WPARAM>(row), 0) != kTray2OptionKey) continue;
+            ticked = machine::ChooseListItem(options, row);
+            SendMessageW(options, WM_LBUTTONUP, 0, 0);
+        }
+        SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
+    }});
+    DWORD result = 0;
+    EXPECT_EQ(CommonPropertySheetUIW(nullptr, deviceSheets, reinterpret_cast<LPARAM>(&header), &result), CPSUI_OK);
+    ClosePrinter(administered);
+    ASSERT_TRUE(ticked) << "the option list offers Tray 2";
+    FlushContextCache(1);
+
+    const std::vector<WORD> after = bins();
+    EXPECT_EQ(std::count(after.begin(), after.end(), kTray2Bin), 1) << "DC_BINS offers Tray 2 once installed";
+    EXPECT_EQ(FreshOptionValue(kSettingOneStepOption), 1);
+
+    // The document sheet's paper-source combo offers it too.
+    std::vector<LRESULT> sources;
+    machine::ScriptDialogActions({[&](HWND sheet) {
+        HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        HWND combo = GetDlgItem(page, kSourceCombo);
+        for (LRESULT row = 0; combo && row < SendMessageW(combo, CB_GETCOUNT, 0, 0); ++row) {
+            sources.push_back(SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0));
+        }
+        SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+    }});
+    std::vector<BYTE> output(GetFullDevModeSize(), 0);
+    DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                        DM_IN_PROMPT | DM_OUT_BUFFER);
+    EXPECT_EQ(std::count(sources.begin(), sources.end(), kTray2SourceOption), 1) << "the source combo offers Tray 2";
 }
 
 }  // namespace

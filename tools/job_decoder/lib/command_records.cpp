@@ -292,4 +292,10 @@ std::string RecordDescriber::Finish() {
     return line_;
 }
 
+std::string DescribeRecord(std::string_view record) {
+    RecordDescriber describer;
+    describer.Start(record, record.size());
+    return describer.Finish();
+}
+
 }  // namespace tavl::decoder

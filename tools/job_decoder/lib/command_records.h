@@ -49,4 +49,7 @@ private:
     PathPointReader path_;
 };
 
+// The line of a whole record held in memory.
+std::string DescribeRecord(std::string_view record);
+
 }  // namespace tavl::decoder

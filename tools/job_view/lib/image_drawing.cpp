@@ -9,7 +9,6 @@ namespace tavl::view {
 namespace {
 
 using decoder::ReadI32;
-using decoder::ReadU8;
 
 }  // namespace
 

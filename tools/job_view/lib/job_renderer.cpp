@@ -53,6 +53,13 @@ void JobRenderer::OnRecordStart(uint64_t, std::string_view head, uint64_t size) 
         pathReader_ = decoder::PathPointReader(&*pathPoints_);
         pathRead_ = 0;
         OnRecordBytes(head);
+    } else if (opcode >= 0x50 && opcode <= 0x57) {
+        if (size > limits_.maxTextRecordBytes) {
+            notDrawn_ += 1;
+            return;
+        }
+        pending_ = Pending::Text;
+        text_.assign(head);
     } else {
         DrawRecord(head);
     }
@@ -60,6 +67,7 @@ void JobRenderer::OnRecordStart(uint64_t, std::string_view head, uint64_t size) 
 
 void JobRenderer::OnRecordBytes(std::string_view piece) {
     if (pending_ == Pending::Image) image_.Add(piece);
+    if (pending_ == Pending::Text) text_.append(piece);
     if (pending_ == Pending::Path) {
         const uint64_t skip = pathRead_ < decoder::kPathHeaderBytes ? decoder::kPathHeaderBytes - pathRead_ : 0;
         if (skip < piece.size()) pathReader_.Read(piece.substr(static_cast<size_t>(skip)));
@@ -70,6 +78,7 @@ void JobRenderer::OnRecordBytes(std::string_view piece) {
 void JobRenderer::OnRecordEnd() {
     if (pending_ == Pending::Image) work_ += image_.Work();
     if (pending_ == Pending::Path) EndPath();
+    if (pending_ == Pending::Text && !glyphs_.Read(text_, *page_, state_, work_)) notDrawn_ += 1;
     pending_ = Pending::None;
 }
 
@@ -83,6 +92,7 @@ void JobRenderer::StartPage(std::string_view record) {
     page_.emplace(width, height);
     pageNumber_ += 1;
     state_ = DrawState{};
+    glyphs_.StartPage();
     work_ = 0;
     budget_ = uint64_t{width} * height * kBudgetPerPixel;
 }
@@ -112,7 +122,7 @@ void JobRenderer::DrawRecord(std::string_view record) {
             }
             return;
         case 0x37: page_->ClipNone(); return;
-        default: notDrawn_ += 1; return;  // text, fonts and glyphs
+        default: notDrawn_ += 1; return;
     }
 }
 

@@ -1,7 +1,7 @@
 // Renders a job's pages from its records as the job-stream reader hands them over: a page from
 // each page-setup record to its page-end record, drawn by the image, rectangle and path records
-// under the drawing state, clip, brush and raster operation the state records set. Text records
-// (fonts, characters, glyphs) are not drawn: their look is the printer's fonts.
+// under the drawing state, clip, brush and raster operation the state records set, and the text the
+// engine drew into glyphs. Characters of the printer's own fonts are not drawn.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "draw_state.h"
+#include "glyph_drawing.h"
 #include "image_drawing.h"
 #include "job_stream_reader.h"
 #include "page_canvas.h"
@@ -28,6 +29,7 @@ public:
 struct RenderLimits {
     uint64_t maxPagePixels = uint64_t{1} << 28;  // the largest page drawn (RGB: 3 bytes a pixel)
     size_t maxPathPoints = size_t{1} << 22;      // a longer path is not drawn
+    size_t maxTextRecordBytes = size_t{4} << 20;  // a longer text record is not drawn
 };
 
 class JobRenderer : public decoder::JobStreamVisitor {
@@ -39,8 +41,8 @@ public:
     // Why rendering stopped, or null.
     const char* Fault() const { return fault_; }
     uint32_t Pages() const { return pageNumber_; }
-    // Records not drawn: text records, drawing outside a page, records past a page's work budget,
-    // paths too long, images too wide.
+    // Records not drawn: characters of the printer's fonts, drawing outside a page, records past a
+    // page's work budget, paths too long, images too wide, malformed glyphs.
     uint64_t RecordsNotDrawn() const { return notDrawn_; }
 
     void OnRecordStart(uint64_t offset, std::string_view head, uint64_t size) override;
@@ -67,7 +69,9 @@ private:
     // the page's size and its records' bytes, so no job makes the viewer work without end.
     uint64_t work_ = 0, budget_ = 0;
 
-    enum class Pending { None, Image, Path } pending_ = Pending::None;
+    enum class Pending { None, Image, Path, Text } pending_ = Pending::None;
+    GlyphDrawing glyphs_;
+    std::string text_;  // a text record gathered whole
     ImageDrawing image_;
     uint8_t pathKindByte_ = 0;
     uint64_t pathRead_ = 0;

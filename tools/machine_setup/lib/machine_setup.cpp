@@ -50,6 +50,9 @@ constexpr PackageFile kBuiltFiles[] = {
     {Source::PackageFiles, "TVK8KSus.dll", u"TVK8KSus.dll"},
 };
 
+// The package's programs: the only files of the machine CreateProcessW starts.
+constexpr const char16_t* kPrograms[] = {u"TVK7XPND.EXE"};
+
 // The device-query libraries the driver loads from the system folder.
 constexpr PackageFile kSystemFiles[] = {
     {Source::Libraries, "libtv4mannt.so", u"tv4manNT.dll"},
@@ -159,6 +162,13 @@ bool InstallSamplePrinter(std::string& report) {
     }
     std::vector<CopyRow> rows = PackageRows(*sources);
     if (!CopyPackage(rows, report) || !WriteSampleDeviceDescription(report)) return false;
+    // The package's programs are the machine's host programs, recorded by their installed files.
+    for (const char16_t* program : kPrograms) {
+        if (!machine::AllowProgram(std::u16string(kDriverFolder) + u'\\' + program)) {
+            report += "cannot record the program " + Utf8FromWide(program) + "\n";
+            return false;
+        }
+    }
 
     machine::DriverSetup driver;
     driver.name = kSampleDriverName;

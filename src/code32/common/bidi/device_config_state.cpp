@@ -8,6 +8,7 @@
 #include "common/context/printer_context.h"
 #include "common/devmode/dm_state_flags.h"
 #include "common/feature_modules/feature_module_dispatch.h"
+#include "common/feature_modules/notification_parameters.h"
 #include "common/ini/ini_access.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
@@ -37,9 +38,6 @@ constexpr TrayDefaultRow kTrayDefaults[] = {
 
 struct StateNotification {
     uint32_t value;
-    uint32_t answer;
-};
-struct OverrideNotification {
     uint32_t answer;
 };
 

@@ -20,6 +20,7 @@
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_steps.h"
 #include "common/job_control/job_control.h"
+#include "common/library_variant/library_variant.h"
 #include "common/system/printer_identity.h"
 #include "common/resources/resource_dlls.h"
 #include "common/settings/setting_access.h"
@@ -144,7 +145,10 @@ std::unique_ptr<OwnedContext> BuildContextRecord(HANDLE printer, HANDLE driverHa
     owner->workArea = nullptr;
     owner->printer = printer;
     owner->driverHandle = driverHandle;
-    if (!CloneSettingTable(*owner, source.settingItems) || !ClonePageTable(*owner, source.pages) ||
+    // A library without pages keeps the template's page table: nothing of it is ever changed there.
+    const bool sharesPages = GetLibraryVariant().sharesTemplatePages;
+    if (sharesPages) owner->pages = source.pages;
+    if (!CloneSettingTable(*owner, source.settingItems) || (!sharesPages && !ClonePageTable(*owner, source.pages)) ||
         !CloneModelRecord(*owner, source.modelRecord) || !CreateWorkArea(*owner)) {
         return nullptr;
     }
@@ -218,7 +222,11 @@ PrinterContext* CreatePrinterContext(HANDLE printer, HANDLE driverHandle, void*,
     AllocConditionStack(context);
     context->devMode = CreateContextDevMode(context, kind);
     if (kind == kContextKindFull || (kindAndFlags & kOpenLoadAllSettings)) LoadAllSettingsWithBidi(context);
-    if (kind == kContextKindFull) ExportPendingInstallJobValues(context);
+    // Only the interface library runs install work when it opens a context; the renderer and the
+    // application library leave the pending export to it.
+    if (kind == kContextKindFull && !GetLibraryVariant().skipsFirstOpenInstallWork) {
+        ExportPendingInstallJobValues(context);
+    }
     TakeDevModeSnapshot(context);
     return context;
 }

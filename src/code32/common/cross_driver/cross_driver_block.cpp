@@ -5,6 +5,7 @@
 
 #include "common/base/text_convert.h"
 #include "common/context/printer_context.h"
+#include "common/library_variant/library_variant.h"
 #include "common/devmode/devmode_steps.h"
 #include "common/model_tables/build_switches.h"
 #include "common/model_tables/model_record.h"
@@ -32,7 +33,8 @@ void InitCrossDriverBlock(PrinterContext* context) {
     CopyModelText(block->tpjlVersion, model ? model->secondVersionText : nullptr);
     std::memset(block->commonMark, 0, sizeof block->commonMark);
     block->commonVersion = 0;
-    if (IsCommonBlockEnabled()) {
+    // The libraries without a user interface never answer a request, so they announce no block.
+    if (IsCommonBlockEnabled() && !GetLibraryVariant().leavesCrossDriverTagEmpty) {
         std::memcpy(block->commonMark, kCommonMark, sizeof kCommonMark);
         block->commonVersion = kCommonBlockVersion;
     }

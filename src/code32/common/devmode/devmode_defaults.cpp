@@ -13,8 +13,10 @@
 #include "common/devmode/public_field_defaults.h"
 #include "common/devmode/setting_handlers.h"
 #include "common/devmode/dm_state_flags.h"
+#include "common/library_variant/library_variant.h"
 #include "common/model_image/model_image.h"
 #include "common/resources/languages.h"
+#include "common/model_tables/model_option_rules.h"
 #include "common/model_tables/model_record.h"
 #include "common/context/printer_context.h"
 #include "common/settings/setting_access.h"
@@ -110,7 +112,8 @@ DriverDevMode* CreateContextDevMode(PrinterContext* context, uint16_t kind) {
         // The stored device mode carries the section starts and state bytes of whoever wrote it.
         SetPrivateSectionOffsets(buffer.get());
         RemeasureDmStateFlags(context, 0);
-        ResetExtendedItemsToDefaults(context);
+        // The libraries without a user interface take the stored extended settings as they are.
+        if (!GetLibraryVariant().keepsAdoptedExtendedItems) ResetExtendedItemsToDefaults(context);
         if (kind == kKindInstall) SyncDerivedItems(buffer.get(), context, kDefaultingMode);
     } else {
         BuildDefaultDevMode(context);
@@ -129,6 +132,9 @@ void BuildDefaultDevMode(PrinterContext* context) {
     SetDriverVersionItem(context);
     PrepareDevModeFields(devmode, 1, context);
     SetPrivateDefaults(devmode, context);
+    // The resolution pair follows the print quality by the model's rule, as every later merge makes
+    // it do: the driver's own device mode merged back then comes out as it went in.
+    ApplyResolutionRules(context, GetItemValue(context, kSettingPrintQuality));
     InitDmStateFlags(context);
     SetLanguageItems(context, GetHelpFileLanguage(context));
 }
@@ -138,7 +144,8 @@ void ResetItemsToCompiledDefaults(PrinterContext* context) {
     if (!devmode) return;
     StampPrivateHeader(devmode, context);
     // The language comes first: the text defaults below are loaded from its resource DLL.
-    SetLanguageItems(context, GetDriverHelpLanguage(context));
+    SetLanguageItems(context, GetLibraryVariant().compiledLanguageFromHelpFile ? GetHelpFileLanguage(context)
+                                                                                : GetDriverHelpLanguage(context));
     ForEachSettingRow(context, [context](int, SettingItem& row) {
         const uint16_t id = row.settingId;
         if (IsFontListSetting(id) || id == kSettingLanguageId || id == kSettingDspLanguageId) return;

@@ -18,6 +18,7 @@
 #include "common/devmode/dm_state_flags.h"
 #include "common/devmode/merge_steps.h"
 #include "common/job_control/job_control.h"
+#include "common/library_variant/library_variant.h"
 #include "common/devmode/public_field_validators.h"
 #include "common/devmode/setting_handlers.h"
 #include "common/devmode/public_field_merge.h"
@@ -213,8 +214,8 @@ void TakeInput(PrinterContext* context, DriverDevMode* own, const DriverDevMode*
 
 }  // namespace
 
-int MergeInputDevMode(PrinterContext* context, const DriverDevMode* input, uint32_t flags, MergeBuild build) {
-    const bool common = build == MergeBuild::Common;
+int MergeInputDevMode(PrinterContext* context, const DriverDevMode* input, uint32_t flags) {
+    const bool common = !GetLibraryVariant().mergeSkipsOutsideWork;
     if ((flags & (kMergeInBuffer | kMergeDocumentSheets)) == 0) return 1;
     DriverDevMode* own = GetContextDevMode(context);
     if (own == nullptr || context->workArea == nullptr) return 1;

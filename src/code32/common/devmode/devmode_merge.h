@@ -23,17 +23,14 @@ enum : uint32_t {
     kMergeCrossDriverRequest = 0x40000000,  // set when the device mode carried a request
 };
 
-// Which library's build of the merge runs: the renderer's applies no cross-driver request and
-// leaves the JobStacker state flag, the user-code provider and the job-control import alone.
-enum class MergeBuild { Common, Renderer };
-
 // Merges input (null: the context's own device mode again) into the context's device mode under
 // the flags: public fields where the model accepts them, the private part when this driver wrote it
 // for this model (upgraded when older), the context's own values elsewhere; then the private
 // settings, derived paper and resolution settings and rules follow. 1 done (also when nothing was
-// to be done), 0 when the work copy cannot be allocated.
-int MergeInputDevMode(PrinterContext* context, const DriverDevMode* input, uint32_t flags,
-                      MergeBuild build = MergeBuild::Common);
+// to be done), 0 when the work copy cannot be allocated. The libraries without a user interface
+// apply no cross-driver request and leave the JobStacker state flag, the user-code provider and the
+// job-control import alone (LibraryVariant::mergeSkipsOutsideWork).
+int MergeInputDevMode(PrinterContext* context, const DriverDevMode* input, uint32_t flags);
 // The private settings that follow the merged public fields (duplex, media type, paper).
 void ApplyPublicFieldsToItems(DriverDevMode* current, const DriverDevMode* input, PrinterContext* context);
 // Re-derivation after the device mode changed: type 1 while a device mode is created, 2 at the end

@@ -3,6 +3,7 @@
 
 #include "common/devmode/devmode_layout.h"
 #include "common/context/printer_context.h"
+#include "common/library_variant/library_variant.h"
 #include "common/system/registry_values.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
@@ -166,7 +167,7 @@ void InitDmStateFlags(PrinterContext* context) {
     SetRemotePrinterFlag(context, IsRemotePrinter(context));
     SetLogCodeUseFlag(context, GetItemValue(context, kSettingLogCodeUse) != 0);
     SetProviderUserCodeFlag(context, 0);
-    SetJobStackerFlag(context, IsAddOnInstalled(kAddOnJobStacker));
+    if (!GetLibraryVariant().skipsJobStackerStateFlag) SetJobStackerFlag(context, IsAddOnInstalled(kAddOnJobStacker));
     SetDeviceSheetFlag(context, 0);
     SetProviderUserCodeMirror(context, 0);
 }

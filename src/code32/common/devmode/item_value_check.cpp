@@ -3,6 +3,7 @@
 #include "common/devmode/item_value_check.h"
 
 #include "common/devmode/nup_page_class.h"
+#include "common/library_variant/library_variant.h"
 #include "common/rules/rules_items.h"
 #include "common/rules/rules_option_state.h"
 #include "common/rules/rules_value_check.h"
@@ -15,6 +16,25 @@ namespace tavl {
 namespace {
 
 using namespace image;
+
+// Values that only a job carries, which the libraries without a user interface accept whatever the
+// model's lists say: the print macro of a quality that applies to one job and the colour mode
+// the application leaves to the printer.
+struct JobOnlyValue {
+    uint16_t id;
+    LONG_PTR value;
+};
+constexpr JobOnlyValue kJobOnlyValues[] = {
+    {kSettingUserPrintMacro, 160},
+    {kSettingColorMode, 255},
+};
+
+bool IsJobOnlyValue(uint16_t id, LONG_PTR value) {
+    for (const JobOnlyValue& entry : kJobOnlyValues) {
+        if (entry.id == id && entry.value == value) return true;
+    }
+    return false;
+}
 
 // Settings whose options only count as disabled while their function is switched on.
 struct GatedSetting {
@@ -102,6 +122,7 @@ void AlignNupSettings(PrinterContext* context, ImageRecord item, LONG_PTR layout
 
 int ValidateItemValueEx(const SettingItem* row, uint16_t id, LONG_PTR value, PrinterContext* context,
                         ImageRecord item) {
+    if (GetLibraryVariant().acceptsJobOnlyValues && IsJobOnlyValue(id, value)) return kItemValueAllowed;
     const uint16_t itemKind = item ? static_cast<uint16_t>(item.U16(item::kKind) & kind::kBlockMask) : 0;
     const ImageRecord values = item ? item.Link(item::kValueBlock) : ImageRecord{};
     if (itemKind == kind::kBoolean) return IsBooleanValue(value);

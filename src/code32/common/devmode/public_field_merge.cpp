@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_steps.h"
@@ -12,6 +13,8 @@
 #include "common/devmode/devmode_merge.h"
 #include "common/devmode/merge_steps.h"
 #include "common/devmode/public_field_validators.h"
+#include "common/feature_modules/notification_parameters.h"
+#include "common/library_variant/library_variant.h"
 #include "common/model_image/model_image.h"
 #include "common/model_image/model_image_layout.h"
 #include "common/model_tables/model_record.h"
@@ -37,13 +40,6 @@ constexpr uint32_t kCopiedFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGT
                                    DM_COPIES | DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_COLOR | DM_DUPLEX |
                                    DM_YRESOLUTION | DM_TTOPTION | DM_COLLATE | DM_ICMMETHOD | DM_ICMINTENT |
                                    DM_MEDIATYPE | DM_DITHERTYPE;
-
-// The parameter of notification 32: a proposed value the module may replace.
-struct ResolutionReply {
-    DriverDevMode* devmode;
-    SettingItem* item;
-    LONG_PTR reply;
-};
 
 // Only the values are taken: each step below sets or clears its own dmFields bit, and a field
 // whose value is refused keeps the bit it had (DM_MEDIATYPE is never changed by the merge).
@@ -116,6 +112,10 @@ void MergePaperCode(DEVMODEW* cur, LONG_PTR code, LONG_PTR overSize, PrinterCont
                 const FreeSizeRecord& record = context->workArea->freeSizes[slot];
                 cur->dmPaperLength = static_cast<short>(DeviceToDisplayUnits(1, record.length, 1200));
                 cur->dmPaperWidth = static_cast<short>(DeviceToDisplayUnits(1, record.width, 1200));
+                // The renderer's page is the sheet as printed: a landscape size lies on its side.
+                if (GetLibraryVariant().mergeKeepsCallerPaperExtent && cur->dmOrientation == DMORIENT_LANDSCAPE) {
+                    std::swap(cur->dmPaperLength, cur->dmPaperWidth);
+                }
             }
             cur->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
         }
@@ -151,7 +151,20 @@ void MergeFormName(DEVMODEW* cur, const DEVMODEW* in, PrinterContext* context) {
     }
 }
 
+// The renderer's merge of an orientation alone over a size given by its extent: the custom size
+// settings take that extent as it lies on the sheet.
+void KeepCustomExtentForOrientation(const DEVMODEW* cur, PrinterContext* context) {
+    if (cur->dmPaperLength <= 0 || cur->dmPaperWidth <= 0) return;
+    if ((cur->dmFields & DM_PAPERSIZE) && !IsCustomPaperSize(cur->dmPaperSize)) return;
+    LONG_PTR length = cur->dmPaperLength;
+    LONG_PTR width = cur->dmPaperWidth;
+    if (cur->dmOrientation == DMORIENT_LANDSCAPE) std::swap(length, width);
+    SetItemValue(context, kSettingPaperFreeSizeLength, DisplayToDeviceUnits(1, length, 1200));
+    SetItemValue(context, kSettingPaperFreeSizeWidth, DisplayToDeviceUnits(1, width, 1200));
+}
+
 void MergePaper(DEVMODEW* cur, const DEVMODEW* in, DriverDevMode* current, PrinterContext* context) {
+    const bool renderer = GetLibraryVariant().mergeKeepsCallerPaperExtent;
     uint32_t announced = in->dmFields;
     const LONG_PTR overSize = GetItemValue(context, kSettingFreeShortOver);
     if (in->dmPaperSize == DMPAPER_USER) announced = (announced | DM_PAPERLENGTH | DM_PAPERWIDTH) & ~DM_PAPERSIZE;
@@ -161,7 +174,14 @@ void MergePaper(DEVMODEW* cur, const DEVMODEW* in, DriverDevMode* current, Print
         MergeCustomPaperBySize(cur, in, current, context);
     } else if (announced & DM_PAPERSIZE) {
         MergePaperCode(cur, in->dmPaperSize, overSize, context);
+        // The renderer prints a custom size on the extent the application gave with it.
+        if (renderer && IsCustomPaperSize(in->dmPaperSize) && in->dmPaperLength > 0 && in->dmPaperWidth > 0) {
+            cur->dmPaperLength = in->dmPaperLength;
+            cur->dmPaperWidth = in->dmPaperWidth;
+            cur->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+        }
     } else if (announced & DM_ORIENTATION) {
+        if (renderer) KeepCustomExtentForOrientation(cur, context);
         SIZE size{};
         if ((cur->dmFields & DM_PAPERSIZE) && !FindFreeSizePaper(context, cur->dmPaperSize) &&
             GetPaperSizeByOrientation(context, &size, kSettingPaperSize)) {

@@ -1,18 +1,50 @@
-// The notifications that the libraries' utility modules answer for the common paper rules.
+// The notifications that the libraries' utility modules answer.
 #include "common/feature_modules/utility_notifications.h"
 
+#include <string>
+
+#include "common/context/printer_context.h"
 #include "common/feature_modules/feature_module.h"
+#include "common/feature_modules/feature_module_dispatch.h"
+#include "common/feature_modules/notification_parameters.h"
+#include "common/feature_modules/spool_type_action.h"
+#include "common/ini/ini_access.h"
+#include "common/install/printer_install.h"
 #include "common/paper/duplex_scale_area.h"
 #include "common/rules/rules_items.h"
 #include "common/rules/rules_option_state.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
+#include "common/settings/setting_item.h"
+#include "common/settings_store/setting_persistence.h"
+#include "common/system/printer_identity.h"
+#include "common/system/printer_paths.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {
 
 constexpr uint32_t kSmallRegionalPaper = 1;
 constexpr uint32_t kLargeRegionalPaper = 2;
+
+// Codes of the senders whose parameters the answers below fill.
+enum : uint32_t {
+    kNotifyListAllResolutions = 30,
+    kNotifyResolutionReply = 32,
+    kNotifyListAllBins = 33,
+    kNotifyFlagQuery = 50,
+    kNotifyMerged = 52,
+    kNotifyDerived = 53,
+    kNotifyDriverVersionText = 57,
+    kNotifyGammaOverride = 65,
+};
+
+constexpr uint16_t kSettingHiddenModePrintBox = 1086;  // wdmHiddenModePrintBox
+constexpr uint32_t kFlagQueryBit = 0x10;
+constexpr INT kGammaUnset = 99;  // "SetGamma" absent
+constexpr uint32_t kVersionStep = 4;
+constexpr uint32_t kVersionCeiling = 99;
+constexpr uint32_t kVersionStepLimit = 96;
 
 int AnswerRegionalPaperSize(PrinterContext* context, void* parameter) {
     if (!parameter) return 1;
@@ -21,7 +53,7 @@ int AnswerRegionalPaperSize(PrinterContext* context, void* parameter) {
     return 1;
 }
 
-int AnswerJobStart(PrinterContext* context) {
+int AnswerJobStart(PrinterContext* context, void*) {
     const ImageRecord item = FindImageItem(context, kSettingDuplexAutoScale);
     if (item && !IsOptionDisabled(item, 0, context) && !IsOptionHidden(item, 0, context) &&
         GetItemValue(context, kSettingDuplexAutoScale) != 0) {
@@ -30,15 +62,141 @@ int AnswerJobStart(PrinterContext* context) {
     return 1;
 }
 
+// 4 and 5: the field-name pass (every setting kept in the INI under its field name) skips the
+// setting: it is neither written nor read there.
+int AnswerSkipItem(PrinterContext*, void* parameter) {
+    if (parameter) static_cast<ItemNotification*>(parameter)->answer = 1;
+    return 1;
+}
+
+// 18: the print-box mode of the per-printer settings INI. The renderer keeps no gamma choice.
+int AnswerSettingsLoaded(PrinterContext* context, void*) {
+    const WCHAR* ini = GetSettingsIniPath(context);
+    SetItemValue(context, kSettingHiddenModePrintBox, ini ? ReadIniInt(u"PrintBox", u"Mode", 0, ini) : 0);
+    return 1;
+}
+
+// 30 and 33: every resolution is listed; the bin list follows the one-step source option.
+int AnswerListAllResolutions(PrinterContext*, void* parameter) {
+    if (parameter) *static_cast<uint32_t*>(parameter) = 1;
+    return 1;
+}
+
+int AnswerListAllBins(PrinterContext* context, void* parameter) {
+    if (parameter) *static_cast<uint32_t*>(parameter) = static_cast<uint32_t>(GetItemValue(context, kSettingSourceOption1Step));
+    return 1;
+}
+
+// 32: a resolution the model refused becomes the print-quality mode and value of the media type.
+int AnswerResolutionReply(PrinterContext* context, void* parameter) {
+    if (!parameter) return 1;
+    auto& reply = *static_cast<ResolutionReply*>(parameter);
+    const LONG_PTR media = GetItemValue(context, kSettingMediaType);
+    const bool coarseMedia = media == 1 || media == 257 || media == 274 || media == 276;
+    const bool fine = reply.reply > 600;
+    uint16_t mode = fine ? 5 : 1;
+    LONG_PTR value = 600;
+    if (coarseMedia) {
+        mode = fine ? 4 : 1;
+        value = fine ? 600 : 300;
+    }
+    if (context->workArea) context->workArea->resolutionRuleCode = mode;
+    if (reply.item && reply.item->valueMap && (GetImageItemType(context, reply.item->settingId) & 0x1)) {
+        value = value == 600 ? 36 : 35;
+    }
+    reply.reply = value;
+    return 1;
+}
+
+// 49: a new connection has the model database written.
+int AnswerConnectionInstalled(PrinterContext*, void* parameter) {
+    if (!parameter) return 1;
+    auto& notification = *static_cast<ConnectionInstallNotification*>(parameter);
+    if (notification.eventKind == kInstallConnection) notification.answer = 1;
+    return 1;
+}
+
+int AnswerFlagQuery(PrinterContext*, void* parameter) {
+    if (!parameter) return 1;
+    auto& query = *static_cast<FlagQueryNotification*>(parameter);
+    if (query.flags & kFlagQueryBit) query.answer = 1;
+    return 1;
+}
+
+// 52 and 53: the EMF-spool choice follows the merged device mode.
+int AnswerMerged(PrinterContext* context, void*) {
+    RunFeatureModuleAction(context, kActionSpoolType);
+    return 1;
+}
+
+// 57: the leading number n of the text becomes n + 4, or 99 from 96 on; the rest follows it.
+int AnswerDriverVersionText(PrinterContext*, void* parameter) {
+    if (!parameter) return 1;
+    auto& text = *static_cast<DriverVersionTextParameter*>(parameter);
+    if (!text.buffer || text.capacity == 0) return 1;
+    uint32_t digits = 0;
+    uint32_t number = 0;
+    while (digits < text.capacity && text.buffer[digits] >= u'0' && text.buffer[digits] <= u'9') {
+        if (number < kVersionStepLimit) number = number * 10 + static_cast<uint32_t>(text.buffer[digits] - u'0');
+        ++digits;
+    }
+    if (digits == 0) return 1;
+    number = number < kVersionStepLimit ? number + kVersionStep : kVersionCeiling;
+    // The rest of the text, read no further than the buffer reaches.
+    size_t restEnd = digits;
+    while (restEnd < text.capacity && text.buffer[restEnd] != 0) ++restEnd;
+    const std::u16string rest(text.buffer + digits, text.buffer + restEnd);
+    FormatWide(text.buffer, text.capacity, u"%u%s", number, rest.c_str());
+    return 1;
+}
+
+// 65: the gamma is to be asked while the user never set it.
+int AnswerGammaOverride(PrinterContext* context, void* parameter) {
+    if (!parameter) return 1;
+    const WCHAR* ini = GetSettingsIniPath(context);
+    const INT setGamma = ini ? ReadIniInt(GetPrinterName(context), u"SetGamma", kGammaUnset, ini) : kGammaUnset;
+    if (setGamma == kGammaUnset) static_cast<OverrideNotification*>(parameter)->answer = 1;
+    return 1;
+}
+
+using Answer = int (*)(PrinterContext* context, void* parameter);
+
+struct NotificationAnswer {
+    uint32_t code;
+    Answer answer;
+};
+
+// The renderer's and the application library's answers: the user-interface library's without its
+// page, dialog, device-query and installation codes.
+constexpr NotificationAnswer kPagelessAnswers[] = {
+    {kNotifySaveItem, AnswerSkipItem},
+    {kNotifyLoadItem, AnswerSkipItem},
+    {kNotifyLoaded, AnswerSettingsLoaded},
+    {kNotifyListAllResolutions, AnswerListAllResolutions},
+    {kNotifyResolutionReply, AnswerResolutionReply},
+    {kNotifyListAllBins, AnswerListAllBins},
+    {kNotifyJobStart, AnswerJobStart},
+    {kNotifyConnectionInstalled, AnswerConnectionInstalled},
+    {kNotifyFlagQuery, AnswerFlagQuery},
+    {kNotifyMerged, AnswerMerged},
+    {kNotifyDerived, AnswerMerged},
+    {kNotifyRegionalPaperSize, AnswerRegionalPaperSize},
+    {kNotifyDriverVersionText, AnswerDriverVersionText},
+    {kNotifyGammaOverride, AnswerGammaOverride},
+};
+
 }  // namespace
 
 int UtilityNotification(PrinterContext* context, uint32_t code, void* parameter, void*) {
     return code == kNotifyRegionalPaperSize ? AnswerRegionalPaperSize(context, parameter) : 0;
 }
 
-int RendererUtilityNotification(PrinterContext* context, uint32_t code, void* parameter, void* privateData) {
-    if (code == kNotifyJobStart) return AnswerJobStart(context);
-    return UtilityNotification(context, code, parameter, privateData);
+int RendererUtilityNotification(PrinterContext* context, uint32_t code, void* parameter, void*) {
+    if (context == nullptr) return 0;
+    for (const NotificationAnswer& row : kPagelessAnswers) {
+        if (row.code == code) return row.answer(context, parameter);
+    }
+    return 0;
 }
 
 }  // namespace tavl

@@ -11,9 +11,14 @@ struct PrinterContext;
 // 54 sets the size word (uint32_t) to 1, the small regional paper, when tdmPaperFitType (611) is 2
 // or 4, else to 2. Returns 1 for a code it answered, else 0.
 int UtilityNotification(PrinterContext* context, uint32_t code, void* parameter, void* privateData);
-// The renderer's and application library's build: also 37 at the start of a print job, which
-// applies the duplex scale area when the duplex auto-scale choice (setting 390) is offered (its
-// compiled item exists and is neither disabled nor hidden) and on.
+// The renderer's and application library's build: the codes 4, 5, 18, 30, 32, 33, 37, 49, 50, 52,
+// 53, 54, 57 and 65 as the user-interface library answers them (4 and 5 skip the setting in the
+// field-name pass; 18 reads the print-box mode and keeps no gamma choice; 30 lists every resolution;
+// 32 replaces a refused resolution by the media type's; 33 lists the bins by the one-step source
+// option; 37 at the start of a print job applies the duplex scale area when the duplex auto-scale
+// choice is offered and on; 49 asks the model database for a new connection; 50 answers flag 0x10;
+// 52 and 53 run action 309; 57 steps the leading number of a job-control text by 4; 65 asks for
+// the gamma while "SetGamma" is absent). Every other code answers 0.
 int RendererUtilityNotification(PrinterContext* context, uint32_t code, void* parameter, void* privateData);
 
 }  // namespace tavl

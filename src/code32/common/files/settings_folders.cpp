@@ -62,6 +62,14 @@ UINT PlaceDefaultRoot(WCHAR* buffer, UINT capacity) {
     return PlaceJoined(buffer, capacity, {system, kRootFolderName});
 }
 
+// The machine's own settings root: the default one, or a folder the administrators own (made by an
+// install). A folder a user made (her own settings folder, say) is never re-secured as shared.
+bool IsMachineOwnRoot(const WCHAR* root) {
+    WCHAR machineDefault[kPathChars] = {};
+    if (PlaceDefaultRoot(machineDefault, kPathChars) != 0 && WideCompareNoCase(root, machineDefault) == 0) return true;
+    return IsOwnedByAdministrators(root);
+}
+
 }  // namespace
 
 UINT QuerySystemDirectory(WCHAR* buffer, UINT capacity, const PrinterContext*) {
@@ -133,10 +141,15 @@ bool BuildDefaultPresetPath(WCHAR* destination, const WCHAR* settingsFilePath, U
 bool CreateSettingsRootDirectory(HANDLE) {
     WCHAR root[kPathChars] = {};
     if (GetSettingsRootDirectory(root, kPathChars) == 0) return false;
-    const bool created = CreateFolder(root);
-    SetFileAttributesW(root, FILE_ATTRIBUTE_HIDDEN);
-    SetAdministratorsOwner(root, kSecurityPathOnly);
-    GrantSharedFolderAccess(root, kSecurityPathOnly);
+    const bool made = CreateDirectoryW(root, nullptr) != FALSE;
+    const bool created = made || GetLastError() == ERROR_ALREADY_EXISTS;
+    // Only a folder the install makes, or the machine's own root, becomes the shared root: an existing
+    // folder of a user's keeps its owner and access list.
+    if (made || IsMachineOwnRoot(root)) {
+        SetFileAttributesW(root, FILE_ATTRIBUTE_HIDDEN);
+        SetAdministratorsOwner(root, kSecurityPathOnly);
+        GrantSharedFolderAccess(root, kSecurityPathOnly);
+    }
     return created;
 }
 
@@ -155,6 +168,7 @@ bool RepairSettingsSecurity(const PrinterContext* context) {
     if (!IsWindows2000OrLater()) return CreateBidiCacheFile(context);
     WCHAR root[kPathChars] = {};
     if (GetSettingsRootDirectory(root, kPathChars) == 0) return false;
+    if (!IsMachineOwnRoot(root)) return false;
     SetAdministratorsOwner(root, kSecurityPathAndFiles);
     return GrantSharedFolderAccess(root, kSecurityPathAndFiles);
 }

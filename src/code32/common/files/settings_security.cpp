@@ -3,6 +3,7 @@
 // only administrators (and a file's creator) may delete or re-secure what is there.
 #include "common/files/settings_security.h"
 
+#include <cstring>
 #include <memory>
 
 #include "common/files/folder_walk.h"
@@ -73,7 +74,30 @@ bool ApplyDescriptor(const WCHAR* path, DWORD flags, const DescriptorKind& kind)
     return true;
 }
 
+// A self-relative descriptor holds its owner at the offset in bytes 4-7.
+constexpr DWORD kOwnerOffsetAt = 4;
+constexpr DWORD kSelfRelativeHeaderBytes = 20;
+// A header, an owner and a DACL of at most 64 KiB.
+constexpr DWORD kLargestDescriptor = kSelfRelativeHeaderBytes + 68 + 0xFFFF;
+
 }  // namespace
+
+bool IsOwnedByAdministrators(const WCHAR* path) {
+    DWORD needed = 0;
+    GetFileSecurityW(path, OWNER_SECURITY_INFORMATION, nullptr, 0, &needed);
+    if (needed < kSelfRelativeHeaderBytes || needed > kLargestDescriptor) return false;
+    MemoryBlock<BYTE[]> bytes = AllocArrayBlock<BYTE>(needed);
+    if (!bytes || !GetFileSecurityW(path, OWNER_SECURITY_INFORMATION, bytes.get(), needed, &needed)) return false;
+    DWORD owner = 0;
+    std::memcpy(&owner, bytes.get() + kOwnerOffsetAt, sizeof owner);
+    OwnedSid administrators;
+    if (owner < kSelfRelativeHeaderBytes || owner >= needed ||
+        !AllocatePrincipalSid(Principal::Administrators, administrators.Receive())) {
+        return false;
+    }
+    const DWORD length = GetLengthSid(administrators.Get());
+    return needed - owner >= length && std::memcmp(bytes.get() + owner, administrators.Get(), length) == 0;
+}
 
 bool GrantSharedFolderAccess(const WCHAR* path, DWORD flags) {
     return path && ApplyDescriptor(path, flags, kAccessDescriptor);

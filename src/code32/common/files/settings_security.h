@@ -27,6 +27,10 @@ bool SetAdministratorsOwner(const WCHAR* path, DWORD flags);
 void ApplySecurityToEntries(const WCHAR* folder, PSECURITY_DESCRIPTOR descriptor, DWORD flags,
                             SECURITY_INFORMATION part);
 
+// Whether path exists and is owned by BUILTIN\Administrators (read with GetFileSecurityW): a folder
+// the install made, never one a user made for herself.
+bool IsOwnedByAdministrators(const WCHAR* path);
+
 // The shared-folder descriptor (absolute, revision 1): a DACL (revision 2) giving the
 // administrators and a file's creator full control, and everyone the right to read, write and
 // run files and to list folders and add files and folders to them, but never to delete others'

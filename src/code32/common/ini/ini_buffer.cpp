@@ -33,12 +33,13 @@ std::string ToAnsi(const WCHAR* text) {
 }
 
 // Reads a whole file into a new zero-terminated block; its length goes to *length. Null when the
-// size cannot be taken, the block cannot be had or the read fails.
-char* ReadOpenFile(HANDLE file, size_t* length) {
+// size cannot be taken, is over maxBytes, the block cannot be had or the read fails. The size is
+// taken through the handle read from, and no more than it is read.
+char* ReadOpenFile(HANDLE file, size_t* length, size_t maxBytes) {
     LONG high = 0;
     const DWORD size = SetFilePointer(file, 0, &high, FILE_END);
     if ((size == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) || high != 0 ||
-        size == 0xFFFFFFFFu) {
+        size == 0xFFFFFFFFu || size > maxBytes) {
         return nullptr;
     }
     if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0) return nullptr;
@@ -86,13 +87,13 @@ bool AppendBytes(uint32_t* position, char* output, size_t capacity, const std::s
 
 }  // namespace
 
-IniBuffer* LoadIniBuffer(const WCHAR* path) {
+IniBuffer* LoadIniBuffer(const WCHAR* path, size_t maxBytes) {
     if (!IsFullPath(path)) return nullptr;
     FileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return nullptr;
     size_t length = 0;
-    return ReadOpenFile(file.Get(), &length);
+    return ReadOpenFile(file.Get(), &length, maxBytes);
 }
 
 bool FreeIniBuffer(IniBuffer* buffer) {
@@ -189,7 +190,7 @@ bool ReplaceIniFileSection(PrinterContext* context, const WCHAR* path, const WCH
         FileHandle old(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
         if (old) {
-            oldBlock.reset(ReadOpenFile(old.Get(), &oldLength));
+            oldBlock.reset(ReadOpenFile(old.Get(), &oldLength, SIZE_MAX));
             if (!oldBlock) return false;
         } else if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
             return false;

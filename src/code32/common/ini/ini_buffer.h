@@ -17,8 +17,10 @@ struct PrinterContext;
 using IniBuffer = char;
 
 // Reads the file at a full path (second character ':') into a new buffer; a missing file is created
-// and gives an empty buffer. Null on a bad path, a failed read or no memory.
-IniBuffer* LoadIniBuffer(const WCHAR* path);
+// and gives an empty buffer. Null on a bad path, a failed read, a file over maxBytes (its size taken
+// through the handle that reads it, so a file grown or swapped meanwhile is never read past it) or
+// no memory.
+IniBuffer* LoadIniBuffer(const WCHAR* path, size_t maxBytes = SIZE_MAX);
 // Releases a buffer of LoadIniBuffer; always true.
 bool FreeIniBuffer(IniBuffer* buffer);
 

@@ -2,6 +2,7 @@
 #include "common/install/folder_overrides.h"
 
 #include "common/context/printer_context.h"
+#include "common/files/user_profile.h"
 #include "common/install/install_ini_keys.h"
 #include "common/ini/ini_access.h"
 #include "common/system/printer_data.h"
@@ -50,6 +51,22 @@ bool FolderExists(const WCHAR* path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Whether the folder is the profiles folder or inside it (C:\Users\..., the folder above the user's
+// profile), after its path is made full: a user's profile is no place for the machine's shared
+// settings, which the install opens to every user.
+bool IsInsideProfiles(const WCHAR* folder) {
+    WCHAR profile[kPathChars + 1] = {};
+    WCHAR full[kPathChars + 1] = {};
+    if (!QueryUserProfileDirectory(profile, kPathChars + 1)) return true;
+    WCHAR* lastBackslash = const_cast<WCHAR*>(WideFindLastChar(profile, u'\\'));
+    const DWORD fullLength = GetFullPathNameW(folder, kPathChars + 1, full, nullptr);
+    if (!lastBackslash || fullLength == 0 || fullLength > kPathChars) return true;
+    lastBackslash[0] = 0;  // the profiles folder
+    const size_t profilesLength = WideLength(profile);
+    return WideCompareNoCaseN(full, profile, profilesLength) == 0 &&
+           (full[profilesLength] == 0 || full[profilesLength] == u'\\');
+}
+
 DWORD TextBytes(const WCHAR* text) { return static_cast<DWORD>((WideLength(text) + 1) * sizeof(WCHAR)); }
 
 }  // namespace
@@ -91,7 +108,7 @@ BOOL ApplySettingsRootOverride(HANDLE, const WCHAR* section, const WCHAR* iniPat
         QueryWindowsFolder(windows, drive);
         ReplaceLeadingMacro(folder, kSystemDriveMacro, drive);
         ReplaceLeadingMacro(folder, kSystemRootMacro, windows);
-        if (FolderExists(folder)) {
+        if (FolderExists(folder) && !IsInsideProfiles(folder)) {
             const size_t length = WideLength(folder);
             if (length > 0 && folder[length - 1] != u'\\' && length + 1 < kPathChars) {
                 WideAppend(folder, kPathChars, u"\\");

@@ -1,6 +1,7 @@
 // One job item moved between its setting and the job-control library's store.
 #include <cstring>
 
+#include "common/feature_modules/notification_parameters.h"
 #include "common/base/owned_handles.h"
 #include "common/context/printer_context.h"
 #include "common/devmode/devmode_steps.h"
@@ -26,10 +27,6 @@ constexpr uint32_t kDriverVersionTextChars = 16;
 constexpr uint32_t kMaxFetchBytes = 64 * 1024;
 
 // The parameter of notification 57: the text buffer and the characters a module may put in it.
-struct DriverVersionTextParameter {
-    WCHAR* buffer;
-    uint32_t capacity;
-};
 
 // A zero-filled buffer of a job item's size, wiped when it goes (it may hold a secret).
 class ItemBuffer {

@@ -83,7 +83,9 @@ ModelImage* AddCachedModelImage(ModelImageBlock image, const WCHAR* path) {
 void FreeModelImageCache() {
     ImageCacheList& list = ProcessImageList();
     std::lock_guard guard(list.lock);
-    list.entries.clear();
+    // The list's own block goes too: the list outlives the runtime's destructors, so nothing else
+    // would free it.
+    std::vector<ImageCacheEntry>().swap(list.entries);
 }
 
 bool MakeImageCachePath(WCHAR (&out)[260], const WCHAR* descriptionPath) {

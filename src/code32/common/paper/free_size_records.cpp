@@ -10,6 +10,7 @@
 #include "common/context/printer_context_steps.h"
 #include "common/devmode/merge_steps.h"
 #include "common/ini/ini_access.h"
+#include "common/library_variant/library_variant.h"
 #include "common/paper/free_size_entries.h"
 #include "common/paper/user_list_sections.h"
 #include "common/resources/item_value_text.h"
@@ -90,6 +91,13 @@ void StoreRecordFrom(PrinterContext* context, int index, uint16_t nameSetting) {
     if (const auto* text = reinterpret_cast<const char*>(GetItemValue(context, nameSetting, &row)); text && row) {
         const size_t size = std::min<size_t>(GetTypeWordSize(row->typeWord), sizeof record->userName - 1);
         CopyAnsiN(record->userName, text, size);
+    }
+    if (GetLibraryVariant().freeSizeNamesFromSettings) {
+        // The renderer shows no names: both display names are the setting's text as well.
+        std::memcpy(record->displayName, record->userName, std::min(sizeof record->displayName, sizeof record->userName));
+        std::memcpy(record->nameWithSize, record->userName,
+                    std::min(sizeof record->nameWithSize, sizeof record->userName));
+        return;
     }
     StoreSlotNames(context, index, *record);
 }

@@ -3,6 +3,7 @@
 
 #include "common/rules/condition_eval.h"
 #include "common/context/printer_context.h"
+#include "common/library_variant/library_variant.h"
 #include "common/rules/refresh_action.h"
 #include "common/rules/rules_items.h"
 #include "common/settings/setting_item.h"
@@ -27,7 +28,9 @@ bool RunActionSets(ImageRecord first, PrinterContext* context, uint16_t* page) {
                           stop = true;
                           return false;
                       }
-                      if (target == kRefreshActionSetting) {
+                      // The refresh action is the user interface's; elsewhere the setting is
+                      // written like any other.
+                      if (target == kRefreshActionSetting && !GetLibraryVariant().writesRefreshActionSetting) {
                           RunRefreshAction(context, static_cast<uint16_t>(value & 0xFFFF));
                       } else {
                           SetItemFromDescription(context, target, static_cast<LONG_PTR>(value));

@@ -5,6 +5,7 @@
 #include "common/base/path_pieces.h"
 #include "common/context/printer_context.h"
 #include "common/files/settings_folders.h"
+#include "common/library_variant/library_variant.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
@@ -55,7 +56,7 @@ BOOL ApplyQuality(PrinterContext* context, const WCHAR* key) {
     WCHAR path[kListPathChars] = {};
     ReadListEntryPath(context, keys.path, path);
     const BOOL loaded = LoadSettingsFile(context->printer, path, kPartQuality, context);
-    ApplyQualityName(context, keys);
+    if (!GetLibraryVariant().qualityApplyWithoutName) ApplyQualityName(context, keys);
     return loaded;
 }
 
@@ -84,6 +85,8 @@ BOOL SaveQuality(PrinterContext* context, const WCHAR* key) {
     WCHAR path[kListPathChars] = {};
     ReadListEntryPath(context, keys.path, path);
     const BOOL saved = SaveSettingsFile(context->printer, path, kPartQuality, context);
+    // The name comes from the quality page's control, which only the user interface has.
+    if (GetLibraryVariant().qualitySaveWithoutName) return saved;
     WCHAR name[kUserSetNameChars] = {};
     if (GetControlItemText(context, kQualityNameControl, name, kUserSetNameChars) != nullptr && name[0] != 0) {
         WriteListValue(context, keys.name, name);

@@ -6,6 +6,7 @@
 #include "common/devmode/devmode_conversion.h"
 #include "common/ini/ini_access.h"
 #include "common/ini/ini_buffer.h"
+#include "common/library_variant/library_variant.h"
 #include "common/model_tables/model_record.h"
 #include "common/resources/driver_messages.h"
 #include "common/settings/setting_access.h"
@@ -58,7 +59,8 @@ int32_t ReadHeaderKey(const WCHAR* key, const char* sectionText) {
 }
 
 BOOL Refuse(const WCHAR* path, uint32_t mask, bool showMessage, PrinterContext* context) {
-    if (showMessage && !(mask & kPartQuality)) {
+    // The libraries without a user interface refuse a file silently.
+    if (showMessage && !(mask & kPartQuality) && !GetLibraryVariant().silentSettingsFileHeader) {
         ShowWarningWithText(context, context->workArea ? context->workArea->ownerWindow : nullptr,
                             kMessageSettingsFileRefused, path);
     }

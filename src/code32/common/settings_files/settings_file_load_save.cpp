@@ -14,6 +14,7 @@
 #include "common/devmode/user_list_index.h"
 #include "common/ini/ini_access.h"
 #include "common/job_control/job_control.h"
+#include "common/library_variant/library_variant.h"
 #include "common/paper/free_size_entries.h"
 #include "common/paper/free_size_records.h"
 #include "common/paper/stamp_entries.h"
@@ -116,10 +117,13 @@ void FinishWholeSettingsLoad(PrinterContext* context, LONG_PTR osKind) {
     const bool uiModeChange = GetItemValue(context, kSettingUiModeChange) == 1;
     if (uiModeChange) SetItemValue(context, kSettingUiModeChange, 0);
     ApplyLocaleDefaults(context);
-    BeginJobControlSession(context);
-    ReadJobControlItems(context, kJobValuesKeptFromStore);
-    WriteJobControlItems(context, kJobValuesTakenFromFile);
-    EndJobControlSession(context);
+    // Only the user interface exchanges the job values with the job-control library here.
+    if (!GetLibraryVariant().settingsLoadSkipsJobControl) {
+        BeginJobControlSession(context);
+        ReadJobControlItems(context, kJobValuesKeptFromStore);
+        WriteJobControlItems(context, kJobValuesTakenFromFile);
+        EndJobControlSession(context);
+    }
     MergeInputDevMode(context, nullptr, kSettingsFileMergeFlags);
     NotifySettingsReplaced(context);
     if (uiModeChange) SetItemValue(context, kSettingUiModeChange, 1);

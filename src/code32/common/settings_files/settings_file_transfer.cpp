@@ -45,16 +45,10 @@ struct IniBufferDeleter {
 using OwnedIniBuffer = std::unique_ptr<IniBuffer, IniBufferDeleter>;
 
 // The file read whole; null when it cannot be read or is larger than any settings file. A missing
-// file is created empty, as every load leaves it.
+// file is created empty, as every load leaves it. The size is checked and the bytes read through one
+// handle, so a file grown or renamed over the name between the two is never read past the bound.
 OwnedIniBuffer LoadBoundedSettingsFile(const WCHAR* path) {
-    FileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
-    if (file) {
-        DWORD high = 0;
-        const DWORD size = GetFileSize(file.Get(), &high);
-        if (high != 0 || size > kMaxSettingsFileBytes) return nullptr;
-    }
-    return OwnedIniBuffer(LoadIniBuffer(path));
+    return OwnedIniBuffer(LoadIniBuffer(path, kMaxSettingsFileBytes));
 }
 
 // The section name as files hold it: '[' and ']' written as ','.

@@ -2,6 +2,7 @@
 
 #include "common/settings_store/action_word.h"
 
+#include "common/library_variant/library_variant.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
@@ -41,7 +42,8 @@ void LoadActionWord(HANDLE printer, PrinterContext* context, SettingItem* first,
     for (uint16_t id = kSettingFirstAction; id <= kSettingLastAction; ++id) {
         if (SettingItem* row = FindSettingItem(context, id)) ReadSettingFromIni(context, row, iniPath, nullptr, nullptr);
     }
-    SaveActionWord(printer, context, first, iniPath);
+    // The packed word is written once so that the next load finds it, by the libraries that save.
+    if (!GetLibraryVariant().readOnlySettingsLoad) SaveActionWord(printer, context, first, iniPath);
 }
 
 void SaveActionWord(HANDLE printer, PrinterContext* context, SettingItem* first, const WCHAR* iniPath) {

@@ -6,6 +6,7 @@
 
 #include "common/base/memory.h"
 #include "common/context/printer_context.h"
+#include "common/library_variant/library_variant.h"
 #include "common/model_image/font_lists.h"
 #include "common/settings/font_list_handles.h"
 #include "common/settings/setting_access.h"
@@ -96,10 +97,34 @@ BOOL SaveRowList(HANDLE printer, PrinterContext* context, const FontRowList& lis
                                   list.rowsName);
 }
 
+// A list the model builds, taken as the context's list and stored nowhere: what a library whose
+// loads write nothing uses for a list printer data does not hold yet. TRUE also without one.
+BOOL TakeModelRows(PrinterContext* context, uint16_t countId, uint16_t bufferId, void* built, uint32_t count,
+                   size_t rowBytes) {
+    RowsHolder rows;
+    rows.owned = built;
+    if (built == nullptr || count == 0) return TRUE;
+    const size_t bytes = size_t{count} * rowBytes;
+    const uint32_t handle = AllocFontListBuffer(context, bytes);
+    BYTE* copy = GetFontListBuffer(context, handle);
+    if (copy == nullptr) return FALSE;
+    std::memcpy(copy, built, bytes);
+    SetItemValue(context, countId, static_cast<LONG_PTR>(count));
+    SetItemValue(context, bufferId, handle);
+    return TRUE;
+}
+
 BOOL LoadRowList(HANDLE printer, PrinterContext* context, const FontRowList& list) {
     ClearListSettings(context, list.countId, list.bufferId);
     int16_t count = 0;
-    if (!ReadCount(printer, list.countName, &count)) {
+    const bool stored = ReadCount(printer, list.countName, &count);
+    if (!stored && GetLibraryVariant().readOnlySettingsLoad) {
+        uint32_t built = 0;
+        DeviceFontRow* rows = list.buildFromModel(context, &built);
+        TakeModelRows(context, list.countId, list.bufferId, rows, built, kDeviceFontRowBytes);
+        return GetItemValue(context, list.countId) != 0;
+    }
+    if (!stored) {
         if (!SaveRowList(printer, context, list, kFontListFromModel) ||
             !ReadCount(printer, list.countName, &count)) {
             return TRUE;
@@ -155,7 +180,8 @@ void DeleteFontTableValues(HANDLE printer) {
 BOOL WriteFontTable(HANDLE printer, const BYTE* rows, uint32_t count, uint32_t flags) {
     if (rows == nullptr) return FALSE;
     const bool defaults = (flags & kFontListDefaultTable) != 0;
-    if (!defaults) DeleteFontTableValues(printer);
+    // The libraries without a user interface write over the earlier rows and leave the rest.
+    if (!defaults && !GetLibraryVariant().fontTableKeepsOldRows) DeleteFontTableValues(printer);
     BOOL result = TRUE;
     for (uint32_t n = 1; n <= count; ++n) {
         const BYTE* row = rows + size_t(n - 1) * kFontSubstitutionRowBytes;
@@ -186,7 +212,15 @@ BOOL LoadOptionFontList(HANDLE printer, PrinterContext* context) { return LoadRo
 BOOL LoadFontSubstitutionTable(HANDLE printer, PrinterContext* context) {
     ClearListSettings(context, kSubstitutionCountId, kSubstitutionBufferId);
     int16_t count = 0;
-    if (!ReadCount(printer, u"FontTableNum", &count)) {
+    const bool stored = ReadCount(printer, u"FontTableNum", &count);
+    // A library whose loads write nothing takes the model's table without storing it first.
+    if (!stored && GetLibraryVariant().readOnlySettingsLoad) {
+        uint32_t built = 0;
+        FontSubstitutionRow* rows = BuildFontSubstitutionList(context, &built);
+        return TakeModelRows(context, kSubstitutionCountId, kSubstitutionBufferId, rows, built,
+                             kFontSubstitutionRowBytes);
+    }
+    if (!stored) {
         if (!SaveFontSubstitutionTable(printer, context, kFontListFromModel) ||
             !ReadCount(printer, u"FontTableNum", &count)) {
             return TRUE;

@@ -6,6 +6,7 @@
 
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_steps.h"
+#include "common/library_variant/library_variant.h"
 #include "common/devmode/dm_state_flags.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
@@ -200,6 +201,9 @@ BOOL LoadAllSettingsWithBidi(PrinterContext* context) {
     LoadSettingGroups(context->printer, -1, context);
     if (GetRemotePrinterFlag(context) == 1 || !IsBidiCacheValid(context)) return TRUE;
     LoadBidiCache(context);
+    // The renderer reads the stores and never writes them: the cache stays for the next full open
+    // of a library that saves.
+    if (GetLibraryVariant().readOnlySettingsLoad) return TRUE;
     if (IsPrinterDataWritable(context)) {
         SaveAllSettings(context->printer, context, kSectionPrinterItems, kSaveForce | kSavePrinterLevelOnly);
         ClearBidiCache(context);

@@ -9,6 +9,7 @@
 #include "common/model_tables/model_record.h"
 #include "common/base/owned_handles.h"
 #include "common/context/printer_context.h"
+#include "common/library_variant/library_variant.h"
 #include "common/system/spooler_queries.h"
 #include "common/system/system_tests.h"
 #include "platform/base/win32.h"
@@ -115,7 +116,8 @@ WCHAR* CopyDriverName(HANDLE printer, WCHAR* destination) {
 
 void InitLanguageSection(PrinterContext* context) {
     if (!context || !context->workArea) return;
-    const WCHAR* code = context->workArea->contextKind == kContextKindInstall
+    const WCHAR* code = context->workArea->contextKind == kContextKindInstall &&
+                                !GetLibraryVariant().languageFromHelpFile
                             ? GetDriverHelpLanguageCode(context)
                             : GetHelpFileLanguageCode(context);
     WideCopyN(context->workArea->languageSection, std::size(context->workArea->languageSection),
@@ -124,8 +126,11 @@ void InitLanguageSection(PrinterContext* context) {
 
 const WCHAR* GetLanguageSection(PrinterContext* context) {
     if (!context || !context->workArea) return u"us";
-    WideCopyN(context->workArea->languageSection, std::size(context->workArea->languageSection),
-              GetItemLanguageCode(context));
+    // The libraries without a user interface take the printer's help language, whatever the
+    // device mode's language setting says.
+    const WCHAR* code =
+        GetLibraryVariant().languageFromHelpFile ? GetHelpFileLanguageCode(context) : GetItemLanguageCode(context);
+    WideCopyN(context->workArea->languageSection, std::size(context->workArea->languageSection), code);
     return context->workArea->languageSection;
 }
 

@@ -8,6 +8,7 @@
 #include "common/bidi/device_config_cache.h"
 #include "common/context/printer_context.h"
 #include "common/devmode/devmode_layout.h"
+#include "common/devmode/devmode_merge.h"
 #include "common/devmode/paper_geometry.h"
 #include "common/feature_modules/feature_module_dispatch.h"
 #include "common/feature_modules/model_feature_hooks.h"
@@ -22,7 +23,6 @@
 #include "gr2k/job_code/job_code_provider.h"
 #include "gr2k/job_header/job_items.h"
 #include "gr2k/variants/bidi_choice.h"
-#include "gr2k/variants/renderer_devmode_merge.h"
 #include "platform/spooler/devmode.h"
 
 namespace tavl::gr {
@@ -106,7 +106,7 @@ BOOL JobSettingsAtStartDoc(PrinterContext* context, void* devModeCopy, DWORD mer
     LoadAllSettings(printer, context, kCategoryAll, 0);
     LoadAllSettings(printer, context, kCategoryExtended, kLoadModeJob);
     if (IsBidiCacheValid(context)) LoadBidiCache(context);
-    RendererMergeInputDevMode(context, static_cast<const DriverDevMode*>(devModeCopy), mergeFlags);
+    MergeInputDevMode(context, static_cast<const DriverDevMode*>(devModeCopy), mergeFlags);
     FixJobSettingsAtStartDoc(context);
     SetBidiSucceededFromCache(context);
 

@@ -8,12 +8,6 @@
 
 namespace tavl {
 
-// Every message goes on to the control's own procedure.
-LRESULT ControlSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto* control = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!control) return 0;
-    return CallWindowProcW(reinterpret_cast<WNDPROC>(control->previousWindowProc), window, message, wParam, lParam);
-}
 LRESULT ButtonControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return GetWindowLongPtrW(window, GWLP_USERDATA) ? ControlSubclassProc(window, message, wParam, lParam) : 0;
 }
@@ -27,20 +21,12 @@ int InitPushButton(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
 int InitUtilityButton(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
 int RunButtonItem(PrinterContext*, PageRecord*, ControlRecord*, WPARAM, LPARAM) { return 0; }
 int ButtonMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
-int ToggleCheckBox(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
-int SelectRadioButton(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
-void ShowButtonCheck(PrinterContext*, PageRecord*, ControlRecord*) {}
-int CheckStateChanged(PrinterContext*, PageRecord*, ControlRecord*, WPARAM, LPARAM) { return 0; }
 int InitTabControl(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
 int TabControlMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
 int FillSettingsTree(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
 int SettingsTreeMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
 int InitTextEdit(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
-void ShowEditText(PrinterContext*, PageRecord*, ControlRecord*) {}
-int StoreEditText(PrinterContext*, PageRecord*, ControlRecord*, WPARAM, LPARAM) { return 0; }
 int InitNumericEdit(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
-void ShowEditNumber(PrinterContext*, PageRecord*, ControlRecord*) {}
-int StoreEditNumber(PrinterContext*, PageRecord*, ControlRecord*, WPARAM, LPARAM) { return 0; }
 int NumericEditMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
 int InitSpinBar(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
 void ShowSpinPosition(PrinterContext*, PageRecord*, ControlRecord*) {}

@@ -31,6 +31,11 @@ WINAPI_EXPORT std::string Root();
 // to case); empty when the path is not a full Windows path.
 WINAPI_EXPORT std::string HostPath(const std::u16string& windowsPath);
 
+// Records the installed file at windowsPath as a program of the machine: CreateProcessW starts a
+// file only while its path and bytes are those recorded (<root>/programs.allow), so only the
+// programs a setup installed run as host programs. Recording a path again replaces its entry.
+WINAPI_EXPORT bool AllowProgram(const std::u16string& windowsPath);
+
 // ---- The machine's answers ---------------------------------------------------------------------
 struct OsVersion {
     DWORD major = 10;

@@ -54,6 +54,12 @@ WINAPI_EXPORT LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD 
                                     FILETIME* lastWrite);
 WINAPI_EXPORT LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars,
                                     LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
+// Counts and sizes of a key, for sizing the buffers of the enumerations. Keys have no class
+// names, stored security descriptors or write times here: those come back empty and 0.
+WINAPI_EXPORT LSTATUS RegQueryInfoKeyW(HKEY key, LPWSTR className, LPDWORD classChars, LPDWORD reserved,
+                                       LPDWORD subKeys, LPDWORD maxSubKeyChars, LPDWORD maxClassChars,
+                                       LPDWORD values, LPDWORD maxValueNameChars, LPDWORD maxValueBytes,
+                                       LPDWORD securityDescriptorBytes, FILETIME* lastWrite);
 // Writes the key's hive through to its REGEDIT4 file (the change log folded into the text).
 WINAPI_EXPORT LSTATUS RegFlushKey(HKEY key);
 WINAPI_EXPORT LSTATUS RegCloseKey(HKEY key);
@@ -167,6 +173,11 @@ WINAPI_EXPORT BOOL IsValidSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor);
 // deletes another's files; a file: readable by all, writable by its owner).
 WINAPI_EXPORT BOOL SetFileSecurityW(LPCWSTR path, SECURITY_INFORMATION what,
                                     PSECURITY_DESCRIPTOR descriptor);
+// The owner and DACL of a file or folder (as SECURITY_INFORMATION asks) as a self-relative descriptor
+// (SE_SELF_RELATIVE: header, then the owner and the DACL at their offsets); needs READ_CONTROL. A
+// buffer smaller than *needed gets nothing: FALSE with ERROR_INSUFFICIENT_BUFFER.
+WINAPI_EXPORT BOOL GetFileSecurityW(LPCWSTR path, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor,
+                                    DWORD length, LPDWORD needed);
 WINAPI_EXPORT BOOL AccessCheck(PSECURITY_DESCRIPTOR descriptor, HANDLE token, DWORD desired,
                                GENERIC_MAPPING* mapping, PRIVILEGE_SET* privileges,
                                LPDWORD privilegesLength, LPDWORD granted, LPBOOL status);

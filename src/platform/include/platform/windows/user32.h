@@ -363,6 +363,13 @@ WINAPI_EXPORT HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, 
 // an unknown owner.
 WINAPI_EXPORT INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner,
                                       DLGPROC dialogProc, LPARAM param);
+// The dialog base units of the system font: the average character width in the low word, the
+// line height in the high word (pixels).
+WINAPI_EXPORT LONG GetDialogBaseUnits();
+// Converts a rectangle of the dialog's dialog units into pixels with the base units of the dialog
+// template's font: left and right * cx / 4, top and bottom * cy / 8. FALSE for a window that is
+// not a dialog.
+WINAPI_EXPORT BOOL MapDialogRect(HWND dialog, RECT* rect);
 // Marks the dialog ended with its result and hides it; a modal loop then returns. FALSE with
 // ERROR_INVALID_WINDOW_HANDLE for a window that is not a dialog.
 WINAPI_EXPORT BOOL EndDialog(HWND dialog, INT_PTR result);

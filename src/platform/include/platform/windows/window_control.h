@@ -34,7 +34,7 @@ struct WindowRecord {
     std::u16string text;
     DWORD style = 0;
     DWORD exStyle = 0;
-    RECT rect{};  // as created (dialog units for dialogs and their controls)
+    RECT rect{};  // pixels, relative to the parent (a dialog's template units mapped to pixels)
     int id = 0;
     HWND parent = nullptr;
     HWND owner = nullptr;

@@ -9,10 +9,6 @@
 
 namespace tavl::machine {
 
-// Dialogs and their controls keep their rectangles in dialog units; a picture draws each dialog
-// unit as this many pixels on both axes (other windows' rectangles are pixels already).
-constexpr int kPicturePixelsPerDialogUnit = 2;
-
 // Paints a window and its visible children into a new 32-bit bitmap the size of the window (in
 // pixels); null for an unknown window or one too large for a bitmap. Delete it with DeleteObject.
 WINAPI_EXPORT HBITMAP PaintWindowPicture(HWND window);

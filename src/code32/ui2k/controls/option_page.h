@@ -1,0 +1,26 @@
+// The options module: the list of installable options (device sheet "Options" page, initial-settings
+// dialog), switched through the model's option-combination table.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/base/win_types.h"
+
+namespace tavl {
+
+struct PrinterContext;
+struct PageRecord;
+struct ControlRecord;
+struct OptionComboRow;
+
+// The option-combination row of the list item key, or null.
+const OptionComboRow* FindOptionComboRow(uint16_t key, uint8_t modelClass);
+// Switches on an option that a switched-on option needs when none of those it names is on (not the
+// row just changed when another is listed); bit 1 and bit 2 of the answer are the flag and the
+// repaint flag of the options switched on.
+int ApplyOptionCombinations(PrinterContext* context, const OptionComboRow* changed);
+// OnPageMessage of the options module: the options page (1005) and the initial-settings dialog (1011).
+LRESULT OptionModulePageMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                                WPARAM wParam, LPARAM lParam, void* privateData);
+
+}  // namespace tavl

@@ -1,0 +1,100 @@
+// Text edits (kinds 61 and 62): the edit shows its text setting and stores every keystroke; on
+// focus loss the leading and trailing spaces go (unless the control keeps them). A multi-line edit
+// shows the stored "\n" pairs as line breaks.
+#include <string>
+
+#include "common/settings/setting_item.h"
+#include "common/settings/setting_text.h"
+#include "platform/base/kernel32.h"
+#include "platform/windows/commctrl.h"
+#include "ui2k/controls/control_kinds.h"
+#include "ui2k/controls/controls_needs.h"
+
+namespace tavl {
+namespace {
+
+constexpr uint16_t kNoRefreshKindData = 4;
+constexpr size_t kMaxTextEditChars = 1025;
+constexpr UINT kAnsiCodePage = 0;  // CP_ACP
+constexpr UINT kEditUpdate = 0x0400;  // EN_UPDATE
+
+bool InDevModeSection(const SettingItem& row) { return GetTypeWordSection(row.typeWord) != 0; }
+bool IsMultiline(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & ES_MULTILINE) != 0; }
+
+std::u16string EditText(HWND window) {
+    std::u16string text(kMaxTextEditChars, u'\0');
+    const int length = GetWindowTextW(window, text.data(), static_cast<int>(kMaxTextEditChars));
+    text.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return text;
+}
+
+std::u16string Replaced(std::u16string text, std::u16string_view from, std::u16string_view to) {
+    for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// What the setting can hold of a text: converted to the ANSI code page within size - 1 bytes and
+// back, so that what does not fit is cut off.
+std::u16string Storable(const SettingItem& row, const std::u16string& text) {
+    const int size = GetTypeWordSize(row.typeWord);
+    if (size <= 1) return {};
+    std::string bytes(static_cast<size_t>(size), '\0');
+    const int written = WideCharToMultiByte(kAnsiCodePage, 0, text.c_str(), static_cast<int>(text.size()),
+                                            bytes.data(), size - 1, nullptr, nullptr);
+    if (written <= 0) return {};
+    std::u16string back(static_cast<size_t>(written), u'\0');
+    const int chars = MultiByteToWideChar(kAnsiCodePage, 0, bytes.data(), written, back.data(), written);
+    back.resize(chars > 0 ? static_cast<size_t>(chars) : 0);
+    return back;
+}
+
+std::u16string StoredText(PrinterContext* context, const SettingItem* row) {
+    std::u16string text(kMaxTextEditChars, u'\0');
+    GetItemText(context, row, text.data(), text.size());
+    text.resize(std::char_traits<char16_t>::length(text.c_str()));
+    return text;
+}
+
+std::u16string Trimmed(const std::u16string& text) {
+    const size_t first = text.find_first_not_of(u' ');
+    if (first == std::u16string::npos) return {};
+    return text.substr(first, text.find_last_not_of(u' ') - first + 1);
+}
+
+}  // namespace
+
+void ShowEditText(PrinterContext* context, PageRecord*, ControlRecord* control) {
+    if (!context || !control || !control->setting || !control->window) return;
+    if (GetKindData(control, kNoRefreshKindData)) return;
+    if (!InDevModeSection(*control->setting)) return;  // the window keeps its own text
+    std::u16string text = StoredText(context, control->setting);
+    if (IsMultiline(control->window)) text = Replaced(text, u"\\n", u"\r\n");
+    if (text != EditText(control->window)) SetWindowTextW(control->window, text.c_str());
+}
+
+int StoreEditText(PrinterContext* context, PageRecord*, ControlRecord* control, WPARAM wParam, LPARAM) {
+    if (!context || !control || !control->setting || !control->window) return 0;
+    if (!InDevModeSection(*control->setting)) return 0;
+    const bool multiline = IsMultiline(control->window);
+    std::u16string text = EditText(control->window);
+    if (multiline) text = Replaced(text, u"\r\n", u"\\n");
+    const UINT code = HIWORD(wParam);
+    if (code == EN_CHANGE || code == kEditUpdate) {
+        const std::u16string storable = Storable(*control->setting, text);
+        if (storable != StoredText(context, control->setting)) SetItemText(context, control->setting, storable.c_str());
+        return 1;
+    }
+    if (code == EN_KILLFOCUS && !(control->flags & kControlKeepSpaces)) {
+        const std::u16string trimmed = Trimmed(text);
+        if (trimmed.size() != text.size()) {
+            SetItemText(context, control->setting, trimmed.c_str());
+            const std::u16string shown = multiline ? Replaced(trimmed, u"\\n", u"\r\n") : trimmed;
+            SetWindowTextW(control->window, shown.c_str());
+        }
+    }
+    return 0;
+}
+
+}  // namespace tavl

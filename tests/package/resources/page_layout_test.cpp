@@ -1,0 +1,167 @@
+// The page templates of both language DLLs laid out as a Windows designer lays out a dialog: each
+// page made as the dialog manager makes it (dialog units of the template's font mapped to pixels)
+// and checked control by control. No two sibling controls overlap unless one is a group box or
+// frame holding the other; every control lies inside its page; every text fits its control in the
+// face it is drawn with; radio groups start with WS_GROUP; a property-sheet page has no OK or
+// Cancel of its own.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/model_tables/page_controls.inc"
+#include "platform/base/win32.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/windows/commctrl.h"
+#include "platform/windows/window_control.h"
+#include "support/test_machine.h"
+
+namespace tavl {
+namespace {
+
+constexpr char16_t kEnglishDll[] = u"C:\\TAVL\\TVK7K1us.DLL";
+constexpr char16_t kJapaneseDll[] = u"C:\\TAVL\\TVK7K1jp.DLL";
+// Room the controls' own drawing takes beside their text, in pixels: the box and gap of a check
+// box or radio button, the frame and padding of a push button, the caption inset of a group box.
+constexpr int kCheckRoom = 13 + 4;
+constexpr int kButtonRoom = 2 * 3;
+constexpr int kGroupRoom = 2 * 8;
+constexpr DWORD kEtchedFrame = 0x12;  // SS_ETCHEDFRAME
+
+struct ListedPage {
+    WORD id;
+    const char* name;
+    bool sheet;
+    bool elsewhere;
+};
+#define LISTED_PAGE(id, name, count, form, ...) ListedPage{id, #name, std::string_view(#form) == "SHEET", std::string_view(#form) == "ELSEWHERE"},
+const ListedPage kPages[] = {TAVL_PAGE_LIST(LISTED_PAGE)};
+#undef LISTED_PAGE
+
+std::string ReadBuiltFile(const std::string& name) {
+    std::ifstream in(std::string(TAVL_BINARY_DIR) + "/package/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+struct Child {
+    HWND window;
+    machine::WindowRecord record;
+};
+
+std::u16string WithoutPrefixes(const std::u16string& text) {
+    std::u16string shown;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == u'&' && at + 1 < text.size()) ++at;
+        shown += text[at];
+    }
+    return shown;
+}
+
+bool IsClass(const machine::WindowRecord& record, const char16_t* name) { return record.className == name; }
+DWORD ButtonType(const machine::WindowRecord& record) { return record.style & BS_TYPEMASK; }
+bool IsBox(const machine::WindowRecord& record) {
+    return (IsClass(record, u"Button") && ButtonType(record) == BS_GROUPBOX) ||
+           (IsClass(record, u"Static") && (record.style & 0x1F) == kEtchedFrame);
+}
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+bool Holds(const RECT& outer, const RECT& inner) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top && inner.bottom <= outer.bottom;
+}
+
+// The pixels a control's text needs across, beside what the control draws itself; 0 for none.
+int NeededWidth(const machine::WindowRecord& record) {
+    const std::u16string text = WithoutPrefixes(record.text);
+    if (text.empty()) return 0;
+    SIZE size{};
+    GetTextExtentPoint32W(nullptr, text.c_str(), static_cast<int>(text.size()), &size);
+    if (IsClass(record, u"Static")) return (record.style & 0x1F) <= SS_RIGHT ? size.cx : 0;
+    if (!IsClass(record, u"Button")) return 0;
+    switch (ButtonType(record)) {
+        case BS_GROUPBOX: return size.cx + kGroupRoom;
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON: return size.cx + kCheckRoom;
+        default: return size.cx + kButtonRoom;
+    }
+}
+
+class PageLayout : public ::testing::Test {
+protected:
+    void TearDown() override { machine::DestroyThreadWindows(); }
+
+    HMODULE Load(const char16_t* path, const std::string& builtName) {
+        EXPECT_TRUE(machine_.WriteHostFile(path, ReadBuiltFile(builtName)));
+        return LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    }
+
+    void CheckPage(HMODULE language, const ListedPage& page) {
+        SCOPED_TRACE(page.name);
+        // A sheet's page is a child of the sheet: it is made inside a window of its own.
+        HWND parent = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 2000, 2000, nullptr, nullptr, nullptr, nullptr);
+        HWND dialog = CreateDialogParamW(language, MAKEINTRESOURCEW(page.id), parent, nullptr, 0);
+        ASSERT_NE(dialog, nullptr) << GetLastError();
+        const auto record = machine::DescribeWindow(dialog);
+        ASSERT_TRUE(record);
+        const RECT client = {0, 0, record->rect.right - record->rect.left, record->rect.bottom - record->rect.top};
+        std::vector<Child> children;
+        for (HWND child : record->children) {
+            if (auto described = machine::DescribeWindow(child)) children.push_back({child, *described});
+        }
+        bool previousRadio = false;
+        for (size_t i = 0; i < children.size(); ++i) {
+            const machine::WindowRecord& a = children[i].record;
+            SCOPED_TRACE(testing::Message() << "control " << a.id << " \"" << std::string(a.text.begin(), a.text.end()) << "\"");
+            EXPECT_TRUE(Holds(client, a.rect)) << "inside the page";
+            const int needed = NeededWidth(a);
+            EXPECT_LE(needed, a.rect.right - a.rect.left) << "the text fits across";
+            if (needed > 0) {
+                SIZE line{};
+                GetTextExtentPoint32W(nullptr, u"Ag", 2, &line);
+                if (!IsBox(a)) {
+                    EXPECT_LE(line.cy, a.rect.bottom - a.rect.top) << "the text fits down";
+                }
+            }
+            const bool radio = IsClass(a, u"Button") &&
+                               (ButtonType(a) == BS_AUTORADIOBUTTON || ButtonType(a) == BS_RADIOBUTTON);
+            if (radio && !previousRadio) {
+                EXPECT_TRUE(a.style & WS_GROUP) << "a radio group starts with WS_GROUP";
+            }
+            previousRadio = radio;
+            if (page.sheet) {
+                EXPECT_TRUE(a.id != IDOK && a.id != IDCANCEL) << "a sheet page has no OK or Cancel";
+            }
+            for (size_t j = i + 1; j < children.size(); ++j) {
+                const machine::WindowRecord& b = children[j].record;
+                if (!Overlap(a.rect, b.rect)) continue;
+                const bool boxed = (IsBox(a) && Holds(a.rect, b.rect)) || (IsBox(b) && Holds(b.rect, a.rect));
+                EXPECT_TRUE(boxed) << "overlaps control " << b.id;
+            }
+        }
+        DestroyWindow(dialog);
+        DestroyWindow(parent);
+    }
+
+    test::TestMachine machine_;
+};
+
+TEST_F(PageLayout, EveryPageOfBothLanguagesIsLaidOutCleanly) {
+    for (const auto& [path, name] : {std::pair{kEnglishDll, "TVK7K1us.DLL"}, std::pair{kJapaneseDll, "TVK7K1jp.DLL"}}) {
+        SCOPED_TRACE(name);
+        HMODULE language = Load(path, name);
+        ASSERT_NE(language, nullptr);
+        for (const ListedPage& page : kPages) {
+            if (!page.elsewhere) CheckPage(language, page);
+        }
+        EXPECT_TRUE(FreeLibrary(language));
+    }
+}
+
+}  // namespace
+}  // namespace tavl

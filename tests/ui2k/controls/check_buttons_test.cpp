@@ -1,0 +1,60 @@
+// Radio buttons and check boxes of a page: each shows its setting (a radio button is checked when
+// the setting holds its id, a check box when it holds 1, indeterminate at 2), and a click stores the
+// button's value through the change path.
+#include <gtest/gtest.h>
+
+#include "common/settings/setting_access.h"
+#include "platform/windows/commctrl.h"
+#include "ui2k/controls/page_fixture.h"
+
+namespace tavl {
+namespace {
+
+constexpr uint16_t kSetupPage = 1001;
+constexpr uint16_t kColourRadio = 2018;      // "Color", of the colour radio group (dmColor)
+constexpr uint16_t kMonoRadio = 2019;        // "Black and white"
+constexpr uint16_t kEconomyCheck = 2016;     // "Economy colour", a check box
+
+class CheckButtons : public test::OpenPage {
+protected:
+    void Refresh() {
+        for (uint16_t i = 0; i < page_->controlCount; ++i) RefreshControl(context_, page_, &page_->controls[i]);
+    }
+    LRESULT Shown(uint16_t id) { return SendMessageW(Control(id).window, BM_GETCHECK, 0, 0); }
+};
+
+TEST_F(CheckButtons, ButtonsShowTheirSettingsAndAClickStoresTheButtonsValue) {
+    ASSERT_NE(Open(kSetupPage), nullptr);
+    ControlRecord& colour = Control(kColourRadio);
+    ASSERT_NE(colour.setting, nullptr);
+    SetControlOptionValue(context_, &colour, kColourRadio);
+    Refresh();
+    EXPECT_EQ(Shown(kColourRadio), BST_CHECKED);
+    EXPECT_EQ(Shown(kMonoRadio), BST_UNCHECKED);
+
+    SendMessageW(Control(kMonoRadio).window, BM_CLICK, 0, 0);
+    EXPECT_EQ(GetControlOptionValue(context_, &colour), kMonoRadio) << "the clicked radio button's id";
+    Refresh();
+    EXPECT_EQ(Shown(kColourRadio), BST_UNCHECKED);
+    EXPECT_EQ(Shown(kMonoRadio), BST_CHECKED);
+
+    ControlRecord& economy = Control(kEconomyCheck);
+    ASSERT_NE(economy.setting, nullptr);
+    struct Case {
+        LONG_PTR value;
+        LRESULT shown;
+        LONG_PTR afterClick;
+    };
+    const Case cases[] = {{0, BST_UNCHECKED, 1}, {1, BST_CHECKED, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        SetControlOptionValue(context_, &economy, c.value);
+        Refresh();
+        EXPECT_EQ(Shown(kEconomyCheck), c.shown);
+        SendMessageW(economy.window, BM_CLICK, 0, 0);
+        EXPECT_EQ(GetControlOptionValue(context_, &economy), c.afterClick);
+    }
+}
+
+}  // namespace
+}  // namespace tavl
