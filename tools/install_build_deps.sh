@@ -7,10 +7,10 @@
 #   tools/install_build_deps.sh ci     also clang and its runtime, for the fuzz targets
 set -euo pipefail
 
-# Cairo draws the job viewer's paths; FreeType draws the dialog text in the Latin dialog face and
-# the Japanese face.
+# Cairo draws the job viewer's paths and the graphics engine's path coverage, pixman the engine's
+# fills; FreeType draws the dialog text in the Latin dialog face and the Japanese face.
 run_packages=(cmake ninja-build g++ ccache binutils-mingw-w64-i686 libsodium-dev libpng-dev libcairo2-dev pkg-config
-  libfreetype-dev fonts-liberation2 fonts-ipafont-gothic)
+  libpixman-1-dev libfreetype-dev fonts-liberation2 fonts-ipafont-gothic)
 # SQLite is the baseline of a registry benchmark only; nothing else links it.
 test_packages=(libgtest-dev libbenchmark-dev libsqlite3-dev)
 ci_packages=(clang libclang-rt-14-dev)

@@ -1,7 +1,13 @@
-// tavl-print-host: prints the built-in test page on the sample printer of a machine root.
+// tavl-print-host: prints the built-in test page, or a document script, on the sample printer of a
+// machine root, in raster or vector mode.
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "document_script.h"
 #include "machine_setup.h"
 #include "platform/machine/machine_control.h"
 #include "test_page_print.h"
@@ -16,24 +22,64 @@ constexpr char16_t kJobFile[] = u"C:\\WINDOWS\\system32\\spool\\PRINTERS\\testpa
 const tools::ToolDescription kTool = {
     "tavl-print-host", "MACHINE_ROOT",
     "Prints the built-in test page on the sample printer \"TAVL Office 5000\" of a machine root made by\n"
-    "tavl-machine-setup, as the graphics engine drives the renderer: start of document, the page, end of\n"
+    "tavl-machine-setup, as the graphics engine drives the renderer: start of document, the pages, end of\n"
     "document. The output plug-in writes the job to C:\\WINDOWS\\system32\\spool\\PRINTERS\\testpage.tavl\n"
     "of the machine; the program prints that file's path on the host. tavl-job-decode reads it.\n"
     "\n"
-    "Exits 0 when the job was written, 1 when the machine, the printer or the job failed, 2 on a wrong\n"
-    "command line.\n"};
+    "Options (before the operand):\n"
+    "  --document FILE   print the document script FILE instead of the test page: one drawing call a\n"
+    "                    line (brush, pen, clip, rect, line, polyline, polygon, fill, curve, image, page);\n"
+    "                    samples/*.tdoc are examples\n"
+    "  --vector          print in vector mode (command records) instead of raster mode (band images)\n"
+    "\n"
+    "Exits 0 when the job was written, 1 when the machine, the printer, the document or the job failed,\n"
+    "2 on a wrong command line.\n"};
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::vector<char> bytes(printhost::kMaxScriptBytes + 1);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    text.assign(bytes.data(), static_cast<size_t>(in.gcount()));
+    return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string document;
+    bool vector = false;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--vector") == 0) {
+            vector = true;
+        } else if (std::strcmp(argv[i], "--document") == 0 && i + 1 < argc) {
+            document = argv[++i];
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
     std::string root;
-    if (const auto exitCode = tools::ReadToolCommandLine(argc, argv, kTool, root)) return *exitCode;
+    if (const auto exitCode = tools::ReadToolCommandLine(static_cast<int>(rest.size()), rest.data(), kTool, root)) {
+        return *exitCode;
+    }
     if (!machine::SetRoot(root)) {
         std::fprintf(stderr, "%s: %s: not a machine root\n", kTool.name, root.c_str());
         return 1;
     }
+    const printhost::OutputMode mode = vector ? printhost::OutputMode::Vector : printhost::OutputMode::Raster;
     std::string report;
-    const bool printed = printhost::PrintTestPage(setup::kSamplePrinterName, kJobFile, report);
+    bool printed = false;
+    if (document.empty()) {
+        printed = printhost::PrintTestPage(setup::kSamplePrinterName, kJobFile, report, mode);
+    } else {
+        std::string script;
+        if (!ReadFile(document, script)) {
+            std::fprintf(stderr, "%s: %s: cannot read the document\n", kTool.name, document.c_str());
+            return 1;
+        }
+        printed = printhost::PrintDocument(setup::kSamplePrinterName, kJobFile, script, mode, report);
+    }
     if (!printed) {
         std::fprintf(stderr, "%s%s: failed\n", report.c_str(), kTool.name);
         return 1;

@@ -1,4 +1,4 @@
-// Stand-ins for the drawing, font and escape hooks until their areas are built: each tests its
+// Stand-ins for the text, font and escape hooks until their areas are built: each tests its
 // device record (ERROR_INVALID_PARAMETER and its failure answer when the test fails) and otherwise
 // draws nothing and answers as a device without that feature.
 #include "gr2k/device_record.h"
@@ -10,54 +10,6 @@ namespace {
 BOOL DrawnNothing(const SURFOBJ* surface) { return CheckSurfaceRecord(surface) ? TRUE : FALSE; }
 
 }  // namespace
-
-BOOL DrvBitBlt(SURFOBJ* target, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*, POINTL*, BRUSHOBJ*, POINTL*,
-               ROP4) {
-    return DrawnNothing(target);
-}
-
-BOOL DrvStretchBlt(SURFOBJ* target, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*, POINTL*, RECTL*,
-                   RECTL*, POINTL*, ULONG) {
-    return DrawnNothing(target);
-}
-
-BOOL DrvStretchBltROP(SURFOBJ* target, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*, POINTL*, RECTL*,
-                      RECTL*, POINTL*, ULONG, BRUSHOBJ*, DWORD) {
-    return DrawnNothing(target);
-}
-
-BOOL DrvCopyBits(SURFOBJ* target, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*) { return DrawnNothing(target); }
-
-BOOL DrvRealizeBrush(BRUSHOBJ*, SURFOBJ* target, SURFOBJ*, SURFOBJ*, XLATEOBJ*, ULONG) {
-    CheckSurfaceRecord(target);
-    return FALSE;
-}
-
-ULONG DrvDitherColor(DHPDEV device, ULONG, ULONG, ULONG*) {
-    CheckDeviceRecord(device);
-    return 0;
-}
-
-HANDLE DrvIcmCreateColorTransform(DHPDEV device, LOGCOLORSPACEW*, LPVOID, ULONG, LPVOID, ULONG, LPVOID, ULONG,
-                                  DWORD) {
-    CheckDeviceRecord(device);
-    return nullptr;
-}
-
-BOOL DrvIcmDeleteColorTransform(DHPDEV device, HANDLE) { return CheckDeviceRecord(device) ? TRUE : FALSE; }
-
-BOOL DrvStrokePath(SURFOBJ* surface, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, POINTL*, LINEATTRS*, MIX) {
-    return DrawnNothing(surface);
-}
-
-BOOL DrvFillPath(SURFOBJ* surface, PATHOBJ*, CLIPOBJ*, BRUSHOBJ*, POINTL*, MIX, FLONG) {
-    return DrawnNothing(surface);
-}
-
-BOOL DrvStrokeAndFillPath(SURFOBJ* surface, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, LINEATTRS*, BRUSHOBJ*, POINTL*,
-                          MIX, FLONG) {
-    return DrawnNothing(surface);
-}
 
 BOOL DrvTextOut(SURFOBJ* surface, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*, POINTL*, MIX) {
     return DrawnNothing(surface);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "gr2k/paths/clipping.h"
 #include "platform/engine/winddi.h"
 
 namespace tavl {
@@ -17,11 +18,6 @@ struct OutputStream;
 
 // Glyph download: frees every downloaded-glyph entry and bumps the glyph generation.
 void ClearDownloadedGlyphs(DeviceRecord* record);
-// Clipping: the 32-byte clip-state record of the device (pool, valid flag 0), and its release.
-void* CreateClipCache(DeviceRecord* record);
-void FreeClipCache(DeviceRecord* record, void* cache);
-// Clipping: selects the clip region of a clip object (null: none); -1 on failure.
-int SelectClipRegion(DeviceRecord* record, CLIPOBJ* clip);
 // Device fonts: the device-font table from the module's font resources, with its font count;
 // null (count 0) when it cannot be built. Freed with FreeDeviceFontTable.
 void* LoadDeviceFontTable(DeviceRecord* record, HMODULE module, uint32_t* fontCount);

@@ -86,7 +86,13 @@ bool EngineHost::EnablePDEV(const DEVMODEW* devMode, HANDLE printer, const std::
         engineDevice_ = nullptr;
         return false;
     }
-    platform::EngineDevices().Find(id)->driverDevice = device_;
+    platform::EngineDevice* engineDevice = platform::EngineDevices().Find(id);
+    engineDevice->driverDevice = device_;
+    if (enableData_.pdrvfn) engineDevice->hooks.assign(enableData_.pdrvfn, enableData_.pdrvfn + enableData_.c);
+    // One style unit of a cosmetic line covers denStyleStep / xStyleStep dots.
+    if (gdiInfo_.xStyleStep > 0 && gdiInfo_.denStyleStep > 0) {
+        engineDevice->styleUnit = double(gdiInfo_.denStyleStep) / gdiInfo_.xStyleStep;
+    }
     if (complete) complete(device_, engineDevice_);
     return true;
 }

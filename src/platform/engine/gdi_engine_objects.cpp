@@ -1,6 +1,8 @@
 // The process's tables of engine objects.
 #include "engine/gdi_engine_objects.h"
 
+#include <unordered_set>
+
 namespace tavl::platform {
 
 EngineTable<EngineSurface>& EngineSurfaces() {
@@ -16,6 +18,74 @@ EngineTable<EnginePalette>& EnginePalettes() {
 EngineTable<EngineDevice>& EngineDevices() {
     static EngineTable<EngineDevice> table;
     return table;
+}
+
+}  // namespace tavl::platform
+
+namespace tavl::platform {
+namespace {
+
+struct ObjectRegistry {
+    std::mutex lock;
+    std::unordered_set<const void*> objects;
+};
+
+ObjectRegistry& Registry() {
+    static ObjectRegistry registry;
+    return registry;
+}
+
+}  // namespace
+
+void RegisterObject(const void* object) {
+    std::lock_guard<std::mutex> guard(Registry().lock);
+    Registry().objects.insert(object);
+}
+
+void UnregisterObject(const void* object) {
+    std::lock_guard<std::mutex> guard(Registry().lock);
+    Registry().objects.erase(object);
+}
+
+bool IsRegisteredObject(const void* object) {
+    if (!object) return false;
+    std::lock_guard<std::mutex> guard(Registry().lock);
+    return Registry().objects.count(object) != 0;
+}
+
+EnginePath* PathOf(PATHOBJ* path) {
+    return IsRegisteredObject(path) ? reinterpret_cast<EnginePath*>(path) : nullptr;
+}
+EngineClip* ClipOf(CLIPOBJ* clip) {
+    return IsRegisteredObject(clip) ? reinterpret_cast<EngineClip*>(clip) : nullptr;
+}
+EngineBrush* BrushOf(BRUSHOBJ* brush) {
+    return IsRegisteredObject(brush) ? reinterpret_cast<EngineBrush*>(brush) : nullptr;
+}
+EngineXlate* XlateOf(XLATEOBJ* translation) {
+    return IsRegisteredObject(translation) ? reinterpret_cast<EngineXlate*>(translation) : nullptr;
+}
+
+PFN DeviceHook(const SURFOBJ* surface, ULONG index) {
+    if (!surface || !surface->hdev) return nullptr;
+    EngineDevice* device = EngineDevices().Find(HandleId(surface->hdev));
+    if (!device) return nullptr;
+    for (const DRVFN& row : device->hooks) {
+        if (row.iFunc == index) return row.pfn;
+    }
+    return nullptr;
+}
+
+double StyleUnit(const SURFOBJ* surface) {
+    EngineDevice* device = surface && surface->hdev ? EngineDevices().Find(HandleId(surface->hdev)) : nullptr;
+    return device ? device->styleUnit : 1;
+}
+
+PFN DriverHook(const SURFOBJ* surface, ULONG index, FLONG hookFlag) {
+    if (!surface) return nullptr;
+    EngineSurface* found = EngineSurfaces().Find(HandleId(surface->hsurf));
+    if (!found || !(found->hooks & hookFlag)) return nullptr;
+    return DeviceHook(surface, index);
 }
 
 }  // namespace tavl::platform

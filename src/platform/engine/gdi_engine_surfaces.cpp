@@ -6,6 +6,7 @@
 
 #include "engine/gdi_engine_objects.h"
 #include "engine/gdi_engine_pixels.h"
+#include "engine/gdi_engine_spans.h"
 #include "platform/base/kernel32.h"
 #include "platform/engine/winddi.h"
 
@@ -131,15 +132,9 @@ BOOL EngEraseSurface(SURFOBJ* pso, RECTL* prcl, ULONG iColor) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const LONG left = std::max<LONG>(prcl->left, 0);
-    const LONG top = std::max<LONG>(prcl->top, 0);
-    const LONG right = std::min<LONG>(prcl->right, pso->sizlBitmap.cx);
-    const LONG bottom = std::min<LONG>(prcl->bottom, pso->sizlBitmap.cy);
-    auto* scan0 = static_cast<uint8_t*>(pso->pvScan0);
-    for (LONG y = top; y < bottom; ++y) {
-        uint8_t* row = scan0 + static_cast<int64_t>(y) * pso->lDelta;
-        for (LONG x = left; x < right; ++x) SetPixel(row, x, bits, iColor);
-    }
+    const RECTL rect{std::max<LONG>(prcl->left, 0), std::max<LONG>(prcl->top, 0),
+                     std::min<LONG>(prcl->right, pso->sizlBitmap.cx), std::min<LONG>(prcl->bottom, pso->sizlBitmap.cy)};
+    FillRectangle(pso, rect, iColor);
     ++pso->iUniq;
     return TRUE;
 }

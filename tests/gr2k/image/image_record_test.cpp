@@ -112,6 +112,10 @@ TEST_F(ImageStreamTest, ImagesWithoutRowsOrTooLargeForTheStreamGiveNoRecord) {
     record_->printMethod = 7;
     const ImageRecordSource huge{0, 0, 1, 1, 0, 0, 65536, 12000, ImageFormatWord(kImageFormat24Bit), bits, nullptr, false};
     EXPECT_EQ(WriteImageRecord(stream_, huge), nullptr);
+    // The same rows in chunks: a record above 2^31 bytes is refused before a row is read.
+    record_->printMethod = 0;
+    EXPECT_EQ(WriteImageRecord(stream_, huge), nullptr);
+    EXPECT_EQ(WriteImageRecordByRows(stream_, huge), nullptr);
     EXPECT_EQ(StreamBytes(), Bytes{});
 }
 

@@ -55,7 +55,10 @@ TEST_F(RecordTest, TheDecoderPrintsEachRecordsFields) {
         const decoder::RecordSize size = decoder::MeasureRecord(bytes);
         ASSERT_EQ(size.fault, nullptr);
         EXPECT_EQ(size.bytes, bytes.size());
-        EXPECT_EQ(decoder::DescribeRecord(bytes), row.line);
+        decoder::RecordDescriber describer;
+        describer.Start(bytes, size.bytes);
+        describer.Add(bytes);
+        EXPECT_EQ(describer.Finish(), row.line);
     }
 }
 

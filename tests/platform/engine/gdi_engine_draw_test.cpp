@@ -86,8 +86,8 @@ TEST(EngineDraw, BlitsRefuseWhatTheyCannotDraw) {
                            0xCCCC));  // no source
     EXPECT_FALSE(EngBitBlt(target.get(), nullptr, nullptr, nullptr, nullptr, &rect, nullptr, nullptr, &pattern, nullptr,
                            0xF0F0));  // not a solid brush
-    EXPECT_FALSE(EngBitBlt(target.get(), nullptr, nullptr, nullptr, nullptr, &rect, nullptr, nullptr, nullptr, nullptr,
-                           0x5555));  // an inverting ROP
+    EXPECT_FALSE(EngBitBlt(target.get(), target.get(), nullptr, nullptr, nullptr, &rect, &origin, nullptr, nullptr,
+                           nullptr, 0xAACC));  // a masked ROP4 without a mask
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(target.Rows(), (Rows{"....", "....", "...."}));
 }
@@ -125,7 +125,8 @@ TEST(EngineDraw, LinesStopBeforeTheirEndAndStayInTheSurface) {
     }
     Bitmap8 target(4, 3);
     RECTL bounds{};
-    EXPECT_FALSE(EngLineTo(target.get(), nullptr, &brush, 0, 0, 3, 0, &bounds, 6));  // R2_NOT is not drawn
+    EXPECT_FALSE(EngLineTo(target.get(), nullptr, &brush, 0, 0, 3, 0, &bounds, 0));  // not a mix
+    EXPECT_FALSE(EngLineTo(target.get(), nullptr, &brush, 0, 0, 3, 0, &bounds, 17));
     EXPECT_FALSE(EngLineTo(target.get(), nullptr, &brush, INT32_MIN, 0, INT32_MAX, 0, &bounds, R2_COPYPEN));
 }
 

@@ -18,6 +18,8 @@ struct SettingValue {
     LONG_PTR value;
 };
 
+constexpr uint16_t kImagePrintSetting = 174;
+
 constexpr SettingValue kTestPageSettings[] = {
     {174, 1},   // tdmImagePrint: banded raster output
     {175, 1},   // tdmColorProcess: black and white ...
@@ -27,10 +29,11 @@ constexpr SettingValue kTestPageSettings[] = {
 
 }  // namespace
 
-std::vector<BYTE> TestPageDevMode(HANDLE printer) {
+std::vector<BYTE> TestPageDevMode(HANDLE printer, bool raster) {
     PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, kAccessPropertySheets);
     if (!context) return {};
     for (const SettingValue& setting : kTestPageSettings) SetItemValue(context, setting.id, setting.value);
+    if (!raster) SetItemValue(context, kImagePrintSetting, 0);
     const auto* devMode = reinterpret_cast<const DEVMODEW*>(context->devMode->bytes);
     const size_t size = size_t{devMode->dmSize} + devMode->dmDriverExtra;
     std::vector<BYTE> bytes(context->devMode->bytes, context->devMode->bytes + std::min<size_t>(size, GetDevModeBufferSize()));

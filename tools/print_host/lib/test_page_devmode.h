@@ -1,6 +1,6 @@
-// The device mode the test page prints with: the printer's settings as an application gets them,
-// with banded raster output in black and white on A5 paper, so that the page reaches the job as
-// 1-bit band images of a modest size.
+// The device mode the print host prints with: the printer's settings as an application gets them,
+// in black and white on A5 paper, with banded raster output (1-bit band images of a modest size)
+// or vector output (the drawing calls as command records).
 #pragma once
 
 #include <vector>
@@ -10,6 +10,6 @@
 namespace tavl::printhost {
 
 // The device mode's bytes (public part and the driver's part); empty when no context opens.
-std::vector<BYTE> TestPageDevMode(HANDLE printer);
+std::vector<BYTE> TestPageDevMode(HANDLE printer, bool raster = true);
 
 }  // namespace tavl::printhost

@@ -1,15 +1,19 @@
-// The test page drawn with the engine's services: black on the white band.
+// The test page drawn through the engine host's drawing calls: black on white.
 #include "test_page_drawing.h"
 
 #include <array>
 #include <cstring>
 
+#include "page_canvas.h"
+#include "platform/engine/engine_host_control.h"
+
 namespace tavl::printhost {
 namespace {
 
-constexpr ULONG kBlack = 0;
-constexpr ROP4 kPatternCopy = 0xF0F0;
-constexpr ROP4 kSourceCopy = 0xCCCC;
+constexpr ULONG kBlack = 0x000000;
+constexpr uint8_t kPatternCopy = 0xF0;
+// The checkerboard's two colours: bit 0 black, bit 1 white.
+constexpr ULONG kCheckerColours[] = {0x000000, 0xFFFFFF};
 constexpr LONG kMargin = 100;
 constexpr LONG kCheckerSize = 96;      // pixels of the checkered image's side
 constexpr LONG kCheckerSquare = 12;    // pixels of one of its squares
@@ -25,35 +29,6 @@ constexpr PageRect kFilledRects[] = {
     {700, 750, 900, 800},
 };
 constexpr LONG kGridLines = 5;  // lines each way across the middle of the page
-
-class BandPainter {
-public:
-    BandPainter(SURFOBJ* band, POINTL origin) : band_(band), origin_(origin) {}
-    bool Fill(RECTL page) {
-        BRUSHOBJ brush{kBlack, nullptr, 0};
-        RECTL rect = ToBand(page);
-        return EngBitBlt(band_, nullptr, nullptr, nullptr, nullptr, &rect, nullptr, nullptr, &brush, nullptr,
-                         kPatternCopy);
-    }
-    bool Line(LONG x1, LONG y1, LONG x2, LONG y2) {
-        BRUSHOBJ brush{kBlack, nullptr, 0};
-        RECTL bounds{};
-        return EngLineTo(band_, nullptr, &brush, x1 - origin_.x, y1 - origin_.y, x2 - origin_.x, y2 - origin_.y, &bounds,
-                         R2_COPYPEN);
-    }
-    bool Copy(SURFOBJ* source, RECTL page) {
-        RECTL rect = ToBand(page);
-        POINTL from{0, 0};
-        return EngBitBlt(band_, source, nullptr, nullptr, nullptr, &rect, &from, nullptr, nullptr, nullptr, kSourceCopy);
-    }
-
-private:
-    RECTL ToBand(RECTL page) const {
-        return {page.left - origin_.x, page.top - origin_.y, page.right - origin_.x, page.bottom - origin_.y};
-    }
-    SURFOBJ* band_;
-    POINTL origin_;
-};
 
 // A 1-bit checkerboard (bit 1 white, as in the band) in the caller's memory.
 class CheckerImage {
@@ -87,25 +62,35 @@ private:
 }  // namespace
 
 bool DrawTestPageBand(SURFOBJ* band, POINTL origin, LONG pageWidth, LONG pageHeight) {
-    BandPainter paint(band, origin);
+    PageCanvas paint(band, origin);
+    paint.SolidBrush(kBlack);
+    paint.SetPen(Pen{});
     const LONG right = pageWidth - kMargin, bottom = pageHeight - kMargin;
-    bool drawn = paint.Line(kMargin, kMargin, right, kMargin) && paint.Line(right, kMargin, right, bottom) &&
-                 paint.Line(right, bottom, kMargin, bottom) && paint.Line(kMargin, bottom, kMargin, kMargin) &&
-                 paint.Line(kMargin, kMargin, right, bottom) && paint.Line(right, kMargin, kMargin, bottom);
+    bool drawn = paint.LineTo(kMargin, kMargin, right, kMargin) && paint.LineTo(right, kMargin, right, bottom) &&
+                 paint.LineTo(right, bottom, kMargin, bottom) && paint.LineTo(kMargin, bottom, kMargin, kMargin) &&
+                 paint.LineTo(kMargin, kMargin, right, bottom) && paint.LineTo(right, kMargin, kMargin, bottom);
     for (const PageRect& r : kFilledRects) {
-        drawn = drawn && paint.Fill(RECTL{pageWidth * r.left / 1000, pageHeight * r.top / 1000,
-                                          pageWidth * r.right / 1000, pageHeight * r.bottom / 1000});
+        drawn = drawn && paint.Blit(RECTL{pageWidth * r.left / 1000, pageHeight * r.top / 1000,
+                                          pageWidth * r.right / 1000, pageHeight * r.bottom / 1000},
+                                    kPatternCopy);
     }
     const LONG gridLeft = pageWidth * 3 / 10, gridTop = pageHeight * 3 / 10;
     const LONG gridStep = pageWidth / 10;
     for (LONG i = 0; i < kGridLines; ++i) {
-        drawn = drawn && paint.Line(gridLeft, gridTop + i * gridStep, gridLeft + 4 * gridStep, gridTop + i * gridStep) &&
-                paint.Line(gridLeft + i * gridStep, gridTop, gridLeft + i * gridStep, gridTop + 4 * gridStep);
+        drawn = drawn &&
+                paint.LineTo(gridLeft, gridTop + i * gridStep, gridLeft + 4 * gridStep, gridTop + i * gridStep) &&
+                paint.LineTo(gridLeft + i * gridStep, gridTop, gridLeft + i * gridStep, gridTop + 4 * gridStep);
     }
     CheckerImage checker;
     const LONG imageLeft = pageWidth / 2 - kCheckerSize / 2, imageTop = pageHeight * 6 / 10;
-    return drawn && checker.get() &&
-           paint.Copy(checker.get(), RECTL{imageLeft, imageTop, imageLeft + kCheckerSize, imageTop + kCheckerSize});
+    RECTL image{imageLeft - origin.x, imageTop - origin.y, imageLeft + kCheckerSize - origin.x,
+                imageTop + kCheckerSize - origin.y};
+    POINTL from{0, 0};
+    XLATEOBJ* translation = engine::CreateTranslation(kCheckerColours, 2, band->iBitmapFormat);
+    drawn = drawn && checker.get() && translation &&
+            engine::DrawCopyBits(band, checker.get(), nullptr, translation, &image, &from);
+    engine::DeleteTranslation(translation);
+    return drawn;
 }
 
 }  // namespace tavl::printhost

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/engine/engine_host_control.h"
+#include "document_script.h"
+#include "page_canvas.h"
 #include "test_page_devmode.h"
 #include "test_page_drawing.h"
 #include "platform/base/kernel32.h"
@@ -57,7 +59,8 @@ std::u16string RendererPath(const std::u16string& printerName) {
     return driver->pDriverPath ? std::u16string(driver->pDriverPath) : std::u16string();
 }
 
-bool PrintTestPage(const std::u16string& printerName, const std::u16string& jobFile, std::string& report) {
+bool PrintPages(const std::u16string& printerName, const std::u16string& jobFile, const std::u16string& documentName,
+                OutputMode mode, size_t pageCount, const DrawPage& draw, std::string& report) {
     if (!SetPluginJobFile(jobFile)) {
         report += "cannot write the output plug-in's settings\n";
         return false;
@@ -69,27 +72,59 @@ bool PrintTestPage(const std::u16string& printerName, const std::u16string& jobF
         report += "cannot open the printer and load its renderer\n";
         return false;
     }
-    const std::vector<BYTE> devMode = TestPageDevMode(printer.get());
+    const std::vector<BYTE> devMode = TestPageDevMode(printer.get(), mode == OutputMode::Raster);
     if (devMode.empty() || !host.EnablePDEV(reinterpret_cast<const DEVMODEW*>(devMode.data()), printer.get(), printerName) ||
         !host.EnableSurface()) {
         report += "the renderer refused the printer's device\n";
         return false;
     }
-    if (!host.StartDoc(kTestPageDocumentName, 1)) {
+    if (!host.StartDoc(documentName, 1)) {
         report += "the document did not start (no output plug-in)\n";
         return false;
     }
-    // The page in the device's dots, drawn band by band through the engine.
-    const auto pageWidth = static_cast<LONG>(host.GdiInfo().ulHorzRes);
-    const auto pageHeight = static_cast<LONG>(host.GdiInfo().ulVertRes);
+    // The page in the device's dots.
+    const SIZEL pageSize{static_cast<LONG>(host.GdiInfo().ulHorzRes), static_cast<LONG>(host.GdiInfo().ulVertRes)};
     bool drawn = true;
-    const bool printed = host.PrintPage([&](SURFOBJ* band, POINTL origin) {
-        drawn = DrawTestPageBand(band, origin, pageWidth, pageHeight) && drawn;
-    });
+    bool printed = true;
+    for (size_t page = 0; page < pageCount && printed; ++page) {
+        printed = host.PrintPage([&](SURFOBJ* surface, POINTL origin) {
+            drawn = draw(page, surface, origin, pageSize, report) && drawn;
+        });
+    }
     host.EndDoc();
-    if (!drawn) report += "the engine refused to draw the test page\n";
+    if (!drawn) report += "the drawing calls failed\n";
     if (!printed) report += "the page was not printed: the output plug-in refused its bytes\n";
     return printed && drawn;
+}
+
+bool PrintTestPage(const std::u16string& printerName, const std::u16string& jobFile, std::string& report,
+                   OutputMode mode) {
+    return PrintPages(printerName, jobFile, kTestPageDocumentName, mode, 1,
+                      [&](size_t, SURFOBJ* surface, POINTL origin, SIZEL page, std::string& why) {
+                          if (DrawTestPageBand(surface, origin, page.cx, page.cy)) return true;
+                          why += "the engine refused to draw the test page\n";
+                          return false;
+                      },
+                      report);
+}
+
+bool PrintDocument(const std::u16string& printerName, const std::u16string& jobFile, std::string_view script,
+                   OutputMode mode, std::string& report) {
+    std::vector<ScriptPage> pages;
+    std::string error;
+    if (!ReadDocumentScript(script, pages, error)) {
+        report += error + "\n";
+        return false;
+    }
+    return PrintPages(printerName, jobFile, kDocumentName, mode, pages.size(),
+                      [&](size_t page, SURFOBJ* surface, POINTL origin, SIZEL, std::string& why) {
+                          PageCanvas canvas(surface, origin);
+                          std::string fault;
+                          if (DrawScriptPage(pages[page], canvas, fault)) return true;
+                          if (why.find(fault) == std::string::npos) why += fault + "\n";
+                          return false;
+                      },
+                      report);
 }
 
 }  // namespace tavl::printhost

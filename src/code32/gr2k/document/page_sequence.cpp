@@ -9,6 +9,7 @@
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
 #include "gr2k/device_record.h"
+#include "gr2k/paths/clipping.h"
 #include "gr2k/document/output_plugin.h"
 #include "gr2k/document/pool_buffer.h"
 #include "gr2k/records/command_records.h"
@@ -126,6 +127,7 @@ BOOL DrvStartPage(SURFOBJ* surface) {
     }
     if (!FirstPassThroughPage(*record) && !WritePageHeaderPacket(stream, record->context)) return FALSE;
     InvalidateStateCaches(record->caches);
+    ResetClipCache(record->clipCache);
     if (!FirstPassThroughPage(*record) &&
         !WritePageSetupRecord(stream, record->surfaceWidth, record->surfaceHeight, record->resolution,
                               record->resolution)) {

@@ -1,5 +1,4 @@
-// Operations of the renderer's bitmap area that the image writers call; stand-in bodies in
-// image_needs_pending.cpp until that area is built.
+// Operations of the renderer's bitmap area that the image writers call (bitmaps/temp_surface.cpp).
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,8 @@ namespace tavl::gr {
 namespace {
 
 constexpr size_t kChunkBytes = 1048576;     // rows are reserved in pieces of about this size
+// The largest record: its length must fit the device's signed 32-bit lengths.
+constexpr uint64_t kMaxRecordBytes = uint64_t{1} << 31;
 constexpr uint32_t kPrintMethodWhole[] = {5, 7};
 constexpr uint32_t kPlainColourFormat = kImageFormat24Bit;  // the only format word converted to grey
 constexpr uint8_t kGreyFormat = kImageGreyConverted | kImageFormat8Bit;
@@ -56,7 +58,7 @@ bool PlanRecord(const DeviceRecord& record, const ImageRecordSource& source, Lay
     plan.rowLength = plan.grey ? (size_t{source.sourceWidth} + 3) & ~size_t{3} : plan.sourceRowLength;
     plan.headerPart = (plan.paletteBytes + sizeof(ImageRecordHeader) + 3) & ~size_t{3};
     plan.length = plan.headerPart + uint64_t{plan.rowLength} * source.rows;
-    if (plan.length > UINT32_MAX) return false;
+    if (plan.length > kMaxRecordBytes) return false;
     if (layout == Layout::Chunked) plan.chunkRows = std::max<size_t>(1, kChunkBytes / plan.rowLength);
     if (layout == Layout::ByRows) plan.chunkRows = 1;
     return true;

@@ -15,6 +15,8 @@ static_assert(std::endian::native == std::endian::little, "record headers are co
 
 enum : uint8_t {
     kOpRectangle = 0x10,
+    kOpPathCurves = 0x11,  // a path with Bézier curves
+    kOpPathLines = 0x12,   // a path of lines only
     kOpImage = 0x20,
     kOpColour = 0x30,
     kOpRop = 0x31,
@@ -45,6 +47,31 @@ enum : uint8_t {
 };
 
 inline constexpr size_t RoundUp4(size_t n) { return (n + 3) & ~size_t{3}; }
+
+// The header of a path record (0x11, 0x12); the subpaths follow it.
+struct PathRecordHeader {
+    uint8_t opcode;
+    uint8_t reserved1;
+    uint8_t kind;          // path kind, + 0x08 a closed figure, + 0x10 more than one subpath
+    uint8_t reserved3;
+    uint32_t length;
+    RECTL bounds;          // the path's bounds in dots
+    uint32_t work;         // the device's work estimate
+};
+static_assert(sizeof(PathRecordHeader) == 28);
+enum : uint8_t {
+    kPathClosedFlag = 0x08,
+    kPathSubpathsFlag = 0x10,
+};
+// Path kinds.
+enum : uint8_t {
+    kPathStroke = 0,
+    kPathFillAlternate = 1,
+    kPathFillWinding = 2,
+    kPathStrokeFillAlternate = 3,
+    kPathStrokeFillWinding = 4,
+    kPathClip = 5,
+};
 
 // The four-byte records: opcode and one operand byte (0x31, 0x32, 0x34, 0x35, 0x37, 0x61).
 struct ByteRecord {

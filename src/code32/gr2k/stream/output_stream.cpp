@@ -106,7 +106,10 @@ void* ReserveStreamBytes(OutputStream* stream, size_t n) {
 void CommitRecordEnd(OutputStream* stream, void* end) {
     StreamBlock* tail = stream->tail;
     const size_t used = static_cast<size_t>(static_cast<uint8_t*>(end) - BlockData(tail));
-    tail->writePosition = BlockData(tail) + ((used + 3) & ~size_t{3});
+    uint8_t* const position = BlockData(tail) + ((used + 3) & ~size_t{3});
+    // The bytes given back are no longer pending.
+    if (position < tail->writePosition) stream->pendingBytes -= static_cast<DWORD>(tail->writePosition - position);
+    tail->writePosition = position;
 }
 
 BOOL WriteCommandBlocks(OutputStream* stream) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/winddi.h"
+#include "platform/engine/winddi_path.h"
 
 namespace tavl::engine {
 
@@ -19,6 +20,57 @@ WINAPI_EXPORT size_t LivePaletteCount();
 WINAPI_EXPORT FLONG SurfaceHooks(HSURF surface);
 // Whether EngMarkBandingSurface marked the surface.
 WINAPI_EXPORT bool IsBandingSurface(HSURF surface);
+
+// ---- GDI-level drawing -------------------------------------------------------------------
+// The calls a host program draws with, as an application's drawing reaches a printer through GDI:
+// each goes to the driver's hook when the target surface hooked it (the flags the driver gave
+// EngAssociateSurface), and to the engine's own Eng* function otherwise. A path call the driver
+// declines (FALSE) is drawn by simpler calls: on a bitmap surface by the engine, on a device
+// surface a stroke becomes a fill of its outline. Colours of brushes are RGB (0x00RRGGBB) and take
+// the target's format when the brush is made.
+WINAPI_EXPORT BOOL DrawBitBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* translation,
+                              RECTL* targetRect, POINTL* sourcePoint, POINTL* maskPoint, BRUSHOBJ* brush,
+                              POINTL* brushOrigin, ROP4 rop4);
+WINAPI_EXPORT BOOL DrawCopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* translation,
+                                RECTL* targetRect, POINTL* sourcePoint);
+WINAPI_EXPORT BOOL DrawStretchBlt(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* translation,
+                                  RECTL* targetRect, RECTL* sourceRect, ULONG mode);
+// A stretch with a ROP4 and brush: DrvStretchBltROP when hooked; otherwise the plain stretch
+// (SRCCOPY only) or a stretch into a temporary bitmap blitted with the ROP.
+WINAPI_EXPORT BOOL DrawStretchBltROP(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* translation,
+                                     RECTL* targetRect, RECTL* sourceRect, ULONG mode, BRUSHOBJ* brush, ROP4 rop4);
+WINAPI_EXPORT BOOL DrawStrokePath(SURFOBJ* target, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform,
+                                  BRUSHOBJ* brush, POINTL* brushOrigin, LINEATTRS* line, MIX mix);
+WINAPI_EXPORT BOOL DrawFillPath(SURFOBJ* target, PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, POINTL* brushOrigin,
+                                MIX mix, FLONG options);
+WINAPI_EXPORT BOOL DrawStrokeAndFillPath(SURFOBJ* target, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform,
+                                         BRUSHOBJ* strokeBrush, LINEATTRS* line, BRUSHOBJ* fillBrush,
+                                         POINTL* brushOrigin, MIX mix, FLONG options);
+WINAPI_EXPORT BOOL DrawLineTo(SURFOBJ* target, CLIPOBJ* clip, BRUSHOBJ* brush, LONG x1, LONG y1, LONG x2, LONG y2,
+                              MIX mix);
+// Text: DrvTextOut when hooked (the engine has no glyphs of its own yet: FALSE otherwise).
+WINAPI_EXPORT BOOL DrawText(SURFOBJ* target, STROBJ* text, FONTOBJ* font, CLIPOBJ* clip, RECTL* opaqueRect,
+                            BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, POINTL* origin, MIX mix);
+
+// Objects the drawing calls take. Each Create has its Delete; null on failure.
+WINAPI_EXPORT BRUSHOBJ* CreateSolidBrush(SURFOBJ* target, ULONG rgb);
+// A standard hatch (HS_*) in the foreground colour over the background colour.
+WINAPI_EXPORT BRUSHOBJ* CreateHatchBrush(SURFOBJ* target, ULONG hatch, ULONG foreground, ULONG background);
+// A pattern bitmap (copied) with its palette of RGB colours (1, 4 and 8 bits).
+WINAPI_EXPORT BRUSHOBJ* CreatePatternBrush(SURFOBJ* target, SURFOBJ* pattern, const ULONG* palette,
+                                           ULONG paletteCount);
+WINAPI_EXPORT void DeleteBrush(BRUSHOBJ* brush);
+// A clip of rectangles: none gives a trivial clip, one a rectangle clip, more a complex one. Each
+// clip has its own id (iUniq).
+WINAPI_EXPORT CLIPOBJ* CreateClip(const RECTL* rects, ULONG count);
+// The same region moved by (dx, dy), as a new clip.
+WINAPI_EXPORT CLIPOBJ* OffsetClip(CLIPOBJ* clip, LONG dx, LONG dy);
+WINAPI_EXPORT void DeleteClip(CLIPOBJ* clip);
+WINAPI_EXPORT XFORMOBJ* CreateTransform(const XFORML& matrix);
+WINAPI_EXPORT void DeleteTransform(XFORMOBJ* transform);
+// The translation of a source's palette (RGB colours) into a target format.
+WINAPI_EXPORT XLATEOBJ* CreateTranslation(const ULONG* sourceColours, ULONG count, ULONG targetFormat);
+WINAPI_EXPORT void DeleteTranslation(XLATEOBJ* translation);
 
 // Called for each band (or once for a whole page of a device surface) with the surface to draw
 // on and the band's origin on the page.

@@ -318,6 +318,9 @@ struct BRUSHOBJ {
 #define DC_TRIVIAL 0
 #define DC_RECT 1
 #define DC_COMPLEX 3
+#define FC_RECT 1
+#define FC_RECT4 2
+#define FC_COMPLEX 3
 
 // Translation hints (XLATEOBJ.flXlate).
 #define XO_TRIVIAL 0x00000001
@@ -336,11 +339,93 @@ struct XLATEOBJ {
     ULONG* pulXlate;
 };
 
+// Clip enumeration (CLIPOBJ_cEnumStart): rectangles in one of these orders.
+#define CT_RECTANGLES 0L
+#define CD_RIGHTDOWN 0x00000000
+#define CD_LEFTDOWN 0x00000001
+#define CD_RIGHTUP 0x00000002
+#define CD_LEFTUP 0x00000003
+#define CD_ANY 0x00000004
+
+// A batch of rectangles written by CLIPOBJ_bEnum: c rectangles from arcl (the caller's buffer
+// holds as many as fit).
+struct ENUMRECTS {
+    ULONG c;
+    RECTL arcl[1];
+};
+
+// Brush colour types (BRUSHOBJ.flColorType) and the standard hatches.
+#define BR_DEVICE_ICM 0x01
+#define BR_HOST_ICM 0x02
+#define BR_CMYKCOLOR 0x04
+#define BR_ORIGCOLOR 0x08
+#define HS_HORIZONTAL 0
+#define HS_VERTICAL 1
+#define HS_FDIAGONAL 2
+#define HS_BDIAGONAL 3
+#define HS_CROSS 4
+#define HS_DIAGCROSS 5
+#define HS_DDI_MAX 6
+
+// DrvDitherColor answers.
+#define DCR_SOLID 0
+#define DCR_DRIVER 1
+#define DCR_HALFTONE 2
+
+// Fill modes of the path calls.
+#define FP_ALTERNATEMODE 1L
+#define FP_WINDINGMODE 2L
+
+// A world-to-device transform (XFORMOBJ_iGetXform).
+typedef float FLOATL;
+struct XFORML {
+    FLOATL eM11;
+    FLOATL eM12;
+    FLOATL eM21;
+    FLOATL eM22;
+    FLOATL eDx;
+    FLOATL eDy;
+};
+struct XFORMOBJ {
+    ULONG ulReserved;
+};
+#define GX_IDENTITY 0L
+#define GX_OFFSET 1L
+#define GX_SCALE 2L
+#define GX_GENERAL 3L
+
+// Line attributes of a stroke: a width in world units (geometric) or device units (cosmetic),
+// joins, end caps and a style array of dash and gap lengths.
+union FLOAT_LONG {
+    FLOATL e;
+    LONG l;
+};
+static_assert(sizeof(FLOAT_LONG) == 4);
+struct LINEATTRS {
+    FLONG fl;
+    ULONG iJoin;
+    ULONG iEndCap;
+    FLOAT_LONG elWidth;
+    FLOATL eMiterLimit;
+    ULONG cstyle;
+    FLOAT_LONG* pstyle;
+    FLOAT_LONG elStyleState;
+};
+static_assert(sizeof(LINEATTRS) == 40);
+#define LA_GEOMETRIC 0x00000001
+#define LA_ALTERNATE 0x00000002
+#define LA_STARTGAP 0x00000004
+#define LA_STYLED 0x00000008
+#define JOIN_ROUND 0L
+#define JOIN_BEVEL 1L
+#define JOIN_MITER 2L
+#define ENDCAP_ROUND 0L
+#define ENDCAP_SQUARE 1L
+#define ENDCAP_BUTT 2L
+
 struct FONTOBJ;
 struct STROBJ;
 struct PATHOBJ;
-struct XFORMOBJ;
-struct LINEATTRS;
 struct COLORADJUSTMENT;
 struct IFIMETRICS;
 struct GLYPHDATA;
@@ -352,10 +437,23 @@ struct LOGCOLORSPACEW;
 #define COLORONCOLOR 3
 #define HALFTONE 4
 
-// Mixes of EngLineTo (R2_ codes, foreground in the low byte).
+// Mixes (R2_ codes, foreground in the low byte, background in the second byte).
 #define R2_BLACK 1
-#define R2_WHITE 16
+#define R2_NOTMERGEPEN 2
+#define R2_MASKNOTPEN 3
+#define R2_NOTCOPYPEN 4
+#define R2_MASKPENNOT 5
+#define R2_NOT 6
+#define R2_XORPEN 7
+#define R2_NOTMASKPEN 8
+#define R2_MASKPEN 9
+#define R2_NOTXORPEN 10
+#define R2_NOP 11
+#define R2_MERGENOTPEN 12
 #define R2_COPYPEN 13
+#define R2_MERGEPENNOT 14
+#define R2_MERGEPEN 15
+#define R2_WHITE 16
 
 // ---- Engine services ----------------------------------------------------------------------
 extern "C" {
@@ -407,6 +505,35 @@ WINAPI_EXPORT BOOL EngLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1,
 WINAPI_EXPORT HPALETTE EngCreatePalette(ULONG iMode, ULONG cColors, ULONG* pulColors, FLONG flRed, FLONG flGreen,
                                         FLONG flBlue);
 WINAPI_EXPORT BOOL EngDeletePalette(HPALETTE hpal);
+
+// Brushes: the driver's realization of a brush lives in memory the engine allocates for the
+// brush (and frees with it). BRUSHOBJ_pvGetRbrush realizes a brush through the driver's
+// DrvRealizeBrush when it has no realization yet; null when that fails or the brush is solid.
+WINAPI_EXPORT LPVOID BRUSHOBJ_pvAllocRbrush(BRUSHOBJ* pbo, ULONG cj);
+WINAPI_EXPORT LPVOID BRUSHOBJ_pvGetRbrush(BRUSHOBJ* pbo);
+WINAPI_EXPORT ULONG BRUSHOBJ_ulGetBrushColor(BRUSHOBJ* pbo);
+
+// Clip regions: the rectangles of a clip in the order asked for (at most cLimit counted; the count,
+// or 0xFFFFFFFF when there are more), then batches of them into the caller's ENUMRECTS buffer of
+// cj bytes (TRUE while more follow). CLIPOBJ_ppoGetPath gives the region as a path the caller
+// deletes with EngDeletePath.
+WINAPI_EXPORT ULONG CLIPOBJ_cEnumStart(CLIPOBJ* pco, BOOL bAll, ULONG iType, ULONG iDirection, ULONG cLimit);
+WINAPI_EXPORT BOOL CLIPOBJ_bEnum(CLIPOBJ* pco, ULONG cj, ULONG* pul);
+WINAPI_EXPORT PATHOBJ* CLIPOBJ_ppoGetPath(CLIPOBJ* pco);
+
+// The transform's matrix; GX_IDENTITY, GX_SCALE or GX_GENERAL, DDI_ERROR without a transform.
+WINAPI_EXPORT ULONG XFORMOBJ_iGetXform(XFORMOBJ* pxo, XFORML* pxform);
+
+// Paths drawn by the engine into bitmap surfaces: the path filled with the brush (FP_ALTERNATEMODE
+// or FP_WINDINGMODE), stroked with the line attributes (a geometric width scaled by the
+// transform), or both; bounded to the surface and the clip.
+WINAPI_EXPORT BOOL EngFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
+                               MIX mix, FLONG flOptions);
+WINAPI_EXPORT BOOL EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo,
+                                 POINTL* pptlBrushOrg, LINEATTRS* plineattrs, MIX mix);
+WINAPI_EXPORT BOOL EngStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
+                                        BRUSHOBJ* pboStroke, LINEATTRS* plineattrs, BRUSHOBJ* pboFill,
+                                        POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions);
 
 // The machine's OEM and ANSI code pages.
 WINAPI_EXPORT void EngGetCurrentCodePage(USHORT* OemCodePage, USHORT* AnsiCodePage);

@@ -1,5 +1,4 @@
-// Stand-in for the bitmap area's temporary surfaces (image_needs.h): complete, kept here until
-// that area lands.
+// Temporary surfaces of the device: the conversions of the image writers and the brush patterns.
 #include "gr2k/device_record.h"
 #include "gr2k/image/bitmap_stride.h"
 #include "gr2k/image/image_needs.h"

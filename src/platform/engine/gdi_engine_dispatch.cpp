@@ -1,0 +1,340 @@
+// The GDI-level drawing calls of a host program: the driver's hook when the target surface hooked
+// the call, the engine's own drawing otherwise, and the simpler calls GDI makes when a driver
+// declines a path.
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "engine/gdi_engine_common.h"
+#include "engine/gdi_engine_objects.h"
+#include "engine/gdi_engine_pixels.h"
+#include "engine/gdi_engine_spans.h"
+#include "platform/base/kernel32.h"
+#include "platform/engine/engine_host_control.h"
+
+namespace tavl::platform {
+namespace {
+
+using BitBltHook = BOOL (*)(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*, POINTL*, BRUSHOBJ*,
+                            POINTL*, ROP4);
+using CopyBitsHook = BOOL (*)(SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*);
+using StretchBltHook = BOOL (*)(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*, POINTL*, RECTL*,
+                                RECTL*, POINTL*, ULONG);
+using StretchBltRopHook = BOOL (*)(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*, POINTL*,
+                                   RECTL*, RECTL*, POINTL*, ULONG, BRUSHOBJ*, DWORD);
+using StrokePathHook = BOOL (*)(SURFOBJ*, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, POINTL*, LINEATTRS*, MIX);
+using FillPathHook = BOOL (*)(SURFOBJ*, PATHOBJ*, CLIPOBJ*, BRUSHOBJ*, POINTL*, MIX, FLONG);
+using StrokeAndFillPathHook = BOOL (*)(SURFOBJ*, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, LINEATTRS*, BRUSHOBJ*,
+                                       POINTL*, MIX, FLONG);
+using LineToHook = BOOL (*)(SURFOBJ*, CLIPOBJ*, BRUSHOBJ*, LONG, LONG, LONG, LONG, RECTL*, MIX);
+using TextOutHook = BOOL (*)(SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*, POINTL*,
+                             MIX);
+
+
+constexpr ROP4 kSourceCopy = 0xCCCC;
+constexpr int kCurveSteps = 16;  // line pieces of one flattened Bézier curve
+// The most quadrilaterals of one stroke's outline: far beyond a page's lines.
+constexpr size_t kMaxOutlinePieces = size_t{1} << 20;
+
+// A path hook's answer: TRUE drawn, FALSE declined (draw by simpler calls), anything else an error.
+enum class PathAnswer { Drawn, Declined, Error };
+PathAnswer AnswerOf(BOOL answer) {
+    return answer == TRUE ? PathAnswer::Drawn : answer == FALSE ? PathAnswer::Declined : PathAnswer::Error;
+}
+
+struct PointD {
+    double x, y;
+};
+
+// The path's figures flattened to polylines (device units), each with its closed flag.
+struct Polyline {
+    std::vector<PointD> points;
+    bool closed = false;
+};
+std::vector<Polyline> Flatten(PATHOBJ* path) {
+    std::vector<Polyline> lines;
+    PATHOBJ_vEnumStart(path);
+    PATHDATA data{};
+    bool more = true;
+    while (more) {
+        more = PATHOBJ_bEnum(path, &data) != FALSE;
+        if (data.count == 0) continue;
+        ULONG i = 0;
+        if ((data.flags & PD_BEGINSUBPATH) || lines.empty()) {
+            lines.emplace_back();
+            lines.back().points.push_back({data.pptfx[0].x / kFixUnit, data.pptfx[0].y / kFixUnit});
+            i = 1;
+        }
+        Polyline& line = lines.back();
+        if (data.flags & PD_BEZIERS) {
+            for (; i + 2 < data.count; i += 3) {
+                const PointD p0 = line.points.back();
+                const PointD p1{data.pptfx[i].x / kFixUnit, data.pptfx[i].y / kFixUnit};
+                const PointD p2{data.pptfx[i + 1].x / kFixUnit, data.pptfx[i + 1].y / kFixUnit};
+                const PointD p3{data.pptfx[i + 2].x / kFixUnit, data.pptfx[i + 2].y / kFixUnit};
+                for (int step = 1; step <= kCurveSteps; ++step) {
+                    const double t = double(step) / kCurveSteps, u = 1 - t;
+                    line.points.push_back({u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
+                                           u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y});
+                }
+            }
+        } else {
+            for (; i < data.count; ++i) line.points.push_back({data.pptfx[i].x / kFixUnit, data.pptfx[i].y / kFixUnit});
+        }
+        if ((data.flags & PD_ENDSUBPATH) && (data.flags & PD_CLOSEFIGURE)) line.closed = true;
+    }
+    return lines;
+}
+
+FIX ToFix(double value) { return static_cast<FIX>(std::lround(std::clamp(value, -1.0e8, 1.0e8) * kFixUnit)); }
+
+// The dash pattern of a line in device units (empty: solid).
+std::vector<double> DashesOf(const LINEATTRS& line, double scale, double styleUnit) {
+    std::vector<double> dashes;
+    if (!(line.fl & (LA_STYLED | LA_GEOMETRIC)) || line.cstyle == 0 || !line.pstyle || line.cstyle > 64) return dashes;
+    const bool geometric = line.fl & LA_GEOMETRIC;
+    double total = 0;
+    if (line.fl & LA_STARTGAP) dashes.push_back(0);
+    for (ULONG i = 0; i < line.cstyle; ++i) {
+        const double entry = geometric ? double{line.pstyle[i].e} * scale : double(line.pstyle[i].l) * styleUnit;
+        if (!std::isfinite(entry) || entry < 0) return {};
+        dashes.push_back(entry);
+        total += entry;
+    }
+    double period = 0;
+    for (double dash : dashes) period += dash;
+    // A pattern shorter than a dot cannot be seen: the line is solid.
+    if (total <= 0 || period < 1) dashes.clear();
+    if (dashes.size() % 2) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
+    return dashes;
+}
+
+// The stroke's outline as a fill path: one quadrilateral per drawn piece of each segment.
+PATHOBJ* StrokeOutline(PATHOBJ* path, const LINEATTRS& line, XFORMOBJ* transform, double styleUnit) {
+    double scale = 1;
+    XFORML m{};
+    if (transform && XFORMOBJ_iGetXform(transform, &m) != DDI_ERROR) scale = (std::fabs(m.eM11) + std::fabs(m.eM22)) / 2;
+    double width = line.fl & LA_GEOMETRIC ? double{line.elWidth.e} * scale : 1;
+    if (!std::isfinite(width) || width < 1) width = 1;
+    width = std::min(width, 1.0e7);  // far beyond any page
+    const std::vector<double> dashes = DashesOf(line, scale, styleUnit);
+    PATHOBJ* outline = EngCreatePath();
+    if (!outline) return nullptr;
+    size_t dash = 0;
+    double left = dashes.empty() ? 0 : dashes[0];
+    size_t pieces = 0;
+    auto piece = [&](PointD a, PointD b) {
+        const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+        if (length <= 0) return true;
+        if (++pieces > kMaxOutlinePieces) return false;
+        const double nx = -dy / length * width / 2, ny = dx / length * width / 2;
+        POINTFIX corners[3] = {{ToFix(b.x + nx + 0.5), ToFix(b.y + ny + 0.5)},
+                               {ToFix(b.x - nx + 0.5), ToFix(b.y - ny + 0.5)},
+                               {ToFix(a.x - nx + 0.5), ToFix(a.y - ny + 0.5)}};
+        return PATHOBJ_bMoveTo(outline, POINTFIX{ToFix(a.x + nx + 0.5), ToFix(a.y + ny + 0.5)}) &&
+               PATHOBJ_bPolyLineTo(outline, corners, 3) && PATHOBJ_bCloseFigure(outline);
+    };
+    bool sound = true;
+    for (const Polyline& poly : Flatten(path)) {
+        std::vector<PointD> points = poly.points;
+        if (poly.closed && points.size() > 1) points.push_back(points.front());
+        for (size_t i = 1; i < points.size() && sound; ++i) {
+            PointD a = points[i - 1];
+            const PointD b = points[i];
+            if (dashes.empty()) {
+                sound = piece(a, b);
+                continue;
+            }
+            double remaining = std::hypot(b.x - a.x, b.y - a.y);
+            for (size_t steps = 0; remaining > 0 && sound; ++steps) {
+                if (steps > 2 * kMaxOutlinePieces) sound = false;
+                const double step = std::min(left, remaining);
+                const double t = step / remaining;
+                const PointD next{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+                if (dash % 2 == 0) sound = piece(a, next);
+                a = next;
+                remaining -= step;
+                left -= step;
+                if (left <= 0) {
+                    dash = (dash + 1) % dashes.size();
+                    left = dashes[dash];
+                }
+            }
+        }
+    }
+    if (!sound) {
+        EngDeletePath(outline);
+        return nullptr;
+    }
+    return outline;
+}
+
+BOOL FillByHookOrEngine(SURFOBJ* target, PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, POINTL* origin, MIX mix,
+                        FLONG options);
+
+// A stroke the driver declined: the engine draws it on a bitmap; on a device surface its outline
+// is filled.
+BOOL StrokeBySimplerCalls(SURFOBJ* target, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform, BRUSHOBJ* brush,
+                          POINTL* origin, LINEATTRS* line, MIX mix) {
+    if (IsDrawableBitmap(target)) return EngStrokePath(target, path, clip, transform, brush, origin, line, mix);
+    if (!line || !PathOf(path)) return FALSE;
+    PATHOBJ* outline = StrokeOutline(path, *line, transform, StyleUnit(target));
+    if (!outline) return FALSE;
+    const BOOL drawn = outline->cCurves == 0 || FillByHookOrEngine(target, outline, clip, brush, origin, mix, FP_WINDINGMODE);
+    EngDeletePath(outline);
+    return drawn;
+}
+
+BOOL FillByHookOrEngine(SURFOBJ* target, PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, POINTL* origin, MIX mix,
+                        FLONG options) {
+    if (auto hook = HookAs<FillPathHook>(DriverHook(target, INDEX_DrvFillPath, HOOK_FILLPATH))) {
+        const PathAnswer answer = AnswerOf(hook(target, path, clip, brush, origin, mix, options));
+        if (answer != PathAnswer::Declined) return answer == PathAnswer::Drawn;
+    }
+    return IsDrawableBitmap(target) ? EngFillPath(target, path, clip, brush, origin, mix, options) : FALSE;
+}
+
+}  // namespace
+}  // namespace tavl::platform
+
+namespace tavl::engine {
+
+using namespace tavl::platform;
+
+BOOL DrawBitBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* translation,
+                RECTL* targetRect, POINTL* sourcePoint, POINTL* maskPoint, BRUSHOBJ* brush, POINTL* brushOrigin,
+                ROP4 rop4) {
+    if (auto hook = HookAs<BitBltHook>(DriverHook(target, INDEX_DrvBitBlt, HOOK_BITBLT))) {
+        return hook(target, source, mask, clip, translation, targetRect, sourcePoint, maskPoint, brush, brushOrigin,
+                    rop4) == TRUE;
+    }
+    return EngBitBlt(target, source, mask, clip, translation, targetRect, sourcePoint, maskPoint, brush, brushOrigin,
+                     rop4);
+}
+
+BOOL DrawCopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* translation, RECTL* targetRect,
+                  POINTL* sourcePoint) {
+    if (auto hook = HookAs<CopyBitsHook>(DriverHook(target, INDEX_DrvCopyBits, HOOK_COPYBITS))) {
+        return hook(target, source, clip, translation, targetRect, sourcePoint) == TRUE;
+    }
+    // GDI sends a copy to a surface that hooks blits but not copies through the blit hook.
+    return DrawBitBlt(target, source, nullptr, clip, translation, targetRect, sourcePoint, nullptr, nullptr, nullptr,
+                      kSourceCopy);
+}
+
+BOOL DrawStretchBlt(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* translation, RECTL* targetRect,
+                    RECTL* sourceRect, ULONG mode) {
+    POINTL origin{0, 0};
+    if (auto hook = HookAs<StretchBltHook>(DriverHook(target, INDEX_DrvStretchBlt, HOOK_STRETCHBLT))) {
+        return hook(target, source, nullptr, clip, translation, nullptr, &origin, targetRect, sourceRect, nullptr,
+                    mode) == TRUE;
+    }
+    return EngStretchBlt(target, source, nullptr, clip, translation, nullptr, &origin, targetRect, sourceRect, nullptr,
+                         mode);
+}
+
+BOOL DrawStretchBltROP(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* translation, RECTL* targetRect,
+                       RECTL* sourceRect, ULONG mode, BRUSHOBJ* brush, ROP4 rop4) {
+    POINTL origin{0, 0};
+    if (auto hook = HookAs<StretchBltRopHook>(DriverHook(target, INDEX_DrvStretchBltROP, HOOK_STRETCHBLTROP))) {
+        return hook(target, source, nullptr, clip, translation, nullptr, &origin, targetRect, sourceRect, nullptr, mode,
+                    brush, rop4) == TRUE;
+    }
+    if ((rop4 & 0xFFFF) == kSourceCopy) return DrawStretchBlt(target, source, clip, translation, targetRect, sourceRect, mode);
+    // The source stretched into a bitmap of the target's format first, then blitted with the ROP.
+    if (!targetRect || !source) return FALSE;
+    const LONG width = std::abs(targetRect->right - targetRect->left), height = std::abs(targetRect->bottom - targetRect->top);
+    const ULONG bits = BitsPerPixel(target->iBitmapFormat);
+    if (width == 0 || height == 0 || bits == 0) return FALSE;
+    const LONG stride = static_cast<LONG>((int64_t{width} * bits + 31) / 32 * 4);
+    HSURF temporary = reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{width, height}, stride, target->iBitmapFormat, BMF_TOPDOWN, nullptr));
+    SURFOBJ* bitmap = temporary ? EngLockSurface(temporary) : nullptr;
+    RECTL whole{0, 0, width, height};
+    if (targetRect->right < targetRect->left) std::swap(whole.left, whole.right);
+    if (targetRect->bottom < targetRect->top) std::swap(whole.top, whole.bottom);
+    BOOL drawn = bitmap && EngStretchBlt(bitmap, source, nullptr, nullptr, translation, nullptr, &origin, &whole,
+                                          sourceRect, nullptr, mode);
+    RECTL ordered{std::min(targetRect->left, targetRect->right), std::min(targetRect->top, targetRect->bottom),
+                  std::max(targetRect->left, targetRect->right), std::max(targetRect->top, targetRect->bottom)};
+    POINTL from{0, 0};
+    drawn = drawn && DrawBitBlt(target, bitmap, nullptr, clip, nullptr, &ordered, &from, nullptr, brush, &origin, rop4);
+    if (bitmap) EngUnlockSurface(bitmap);
+    if (temporary) EngDeleteSurface(temporary);
+    return drawn;
+}
+
+BOOL DrawStrokePath(SURFOBJ* target, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform, BRUSHOBJ* brush,
+                    POINTL* brushOrigin, LINEATTRS* line, MIX mix) {
+    if (auto hook = HookAs<StrokePathHook>(DriverHook(target, INDEX_DrvStrokePath, HOOK_STROKEPATH))) {
+        const PathAnswer answer = AnswerOf(hook(target, path, clip, transform, brush, brushOrigin, line, mix));
+        if (answer != PathAnswer::Declined) return answer == PathAnswer::Drawn;
+    }
+    return StrokeBySimplerCalls(target, path, clip, transform, brush, brushOrigin, line, mix);
+}
+
+BOOL DrawFillPath(SURFOBJ* target, PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, POINTL* brushOrigin, MIX mix,
+                  FLONG options) {
+    return FillByHookOrEngine(target, path, clip, brush, brushOrigin, mix, options);
+}
+
+BOOL DrawStrokeAndFillPath(SURFOBJ* target, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform, BRUSHOBJ* strokeBrush,
+                           LINEATTRS* line, BRUSHOBJ* fillBrush, POINTL* brushOrigin, MIX mix, FLONG options) {
+    if (auto hook = HookAs<StrokeAndFillPathHook>(DriverHook(target, INDEX_DrvStrokeAndFillPath, HOOK_STROKEANDFILLPATH))) {
+        const PathAnswer answer =
+            AnswerOf(hook(target, path, clip, transform, strokeBrush, line, fillBrush, brushOrigin, mix, options));
+        if (answer != PathAnswer::Declined) return answer == PathAnswer::Drawn;
+    }
+    return DrawFillPath(target, path, clip, fillBrush, brushOrigin, mix, options) &&
+                   DrawStrokePath(target, path, clip, transform, strokeBrush, brushOrigin, line, R2_COPYPEN)
+               ? TRUE
+               : FALSE;
+}
+
+BOOL DrawLineTo(SURFOBJ* target, CLIPOBJ* clip, BRUSHOBJ* brush, LONG x1, LONG y1, LONG x2, LONG y2, MIX mix) {
+    RECTL bounds{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1};
+    if (auto hook = HookAs<LineToHook>(DriverHook(target, INDEX_DrvLineTo, HOOK_LINETO))) {
+        if (hook(target, clip, brush, x1, y1, x2, y2, &bounds, mix) == TRUE) return TRUE;
+    }
+    if (IsDrawableBitmap(target)) return EngLineTo(target, clip, brush, x1, y1, x2, y2, &bounds, mix);
+    // A device surface that does not draw lines itself gets the line as a one-dot stroke.
+    PATHOBJ* path = EngCreatePath();
+    if (!path) return FALSE;
+    POINTFIX end{x2 * 16, y2 * 16};
+    LINEATTRS cosmetic{};
+    const BOOL drawn = PATHOBJ_bMoveTo(path, POINTFIX{x1 * 16, y1 * 16}) && PATHOBJ_bPolyLineTo(path, &end, 1) &&
+                       DrawStrokePath(target, path, clip, nullptr, brush, nullptr, &cosmetic, mix);
+    EngDeletePath(path);
+    return drawn;
+}
+
+BOOL DrawText(SURFOBJ* target, STROBJ* text, FONTOBJ* font, CLIPOBJ* clip, RECTL* opaqueRect, BRUSHOBJ* foreground,
+              BRUSHOBJ* opaqueBrush, POINTL* origin, MIX mix) {
+    if (auto hook = HookAs<TextOutHook>(DriverHook(target, INDEX_DrvTextOut, HOOK_TEXTOUT))) {
+        return hook(target, text, font, clip, nullptr, opaqueRect, foreground, opaqueBrush, origin, mix) == TRUE;
+    }
+    return FALSE;
+}
+
+XLATEOBJ* CreateTranslation(const ULONG* sourceColours, ULONG count, ULONG targetFormat) {
+    constexpr ULONG kMaxEntries = 256;
+    if (!sourceColours || count == 0 || count > kMaxEntries || BitsPerPixel(targetFormat) == 0) return nullptr;
+    auto* translation = new (std::nothrow) EngineXlate;
+    if (!translation) return nullptr;
+    translation->sourceColours.assign(sourceColours, sourceColours + count);
+    for (ULONG i = 0; i < count; ++i) translation->table.push_back(DeviceColour(targetFormat, sourceColours[i]));
+    translation->object.flXlate = XO_TABLE;
+    translation->object.iSrcType = PAL_INDEXED;
+    translation->object.cEntries = count;
+    translation->object.pulXlate = translation->table.data();
+    RegisterObject(translation);
+    return &translation->object;
+}
+
+void DeleteTranslation(XLATEOBJ* translation) {
+    EngineXlate* found = XlateOf(translation);
+    if (!found) return;
+    UnregisterObject(found);
+    delete found;
+}
+
+}  // namespace tavl::engine

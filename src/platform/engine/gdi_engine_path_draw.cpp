@@ -1,0 +1,238 @@
+// The engine's path drawing into bitmap surfaces: cairo turns the path (filled by its fill mode,
+// or stroked with the line attributes) into pixel coverage, without anti-aliasing, over the part
+// of the surface the clip leaves; each covered run of a row is then painted with the brush and mix.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "engine/gdi_engine_blits.h"
+#include "engine/gdi_engine_common.h"
+#include "engine/gdi_engine_objects.h"
+#include "engine/gdi_engine_pixels.h"
+#include "engine/gdi_engine_spans.h"
+#include "platform/base/kernel32.h"
+#include "platform/engine/winddi_path.h"
+
+namespace tavl::platform {
+namespace {
+
+// The most coverage bytes one call rasterises (a whole page at 1,200 dpi fits).
+constexpr int64_t kMaxCoverageBytes = int64_t{1} << 28;
+// The most entries of a style array the engine follows, and the most repeats of a pattern.
+constexpr ULONG kMaxStyleEntries = 64;
+constexpr double kMaxDashes = 1 << 20;
+
+// The paint of a brush under a mix; false for a brush the engine cannot paint.
+bool PaintOf(BRUSHOBJ* brush, POINTL* origin, MIX mix, SpanPaint& paint) {
+    paint.rop2 = mix & 0xFF;
+    if (!MixUsesPen(paint.rop2)) return true;
+    if (!brush) return false;
+    if (brush->iSolidColor == kPatternBrushColour) {
+        paint.brush = BrushOf(brush);
+        if (!paint.brush || paint.brush->pixels.empty()) return false;
+    }
+    paint.colour = brush->iSolidColor;
+    paint.origin = origin ? *origin : POINTL{0, 0};
+    return true;
+}
+
+// The path's figures as cairo's current path; false when a batch is malformed.
+bool AddPath(cairo_t* cr, PATHOBJ* path) {
+    PATHOBJ_vEnumStart(path);
+    PATHDATA data{};
+    bool more = true;
+    while (more) {
+        more = PATHOBJ_bEnum(path, &data) != FALSE;
+        if (data.count == 0) continue;
+        ULONG i = 0;
+        if (data.flags & PD_BEGINSUBPATH) {
+            cairo_move_to(cr, data.pptfx[0].x / kFixUnit, data.pptfx[0].y / kFixUnit);
+            i = 1;
+        }
+        if (data.flags & PD_BEZIERS) {
+            if ((data.count - i) % 3 != 0) return false;
+            for (; i + 2 < data.count; i += 3) {
+                cairo_curve_to(cr, data.pptfx[i].x / kFixUnit, data.pptfx[i].y / kFixUnit, data.pptfx[i + 1].x / kFixUnit,
+                               data.pptfx[i + 1].y / kFixUnit, data.pptfx[i + 2].x / kFixUnit, data.pptfx[i + 2].y / kFixUnit);
+            }
+        } else {
+            for (; i < data.count; ++i) cairo_line_to(cr, data.pptfx[i].x / kFixUnit, data.pptfx[i].y / kFixUnit);
+        }
+        if ((data.flags & PD_ENDSUBPATH) && (data.flags & PD_CLOSEFIGURE)) cairo_close_path(cr);
+    }
+    return true;
+}
+
+// The area of the surface the drawing may touch: the path's bounds grown by margin, cut to the
+// surface and the clip's bounds.
+RECTL DrawingArea(SURFOBJ* target, PATHOBJ* path, CLIPOBJ* clip, double margin) {
+    RECTFX bounds{};
+    PATHOBJ_vGetBounds(path, &bounds);
+    auto grow = [&](double value, bool up) {
+        const double moved = up ? std::ceil(value + margin) + 1 : std::floor(value - margin) - 1;
+        return static_cast<LONG>(std::clamp(moved, -2147483000.0, 2147483000.0));
+    };
+    const RECTL rect{grow(bounds.xLeft / kFixUnit, false), grow(bounds.yTop / kFixUnit, false),
+                     grow(bounds.xRight / kFixUnit, true), grow(bounds.yBottom / kFixUnit, true)};
+    return ClipToSurface(target, clip, rect);
+}
+
+// Rasterises with render (which fills or strokes cairo's current path) and paints the coverage.
+BOOL DrawCoverage(SURFOBJ* target, PATHOBJ* path, CLIPOBJ* clip, double margin, double offset,
+                  const std::function<void(cairo_t*)>& render, const SpanPaint& paint) {
+    const RECTL area = DrawingArea(target, path, clip, margin);
+    if (IsEmpty(area)) return TRUE;
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    if (int64_t{width} * height > kMaxCoverageBytes) return FailInvalid();
+    cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    cairo_t* cr = cairo_create(coverage);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    EngineClip* region = clip && clip->iDComplexity == DC_COMPLEX ? ClipOf(clip) : nullptr;
+    cairo_translate(cr, -area.left, -area.top);
+    if (region && !region->rects.empty()) {
+        for (const RECTL& r : region->rects) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_clip(cr);
+    }
+    cairo_translate(cr, offset, offset);
+    const bool built = AddPath(cr, path);
+    if (built) render(cr);
+    const bool drawn = built && cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_flush(coverage);
+    if (drawn) {
+        const unsigned char* data = cairo_image_surface_get_data(coverage);
+        const int stride = cairo_image_surface_get_stride(coverage);
+        for (int y = 0; y < height; ++y) {
+            const unsigned char* row = data + static_cast<ptrdiff_t>(y) * stride;
+            int x = 0;
+            while (x < width) {
+                while (x < width && row[x] == 0) ++x;
+                const int start = x;
+                while (x < width && row[x] != 0) ++x;
+                if (x > start) PaintSpan(target, area.top + y, area.left + start, area.left + x, paint);
+            }
+        }
+    }
+    cairo_surface_destroy(coverage);
+    if (!drawn) return FailInvalid();
+    ++target->iUniq;
+    return TRUE;
+}
+
+// The device width of a line: a geometric width through the transform's scale, a cosmetic 1.
+double LineWidth(const LINEATTRS& line, XFORMOBJ* transform) {
+    if (!(line.fl & LA_GEOMETRIC)) return 1;
+    double width = line.elWidth.e;
+    XFORML m{};
+    if (transform && XFORMOBJ_iGetXform(transform, &m) != DDI_ERROR) {
+        width *= (std::fabs(m.eM11) + std::fabs(m.eM22)) / 2;
+    }
+    return std::isfinite(width) && width >= 1 ? width : 1;
+}
+
+// The length of the path's lines and control polygons (at least the length of its curves).
+double PathLength(PATHOBJ* path) {
+    double length = 0;
+    POINTFIX last{};
+    PATHOBJ_vEnumStart(path);
+    PATHDATA data{};
+    bool more = true;
+    while (more) {
+        more = PATHOBJ_bEnum(path, &data) != FALSE;
+        for (ULONG i = 0; i < data.count; ++i) {
+            if (i > 0 || !(data.flags & PD_BEGINSUBPATH)) {
+                length += std::hypot(double(data.pptfx[i].x) - last.x, double(data.pptfx[i].y) - last.y) / kFixUnit;
+            }
+            last = data.pptfx[i];
+        }
+    }
+    return length;
+}
+
+// The stroke's cairo settings; false for style entries the engine refuses. A pattern that would
+// repeat more than kMaxDashes times along the path is drawn solid.
+bool SetStroke(cairo_t* cr, const LINEATTRS& line, double width, XFORMOBJ* transform, double styleUnit,
+               double pathLength) {
+    cairo_set_line_width(cr, width);
+    const bool geometric = line.fl & LA_GEOMETRIC;
+    cairo_set_line_cap(cr, !geometric                     ? CAIRO_LINE_CAP_BUTT
+                           : line.iEndCap == ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE
+                           : line.iEndCap == ENDCAP_BUTT   ? CAIRO_LINE_CAP_BUTT
+                                                           : CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, !geometric                   ? CAIRO_LINE_JOIN_MITER
+                            : line.iJoin == JOIN_BEVEL   ? CAIRO_LINE_JOIN_BEVEL
+                            : line.iJoin == JOIN_MITER   ? CAIRO_LINE_JOIN_MITER
+                                                         : CAIRO_LINE_JOIN_ROUND);
+    if (std::isfinite(line.eMiterLimit) && line.eMiterLimit >= 1) cairo_set_miter_limit(cr, line.eMiterLimit);
+    if (!(line.fl & (LA_STYLED | LA_GEOMETRIC)) || line.cstyle == 0 || !line.pstyle) return true;
+    if (line.cstyle > kMaxStyleEntries) return false;
+    double scale = styleUnit;
+    if (geometric) {
+        XFORML m{};
+        scale = transform && XFORMOBJ_iGetXform(transform, &m) != DDI_ERROR ? (std::fabs(m.eM11) + std::fabs(m.eM22)) / 2 : 1;
+    }
+    std::vector<double> dashes;
+    double total = 0;
+    for (ULONG i = 0; i < line.cstyle; ++i) {
+        const double entry = geometric ? double{line.pstyle[i].e} : double(line.pstyle[i].l);
+        if (!std::isfinite(entry) || entry < 0) return false;
+        dashes.push_back(entry * scale);
+        total += entry;
+    }
+    // A pattern shorter than a dot cannot be seen (and would cost a dash per fraction of a dot).
+    double period = 0;
+    for (double dash : dashes) period += dash;
+    if (total <= 0 || period < 1 || pathLength / period > kMaxDashes) return true;
+    // A style that starts with a gap: an empty dash in front of it.
+    if (line.fl & LA_STARTGAP) dashes.insert(dashes.begin(), 0.0);
+    cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
+    return true;
+}
+
+}  // namespace
+}  // namespace tavl::platform
+
+using namespace tavl::platform;
+
+BOOL EngFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix,
+                 FLONG flOptions) {
+    SpanPaint paint;
+    if (!IsDrawableBitmap(pso) || !PathOf(ppo) || !PaintOf(pbo, pptlBrushOrg, mix, paint)) return FailInvalid();
+    const cairo_fill_rule_t rule = flOptions & FP_WINDINGMODE ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD;
+    return DrawCoverage(pso, ppo, pco, 0, 0, [rule](cairo_t* cr) {
+        cairo_set_fill_rule(cr, rule);
+        cairo_fill(cr);
+    }, paint);
+}
+
+BOOL EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
+                   LINEATTRS* plineattrs, MIX mix) {
+    SpanPaint paint;
+    if (!IsDrawableBitmap(pso) || !PathOf(ppo) || !plineattrs || !PaintOf(pbo, pptlBrushOrg, mix, paint)) return FailInvalid();
+    // A line wider than the surface's extent covers all of it that it can reach: the width is held
+    // there, so that round joins and caps stay a bounded number of segments.
+    const double reach = 2.0 * (double(pso->sizlBitmap.cx) + double(pso->sizlBitmap.cy)) + 2;
+    const double width = std::min(LineWidth(*plineattrs, pxo), reach);
+    const double miter = std::isfinite(plineattrs->eMiterLimit) ? std::clamp<double>(plineattrs->eMiterLimit, 1, 32) : 10;
+    const double styleUnit = StyleUnit(pso);
+    const double length = PathLength(ppo);
+    bool styled = true;
+    const BOOL drawn = DrawCoverage(pso, ppo, pco, width * miter + 2, 0.5, [&](cairo_t* cr) {
+        styled = SetStroke(cr, *plineattrs, width, pxo, styleUnit, length);
+        if (styled) cairo_stroke(cr);
+    }, paint);
+    return drawn && styled ? TRUE : FailInvalid();
+}
+
+BOOL EngStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pboStroke,
+                          LINEATTRS* plineattrs, BRUSHOBJ* pboFill, POINTL* pptlBrushOrg, MIX mixFill,
+                          FLONG flOptions) {
+    return EngFillPath(pso, ppo, pco, pboFill, pptlBrushOrg, mixFill, flOptions) &&
+                   EngStrokePath(pso, ppo, pco, pxo, pboStroke, pptlBrushOrg, plineattrs, R2_COPYPEN)
+               ? TRUE
+               : FALSE;
+}

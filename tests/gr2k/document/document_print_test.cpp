@@ -1,0 +1,141 @@
+// Document scripts printed end to end through the engine host's drawing calls, in raster and in
+// vector mode: every job decodes, vector jobs carry the drawing as command records, and the job
+// viewer's picture of the vector records agrees with the band images of raster mode.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "gr2k/document/print_job_fixture.h"
+#include "support/png_reading.h"
+#include "tools/tool_runner.h"
+
+namespace tavl::gr::test {
+namespace {
+
+// The block of dots over which the two pictures' grey levels are compared: hatches and patterns
+// differ in scale between the engine (8 x 8 dots) and the device (32 x 32), not in their density.
+constexpr int kBlock = 32;
+// Blocks whose mean grey levels differ by more than this count as disagreeing.
+constexpr int kGreyTolerance = 40;
+
+std::string Sample(const std::string& name) {
+    std::ifstream in(std::string(TAVL_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class DocumentPrintTest : public PrintJobTest {
+protected:
+    void SetUp() override {
+        PrintJobTest::SetUp();
+        host_.Unload();  // the print host loads the renderer itself
+    }
+    decoder::DecodeResult Print(const std::string& script, printhost::OutputMode mode) {
+        std::string report;
+        EXPECT_TRUE(printhost::PrintDocument(setup::kSamplePrinterName, kJobFile, script, mode, report)) << report;
+        return DecodedJob();
+    }
+    // The viewer's pictures of the job's pages (empty when the viewer is not built).
+    std::vector<tavl::test::PngPicture> Pictures(const std::string& copyName, size_t pages) {
+        const std::string job = machine_.HostPath(kJobFile);
+        const std::string copy = job.substr(0, job.rfind('/') + 1) + copyName + ".tavl";
+        std::ofstream(copy, std::ios::binary) << JobBytes();
+        const std::string viewer = std::string(TAVL_BINARY_DIR) + "/tavl-job-view";
+        std::vector<tavl::test::PngPicture> pictures;
+        if (!std::ifstream(viewer)) return pictures;
+        const tavl::test::ToolRun run = tavl::test::RunTool(viewer, {copy});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        for (size_t page = 1; page <= pages; ++page) {
+            auto picture = tavl::test::ReadPng(copy.substr(0, copy.size() - 5) + "-page" + std::to_string(page) + ".png");
+            EXPECT_TRUE(picture.has_value());
+            if (picture) pictures.push_back(std::move(*picture));
+        }
+        return pictures;
+    }
+};
+
+// The grey level of a colour (the printer's own weights).
+long Grey(uint32_t rgb) { return long((306 * ((rgb >> 16) & 0xFF) + 601 * ((rgb >> 8) & 0xFF) + 117 * (rgb & 0xFF)) / 1024); }
+
+// The share of blocks whose mean grey levels differ by more than the tolerance.
+double DisagreeingShare(const tavl::test::PngPicture& a, const tavl::test::PngPicture& b) {
+    const int width = std::min(a.width, b.width), height = std::min(a.height, b.height);
+    size_t blocks = 0, differing = 0;
+    for (int by = 0; by + kBlock <= height; by += kBlock) {
+        for (int bx = 0; bx + kBlock <= width; bx += kBlock) {
+            long sumA = 0, sumB = 0;
+            for (int y = by; y < by + kBlock; ++y) {
+                for (int x = bx; x < bx + kBlock; ++x) {
+                    sumA += Grey(a.At(x, y));
+                    sumB += Grey(b.At(x, y));
+                }
+            }
+            ++blocks;
+            if (std::labs(sumA - sumB) > long{kGreyTolerance} * kBlock * kBlock) ++differing;
+        }
+    }
+    return blocks ? double(differing) / double(blocks) : 1.0;
+}
+
+TEST_F(DocumentPrintTest, SamplesPrintInBothModesAndAgree) {
+    struct Case {
+        const char* sample;
+        size_t pages;
+        double tolerance;  // the share of blocks allowed to disagree
+    };
+    // The constant ROPs go to the device as its own ROP bytes (BLACKNESS as 0xFF, WHITENESS as 0x00,
+    // through the ROP2 table); the viewer reads those bytes as Windows ROP3s, so the ROP page is
+    // printed and decoded but not compared.
+    const Case cases[] = {
+        {"shapes.tdoc", 1, 0.01}, {"lines.tdoc", 2, 0.01}, {"images.tdoc", 1, 0.01}, {"rops.tdoc", 1, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sample);
+        const std::string script = Sample(c.sample);
+        ASSERT_FALSE(script.empty());
+        const decoder::DecodeResult raster = Print(script, printhost::OutputMode::Raster);
+        EXPECT_EQ(raster.pages, c.pages);
+        EXPECT_NE(raster.text.find("mode 0x04"), std::string::npos);  // band images
+        EXPECT_EQ(raster.text.find("record 12"), std::string::npos);
+        const auto rasterPictures = Pictures("raster", c.pages);
+        const decoder::DecodeResult vector = Print(script, printhost::OutputMode::Vector);
+        EXPECT_EQ(vector.pages, c.pages);
+        EXPECT_EQ(vector.text.find("mode 0x04"), std::string::npos);  // no band image: the drawing as records
+        const auto vectorPictures = Pictures("vector", c.pages);
+        if (rasterPictures.empty() || vectorPictures.empty()) continue;  // no viewer built
+        for (size_t page = 0; page < c.pages && page < rasterPictures.size() && page < vectorPictures.size(); ++page) {
+            const double share = DisagreeingShare(rasterPictures[page], vectorPictures[page]);
+            std::printf("%s page %zu: %.4f of the blocks disagree\n", c.sample, page + 1, share);
+            EXPECT_LE(share, c.tolerance) << "page " << page + 1;
+        }
+    }
+}
+
+TEST_F(DocumentPrintTest, ScriptsThatAreNotSoundAreRefusedBeforePrinting) {
+    const char* const scripts[] = {"rect 1 2 3", "brush hatch 9 000000 FFFFFF", "image nothing 0 0", "pen 2 12345",
+                                   "curve 0 0 1 1 2 2", "fly 1 2"};
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        std::string report;
+        EXPECT_FALSE(printhost::PrintDocument(setup::kSamplePrinterName, kJobFile, script,
+                                              printhost::OutputMode::Vector, report));
+        EXPECT_EQ(report.rfind("line 1: ", 0), 0u) << report;
+    }
+}
+
+TEST_F(DocumentPrintTest, TheTestPagePrintsInVectorMode) {
+    std::string report;
+    ASSERT_TRUE(printhost::PrintTestPage(setup::kSamplePrinterName, kJobFile, report, printhost::OutputMode::Vector))
+        << report;
+    const decoder::DecodeResult decoded = DecodedJob();
+    EXPECT_EQ(decoded.pages, 1u);
+    // The frame and grid as stroked paths, the filled rectangles, the checkerboard as an image.
+    EXPECT_NE(decoded.text.find("record 12"), std::string::npos);
+    EXPECT_NE(decoded.text.find("record 10 rectangle"), std::string::npos);
+    EXPECT_NE(decoded.text.find("record 20 image"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavl::gr::test

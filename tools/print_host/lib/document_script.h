@@ -1,0 +1,40 @@
+// A document script: one drawing call per line, pages separated by "page" lines. Read whole and
+// checked before anything is printed; its size and work are bounded.
+//
+//   # a comment                      brush solid RRGGBB
+//   page                             brush hatch 0-5 RRGGBB RRGGBB
+//   clip none | clip L T R B ...     brush pattern IMAGE
+//   pen WIDTH RRGGBB [cap round|square|butt] [join round|bevel|miter] [style LEN LEN ...]
+//   rect L T R B [ROP3]              line X1 Y1 X2 Y2
+//   polyline X Y X Y ...             polygon X Y X Y ...      (filled and stroked, alternate)
+//   fill X Y X Y ...                 windfill X Y X Y ...     (filled only)
+//   curve X Y  X Y X Y X Y ...       image IMAGE L T [R B]    imagerop IMAGE L T [R B] ROP3
+//
+// Coordinates are page dots, colours six hexadecimal digits, ROP3s two; IMAGE is a fixture image.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "page_canvas.h"
+
+namespace tavl::printhost {
+
+// The largest script read, and the most pages, lines and values of one line it holds.
+inline constexpr size_t kMaxScriptBytes = size_t{1} << 20;
+inline constexpr size_t kMaxPages = 500;
+inline constexpr size_t kMaxLineTokens = 1024;
+
+struct ScriptLine {
+    size_t number = 0;                // the line's number in the script, from 1
+    std::vector<std::string> tokens;  // the verb first
+};
+using ScriptPage = std::vector<ScriptLine>;
+
+// The script's pages (at least one); false with the line and reason in error when it is not sound.
+bool ReadDocumentScript(std::string_view text, std::vector<ScriptPage>& pages, std::string& error);
+// Draws one page's lines on the canvas; false with the failing line in error.
+bool DrawScriptPage(const ScriptPage& page, PageCanvas& canvas, std::string& error);
+
+}  // namespace tavl::printhost
