@@ -34,7 +34,7 @@ TEST(ToolCommandLine, HelpVersionAndRefusals) {
         {"tavl-job-decode", {}, 2, "missing JOB_FILE"},
         {"tavl-job-view", {"--help"}, 0, "usage: tavl-job-view JOB_FILE"},
         {"tavl-job-view", {"a", "b"}, 2, "more than one JOB_FILE"},
-        {"tavl-print-host", {"--help"}, 0, "usage: tavl-print-host MACHINE_ROOT"},
+        {"tavl-print-host", {"--help"}, 0, "usage: tavl-print-host [--document FILE] [--vector] MACHINE_ROOT"},
         {"tavl-print-host", {"-p"}, 2, "unknown option '-p'"},
     };
     for (const CommandLineCase& c : cases) {

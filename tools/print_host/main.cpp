@@ -20,7 +20,7 @@ using namespace tavl;
 constexpr char16_t kJobFile[] = u"C:\\WINDOWS\\system32\\spool\\PRINTERS\\testpage.tavl";
 
 const tools::ToolDescription kTool = {
-    "tavl-print-host", "MACHINE_ROOT",
+    "tavl-print-host", "[--document FILE] [--vector] MACHINE_ROOT",
     "Prints the built-in test page on the sample printer \"TAVL Office 5000\" of a machine root made by\n"
     "tavl-machine-setup, as the graphics engine drives the renderer: start of document, the pages, end of\n"
     "document. The output plug-in writes the job to C:\\WINDOWS\\system32\\spool\\PRINTERS\\testpage.tavl\n"

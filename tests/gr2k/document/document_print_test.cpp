@@ -45,7 +45,6 @@ protected:
         std::ofstream(copy, std::ios::binary) << JobBytes();
         const std::string viewer = std::string(TAVL_BINARY_DIR) + "/tavl-job-view";
         std::vector<tavl::test::PngPicture> pictures;
-        if (!std::ifstream(viewer)) return pictures;
         const tavl::test::ToolRun run = tavl::test::RunTool(viewer, {copy});
         EXPECT_EQ(run.exitCode, 0) << run.output;
         for (size_t page = 1; page <= pages; ++page) {
@@ -86,11 +85,8 @@ TEST_F(DocumentPrintTest, SamplesPrintInBothModesAndAgree) {
         size_t pages;
         double tolerance;  // the share of blocks allowed to disagree
     };
-    // The constant ROPs go to the device as its own ROP bytes (BLACKNESS as 0xFF, WHITENESS as 0x00,
-    // through the ROP2 table); the viewer reads those bytes as Windows ROP3s, so the ROP page is
-    // printed and decoded but not compared.
     const Case cases[] = {
-        {"shapes.tdoc", 1, 0.01}, {"lines.tdoc", 2, 0.01}, {"images.tdoc", 1, 0.01}, {"rops.tdoc", 1, 1.0}};
+        {"shapes.tdoc", 1, 0.01}, {"lines.tdoc", 2, 0.01}, {"images.tdoc", 1, 0.01}, {"rops.tdoc", 1, 0.01}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sample);
         const std::string script = Sample(c.sample);
@@ -104,7 +100,6 @@ TEST_F(DocumentPrintTest, SamplesPrintInBothModesAndAgree) {
         EXPECT_EQ(vector.pages, c.pages);
         EXPECT_EQ(vector.text.find("mode 0x04"), std::string::npos);  // no band image: the drawing as records
         const auto vectorPictures = Pictures("vector", c.pages);
-        if (rasterPictures.empty() || vectorPictures.empty()) continue;  // no viewer built
         for (size_t page = 0; page < c.pages && page < rasterPictures.size() && page < vectorPictures.size(); ++page) {
             const double share = DisagreeingShare(rasterPictures[page], vectorPictures[page]);
             std::printf("%s page %zu: %.4f of the blocks disagree\n", c.sample, page + 1, share);

@@ -12,6 +12,11 @@ PixelBox PixelBox::Intersect(const PixelBox& other) const {
 
 uint8_t ApplyRop(uint8_t rop, uint8_t pattern, uint8_t source, uint8_t destination) {
     switch (rop) {
+        // The driver sends its "all black" and "all white" mixes as 0xFF and 0x00 (the printer's
+        // table turns them round against the ternary operation's own meaning), so the printer paints
+        // black for 0xFF and white for 0x00.
+        case 0xFF: return 0x00;
+        case 0x00: return 0xFF;
         case 0xCC: return source;
         case 0xF0: return pattern;
         case 0xAA: return destination;

@@ -30,7 +30,8 @@ struct CoverageMask {
     }
 };
 
-// The ternary raster operation rop on one channel: bit (p << 2 | s << 1 | d) of rop for each bit.
+// The printer's raster operation rop on one channel: the ternary operation, bit (p << 2 | s << 1 | d)
+// of rop for each bit, except 0xFF (black) and 0x00 (white), which the driver sends turned round.
 uint8_t ApplyRop(uint8_t rop, uint8_t pattern, uint8_t source, uint8_t destination);
 
 class PageCanvas {
