@@ -87,7 +87,7 @@ DWORD ReadMulti(LPCWSTR file, LPWSTR buffer, DWORD size, ExactFit exactFit,
                 const std::function<std::vector<std::u16string>(const ProfileDocument&)>& list) {
     std::vector<std::u16string> strings;
     DWORD error = 0;
-    bool read = ReadProfile(file, [&](const LoadedProfile& loaded) { strings = list(loaded.document); }, error);
+    bool read = ReadProfile(file, [&](const ProfileDocument& document) { strings = list(document); }, error);
     DWORD copied = CopyMulti(strings, buffer, size, exactFit);
     if (!read) SetLastError(error);
     return copied;
@@ -114,8 +114,8 @@ std::vector<std::u16string> SplitMulti(LPCWSTR block) {
 bool ReadValue(LPCWSTR section, LPCWSTR key, LPCWSTR file, std::u16string& value, DWORD& error) {
     bool found = false;
     error = 0;
-    ReadProfile(file, [&](const LoadedProfile& loaded) {
-        const ProfileLine* entry = loaded.document.FindEntry(section, key);
+    ReadProfile(file, [&](const ProfileDocument& document) {
+        const ProfileLine* entry = document.FindEntry(section, key);
         if (!entry) return;
         value = StripQuotes(entry->value);
         found = true;

@@ -1,10 +1,16 @@
-// Parsing INI text into lines of known kinds, and the edits the profile write calls make on them.
+// Indexing INI text by its section headers, parsing a section's lines on demand, the edits the
+// profile write calls make, and the tail of the file those edits rewrite.
 #include "profile/profile_document.h"
 
+#include <algorithm>
+
 #include "platform/base/wide_string.h"
+#include "text/code_page.h"
 
 namespace tavl::platform::profile {
 namespace {
+
+constexpr char kUtf16Mark[] = "\xFF\xFE";
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
 
@@ -26,6 +32,16 @@ std::u16string FoldName(std::u16string_view name) {
     std::u16string folded(name.size(), u'\0');
     for (size_t i = 0; i < name.size(); ++i) folded[i] = WideToUpper(name[i]);
     return folded;
+}
+
+std::string Utf16LeBytes(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -61,38 +77,116 @@ ProfileLine ParseProfileLine(std::u16string text) {
     return line;
 }
 
-ProfileDocument::ProfileDocument(std::vector<RawLine> lines) {
-    for (RawLine& raw : lines) {
-        ProfileLine line = ParseProfileLine(std::move(raw.text));
-        line.bytes = std::move(raw.bytes);
-        if (line.kind == LineKind::Section) {
-            sections_.push_back({std::move(line), {}, {}});
-        } else if (sections_.empty()) {
-            preamble_.push_back(std::move(line));
-        } else {
-            sections_.back().lines.push_back(std::move(line));
+// ---- Reading: the section index and the lines of a section ------------------------------------
+
+// Visits the lines between from and to (line starts): visit(begin, contentEnd, next) with next the
+// start of the following line. Lines end at LF, CR LF or CR; a line ending otherwise than in CR LF,
+// and a last line without a line end, are irregular (noted through the return of visit's caller).
+// The text is read as bytes or as UTF-16LE units; the loops differ only in the unit they read.
+template <typename Visit>
+void ProfileDocument::ForEachLineIn(size_t from, size_t to, Visit visit) const {
+    const char* text = bytes_.data();
+    if (encoding_ == TextEncoding::Ansi) {
+        size_t at = from;
+        while (at < to) {
+            size_t end = at;
+            while (end < to && text[end] != '\n' && text[end] != '\r') ++end;
+            size_t next = end;
+            if (end < to) next = end + (text[end] == '\r' && end + 1 < to && text[end + 1] == '\n' ? 2 : 1);
+            visit(at, end, next);
+            at = next;
         }
+        return;
     }
-    for (Section& section : sections_) IndexEntries(section);
-    IndexSections();
+    auto unit = [text](size_t at) {
+        return static_cast<char16_t>(static_cast<unsigned char>(text[at]) | static_cast<unsigned char>(text[at + 1]) << 8);
+    };
+    size_t at = from;
+    while (at < to) {
+        size_t end = at;
+        while (end < to && unit(end) != u'\n' && unit(end) != u'\r') end += 2;
+        size_t next = end;
+        if (end < to) next = end + (unit(end) == u'\r' && end + 2 < to && unit(end + 2) == u'\n' ? 4 : 2);
+        visit(at, end, next);
+        at = next;
+    }
 }
 
-void ProfileDocument::Rebuild() {
-    std::vector<RawLine> lines;
-    ForEachLine([&](ProfileLine& line) { lines.push_back({std::move(line.text), std::move(line.bytes)}); });
-    *this = ProfileDocument(std::move(lines));
+std::u16string ProfileDocument::DecodeLine(size_t begin, size_t end) const {
+    if (encoding_ == TextEncoding::Ansi) return DecodeText(std::string_view(bytes_).substr(begin, end - begin), codePage_);
+    std::u16string text;
+    text.reserve((end - begin) / 2);
+    for (size_t i = begin; i + 1 < end; i += 2) {
+        text += static_cast<char16_t>(static_cast<unsigned char>(bytes_[i]) | static_cast<unsigned char>(bytes_[i + 1]) << 8);
+    }
+    return text;
+}
+
+ProfileDocument::ProfileDocument(std::string bytes, UINT codePage) : bytes_(std::move(bytes)), codePage_(codePage) {
+    const size_t unit = bytes_.compare(0, 2, kUtf16Mark) == 0 ? 2 : 1;
+    encoding_ = unit == 2 ? TextEncoding::Utf16Le : TextEncoding::Ansi;
+    textBegin_ = unit == 2 ? 2 : 0;
+    textEnd_ = textBegin_ + (bytes_.size() - textBegin_) / unit * unit;
+    while (textEnd_ > textBegin_ && bytes_[textEnd_ - 1] == 0 && bytes_[textEnd_ - unit] == 0) textEnd_ -= unit;
+
+    Section preamble;
+    preamble.preamble = true;
+    preamble.begin = preamble.bodyBegin = textBegin_;
+    sections_.push_back(std::move(preamble));
+    const char* text = bytes_.data();
+    ForEachLineIn(textBegin_, textEnd_, [&](size_t begin, size_t end, size_t next) {
+        const bool regular = next == end + 2 * unit;
+        if (!regular && firstIrregular_ == kNoOffset) firstIrregular_ = begin;
+        // A header is a line whose first character other than a blank is '['.
+        size_t first = begin;
+        auto blank = [&](size_t at) {
+            return (unit == 1 || text[at + 1] == 0) && IsBlank(static_cast<unsigned char>(text[at]));
+        };
+        while (first < end && blank(first)) first += unit;
+        if (first == end || text[first] != '[' || (unit == 2 && text[first + 1] != 0)) return;
+        sections_.back().end = begin;
+        Section section;
+        section.header = ParseProfileLine(DecodeLine(begin, end));
+        section.header.bytes = bytes_.substr(begin, end - begin);
+        section.header.offset = begin;
+        section.folded = FoldName(section.header.name);
+        section.begin = begin;
+        section.bodyBegin = next;
+        sections_.push_back(std::move(section));
+    });
+    sections_.back().end = textEnd_;
+    IndexSections();
 }
 
 void ProfileDocument::IndexSections() {
     firstSection_.clear();
-    for (size_t i = 0; i < sections_.size(); ++i) firstSection_.emplace(FoldName(sections_[i].header.name), i);
+    for (size_t i = 1; i < sections_.size(); ++i) firstSection_.emplace(sections_[i].folded, i);
 }
 
-void ProfileDocument::IndexEntries(Section& section) {
-    section.firstEntry.clear();
-    for (size_t i = 0; i < section.lines.size(); ++i) {
-        if (section.lines[i].kind == LineKind::Entry) section.firstEntry.emplace(FoldName(section.lines[i].name), i);
+void ProfileDocument::IndexEntries(Body& body) {
+    body.firstEntry.clear();
+    for (size_t i = 0; i < body.lines.size(); ++i) {
+        if (body.lines[i].kind == LineKind::Entry) body.firstEntry.emplace(FoldName(body.lines[i].name), i);
     }
+}
+
+const ProfileDocument::Body& ProfileDocument::BodyOf(const Section& section) const {
+    if (!section.body) {
+        auto body = std::make_unique<Body>();
+        ForEachLineIn(section.bodyBegin, section.end, [&](size_t begin, size_t end, size_t) {
+            ProfileLine line = ParseProfileLine(DecodeLine(begin, end));
+            line.bytes = bytes_.substr(begin, end - begin);
+            line.offset = begin;
+            body->lines.push_back(std::move(line));
+        });
+        IndexEntries(*body);
+        section.body = std::move(body);
+    }
+    return *section.body;
+}
+
+ProfileDocument::Body& ProfileDocument::BodyOf(Section& section) {
+    return const_cast<Body&>(static_cast<const ProfileDocument*>(this)->BodyOf(static_cast<const Section&>(section)));
 }
 
 ProfileDocument::Section* ProfileDocument::FirstSection(std::u16string_view section) {
@@ -106,30 +200,42 @@ const ProfileDocument::Section* ProfileDocument::FirstSection(std::u16string_vie
 
 std::vector<std::u16string> ProfileDocument::SectionNames() const {
     std::vector<std::u16string> names;
-    for (size_t i = 0; i < sections_.size(); ++i) {
+    for (size_t i = 1; i < sections_.size(); ++i) {
         const std::u16string& name = sections_[i].header.name;
-        if (!name.empty() && firstSection_.at(FoldName(name)) == i) names.push_back(name);
+        if (!name.empty() && firstSection_.at(sections_[i].folded) == i) names.push_back(name);
     }
     return names;
 }
 
-bool ProfileDocument::HasSection(std::u16string_view section) const { return FirstSection(section) != nullptr; }
-
 const std::vector<ProfileLine>* ProfileDocument::SectionLines(std::u16string_view section) const {
     const Section* found = FirstSection(section);
-    return found ? &found->lines : nullptr;
+    return found ? &BodyOf(*found).lines : nullptr;
 }
 
 const ProfileLine* ProfileDocument::FindEntry(std::u16string_view section, std::u16string_view key) const {
     const Section* found = FirstSection(section);
     if (!found) return nullptr;
-    auto entry = found->firstEntry.find(FoldName(key));
-    return entry == found->firstEntry.end() ? nullptr : &found->lines[entry->second];
+    const Body& body = BodyOf(*found);
+    auto entry = body.firstEntry.find(FoldName(key));
+    return entry == body.firstEntry.end() ? nullptr : &body.lines[entry->second];
 }
 
-size_t ProfileDocument::AppendPosition(const Section& section) {
-    size_t position = section.lines.size();
-    while (position > 0 && IsBlankLine(section.lines[position - 1])) --position;
+// ---- Changes -----------------------------------------------------------------------------------
+
+void ProfileDocument::Touch(Section& section, size_t index) {
+    section.touched = true;
+    size_t offset = section.begin;
+    if (index != kNoOffset) {
+        const std::vector<ProfileLine>& lines = section.body->lines;
+        offset = index < lines.size() ? lines[index].offset : section.end;
+        if (offset == kNoOffset) offset = section.begin;
+    }
+    changedFrom_ = std::min(changedFrom_, offset);
+}
+
+size_t ProfileDocument::AppendPosition(const Body& body) {
+    size_t position = body.lines.size();
+    while (position > 0 && IsBlankLine(body.lines[position - 1])) --position;
     return position;
 }
 
@@ -137,48 +243,62 @@ ProfileDocument::Section& ProfileDocument::AppendSection(std::u16string_view sec
     std::u16string text = u"[";
     text += TrimBlanks(section);
     text += u']';
-    sections_.push_back({ParseProfileLine(std::move(text)), {}, {}});
-    firstSection_.emplace(FoldName(section), sections_.size() - 1);
+    Section added;
+    added.header = ParseProfileLine(std::move(text));
+    added.folded = FoldName(section);
+    added.begin = added.bodyBegin = added.end = textEnd_;
+    added.fresh = true;
+    added.body = std::make_unique<Body>();
+    sections_.push_back(std::move(added));
+    firstSection_.emplace(sections_.back().folded, sections_.size() - 1);
+    changedFrom_ = std::min(changedFrom_, textEnd_);
     return sections_.back();
 }
 
 bool ProfileDocument::SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
     Section* found = FirstSection(section);
     Section& target = found ? *found : AppendSection(section);
-    std::u16string folded = FoldName(key);
-    auto entry = target.firstEntry.find(folded);
-    if (entry != target.firstEntry.end()) {
-        ProfileLine& line = target.lines[entry->second];
+    Body& body = BodyOf(target);
+    auto entry = body.firstEntry.find(FoldName(key));
+    if (entry != body.firstEntry.end()) {
+        ProfileLine& line = body.lines[entry->second];
         if (line.value == TrimBlanks(value)) return false;
+        Touch(target, entry->second);
         line = MakeEntry(line.name, value);  // the key keeps the spelling it had in the file
         return true;
     }
     // Only blank lines follow the insertion point, so no indexed entry moves.
-    size_t position = AppendPosition(target);
+    size_t position = AppendPosition(body);
+    Touch(target, position);
     ProfileLine line = MakeEntry(TrimBlanks(key), value);
-    const LineKind kind = line.kind;
-    std::u16string name = FoldName(line.name);
-    target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(position), std::move(line));
-    if (kind == LineKind::Entry) target.firstEntry.emplace(std::move(name), position);
-    if (kind == LineKind::Section) Rebuild();  // a key starting with '[' reads back as a section
+    if (line.kind == LineKind::Section) restructured_ = true;  // a key starting with '[' reads back as a section
+    if (line.kind == LineKind::Entry) body.firstEntry.emplace(FoldName(line.name), position);
+    body.lines.insert(body.lines.begin() + static_cast<std::ptrdiff_t>(position), std::move(line));
     return true;
 }
 
 bool ProfileDocument::DeleteKey(std::u16string_view section, std::u16string_view key) {
     Section* found = FirstSection(section);
-    if (!found || found->firstEntry.find(FoldName(key)) == found->firstEntry.end()) return false;
+    if (!found) return false;
+    Body& body = BodyOf(*found);
     const std::u16string folded = FoldName(key);
-    std::erase_if(found->lines, [&](const ProfileLine& line) {
+    auto first = body.firstEntry.find(folded);
+    if (first == body.firstEntry.end()) return false;
+    Touch(*found, first->second);
+    std::erase_if(body.lines, [&](const ProfileLine& line) {
         return line.kind == LineKind::Entry && FoldName(line.name) == folded;
     });
-    IndexEntries(*found);
+    IndexEntries(body);
     return true;
 }
 
 bool ProfileDocument::DeleteSection(std::u16string_view section) {
     std::u16string folded = FoldName(section);
     if (firstSection_.find(folded) == firstSection_.end()) return false;
-    std::erase_if(sections_, [&](const Section& each) { return FoldName(each.header.name) == folded; });
+    for (Section& each : sections_) {
+        if (!each.preamble && each.folded == folded) Touch(each, kNoOffset);
+    }
+    std::erase_if(sections_, [&](const Section& each) { return !each.preamble && each.folded == folded; });
     IndexSections();
     return true;
 }
@@ -186,18 +306,90 @@ bool ProfileDocument::DeleteSection(std::u16string_view section) {
 bool ProfileDocument::ReplaceSection(std::u16string_view section, const std::vector<std::u16string>& lines) {
     Section* found = FirstSection(section);
     Section& target = found ? *found : AppendSection(section);
+    Body& body = BodyOf(target);
+    Touch(target, 0);
     // Blank lines that separate the section from the next one stay where they are.
-    target.lines.erase(target.lines.begin(), target.lines.begin() + static_cast<std::ptrdiff_t>(AppendPosition(target)));
+    body.lines.erase(body.lines.begin(), body.lines.begin() + static_cast<std::ptrdiff_t>(AppendPosition(body)));
     std::vector<ProfileLine> parsed;
-    bool startsSection = false;
     for (const std::u16string& text : lines) {
         parsed.push_back(ParseProfileLine(text));
-        startsSection = startsSection || parsed.back().kind == LineKind::Section;
+        if (parsed.back().kind == LineKind::Section) restructured_ = true;
     }
-    target.lines.insert(target.lines.begin(), parsed.begin(), parsed.end());
-    IndexEntries(target);
-    if (startsSection) Rebuild();
+    body.lines.insert(body.lines.begin(), std::make_move_iterator(parsed.begin()), std::make_move_iterator(parsed.end()));
+    IndexEntries(body);
     return true;
+}
+
+// ---- Writing -----------------------------------------------------------------------------------
+
+std::string ProfileDocument::LineEnd() const {
+    return encoding_ == TextEncoding::Utf16Le ? std::string("\r\0\n\0", 4) : std::string("\r\n");
+}
+
+std::string ProfileDocument::EncodeLine(ProfileLine& line, bool& exact) const {
+    if (line.bytes.empty() && !line.text.empty()) {
+        if (encoding_ == TextEncoding::Utf16Le) {
+            line.bytes = Utf16LeBytes(line.text);
+        } else {
+            line.bytes = EncodeText(line.text, codePage_);
+            if (DecodeText(line.bytes, codePage_) != line.text) exact = false;
+        }
+    }
+    return line.bytes;
+}
+
+ProfileDocument::Rewrite ProfileDocument::TakeRewrite() {
+    Rewrite rewrite;
+    // Lines before the first irregular line end in CR LF already: from there on, every line is
+    // written again.
+    size_t from = std::min({changedFrom_, firstIrregular_, textEnd_});
+    if (restructured_ || from <= textBegin_) from = 0;  // a whole new text, with its byte-order mark
+    rewrite.offset = from;
+    std::string& tail = rewrite.tail;
+    if (from == 0 && encoding_ == TextEncoding::Utf16Le) tail = kUtf16Mark;
+    const std::string lineEnd = LineEnd();
+    // Lines before from stay where they are; the others are written at the tail's end.
+    auto emit = [&](ProfileLine& line) {
+        if (line.offset != kNoOffset && line.offset < from) return false;
+        line.offset = from + tail.size();
+        tail += EncodeLine(line, rewrite.exact);
+        tail += lineEnd;
+        return true;
+    };
+    for (Section& section : sections_) {
+        if (!section.fresh && !section.touched && section.end <= from) continue;
+        const bool regular = firstIrregular_ == kNoOffset || section.end <= firstIrregular_;
+        if (!section.fresh && !section.touched && from <= section.begin && regular) {
+            // An untouched section after the change moves as it is.
+            const size_t moved = from + tail.size();
+            tail.append(bytes_, section.begin, section.end - section.begin);
+            const size_t shift = moved - section.begin;  // wraps when the section moves back
+            section.begin += shift;
+            section.bodyBegin += shift;
+            section.end += shift;
+            if (!section.preamble) section.header.offset = section.begin;
+            if (section.body) {
+                for (ProfileLine& line : section.body->lines) line.offset += shift;
+            }
+            continue;
+        }
+        Body& body = BodyOf(section);
+        if (!section.preamble && emit(section.header)) {
+            section.begin = section.header.offset;
+            section.bodyBegin = from + tail.size();
+        }
+        for (ProfileLine& line : body.lines) emit(line);
+        section.end = from + tail.size();
+        section.fresh = false;
+        section.touched = false;
+    }
+    bytes_.resize(from);
+    bytes_ += tail;
+    textEnd_ = bytes_.size();
+    firstIrregular_ = kNoOffset;
+    changedFrom_ = kNoOffset;
+    if (restructured_) *this = ProfileDocument(std::move(bytes_), codePage_);
+    return rewrite;
 }
 
 }  // namespace tavl::platform::profile

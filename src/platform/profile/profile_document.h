@@ -1,18 +1,27 @@
-// An INI file as lines: sections, "key=value" entries, comments and other lines kept in their order
-// so that a change rewrites only the lines it touches. Sections and keys are indexed by their folded
-// names, so a look-up or a change costs the same in a file of ten keys as in one of thousands.
+// An INI file as an index over its own bytes: opening it finds only the section headers, a
+// section's lines are parsed the first time a call asks for them, and a change tells which bytes of
+// the file it changes, so that reading one key of a large file costs one section and writing one
+// key rewrites only the file's tail from the first changed line.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/win_types.h"
+
 namespace tavl::platform::profile {
+
+enum class TextEncoding { Ansi, Utf16Le };
 
 // Entry: "key=value". Bare: a line inside a section that has no '=' (not a key: key look-ups and
 // key lists skip it, but the section's lines list it).
 enum class LineKind { Other, Comment, Section, Entry, Bare };
+
+inline constexpr size_t kNoOffset = static_cast<size_t>(-1);
 
 struct ProfileLine {
     LineKind kind = LineKind::Other;
@@ -23,12 +32,8 @@ struct ProfileLine {
     // read from (so that bytes the code page does not define survive a rewrite) or the bytes it was
     // last written as. Empty for a new or changed line until it is encoded.
     std::string bytes;
-};
-
-// A line as the reader found it: its decoded text and the bytes it came from.
-struct RawLine {
-    std::u16string text;
-    std::string bytes;
+    // Where the line starts in the file's bytes; kNoOffset for a line made since the file was written.
+    size_t offset = kNoOffset;
 };
 
 // Drops blanks and tabs at both ends.
@@ -39,22 +44,19 @@ ProfileLine ParseProfileLine(std::u16string text);
 
 class ProfileDocument {
 public:
-    ProfileDocument() = default;
-    explicit ProfileDocument(std::vector<RawLine> lines);
+    // An empty file in the ANSI code page.
+    ProfileDocument() : ProfileDocument(std::string(), 0) {}
+    // Indexes file bytes: a UTF-16LE byte-order mark selects UTF-16LE, anything else is text in the
+    // code page given. LF, CR LF and CR all end a line; NUL characters at the end of the file are no
+    // line. Work and memory beyond the bytes are linear in the number of sections.
+    ProfileDocument(std::string bytes, UINT codePage);
 
-    // Every line in file order.
-    template <typename Visit>
-    void ForEachLine(Visit visit) {
-        for (ProfileLine& line : preamble_) visit(line);
-        for (Section& section : sections_) {
-            visit(section.header);
-            for (ProfileLine& line : section.lines) visit(line);
-        }
-    }
+    TextEncoding Encoding() const { return encoding_; }
+    // The file's bytes as read, or as the last Rewrite left them.
+    const std::string& Bytes() const { return bytes_; }
 
     // Names of the sections in file order, each once (compared without regard to case).
     std::vector<std::u16string> SectionNames() const;
-    bool HasSection(std::u16string_view section) const;
     // The lines inside the first section of that name (null when it is missing).
     const std::vector<ProfileLine>* SectionLines(std::u16string_view section) const;
     // The first entry of the key in the first section of that name; null when missing.
@@ -69,26 +71,66 @@ public:
     // Replaces everything inside the section with the given lines (the section is added if missing).
     bool ReplaceSection(std::u16string_view section, const std::vector<std::u16string>& lines);
 
+    // The file's new content after the changes since the last rewrite: the file keeps its bytes
+    // before offset and holds tail from there on (CR LF after every line from offset on, as after a
+    // rewrite of the whole file, whose bytes before offset are the same). The document takes the
+    // result as its bytes. exact tells whether every line written reads back as the text it holds
+    // (false when the code page lacks a character).
+    struct Rewrite {
+        size_t offset = 0;
+        std::string tail;
+        bool exact = true;
+    };
+    Rewrite TakeRewrite();
+
 private:
-    struct Section {
-        ProfileLine header;
+    struct Body {
         std::vector<ProfileLine> lines;
         // Folded key -> index in lines of the key's first entry.
         std::unordered_map<std::u16string, size_t> firstEntry;
     };
+    struct Section {
+        bool preamble = false;  // the lines before the first header
+        ProfileLine header;
+        std::u16string folded;
+        size_t begin = 0;      // the header's offset (the preamble: the text's start)
+        size_t bodyBegin = 0;  // the offset of the first line after the header
+        size_t end = 0;        // where the next section starts, or the text's end
+        bool fresh = false;    // added since the last rewrite
+        bool touched = false;  // changed since the last rewrite
+        mutable std::unique_ptr<Body> body;  // parsed when first asked for
+    };
 
+    const Body& BodyOf(const Section& section) const;
+    Body& BodyOf(Section& section);
     Section* FirstSection(std::u16string_view section);
     const Section* FirstSection(std::u16string_view section) const;
     Section& AppendSection(std::u16string_view section);
-    // Parses the document again from its lines: after a change added a line that starts a section.
-    void Rebuild();
     void IndexSections();
-    static void IndexEntries(Section& section);
+    static void IndexEntries(Body& body);
+    // Records that the file changes from the line at index of the section's body on (the header:
+    // index kNoOffset).
+    void Touch(Section& section, size_t index);
     // One past the last line of the section that is not blank: where a new line joins it.
-    static size_t AppendPosition(const Section& section);
+    static size_t AppendPosition(const Body& body);
+    // Calls visit(begin, contentEnd, next) for each line of the text between from and to.
+    template <typename Visit>
+    void ForEachLineIn(size_t from, size_t to, Visit visit) const;
+    std::u16string DecodeLine(size_t begin, size_t end) const;
+    std::string EncodeLine(ProfileLine& line, bool& exact) const;
+    std::string LineEnd() const;
 
-    std::vector<ProfileLine> preamble_;  // lines before the first section
-    std::vector<Section> sections_;
+    std::string bytes_;
+    TextEncoding encoding_ = TextEncoding::Ansi;
+    UINT codePage_ = 0;
+    size_t textBegin_ = 0;  // after the byte-order mark
+    size_t textEnd_ = 0;    // before the NUL characters that end the file
+    // The first line that a rewrite of the whole file would write otherwise: one ending in LF or CR
+    // alone, or the last line without a line end. kNoOffset when there is none.
+    size_t firstIrregular_ = kNoOffset;
+    size_t changedFrom_ = kNoOffset;  // the first byte the changes since the last rewrite touch
+    bool restructured_ = false;       // a change made a line that starts a section
+    std::vector<Section> sections_;   // the preamble first
     // Folded section name -> index of the first section of that name.
     std::unordered_map<std::u16string, size_t> firstSection_;
 };
