@@ -273,7 +273,11 @@ bool RefreshCopy(CachedProfile& entry, ResolvedPath& host, struct stat& info, DW
         entry.valid = false;
         return false;
     }
-    entry.document = ProfileDocument(std::move(bytes), codePage);
+    // A version that holds what the copy holds (only its times changed, or a young version read
+    // again) keeps the copy and the sections parsed in it.
+    if (!entry.valid || entry.codePage != codePage || bytes != entry.document.Bytes()) {
+        entry.document = ProfileDocument(std::move(bytes), codePage);
+    }
     entry.identity = current;
     entry.codePage = codePage;
     entry.trusted = TimeBefore(current.modified, now);
