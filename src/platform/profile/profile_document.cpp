@@ -3,6 +3,9 @@
 #include "profile/profile_document.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/base/wide_string.h"
 #include "text/code_page.h"
@@ -14,9 +17,8 @@ constexpr char kUtf16Mark[] = "\xFF\xFE";
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
 
-bool IsBlankLine(const ProfileLine& line) {
-    return line.kind == LineKind::Other && TrimBlanks(line.text).empty();
-}
+// Only a line of nothing but blanks is of no other kind.
+bool IsBlankLine(const ProfileLine& line) { return line.kind == LineKind::Other; }
 
 ProfileLine MakeEntry(std::u16string_view key, std::u16string_view value) {
     std::u16string text(key);
@@ -52,7 +54,9 @@ std::u16string_view TrimBlanks(std::u16string_view text) {
     return text;
 }
 
-ProfileLine ParseProfileLine(std::u16string text) {
+namespace {
+
+ProfileLine ClassifyLine(std::u16string_view text) {
     ProfileLine line;
     std::u16string_view body = TrimBlanks(text);
     if (body.empty()) {
@@ -73,11 +77,42 @@ ProfileLine ParseProfileLine(std::u16string text) {
         line.kind = LineKind::Bare;
         line.name = body;
     }
+    return line;
+}
+
+}  // namespace
+
+ProfileLine ParseProfileLine(std::u16string text) {
+    ProfileLine line = ClassifyLine(text);
     line.text = std::move(text);
     return line;
 }
 
 // ---- Reading: the section index and the lines of a section ------------------------------------
+
+namespace {
+
+// The first LF or CR byte in text[at, to), or to: eight bytes at a time, as indexing a large file
+// is mostly this search.
+size_t FindLineEnd(const char* text, size_t at, size_t to) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        constexpr uint64_t kHighs = 0x8080808080808080ull;
+        for (; at + 8 <= to; at += 8) {
+            uint64_t word;
+            std::memcpy(&word, text + at, 8);
+            const uint64_t lf = word ^ (kOnes * '\n');
+            const uint64_t cr = word ^ (kOnes * '\r');
+            // A zero byte of lf or cr sets its high bit; the lowest bit set is the first such byte.
+            const uint64_t found = (((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs;
+            if (found) return at + static_cast<size_t>(std::countr_zero(found) / 8);
+        }
+    }
+    while (at < to && text[at] != '\n' && text[at] != '\r') ++at;
+    return at;
+}
+
+}  // namespace
 
 // Visits the lines between from and to (line starts): visit(begin, contentEnd, next) with next the
 // start of the following line. Lines end at LF, CR LF or CR; a line ending otherwise than in CR LF,
@@ -89,8 +124,7 @@ void ProfileDocument::ForEachLineIn(size_t from, size_t to, Visit visit) const {
     if (encoding_ == TextEncoding::Ansi) {
         size_t at = from;
         while (at < to) {
-            size_t end = at;
-            while (end < to && text[end] != '\n' && text[end] != '\r') ++end;
+            const size_t end = FindLineEnd(text, at, to);
             size_t next = end;
             if (end < to) next = end + (text[end] == '\r' && end + 1 < to && text[end + 1] == '\n' ? 2 : 1);
             visit(at, end, next);
@@ -113,7 +147,14 @@ void ProfileDocument::ForEachLineIn(size_t from, size_t to, Visit visit) const {
 }
 
 std::u16string ProfileDocument::DecodeLine(size_t begin, size_t end) const {
-    if (encoding_ == TextEncoding::Ansi) return DecodeText(std::string_view(bytes_).substr(begin, end - begin), codePage_);
+    if (encoding_ == TextEncoding::Ansi) {
+        // ASCII reads the same in every ANSI code page: most lines need no code page at all.
+        const std::string_view bytes = std::string_view(bytes_).substr(begin, end - begin);
+        bool ascii = true;
+        for (char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        if (!ascii) return DecodeText(bytes, codePage_);
+        return std::u16string(bytes.begin(), bytes.end());
+    }
     std::u16string text;
     text.reserve((end - begin) / 2);
     for (size_t i = begin; i + 1 < end; i += 2) {
@@ -146,9 +187,7 @@ ProfileDocument::ProfileDocument(std::string bytes, UINT codePage) : bytes_(std:
         if (first == end || text[first] != '[' || (unit == 2 && text[first + 1] != 0)) return;
         sections_.back().end = begin;
         Section section;
-        section.header = ParseProfileLine(DecodeLine(begin, end));
-        section.header.bytes = bytes_.substr(begin, end - begin);
-        section.header.offset = begin;
+        section.header = ReadLine(begin, end);
         section.folded = FoldName(section.header.name);
         section.begin = begin;
         section.bodyBegin = next;
@@ -156,6 +195,13 @@ ProfileDocument::ProfileDocument(std::string bytes, UINT codePage) : bytes_(std:
     });
     sections_.back().end = textEnd_;
     IndexSections();
+}
+
+ProfileLine ProfileDocument::ReadLine(size_t begin, size_t end) const {
+    ProfileLine line = ClassifyLine(DecodeLine(begin, end));
+    line.offset = begin;
+    line.length = end - begin;
+    return line;
 }
 
 void ProfileDocument::IndexSections() {
@@ -174,10 +220,7 @@ const ProfileDocument::Body& ProfileDocument::BodyOf(const Section& section) con
     if (!section.body) {
         auto body = std::make_unique<Body>();
         ForEachLineIn(section.bodyBegin, section.end, [&](size_t begin, size_t end, size_t) {
-            ProfileLine line = ParseProfileLine(DecodeLine(begin, end));
-            line.bytes = bytes_.substr(begin, end - begin);
-            line.offset = begin;
-            body->lines.push_back(std::move(line));
+            body->lines.push_back(ReadLine(begin, end));
         });
         IndexEntries(*body);
         section.body = std::move(body);
@@ -326,16 +369,12 @@ std::string ProfileDocument::LineEnd() const {
     return encoding_ == TextEncoding::Utf16Le ? std::string("\r\0\n\0", 4) : std::string("\r\n");
 }
 
-std::string ProfileDocument::EncodeLine(ProfileLine& line, bool& exact) const {
-    if (line.bytes.empty() && !line.text.empty()) {
-        if (encoding_ == TextEncoding::Utf16Le) {
-            line.bytes = Utf16LeBytes(line.text);
-        } else {
-            line.bytes = EncodeText(line.text, codePage_);
-            if (DecodeText(line.bytes, codePage_) != line.text) exact = false;
-        }
-    }
-    return line.bytes;
+std::string ProfileDocument::EncodeLine(const ProfileLine& line, bool& exact) const {
+    if (line.offset != kNoOffset) return bytes_.substr(line.offset, line.length);
+    if (encoding_ == TextEncoding::Utf16Le) return Utf16LeBytes(line.text);
+    std::string bytes = EncodeText(line.text, codePage_);
+    if (DecodeText(bytes, codePage_) != line.text) exact = false;
+    return bytes;
 }
 
 ProfileDocument::Rewrite ProfileDocument::TakeRewrite() {
@@ -351,8 +390,11 @@ ProfileDocument::Rewrite ProfileDocument::TakeRewrite() {
     // Lines before from stay where they are; the others are written at the tail's end.
     auto emit = [&](ProfileLine& line) {
         if (line.offset != kNoOffset && line.offset < from) return false;
+        const std::string bytes = EncodeLine(line, rewrite.exact);
         line.offset = from + tail.size();
-        tail += EncodeLine(line, rewrite.exact);
+        line.length = bytes.size();
+        line.text.clear();
+        tail += bytes;
         tail += lineEnd;
         return true;
     };

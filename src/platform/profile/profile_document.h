@@ -25,21 +25,20 @@ inline constexpr size_t kNoOffset = static_cast<size_t>(-1);
 
 struct ProfileLine {
     LineKind kind = LineKind::Other;
-    std::u16string text;   // the whole line, without its line end
     std::u16string name;   // Section: its name; Entry: its key; Bare: the line (all without surrounding blanks)
     std::u16string value;  // Entry: the text after the first '=', without surrounding blanks
-    // The line's bytes in the file, in the file's encoding and without the line end: the bytes it was
-    // read from (so that bytes the code page does not define survive a rewrite) or the bytes it was
-    // last written as. Empty for a new or changed line until it is encoded.
-    std::string bytes;
-    // Where the line starts in the file's bytes; kNoOffset for a line made since the file was written.
+    // A line made since the file was written: its whole text, without a line end. A line of the file
+    // is known by its bytes there instead (so that bytes the code page does not define survive a
+    // rewrite): they start at offset and are length bytes long, without the line end.
+    std::u16string text;
     size_t offset = kNoOffset;
+    size_t length = 0;
 };
 
 // Drops blanks and tabs at both ends.
 std::u16string_view TrimBlanks(std::u16string_view text);
 
-// Classifies one line of text.
+// Classifies one line of text; the line keeps the text as a line made since the file was written.
 ProfileLine ParseProfileLine(std::u16string text);
 
 class ProfileDocument {
@@ -117,7 +116,9 @@ private:
     template <typename Visit>
     void ForEachLineIn(size_t from, size_t to, Visit visit) const;
     std::u16string DecodeLine(size_t begin, size_t end) const;
-    std::string EncodeLine(ProfileLine& line, bool& exact) const;
+    // A line of the file, classified.
+    ProfileLine ReadLine(size_t begin, size_t end) const;
+    std::string EncodeLine(const ProfileLine& line, bool& exact) const;
     std::string LineEnd() const;
 
     std::string bytes_;

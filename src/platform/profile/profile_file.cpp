@@ -435,11 +435,12 @@ bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDoc
                                written, error)) {
         return false;
     }
+    // A character the code page lacks was written as the default character: the copy then reads
+    // its lines again from the bytes written.
+    if (!rewrite.exact) entry->document = ProfileDocument(std::string(entry->document.Bytes()), GetACP());
     entry->identity = written;
     entry->codePage = GetACP();
-    // This process wrote this version under the file's lock; a character the code page lacks was
-    // written as the default character, so such a copy is read back from the file.
-    entry->trusted = rewrite.exact;
+    entry->trusted = true;  // this process wrote this version under the file's lock
     entry->valid = true;
     return true;
 }
