@@ -53,6 +53,11 @@ struct CachedProfile {
     UniqueFd undoFd;
     unsigned forkCount = 0;
     bool leftoversChecked = false;  // a temporary file a killed writer left was looked for
+    // A descriptor of the file, through which others' share modes are checked without a new open
+    // (it holds no share claim itself), and the file it is open on.
+    UniqueFd fileFd;
+    dev_t fileDevice = 0;
+    ino_t fileInode = 0;
 };
 
 // The entry of a file named by its lock path, created empty when missing. At most a few dozen

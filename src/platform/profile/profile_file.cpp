@@ -16,6 +16,7 @@
 #include "files/file_attributes.h"
 #include "files/file_descriptor.h"
 #include "files/file_errors.h"
+#include "files/file_sharing.h"
 #include "machine/file_paths.h"
 #include "machine/host_file_io.h"
 #include "machine/machine_state.h"
@@ -71,9 +72,8 @@ bool StatHostFile(ResolvedPath& resolved, struct stat& info, DWORD& error) {
     return true;
 }
 
-// The whole file and the identity of the version read, both from one descriptor.
-bool ReadHostFile(const ResolvedPath& resolved, std::string& bytes, FileIdentity& identity, DWORD& error) {
-    UniqueFd fd;
+// The whole file and the identity of the version read, both from one descriptor, which is kept.
+bool ReadHostFile(const ResolvedPath& resolved, std::string& bytes, FileIdentity& identity, UniqueFd& fd, DWORD& error) {
     struct stat info {};
     if ((error = OpenRegularFile(resolved, O_RDONLY, fd, info)) != 0) return false;
     bytes.clear();
@@ -269,10 +269,14 @@ bool RefreshCopy(CachedProfile& entry, ResolvedPath& host, struct stat& info, DW
         UndoUnfinished(entry, host);
     }
     std::string bytes;
-    if (!ReadHostFile(host, bytes, current, error)) {
+    UniqueFd fd;
+    if (!ReadHostFile(host, bytes, current, fd, error)) {
         entry.valid = false;
         return false;
     }
+    entry.fileFd = std::move(fd);
+    entry.fileDevice = current.device;
+    entry.fileInode = current.inode;
     // A version that holds what the copy holds (only its times changed, or a young version read
     // again) keeps the copy and the sections parsed in it.
     if (!entry.valid || entry.codePage != codePage || bytes != entry.document.Bytes()) {
@@ -283,6 +287,26 @@ bool RefreshCopy(CachedProfile& entry, ResolvedPath& host, struct stat& info, DW
     entry.trusted = TimeBefore(current.modified, now);
     entry.valid = true;
     return true;
+}
+
+// The profile calls let others read, write and delete the file while they use it; a read needs
+// others to share reading, a write reading and writing.
+constexpr DWORD kProfileShare = kShareAll;
+constexpr DWORD kReadUses = kUseRead;
+constexpr DWORD kWriteUses = kUseRead | kUseWrite;
+
+// Whether a handle open on the file (described by info) refuses what a profile call does with it,
+// checked through the entry's descriptor of the file (opened again when the file was replaced).
+bool SharingRefused(CachedProfile& entry, const ResolvedPath& host, const struct stat& info, DWORD uses) {
+    if (!entry.fileFd.Valid() || entry.fileDevice != info.st_dev || entry.fileInode != info.st_ino) {
+        UniqueFd fd;
+        struct stat opened {};
+        if (OpenRegularFile(host, O_RDONLY, fd, opened) != 0) return false;
+        entry.fileFd = std::move(fd);
+        entry.fileDevice = opened.st_dev;
+        entry.fileInode = opened.st_ino;
+    }
+    return ShareWouldConflict(entry.fileFd.Get(), uses, kProfileShare);
 }
 
 // The modification time of a new version: now, or just after the previous version's when the
@@ -299,12 +323,10 @@ timespec NextModifiedTime(const FileIdentity& previous) {
     return next;
 }
 
-bool WriteInPlace(CachedProfile& entry, const ResolvedPath& host, const FileIdentity& previous,
+bool WriteInPlace(CachedProfile& entry, const UniqueFd& fd, const FileIdentity& previous,
                   const ProfileDocument::Rewrite& rewrite, FileIdentity& written, DWORD& error) {
-    UniqueFd fd;
     struct stat info {};
-    if ((error = OpenRegularFile(host, O_RDWR, fd, info)) != 0) return false;
-    if (!WriteTailInPlace(fd.Get(), info, entry.undoFd.Get(), rewrite.offset, rewrite.tail, NextModifiedTime(previous)) ||
+    if (fstat(fd.Get(), &info) != 0 || !WriteTailInPlace(fd.Get(), info, entry.undoFd.Get(), rewrite.offset, rewrite.tail, NextModifiedTime(previous)) ||
         fstat(fd.Get(), &info) != 0) {
         error = WindowsErrorFromErrno(errno);
         return false;
@@ -350,7 +372,11 @@ bool ReadRemembered(const WCHAR* windowsPath, const std::function<void(const Pro
     }
     CachedProfile& entry = *name->entry;
     const std::lock_guard<std::mutex> hold(entry.lock);
-    if (!entry.valid || !entry.trusted || !(entry.identity == IdentityOf(info)) || entry.codePage != GetACP()) return false;
+    if (!entry.valid || !entry.trusted || !(entry.identity == IdentityOf(info)) || entry.codePage != GetACP() ||
+        !entry.fileFd.Valid() || entry.fileInode != info.st_ino || entry.fileDevice != info.st_dev ||
+        ShareWouldConflict(entry.fileFd.Get(), kReadUses, kProfileShare)) {
+        return false;
+    }
     read(entry.document);
     return true;
 }
@@ -368,6 +394,10 @@ bool ReadProfile(const WCHAR* windowsPath, const std::function<void(const Profil
     const std::lock_guard<std::mutex> hold(entry->lock);
     struct stat info {};
     if (!RefreshCopy(*entry, host, info, error, false)) return false;
+    if (SharingRefused(*entry, host, info, kReadUses)) {
+        error = ERROR_SHARING_VIOLATION;
+        return false;
+    }
     read(entry->document);
     RememberName(windowsPath, host, entry, generation, info);
     return true;
@@ -381,7 +411,7 @@ bool ProfileAlreadyHolds(const WCHAR* windowsPath, const std::function<bool(cons
     const std::lock_guard<std::mutex> hold(entry->lock);
     struct stat info {};
     // A read-only file refuses the write even when nothing would change: UpdateProfile says so.
-    if (!RefreshCopy(*entry, host, info, error, false)) return false;
+    if (!RefreshCopy(*entry, host, info, error, false) || SharingRefused(*entry, host, info, kWriteUses)) return false;
     if (ReadAttributes(EntryRef{host.Folder(), host.Name()}, info) & FILE_ATTRIBUTE_READONLY) return false;
     return holds(entry->document);
 }
@@ -407,10 +437,18 @@ bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDoc
     struct stat info {};
     const bool exists = RefreshCopy(*entry, host, info, error, true);
     DWORD attributes = 0;
+    // The file stays open for the write with its share claimed, as a handle of it would be: an open
+    // that refuses what the write does fails meanwhile, and one open already makes the write fail.
+    UniqueFd file;
     if (exists) {
         attributes = ReadAttributes(EntryRef{host.Folder(), host.Name()}, info);
         if (attributes & FILE_ATTRIBUTE_READONLY) {
             error = ERROR_ACCESS_DENIED;
+            return false;
+        }
+        struct stat opened {};
+        if ((error = OpenRegularFile(host, O_RDWR, file, opened)) != 0 ||
+            (error = ClaimShareAccess(file.Get(), kWriteUses, kProfileShare)) != 0) {
             return false;
         }
     } else if (error != ERROR_FILE_NOT_FOUND) {
@@ -430,7 +468,7 @@ bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDoc
     const ProfileDocument::Rewrite rewrite = entry->document.TakeRewrite();
     const bool inPlace = exists && info.st_size - static_cast<off_t>(rewrite.offset) <= kInPlaceTail &&
                          static_cast<off_t>(rewrite.offset) <= info.st_size;
-    if (inPlace ? !WriteInPlace(*entry, host, previous, rewrite, written, error)
+    if (inPlace ? !WriteInPlace(*entry, file, previous, rewrite, written, error)
                 : !WriteBeside(host, entry->document.Bytes(), exists ? &previous : nullptr, attributes & kKeptAttributes,
                                written, error)) {
         return false;

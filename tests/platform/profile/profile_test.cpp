@@ -245,9 +245,10 @@ TEST_F(ProfileTest, MissingFileOrFolder) {
         EXPECT_EQ(std::u16string(buffer), u"dflt");
         EXPECT_EQ(GetLastError(), c.error);
         SetLastError(0xdeadbeef);
+        std::fill(std::begin(buffer), std::end(buffer), kFill);
         EXPECT_EQ(GetPrivateProfileSectionNamesW(buffer, 8, c.file), 0u);
         EXPECT_EQ(buffer[0], 0);
-        EXPECT_EQ(buffer[1], 0);
+        EXPECT_EQ(buffer[1], kFill);  // only the first character is written
         EXPECT_EQ(GetLastError(), c.error);
         EXPECT_EQ(GetPrivateProfileIntW(u"S", u"k", -3, c.file), static_cast<UINT>(-3));
     }
@@ -353,11 +354,15 @@ TEST_F(ProfileTest, DeletesKeysAndSections) {
         EXPECT_TRUE(WritePrivateProfileStringW(c.section, c.key, nullptr, kFile));
         EXPECT_EQ(FileBytes(), c.expected);
     }
-    // Deleting from a file that does not exist succeeds without creating it; all-null flushes.
-    const WCHAR* missing = u"C:\\WINDOWS\\none.ini";
-    EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", nullptr, missing));
-    EXPECT_TRUE(WritePrivateProfileStringW(u"S", nullptr, nullptr, missing));
-    EXPECT_EQ(GetFileAttributesW(missing), INVALID_FILE_ATTRIBUTES);
+    // Deleting a key or a section of a file that does not exist creates it, empty; all-null flushes.
+    for (const char16_t* key : {u"k", static_cast<const char16_t*>(nullptr)}) {
+        SCOPED_TRACE(key ? "key" : "section");
+        const WCHAR* missing = u"C:\\WINDOWS\\none.ini";
+        DeleteFileW(missing);
+        EXPECT_TRUE(WritePrivateProfileStringW(u"S", key, nullptr, missing));
+        EXPECT_NE(GetFileAttributesW(missing), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(machine_.ReadHostFile(missing), "");
+    }
     EXPECT_TRUE(WritePrivateProfileStringW(nullptr, nullptr, nullptr, kFile));
     EXPECT_TRUE(WritePrivateProfileStringW(nullptr, nullptr, nullptr, nullptr));
 }
@@ -544,6 +549,149 @@ TEST_F(ProfileTest, TemporaryFileLeftByAKilledWriterIsReplaced) {
     EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"n", u"1", kFile));
     EXPECT_EQ(FileBytes(), "[S]\r\nk=v\r\nn=1\r\n");
     EXPECT_FALSE(std::filesystem::exists(left));
+}
+
+}  // namespace
+}  // namespace tavl
+
+namespace tavl {
+namespace {
+
+// A name without a folder is a file in the Windows folder, for reads and writes; an empty name is
+// refused with ERROR_ACCESS_DENIED.
+TEST_F(ProfileTest, BareNamesAreFilesInTheWindowsFolder) {
+    EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"bare", u"win1.tmp"));
+    EXPECT_EQ(machine_.ReadHostFile(u"C:\\WINDOWS\\win1.tmp"), "[S]\r\nk=bare\r\n");
+    WCHAR buffer[16];
+    EXPECT_EQ(GetPrivateProfileStringW(u"S", u"k", u"", buffer, 16, u"WIN1.TMP"), 4u);
+    EXPECT_EQ(std::u16string(buffer), u"bare");
+    EXPECT_EQ(GetPrivateProfileIntW(u"S", u"k", 5, u"win1.tmp"), 0u);
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(WritePrivateProfileStringW(u"S", u"k", u"v", u""));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(GetPrivateProfileStringW(u"S", u"k", u"d", buffer, 16, u""), 1u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+// NUL characters that end the file are no line; the last error is 0 after a section read.
+TEST_F(ProfileTest, NulAtTheEndOfTheFileIsNoLine) {
+    auto utf16 = [](std::u16string_view text) {
+        std::string bytes = "\xFF\xFE";
+        for (char16_t c : text) {
+            bytes += static_cast<char>(c & 0xFF);
+            bytes += static_cast<char>(c >> 8);
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"one NUL", std::string("[S]\r\nab=12\r\n\0", 13)},
+        {"NULs after a line without its end", std::string("[S]\r\nab=12\0\0", 12)},
+        {"UTF-16", utf16(std::u16string(u"[S]\r\nab=12\r\n\0", 13))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(c.bytes);
+        WCHAR buffer[16];
+        std::fill(std::begin(buffer), std::end(buffer), kFill);
+        SetLastError(0xdeadbeef);
+        EXPECT_EQ(GetPrivateProfileSectionW(u"S", buffer, 16, kFile), 6u);
+        EXPECT_EQ(std::u16string(buffer, 8), std::u16string(u"ab=12\0\0", 7) + Filled(1));
+        EXPECT_EQ(GetLastError(), 0u);
+        // A write drops them with the rest of the tail it rewrites.
+        EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"c", u"3", kFile));
+        EXPECT_EQ(ReadSection(u"S"), std::u16string(u"ab=12\0c=3\0", 10));
+    }
+}
+
+// Another handle's share mode is honoured: a read needs others to share reading, a write reading
+// and writing; a refused call fails with ERROR_SHARING_VIOLATION and changes nothing, also when
+// the file was read before and also for a write that would change nothing.
+TEST_F(ProfileTest, OthersShareModesAreHonoured) {
+    const std::string original = "[S]\r\nk=v\r\n";
+    struct Case {
+        DWORD access;
+        DWORD share;
+        bool readWorks;
+        bool writeWorks;
+    };
+    const Case cases[] = {
+        {GENERIC_READ, 0, false, false},
+        {GENERIC_READ, FILE_SHARE_READ, true, false},
+        {GENERIC_READ, FILE_SHARE_WRITE, false, false},
+        {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, true, true},
+        {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "access " << std::hex << c.access << ", share " << c.share);
+        WriteFile(original);
+        WCHAR buffer[16];
+        ASSERT_EQ(GetPrivateProfileStringW(u"S", u"k", u"d", buffer, 16, kFile), 1u);  // a copy is cached
+        HANDLE other = CreateFileW(kFile, c.access, c.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(other, INVALID_HANDLE_VALUE);
+        SetLastError(0xdeadbeef);
+        GetPrivateProfileStringW(u"S", u"k", u"d", buffer, 16, kFile);
+        EXPECT_EQ(std::u16string(buffer), c.readWorks ? u"v" : u"d");
+        if (!c.readWorks) {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        }
+        for (const char16_t* value : {u"v", u"w"}) {
+            SetLastError(0xdeadbeef);
+            EXPECT_EQ(WritePrivateProfileStringW(u"S", u"k", value, kFile) != FALSE, c.writeWorks);
+            if (!c.writeWorks) {
+                EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+            }
+        }
+        EXPECT_EQ(FileBytes(), c.writeWorks ? "[S]\r\nk=w\r\n" : original);
+        CloseHandle(other);
+        EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"x", kFile));
+        EXPECT_EQ(ReadString(u"S", u"k"), u"x");
+    }
+    // A handle opened while the file is free is refused while no profile call uses it.
+    HANDLE exclusive = CreateFileW(kFile, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(exclusive, INVALID_HANDLE_VALUE);
+    CloseHandle(exclusive);
+}
+
+// A writer adding keys one at a time rewrites only the file's end, in place; killed at any moment
+// it leaves whole lines: every key it finished, in order, and nothing half written.
+TEST_F(ProfileTest, AKilledWriterAddingKeysLeavesWholeLines) {
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        SCOPED_TRACE(attempt);
+        WriteFile("[S]\r\n");
+        pid_t writer = test::StartChildProcess([&] {
+            for (int k = 0;; ++k) {
+                WCHAR key[16];
+                WCHAR value[40];
+                FormatWide(key, 16, u"k%d", k);
+                FormatWide(value, 40, u"value number %d of the writer", k);
+                WritePrivateProfileStringW(u"S", key, value, kFile);
+            }
+            return 0;
+        });
+        ASSERT_GT(writer, 0);
+        usleep(static_cast<useconds_t>(15000 + attempt * 5000));
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        std::vector<WCHAR> buffer(1 << 22);
+        const WCHAR* section = buffer.data();
+        const DWORD length = GetPrivateProfileSectionW(u"S", buffer.data(), static_cast<DWORD>(buffer.size()), kFile);
+        ASSERT_LT(length, buffer.size() - 2);
+        std::string expected = "[S]\r\n";
+        int count = 0;
+        for (const WCHAR* line = section; line < section + length; line += WideLength(line) + 1, ++count) {
+            WCHAR wanted[64];
+            FormatWide(wanted, 64, u"k%d=value number %d of the writer", count, count);
+            ASSERT_EQ(std::u16string(line), wanted);
+            expected += Utf8FromWide(wanted) + "\r\n";
+        }
+        EXPECT_GT(count, 0);
+        EXPECT_EQ(FileBytes(), expected);
+    }
 }
 
 }  // namespace
