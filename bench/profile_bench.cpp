@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -112,14 +113,19 @@ std::string SettingsText(size_t size, int round) {
     for (int section = 0; text.size() < size; ++section) {
         text += "[Printer " + std::to_string(section) + "]\r\n";
         for (int k = 0; k < 1500 && text.size() < size; ++k) {
-            text += "SettingKey" + std::to_string(k) + "=value " + std::to_string(section == 0 && k == 0 ? round : k) + "\r\n";
+            char value[16];
+            std::snprintf(value, sizeof value, "%08d", section == 0 && k == 0 ? round : k);
+            text += "SettingKey" + std::to_string(k) + "=value " + value + "\r\n";
         }
     }
     return text;
 }
 
+// A new version of the same size written over the old one (a file cut short or renamed over would
+// have ext4 write it to the disk at once, which would weigh on the read measured next).
 void WriteDatedBack(const std::string& host, const std::string& text) {
-    std::ofstream(host, std::ios::binary | std::ios::trunc) << text;
+    if (!std::filesystem::exists(host)) std::ofstream(host, std::ios::binary) << text;
+    std::fstream(host, std::ios::binary | std::ios::in | std::ios::out) << text;
     std::filesystem::last_write_time(host, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
 }
 

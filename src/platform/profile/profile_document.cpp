@@ -36,6 +36,15 @@ std::u16string FoldName(std::u16string_view name) {
     return folded;
 }
 
+// The hash under which a folded name is found in a section's key index (FNV-1a of its units).
+uint64_t NameHash(std::u16string_view folded) {
+    uint64_t hash = 1469598103934665603ull;
+    for (char16_t c : folded) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
 std::string Utf16LeBytes(std::u16string_view text) {
     std::string bytes;
     bytes.reserve(text.size() * 2);
@@ -216,8 +225,39 @@ void ProfileDocument::IndexEntries(Body& body) {
     }
 }
 
+const ProfileDocument::KeyIndex& ProfileDocument::KeysOf(const Section& section) const {
+    if (!section.keys) {
+        auto keys = std::make_unique<KeyIndex>();
+        const char* text = bytes_.data();
+        ForEachLineIn(section.bodyBegin, section.end, [&](size_t begin, size_t end, size_t) {
+            size_t first = begin;
+            while (first < end && IsBlankByte(text[first])) ++first;
+            if (first == end || text[first] == ';') return;
+            const void* equals = std::memchr(text + first, '=', end - first);
+            if (!equals) return;
+            size_t nameEnd = static_cast<size_t>(static_cast<const char*>(equals) - text);
+            while (nameEnd > first && IsBlankByte(text[nameEnd - 1])) --nameEnd;
+            // ASCII names fold here; others are decoded in the file's code page first.
+            std::u16string folded;
+            folded.reserve(nameEnd - first);
+            bool ascii = true;
+            for (size_t i = first; i < nameEnd && ascii; ++i) {
+                const unsigned char c = static_cast<unsigned char>(text[i]);
+                ascii = c < 0x80;
+                folded += static_cast<char16_t>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+            }
+            if (!ascii) folded = FoldName(DecodeText(std::string_view(bytes_).substr(first, nameEnd - first), codePage_));
+            keys->entries.emplace_back(NameHash(folded), begin);
+        });
+        std::sort(keys->entries.begin(), keys->entries.end());
+        section.keys = std::move(keys);
+    }
+    return *section.keys;
+}
+
 const ProfileDocument::Body& ProfileDocument::BodyOf(const Section& section) const {
     if (!section.body) {
+        section.keys.reset();
         auto body = std::make_unique<Body>();
         ForEachLineIn(section.bodyBegin, section.end, [&](size_t begin, size_t end, size_t) {
             body->lines.push_back(ReadLine(begin, end));
@@ -258,6 +298,22 @@ const std::vector<ProfileLine>* ProfileDocument::SectionLines(std::u16string_vie
 const ProfileLine* ProfileDocument::FindEntry(std::u16string_view section, std::u16string_view key) const {
     const Section* found = FirstSection(section);
     if (!found) return nullptr;
+    if (!found->body && encoding_ == TextEncoding::Ansi) {
+        // Only the lines whose names share the key's hash are parsed, the first in file order first.
+        const KeyIndex& keys = KeysOf(*found);
+        const std::u16string folded = FoldName(key);
+        const uint64_t hash = NameHash(folded);
+        for (auto at = std::lower_bound(keys.entries.begin(), keys.entries.end(), std::pair<uint64_t, size_t>(hash, 0));
+             at != keys.entries.end() && at->first == hash; ++at) {
+            auto read = keys.read.find(at->second);
+            if (read == keys.read.end()) {
+                const size_t end = FindLineEnd(bytes_.data(), at->second, found->end);
+                read = found->keys->read.emplace(at->second, ReadLine(at->second, end)).first;
+            }
+            if (FoldName(read->second.name) == folded) return &read->second;
+        }
+        return nullptr;
+    }
     const Body& body = BodyOf(*found);
     auto entry = body.firstEntry.find(FoldName(key));
     return entry == body.firstEntry.end() ? nullptr : &body.lines[entry->second];
@@ -413,6 +469,7 @@ ProfileDocument::Rewrite ProfileDocument::TakeRewrite() {
             if (section.body) {
                 for (ProfileLine& line : section.body->lines) line.offset += shift;
             }
+            section.keys.reset();  // made again from the moved bytes when asked for
             continue;
         }
         Body& body = BodyOf(section);

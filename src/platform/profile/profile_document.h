@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,6 +89,13 @@ private:
         // Folded key -> index in lines of the key's first entry.
         std::unordered_map<std::u16string, size_t> firstEntry;
     };
+    // A section's entries found without parsing their lines (an ANSI file's section that is only
+    // read): the hash of each entry's folded name with the offset of its line, in that order, and
+    // the lines looked up so far, by offset.
+    struct KeyIndex {
+        std::vector<std::pair<uint64_t, size_t>> entries;
+        std::unordered_map<size_t, ProfileLine> read;
+    };
     struct Section {
         bool preamble = false;  // the lines before the first header
         ProfileLine header;
@@ -97,10 +105,12 @@ private:
         size_t end = 0;        // where the next section starts, or the text's end
         bool fresh = false;    // added since the last rewrite
         bool touched = false;  // changed since the last rewrite
-        mutable std::unique_ptr<Body> body;  // parsed when first asked for
+        mutable std::unique_ptr<Body> body;  // parsed when first changed or listed
+        mutable std::unique_ptr<KeyIndex> keys;  // made when a key is first looked up (no body yet)
     };
 
     const Body& BodyOf(const Section& section) const;
+    const KeyIndex& KeysOf(const Section& section) const;
     Body& BodyOf(Section& section);
     Section* FirstSection(std::u16string_view section);
     const Section* FirstSection(std::u16string_view section) const;
