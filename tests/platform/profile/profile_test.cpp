@@ -18,7 +18,9 @@
 #include "platform/base/kernel32.h"
 #include "platform/machine/machine_control.h"
 #include "platform/base/wide_string.h"
+#include "platform/base/win32.h"
 #include "support/child_processes.h"
+#include "support/emulated_users.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -692,6 +694,80 @@ TEST_F(ProfileTest, AKilledWriterAddingKeysLeavesWholeLines) {
         EXPECT_GT(count, 0);
         EXPECT_EQ(FileBytes(), expected);
     }
+}
+
+// A read of a file read before answers from what the process remembered only for the same user
+// and the same security: another user, or a new access list of the file, is checked again.
+TEST_F(ProfileTest, RememberedReadsAreCheckedForEachUserAndSecurity) {
+    constexpr WCHAR kAlicesIni[] = u"C:\\Users\\alice\\settings.ini";
+    ASSERT_TRUE(test::CreateProfiles({test::kAlice, test::kBob}));
+    test::ActAs(test::kAlice);
+    ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"alice", kAlicesIni));
+    auto read = [&] {
+        WCHAR buffer[16];
+        SetLastError(0);
+        GetPrivateProfileStringW(u"S", u"k", u"d", buffer, 16, kAlicesIni);
+        return std::u16string(buffer) == u"alice" ? 0u : GetLastError();
+    };
+    const DWORD denied = ERROR_ACCESS_DENIED;
+    EXPECT_EQ(read(), 0u);
+    EXPECT_EQ(read(), 0u);  // remembered
+    test::ActAs(test::kBob);
+    EXPECT_EQ(read(), denied);
+    test::ActAs(test::kAlice);
+    EXPECT_EQ(read(), 0u);
+    // The administrators take the file for themselves: alice's remembered access goes with it.
+    test::ActAs(test::kAdministrator);
+    PSID administrators = nullptr;
+    SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+    ASSERT_TRUE(AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
+                                         &administrators));
+    alignas(8) BYTE descriptor[SECURITY_DESCRIPTOR_MIN_LENGTH] = {};
+    alignas(4) BYTE acl[64] = {};
+    InitializeSecurityDescriptor(descriptor, SECURITY_DESCRIPTOR_REVISION);
+    InitializeAcl(reinterpret_cast<PACL>(acl), sizeof(acl), ACL_REVISION);
+    AddAccessAllowedAceEx(reinterpret_cast<PACL>(acl), ACL_REVISION, 0, FILE_ALL_ACCESS, administrators);
+    SetSecurityDescriptorDacl(descriptor, TRUE, reinterpret_cast<PACL>(acl), FALSE);
+    EXPECT_TRUE(SetFileSecurityW(kAlicesIni, DACL_SECURITY_INFORMATION, descriptor));
+    FreeSid(administrators);
+    EXPECT_EQ(read(), 0u);
+    test::ActAs(test::kAlice);
+    EXPECT_EQ(read(), denied);
+}
+
+// While another process adds keys in place, a reader sees each version whole: the keys added so
+// far, in order, every value complete.
+TEST_F(ProfileTest, ReadersSeeWholeVersionsWhileKeysAreAdded) {
+    WriteFile("[S]\r\n");
+    constexpr int kKeys = 400;
+    pid_t writer = test::StartChildProcess([&] {
+        for (int k = 0; k < kKeys; ++k) {
+            WCHAR key[16];
+            WCHAR value[40];
+            FormatWide(key, 16, u"k%d", k);
+            FormatWide(value, 40, u"value number %d of the writer", k);
+            if (!WritePrivateProfileStringW(u"S", key, value, kFile)) return 1;
+        }
+        return 0;
+    });
+    ASSERT_GT(writer, 0);
+    std::vector<WCHAR> buffer(1 << 20);
+    int seen = 0;
+    for (int round = 0; seen < kKeys && round < 100000; ++round) {
+        const DWORD length = GetPrivateProfileSectionW(u"S", buffer.data(), static_cast<DWORD>(buffer.size()), kFile);
+        int count = 0;
+        for (const WCHAR* line = buffer.data(); line < buffer.data() + length; line += WideLength(line) + 1, ++count) {
+            WCHAR wanted[64];
+            FormatWide(wanted, 64, u"k%d=value number %d of the writer", count, count);
+            ASSERT_EQ(std::u16string(line), wanted) << "round " << round;
+        }
+        ASSERT_GE(count, seen) << "a version older than one seen";
+        seen = count;
+    }
+    int status = 0;
+    waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(seen, kKeys);
 }
 
 }  // namespace
