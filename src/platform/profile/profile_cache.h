@@ -69,7 +69,6 @@ unsigned ForkCount();
 
 // A Windows path as a caller named it, with what it resolved to and was allowed.
 struct ProfileName {
-    std::string root;          // the machine root it was resolved under
     std::string hostPath;      // the host file's path, for the stat that checks it is unchanged
     dev_t device = 0;          // the host file resolved to
     ino_t inode = 0;

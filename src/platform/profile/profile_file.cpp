@@ -343,7 +343,6 @@ void RememberName(const WCHAR* windowsPath, const ResolvedPath& host, const std:
                   const SecurityGeneration& generation, const struct stat& info) {
     if (!S_ISREG(info.st_mode) || !generation.Known()) return;
     auto name = std::make_shared<ProfileName>();
-    name->root = RootFolder();
     name->hostPath = HostPathOf(host);
     name->device = info.st_dev;
     name->inode = info.st_ino;
@@ -366,10 +365,9 @@ bool ReadRemembered(const WCHAR* windowsPath, const std::function<void(const Pro
         !(CurrentSecurityGeneration() == name->generation)) {
         return false;
     }
+    // The generation names the machine root too: another root (or the same made anew) has another.
     const machine::User user = EffectiveUser();
-    if (user.name != name->user.name || user.administrator != name->user.administrator || RootFolder() != name->root) {
-        return false;
-    }
+    if (user.name != name->user.name || user.administrator != name->user.administrator) return false;
     CachedProfile& entry = *name->entry;
     const std::lock_guard<std::mutex> hold(entry.lock);
     if (!entry.valid || !entry.trusted || !(entry.identity == IdentityOf(info)) || entry.codePage != GetACP() ||
