@@ -309,13 +309,20 @@ bool SharingRefused(CachedProfile& entry, const ResolvedPath& host, const struct
     return ShareWouldConflict(entry.fileFd.Get(), uses, kProfileShare);
 }
 
-// The modification time of a new version: now, or just after the previous version's when the
-// clock has not passed it, so that no two versions of one file share an identity.
+// The modification time of a new version: the last nanosecond before the file system's clock tick
+// (the coarse clock, which stamps file changes), or just after the previous version's time when
+// that is not earlier. Every later change gets a later time (the host stamps at least the present
+// tick), so no two versions share an identity, and a reader in another process trusts a version
+// stamped so at once instead of reading it again until the tick has passed.
 timespec NextModifiedTime(const FileIdentity& previous) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    if (TimeBefore(previous.modified, now)) return now;
-    timespec next = previous.modified;
+    timespec next{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &next);
+    if (next.tv_nsec-- == 0) {
+        next.tv_nsec = 999999999;
+        --next.tv_sec;
+    }
+    if (TimeBefore(previous.modified, next)) return next;
+    next = previous.modified;
     if (++next.tv_nsec == 1000000000) {
         next.tv_nsec = 0;
         ++next.tv_sec;
