@@ -360,10 +360,12 @@ void RememberName(const WCHAR* windowsPath, const ResolvedPath& host, const std:
     RememberProfileName(windowsPath, std::move(name));
 }
 
-// A read of a file whose name was resolved before and which has not changed since: one stat of
-// the host file tells that the name still leads to it, that its security is the one checked, and
-// that the parsed copy is its current version. False when any of that does not hold.
-bool ReadRemembered(const WCHAR* windowsPath, const std::function<void(const ProfileDocument&)>& read) {
+// A use of a file whose name was resolved before and which has not changed since: one stat of
+// the host file tells that the name still leads to it, that its security is the one checked for
+// reading, and that the parsed copy is its current version; no handle refuses the uses. use then
+// gets the copy and the file's description. False when any of that does not hold.
+bool UseRemembered(const WCHAR* windowsPath, DWORD uses,
+                   const std::function<void(CachedProfile&, const struct stat&)>& use) {
     if (!windowsPath) return false;
     const std::shared_ptr<const ProfileName> name = FindProfileName(windowsPath);
     struct stat info {};
@@ -379,17 +381,19 @@ bool ReadRemembered(const WCHAR* windowsPath, const std::function<void(const Pro
     const std::lock_guard<std::mutex> hold(entry.lock);
     if (!entry.valid || !entry.trusted || !(entry.identity == IdentityOf(info)) || entry.codePage != GetACP() ||
         !entry.fileFd.Valid() || entry.fileInode != info.st_ino || entry.fileDevice != info.st_dev ||
-        ShareWouldConflict(entry.fileFd.Get(), kReadUses, kProfileShare)) {
+        ShareWouldConflict(entry.fileFd.Get(), uses, kProfileShare)) {
         return false;
     }
-    read(entry.document);
+    use(entry, info);
     return true;
 }
 
 }  // namespace
 
 bool ReadProfile(const WCHAR* windowsPath, const std::function<void(const ProfileDocument&)>& read, DWORD& error) {
-    if (ReadRemembered(windowsPath, read)) return true;
+    if (UseRemembered(windowsPath, kReadUses, [&](CachedProfile& entry, const struct stat&) { read(entry.document); })) {
+        return true;
+    }
     ResolvedPath host;
     if (!ResolveProfilePath(windowsPath, host, Creation::No, error)) return false;
     // Read before the check: a security change during it leaves the decision unremembered.
@@ -409,13 +413,20 @@ bool ReadProfile(const WCHAR* windowsPath, const std::function<void(const Profil
 }
 
 bool ProfileAlreadyHolds(const WCHAR* windowsPath, const std::function<bool(const ProfileDocument&)>& holds) {
+    // A read-only file refuses the write even when nothing would change: UpdateProfile says so.
+    bool held = false;
+    if (UseRemembered(windowsPath, kWriteUses, [&](CachedProfile& entry, const struct stat& info) {
+            held = holds(entry.document) &&
+                   !(ReadAttributes(EntryRef{entry.fileFd.Get()}, info) & FILE_ATTRIBUTE_READONLY);
+        })) {
+        return held;
+    }
     ResolvedPath host;
     DWORD error = 0;
     if (!ResolveProfilePath(windowsPath, host, Creation::No, error)) return false;
     std::shared_ptr<CachedProfile> entry = CachedProfileOf(LockPath(host));
     const std::lock_guard<std::mutex> hold(entry->lock);
     struct stat info {};
-    // A read-only file refuses the write even when nothing would change: UpdateProfile says so.
     if (!RefreshCopy(*entry, host, info, error, false) || SharingRefused(*entry, host, info, kWriteUses)) return false;
     if (ReadAttributes(EntryRef{host.Folder(), host.Name()}, info) & FILE_ATTRIBUTE_READONLY) return false;
     return holds(entry->document);
@@ -468,6 +479,7 @@ bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDoc
         entry->valid = true;
         return true;
     }
+    const SecurityGeneration generation = CurrentSecurityGeneration();
     if ((error = CheckRewriteAccess(host)) != 0) return false;
     FileIdentity written;
     const ProfileDocument::Rewrite rewrite = entry->document.TakeRewrite();
@@ -485,6 +497,10 @@ bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDoc
     entry->codePage = GetACP();
     entry->trusted = true;  // this process wrote this version under the file's lock
     entry->valid = true;
+    // Rewriting needs reading: the user may read the new version, so the next call on the name
+    // need not resolve it again.
+    struct stat after {};
+    if (exists && fstatat(host.Folder(), host.Name(), &after, 0) == 0) RememberName(windowsPath, host, entry, generation, after);
     return true;
 }
 
