@@ -1,7 +1,8 @@
 // Installing printers on a print server: the time of the driver's PRINTER_EVENT_INITIALIZE for the
-// 1st, 50th and 200th printer of one machine (each the median of three printers installed in a
+// 1st, 50th and 200th printer of one machine (each the median of five printers installed in a
 // row at that count), with "ratio_<n>" the n-th install against the 1st (goal: at most 1.5, each
-// under 50 ms).
+// under 50 ms); "cpu_ms_<n>" and "cpu_ratio_<n>" give the processor time the same installs took,
+// which a busy disk does not sway.
 //
 // TAVL_INSTALL_COUNTS=1,50 (a comma list) measures other counts.
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -66,8 +68,9 @@ public:
     bool Ready() const { return event_ != nullptr; }
     int Installed() const { return installed_; }
 
-    // Adds the next printer and initialises it; the seconds the driver's event took, or -1.
-    double InstallNext() {
+    // Adds the next printer and initialises it; the seconds the driver's event took, or -1 (and in
+    // cpuSeconds the processor time this thread spent in it).
+    double InstallNext(double* cpuSeconds = nullptr) {
         WCHAR name[64];
         tavl::FormatWide(name, 64, u"Server Printer %d", installed_ + 1);
         tavl::machine::PrinterSetup printer;
@@ -75,9 +78,15 @@ public:
         printer.driverName = tavl::setup::kSampleDriverName;
         if (!tavl::machine::InstallPrinter(printer)) return -1;
         ++installed_;
+        timespec cpuStart{}, cpuEnd{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
         const auto start = Clock::now();
         const BOOL done = event_(name, PRINTER_EVENT_INITIALIZE, 0, 0);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
+        if (cpuSeconds) {
+            *cpuSeconds = static_cast<double>(cpuEnd.tv_sec - cpuStart.tv_sec) + (cpuEnd.tv_nsec - cpuStart.tv_nsec) * 1e-9;
+        }
         return done ? seconds : -1;
     }
 
@@ -93,18 +102,27 @@ void BM_InstallPrinterN(benchmark::State& state) {
     if (!machine.Ready()) return state.SkipWithError("no sample driver");
     for (auto _ : state) {
         double first = 0;
+        double firstCpu = 0;
         for (int count : Counts()) {
             while (machine.Installed() + 1 < count) {
                 if (machine.InstallNext() < 0) return state.SkipWithError("install failed");
             }
-            std::vector<double> samples;
-            for (int i = 0; i < 3; ++i) samples.push_back(machine.InstallNext());
+            std::vector<double> samples, cpu;
+            for (int i = 0; i < 5; ++i) {
+                double cpuSeconds = 0;
+                samples.push_back(machine.InstallNext(&cpuSeconds));
+                cpu.push_back(cpuSeconds);
+            }
             std::sort(samples.begin(), samples.end());
+            std::sort(cpu.begin(), cpu.end());
             if (samples.front() < 0) return state.SkipWithError("install failed");
-            const double median = samples[1];
+            const double median = samples[2];
             if (first == 0) first = median;
+            if (firstCpu == 0) firstCpu = cpu[2];
             state.counters["ms_" + std::to_string(count)] = median * 1e3;
             state.counters["ratio_" + std::to_string(count)] = median / first;
+            state.counters["cpu_ms_" + std::to_string(count)] = cpu[2] * 1e3;
+            state.counters["cpu_ratio_" + std::to_string(count)] = cpu[2] / firstCpu;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <ranges>
 
 #include "platform/base/wide_string.h"
 #include "text/code_page.h"
@@ -454,7 +455,10 @@ ProfileDocument::Rewrite ProfileDocument::TakeRewrite() {
         tail += lineEnd;
         return true;
     };
-    for (Section& section : sections_) {
+    // Sections that end before from are neither changed nor moved: the walk starts after them.
+    auto first = std::partition_point(sections_.begin(), sections_.end(),
+                                      [from](const Section& section) { return !section.fresh && section.end < from; });
+    for (Section& section : std::ranges::subrange(first, sections_.end())) {
         if (!section.fresh && !section.touched && section.end <= from) continue;
         const bool regular = firstIrregular_ == kNoOffset || section.end <= firstIrregular_;
         if (!section.fresh && !section.touched && from <= section.begin && regular) {
