@@ -1,6 +1,10 @@
 // libFuzzer target of the INI reader: any bytes are indexed as an INI file, every section and entry
-// is looked up, a key is set and a section deleted, and the tail the changes rewrite is checked
-// against the file indexed afresh, so that a fault shows under ASan.
+// is looked up, the same bytes indexed without keeping them (read back from a file, scanned in
+// small chunks) must answer alike, and a key is set and a section deleted, the tail those changes
+// rewrite checked against the file indexed afresh, so that a fault shows under ASan.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -9,22 +13,38 @@
 
 namespace {
 
+using namespace tavl::platform;
 using namespace tavl::platform::profile;
 
 volatile size_t g_sink;
 
+// A descriptor of an anonymous file holding the bytes.
+UniqueFd FileOf(const std::string& bytes) {
+    UniqueFd fd(memfd_create("profile_fuzz", MFD_CLOEXEC));
+    if (!fd.Valid() || write(fd.Get(), bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    return fd;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ProfileDocument document(std::string(reinterpret_cast<const char*>(data), size), 1252);
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    ProfileDocument document(bytes, 1252);
+    const bool utf16 = document.Encoding() == TextEncoding::Utf16Le;
+    ProfileDocument readBack(FileOf(bytes), bytes.size(), 1252, 7);
     const std::vector<std::u16string> names = document.SectionNames();
+    if (!utf16 && readBack.SectionNames() != names) std::abort();
     for (const std::u16string& section : names) {
         const std::vector<ProfileLine>* lines = document.SectionLines(section);
         if (lines == nullptr) continue;
+        readBack.Prepare(section);
         for (const ProfileLine& line : *lines) {
             if (line.kind != LineKind::Entry) continue;
             const ProfileLine* found = document.FindEntry(section, line.name);
             g_sink = g_sink + (found ? found->value.size() : 0);
+            if (utf16) continue;
+            const ProfileLine* again = readBack.FindEntry(section, line.name);
+            if ((found == nullptr) != (again == nullptr) || (found && found->value != again->value)) std::abort();
         }
     }
     // The changed document's bytes index to the same answers as the document itself.

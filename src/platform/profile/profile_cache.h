@@ -53,6 +53,7 @@ struct CachedProfile {
     UniqueFd undoFd;
     unsigned forkCount = 0;
     bool leftoversChecked = false;  // a temporary file a killed writer left was looked for
+    bool keepsBytes = false;        // this process wrote the file: its copy keeps the bytes
     // A descriptor of the file, through which others' share modes are checked without a new open
     // (it holds no share claim itself), and the file it is open on.
     UniqueFd fileFd;

@@ -90,12 +90,12 @@ enum class SuccessError { Kept, Cleared };
 
 // A multi-string read from the file (section names, key names or section lines) into the caller's
 // buffer; a file that cannot be read gives an empty list and its error.
-DWORD ReadMulti(LPCWSTR file, LPWSTR buffer, DWORD size, ExactFit exactFit,
+DWORD ReadMulti(LPCWSTR file, LPCWSTR section, LPWSTR buffer, DWORD size, ExactFit exactFit,
                 const std::function<std::vector<std::u16string>(const ProfileDocument&)>& list,
                 Unreadable unreadable = Unreadable::EmptyList, SuccessError success = SuccessError::Kept) {
     std::vector<std::u16string> strings;
     DWORD error = 0;
-    bool read = ReadProfile(file, [&](const ProfileDocument& document) { strings = list(document); }, error);
+    bool read = ReadProfile(file, section, [&](const ProfileDocument& document) { strings = list(document); }, error);
     if (!read && unreadable == Unreadable::FirstNulOnly) {
         buffer[0] = 0;
         SetLastError(error);
@@ -128,7 +128,7 @@ std::vector<std::u16string> SplitMulti(LPCWSTR block) {
 bool ReadValue(LPCWSTR section, LPCWSTR key, LPCWSTR file, std::u16string& value, DWORD& error) {
     bool found = false;
     error = 0;
-    ReadProfile(file, [&](const ProfileDocument& document) {
+    ReadProfile(file, section, [&](const ProfileDocument& document) {
         const ProfileLine* entry = document.FindEntry(section, key);
         if (!entry) return;
         value = StripQuotes(entry->value);
@@ -180,7 +180,7 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValu
     if (!buffer) return tavl::platform::Fail(ERROR_INVALID_PARAMETER);
     if (size == 0) return 0;
     if (!section || !key) {
-        return profile::ReadMulti(file, buffer, size, profile::ExactFit::IsShort, [&](const profile::ProfileDocument& document) {
+        return profile::ReadMulti(file, section, buffer, size, profile::ExactFit::IsShort, [&](const profile::ProfileDocument& document) {
             return section ? profile::KeyNames(document, section) : document.SectionNames();
         });
     }
@@ -215,7 +215,7 @@ DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCW
     if (!buffer || !section) return tavl::platform::Fail(ERROR_INVALID_PARAMETER);
     if (size == 0) return 0;
     return profile::ReadMulti(
-        file, buffer, size, profile::ExactFit::Fits,
+        file, section, buffer, size, profile::ExactFit::Fits,
         [&](const profile::ProfileDocument& document) { return profile::SectionLines(document, section); },
         profile::Unreadable::EmptyList, profile::SuccessError::Cleared);
 }
@@ -226,7 +226,7 @@ DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR file) {
     if (!buffer) return tavl::platform::Fail(ERROR_INVALID_PARAMETER);
     if (size == 0) return 0;
     return profile::ReadMulti(
-        file, buffer, size, profile::ExactFit::IsShort,
+        file, nullptr, buffer, size, profile::ExactFit::IsShort,
         [](const profile::ProfileDocument& document) { return document.SectionNames(); },
         profile::Unreadable::FirstNulOnly);
 }
@@ -250,7 +250,7 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
         const profile::ProfileLine* entry = document.FindEntry(sectionLine, profile::OneLine(key));
         return entry && entry->value == profile::TrimBlanks(profile::OneLine(value));
     };
-    if (key && value && profile::ProfileAlreadyHolds(file, holdsValue)) return TRUE;
+    if (key && value && profile::ProfileAlreadyHolds(file, sectionLine.c_str(), holdsValue)) return TRUE;
     if (!profile::UpdateProfile(file, change, error)) return tavl::platform::Fail(error);
     return TRUE;
 }

@@ -6,7 +6,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <ranges>
+
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/base/wide_string.h"
 #include "text/code_page.h"
@@ -129,48 +132,105 @@ size_t FindLineEnd(const char* text, size_t at, size_t to) {
 // and a last line without a line end, are irregular (noted through the return of visit's caller).
 // The text is read as bytes or as UTF-16LE units; the loops differ only in the unit they read.
 template <typename Visit>
-void ProfileDocument::ForEachLineIn(size_t from, size_t to, Visit visit) const {
-    const char* text = bytes_.data();
+void ProfileDocument::ForEachLineIn(TextSpan span, size_t from, size_t to, Visit visit) const {
+    const char* text = span.bytes.data();
+    const size_t base = span.base;
+    from = std::max(from, base);
+    to = std::min(to, base + span.bytes.size());
     if (encoding_ == TextEncoding::Ansi) {
         size_t at = from;
         while (at < to) {
-            const size_t end = FindLineEnd(text, at, to);
+            const size_t end = base + FindLineEnd(text, at - base, to - base);
             size_t next = end;
-            if (end < to) next = end + (text[end] == '\r' && end + 1 < to && text[end + 1] == '\n' ? 2 : 1);
+            if (end < to) next = end + (text[end - base] == '\r' && end + 1 < to && text[end + 1 - base] == '\n' ? 2 : 1);
             visit(at, end, next);
             at = next;
         }
         return;
     }
-    auto unit = [text](size_t at) {
-        return static_cast<char16_t>(static_cast<unsigned char>(text[at]) | static_cast<unsigned char>(text[at + 1]) << 8);
+    auto unit = [text, base](size_t at) {
+        return static_cast<char16_t>(static_cast<unsigned char>(text[at - base]) |
+                                     static_cast<unsigned char>(text[at + 1 - base]) << 8);
     };
     size_t at = from;
-    while (at < to) {
+    while (at + 1 < to) {
         size_t end = at;
-        while (end < to && unit(end) != u'\n' && unit(end) != u'\r') end += 2;
+        while (end + 1 < to && unit(end) != u'\n' && unit(end) != u'\r') end += 2;
+        if (end + 1 >= to) end = to;
         size_t next = end;
-        if (end < to) next = end + (unit(end) == u'\r' && end + 2 < to && unit(end + 2) == u'\n' ? 4 : 2);
+        if (end < to) next = end + (unit(end) == u'\r' && end + 3 < to && unit(end + 2) == u'\n' ? 4 : 2);
         visit(at, end, next);
         at = next;
     }
 }
 
-std::u16string ProfileDocument::DecodeLine(size_t begin, size_t end) const {
+std::u16string ProfileDocument::DecodeLine(std::string_view bytes) const {
     if (encoding_ == TextEncoding::Ansi) {
         // ASCII reads the same in every ANSI code page: most lines need no code page at all.
-        const std::string_view bytes = std::string_view(bytes_).substr(begin, end - begin);
         bool ascii = true;
         for (char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
         if (!ascii) return DecodeText(bytes, codePage_);
         return std::u16string(bytes.begin(), bytes.end());
     }
     std::u16string text;
-    text.reserve((end - begin) / 2);
-    for (size_t i = begin; i + 1 < end; i += 2) {
-        text += static_cast<char16_t>(static_cast<unsigned char>(bytes_[i]) | static_cast<unsigned char>(bytes_[i + 1]) << 8);
+    text.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
     }
     return text;
+}
+
+ProfileDocument::TextSpan ProfileDocument::SpanOf(const Section& section) const {
+    if (Resident()) return {bytes_, 0};
+    if (!section.loaded) {
+        // Read back from the file (the caller holds the file's lock and checked its version; bytes
+        // the file no longer has read as NULs).
+        section.raw.assign(section.end - section.begin, '\0');
+        size_t done = 0;
+        while (done < section.raw.size()) {
+            const ssize_t got = pread(file_.Get(), section.raw.data() + done, section.raw.size() - done,
+                                      static_cast<off_t>(section.begin + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += static_cast<size_t>(got);
+        }
+        section.loaded = true;
+    }
+    return {section.raw, section.begin};
+}
+
+void ProfileDocument::Prepare(std::u16string_view section) const {
+    if (const Section* found = FirstSection(section)) SpanOf(*found);
+}
+
+bool ProfileDocument::Prepared(std::u16string_view section) const {
+    if (Resident()) return true;
+    const Section* found = FirstSection(section);
+    return !found || found->loaded;
+}
+
+void ProfileDocument::ScanLines(TextSpan span, size_t from, size_t to) {
+    const size_t unit = encoding_ == TextEncoding::Utf16Le ? 2 : 1;
+    ForEachLineIn(span, from, to, [&](size_t begin, size_t end, size_t next) {
+        const char* text = span.bytes.data();
+        const size_t base = span.base;
+        const bool regular = next == end + 2 * unit;
+        if (!regular && firstIrregular_ == kNoOffset) firstIrregular_ = begin;
+        // A header is a line whose first character other than a blank is '['.
+        size_t first = begin;
+        auto blank = [&](size_t at) {
+            return (unit == 1 || text[at + 1 - base] == 0) && IsBlank(static_cast<unsigned char>(text[at - base]));
+        };
+        while (first < end && blank(first)) first += unit;
+        if (first == end || text[first - base] != '[' || (unit == 2 && text[first + 1 - base] != 0)) return;
+        sections_.back().end = begin;
+        Section section;
+        section.header = ReadLine(span, begin, end);
+        section.folded = FoldName(section.header.name);
+        section.begin = begin;
+        section.bodyBegin = next;
+        sections_.push_back(std::move(section));
+    });
 }
 
 ProfileDocument::ProfileDocument(std::string bytes, UINT codePage) : bytes_(std::move(bytes)), codePage_(codePage) {
@@ -184,31 +244,65 @@ ProfileDocument::ProfileDocument(std::string bytes, UINT codePage) : bytes_(std:
     preamble.preamble = true;
     preamble.begin = preamble.bodyBegin = textBegin_;
     sections_.push_back(std::move(preamble));
-    const char* text = bytes_.data();
-    ForEachLineIn(textBegin_, textEnd_, [&](size_t begin, size_t end, size_t next) {
-        const bool regular = next == end + 2 * unit;
-        if (!regular && firstIrregular_ == kNoOffset) firstIrregular_ = begin;
-        // A header is a line whose first character other than a blank is '['.
-        size_t first = begin;
-        auto blank = [&](size_t at) {
-            return (unit == 1 || text[at + 1] == 0) && IsBlank(static_cast<unsigned char>(text[at]));
-        };
-        while (first < end && blank(first)) first += unit;
-        if (first == end || text[first] != '[' || (unit == 2 && text[first + 1] != 0)) return;
-        sections_.back().end = begin;
-        Section section;
-        section.header = ReadLine(begin, end);
-        section.folded = FoldName(section.header.name);
-        section.begin = begin;
-        section.bodyBegin = next;
-        sections_.push_back(std::move(section));
-    });
+    ScanLines({bytes_, 0}, textBegin_, textEnd_);
     sections_.back().end = textEnd_;
     IndexSections();
 }
 
-ProfileLine ProfileDocument::ReadLine(size_t begin, size_t end) const {
-    ProfileLine line = ClassifyLine(DecodeLine(begin, end));
+ProfileDocument::ProfileDocument(UniqueFd file, size_t size, UINT codePage, size_t scanChunk)
+    : file_(std::move(file)), codePage_(codePage) {
+    auto readAt = [this](std::string& into, size_t offset) {
+        size_t done = 0;
+        while (done < into.size()) {
+            const ssize_t got = pread(file_.Get(), into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += static_cast<size_t>(got);
+        }
+        into.resize(done);
+    };
+    // NUL characters at the end are no line.
+    std::string chunk;
+    for (textEnd_ = size; textEnd_ > 0;) {
+        const size_t blockStart = textEnd_ - std::min<size_t>(textEnd_, 4096);
+        chunk.assign(textEnd_ - blockStart, '\0');
+        readAt(chunk, blockStart);
+        size_t end = blockStart + chunk.size();
+        while (end > blockStart && chunk[end - blockStart - 1] == 0) --end;
+        const bool allNul = end == blockStart && chunk.size() == textEnd_ - blockStart;
+        textEnd_ = end;
+        if (!allNul) break;
+    }
+    Section preamble;
+    preamble.preamble = true;
+    sections_.push_back(std::move(preamble));
+    // The text is scanned a chunk at a time, each chunk ending after its last LF.
+    size_t chunkSize = std::max<size_t>(scanChunk, 1);
+    for (size_t at = 0; at < textEnd_;) {
+        chunk.assign(std::min(chunkSize, textEnd_ - at), '\0');
+        readAt(chunk, at);
+        if (chunk.empty()) {
+            textEnd_ = at;  // the file was cut short meanwhile
+            break;
+        }
+        size_t usable = chunk.size();
+        if (at + usable < textEnd_) {
+            const size_t lastLf = chunk.rfind('\n');
+            if (lastLf == std::string::npos) {
+                chunkSize *= 2;  // a line longer than the chunk
+                continue;
+            }
+            usable = lastLf + 1;
+        }
+        ScanLines({std::string_view(chunk.data(), usable), at}, at, at + usable);
+        at += usable;
+    }
+    sections_.back().end = textEnd_;
+    IndexSections();
+}
+
+ProfileLine ProfileDocument::ReadLine(TextSpan span, size_t begin, size_t end) const {
+    ProfileLine line = ClassifyLine(DecodeLine(span.bytes.substr(begin - span.base, end - begin)));
     line.offset = begin;
     line.length = end - begin;
     return line;
@@ -229,8 +323,12 @@ void ProfileDocument::IndexEntries(Body& body) {
 const ProfileDocument::KeyIndex& ProfileDocument::KeysOf(const Section& section) const {
     if (!section.keys) {
         auto keys = std::make_unique<KeyIndex>();
-        const char* text = bytes_.data();
-        ForEachLineIn(section.bodyBegin, section.end, [&](size_t begin, size_t end, size_t) {
+        const TextSpan span = SpanOf(section);
+        // Offsets below are from the span's start.
+        const char* text = span.bytes.data();
+        ForEachLineIn(span, section.bodyBegin, section.end, [&](size_t lineBegin, size_t lineEnd, size_t) {
+            const size_t begin = lineBegin - span.base;
+            const size_t end = lineEnd - span.base;
             size_t first = begin;
             while (first < end && IsBlankByte(text[first])) ++first;
             if (first == end || text[first] == ';') return;
@@ -247,8 +345,8 @@ const ProfileDocument::KeyIndex& ProfileDocument::KeysOf(const Section& section)
                 ascii = c < 0x80;
                 folded += static_cast<char16_t>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
             }
-            if (!ascii) folded = FoldName(DecodeText(std::string_view(bytes_).substr(first, nameEnd - first), codePage_));
-            keys->entries.emplace_back(NameHash(folded), begin);
+            if (!ascii) folded = FoldName(DecodeText(span.bytes.substr(first, nameEnd - first), codePage_));
+            keys->entries.emplace_back(NameHash(folded), lineBegin);
         });
         std::sort(keys->entries.begin(), keys->entries.end());
         section.keys = std::move(keys);
@@ -260,8 +358,9 @@ const ProfileDocument::Body& ProfileDocument::BodyOf(const Section& section) con
     if (!section.body) {
         section.keys.reset();
         auto body = std::make_unique<Body>();
-        ForEachLineIn(section.bodyBegin, section.end, [&](size_t begin, size_t end, size_t) {
-            body->lines.push_back(ReadLine(begin, end));
+        const TextSpan span = SpanOf(section);
+        ForEachLineIn(span, section.bodyBegin, section.end, [&](size_t begin, size_t end, size_t) {
+            body->lines.push_back(ReadLine(span, begin, end));
         });
         IndexEntries(*body);
         section.body = std::move(body);
@@ -308,8 +407,10 @@ const ProfileLine* ProfileDocument::FindEntry(std::u16string_view section, std::
              at != keys.entries.end() && at->first == hash; ++at) {
             auto read = keys.read.find(at->second);
             if (read == keys.read.end()) {
-                const size_t end = FindLineEnd(bytes_.data(), at->second, found->end);
-                read = found->keys->read.emplace(at->second, ReadLine(at->second, end)).first;
+                const TextSpan span = SpanOf(*found);
+                const size_t end =
+                    span.base + FindLineEnd(span.bytes.data(), at->second - span.base, found->end - span.base);
+                read = found->keys->read.emplace(at->second, ReadLine(span, at->second, end)).first;
             }
             if (FoldName(read->second.name) == folded) return &read->second;
         }
@@ -436,6 +537,11 @@ std::string ProfileDocument::EncodeLine(const ProfileLine& line, bool& exact) co
 
 ProfileDocument::Rewrite ProfileDocument::TakeRewrite() {
     Rewrite rewrite;
+    if (!Resident()) {
+        // Only a copy holding the file's bytes is changed (the file layer makes one first).
+        rewrite.offset = textEnd_;
+        return rewrite;
+    }
     // Lines before the first irregular line end in CR LF already: from there on, every line is
     // written again.
     size_t from = std::min({changedFrom_, firstIrregular_, textEnd_});
@@ -458,7 +564,8 @@ ProfileDocument::Rewrite ProfileDocument::TakeRewrite() {
     // Sections that end before from are neither changed nor moved: the walk starts after them.
     auto first = std::partition_point(sections_.begin(), sections_.end(),
                                       [from](const Section& section) { return !section.fresh && section.end < from; });
-    for (Section& section : std::ranges::subrange(first, sections_.end())) {
+    for (auto at = first; at != sections_.end(); ++at) {
+        Section& section = *at;
         if (!section.fresh && !section.touched && section.end <= from) continue;
         const bool regular = firstIrregular_ == kNoOffset || section.end <= firstIrregular_;
         if (!section.fresh && !section.touched && from <= section.begin && regular) {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "files/file_descriptor.h"
 #include "platform/base/win_types.h"
 
 namespace tavl::platform::profile {
@@ -50,9 +51,23 @@ public:
     // code page given. LF, CR LF and CR all end a line; NUL characters at the end of the file are no
     // line. Work and memory beyond the bytes are linear in the number of sections.
     ProfileDocument(std::string bytes, UINT codePage);
+    // Indexes an ANSI file of size bytes open as file without keeping its bytes: a section's bytes
+    // are read back from the file when a call first needs them (see Prepare). For large files, so
+    // that a process keeps only the sections it uses. A change needs a copy holding the bytes. The
+    // file is scanned scanChunk bytes at a time (at least; a longer line takes a larger chunk).
+
+    static constexpr size_t kScanChunk = 1 << 20;
+    ProfileDocument(UniqueFd file, size_t size, UINT codePage, size_t scanChunk = kScanChunk);
+
+    // Whether the copy holds the file's bytes (else it reads sections back from the file).
+    bool Resident() const { return !file_.Valid(); }
+    // Reads the section's bytes back from the file now, if it must (the caller holds the file's
+    // lock shared and has checked that the file is the version indexed); whether that is done.
+    void Prepare(std::u16string_view section) const;
+    bool Prepared(std::u16string_view section) const;
 
     TextEncoding Encoding() const { return encoding_; }
-    // The file's bytes as read, or as the last Rewrite left them.
+    // The file's bytes as read, or as the last Rewrite left them (a resident copy only).
     const std::string& Bytes() const { return bytes_; }
 
     // Names of the sections in file order, each once (compared without regard to case).
@@ -107,7 +122,16 @@ private:
         bool touched = false;  // changed since the last rewrite
         mutable std::unique_ptr<Body> body;  // parsed when first changed or listed
         mutable std::unique_ptr<KeyIndex> keys;  // made when a key is first looked up (no body yet)
+        // A copy without the file's bytes: the section's bytes once read back, from begin to end.
+        mutable bool loaded = false;
+        mutable std::string raw;
     };
+    // Bytes of the text starting at the offset base.
+    struct TextSpan {
+        std::string_view bytes;
+        size_t base = 0;
+    };
+
 
     const Body& BodyOf(const Section& section) const;
     const KeyIndex& KeysOf(const Section& section) const;
@@ -124,14 +148,19 @@ private:
     static size_t AppendPosition(const Body& body);
     // Calls visit(begin, contentEnd, next) for each line of the text between from and to.
     template <typename Visit>
-    void ForEachLineIn(size_t from, size_t to, Visit visit) const;
-    std::u16string DecodeLine(size_t begin, size_t end) const;
+    void ForEachLineIn(TextSpan span, size_t from, size_t to, Visit visit) const;
+    // Finds the section headers and irregular lines between from and to.
+    void ScanLines(TextSpan span, size_t from, size_t to);
+    // The section's bytes (read back from the file when the copy does not hold them).
+    TextSpan SpanOf(const Section& section) const;
+    std::u16string DecodeLine(std::string_view bytes) const;
     // A line of the file, classified.
-    ProfileLine ReadLine(size_t begin, size_t end) const;
+    ProfileLine ReadLine(TextSpan span, size_t begin, size_t end) const;
     std::string EncodeLine(const ProfileLine& line, bool& exact) const;
     std::string LineEnd() const;
 
     std::string bytes_;
+    UniqueFd file_;  // a copy without the bytes: the file they are read back from
     TextEncoding encoding_ = TextEncoding::Ansi;
     UINT codePage_ = 0;
     size_t textBegin_ = 0;  // after the byte-order mark

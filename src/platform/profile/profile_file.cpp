@@ -32,6 +32,8 @@ namespace {
 // A change whose old tail is at most this long is written in place; a longer one writes the whole
 // file beside it, which costs what the file costs but leaves nothing to undo.
 constexpr off_t kInPlaceTail = 64 * 1024;
+// A process that only reads a file of this size or more keeps its index, not its bytes.
+constexpr off_t kIndexOnlySize = 1 << 20;
 
 // ---- The host file behind a Windows path ----------------------------------------------------
 
@@ -263,13 +265,41 @@ bool RefreshCopy(CachedProfile& entry, ResolvedPath& host, struct stat& info, DW
         return false;
     }
     FileIdentity current = IdentityOf(info);
-    if (entry.valid && entry.trusted && entry.identity == current && entry.codePage == codePage) return true;
+    // A process that writes the file keeps its bytes; others keep only what they use of a large file.
+    const bool keepBytes = entry.keepsBytes || info.st_size < kIndexOnlySize;
+    if (entry.valid && entry.trusted && entry.identity == current && entry.codePage == codePage &&
+        (entry.document.Resident() || !keepBytes)) {
+        return true;
+    }
     HeldLock lock;
     if (!lockHeld && lock.Take(entry, LOCK_SH) && HasUndoRecord(entry.undoFd.Get()) && lock.Take(entry, LOCK_EX)) {
         UndoUnfinished(entry, host);
     }
-    std::string bytes;
     UniqueFd fd;
+    struct stat opened {};
+    if (!keepBytes) {
+        // Indexed through the descriptor, which the copy keeps (a UTF-16 file is read whole).
+        char mark[2] = {};
+        if ((error = OpenRegularFile(host, O_RDONLY, fd, opened)) != 0) {
+            entry.valid = false;
+            return false;
+        }
+        UniqueFd source(fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
+        if (source.Valid() && (pread(fd.Get(), mark, 2, 0) != 2 || mark[0] != '\xFF' || mark[1] != '\xFE')) {
+            current = IdentityOf(opened);
+            entry.document = ProfileDocument(std::move(source), static_cast<size_t>(opened.st_size), codePage);
+            entry.fileFd = std::move(fd);
+            entry.fileDevice = current.device;
+            entry.fileInode = current.inode;
+            entry.identity = current;
+            entry.codePage = codePage;
+            entry.trusted = TimeBefore(current.modified, now);
+            entry.valid = true;
+            return true;
+        }
+        fd.Reset();
+    }
+    std::string bytes;
     if (!ReadHostFile(host, bytes, current, fd, error)) {
         entry.valid = false;
         return false;
@@ -279,13 +309,29 @@ bool RefreshCopy(CachedProfile& entry, ResolvedPath& host, struct stat& info, DW
     entry.fileInode = current.inode;
     // A version that holds what the copy holds (only its times changed, or a young version read
     // again) keeps the copy and the sections parsed in it.
-    if (!entry.valid || entry.codePage != codePage || bytes != entry.document.Bytes()) {
+    if (!entry.valid || entry.codePage != codePage || !entry.document.Resident() || bytes != entry.document.Bytes()) {
         entry.document = ProfileDocument(std::move(bytes), codePage);
     }
     entry.identity = current;
     entry.codePage = codePage;
     entry.trusted = TimeBefore(current.modified, now);
     entry.valid = true;
+    return true;
+}
+
+// Makes sure the copy holds the bytes of the section a call reads: a copy of a large file reads
+// them back from the file, under its lock shared, after checking that the file is still the
+// version indexed (through the copy's descriptor). False when it is not.
+bool PrepareSection(CachedProfile& entry, const WCHAR* section) {
+    if (!section || entry.document.Prepared(section)) return true;
+    HeldLock lock;
+    lock.Take(entry, LOCK_SH);
+    struct stat info {};
+    if (!entry.fileFd.Valid() || fstat(entry.fileFd.Get(), &info) != 0 || !(IdentityOf(info) == entry.identity)) {
+        entry.valid = false;
+        return false;
+    }
+    entry.document.Prepare(section);
     return true;
 }
 
@@ -363,8 +409,9 @@ void RememberName(const WCHAR* windowsPath, const ResolvedPath& host, const std:
 // A use of a file whose name was resolved before and which has not changed since: one stat of
 // the host file tells that the name still leads to it, that its security is the one checked for
 // reading, and that the parsed copy is its current version; no handle refuses the uses. use then
-// gets the copy and the file's description. False when any of that does not hold.
-bool UseRemembered(const WCHAR* windowsPath, DWORD uses,
+// gets the copy (holding the section's bytes) and the file's description. False when any of that
+// does not hold.
+bool UseRemembered(const WCHAR* windowsPath, DWORD uses, const WCHAR* section,
                    const std::function<void(CachedProfile&, const struct stat&)>& use) {
     if (!windowsPath) return false;
     const std::shared_ptr<const ProfileName> name = FindProfileName(windowsPath);
@@ -381,7 +428,7 @@ bool UseRemembered(const WCHAR* windowsPath, DWORD uses,
     const std::lock_guard<std::mutex> hold(entry.lock);
     if (!entry.valid || !entry.trusted || !(entry.identity == IdentityOf(info)) || entry.codePage != GetACP() ||
         !entry.fileFd.Valid() || entry.fileInode != info.st_ino || entry.fileDevice != info.st_dev ||
-        ShareWouldConflict(entry.fileFd.Get(), uses, kProfileShare)) {
+        ShareWouldConflict(entry.fileFd.Get(), uses, kProfileShare) || !PrepareSection(entry, section)) {
         return false;
     }
     use(entry, info);
@@ -390,8 +437,10 @@ bool UseRemembered(const WCHAR* windowsPath, DWORD uses,
 
 }  // namespace
 
-bool ReadProfile(const WCHAR* windowsPath, const std::function<void(const ProfileDocument&)>& read, DWORD& error) {
-    if (UseRemembered(windowsPath, kReadUses, [&](CachedProfile& entry, const struct stat&) { read(entry.document); })) {
+bool ReadProfile(const WCHAR* windowsPath, const WCHAR* section, const std::function<void(const ProfileDocument&)>& read,
+                 DWORD& error) {
+    if (UseRemembered(windowsPath, kReadUses, section,
+                      [&](CachedProfile& entry, const struct stat&) { read(entry.document); })) {
         return true;
     }
     ResolvedPath host;
@@ -402,7 +451,16 @@ bool ReadProfile(const WCHAR* windowsPath, const std::function<void(const Profil
     std::shared_ptr<CachedProfile> entry = CachedProfileOf(LockPath(host));
     const std::lock_guard<std::mutex> hold(entry->lock);
     struct stat info {};
-    if (!RefreshCopy(*entry, host, info, error, false)) return false;
+    // A file that changes while its section is read back is read again, once.
+    bool prepared = false;
+    for (int attempt = 0; attempt < 2 && !prepared; ++attempt) {
+        if (!RefreshCopy(*entry, host, info, error, false)) return false;
+        prepared = PrepareSection(*entry, section);
+    }
+    if (!prepared) {
+        error = ERROR_SHARING_VIOLATION;  // another process keeps changing it: as a file locked meanwhile
+        return false;
+    }
     if (SharingRefused(*entry, host, info, kReadUses)) {
         error = ERROR_SHARING_VIOLATION;
         return false;
@@ -412,10 +470,11 @@ bool ReadProfile(const WCHAR* windowsPath, const std::function<void(const Profil
     return true;
 }
 
-bool ProfileAlreadyHolds(const WCHAR* windowsPath, const std::function<bool(const ProfileDocument&)>& holds) {
+bool ProfileAlreadyHolds(const WCHAR* windowsPath, const WCHAR* section,
+                         const std::function<bool(const ProfileDocument&)>& holds) {
     // A read-only file refuses the write even when nothing would change: UpdateProfile says so.
     bool held = false;
-    if (UseRemembered(windowsPath, kWriteUses, [&](CachedProfile& entry, const struct stat& info) {
+    if (UseRemembered(windowsPath, kWriteUses, section, [&](CachedProfile& entry, const struct stat& info) {
             held = holds(entry.document) &&
                    !(ReadAttributes(EntryRef{entry.fileFd.Get()}, info) & FILE_ATTRIBUTE_READONLY);
         })) {
@@ -427,7 +486,10 @@ bool ProfileAlreadyHolds(const WCHAR* windowsPath, const std::function<bool(cons
     std::shared_ptr<CachedProfile> entry = CachedProfileOf(LockPath(host));
     const std::lock_guard<std::mutex> hold(entry->lock);
     struct stat info {};
-    if (!RefreshCopy(*entry, host, info, error, false) || SharingRefused(*entry, host, info, kWriteUses)) return false;
+    if (!RefreshCopy(*entry, host, info, error, false) || !PrepareSection(*entry, section) ||
+        SharingRefused(*entry, host, info, kWriteUses)) {
+        return false;
+    }
     if (ReadAttributes(EntryRef{host.Folder(), host.Name()}, info) & FILE_ATTRIBUTE_READONLY) return false;
     return holds(entry->document);
 }
@@ -451,6 +513,8 @@ bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDoc
         entry->leftoversChecked = true;
     }
     struct stat info {};
+    // A writer keeps the file's bytes (a change rewrites some of them).
+    entry->keepsBytes = true;
     const bool exists = RefreshCopy(*entry, host, info, error, true);
     DWORD attributes = 0;
     // The file stays open for the write with its share claimed, as a handle of it would be: an open

@@ -770,5 +770,58 @@ TEST_F(ProfileTest, ReadersSeeWholeVersionsWhileKeysAreAdded) {
     EXPECT_EQ(seen, kKeys);
 }
 
+// A process that only reads a large file keeps its index and reads each section back as calls
+// ask for it; it answers as from the whole text, sees other processes' changes, and a write of its
+// own works on the whole text.
+TEST_F(ProfileTest, LargeFilesAreReadBackSectionBySection) {
+    auto value = [](int section, int key, const char* round) {
+        return "v" + std::to_string(section) + "_" + std::to_string(key) + round;
+    };
+    auto text = [&](const char* round) {
+        std::string bytes = "; a server's settings\r\n";
+        for (int section = 0; section < 600; ++section) {
+            bytes += "[P" + std::to_string(section) + "]\r\n";
+            for (int key = 0; key < 150; ++key) bytes += "k" + std::to_string(key) + "=" + value(section, key, round) + "\r\n";
+        }
+        return bytes;
+    };
+    const std::string first = text("a");
+    ASSERT_GT(first.size(), 1u << 20);  // a process that only reads it keeps no copy of the bytes
+    WriteFile(first);
+    auto read = [&](int section, int key) {
+        WCHAR buffer[64];
+        const std::u16string name = u"p" + WideFromUtf8(std::to_string(section));
+        const std::u16string keyName = u"K" + WideFromUtf8(std::to_string(key));
+        GetPrivateProfileStringW(name.c_str(), keyName.c_str(), u"missing", buffer, 64, kFile);
+        return Utf8FromWide(buffer);
+    };
+    for (int section : {0, 1, 299, 599}) {
+        for (int key : {0, 77, 149}) EXPECT_EQ(read(section, key), value(section, key, "a"));
+    }
+    EXPECT_EQ(read(600, 0), "missing");
+    EXPECT_EQ(read(5, 150), "missing");
+    EXPECT_EQ(ReadSection(u"P3").substr(0, 9), std::u16string(u"k0=v3_0a\0", 9));
+    std::vector<WCHAR> names(1 << 16);
+    // "P0\0" to "P599\0": 10 names of 2 characters, 90 of 3, 500 of 4, each with its NUL.
+    EXPECT_EQ(GetPrivateProfileSectionNamesW(names.data(), static_cast<DWORD>(names.size()), kFile), 2890u);
+    // Another process rewrites the file as it is (same size, in place) with other values.
+    const std::string second = text("b");
+    ASSERT_EQ(second.size(), first.size());
+    ASSERT_TRUE(test::RunInChildProcess([&] { return machine_.WriteHostFile(kFile, second); }));
+    for (int section : {1, 450}) EXPECT_EQ(read(section, 3), value(section, 3, "b"));
+    // Another process changes a key through the profile calls.
+    ASSERT_TRUE(test::RunInChildProcess([&] { return WritePrivateProfileStringW(u"P2", u"k4", u"other", kFile) != FALSE; }));
+    EXPECT_EQ(read(2, 4), "other");
+    EXPECT_EQ(read(2, 5), value(2, 5, "b"));
+    // This process writes: at the end and in the middle.
+    EXPECT_TRUE(WritePrivateProfileStringW(u"P599", u"new", u"1", kFile));
+    EXPECT_TRUE(WritePrivateProfileStringW(u"P100", u"k0", u"changed", kFile));
+    EXPECT_EQ(read(100, 0), "changed");
+    EXPECT_EQ(read(101, 0), value(101, 0, "b"));
+    const std::string bytes = FileBytes();
+    EXPECT_NE(bytes.find("[P100]\r\nk0=changed\r\nk1=v100_1b\r\n"), std::string::npos);
+    EXPECT_TRUE(bytes.ends_with("k149=v599_149b\r\nnew=1\r\n"));
+}
+
 }  // namespace
 }  // namespace tavl
