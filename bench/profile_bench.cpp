@@ -1,15 +1,19 @@
 // INI profile calls: reading one key of a 5,000-key file against a 10-key file when neither changes
-// (counter "ratio", target at most 3), and filling a file with 5,000 keys one write at a time
-// (counter "fill_s", target at most 1 second).
+// (counter "ratio", target at most 3); filling a file with 5,000 keys one write at a time (counter
+// "fill_s", target at most 1 second); the first parse of a settings file of 10 KB, 1 MB and 5 MB
+// (throughput and memory); and a cached read against a stat plus a hash look-up.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/base/kernel32.h"
 #include "platform/machine/machine_control.h"
@@ -96,5 +100,102 @@ void BM_Fill5000KeysOneByOne(benchmark::State& state) {
     state.counters["fill_s"] = seconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Fill5000KeysOneByOne)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A settings file of about the size given: sections of 1,500 keys each, as a printer's settings
+// are kept, the first value different in each round so that every round parses a new version.
+std::string SettingsText(size_t size, int round) {
+    std::string text;
+    text.reserve(size + 64);
+    for (int section = 0; text.size() < size; ++section) {
+        text += "[Printer " + std::to_string(section) + "]\r\n";
+        for (int k = 0; k < 1500 && text.size() < size; ++k) {
+            char value[16];
+            std::snprintf(value, sizeof value, "%08d", section == 0 && k == 0 ? round : k);
+            text += "SettingKey" + std::to_string(k) + "=value " + value + "\r\n";
+        }
+    }
+    return text;
+}
+
+// A new version of the same size written over the old one (a file cut short or renamed over would
+// have ext4 write it to the disk at once, which would weigh on the read measured next).
+void WriteDatedBack(const std::string& host, const std::string& text) {
+    if (!std::filesystem::exists(host)) std::ofstream(host, std::ios::binary) << text;
+    std::fstream(host, std::ios::binary | std::ios::in | std::ios::out) << text;
+    std::filesystem::last_write_time(host, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+}
+
+// The first read of a settings file in the process: the file read and indexed, the section of the
+// key parsed. "MB_per_s" is the file's size over the time (goal: at least 200); "memory_of_file" the
+// heap the process keeps for the file over its size (goal: at most 2).
+void BM_FirstParse(benchmark::State& state) {
+    BenchMachine machine;
+    if (!machine.Ready()) return state.SkipWithError("no machine root");
+    const size_t size = static_cast<size_t>(state.range(0));
+    constexpr char16_t kFile[] = u"C:\\WINDOWS\\settings.ini";
+    const std::string host = tavl::machine::HostPath(kFile);
+    const std::string firstText = SettingsText(size, 0);
+    const std::string lastSection = firstText.substr(firstText.rfind("[Printer ") + 1, firstText.find(']', firstText.rfind("[Printer ")) - firstText.rfind("[Printer ") - 1);
+    const std::u16string section = tavl::WideFromUtf8(lastSection);
+    WCHAR buffer[64];
+    // The heap kept for the file: measured on its very first read.
+    WriteDatedBack(host, firstText);
+    const size_t before = mallinfo2().uordblks;
+    GetPrivateProfileStringW(section.c_str(), u"SettingKey1", u"", buffer, 64, kFile);
+    const double kept = static_cast<double>(mallinfo2().uordblks - before);
+    double seconds = 0;
+    int round = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WriteDatedBack(host, SettingsText(size, round++));
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(GetPrivateProfileStringW(section.c_str(), u"SettingKey1", u"", buffer, 64, kFile));
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["MB_per_s"] = static_cast<double>(firstText.size()) * static_cast<double>(state.iterations()) / seconds / 1e6;
+    state.counters["memory_of_file"] = kept / static_cast<double>(firstText.size());
+}
+BENCHMARK(BM_FirstParse)->Arg(10 << 10)->Arg(1 << 20)->Arg(5 << 20)->Unit(benchmark::kMillisecond);
+
+// A read of one key of an unchanged file against the least any such read must do: a stat of the
+// host file and a hash look-up of the key, its value copied out ("ratio"; goal: at most 2).
+void BM_CachedReadVersusStatAndLookup(benchmark::State& state) {
+    BenchMachine machine;
+    if (!machine.Ready()) return state.SkipWithError("no machine root");
+    constexpr char16_t kFile[] = u"C:\\_tavl\\cached.ini";
+    CreateDirectoryW(u"C:\\_tavl", nullptr);
+    machine.WriteKeys(kFile, 5000);
+    const std::string host = tavl::machine::HostPath(kFile);
+    std::unordered_map<std::u16string, std::u16string> table;
+    for (int k = 0; k < 5000; ++k) {
+        table[tavl::WideFromUtf8("KEY" + std::to_string(k))] = tavl::WideFromUtf8("value " + std::to_string(k));
+    }
+    WCHAR buffer[64];
+    GetPrivateProfileStringW(u"Settings", u"key2500", u"", buffer, 64, kFile);
+    double profile = 0;
+    double baseline = 0;
+    for (auto _ : state) {
+        profile += ReadMicroseconds(kFile, u"key2500");
+        const auto start = Clock::now();
+        struct stat info {};
+        benchmark::DoNotOptimize(stat(host.c_str(), &info));
+        std::u16string key = u"key2500";
+        for (char16_t& c : key) c = tavl::WideToUpper(c);
+        auto found = table.find(key);
+        if (found != table.end()) found->second.copy(buffer, 63);
+        benchmark::DoNotOptimize(buffer);
+        baseline += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["us_profile"] = profile / n;
+    state.counters["us_stat_lookup"] = baseline / n;
+    state.counters["ratio"] = profile / baseline;
+}
+BENCHMARK(BM_CachedReadVersusStatAndLookup);
 
 }  // namespace

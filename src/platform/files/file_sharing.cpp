@@ -201,6 +201,10 @@ DWORD ClaimShareAccess(int fd, DWORD uses, DWORD share) {
     return DecideInTurn(fd, record, check);
 }
 
+bool ShareWouldConflict(int fd, DWORD uses, DWORD share) {
+    return (uses & kShareAll) != 0 && AnySlotLockedElsewhere(fd, CheckSlots(uses, share));
+}
+
 bool RecordMapping(int fd) { return LockByte(fd, F_RDLCK, kMappedByte, false); }
 
 bool IsMappedElsewhere(int fd) { return IsByteLockedElsewhere(fd, kMappedByte); }

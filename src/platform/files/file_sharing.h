@@ -21,6 +21,10 @@ inline constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHA
 // kept open until the file is gone.
 DWORD ClaimShareAccess(int fd, DWORD uses, DWORD share);
 
+// Whether a claim of these uses and share mode on the file behind fd would conflict with a handle
+// open now; records nothing (for calls that use a file without holding a handle of it open).
+bool ShareWouldConflict(int fd, DWORD uses, DWORD share);
+
 // Marks the file behind fd as mapped for as long as fd stays open.
 bool RecordMapping(int fd);
 // True when another open description of the file has it mapped (it must not be cut short).

@@ -81,15 +81,29 @@ std::vector<std::u16string> SectionLines(const ProfileDocument& document, std::u
     return lines;
 }
 
+// What a multi-string read leaves in the caller's buffer when the file cannot be read: an empty
+// multi-string (two NULs), or for the section names only the first NUL, as Windows leaves them.
+enum class Unreadable { EmptyList, FirstNulOnly };
+
+// What a multi-string read sets the last error to when it succeeds: as it was, or 0.
+enum class SuccessError { Kept, Cleared };
+
 // A multi-string read from the file (section names, key names or section lines) into the caller's
 // buffer; a file that cannot be read gives an empty list and its error.
-DWORD ReadMulti(LPCWSTR file, LPWSTR buffer, DWORD size, ExactFit exactFit,
-                const std::function<std::vector<std::u16string>(const ProfileDocument&)>& list) {
+DWORD ReadMulti(LPCWSTR file, LPCWSTR section, LPWSTR buffer, DWORD size, ExactFit exactFit,
+                const std::function<std::vector<std::u16string>(const ProfileDocument&)>& list,
+                Unreadable unreadable = Unreadable::EmptyList, SuccessError success = SuccessError::Kept) {
     std::vector<std::u16string> strings;
     DWORD error = 0;
-    bool read = ReadProfile(file, [&](const LoadedProfile& loaded) { strings = list(loaded.document); }, error);
+    bool read = ReadProfile(file, section, [&](const ProfileDocument& document) { strings = list(document); }, error);
+    if (!read && unreadable == Unreadable::FirstNulOnly) {
+        buffer[0] = 0;
+        SetLastError(error);
+        return 0;
+    }
     DWORD copied = CopyMulti(strings, buffer, size, exactFit);
     if (!read) SetLastError(error);
+    if (read && success == SuccessError::Cleared) SetLastError(0);
     return copied;
 }
 
@@ -114,8 +128,8 @@ std::vector<std::u16string> SplitMulti(LPCWSTR block) {
 bool ReadValue(LPCWSTR section, LPCWSTR key, LPCWSTR file, std::u16string& value, DWORD& error) {
     bool found = false;
     error = 0;
-    ReadProfile(file, [&](const LoadedProfile& loaded) {
-        const ProfileLine* entry = loaded.document.FindEntry(section, key);
+    ReadProfile(file, section, [&](const ProfileDocument& document) {
+        const ProfileLine* entry = document.FindEntry(section, key);
         if (!entry) return;
         value = StripQuotes(entry->value);
         found = true;
@@ -166,7 +180,7 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValu
     if (!buffer) return tavl::platform::Fail(ERROR_INVALID_PARAMETER);
     if (size == 0) return 0;
     if (!section || !key) {
-        return profile::ReadMulti(file, buffer, size, profile::ExactFit::IsShort, [&](const profile::ProfileDocument& document) {
+        return profile::ReadMulti(file, section, buffer, size, profile::ExactFit::IsShort, [&](const profile::ProfileDocument& document) {
             return section ? profile::KeyNames(document, section) : document.SectionNames();
         });
     }
@@ -196,23 +210,30 @@ UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWS
 }
 
 // The section's lines as "key=value" strings in a double-NUL-ended multi-string (cut to size - 2
-// when it does not fit); comments and blank lines are left out.
+// when it does not fit); comments and blank lines are left out. The last error is 0 on success.
 DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR file) {
     if (!buffer || !section) return tavl::platform::Fail(ERROR_INVALID_PARAMETER);
     if (size == 0) return 0;
-    return profile::ReadMulti(file, buffer, size, profile::ExactFit::Fits, [&](const profile::ProfileDocument& document) {
-        return profile::SectionLines(document, section);
-    });
+    return profile::ReadMulti(
+        file, section, buffer, size, profile::ExactFit::Fits,
+        [&](const profile::ProfileDocument& document) { return profile::SectionLines(document, section); },
+        profile::Unreadable::EmptyList, profile::SuccessError::Cleared);
 }
 
-// The file's section names, as GetPrivateProfileStringW with a null section.
+// The file's section names, as GetPrivateProfileStringW with a null section; for a file that cannot
+// be read only the buffer's first character is written (one NUL).
 DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR file) {
-    return GetPrivateProfileStringW(nullptr, nullptr, nullptr, buffer, size, file);
+    if (!buffer) return tavl::platform::Fail(ERROR_INVALID_PARAMETER);
+    if (size == 0) return 0;
+    return profile::ReadMulti(
+        file, nullptr, buffer, size, profile::ExactFit::IsShort,
+        [](const profile::ProfileDocument& document) { return document.SectionNames(); },
+        profile::Unreadable::FirstNulOnly);
 }
 
 // Sets a key (creating the file and the section as needed), deletes it (null value) or the whole
-// section (null key). All three null flushes the profile cache: every write reaches the file at
-// once, so TRUE at once. A null section with a key or value fails with ERROR_FILE_NOT_FOUND, as on
+// section (null key); a delete in a missing file creates it, empty. All three null flushes the
+// profile cache: every write reaches the file at once, so TRUE at once. A null section with a key or value fails with ERROR_FILE_NOT_FOUND, as on
 // Windows, and touches no file.
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
     if (!section && !key && !value) return TRUE;
@@ -229,7 +250,7 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
         const profile::ProfileLine* entry = document.FindEntry(sectionLine, profile::OneLine(key));
         return entry && entry->value == profile::TrimBlanks(profile::OneLine(value));
     };
-    if (key && value && profile::ProfileAlreadyHolds(file, holdsValue)) return TRUE;
+    if (key && value && profile::ProfileAlreadyHolds(file, sectionLine.c_str(), holdsValue)) return TRUE;
     if (!profile::UpdateProfile(file, change, error)) return tavl::platform::Fail(error);
     return TRUE;
 }

@@ -1,16 +1,28 @@
-// Parsing INI text into lines of known kinds, and the edits the profile write calls make on them.
+// Indexing INI text by its section headers, parsing a section's lines on demand, the edits the
+// profile write calls make, and the tail of the file those edits rewrite.
 #include "profile/profile_document.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "platform/base/wide_string.h"
+#include "text/code_page.h"
 
 namespace tavl::platform::profile {
 namespace {
 
+constexpr char kUtf16Mark[] = "\xFF\xFE";
+
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
 
-bool IsBlankLine(const ProfileLine& line) {
-    return line.kind == LineKind::Other && TrimBlanks(line.text).empty();
-}
+// Only a line of nothing but blanks is of no other kind.
+bool IsBlankLine(const ProfileLine& line) { return line.kind == LineKind::Other; }
 
 ProfileLine MakeEntry(std::u16string_view key, std::u16string_view value) {
     std::u16string text(key);
@@ -28,6 +40,25 @@ std::u16string FoldName(std::u16string_view name) {
     return folded;
 }
 
+// The hash under which a folded name is found in a section's key index (FNV-1a of its units).
+uint64_t NameHash(std::u16string_view folded) {
+    uint64_t hash = 1469598103934665603ull;
+    for (char16_t c : folded) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+std::string Utf16LeBytes(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 std::u16string_view TrimBlanks(std::u16string_view text) {
@@ -36,7 +67,9 @@ std::u16string_view TrimBlanks(std::u16string_view text) {
     return text;
 }
 
-ProfileLine ParseProfileLine(std::u16string text) {
+namespace {
+
+ProfileLine ClassifyLine(std::u16string_view text) {
     ProfileLine line;
     std::u16string_view body = TrimBlanks(text);
     if (body.empty()) {
@@ -57,54 +90,286 @@ ProfileLine ParseProfileLine(std::u16string text) {
         line.kind = LineKind::Bare;
         line.name = body;
     }
+    return line;
+}
+
+}  // namespace
+
+ProfileLine ParseProfileLine(std::u16string text) {
+    ProfileLine line = ClassifyLine(text);
     line.text = std::move(text);
     return line;
 }
 
-// The most characters (line ends counted as two) of lines a section is read with.
-constexpr size_t kMaxSectionChars = size_t{256} << 10;
+// ---- Reading: the section index and the lines of a section ------------------------------------
 
-ProfileDocument::ProfileDocument(std::vector<RawLine> lines) {
-    // A section (and the lines before the first) holds at most kMaxSectionChars characters of lines:
-    // lines past that are not read and a rewrite drops them, so a junk section costs each later
-    // call and write no more than that.
-    size_t sectionChars = 0;
-    for (RawLine& raw : lines) {
-        const size_t chars = raw.text.size() + 2;
-        ProfileLine line = ParseProfileLine(std::move(raw.text));
-        if (line.kind != LineKind::Section && sectionChars + chars > kMaxSectionChars) continue;
-        line.bytes = std::move(raw.bytes);
-        if (line.kind == LineKind::Section) {
-            sections_.push_back({std::move(line), {}, {}});
-            sectionChars = 0;
-        } else if (sections_.empty()) {
-            preamble_.push_back(std::move(line));
-            sectionChars += chars;
-        } else {
-            sections_.back().lines.push_back(std::move(line));
-            sectionChars += chars;
+namespace {
+
+// The first LF or CR byte in text[at, to), or to: eight bytes at a time, as indexing a large file
+// is mostly this search.
+size_t FindLineEnd(const char* text, size_t at, size_t to) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        constexpr uint64_t kHighs = 0x8080808080808080ull;
+        for (; at + 8 <= to; at += 8) {
+            uint64_t word;
+            std::memcpy(&word, text + at, 8);
+            const uint64_t lf = word ^ (kOnes * '\n');
+            const uint64_t cr = word ^ (kOnes * '\r');
+            // A zero byte of lf or cr sets its high bit; the lowest bit set is the first such byte.
+            const uint64_t found = (((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs;
+            if (found) return at + static_cast<size_t>(std::countr_zero(found) / 8);
         }
     }
-    for (Section& section : sections_) IndexEntries(section);
+    while (at < to && text[at] != '\n' && text[at] != '\r') ++at;
+    return at;
+}
+
+}  // namespace
+
+// Visits the lines between from and to (line starts): visit(begin, contentEnd, next) with next the
+// start of the following line. Lines end at LF, CR LF or CR; a line ending otherwise than in CR LF,
+// and a last line without a line end, are irregular (noted through the return of visit's caller).
+// The text is read as bytes or as UTF-16LE units; the loops differ only in the unit they read.
+template <typename Visit>
+void ProfileDocument::ForEachLineIn(TextSpan span, size_t from, size_t to, Visit visit) const {
+    const char* text = span.bytes.data();
+    const size_t base = span.base;
+    from = std::max(from, base);
+    to = std::min(to, base + span.bytes.size());
+    if (encoding_ == TextEncoding::Ansi) {
+        size_t at = from;
+        while (at < to) {
+            const size_t end = base + FindLineEnd(text, at - base, to - base);
+            size_t next = end;
+            if (end < to) next = end + (text[end - base] == '\r' && end + 1 < to && text[end + 1 - base] == '\n' ? 2 : 1);
+            visit(at, end, next);
+            at = next;
+        }
+        return;
+    }
+    auto unit = [text, base](size_t at) {
+        return static_cast<char16_t>(static_cast<unsigned char>(text[at - base]) |
+                                     static_cast<unsigned char>(text[at + 1 - base]) << 8);
+    };
+    size_t at = from;
+    while (at + 1 < to) {
+        size_t end = at;
+        while (end + 1 < to && unit(end) != u'\n' && unit(end) != u'\r') end += 2;
+        if (end + 1 >= to) end = to;
+        size_t next = end;
+        if (end < to) next = end + (unit(end) == u'\r' && end + 3 < to && unit(end + 2) == u'\n' ? 4 : 2);
+        visit(at, end, next);
+        at = next;
+    }
+}
+
+std::u16string ProfileDocument::DecodeLine(std::string_view bytes) const {
+    if (encoding_ == TextEncoding::Ansi) {
+        // ASCII reads the same in every ANSI code page: most lines need no code page at all.
+        bool ascii = true;
+        for (char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        if (!ascii) return DecodeText(bytes, codePage_);
+        return std::u16string(bytes.begin(), bytes.end());
+    }
+    std::u16string text;
+    text.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+    }
+    return text;
+}
+
+ProfileDocument::TextSpan ProfileDocument::SpanOf(const Section& section) const {
+    if (Resident()) return {bytes_, 0};
+    if (!section.loaded) {
+        // Read back from the file (the caller holds the file's lock and checked its version; bytes
+        // the file no longer has read as NULs).
+        section.raw.assign(section.end - section.begin, '\0');
+        size_t done = 0;
+        while (done < section.raw.size()) {
+            const ssize_t got = pread(file_.Get(), section.raw.data() + done, section.raw.size() - done,
+                                      static_cast<off_t>(section.begin + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += static_cast<size_t>(got);
+        }
+        section.loaded = true;
+    }
+    return {section.raw, section.begin};
+}
+
+void ProfileDocument::Prepare(std::u16string_view section) const {
+    if (const Section* found = FirstSection(section)) SpanOf(*found);
+}
+
+bool ProfileDocument::Prepared(std::u16string_view section) const {
+    if (Resident()) return true;
+    const Section* found = FirstSection(section);
+    return !found || found->loaded;
+}
+
+void ProfileDocument::ScanLines(TextSpan span, size_t from, size_t to) {
+    const size_t unit = encoding_ == TextEncoding::Utf16Le ? 2 : 1;
+    ForEachLineIn(span, from, to, [&](size_t begin, size_t end, size_t next) {
+        const char* text = span.bytes.data();
+        const size_t base = span.base;
+        const bool regular = next == end + 2 * unit;
+        if (!regular && firstIrregular_ == kNoOffset) firstIrregular_ = begin;
+        // A header is a line whose first character other than a blank is '['.
+        size_t first = begin;
+        auto blank = [&](size_t at) {
+            return (unit == 1 || text[at + 1 - base] == 0) && IsBlank(static_cast<unsigned char>(text[at - base]));
+        };
+        while (first < end && blank(first)) first += unit;
+        if (first == end || text[first - base] != '[' || (unit == 2 && text[first + 1 - base] != 0)) return;
+        sections_.back().end = begin;
+        Section section;
+        section.header = ReadLine(span, begin, end);
+        section.folded = FoldName(section.header.name);
+        section.begin = begin;
+        section.bodyBegin = next;
+        sections_.push_back(std::move(section));
+    });
+}
+
+ProfileDocument::ProfileDocument(std::string bytes, UINT codePage) : bytes_(std::move(bytes)), codePage_(codePage) {
+    const size_t unit = bytes_.compare(0, 2, kUtf16Mark) == 0 ? 2 : 1;
+    encoding_ = unit == 2 ? TextEncoding::Utf16Le : TextEncoding::Ansi;
+    textBegin_ = unit == 2 ? 2 : 0;
+    textEnd_ = textBegin_ + (bytes_.size() - textBegin_) / unit * unit;
+    while (textEnd_ > textBegin_ && bytes_[textEnd_ - 1] == 0 && bytes_[textEnd_ - unit] == 0) textEnd_ -= unit;
+
+    Section preamble;
+    preamble.preamble = true;
+    preamble.begin = preamble.bodyBegin = textBegin_;
+    sections_.push_back(std::move(preamble));
+    ScanLines({bytes_, 0}, textBegin_, textEnd_);
+    sections_.back().end = textEnd_;
     IndexSections();
 }
 
-void ProfileDocument::Rebuild() {
-    std::vector<RawLine> lines;
-    ForEachLine([&](ProfileLine& line) { lines.push_back({std::move(line.text), std::move(line.bytes)}); });
-    *this = ProfileDocument(std::move(lines));
+ProfileDocument::ProfileDocument(UniqueFd file, size_t size, UINT codePage, size_t scanChunk)
+    : file_(std::move(file)), codePage_(codePage) {
+    auto readAt = [this](std::string& into, size_t offset) {
+        size_t done = 0;
+        while (done < into.size()) {
+            const ssize_t got = pread(file_.Get(), into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += static_cast<size_t>(got);
+        }
+        into.resize(done);
+    };
+    // NUL characters at the end are no line.
+    std::string chunk;
+    for (textEnd_ = size; textEnd_ > 0;) {
+        const size_t blockStart = textEnd_ - std::min<size_t>(textEnd_, 4096);
+        chunk.assign(textEnd_ - blockStart, '\0');
+        readAt(chunk, blockStart);
+        size_t end = blockStart + chunk.size();
+        while (end > blockStart && chunk[end - blockStart - 1] == 0) --end;
+        const bool allNul = end == blockStart && chunk.size() == textEnd_ - blockStart;
+        textEnd_ = end;
+        if (!allNul) break;
+    }
+    Section preamble;
+    preamble.preamble = true;
+    sections_.push_back(std::move(preamble));
+    // The text is scanned a chunk at a time, each chunk ending after its last LF.
+    size_t chunkSize = std::max<size_t>(scanChunk, 1);
+    for (size_t at = 0; at < textEnd_;) {
+        chunk.assign(std::min(chunkSize, textEnd_ - at), '\0');
+        readAt(chunk, at);
+        if (chunk.empty()) {
+            textEnd_ = at;  // the file was cut short meanwhile
+            break;
+        }
+        size_t usable = chunk.size();
+        if (at + usable < textEnd_) {
+            const size_t lastLf = chunk.rfind('\n');
+            if (lastLf == std::string::npos) {
+                chunkSize *= 2;  // a line longer than the chunk
+                continue;
+            }
+            usable = lastLf + 1;
+        }
+        ScanLines({std::string_view(chunk.data(), usable), at}, at, at + usable);
+        at += usable;
+    }
+    sections_.back().end = textEnd_;
+    IndexSections();
+}
+
+ProfileLine ProfileDocument::ReadLine(TextSpan span, size_t begin, size_t end) const {
+    ProfileLine line = ClassifyLine(DecodeLine(span.bytes.substr(begin - span.base, end - begin)));
+    line.offset = begin;
+    line.length = end - begin;
+    return line;
 }
 
 void ProfileDocument::IndexSections() {
     firstSection_.clear();
-    for (size_t i = 0; i < sections_.size(); ++i) firstSection_.emplace(FoldName(sections_[i].header.name), i);
+    for (size_t i = 1; i < sections_.size(); ++i) firstSection_.emplace(sections_[i].folded, i);
 }
 
-void ProfileDocument::IndexEntries(Section& section) {
-    section.firstEntry.clear();
-    for (size_t i = 0; i < section.lines.size(); ++i) {
-        if (section.lines[i].kind == LineKind::Entry) section.firstEntry.emplace(FoldName(section.lines[i].name), i);
+void ProfileDocument::IndexEntries(Body& body) {
+    body.firstEntry.clear();
+    for (size_t i = 0; i < body.lines.size(); ++i) {
+        if (body.lines[i].kind == LineKind::Entry) body.firstEntry.emplace(FoldName(body.lines[i].name), i);
     }
+}
+
+const ProfileDocument::KeyIndex& ProfileDocument::KeysOf(const Section& section) const {
+    if (!section.keys) {
+        auto keys = std::make_unique<KeyIndex>();
+        const TextSpan span = SpanOf(section);
+        // Offsets below are from the span's start.
+        const char* text = span.bytes.data();
+        ForEachLineIn(span, section.bodyBegin, section.end, [&](size_t lineBegin, size_t lineEnd, size_t) {
+            const size_t begin = lineBegin - span.base;
+            const size_t end = lineEnd - span.base;
+            size_t first = begin;
+            while (first < end && IsBlankByte(text[first])) ++first;
+            if (first == end || text[first] == ';') return;
+            const void* equals = std::memchr(text + first, '=', end - first);
+            if (!equals) return;
+            size_t nameEnd = static_cast<size_t>(static_cast<const char*>(equals) - text);
+            while (nameEnd > first && IsBlankByte(text[nameEnd - 1])) --nameEnd;
+            // ASCII names fold here; others are decoded in the file's code page first.
+            std::u16string folded;
+            folded.reserve(nameEnd - first);
+            bool ascii = true;
+            for (size_t i = first; i < nameEnd && ascii; ++i) {
+                const unsigned char c = static_cast<unsigned char>(text[i]);
+                ascii = c < 0x80;
+                folded += static_cast<char16_t>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+            }
+            if (!ascii) folded = FoldName(DecodeText(span.bytes.substr(first, nameEnd - first), codePage_));
+            keys->entries.emplace_back(NameHash(folded), lineBegin);
+        });
+        std::sort(keys->entries.begin(), keys->entries.end());
+        section.keys = std::move(keys);
+    }
+    return *section.keys;
+}
+
+const ProfileDocument::Body& ProfileDocument::BodyOf(const Section& section) const {
+    if (!section.body) {
+        section.keys.reset();
+        auto body = std::make_unique<Body>();
+        const TextSpan span = SpanOf(section);
+        ForEachLineIn(span, section.bodyBegin, section.end, [&](size_t begin, size_t end, size_t) {
+            body->lines.push_back(ReadLine(span, begin, end));
+        });
+        IndexEntries(*body);
+        section.body = std::move(body);
+    }
+    return *section.body;
+}
+
+ProfileDocument::Body& ProfileDocument::BodyOf(Section& section) {
+    return const_cast<Body&>(static_cast<const ProfileDocument*>(this)->BodyOf(static_cast<const Section&>(section)));
 }
 
 ProfileDocument::Section* ProfileDocument::FirstSection(std::u16string_view section) {
@@ -118,30 +383,60 @@ const ProfileDocument::Section* ProfileDocument::FirstSection(std::u16string_vie
 
 std::vector<std::u16string> ProfileDocument::SectionNames() const {
     std::vector<std::u16string> names;
-    for (size_t i = 0; i < sections_.size(); ++i) {
+    for (size_t i = 1; i < sections_.size(); ++i) {
         const std::u16string& name = sections_[i].header.name;
-        if (!name.empty() && firstSection_.at(FoldName(name)) == i) names.push_back(name);
+        if (!name.empty() && firstSection_.at(sections_[i].folded) == i) names.push_back(name);
     }
     return names;
 }
 
-bool ProfileDocument::HasSection(std::u16string_view section) const { return FirstSection(section) != nullptr; }
-
 const std::vector<ProfileLine>* ProfileDocument::SectionLines(std::u16string_view section) const {
     const Section* found = FirstSection(section);
-    return found ? &found->lines : nullptr;
+    return found ? &BodyOf(*found).lines : nullptr;
 }
 
 const ProfileLine* ProfileDocument::FindEntry(std::u16string_view section, std::u16string_view key) const {
     const Section* found = FirstSection(section);
     if (!found) return nullptr;
-    auto entry = found->firstEntry.find(FoldName(key));
-    return entry == found->firstEntry.end() ? nullptr : &found->lines[entry->second];
+    if (!found->body && encoding_ == TextEncoding::Ansi) {
+        // Only the lines whose names share the key's hash are parsed, the first in file order first.
+        const KeyIndex& keys = KeysOf(*found);
+        const std::u16string folded = FoldName(key);
+        const uint64_t hash = NameHash(folded);
+        for (auto at = std::lower_bound(keys.entries.begin(), keys.entries.end(), std::pair<uint64_t, size_t>(hash, 0));
+             at != keys.entries.end() && at->first == hash; ++at) {
+            auto read = keys.read.find(at->second);
+            if (read == keys.read.end()) {
+                const TextSpan span = SpanOf(*found);
+                const size_t end =
+                    span.base + FindLineEnd(span.bytes.data(), at->second - span.base, found->end - span.base);
+                read = found->keys->read.emplace(at->second, ReadLine(span, at->second, end)).first;
+            }
+            if (FoldName(read->second.name) == folded) return &read->second;
+        }
+        return nullptr;
+    }
+    const Body& body = BodyOf(*found);
+    auto entry = body.firstEntry.find(FoldName(key));
+    return entry == body.firstEntry.end() ? nullptr : &body.lines[entry->second];
 }
 
-size_t ProfileDocument::AppendPosition(const Section& section) {
-    size_t position = section.lines.size();
-    while (position > 0 && IsBlankLine(section.lines[position - 1])) --position;
+// ---- Changes -----------------------------------------------------------------------------------
+
+void ProfileDocument::Touch(Section& section, size_t index) {
+    section.touched = true;
+    size_t offset = section.begin;
+    if (index != kNoOffset) {
+        const std::vector<ProfileLine>& lines = section.body->lines;
+        offset = index < lines.size() ? lines[index].offset : section.end;
+        if (offset == kNoOffset) offset = section.begin;
+    }
+    changedFrom_ = std::min(changedFrom_, offset);
+}
+
+size_t ProfileDocument::AppendPosition(const Body& body) {
+    size_t position = body.lines.size();
+    while (position > 0 && IsBlankLine(body.lines[position - 1])) --position;
     return position;
 }
 
@@ -149,48 +444,62 @@ ProfileDocument::Section& ProfileDocument::AppendSection(std::u16string_view sec
     std::u16string text = u"[";
     text += TrimBlanks(section);
     text += u']';
-    sections_.push_back({ParseProfileLine(std::move(text)), {}, {}});
-    firstSection_.emplace(FoldName(section), sections_.size() - 1);
+    Section added;
+    added.header = ParseProfileLine(std::move(text));
+    added.folded = FoldName(section);
+    added.begin = added.bodyBegin = added.end = textEnd_;
+    added.fresh = true;
+    added.body = std::make_unique<Body>();
+    sections_.push_back(std::move(added));
+    firstSection_.emplace(sections_.back().folded, sections_.size() - 1);
+    changedFrom_ = std::min(changedFrom_, textEnd_);
     return sections_.back();
 }
 
 bool ProfileDocument::SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
     Section* found = FirstSection(section);
     Section& target = found ? *found : AppendSection(section);
-    std::u16string folded = FoldName(key);
-    auto entry = target.firstEntry.find(folded);
-    if (entry != target.firstEntry.end()) {
-        ProfileLine& line = target.lines[entry->second];
+    Body& body = BodyOf(target);
+    auto entry = body.firstEntry.find(FoldName(key));
+    if (entry != body.firstEntry.end()) {
+        ProfileLine& line = body.lines[entry->second];
         if (line.value == TrimBlanks(value)) return false;
+        Touch(target, entry->second);
         line = MakeEntry(line.name, value);  // the key keeps the spelling it had in the file
         return true;
     }
     // Only blank lines follow the insertion point, so no indexed entry moves.
-    size_t position = AppendPosition(target);
+    size_t position = AppendPosition(body);
+    Touch(target, position);
     ProfileLine line = MakeEntry(TrimBlanks(key), value);
-    const LineKind kind = line.kind;
-    std::u16string name = FoldName(line.name);
-    target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(position), std::move(line));
-    if (kind == LineKind::Entry) target.firstEntry.emplace(std::move(name), position);
-    if (kind == LineKind::Section) Rebuild();  // a key starting with '[' reads back as a section
+    if (line.kind == LineKind::Section) restructured_ = true;  // a key starting with '[' reads back as a section
+    if (line.kind == LineKind::Entry) body.firstEntry.emplace(FoldName(line.name), position);
+    body.lines.insert(body.lines.begin() + static_cast<std::ptrdiff_t>(position), std::move(line));
     return true;
 }
 
 bool ProfileDocument::DeleteKey(std::u16string_view section, std::u16string_view key) {
     Section* found = FirstSection(section);
-    if (!found || found->firstEntry.find(FoldName(key)) == found->firstEntry.end()) return false;
+    if (!found) return false;
+    Body& body = BodyOf(*found);
     const std::u16string folded = FoldName(key);
-    std::erase_if(found->lines, [&](const ProfileLine& line) {
+    auto first = body.firstEntry.find(folded);
+    if (first == body.firstEntry.end()) return false;
+    Touch(*found, first->second);
+    std::erase_if(body.lines, [&](const ProfileLine& line) {
         return line.kind == LineKind::Entry && FoldName(line.name) == folded;
     });
-    IndexEntries(*found);
+    IndexEntries(body);
     return true;
 }
 
 bool ProfileDocument::DeleteSection(std::u16string_view section) {
     std::u16string folded = FoldName(section);
     if (firstSection_.find(folded) == firstSection_.end()) return false;
-    std::erase_if(sections_, [&](const Section& each) { return FoldName(each.header.name) == folded; });
+    for (Section& each : sections_) {
+        if (!each.preamble && each.folded == folded) Touch(each, kNoOffset);
+    }
+    std::erase_if(sections_, [&](const Section& each) { return !each.preamble && each.folded == folded; });
     IndexSections();
     return true;
 }
@@ -198,18 +507,99 @@ bool ProfileDocument::DeleteSection(std::u16string_view section) {
 bool ProfileDocument::ReplaceSection(std::u16string_view section, const std::vector<std::u16string>& lines) {
     Section* found = FirstSection(section);
     Section& target = found ? *found : AppendSection(section);
+    Body& body = BodyOf(target);
+    Touch(target, 0);
     // Blank lines that separate the section from the next one stay where they are.
-    target.lines.erase(target.lines.begin(), target.lines.begin() + static_cast<std::ptrdiff_t>(AppendPosition(target)));
+    body.lines.erase(body.lines.begin(), body.lines.begin() + static_cast<std::ptrdiff_t>(AppendPosition(body)));
     std::vector<ProfileLine> parsed;
-    bool startsSection = false;
     for (const std::u16string& text : lines) {
         parsed.push_back(ParseProfileLine(text));
-        startsSection = startsSection || parsed.back().kind == LineKind::Section;
+        if (parsed.back().kind == LineKind::Section) restructured_ = true;
     }
-    target.lines.insert(target.lines.begin(), parsed.begin(), parsed.end());
-    IndexEntries(target);
-    if (startsSection) Rebuild();
+    body.lines.insert(body.lines.begin(), std::make_move_iterator(parsed.begin()), std::make_move_iterator(parsed.end()));
+    IndexEntries(body);
     return true;
+}
+
+// ---- Writing -----------------------------------------------------------------------------------
+
+std::string ProfileDocument::LineEnd() const {
+    return encoding_ == TextEncoding::Utf16Le ? std::string("\r\0\n\0", 4) : std::string("\r\n");
+}
+
+std::string ProfileDocument::EncodeLine(const ProfileLine& line, bool& exact) const {
+    if (line.offset != kNoOffset) return bytes_.substr(line.offset, line.length);
+    if (encoding_ == TextEncoding::Utf16Le) return Utf16LeBytes(line.text);
+    std::string bytes = EncodeText(line.text, codePage_);
+    if (DecodeText(bytes, codePage_) != line.text) exact = false;
+    return bytes;
+}
+
+ProfileDocument::Rewrite ProfileDocument::TakeRewrite() {
+    Rewrite rewrite;
+    if (!Resident()) {
+        // Only a copy holding the file's bytes is changed (the file layer makes one first).
+        rewrite.offset = textEnd_;
+        return rewrite;
+    }
+    // Lines before the first irregular line end in CR LF already: from there on, every line is
+    // written again.
+    size_t from = std::min({changedFrom_, firstIrregular_, textEnd_});
+    if (restructured_ || from <= textBegin_) from = 0;  // a whole new text, with its byte-order mark
+    rewrite.offset = from;
+    std::string& tail = rewrite.tail;
+    if (from == 0 && encoding_ == TextEncoding::Utf16Le) tail = kUtf16Mark;
+    const std::string lineEnd = LineEnd();
+    // Lines before from stay where they are; the others are written at the tail's end.
+    auto emit = [&](ProfileLine& line) {
+        if (line.offset != kNoOffset && line.offset < from) return false;
+        const std::string bytes = EncodeLine(line, rewrite.exact);
+        line.offset = from + tail.size();
+        line.length = bytes.size();
+        line.text.clear();
+        tail += bytes;
+        tail += lineEnd;
+        return true;
+    };
+    // Sections that end before from are neither changed nor moved: the walk starts after them.
+    auto first = std::partition_point(sections_.begin(), sections_.end(),
+                                      [from](const Section& section) { return !section.fresh && section.end < from; });
+    for (auto at = first; at != sections_.end(); ++at) {
+        Section& section = *at;
+        if (!section.fresh && !section.touched && section.end <= from) continue;
+        const bool regular = firstIrregular_ == kNoOffset || section.end <= firstIrregular_;
+        if (!section.fresh && !section.touched && from <= section.begin && regular) {
+            // An untouched section after the change moves as it is.
+            const size_t moved = from + tail.size();
+            tail.append(bytes_, section.begin, section.end - section.begin);
+            const size_t shift = moved - section.begin;  // wraps when the section moves back
+            section.begin += shift;
+            section.bodyBegin += shift;
+            section.end += shift;
+            if (!section.preamble) section.header.offset = section.begin;
+            if (section.body) {
+                for (ProfileLine& line : section.body->lines) line.offset += shift;
+            }
+            section.keys.reset();  // made again from the moved bytes when asked for
+            continue;
+        }
+        Body& body = BodyOf(section);
+        if (!section.preamble && emit(section.header)) {
+            section.begin = section.header.offset;
+            section.bodyBegin = from + tail.size();
+        }
+        for (ProfileLine& line : body.lines) emit(line);
+        section.end = from + tail.size();
+        section.fresh = false;
+        section.touched = false;
+    }
+    bytes_.resize(from);
+    bytes_ += tail;
+    textEnd_ = bytes_.size();
+    firstIrregular_ = kNoOffset;
+    changedFrom_ = kNoOffset;
+    if (restructured_) *this = ProfileDocument(std::move(bytes_), codePage_);
+    return rewrite;
 }
 
 }  // namespace tavl::platform::profile

@@ -1,60 +1,77 @@
-// An INI file as lines: sections, "key=value" entries, comments and other lines kept in their order
-// so that a change rewrites only the lines it touches. Sections and keys are indexed by their folded
-// names, so a look-up or a change costs the same in a file of ten keys as in one of thousands.
+// An INI file as an index over its own bytes: opening it finds only the section headers, a
+// section's lines are parsed the first time a call asks for them, and a change tells which bytes of
+// the file it changes, so that reading one key of a large file costs one section and writing one
+// key rewrites only the file's tail from the first changed line.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "files/file_descriptor.h"
+#include "platform/base/win_types.h"
+
 namespace tavl::platform::profile {
+
+enum class TextEncoding { Ansi, Utf16Le };
 
 // Entry: "key=value". Bare: a line inside a section that has no '=' (not a key: key look-ups and
 // key lists skip it, but the section's lines list it).
 enum class LineKind { Other, Comment, Section, Entry, Bare };
 
+inline constexpr size_t kNoOffset = static_cast<size_t>(-1);
+
 struct ProfileLine {
     LineKind kind = LineKind::Other;
-    std::u16string text;   // the whole line, without its line end
     std::u16string name;   // Section: its name; Entry: its key; Bare: the line (all without surrounding blanks)
     std::u16string value;  // Entry: the text after the first '=', without surrounding blanks
-    // The line's bytes in the file, in the file's encoding and without the line end: the bytes it was
-    // read from (so that bytes the code page does not define survive a rewrite) or the bytes it was
-    // last written as. Empty for a new or changed line until it is encoded.
-    std::string bytes;
-};
-
-// A line as the reader found it: its decoded text and the bytes it came from.
-struct RawLine {
+    // A line made since the file was written: its whole text, without a line end. A line of the file
+    // is known by its bytes there instead (so that bytes the code page does not define survive a
+    // rewrite): they start at offset and are length bytes long, without the line end.
     std::u16string text;
-    std::string bytes;
+    size_t offset = kNoOffset;
+    size_t length = 0;
 };
 
 // Drops blanks and tabs at both ends.
 std::u16string_view TrimBlanks(std::u16string_view text);
 
-// Classifies one line of text.
+// Classifies one line of text; the line keeps the text as a line made since the file was written.
 ProfileLine ParseProfileLine(std::u16string text);
 
 class ProfileDocument {
 public:
-    ProfileDocument() = default;
-    explicit ProfileDocument(std::vector<RawLine> lines);
+    // An empty file in the ANSI code page.
+    ProfileDocument() : ProfileDocument(std::string(), 0) {}
+    // Indexes file bytes: a UTF-16LE byte-order mark selects UTF-16LE, anything else is text in the
+    // code page given. LF, CR LF and CR all end a line; NUL characters at the end of the file are no
+    // line. Work and memory beyond the bytes are linear in the number of sections.
+    ProfileDocument(std::string bytes, UINT codePage);
+    // Indexes an ANSI file of size bytes open as file without keeping its bytes: a section's bytes
+    // are read back from the file when a call first needs them (see Prepare). For large files, so
+    // that a process keeps only the sections it uses. A change needs a copy holding the bytes. The
+    // file is scanned scanChunk bytes at a time (at least; a longer line takes a larger chunk).
 
-    // Every line in file order.
-    template <typename Visit>
-    void ForEachLine(Visit visit) {
-        for (ProfileLine& line : preamble_) visit(line);
-        for (Section& section : sections_) {
-            visit(section.header);
-            for (ProfileLine& line : section.lines) visit(line);
-        }
-    }
+    static constexpr size_t kScanChunk = 1 << 20;
+    ProfileDocument(UniqueFd file, size_t size, UINT codePage, size_t scanChunk = kScanChunk);
+
+    // Whether the copy holds the file's bytes (else it reads sections back from the file).
+    bool Resident() const { return !file_.Valid(); }
+    // Reads the section's bytes back from the file now, if it must (the caller holds the file's
+    // lock shared and has checked that the file is the version indexed); whether that is done.
+    void Prepare(std::u16string_view section) const;
+    bool Prepared(std::u16string_view section) const;
+
+    TextEncoding Encoding() const { return encoding_; }
+    // The file's bytes as read, or as the last Rewrite left them (a resident copy only).
+    const std::string& Bytes() const { return bytes_; }
 
     // Names of the sections in file order, each once (compared without regard to case).
     std::vector<std::u16string> SectionNames() const;
-    bool HasSection(std::u16string_view section) const;
     // The lines inside the first section of that name (null when it is missing).
     const std::vector<ProfileLine>* SectionLines(std::u16string_view section) const;
     // The first entry of the key in the first section of that name; null when missing.
@@ -69,26 +86,91 @@ public:
     // Replaces everything inside the section with the given lines (the section is added if missing).
     bool ReplaceSection(std::u16string_view section, const std::vector<std::u16string>& lines);
 
+    // The file's new content after the changes since the last rewrite: the file keeps its bytes
+    // before offset and holds tail from there on (CR LF after every line from offset on, as after a
+    // rewrite of the whole file, whose bytes before offset are the same). The document takes the
+    // result as its bytes. exact tells whether every line written reads back as the text it holds
+    // (false when the code page lacks a character).
+    struct Rewrite {
+        size_t offset = 0;
+        std::string tail;
+        bool exact = true;
+    };
+    Rewrite TakeRewrite();
+
 private:
-    struct Section {
-        ProfileLine header;
+    struct Body {
         std::vector<ProfileLine> lines;
         // Folded key -> index in lines of the key's first entry.
         std::unordered_map<std::u16string, size_t> firstEntry;
     };
+    // A section's entries found without parsing their lines (an ANSI file's section that is only
+    // read): the hash of each entry's folded name with the offset of its line, in that order, and
+    // the lines looked up so far, by offset.
+    struct KeyIndex {
+        std::vector<std::pair<uint64_t, size_t>> entries;
+        std::unordered_map<size_t, ProfileLine> read;
+    };
+    struct Section {
+        bool preamble = false;  // the lines before the first header
+        ProfileLine header;
+        std::u16string folded;
+        size_t begin = 0;      // the header's offset (the preamble: the text's start)
+        size_t bodyBegin = 0;  // the offset of the first line after the header
+        size_t end = 0;        // where the next section starts, or the text's end
+        bool fresh = false;    // added since the last rewrite
+        bool touched = false;  // changed since the last rewrite
+        mutable std::unique_ptr<Body> body;  // parsed when first changed or listed
+        mutable std::unique_ptr<KeyIndex> keys;  // made when a key is first looked up (no body yet)
+        // A copy without the file's bytes: the section's bytes once read back, from begin to end.
+        mutable bool loaded = false;
+        mutable std::string raw;
+    };
+    // Bytes of the text starting at the offset base.
+    struct TextSpan {
+        std::string_view bytes;
+        size_t base = 0;
+    };
 
+
+    const Body& BodyOf(const Section& section) const;
+    const KeyIndex& KeysOf(const Section& section) const;
+    Body& BodyOf(Section& section);
     Section* FirstSection(std::u16string_view section);
     const Section* FirstSection(std::u16string_view section) const;
     Section& AppendSection(std::u16string_view section);
-    // Parses the document again from its lines: after a change added a line that starts a section.
-    void Rebuild();
     void IndexSections();
-    static void IndexEntries(Section& section);
+    static void IndexEntries(Body& body);
+    // Records that the file changes from the line at index of the section's body on (the header:
+    // index kNoOffset).
+    void Touch(Section& section, size_t index);
     // One past the last line of the section that is not blank: where a new line joins it.
-    static size_t AppendPosition(const Section& section);
+    static size_t AppendPosition(const Body& body);
+    // Calls visit(begin, contentEnd, next) for each line of the text between from and to.
+    template <typename Visit>
+    void ForEachLineIn(TextSpan span, size_t from, size_t to, Visit visit) const;
+    // Finds the section headers and irregular lines between from and to.
+    void ScanLines(TextSpan span, size_t from, size_t to);
+    // The section's bytes (read back from the file when the copy does not hold them).
+    TextSpan SpanOf(const Section& section) const;
+    std::u16string DecodeLine(std::string_view bytes) const;
+    // A line of the file, classified.
+    ProfileLine ReadLine(TextSpan span, size_t begin, size_t end) const;
+    std::string EncodeLine(const ProfileLine& line, bool& exact) const;
+    std::string LineEnd() const;
 
-    std::vector<ProfileLine> preamble_;  // lines before the first section
-    std::vector<Section> sections_;
+    std::string bytes_;
+    UniqueFd file_;  // a copy without the bytes: the file they are read back from
+    TextEncoding encoding_ = TextEncoding::Ansi;
+    UINT codePage_ = 0;
+    size_t textBegin_ = 0;  // after the byte-order mark
+    size_t textEnd_ = 0;    // before the NUL characters that end the file
+    // The first line that a rewrite of the whole file would write otherwise: one ending in LF or CR
+    // alone, or the last line without a line end. kNoOffset when there is none.
+    size_t firstIrregular_ = kNoOffset;
+    size_t changedFrom_ = kNoOffset;  // the first byte the changes since the last rewrite touch
+    bool restructured_ = false;       // a change made a line that starts a section
+    std::vector<Section> sections_;   // the preamble first
     // Folded section name -> index of the first section of that name.
     std::unordered_map<std::u16string, size_t> firstSection_;
 };

@@ -1,7 +1,8 @@
 // A hostile INI file with a huge junk section (as a user may leave in a shared settings folder):
-// a section is read with at most 256 KiB of lines, so the junk costs each later call and rewrite
-// no more than that, and the sections after it read as before.
+// the sections after it read as before, nothing of the file is lost, and a write of a key after
+// the junk rewrites only the file's tail, so the junk does not make each write cost its size.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -13,26 +14,40 @@ namespace {
 
 constexpr char16_t kIni[] = u"C:\\_tavl\\shared.ini";
 
-TEST(JunkSection, IsReadAndRewrittenOnlyUpToItsBound) {
+TEST(JunkSection, IsKeptWholeAndWritesAfterItRewriteOnlyTheTail) {
     test::TestMachine machine;
     std::string text = "[junk]\r\n";
-    for (int i = 0; text.size() < (8u << 20); ++i) {
-        text += "junk" + std::to_string(i) + "=xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\r\n";
+    int junkLines = 0;
+    for (; text.size() < (8u << 20); ++junkLines) {
+        text += "junk" + std::to_string(junkLines) + "=xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\r\n";
     }
     text += "[Printer]\r\nCopies=2\r\n";
     ASSERT_TRUE(machine.WriteHostFile(kIni, text));
     WCHAR value[64] = {};
     GetPrivateProfileStringW(u"junk", u"junk0", u"", value, 64, kIni);
     EXPECT_EQ(std::u16string(value), u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
-    GetPrivateProfileStringW(u"junk", u"junk200000", u"none", value, 64, kIni);
-    EXPECT_EQ(std::u16string(value), u"none");
+    const std::u16string lastJunk = u"junk" + std::u16string(std::to_string(junkLines - 1).begin(),
+                                                             std::to_string(junkLines - 1).end());
+    GetPrivateProfileStringW(u"junk", lastJunk.c_str(), u"none", value, 64, kIni);
+    EXPECT_EQ(std::u16string(value), u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
     GetPrivateProfileStringW(u"Printer", u"Copies", u"", value, 64, kIni);
     EXPECT_EQ(std::u16string(value), u"2");
-    // One write leaves the junk section at its bound; the other sections keep their lines.
-    ASSERT_TRUE(WritePrivateProfileStringW(u"Printer", u"Copies", u"3", kIni));
+
+    // Writes after the junk change the file in place: the file keeps its identity (no new version
+    // swapped in) and every junk line.
+    struct stat before {};
+    ASSERT_EQ(stat(machine.HostPath(kIni).c_str(), &before), 0);
+    for (int i = 0; i < 50; ++i) {
+        const std::u16string copies = i % 2 ? u"3" : u"4";
+        ASSERT_TRUE(WritePrivateProfileStringW(u"Printer", u"Copies", copies.c_str(), kIni));
+    }
+    struct stat after {};
+    ASSERT_EQ(stat(machine.HostPath(kIni).c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
     const std::string written = machine.ReadHostFile(kIni);
-    EXPECT_LT(written.size(), 300u * 1024);
+    EXPECT_EQ(written.size(), text.size());
     EXPECT_NE(written.find("[Printer]\r\nCopies=3\r\n"), std::string::npos);
+    EXPECT_EQ(written.compare(0, text.size() - 20, text, 0, text.size() - 20), 0);
 }
 
 }  // namespace

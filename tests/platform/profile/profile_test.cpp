@@ -18,7 +18,9 @@
 #include "platform/base/kernel32.h"
 #include "platform/machine/machine_control.h"
 #include "platform/base/wide_string.h"
+#include "platform/base/win32.h"
 #include "support/child_processes.h"
+#include "support/emulated_users.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -245,9 +247,10 @@ TEST_F(ProfileTest, MissingFileOrFolder) {
         EXPECT_EQ(std::u16string(buffer), u"dflt");
         EXPECT_EQ(GetLastError(), c.error);
         SetLastError(0xdeadbeef);
+        std::fill(std::begin(buffer), std::end(buffer), kFill);
         EXPECT_EQ(GetPrivateProfileSectionNamesW(buffer, 8, c.file), 0u);
         EXPECT_EQ(buffer[0], 0);
-        EXPECT_EQ(buffer[1], 0);
+        EXPECT_EQ(buffer[1], kFill);  // only the first character is written
         EXPECT_EQ(GetLastError(), c.error);
         EXPECT_EQ(GetPrivateProfileIntW(u"S", u"k", -3, c.file), static_cast<UINT>(-3));
     }
@@ -353,11 +356,15 @@ TEST_F(ProfileTest, DeletesKeysAndSections) {
         EXPECT_TRUE(WritePrivateProfileStringW(c.section, c.key, nullptr, kFile));
         EXPECT_EQ(FileBytes(), c.expected);
     }
-    // Deleting from a file that does not exist succeeds without creating it; all-null flushes.
-    const WCHAR* missing = u"C:\\WINDOWS\\none.ini";
-    EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", nullptr, missing));
-    EXPECT_TRUE(WritePrivateProfileStringW(u"S", nullptr, nullptr, missing));
-    EXPECT_EQ(GetFileAttributesW(missing), INVALID_FILE_ATTRIBUTES);
+    // Deleting a key or a section of a file that does not exist creates it, empty; all-null flushes.
+    for (const char16_t* key : {u"k", static_cast<const char16_t*>(nullptr)}) {
+        SCOPED_TRACE(key ? "key" : "section");
+        const WCHAR* missing = u"C:\\WINDOWS\\none.ini";
+        DeleteFileW(missing);
+        EXPECT_TRUE(WritePrivateProfileStringW(u"S", key, nullptr, missing));
+        EXPECT_NE(GetFileAttributesW(missing), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(machine_.ReadHostFile(missing), "");
+    }
     EXPECT_TRUE(WritePrivateProfileStringW(nullptr, nullptr, nullptr, kFile));
     EXPECT_TRUE(WritePrivateProfileStringW(nullptr, nullptr, nullptr, nullptr));
 }
@@ -544,6 +551,276 @@ TEST_F(ProfileTest, TemporaryFileLeftByAKilledWriterIsReplaced) {
     EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"n", u"1", kFile));
     EXPECT_EQ(FileBytes(), "[S]\r\nk=v\r\nn=1\r\n");
     EXPECT_FALSE(std::filesystem::exists(left));
+}
+
+}  // namespace
+}  // namespace tavl
+
+namespace tavl {
+namespace {
+
+// A name without a folder is a file in the Windows folder, for reads and writes; an empty name is
+// refused with ERROR_ACCESS_DENIED.
+TEST_F(ProfileTest, BareNamesAreFilesInTheWindowsFolder) {
+    EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"bare", u"win1.tmp"));
+    EXPECT_EQ(machine_.ReadHostFile(u"C:\\WINDOWS\\win1.tmp"), "[S]\r\nk=bare\r\n");
+    WCHAR buffer[16];
+    EXPECT_EQ(GetPrivateProfileStringW(u"S", u"k", u"", buffer, 16, u"WIN1.TMP"), 4u);
+    EXPECT_EQ(std::u16string(buffer), u"bare");
+    EXPECT_EQ(GetPrivateProfileIntW(u"S", u"k", 5, u"win1.tmp"), 0u);
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(WritePrivateProfileStringW(u"S", u"k", u"v", u""));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(GetPrivateProfileStringW(u"S", u"k", u"d", buffer, 16, u""), 1u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+// NUL characters that end the file are no line; the last error is 0 after a section read.
+TEST_F(ProfileTest, NulAtTheEndOfTheFileIsNoLine) {
+    auto utf16 = [](std::u16string_view text) {
+        std::string bytes = "\xFF\xFE";
+        for (char16_t c : text) {
+            bytes += static_cast<char>(c & 0xFF);
+            bytes += static_cast<char>(c >> 8);
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"one NUL", std::string("[S]\r\nab=12\r\n\0", 13)},
+        {"NULs after a line without its end", std::string("[S]\r\nab=12\0\0", 12)},
+        {"UTF-16", utf16(std::u16string(u"[S]\r\nab=12\r\n\0", 13))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(c.bytes);
+        WCHAR buffer[16];
+        std::fill(std::begin(buffer), std::end(buffer), kFill);
+        SetLastError(0xdeadbeef);
+        EXPECT_EQ(GetPrivateProfileSectionW(u"S", buffer, 16, kFile), 6u);
+        EXPECT_EQ(std::u16string(buffer, 8), std::u16string(u"ab=12\0\0", 7) + Filled(1));
+        EXPECT_EQ(GetLastError(), 0u);
+        // A write drops them with the rest of the tail it rewrites.
+        EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"c", u"3", kFile));
+        EXPECT_EQ(ReadSection(u"S"), std::u16string(u"ab=12\0c=3\0", 10));
+    }
+}
+
+// Another handle's share mode is honoured: a read needs others to share reading, a write reading
+// and writing; a refused call fails with ERROR_SHARING_VIOLATION and changes nothing, also when
+// the file was read before and also for a write that would change nothing.
+TEST_F(ProfileTest, OthersShareModesAreHonoured) {
+    const std::string original = "[S]\r\nk=v\r\n";
+    struct Case {
+        DWORD access;
+        DWORD share;
+        bool readWorks;
+        bool writeWorks;
+    };
+    const Case cases[] = {
+        {GENERIC_READ, 0, false, false},
+        {GENERIC_READ, FILE_SHARE_READ, true, false},
+        {GENERIC_READ, FILE_SHARE_WRITE, false, false},
+        {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, true, true},
+        {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "access " << std::hex << c.access << ", share " << c.share);
+        WriteFile(original);
+        WCHAR buffer[16];
+        ASSERT_EQ(GetPrivateProfileStringW(u"S", u"k", u"d", buffer, 16, kFile), 1u);  // a copy is cached
+        HANDLE other = CreateFileW(kFile, c.access, c.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(other, INVALID_HANDLE_VALUE);
+        SetLastError(0xdeadbeef);
+        GetPrivateProfileStringW(u"S", u"k", u"d", buffer, 16, kFile);
+        EXPECT_EQ(std::u16string(buffer), c.readWorks ? u"v" : u"d");
+        if (!c.readWorks) {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        }
+        for (const char16_t* value : {u"v", u"w"}) {
+            SetLastError(0xdeadbeef);
+            EXPECT_EQ(WritePrivateProfileStringW(u"S", u"k", value, kFile) != FALSE, c.writeWorks);
+            if (!c.writeWorks) {
+                EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+            }
+        }
+        EXPECT_EQ(FileBytes(), c.writeWorks ? "[S]\r\nk=w\r\n" : original);
+        CloseHandle(other);
+        EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"x", kFile));
+        EXPECT_EQ(ReadString(u"S", u"k"), u"x");
+    }
+    // A handle opened while the file is free is refused while no profile call uses it.
+    HANDLE exclusive = CreateFileW(kFile, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(exclusive, INVALID_HANDLE_VALUE);
+    CloseHandle(exclusive);
+}
+
+// A writer adding keys one at a time rewrites only the file's end, in place; killed at any moment
+// it leaves whole lines: every key it finished, in order, and nothing half written.
+TEST_F(ProfileTest, AKilledWriterAddingKeysLeavesWholeLines) {
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        SCOPED_TRACE(attempt);
+        WriteFile("[S]\r\n");
+        pid_t writer = test::StartChildProcess([&] {
+            for (int k = 0;; ++k) {
+                WCHAR key[16];
+                WCHAR value[40];
+                FormatWide(key, 16, u"k%d", k);
+                FormatWide(value, 40, u"value number %d of the writer", k);
+                WritePrivateProfileStringW(u"S", key, value, kFile);
+            }
+            return 0;
+        });
+        ASSERT_GT(writer, 0);
+        usleep(static_cast<useconds_t>(15000 + attempt * 5000));
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        std::vector<WCHAR> buffer(1 << 22);
+        const WCHAR* section = buffer.data();
+        const DWORD length = GetPrivateProfileSectionW(u"S", buffer.data(), static_cast<DWORD>(buffer.size()), kFile);
+        ASSERT_LT(length, buffer.size() - 2);
+        std::string expected = "[S]\r\n";
+        int count = 0;
+        for (const WCHAR* line = section; line < section + length; line += WideLength(line) + 1, ++count) {
+            WCHAR wanted[64];
+            FormatWide(wanted, 64, u"k%d=value number %d of the writer", count, count);
+            ASSERT_EQ(std::u16string(line), wanted);
+            expected += Utf8FromWide(wanted) + "\r\n";
+        }
+        EXPECT_GT(count, 0);
+        EXPECT_EQ(FileBytes(), expected);
+    }
+}
+
+// A read of a file read before answers from what the process remembered only for the same user
+// and the same security: another user, or a new access list of the file, is checked again.
+TEST_F(ProfileTest, RememberedReadsAreCheckedForEachUserAndSecurity) {
+    constexpr WCHAR kAlicesIni[] = u"C:\\Users\\alice\\settings.ini";
+    ASSERT_TRUE(test::CreateProfiles({test::kAlice, test::kBob}));
+    test::ActAs(test::kAlice);
+    ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"alice", kAlicesIni));
+    auto read = [&] {
+        WCHAR buffer[16];
+        SetLastError(0);
+        GetPrivateProfileStringW(u"S", u"k", u"d", buffer, 16, kAlicesIni);
+        return std::u16string(buffer) == u"alice" ? 0u : GetLastError();
+    };
+    const DWORD denied = ERROR_ACCESS_DENIED;
+    EXPECT_EQ(read(), 0u);
+    EXPECT_EQ(read(), 0u);  // remembered
+    test::ActAs(test::kBob);
+    EXPECT_EQ(read(), denied);
+    test::ActAs(test::kAlice);
+    EXPECT_EQ(read(), 0u);
+    // The administrators take the file for themselves: alice's remembered access goes with it.
+    test::ActAs(test::kAdministrator);
+    PSID administrators = nullptr;
+    SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+    ASSERT_TRUE(AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
+                                         &administrators));
+    alignas(8) BYTE descriptor[SECURITY_DESCRIPTOR_MIN_LENGTH] = {};
+    alignas(4) BYTE acl[64] = {};
+    InitializeSecurityDescriptor(descriptor, SECURITY_DESCRIPTOR_REVISION);
+    InitializeAcl(reinterpret_cast<PACL>(acl), sizeof(acl), ACL_REVISION);
+    AddAccessAllowedAceEx(reinterpret_cast<PACL>(acl), ACL_REVISION, 0, FILE_ALL_ACCESS, administrators);
+    SetSecurityDescriptorDacl(descriptor, TRUE, reinterpret_cast<PACL>(acl), FALSE);
+    EXPECT_TRUE(SetFileSecurityW(kAlicesIni, DACL_SECURITY_INFORMATION, descriptor));
+    FreeSid(administrators);
+    EXPECT_EQ(read(), 0u);
+    test::ActAs(test::kAlice);
+    EXPECT_EQ(read(), denied);
+}
+
+// While another process adds keys in place, a reader sees each version whole: the keys added so
+// far, in order, every value complete.
+TEST_F(ProfileTest, ReadersSeeWholeVersionsWhileKeysAreAdded) {
+    WriteFile("[S]\r\n");
+    constexpr int kKeys = 400;
+    pid_t writer = test::StartChildProcess([&] {
+        for (int k = 0; k < kKeys; ++k) {
+            WCHAR key[16];
+            WCHAR value[40];
+            FormatWide(key, 16, u"k%d", k);
+            FormatWide(value, 40, u"value number %d of the writer", k);
+            if (!WritePrivateProfileStringW(u"S", key, value, kFile)) return 1;
+        }
+        return 0;
+    });
+    ASSERT_GT(writer, 0);
+    std::vector<WCHAR> buffer(1 << 20);
+    int seen = 0;
+    for (int round = 0; seen < kKeys && round < 100000; ++round) {
+        const DWORD length = GetPrivateProfileSectionW(u"S", buffer.data(), static_cast<DWORD>(buffer.size()), kFile);
+        int count = 0;
+        for (const WCHAR* line = buffer.data(); line < buffer.data() + length; line += WideLength(line) + 1, ++count) {
+            WCHAR wanted[64];
+            FormatWide(wanted, 64, u"k%d=value number %d of the writer", count, count);
+            ASSERT_EQ(std::u16string(line), wanted) << "round " << round;
+        }
+        ASSERT_GE(count, seen) << "a version older than one seen";
+        seen = count;
+    }
+    int status = 0;
+    waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(seen, kKeys);
+}
+
+// A process that only reads a large file keeps its index and reads each section back as calls
+// ask for it; it answers as from the whole text, sees other processes' changes, and a write of its
+// own works on the whole text.
+TEST_F(ProfileTest, LargeFilesAreReadBackSectionBySection) {
+    auto value = [](int section, int key, const char* round) {
+        return "v" + std::to_string(section) + "_" + std::to_string(key) + round;
+    };
+    auto text = [&](const char* round) {
+        std::string bytes = "; a server's settings\r\n";
+        for (int section = 0; section < 600; ++section) {
+            bytes += "[P" + std::to_string(section) + "]\r\n";
+            for (int key = 0; key < 150; ++key) bytes += "k" + std::to_string(key) + "=" + value(section, key, round) + "\r\n";
+        }
+        return bytes;
+    };
+    const std::string first = text("a");
+    ASSERT_GT(first.size(), 1u << 20);  // a process that only reads it keeps no copy of the bytes
+    WriteFile(first);
+    auto read = [&](int section, int key) {
+        WCHAR buffer[64];
+        const std::u16string name = u"p" + WideFromUtf8(std::to_string(section));
+        const std::u16string keyName = u"K" + WideFromUtf8(std::to_string(key));
+        GetPrivateProfileStringW(name.c_str(), keyName.c_str(), u"missing", buffer, 64, kFile);
+        return Utf8FromWide(buffer);
+    };
+    for (int section : {0, 1, 299, 599}) {
+        for (int key : {0, 77, 149}) EXPECT_EQ(read(section, key), value(section, key, "a"));
+    }
+    EXPECT_EQ(read(600, 0), "missing");
+    EXPECT_EQ(read(5, 150), "missing");
+    EXPECT_EQ(ReadSection(u"P3").substr(0, 9), std::u16string(u"k0=v3_0a\0", 9));
+    std::vector<WCHAR> names(1 << 16);
+    // "P0\0" to "P599\0": 10 names of 2 characters, 90 of 3, 500 of 4, each with its NUL.
+    EXPECT_EQ(GetPrivateProfileSectionNamesW(names.data(), static_cast<DWORD>(names.size()), kFile), 2890u);
+    // Another process rewrites the file as it is (same size, in place) with other values.
+    const std::string second = text("b");
+    ASSERT_EQ(second.size(), first.size());
+    ASSERT_TRUE(test::RunInChildProcess([&] { return machine_.WriteHostFile(kFile, second); }));
+    for (int section : {1, 450}) EXPECT_EQ(read(section, 3), value(section, 3, "b"));
+    // Another process changes a key through the profile calls.
+    ASSERT_TRUE(test::RunInChildProcess([&] { return WritePrivateProfileStringW(u"P2", u"k4", u"other", kFile) != FALSE; }));
+    EXPECT_EQ(read(2, 4), "other");
+    EXPECT_EQ(read(2, 5), value(2, 5, "b"));
+    // This process writes: at the end and in the middle.
+    EXPECT_TRUE(WritePrivateProfileStringW(u"P599", u"new", u"1", kFile));
+    EXPECT_TRUE(WritePrivateProfileStringW(u"P100", u"k0", u"changed", kFile));
+    EXPECT_EQ(read(100, 0), "changed");
+    EXPECT_EQ(read(101, 0), value(101, 0, "b"));
+    const std::string bytes = FileBytes();
+    EXPECT_NE(bytes.find("[P100]\r\nk0=changed\r\nk1=v100_1b\r\n"), std::string::npos);
+    EXPECT_TRUE(bytes.ends_with("k149=v599_149b\r\nnew=1\r\n"));
 }
 
 }  // namespace
