@@ -5,6 +5,7 @@ namespace tavl::exc {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 bool EndsToken(char c) { return IsBlank(c) || c == '\r' || c == '\n' || c == '\0'; }
 
 class Cursor {
@@ -19,11 +20,12 @@ public:
         at_ += word.size();
         return true;
     }
-    // A token up to the next blank, CR, LF or NUL (possibly empty); false when it is too long.
+    // A token up to the next blank, CR, LF or NUL (possibly empty); false when it is too long or
+    // holds a control byte, which could end or break the line it is written back into.
     bool Token(std::string_view& token) {
         const size_t start = at_;
         while (at_ < text_.size() && !EndsToken(text_[at_])) {
-            if (at_ - start >= kPjlFieldMaxBytes) return false;
+            if (at_ - start >= kPjlFieldMaxBytes || IsControl(text_[at_])) return false;
             ++at_;
         }
         token = text_.substr(start, at_ - start);

@@ -21,7 +21,8 @@ struct PjlSetLine {
 // Reads "@PJL SET NAME = VALUE" ended by CR LF, with blanks (space, tab) around the tokens; the
 // name ends at the first blank, CR, LF or NUL, so "=" needs a blank before it. Returns the bytes
 // of the line through its LF, 0 when only blanks are left (or a NUL comes first), -1 for a
-// malformed line. The views point into text.
+// malformed line; a name or value with a control byte (C0 or DEL) is malformed too. The views point
+// into text.
 int64_t ParsePjlSetLine(std::string_view text, PjlSetLine& line);
 
 // Appends "@PJL SET " NAME " = " VALUE " \r\n".
