@@ -26,6 +26,7 @@ constexpr LibraryVariant kInterface{
     .qualitySaveWithoutName = false,
     .freeSizeNamesFromSettings = false,
     .fontTableKeepsOldRows = false,
+    .plainPresetApply = false,
 };
 
 constexpr LibraryVariant kRenderer{
@@ -48,6 +49,7 @@ constexpr LibraryVariant kRenderer{
     .qualitySaveWithoutName = true,
     .freeSizeNamesFromSettings = true,
     .fontTableKeepsOldRows = true,
+    .plainPresetApply = false,
 };
 
 // The application library shares the renderer's builds marked for both; its context open and
@@ -72,6 +74,7 @@ constexpr LibraryVariant kApplication{
     .qualitySaveWithoutName = true,
     .freeSizeNamesFromSettings = false,
     .fontTableKeepsOldRows = true,
+    .plainPresetApply = true,
 };
 
 std::atomic<const LibraryVariant*> installed{&kInterface};

@@ -1,0 +1,51 @@
+// The application library's builds of common routines, run in-process under its LibraryVariant row
+// over a context of the sample printer.
+#include <cstring>
+#include <string>
+
+#include "common/context/context_cache.h"
+#include "common/context/printer_context_open.h"
+#include "common/library_variant/library_variant.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
+#include "common/settings_files/preset_list.h"
+#include "exclude/exc_library_fixture.h"
+
+namespace tavl::test {
+namespace {
+
+class ApplicationVariant : public ExcLibrary {
+protected:
+    void TearDown() override {
+        InstallLibraryVariant(nullptr);
+        ExcLibrary::TearDown();
+    }
+};
+
+std::string TextOf(PrinterContext* context, uint16_t id) {
+    return reinterpret_cast<const char*>(GetItemValue(context, id));
+}
+
+TEST_F(ApplicationVariant, PresetIndexOutOfRangeKeepsNameAndComment) {
+    for (const bool application : {false, true}) {
+        SCOPED_TRACE(application ? "tavlexc" : "tavlui");
+        InstallLibraryVariant(application ? &ApplicationLibraryVariant() : nullptr);
+        HANDLE printer = nullptr;
+        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+        PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x100000);
+        ASSERT_NE(context, nullptr);
+        char name[37] = "Kept name";
+        char comment[513] = "Kept comment";
+        SetItemValue(context, kSettingPresetName, reinterpret_cast<LONG_PTR>(name));
+        SetItemValue(context, kSettingPresetComment, reinterpret_cast<LONG_PTR>(comment));
+        EXPECT_EQ(ApplyPresetByIndex(context, 16), FALSE);
+        EXPECT_EQ(TextOf(context, kSettingPresetName), application ? "Kept name" : "");
+        EXPECT_EQ(TextOf(context, kSettingPresetComment), application ? "Kept comment" : "");
+        ClosePrinterContext(context);
+        FlushContextCache(1);
+        ClosePrinter(printer);
+    }
+}
+
+}  // namespace
+}  // namespace tavl::test
