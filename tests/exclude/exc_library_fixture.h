@@ -70,9 +70,9 @@ protected:
         std::string buffer(needed, '\0');
         ASSERT_TRUE(GetPrinterDriverW(printer, nullptr, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed));
         ClosePrinter(printer);
-        std::u16string path(reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pConfigFile);
-        path = path.substr(0, path.find_last_of(u'\\') + 1) + u"tavlexc.DLL";
-        module_ = LoadLibraryW(path.c_str());
+        const std::u16string config(reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pConfigFile);
+        driverFolder_ = config.substr(0, config.find_last_of(u'\\') + 1);
+        module_ = LoadLibraryW(DriverFolderFile(u"tavlexc.DLL").c_str());
         ASSERT_NE(module_, nullptr);
         Resolve(api_.GetExclusive, "ExcGetExclusive");
         Resolve(api_.FreeExclusive, "ExcFreeExclusive");
@@ -91,6 +91,9 @@ protected:
         for (ExcHandle* handle : handles_) api_.FreeExclusive(handle);
         if (module_) FreeLibrary(module_);
     }
+
+    // A file of the printer's driver folder (a Windows path).
+    std::u16string DriverFolderFile(const std::u16string& name) const { return driverFolder_ + name; }
 
     ExcHandle* Open() {
         ExcHandle* handle = api_.GetExclusive(PrinterName().c_str());
@@ -130,6 +133,7 @@ protected:
     std::vector<ExcHandle*> handles_;
 
 private:
+    std::u16string driverFolder_;
     template <typename Entry>
     void Resolve(Entry& entry, const char* name) {
         entry = reinterpret_cast<Entry>(GetProcAddress(module_, name));

@@ -9,7 +9,9 @@
 #include "common/base/memory.h"
 #include "common/base/owned_handles.h"
 #include "common/base/text_convert.h"
+#include "common/context/printer_context.h"
 #include "common/feature_modules/model_feature_hooks.h"
+#include "common/files/folder_paths.h"
 #include "common/job_control/job_control.h"
 #include "common/job_control/job_control_interface.h"
 #include "common/model_tables/build_switches.h"
@@ -51,19 +53,27 @@ constexpr JobValueRow kJobValues[] = {
     {kJobAuthenticationNetworkKey, 11, 1029, 0, true},
 };
 
-// The library loaded from the system folder with its two entries and an interface; released in
+// The library is a file of the driver package: loaded by its full path from the driver folder, else
+// from the system folder, as the common exchange loads it.
+HMODULE LoadLibraryByFullPath(HANDLE printer) {
+    WCHAR path[kPathChars + 1] = {};
+    MakeDriverFolderPath(path, static_cast<UINT>(kPathChars), kJobControlLibraryName, printer);
+    if (path[0]) {
+        if (HMODULE module = LoadLibraryW(path)) return module;
+    }
+    path[0] = 0;
+    MakeSystemFolderPath(path, static_cast<UINT>(kPathChars), kJobControlLibraryName);
+    return path[0] ? LoadLibraryW(path) : nullptr;
+}
+
+// The library loaded with its two entries and an interface; released in
 // reverse order.
 class JobControlLink {
 public:
     JobControlLink(HANDLE printer, std::span<const uint16_t> versions) {
         info_ = GetPrinterInfo(printer, 2);
         if (!info_) return;
-        WCHAR path[MAX_PATH + 16] = {};
-        const UINT length = GetSystemDirectoryW(path, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH) return;
-        path[length] = u'\\';
-        std::memcpy(path + length + 1, kJobControlLibraryName, sizeof kJobControlLibraryName);
-        module_ = LoadLibraryW(path);
+        module_ = LoadLibraryByFullPath(printer);
         if (!module_) return;
         getInterface_ = reinterpret_cast<JcGetInterfaceEntry>(GetProcAddress(module_, kJcGetInterfaceName));
         dispose_ = reinterpret_cast<JcDisposeInterfaceEntry>(GetProcAddress(module_, kJcDisposeInterfaceName));
