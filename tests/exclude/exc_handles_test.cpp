@@ -3,6 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "common/context/context_cache.h"
+#include "common/context/printer_context_open.h"
+#include "common/devmode/devmode_layout.h"
+#include "common/job_control/job_control.h"
+#include "common/settings/setting_access.h"
 #include "exclude/exc_library_fixture.h"
 
 namespace tavl::test {
@@ -73,6 +78,44 @@ TEST_F(ExcLibrary, DriverDevmodeComesInTheAnsiLayout) {
     EXPECT_EQ(U16At(devmode, 38), 1016);  // dmDriverExtra
     EXPECT_EQ(devmode.substr(156, 4), "TAVL");  // the private part follows the public part
     EXPECT_EQ(api_.GetDriverDevmode("No Such Printer", 1, kAnsiSize, devmode.data(), &needed), -1);
+}
+
+}  // namespace
+}  // namespace tavl::test
+
+namespace tavl::test {
+namespace {
+
+// Passwords in the printer's default device mode never travel in the device mode handed out.
+TEST_F(ExcLibrary, DriverDevmodeCarriesNoPasswords) {
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, &administer));
+    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x100000);
+    ASSERT_NE(context, nullptr);
+    char secret[9] = "s3cr3t!";
+    for (const uint16_t id : {uint16_t{207}, uint16_t{208}}) SetItemValue(context, id, reinterpret_cast<LONG_PTR>(secret));
+    std::string full(reinterpret_cast<const char*>(GetContextDevMode(context)->bytes), GetFullDevModeSize());
+    ClosePrinterContext(context);
+    FlushContextCache(1);
+    DWORD needed = 0;
+    GetPrinterW(printer, 2, nullptr, 0, &needed);
+    std::string info(needed, '\0');
+    ASSERT_TRUE(GetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(info.data()), needed, &needed));
+    reinterpret_cast<PRINTER_INFO_2W*>(info.data())->pDevMode = reinterpret_cast<DEVMODEW*>(full.data());
+    ASSERT_TRUE(SetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(info.data()), 0));
+    context = OpenPrinterContext(printer, printer, nullptr, 0x100000);
+    ASSERT_NE(context, nullptr);
+    const std::string kept(reinterpret_cast<const char*>(GetItemValue(context, 207)));
+    ClosePrinterContext(context);
+    FlushContextCache(1);
+    ClosePrinter(printer);
+    ASSERT_EQ(kept, secret);  // the context of the printer holds the password
+
+    std::string devmode(1236 - 64, '\0');
+    int size = 0;
+    ASSERT_EQ(api_.GetDriverDevmode(PrinterName().c_str(), 1, static_cast<int>(devmode.size()), devmode.data(), &size), 0);
+    EXPECT_EQ(devmode.find("s3cr3t!"), std::string::npos);
 }
 
 }  // namespace
