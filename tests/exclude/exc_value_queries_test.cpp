@@ -1,4 +1,5 @@
 // The value, option and watermark queries of the Exc family over the sample printer.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,38 @@ TEST_F(ExcLibrary, WatermarkListOfAPrinterWithoutStampsIsEmpty) {
     }
     int needed = -7;
     EXPECT_EQ(api_.GetWaterMarkList(nullptr, 0, 0, nullptr, &needed), -1);
+}
+
+}  // namespace
+}  // namespace tavl::test
+
+namespace tavl::test {
+namespace {
+
+// With allowedOnly a value is listed only when setting it keeps it and changes no other command of
+// the base: with duplex on, A5 and B5 would make the model switch duplex off.
+TEST_F(ExcLibrary, AllowedValuesAreThoseTheModelKeeps) {
+    const auto has = [](const Names& names, const char* name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (const bool duplex : {false, true}) {
+        SCOPED_TRACE(duplex);
+        ExcHandle* handle = Open();
+        ASSERT_NE(handle, nullptr);
+        const std::string base = std::string(kRequiredHeader) + (duplex ? "@PJL SET DUPLEX = ON \r\n" : "");
+        int changeSize = 0;
+        ASSERT_EQ(api_.SetCommandBase(handle, base.c_str(), &changeSize), 0);
+        const Names allowed = SplitList(Values(handle, "APLPAGESIZE", 1).bytes);
+        EXPECT_TRUE(has(allowed, "A4"));
+        EXPECT_TRUE(has(allowed, "LETTER"));
+        EXPECT_EQ(has(allowed, "A5"), !duplex);
+        EXPECT_EQ(has(allowed, "JISB5"), !duplex);
+        EXPECT_FALSE(has(allowed, "JISB6"));
+        // The trials leave the handle as it was: the base's values still stand.
+        EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET APLPAGESIZE = A4 \r\n", &changeSize), 0);
+        EXPECT_EQ(Change(handle).size, 0);
+        EXPECT_EQ(Base(handle).bytes, base + '\0');
+    }
 }
 
 }  // namespace
