@@ -16,7 +16,9 @@ uint32_t GetExcDeviceConfigState(PrinterContext* context, int queryDevice) {
         SetBidiAvailableFlag(context);
         return 1;
     }
-    if (queryDevice) return static_cast<uint32_t>(RefreshDeviceConfigQuiet(context));
+    // The quiet query of this library takes the 9x query library on the 9x platform (flags 8, not the
+    // common quiet flags 4); it never shows a window.
+    if (queryDevice) return static_cast<uint32_t>(RefreshDeviceConfig(context, nullptr, kBidiWindows9xLibrary));
     SetDmBidiSucceededOff(context);
     return 0;
 }
