@@ -6,6 +6,7 @@
 #include "common/context/context_cache.h"
 #include "common/context/printer_context_open.h"
 #include "common/library_variant/library_variant.h"
+#include "common/paper/paper_extent.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings_files/preset_list.h"
@@ -41,6 +42,27 @@ TEST_F(ApplicationVariant, PresetIndexOutOfRangeKeepsNameAndComment) {
         EXPECT_EQ(ApplyPresetByIndex(context, 16), FALSE);
         EXPECT_EQ(TextOf(context, kSettingPresetName), application ? "Kept name" : "");
         EXPECT_EQ(TextOf(context, kSettingPresetComment), application ? "Kept comment" : "");
+        ClosePrinterContext(context);
+        FlushContextCache(1);
+        ClosePrinter(printer);
+    }
+}
+
+TEST_F(ApplicationVariant, OrientedExtentOfAModelPaperStaysUpright) {
+    for (const bool application : {false, true}) {
+        SCOPED_TRACE(application ? "tavlexc" : "tavlui");
+        InstallLibraryVariant(application ? &ApplicationLibraryVariant() : nullptr);
+        HANDLE printer = nullptr;
+        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+        PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x100000);
+        ASSERT_NE(context, nullptr);
+        SetItemValue(context, kSettingOrientation, 2);
+        PaperExtent upright{}, oriented{};
+        ASSERT_TRUE(GetPaperExtentUpright(context, &upright, 9));  // A4
+        ASSERT_TRUE(GetPaperExtentOriented(context, &oriented, 9));
+        EXPECT_LT(upright.width, upright.length);
+        EXPECT_EQ(oriented.width, application ? upright.width : upright.length);
+        EXPECT_EQ(oriented.length, application ? upright.length : upright.width);
         ClosePrinterContext(context);
         FlushContextCache(1);
         ClosePrinter(printer);

@@ -26,6 +26,7 @@ constexpr LibraryVariant kInterface{
     .qualitySaveWithoutName = false,
     .freeSizeNamesFromSettings = false,
     .fontTableKeepsOldRows = false,
+    .orientedModelPaperUpright = false,
     .plainPresetApply = false,
 };
 
@@ -49,6 +50,7 @@ constexpr LibraryVariant kRenderer{
     .qualitySaveWithoutName = true,
     .freeSizeNamesFromSettings = true,
     .fontTableKeepsOldRows = true,
+    .orientedModelPaperUpright = false,
     .plainPresetApply = false,
 };
 
@@ -74,6 +76,7 @@ constexpr LibraryVariant kApplication{
     .qualitySaveWithoutName = true,
     .freeSizeNamesFromSettings = false,
     .fontTableKeepsOldRows = true,
+    .orientedModelPaperUpright = true,
     .plainPresetApply = true,
 };
 
