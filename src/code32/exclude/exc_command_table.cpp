@@ -1,6 +1,8 @@
 // The job-command table and its constant companions.
 #include "exclude/exc_command_table.h"
 
+#include <array>
+
 namespace tavl::exc {
 namespace {
 
@@ -51,15 +53,28 @@ constexpr ExcCommandOption kDuplex[] = {
     Option("OFF", 0),
 };
 
-#define TAVL_PAPER_LIST_FROM_A3                                                                           \
-    Option("A3", 8), Option("A4", 9), Option("A5", 11), Option("A6", 70), Option("JPOST", 43),            \
-        Option("JPOSTD", 82), Option("JISB4", 12), Option("JISB5", 13), Option("JISB6", 88, {}, kIfHiddenPaper), \
-        Option("LETTER", 1), Option("LEGAL", 5), Option("HALFLETTER", 6), Option("LEDGER", 3),            \
-        Option("JISENVLONG3", 73), Option("JISENVLONG4", 74), Option("CUSTOM", 256)
+// The papers a tray holds, from A3 on.
+constexpr std::array kPapersFromA3 = {
+    Option("A3", 8),       Option("A4", 9),         Option("A5", 11),         Option("A6", 70),
+    Option("JPOST", 43),   Option("JPOSTD", 82),    Option("JISB4", 12),      Option("JISB5", 13),
+    Option("JISB6", 88, {}, kIfHiddenPaper),        Option("LETTER", 1),      Option("LEGAL", 5),
+    Option("HALFLETTER", 6), Option("LEDGER", 3),   Option("JISENVLONG3", 73), Option("JISENVLONG4", 74),
+    Option("CUSTOM", 256),
+};
 
-constexpr ExcCommandOption kTrayPaper[] = {Option("NONE", 0), TAVL_PAPER_LIST_FROM_A3};
-constexpr ExcCommandOption kManualPaper[] = {Option("NONE", 0), Option("A3WIDE", 512), TAVL_PAPER_LIST_FROM_A3};
-#undef TAVL_PAPER_LIST_FROM_A3
+// The options of first, then the papers from A3 on.
+template <size_t N>
+constexpr std::array<ExcCommandOption, N + kPapersFromA3.size()> WithPapersFromA3(const ExcCommandOption (&first)[N]) {
+    std::array<ExcCommandOption, N + kPapersFromA3.size()> options{};
+    for (size_t i = 0; i < N; ++i) options[i] = first[i];
+    for (size_t i = 0; i < kPapersFromA3.size(); ++i) options[N + i] = kPapersFromA3[i];
+    return options;
+}
+
+constexpr ExcCommandOption kNoPaper[] = {Option("NONE", 0)};
+constexpr ExcCommandOption kNoPaperOrA3Wide[] = {Option("NONE", 0), Option("A3WIDE", 512)};
+constexpr auto kTrayPaper = WithPapersFromA3(kNoPaper);
+constexpr auto kManualPaper = WithPapersFromA3(kNoPaperOrA3Wide);
 
 constexpr ExcCommandOption kTrayOrient[] = {Option("PORTRAIT", 0), Option("LANDSCAPE", 1)};
 
