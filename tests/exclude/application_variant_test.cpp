@@ -7,6 +7,7 @@
 #include "common/context/printer_context_open.h"
 #include "common/library_variant/library_variant.h"
 #include "common/paper/paper_extent.h"
+#include "common/paper/stamp_entries.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings_files/preset_list.h"
@@ -63,6 +64,30 @@ TEST_F(ApplicationVariant, OrientedExtentOfAModelPaperStaysUpright) {
         EXPECT_LT(upright.width, upright.length);
         EXPECT_EQ(oriented.width, application ? upright.width : upright.length);
         EXPECT_EQ(oriented.length, application ? upright.length : upright.width);
+        ClosePrinterContext(context);
+        FlushContextCache(1);
+        ClosePrinter(printer);
+    }
+}
+
+TEST_F(ApplicationVariant, StampsCarryTheSecurityPatternSettings) {
+    const Answer ini = Ask([&](int size, char* buffer, int* needed) {
+        return api_.GetIniFileName(PrinterName().c_str(), size, buffer, needed);
+    });
+    ASSERT_EQ(ini.result, 0);
+    const std::u16string path(ini.bytes.begin(), ini.bytes.end() - 1);
+    for (const bool application : {false, true}) {
+        SCOPED_TRACE(application ? "tavlexc" : "tavlui");
+        InstallLibraryVariant(application ? &ApplicationLibraryVariant() : nullptr);
+        HANDLE printer = nullptr;
+        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+        PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x100000);
+        ASSERT_NE(context, nullptr);
+        SaveStamp(context, 5);
+        char16_t value[16] = {};
+        GetPrivateProfileStringW(u"Stamp5us", u"wdmWmLinePitch", u"absent", value, 16, path.c_str());
+        EXPECT_EQ(std::u16string(value) != u"absent", application);
+        WritePrivateProfileStringW(u"Stamp5us", nullptr, nullptr, path.c_str());
         ClosePrinterContext(context);
         FlushContextCache(1);
         ClosePrinter(printer);

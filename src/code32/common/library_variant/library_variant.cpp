@@ -27,6 +27,7 @@ constexpr LibraryVariant kInterface{
     .freeSizeNamesFromSettings = false,
     .fontTableKeepsOldRows = false,
     .orientedModelPaperUpright = false,
+    .stampsTakeSecurityPatternItems = false,
     .plainPresetApply = false,
 };
 
@@ -51,6 +52,7 @@ constexpr LibraryVariant kRenderer{
     .freeSizeNamesFromSettings = true,
     .fontTableKeepsOldRows = true,
     .orientedModelPaperUpright = false,
+    .stampsTakeSecurityPatternItems = false,
     .plainPresetApply = false,
 };
 
@@ -77,6 +79,7 @@ constexpr LibraryVariant kApplication{
     .freeSizeNamesFromSettings = false,
     .fontTableKeepsOldRows = true,
     .orientedModelPaperUpright = true,
+    .stampsTakeSecurityPatternItems = true,
     .plainPresetApply = true,
 };
 

@@ -44,6 +44,7 @@ struct LibraryVariant {
     bool fontTableKeepsOldRows;        // writing the font table deletes no earlier rows
     bool orientedModelPaperUpright;    // the oriented paper extent of a model paper (not a custom
                                        // size) is not turned for landscape
+    bool stampsTakeSecurityPatternItems; // a stamp's settings-file transfer takes settings 937-947
     bool plainPresetApply;             // a preset is loaded once (no fallback to preset 0, no message)
                                        // without its name and comment; an index out of range does nothing
 };
