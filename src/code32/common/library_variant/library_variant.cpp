@@ -28,6 +28,7 @@ constexpr LibraryVariant kInterface{
     .fontTableKeepsOldRows = false,
     .orientedModelPaperUpright = false,
     .stampsTakeSecurityPatternItems = false,
+    .settingsLoadHoldsAdjustMode = false,
     .plainPresetApply = false,
 };
 
@@ -53,6 +54,7 @@ constexpr LibraryVariant kRenderer{
     .fontTableKeepsOldRows = true,
     .orientedModelPaperUpright = false,
     .stampsTakeSecurityPatternItems = false,
+    .settingsLoadHoldsAdjustMode = false,
     .plainPresetApply = false,
 };
 
@@ -80,6 +82,7 @@ constexpr LibraryVariant kApplication{
     .fontTableKeepsOldRows = true,
     .orientedModelPaperUpright = true,
     .stampsTakeSecurityPatternItems = true,
+    .settingsLoadHoldsAdjustMode = true,
     .plainPresetApply = true,
 };
 
