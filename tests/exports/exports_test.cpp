@@ -38,7 +38,10 @@ TEST(Exports, EachDriverLibraryExportsExactlyItsEntryPoints) {
           "DrvDeviceCapabilities", "DrvDevicePropertySheets", "DrvDocumentEvent", "DrvDocumentProperties",
           "DrvDocumentPropertySheets", "DrvPrinterEvent", "DrvUpgradePrinter", "PrinterProperties"}},
         {"libtavlgr.so", {"DllEntryPoint", "DrvEnableDriver", "DrvQueryDriverInfo", "DrvDisableDriver"}},
-        {"libtavlexc.so", {}},
+        {"libtavlexc.so",
+         {"ExcFreeExclusive", "ExcGetCommandBase", "ExcGetCommandChange", "ExcGetCommandValue", "ExcGetDriverDevmode",
+          "ExcGetExclusive", "ExcGetIniFileName", "ExcGetPrinterOption", "ExcGetPrinterValue", "ExcGetWaterMarkList",
+          "ExcSetCommandBase", "ExcUpdateCommand"}},
     };
     for (const ExportCase& c : cases) {
         SCOPED_TRACE(c.library);

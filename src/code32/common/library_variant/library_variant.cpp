@@ -26,6 +26,10 @@ constexpr LibraryVariant kInterface{
     .qualitySaveWithoutName = false,
     .freeSizeNamesFromSettings = false,
     .fontTableKeepsOldRows = false,
+    .orientedModelPaperUpright = false,
+    .stampsTakeSecurityPatternItems = false,
+    .settingsLoadHoldsAdjustMode = false,
+    .plainPresetApply = false,
 };
 
 constexpr LibraryVariant kRenderer{
@@ -48,6 +52,10 @@ constexpr LibraryVariant kRenderer{
     .qualitySaveWithoutName = true,
     .freeSizeNamesFromSettings = true,
     .fontTableKeepsOldRows = true,
+    .orientedModelPaperUpright = false,
+    .stampsTakeSecurityPatternItems = false,
+    .settingsLoadHoldsAdjustMode = false,
+    .plainPresetApply = false,
 };
 
 // The application library shares the renderer's builds marked for both; its context open and
@@ -72,6 +80,10 @@ constexpr LibraryVariant kApplication{
     .qualitySaveWithoutName = true,
     .freeSizeNamesFromSettings = false,
     .fontTableKeepsOldRows = true,
+    .orientedModelPaperUpright = true,
+    .stampsTakeSecurityPatternItems = true,
+    .settingsLoadHoldsAdjustMode = true,
+    .plainPresetApply = true,
 };
 
 std::atomic<const LibraryVariant*> installed{&kInterface};

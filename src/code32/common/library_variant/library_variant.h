@@ -42,6 +42,13 @@ struct LibraryVariant {
     bool qualitySaveWithoutName;       // saving a quality entry writes no name
     bool freeSizeNamesFromSettings;    // a free size's three names are the text of its setting
     bool fontTableKeepsOldRows;        // writing the font table deletes no earlier rows
+    bool orientedModelPaperUpright;    // the oriented paper extent of a model paper (not a custom
+                                       // size) is not turned for landscape
+    bool stampsTakeSecurityPatternItems; // a stamp's settings-file transfer takes settings 937-947
+    bool settingsLoadHoldsAdjustMode;  // a whole-settings load holds tdmAdjustMode (not
+                                       // tdmUIModeChange) at 0 around its merge
+    bool plainPresetApply;             // a preset is loaded once (no fallback to preset 0, no message)
+                                       // without its name and comment; an index out of range does nothing
 };
 
 const LibraryVariant& InterfaceLibraryVariant();

@@ -5,6 +5,7 @@
 
 #include "common/context/printer_context.h"
 #include "common/devmode/merge_steps.h"
+#include "common/library_variant/library_variant.h"
 #include "common/model_image/model_image.h"
 #include "common/model_image/model_image_layout.h"
 #include "common/paper/free_size_entries.h"
@@ -74,7 +75,8 @@ BOOL GetPaperExtent(PrinterContext* context, PaperExtent* extent, LONG_PTR paper
     const bool found =
         IsSlotPaper(paper) ? GetCustomExtent(context, paper, extent) : GetModelPaperExtent(context, paper, extent);
     if (!found) return FALSE;
-    if (oriented && GetItemValue(context, kSettingOrientation) == DMORIENT_LANDSCAPE) {
+    const bool keepsUpright = GetLibraryVariant().orientedModelPaperUpright && !IsSlotPaper(paper);
+    if (oriented && !keepsUpright && GetItemValue(context, kSettingOrientation) == DMORIENT_LANDSCAPE) {
         std::swap(extent->width, extent->length);
     }
     return TRUE;

@@ -9,6 +9,7 @@
 #include "common/devmode/user_list_index.h"
 #include "common/files/file_ops.h"
 #include "common/files/folder_paths.h"
+#include "common/library_variant/library_variant.h"
 #include "common/ini/ini_access.h"
 #include "common/paper/free_size_entries.h"
 #include "common/paper/free_size_records.h"
@@ -116,6 +117,14 @@ BOOL ApplyPreset(PrinterContext* context, const WCHAR* key) {
     LoadSettingsFile(context->printer, path, kPartPreset | kPartQuiet, context);
 
     const bool refused = GetLoadStatus(context) != kTransferDone;
+    if (GetLibraryVariant().plainPresetApply) {
+        // No user to tell: a refused file falls back to nothing, and the preset's name and comment
+        // stay as they were.
+        CheckPresetStamp(context);
+        KeepPresetItems(context, key, kPresetKeepKeep);
+        NotifySettingsReplaced(context);
+        return TRUE;
+    }
     if (refused) {
         // The entry no longer names its file; preset 0 stands in for it.
         WriteListValue(context, keys.path, u"");
@@ -135,6 +144,7 @@ BOOL ApplyPreset(PrinterContext* context, const WCHAR* key) {
 
 BOOL ApplyPresetByIndex(PrinterContext* context, int n) {
     if (!IsListIndex(n)) {
+        if (GetLibraryVariant().plainPresetApply) return FALSE;
         SetTextSetting(context, kSettingPresetName, u"");
         SetTextSetting(context, kSettingPresetComment, u"");
         return FALSE;

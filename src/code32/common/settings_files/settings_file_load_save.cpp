@@ -114,8 +114,11 @@ void FinishWholeSettingsLoad(PrinterContext* context, LONG_PTR osKind) {
     if (quality >= 0) SaveQualityByIndex(context, quality);
     SetItemValue(context, kSettingPresetNo, kNoPresetSelected);
 
-    const bool uiModeChange = GetItemValue(context, kSettingUiModeChange) == 1;
-    if (uiModeChange) SetItemValue(context, kSettingUiModeChange, 0);
+    // The setting held at 0 around the merge: tdmUIModeChange, in the application library
+    // tdmAdjustMode (128).
+    const uint16_t heldSetting = GetLibraryVariant().settingsLoadHoldsAdjustMode ? uint16_t{128} : kSettingUiModeChange;
+    const bool uiModeChange = GetItemValue(context, heldSetting) == 1;
+    if (uiModeChange) SetItemValue(context, heldSetting, 0);
     ApplyLocaleDefaults(context);
     // Only the user interface exchanges the job values with the job-control library here.
     if (!GetLibraryVariant().settingsLoadSkipsJobControl) {
@@ -126,7 +129,7 @@ void FinishWholeSettingsLoad(PrinterContext* context, LONG_PTR osKind) {
     }
     MergeInputDevMode(context, nullptr, kSettingsFileMergeFlags);
     NotifySettingsReplaced(context);
-    if (uiModeChange) SetItemValue(context, kSettingUiModeChange, 1);
+    if (uiModeChange) SetItemValue(context, heldSetting, 1);
 }
 
 // A refused quality file is replaced by the driver's own copy of it.

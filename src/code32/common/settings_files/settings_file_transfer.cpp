@@ -11,6 +11,7 @@
 #include "common/files/file_ops.h"
 #include "common/ini/ini_access.h"
 #include "common/ini/ini_buffer.h"
+#include "common/library_variant/library_variant.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
@@ -30,6 +31,11 @@
 
 namespace tavl {
 namespace {
+
+// wdmWmLinePitch (937) to wdmWmSecretPattern (947), and the state bit that joins them to a class.
+constexpr uint16_t kFirstSecurityPatternSetting = 937;
+constexpr uint16_t kLastSecurityPatternSetting = 947;
+constexpr uint16_t kStateOtherClass = 0x40;
 
 // The walk covers ids 1-1083 unless the whole table is asked for.
 constexpr uint16_t kLastFileWalkId = 1083;
@@ -150,6 +156,13 @@ BOOL TransferSettingsFileItems(HANDLE printer, const WCHAR* path, uint32_t mask,
                                    reading ? nullptr : &output, true)) {
         SetLoadStatus(context, kTransferHeaderRefused);
         return TRUE;
+    }
+
+    if ((mask & kPartStamp) && GetLibraryVariant().stampsTakeSecurityPatternItems) {
+        // The watermark's line pitch to secret pattern travel with the stamp in this library.
+        for (uint16_t id = kFirstSecurityPatternSetting; id <= kLastSecurityPatternSetting; ++id) {
+            if (SettingItem* item = FindSettingItem(context, id)) item->state |= kStateOtherClass;
+        }
     }
 
     BOOL result = TRUE;

@@ -7,15 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/base/pjl_value_gate.h"
 #include "gr2k/job_header/text_sink.h"
 
 namespace tavl::gr {
 
 struct OptionCommand;
-
-// Whether a character (a byte or a UTF-16 unit) would close a quoted PJL value or end its line:
-// the double quote, C0 controls (CR and LF among them) and DEL.
-constexpr bool BreaksPjlLine(uint32_t character) { return character < 0x20 || character == '"' || character == 0x7F; }
 
 // ANSI text without the characters that break a PJL line, cut before a whole character to at most
 // fieldBytes bytes. Double-byte characters stay whole (their trail bytes are never such bytes).

@@ -1,0 +1,312 @@
+// Applying PJL lines to an Exc handle and writing the settled values back.
+#include "exclude/exc_command_engine.h"
+
+#include <bitset>
+#include <cstring>
+
+#include "common/base/memory.h"
+#include "common/base/pjl_value_gate.h"
+#include "common/capabilities/capability_conditions.h"
+#include "common/capabilities/capability_values.h"
+#include "common/computed/finishing_positions.h"
+#include "common/rules/action_list.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_item.h"
+#include "common/settings/setting_lookup.h"
+#include "exclude/exc_model_items.h"
+#include "exclude/exc_session.h"
+
+namespace tavl::exc {
+namespace {
+
+bool HasSlot(uint32_t setting) { return setting >= 1 && setting <= kSlotCount; }
+
+// Position of a binding value within its booklet range: 1 for 2, 18, 21; 2 for 3, 19, 22.
+uint32_t BindingPosition(uint32_t value) {
+    if (value == 2 || value == 18 || value == 21) return 1;
+    if (value == 3 || value == 19 || value == 22) return 2;
+    return 0;
+}
+
+const BookletRow* BookletRowOfKind(uint32_t kind) {
+    for (const BookletRow& row : BookletTable()) {
+        if (row.kind == kind) return &row;
+    }
+    return nullptr;
+}
+
+// The value the slot reads from the context: numbers as stored, text settings as 0.
+uint32_t ContextValue(PrinterContext* context, uint32_t setting) {
+    const SettingItem* row = nullptr;
+    const LONG_PTR value = GetItemValue(context, static_cast<uint16_t>(setting), &row);
+    return row && HoldsNumber(*row) ? static_cast<uint32_t>(value) : 0;
+}
+
+bool SideEffectsAgree(const ExcSession* session, const ExcCommandOption& option) {
+    if (!session) return true;
+    for (const ExcPair& effect : option.sideEffects) {
+        if (effect.setting >= kBookletKindSlot) continue;
+        if (IsSlotPresent(session, effect.setting) && SlotValue(session, effect.setting) != effect.value) return false;
+    }
+    return true;
+}
+
+// The FORCEFEED value the finishing needs now.
+std::string_view DerivedForceFeed(PrinterContext* context) {
+    if (IsFinishingFeedDirection1(context)) return kForceFeedValues[0];
+    if (IsFinishingFeedDirection2(context)) return kForceFeedValues[1];
+    return kForceFeedValues[2];
+}
+
+// FORCEFEED against the base: nothing to do (1) unless staple or punch is set and the base names
+// FORCEFEED. A line naming FORCEFEED with another value than the base's is refused: the base's
+// line is appended (once) and the result is 0. Else, with append, the derived line is appended; 1.
+int AppendForceFeed(std::string& buffer, ExcSession* session, const PjlLineIndex& base, const PjlSetLine* line,
+                    bool append) {
+    const bool finishing = IsSlotPresent(session, kSettingFuncStaple) || IsSlotPresent(session, kSettingFuncPunch);
+    const std::string_view baseValue = base.Find(kForceFeedName);
+    if (!finishing || baseValue.empty()) return 1;
+    if (line && line->name == kForceFeedName) {
+        if (line->value != baseValue) {
+            std::string refusal;
+            AppendPjlSetLine(refusal, kForceFeedName, baseValue);
+            if (buffer.find(refusal) == std::string::npos) buffer += refusal;
+        }
+        return 0;
+    }
+    if (append) AppendPjlSetLine(buffer, kForceFeedName, DerivedForceFeed(session->context));
+    return 1;
+}
+
+}  // namespace
+
+const ExcCommand* FindExcCommand(ExcSession* session, std::string_view name, uint32_t mask) {
+    for (const ExcCommand& command : ExcCommandTable()) {
+        if (command.name != name) continue;
+        if (!(command.access & mask)) return nullptr;
+        if ((command.access & kAccessPrinterOption) && !command.availability.empty() &&
+            !EvaluateMappedCapabilityCondition(session ? session->context : nullptr, command.availability)) {
+            return nullptr;
+        }
+        return &command;
+    }
+    return nullptr;
+}
+
+const ExcCommand* FindExcCommandById(uint32_t setting, uint32_t mask) {
+    for (const ExcCommand& command : ExcCommandTable()) {
+        if (command.setting == setting) return (command.access & mask) ? &command : nullptr;
+    }
+    return nullptr;
+}
+
+bool IsSlotPresent(const ExcSession* session, uint32_t setting) {
+    return HasSlot(setting) && session->present && session->present[setting - 1] != 0;
+}
+
+uint32_t SlotValue(const ExcSession* session, uint32_t setting) {
+    return HasSlot(setting) && session->values ? session->values[setting - 1] : 0;
+}
+
+void StoreSlot(ExcSession* session, uint32_t setting, uint32_t value) {
+    if (!HasSlot(setting) || !session->present || !session->values) return;
+    session->present[setting - 1] = 1;
+    session->values[setting - 1] = value;
+}
+
+void WriteSlot(ExcSession* session, uint32_t setting, uint32_t value, bool notify) {
+    if (!HasSlot(setting)) return;
+    if (notify && IsSlotPresent(session, setting) && SlotValue(session, setting) == value) return;
+    StoreSlot(session, setting, value);
+    if (setting <= kLastDevModeSlot) SetItemValue(session->context, static_cast<uint16_t>(setting), value);
+    if (!notify) return;
+    if (const ImageRecord item = FindVariantItem(session->context, setting, 0)) RunItemActions(item, session->context);
+    RefreshSlots(session);
+}
+
+void RefreshSlots(ExcSession* session) {
+    for (uint32_t setting = 1; setting <= kLastDevModeSlot; ++setting) {
+        if (IsSlotPresent(session, setting)) session->values[setting - 1] = ContextValue(session->context, setting);
+    }
+    if (!IsSlotPresent(session, kSettingDuplexType) || !IsSlotPresent(session, kBookletKindSlot)) return;
+    const uint32_t binding = SlotValue(session, kSettingDuplexType);
+    const uint32_t base = binding - BindingPosition(binding);
+    for (const BookletRow& row : BookletTable()) {
+        if (row.bindingBase == base) {
+            session->values[kBookletKindSlot - 1] = row.kind;
+            return;
+        }
+    }
+}
+
+uint32_t AdjustBindingForBooklet(const ExcSession* session, uint32_t value) {
+    if (!IsSlotPresent(session, kBookletKindSlot)) return value;
+    const BookletRow* row = BookletRowOfKind(SlotValue(session, kBookletKindSlot));
+    return row ? row->bindingBase + BindingPosition(value) : value;
+}
+
+bool ConditionHolds(PrinterContext* context, CapabilityConditionList condition) {
+    return condition.empty() || EvaluateCapabilityCondition(context, condition) != 0;
+}
+
+const ExcCommandOption* FindOptionByText(PrinterContext* context, const ExcCommand& command, std::string_view text) {
+    const ExcCommandOption* first = nullptr;
+    for (const ExcCommandOption& option : command.options) {
+        if (option.name != text) continue;
+        if (ConditionHolds(context, option.condition)) return &option;
+        if (!first) first = &option;
+    }
+    return first;
+}
+
+const ExcCommandOption* ChooseOption(const ExcSession* session, const ExcCommand& command, uint32_t value) {
+    for (const ExcCommandOption& option : command.options) {
+        if (option.value != value && !(option.flags & kOptionFallback)) continue;
+        if (SideEffectsAgree(session, option)) return &option;
+    }
+    return nullptr;
+}
+
+void ApplyCommandLine(ExcSession* session, const ExcCommand& command, std::string_view value, bool notify) {
+    PrinterContext* context = session->context;
+    for (const ExcPair& pair : command.prerequisites) WriteSlot(session, pair.setting, pair.value, notify);
+    if (command.flags & kRowModelItem) {
+        const ImageRecord item = FindCommandNode(context, command.setting, command.variant);
+        if (!item) return;
+        if (command.kind == kKindString) {
+            // Text that would break the quotes it is written back in never reaches the setting.
+            if (HoldsPjlLineBreak(value)) return;
+            WriteSettingText(context, command.setting, value);
+        } else {
+            SetItemOptionValue(context, static_cast<uint16_t>(command.setting), ModelTextToValue(context, command, item, value));
+        }
+        StoreSlot(session, command.setting, ContextValue(context, command.setting));
+        return;
+    }
+    if (command.kind == kKindPick || command.kind == kKindBoolean) {
+        const ExcCommandOption* option = FindOptionByText(context, command, value);
+        if (!option) return;
+        for (const ExcPair& effect : option->sideEffects) WriteSlot(session, effect.setting, effect.value, notify);
+        if (option->flags & kOptionFallback) {
+            StoreSlot(session, command.setting, ContextValue(context, command.setting));
+            return;
+        }
+        uint32_t settingValue = option->value;
+        if (command.flags & kRowBookletBinding) settingValue = AdjustBindingForBooklet(session, settingValue);
+        if ((command.flags & kRowBookletKind) && IsSlotPresent(session, kSettingDuplexType)) {
+            WriteSlot(session, kBookletKindSlot, settingValue, notify);
+            WriteSlot(session, kSettingDuplexType,
+                      AdjustBindingForBooklet(session, SlotValue(session, kSettingDuplexType)), notify);
+        }
+        WriteSlot(session, command.setting, settingValue, notify);
+        return;
+    }
+    // Table rows of numbers and strings: none in this table, and no conversion without a model item.
+}
+
+bool IsCommandApplicable(const ExcSession* session, const ExcCommand& command) {
+    if (command.setting == 0) return (command.flags & kRowSpecial) != 0;
+    if (!IsSlotPresent(session, command.setting)) return false;
+    for (const ExcPair& pair : command.prerequisites) {
+        if (!IsSlotPresent(session, pair.setting)) return false;
+    }
+    return true;
+}
+
+std::string BuildCommandText(ExcSession* session) {
+    std::string text;
+    const std::span<const ExcCommand> table = ExcCommandTable();
+    std::bitset<64> written;
+    std::string value;
+    for (uint32_t setting = 1; setting <= kSlotCount; ++setting) {
+        if (!IsSlotPresent(session, setting)) continue;
+        const ExcCommand* command = FindExcCommandById(setting, kAccessJobCommand);
+        if (!command) {
+            for (const ExcAlias& alias : ExcAliasTable()) {
+                if (alias.setting == setting) command = FindExcCommandById(alias.writtenAs, kAccessJobCommand);
+            }
+        }
+        if (!command) continue;
+        const size_t row = static_cast<size_t>(command - table.data());
+        if (written[row]) continue;
+        written[row] = true;
+        const uint32_t slot = SlotValue(session, command->setting);
+        if (command->flags & kRowModelItem) {
+            // An item without a command template has no line to write the value into.
+            const ImageRecord item = FindCommandNode(session->context, command->setting, command->variant);
+            const bool hasTemplate = item.U32(image::item::kCommandPair) != 0;
+            if (hasTemplate && ModelValueToText(session->context, *command, item, slot, value)) {
+                text.append(CommandPrefix(item)).append(value).append(CommandSuffix(item));
+            }
+        } else if (const ExcCommandOption* option = ChooseOption(session, *command, slot)) {
+            AppendPjlSetLine(text, command->name, option->name);
+        }
+    }
+    return text;
+}
+
+std::string DiffCommandText(const PjlLineIndex& base, const PjlLineIndex& rebuilt, const PjlSetLine* line) {
+    std::string out;
+    for (const PjlSetLine& current : rebuilt.Lines()) {
+        const std::string_view baseValue = base.Find(current.name);
+        if (baseValue.empty()) continue;
+        const std::string_view reference = line && line->name == current.name ? line->value : baseValue;
+        if (current.value != reference) AppendPjlSetLine(out, current.name, current.value);
+    }
+    return out;
+}
+
+std::string MergeBaseText(ExcSession* session, const PjlLineIndex& base, const PjlLineIndex& rebuilt,
+                          const PjlSetLine* line) {
+    std::string out;
+    for (const PjlSetLine& current : base.Lines()) {
+        const std::string_view rebuiltValue = rebuilt.Find(current.name);
+        if (!rebuiltValue.empty()) {
+            AppendPjlSetLine(out, current.name, rebuiltValue);
+        } else if (line && FindExcCommand(session, current.name, kAccessJobCommand)) {
+            AppendPjlSetLine(out, current.name, line->name == current.name ? line->value : current.value);
+        }
+    }
+    return out;
+}
+
+char* CopyText(std::string_view text) {
+    auto* copy = static_cast<char*>(AllocMemoryUnfilled(text.size() + 1));
+    if (!copy) return nullptr;
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+int BuildCommandChange(ExcSession* session, const PjlSetLine* line) {
+    ResolveScratchSettings(session->context);
+    RefreshSlots(session);
+    const std::string_view baseText(session->baseText ? session->baseText : "",
+                                    session->baseLength ? session->baseLength - 1 : 0);
+    const PjlLineIndex base(baseText);
+    std::string rebuiltText = BuildCommandText(session);
+    AppendForceFeed(rebuiltText, session, base, line, true);
+    const PjlLineIndex rebuilt(rebuiltText);
+    std::string change = DiffCommandText(base, rebuilt, line);
+    const int keepsBase = AppendForceFeed(change, session, base, line, false);
+    int result = 0;
+    if (!change.empty()) {
+        char* copy = CopyText(change);
+        if (!copy) return -1;
+        FreeMemory(session->changeText);
+        session->changeText = copy;
+        session->changeLength = static_cast<uint32_t>(change.size() + 1);
+        result = 1;
+    }
+    if (keepsBase == 1) {
+        const std::string merged = MergeBaseText(session, base, rebuilt, line);
+        if (char* copy = CopyText(merged)) {
+            FreeMemory(session->baseText);
+            session->baseText = copy;
+            session->baseLength = static_cast<uint32_t>(merged.size() + 1);
+        }
+    }
+    return result;
+}
+
+}  // namespace tavl::exc

@@ -1,0 +1,103 @@
+// The four exports of the job-command engine: a whole header, one line, and the two texts.
+#include <cstring>
+#include <string_view>
+
+#include "common/base/memory.h"
+#include "exclude/exc_command_engine.h"
+#include "exclude/exc_exports.h"
+#include "exclude/exc_session.h"
+
+namespace tavl::exc {
+namespace {
+
+void StoreSize(int* size, uint32_t value) {
+    if (size) *size = static_cast<int>(value);
+}
+
+bool HasRequiredCommands(const ExcSession* session) {
+    for (const uint32_t setting : RequiredCommandSettings()) {
+        if (!IsSlotPresent(session, setting)) return false;
+    }
+    return true;
+}
+
+// Copies a held text with its NUL when the buffer is large enough: 0, or 1 when it is too small.
+int HandOut(const char* text, uint32_t length, int bufferSize, char* buffer) {
+    if (length == 0) return 0;
+    if (bufferSize < 0 || static_cast<uint32_t>(bufferSize) < length || !buffer) return 1;
+    std::memcpy(buffer, text, length);
+    return 0;
+}
+
+}  // namespace
+}  // namespace tavl::exc
+
+using tavl::exc::ExcSession;
+
+extern "C" int ExcSetCommandBase(ExcSession* session, const char* text, int* changeSize) {
+    using namespace tavl;
+    using namespace tavl::exc;
+    if (!session) return -1;
+    StoreSize(changeSize, 0);
+    if (ResetExcHandle(session, 1) != 0) return -1;
+    if (!text) return -2;
+    std::string_view rest(text);
+    const std::string_view whole = rest;
+    PjlSetLine line;
+    for (int64_t used = 0; (used = ParsePjlSetLine(rest, line)) != 0;) {
+        if (used < 0) return -1;
+        rest.remove_prefix(static_cast<size_t>(used));
+        if (const ExcCommand* command = FindExcCommand(session, line.name, kAccessJobCommand | kAccessPrinterOption)) {
+            ApplyCommandLine(session, *command, line.value, false);
+        }
+    }
+    if (whole.empty() || !HasRequiredCommands(session)) {
+        ResetExcHandle(session, 1);
+        return -2;
+    }
+    session->baseText = CopyText(whole);
+    if (!session->baseText) return -1;
+    session->baseLength = static_cast<uint32_t>(whole.size() + 1);
+    const int result = BuildCommandChange(session, nullptr);
+    StoreSize(changeSize, session->changeLength);
+    return result;
+}
+
+extern "C" int ExcUpdateCommand(ExcSession* session, const char* text, int* changeSize) {
+    using namespace tavl;
+    using namespace tavl::exc;
+    if (!session) return -1;
+    if (!text) return 0;
+    StoreSize(changeSize, 0);
+    // Without a base there is nothing to update against: nothing is touched.
+    if (session->baseLength == 0) return 0;
+    ClearCommandChange(session);
+    PjlSetLine line;
+    const int64_t used = ParsePjlSetLine(text, line);
+    if (used < 0) return -1;
+    if (used == 0) return 0;
+    const ExcCommand* command = FindExcCommand(session, line.name, kAccessJobCommand);
+    if (!command || !IsCommandApplicable(session, *command)) return 0;
+    ApplyCommandLine(session, *command, line.value, true);
+    const int result = BuildCommandChange(session, &line);
+    StoreSize(changeSize, session->changeLength);
+    return result;
+}
+
+extern "C" int ExcGetCommandBase(ExcSession* session, int bufferSize, char* buffer, int* needed) {
+    using namespace tavl;
+    using namespace tavl::exc;
+    if (!session) return -1;
+    StoreSize(needed, session->baseLength);
+    return HandOut(session->baseText, session->baseLength, bufferSize, buffer);
+}
+
+extern "C" int ExcGetCommandChange(ExcSession* session, int bufferSize, char* buffer, int* needed) {
+    using namespace tavl;
+    using namespace tavl::exc;
+    if (!session) return -1;
+    StoreSize(needed, session->changeLength);
+    const int result = HandOut(session->changeText, session->changeLength, bufferSize, buffer);
+    if (result == 0) ClearCommandChange(session);
+    return result;
+}

@@ -1,0 +1,80 @@
+// Reading and writing "@PJL SET" lines.
+#include "exclude/pjl_set_lines.h"
+
+namespace tavl::exc {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+bool EndsToken(char c) { return IsBlank(c) || c == '\r' || c == '\n' || c == '\0'; }
+
+class Cursor {
+public:
+    explicit Cursor(std::string_view text) : text_(text) {}
+    void SkipBlanks() {
+        while (at_ < text_.size() && IsBlank(text_[at_])) ++at_;
+    }
+    bool AtEnd() const { return at_ >= text_.size() || text_[at_] == '\0'; }
+    bool Expect(std::string_view word) {
+        if (text_.substr(at_, word.size()) != word) return false;
+        at_ += word.size();
+        return true;
+    }
+    // A token up to the next blank, CR, LF or NUL (possibly empty); false when it is too long or
+    // holds a control byte, which could end or break the line it is written back into.
+    bool Token(std::string_view& token) {
+        const size_t start = at_;
+        while (at_ < text_.size() && !EndsToken(text_[at_])) {
+            if (at_ - start >= kPjlFieldMaxBytes || IsControl(text_[at_])) return false;
+            ++at_;
+        }
+        token = text_.substr(start, at_ - start);
+        return true;
+    }
+    size_t Position() const { return at_; }
+
+private:
+    std::string_view text_;
+    size_t at_ = 0;
+};
+
+}  // namespace
+
+int64_t ParsePjlSetLine(std::string_view text, PjlSetLine& line) {
+    Cursor cursor(text);
+    cursor.SkipBlanks();
+    if (cursor.AtEnd()) return 0;
+    if (!cursor.Expect("@PJL")) return -1;
+    cursor.SkipBlanks();
+    if (!cursor.Expect("SET")) return -1;
+    cursor.SkipBlanks();
+    if (!cursor.Token(line.name)) return -1;
+    cursor.SkipBlanks();
+    if (!cursor.Expect("=")) return -1;
+    cursor.SkipBlanks();
+    if (!cursor.Token(line.value)) return -1;
+    cursor.SkipBlanks();
+    if (!cursor.Expect("\r\n")) return -1;
+    return static_cast<int64_t>(cursor.Position());
+}
+
+void AppendPjlSetLine(std::string& out, std::string_view name, std::string_view value) {
+    out.append("@PJL SET ").append(name).append(" = ").append(value).append(" \r\n");
+}
+
+PjlLineIndex::PjlLineIndex(std::string_view text) {
+    PjlSetLine line;
+    for (int64_t used = 0; (used = ParsePjlSetLine(text, line)) > 0;) {
+        lines_.push_back(line);
+        text.remove_prefix(static_cast<size_t>(used));
+    }
+}
+
+std::string_view PjlLineIndex::Find(std::string_view name) const {
+    for (const PjlSetLine& line : lines_) {
+        if (line.name == name) return line.value;
+    }
+    return {};
+}
+
+}  // namespace tavl::exc

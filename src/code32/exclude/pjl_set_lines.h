@@ -1,0 +1,45 @@
+// "@PJL SET" lines of job-header text: reading one line, writing one, and finding a variable's
+// value in a text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavl::exc {
+
+// A name or value holds at most this many bytes (the engine's 260-byte fields less the NUL); a
+// longer one makes its line malformed.
+constexpr size_t kPjlFieldMaxBytes = 259;
+
+struct PjlSetLine {
+    std::string_view name;
+    std::string_view value;
+};
+
+// Reads "@PJL SET NAME = VALUE" ended by CR LF, with blanks (space, tab) around the tokens; the
+// name ends at the first blank, CR, LF or NUL, so "=" needs a blank before it. Returns the bytes
+// of the line through its LF, 0 when only blanks are left (or a NUL comes first), -1 for a
+// malformed line; a name or value with a control byte (C0 or DEL) is malformed too. The views point
+// into text.
+int64_t ParsePjlSetLine(std::string_view text, PjlSetLine& line);
+
+// Appends "@PJL SET " NAME " = " VALUE " \r\n".
+void AppendPjlSetLine(std::string& out, std::string_view name, std::string_view value);
+
+// The well-formed lines of a text from its start up to its end or its first malformed line, with
+// the first value of each name.
+class PjlLineIndex {
+public:
+    explicit PjlLineIndex(std::string_view text);
+    const std::vector<PjlSetLine>& Lines() const { return lines_; }
+    // The first value of the name; empty when the name is absent (an empty value counts as absent).
+    std::string_view Find(std::string_view name) const;
+
+private:
+    std::vector<PjlSetLine> lines_;
+};
+
+
+}  // namespace tavl::exc

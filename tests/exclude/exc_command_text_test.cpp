@@ -1,0 +1,176 @@
+// The job-command engine as an application drives it: the line grammar, the base and change texts
+// over the sample printer, and the buffer-size contract of the texts handed out.
+#include <string>
+
+#include "exclude/exc_library_fixture.h"
+
+namespace tavl::test {
+namespace {
+
+std::string WithRequired(const std::string& lines) { return std::string(kRequiredHeader) + lines; }
+
+struct GrammarCase {
+    const char* line;
+    int result;  // of ExcSetCommandBase with the required header before the line
+};
+
+TEST_F(ExcLibrary, SetLinesFollowTheExactGrammar) {
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    const GrammarCase cases[] = {
+        {"@PJL SET COPIES = 2 \r\n", 0},
+        {"@PJL SET COPIES =2\r\n", 0},                  // a blank before "=" and none after it
+        {"@PJL  \tSET \t COPIES  \t=\t 2 \t\r\n", 0},   // blanks and tabs between the tokens
+        {"  @PJL SET COPIES = 2\r\n", 0},               // blanks before the line
+        {"@PJL SET COPIES= 2\r\n", -1},                 // "=" belongs to the name
+        {"@pjl SET COPIES = 2\r\n", -1},                // the prefix is case-sensitive
+        {"@PJL SET COPIES = 2\n", -1},                  // LF alone
+        {"@PJL SET COPIES = 2", -1},                    // no line end at the end of the text
+        {"\r\n", -1},                                   // an empty line
+        {"@PJL JOB NAME = X\r\n", -1},                  // another PJL command
+        {"@PJL SET COPIES = \x01\r\n", -1},             // a control byte in the value
+    };
+    for (const GrammarCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.line)));
+        int changeSize = -7;
+        EXPECT_EQ(api_.SetCommandBase(handle, WithRequired(c.line).c_str(), &changeSize), c.result);
+        EXPECT_EQ(changeSize, 0);
+    }
+    // A name or value of 259 bytes is taken; 260 bytes make the line malformed.
+    int changeSize = 0;
+    EXPECT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET " + std::string(259, 'N') + " = 1\r\n").c_str(), &changeSize), 0);
+    EXPECT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET " + std::string(260, 'N') + " = 1\r\n").c_str(), &changeSize), -1);
+    EXPECT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET COPIES = " + std::string(260, '7') + "\r\n").c_str(), &changeSize), -1);
+}
+
+TEST_F(ExcLibrary, BaseIsRewrittenInTheEngineFormatWithJobCommandsOnly) {
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    int changeSize = -7;
+    const std::string text = "@PJL SET APLPAGESIZE=A4\r\n"  // not a blank before "=": malformed
+                             "@PJL SET TRAY = TRAY1\r\n";
+    EXPECT_EQ(api_.SetCommandBase(handle, text.c_str(), &changeSize), -1);
+
+    const std::string loose = "@PJL SET APLPAGESIZE =A4\r\n@PJL SET APLPAGELAYOUT\t=\tPORTRAIT\r\n"
+                              "@PJL SET MEMORYSIZE = 64 \r\n@PJL SET UNKNOWN = 1 \r\n"
+                              "@PJL SET PAPER = A4\r\n@PJL SET TRAY = TRAY1\r\n";
+    EXPECT_EQ(api_.SetCommandBase(handle, loose.c_str(), &changeSize), 0);
+    EXPECT_EQ(changeSize, 0);
+    EXPECT_EQ(Base(handle).bytes, std::string(kRequiredHeader) + '\0');
+    EXPECT_EQ(Change(handle).size, 0);
+}
+
+TEST_F(ExcLibrary, MissingRequiredCommandOrTextLeavesNoBase) {
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    int changeSize = -7;
+    EXPECT_EQ(api_.SetCommandBase(handle, kRequiredHeader, &changeSize), 0);
+    const std::string noTray = "@PJL SET APLPAGESIZE = A4 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = A4 \r\n";
+    EXPECT_EQ(api_.SetCommandBase(handle, noTray.c_str(), &changeSize), -2);
+    EXPECT_EQ(Base(handle).size, 0);
+    EXPECT_EQ(api_.SetCommandBase(handle, "", &changeSize), -2);
+    EXPECT_EQ(api_.SetCommandBase(handle, nullptr, &changeSize), -2);
+    EXPECT_EQ(api_.SetCommandBase(nullptr, kRequiredHeader, &changeSize), -1);
+    // Without a base an update answers 0 and changes nothing.
+    EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET TRAY = TRAY1 \r\n", &changeSize), 0);
+    EXPECT_EQ(Base(handle).size, 0);
+}
+
+struct ChangeCase {
+    const char* base;    // lines after the required header
+    const char* update;  // null: the set's own change
+    int result;
+    const char* change;
+};
+
+TEST_F(ExcLibrary, ChangeTextsNameWhatTheModelSettlesDifferently) {
+    const ChangeCase cases[] = {
+        // Duplex on small paper is switched off by the model's rules.
+        {"@PJL SET DUPLEX = ON \r\n@PJL SET APLPAGESIZE = A5 \r\n", nullptr, 1,
+         "@PJL SET APLPAGESIZE = A5 \r\n@PJL SET DUPLEX = OFF \r\n"},
+        {"@PJL SET DUPLEX = OFF \r\n", "@PJL SET APLPAGESIZE = A5 \r\n", 0, ""},
+        {"@PJL SET DUPLEX = ON \r\n", "@PJL SET APLPAGESIZE = A5 \r\n", 1, "@PJL SET DUPLEX = OFF \r\n"},
+        {"@PJL SET DUPLEX = OFF \r\n", "@PJL SET DUPLEX = ON \r\n", 0, ""},
+        // A command the base lacks cannot be updated.
+        {"", "@PJL SET DUPLEX = ON \r\n", 0, ""},
+        // A COLLATE of OFF keeps sorting off and is rebuilt as OFF.
+        {"@PJL SET COLLATE = OFF \r\n", nullptr, 0, ""},
+        {"@PJL SET DUPLEX = ON \r\n", "@PJL SET DUPLEX = OFF\r\n", 0, ""},
+        {"", "@PJL SET DUPLEX = ON", -1, ""},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.base) + " / " + (c.update ? c.update : "set"));
+        ExcHandle* handle = Open();
+        ASSERT_NE(handle, nullptr);
+        int changeSize = -7;
+        const int set = api_.SetCommandBase(handle, WithRequired(c.base).c_str(), &changeSize);
+        int result = set;
+        if (c.update) {
+            Change(handle);
+            result = api_.UpdateCommand(handle, c.update, &changeSize);
+        }
+        EXPECT_EQ(result, c.result);
+        const std::string expected = *c.change ? std::string(c.change) + '\0' : "";
+        EXPECT_EQ(changeSize, static_cast<int>(expected.size()));
+        EXPECT_EQ(Change(handle).bytes, expected);
+    }
+}
+
+TEST_F(ExcLibrary, UpdatesRewriteTheBase) {
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    int changeSize = 0;
+    ASSERT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET DUPLEX = ON \r\n").c_str(), &changeSize), 0);
+    EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET APLPAGESIZE = A5 \r\n", &changeSize), 1);
+    EXPECT_EQ(Base(handle).bytes,
+              "@PJL SET APLPAGESIZE = A5 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = A4 \r\n"
+              "@PJL SET TRAY = TRAY1 \r\n@PJL SET DUPLEX = OFF \r\n" + std::string(1, '\0'));
+}
+
+TEST_F(ExcLibrary, BookletAndBindingMeetInEitherOrder) {
+    for (const char* lines : {"@PJL SET DUPLEX = ON \r\n@PJL SET BINDING = LEFT \r\n@PJL SET BOOKLET = BOOKLETC \r\n",
+                              "@PJL SET DUPLEX = ON \r\n@PJL SET BOOKLET = BOOKLETC \r\n@PJL SET BINDING = LEFT \r\n"}) {
+        SCOPED_TRACE(lines);
+        ExcHandle* handle = Open();
+        ASSERT_NE(handle, nullptr);
+        int changeSize = 0;
+        EXPECT_EQ(api_.SetCommandBase(handle, WithRequired(lines).c_str(), &changeSize), 0);
+        const std::string base = Base(handle).bytes;
+        EXPECT_NE(base.find("@PJL SET BINDING = LEFT \r\n"), std::string::npos) << base;
+        EXPECT_NE(base.find("@PJL SET BOOKLET = BOOKLETC \r\n"), std::string::npos) << base;
+    }
+}
+
+TEST_F(ExcLibrary, TextsAreHandedOutWithinTheCallersBuffer) {
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    int changeSize = 0;
+    ASSERT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET DUPLEX = ON \r\n@PJL SET APLPAGESIZE = A5 \r\n").c_str(),
+                                  &changeSize), 1);
+    const int baseSize = Base(handle).size;
+    ASSERT_GT(baseSize, 0);
+    for (const int bufferSize : {0, baseSize - 1, baseSize}) {
+        SCOPED_TRACE(bufferSize);
+        std::string buffer(static_cast<size_t>(baseSize) + 4, '#');
+        int needed = -7;
+        EXPECT_EQ(api_.GetCommandBase(handle, bufferSize, buffer.data(), &needed), bufferSize < baseSize ? 1 : 0);
+        EXPECT_EQ(needed, baseSize);
+        if (bufferSize < baseSize) EXPECT_EQ(buffer, std::string(buffer.size(), '#'));
+        else EXPECT_EQ(buffer[static_cast<size_t>(baseSize) - 1], '\0');
+        EXPECT_EQ(buffer[static_cast<size_t>(baseSize)], '#');
+    }
+    // A change text is handed out once; a buffer too small keeps it.
+    std::string buffer(static_cast<size_t>(changeSize), '#');
+    int needed = 0;
+    EXPECT_EQ(api_.GetCommandChange(handle, changeSize - 1, buffer.data(), &needed), 1);
+    EXPECT_EQ(needed, changeSize);
+    EXPECT_EQ(api_.GetCommandChange(handle, changeSize, buffer.data(), &needed), 0);
+    EXPECT_EQ(buffer.back(), '\0');
+    EXPECT_EQ(api_.GetCommandChange(handle, changeSize, buffer.data(), &needed), 0);
+    EXPECT_EQ(needed, 0);
+    EXPECT_EQ(api_.GetCommandChange(nullptr, 0, nullptr, &needed), -1);
+    EXPECT_EQ(api_.GetCommandBase(nullptr, 0, nullptr, &needed), -1);
+}
+
+}  // namespace
+}  // namespace tavl::test

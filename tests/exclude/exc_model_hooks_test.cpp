@@ -1,0 +1,61 @@
+// The application library's helpers for its versioned API.
+#include <bitset>
+#include <string>
+
+#include "common/context/context_cache.h"
+#include "common/context/printer_context_open.h"
+#include "exclude/exc_library_fixture.h"
+#include "exclude/exc_model_hooks.h"
+
+namespace tavl::test {
+namespace {
+
+int CountBits(const uint8_t* bits) {
+    int count = 0;
+    for (int i = 0; i < 64; ++i) count += static_cast<int>(std::bitset<8>(bits[i]).count());
+    return count;
+}
+
+TEST(ExcModelHooks, SupportBitsNameTheModelsIdsMostSignificantBitFirst) {
+    const uint8_t* capabilities = exc::GetModelApiSupportBits(0);
+    EXPECT_EQ(CountBits(capabilities), 72);
+    EXPECT_EQ(capabilities[0], 0x40 | 0x20 | 0x10 | 0x08 | 0x01);  // ids 2-5 and 8
+    EXPECT_EQ(capabilities[32] & 0x40, 0x40);               // id 258
+    const uint8_t* status = exc::GetModelApiSupportBits(1);
+    EXPECT_EQ(CountBits(status), 41);
+    EXPECT_EQ(status[0], 0x40 | 0x20 | 0x08 | 0x04 | 0x02 | 0x01);  // ids 2, 3, 5-8
+}
+
+TEST(ExcModelHooks, AbsolutePathsAndFixedStrings) {
+    struct Case {
+        const char16_t* path;
+        int absolute;
+    };
+    for (const Case& c : {Case{u"C:\\x", 1}, Case{u"\\\\server\\share", 1}, Case{u"C:x", 0}, Case{u"\\x", 0},
+                          Case{u"", 0}, Case{nullptr, 0}}) {
+        EXPECT_EQ(exc::IsAbsolutePath(c.path), c.absolute) << (c.path ? std::u16string(c.path).size() : 99);
+    }
+    EXPECT_STREQ(exc::GetWatermarkString(0), "WMKORDER");
+    EXPECT_STREQ(exc::GetWatermarkString(1), "PAPER");
+    EXPECT_EQ(exc::GetWatermarkString(2), nullptr);
+}
+
+TEST_F(ExcLibrary, ModelLimitsOfTheSamplePrinter) {
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x100000);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(exc::GetMaxCopies(context), 999);
+    EXPECT_EQ(exc::IsSettingOffered(context, 12), 1);   // dmCopies
+    EXPECT_EQ(exc::IsSettingOffered(context, 203), 0);  // no user-code item in this model
+    EXPECT_EQ(exc::GetMarginLimits(context, nullptr, nullptr, nullptr, nullptr), 0);
+    int32_t minimum = 0;
+    EXPECT_EQ(exc::GetMarginLimits(context, &minimum, nullptr, nullptr, nullptr), 0);  // no margin item
+    EXPECT_EQ(exc::IsExclusiveOptionDisabled(1, 0, context), -1);  // a key without Exclusive record
+    ClosePrinterContext(context);
+    FlushContextCache(1);
+    ClosePrinter(printer);
+}
+
+}  // namespace
+}  // namespace tavl::test

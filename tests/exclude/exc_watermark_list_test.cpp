@@ -1,0 +1,96 @@
+// The watermark list over the sample printer whose model writes the stamp's text and opacity as PJL
+// lines: one block per stored stamp of the kind asked, and a stamp text that would break its quotes
+// refused.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exclude/exc_library_fixture.h"
+
+namespace tavl::test {
+namespace {
+
+// The stamp text as a quoted value and the opacity as a Boolean; the prefix's closing quote and the
+// suffix's opening quote give way to the quotes of the text.
+constexpr char kStampItems[] =
+    "\r\n*OpenUI *TPD_IDC_STAMP_CHAR_EDIT_CHAR: String\r\n"
+    "*OptionCommand: { \"@PJL SET WMKCHAR = %\"\" \"%\" <0D0A>\" }\r\n"
+    "*StringValue: 32 MultiByte\r\n"
+    "*CloseUI: *TPD_IDC_STAMP_CHAR_EDIT_CHAR\r\n"
+    "*OpenUI *TPD_IDC_STAMP_CHAR_CHOICE_OPAQUE: Boolean\r\n"
+    "*OptionCommand: { \"@PJL SET WMKOPAQUE = \" \" <0D0A>\" }\r\n"
+    "*TPD_IDC_STAMP_CHAR_CHOICE_OPAQUE True: \"ON\"\r\n"
+    "*TPD_IDC_STAMP_CHAR_CHOICE_OPAQUE False: \"OFF\"\r\n"
+    "*DefaultTPD_IDC_STAMP_CHAR_CHOICE_OPAQUE: False\r\n"
+    "*CloseUI: *TPD_IDC_STAMP_CHAR_CHOICE_OPAQUE\r\n";
+
+class ExcWatermarks : public ExcLibrary {
+protected:
+    void SetUp() override {
+        ExcLibrary::SetUp();
+        ASSERT_TRUE(AddStampItemsToTheModel());
+    }
+    bool AddStampItemsToTheModel() {
+        HANDLE printer = nullptr;
+        if (!OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr)) return false;
+        DWORD needed = 0;
+        GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed);
+        std::string buffer(needed, '\0');
+        const bool read = GetPrinterDriverW(printer, nullptr, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed);
+        ClosePrinter(printer);
+        if (!read) return false;
+        const std::u16string description = reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pDataFile;
+        const std::string text = machine_.ReadHostFile(description);
+        if (text.empty() || !machine_.WriteHostFile(description, text + kStampItems)) return false;
+        DeleteFileW((description.substr(0, description.rfind(u'.')) + u".TIB").c_str());
+        return true;
+    }
+    // Stores the stamps (kind 1 text, 2 image) in the printer's settings INI.
+    void StoreStamps(const std::vector<std::pair<int, std::u16string>>& stamps) {
+        const Answer ini = Ask([&](int size, char* buffer, int* needed) {
+            return api_.GetIniFileName(PrinterName().c_str(), size, buffer, needed);
+        });
+        ASSERT_EQ(ini.result, 0);
+        const std::u16string path(ini.bytes.begin(), ini.bytes.end() - 1);
+        ASSERT_TRUE(WritePrivateProfileStringW(u"us", u"StampCount", std::u16string(1, char16_t(u'0' + stamps.size())).c_str(), path.c_str()));
+        for (size_t n = 0; n < stamps.size(); ++n) {
+            const std::u16string section = u"Stamp" + std::u16string(1, char16_t(u'0' + n)) + u"us";
+            ASSERT_TRUE(WritePrivateProfileStringW(section.c_str(), u"TstVersion", u"317", path.c_str()));
+            ASSERT_TRUE(WritePrivateProfileStringW(section.c_str(), u"tdmWmKind", stamps[n].first == 1 ? u"1" : u"2", path.c_str()));
+            ASSERT_TRUE(WritePrivateProfileStringW(section.c_str(), u"wdmWmChar", stamps[n].second.c_str(), path.c_str()));
+        }
+    }
+    Answer List(ExcHandle* handle, int kind) {
+        return Ask([&](int size, char* buffer, int* needed) { return api_.GetWaterMarkList(handle, kind, size, buffer, needed); });
+    }
+};
+
+TEST_F(ExcWatermarks, EachTextStampIsABlockOfLines) {
+    StoreStamps({{1, u"CONFIDENTIAL"}, {2, u"LOGO"}, {1, u"DRAFT"}});
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    const std::string block = "@PJL SET WMKORDER = PAPER \r\n@PJL SET WMKOPAQUE = OFF \r\n";
+    const Answer text = List(handle, 0);
+    EXPECT_EQ(text.result, 0);
+    EXPECT_EQ(text.bytes, "@PJL SET WMKCHAR = \"CONFIDENTIAL\" \r\n" + block + '\0' + "@PJL SET WMKCHAR = \"DRAFT\" \r\n" +
+                              block + '\0' + '\0');
+    // Image stamps take only the rows of both kinds.
+    EXPECT_EQ(List(handle, 1).bytes, block + '\0' + '\0');
+    // The list is handed out whole or not at all.
+    std::string buffer(text.bytes.size(), '#');
+    int needed = 0;
+    EXPECT_EQ(api_.GetWaterMarkList(handle, 0, static_cast<int>(buffer.size()) - 1, buffer.data(), &needed), 1);
+    EXPECT_EQ(needed, static_cast<int>(text.bytes.size()));
+    EXPECT_EQ(buffer, std::string(buffer.size(), '#'));
+}
+
+TEST_F(ExcWatermarks, StampTextThatWouldBreakItsQuotesFailsTheList) {
+    StoreStamps({{1, u"OK"}, {1, u"A\"B"}});
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    int needed = -7;
+    EXPECT_EQ(api_.GetWaterMarkList(handle, 0, 0, nullptr, &needed), -1);
+}
+
+}  // namespace
+}  // namespace tavl::test

@@ -1,0 +1,215 @@
+// tavl-pjl-apply: applies a PJL job header to a printer of a machine root through tavlexc, loaded
+// from the printer's driver folder as an application loads it, and prints what the engine settled.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exclude/exc_command_table.h"
+#include "machine_setup.h"
+#include "platform/base/kernel32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/spooler/winspool.h"
+
+namespace {
+
+constexpr char kName[] = "tavl-pjl-apply";
+constexpr char kUsage[] = "usage: tavl-pjl-apply [--printer NAME] MACHINE_ROOT [HEADER_FILE | -]\n"
+                          "       tavl-pjl-apply --help | --version\n";
+constexpr char kHelp[] =
+    "\n"
+    "Reads a PJL job header (\"@PJL SET NAME = VALUE\" lines ended by CR LF) from HEADER_FILE, or from\n"
+    "standard input when it is missing or '-', and applies it to a printer of a machine root made by\n"
+    "tavl-machine-setup (by default the sample printer \"TAVL Office 5000\") through the application\n"
+    "library tavlexc, loaded from the printer's driver folder: ExcGetExclusive, ExcSetCommandBase.\n"
+    "Nothing is saved to the printer.\n"
+    "\n"
+    "Prints three sections:\n"
+    "  [change]          the lines the printer's model settles differently (empty when none),\n"
+    "  [values]          the header as the engine rewrote it with the settled values,\n"
+    "  [printer options] each printer-option command with the values the printer offers,\n"
+    "  [printer values]  each printer value with its current value.\n"
+    "\n"
+    "Exits 0 when the header was applied, 1 when it was refused (a malformed line: result -1; a\n"
+    "missing APLPAGESIZE, APLPAGELAYOUT, PAPER or TRAY: result -2) or the machine, printer or library\n"
+    "failed, 2 on a wrong command line.\n";
+// A header larger than this is refused unread.
+constexpr size_t kMostHeaderBytes = 16u << 20;
+
+struct Options {
+    std::string printer;
+    std::string root;
+    std::string header = "-";
+};
+
+struct Exc {
+    void* (*getExclusive)(const char*);
+    void (*freeExclusive)(void*);
+    int (*setCommandBase)(void*, const char*, int*);
+    int (*getCommandBase)(void*, int, char*, int*);
+    int (*getCommandChange)(void*, int, char*, int*);
+    int (*getPrinterOption)(void*, const char*, int, char*, int*);
+    int (*getPrinterValue)(void*, const char*, int, char*, int*);
+};
+
+int Refuse(const std::string& reason) {
+    std::fprintf(stderr, "%s: %s\n%s(see %s --help)\n", kName, reason.c_str(), kUsage, kName);
+    return 2;
+}
+
+std::optional<int> ReadCommandLine(int argc, char** argv, Options& options) {
+    std::vector<std::string> operands;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help") {
+            std::printf("%s%s", kUsage, kHelp);
+            return 0;
+        }
+        if (argument == "--version") {
+            std::printf("%s %s\n", kName, TAVL_VERSION);
+            return 0;
+        }
+        if (argument == "--printer") {
+            if (++i >= argc) return Refuse("--printer needs a NAME");
+            options.printer = argv[i];
+        } else if (argument.starts_with('-') && argument != "-") {
+            return Refuse("unknown option '" + std::string(argument) + "'");
+        } else {
+            operands.emplace_back(argument);
+        }
+    }
+    if (operands.empty()) return Refuse("missing MACHINE_ROOT");
+    if (operands.size() > 2) return Refuse("more than one HEADER_FILE");
+    options.root = operands[0];
+    if (operands.size() == 2) options.header = operands[1];
+    return std::nullopt;
+}
+
+bool ReadHeader(const std::string& file, std::string& text) {
+    std::istream* in = &std::cin;
+    std::ifstream opened;
+    if (file != "-") {
+        opened.open(file, std::ios::binary);
+        if (!opened) return false;
+        in = &opened;
+    }
+    std::vector<char> buffer(64 * 1024);
+    while (in->read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in->gcount() > 0) {
+        text.append(buffer.data(), static_cast<size_t>(in->gcount()));
+        if (text.size() > kMostHeaderBytes) return false;
+    }
+    return true;
+}
+
+// The application library in the printer's driver folder.
+HMODULE LoadExcLibrary(const std::u16string& printer) {
+    HANDLE handle = nullptr;
+    if (!OpenPrinterW(const_cast<LPWSTR>(printer.c_str()), &handle, nullptr)) return nullptr;
+    DWORD needed = 0;
+    GetPrinterDriverW(handle, nullptr, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    const bool read = needed != 0 && GetPrinterDriverW(handle, nullptr, 2, info.data(), needed, &needed);
+    ClosePrinter(handle);
+    if (!read) return nullptr;
+    std::u16string path(reinterpret_cast<const DRIVER_INFO_2W*>(info.data())->pConfigFile);
+    path = path.substr(0, path.find_last_of(u'\\') + 1) + u"tavlexc.DLL";
+    return LoadLibraryW(path.c_str());
+}
+
+template <typename Entry>
+bool Resolve(HMODULE module, const char* name, Entry& entry) {
+    entry = reinterpret_cast<Entry>(GetProcAddress(module, name));
+    return entry != nullptr;
+}
+
+// A text an export hands out into a buffer of the size it asks for.
+template <typename Call>
+std::string Fetch(Call call) {
+    int needed = 0;
+    if (call(0, nullptr, &needed) != 1 || needed <= 0) return {};
+    std::string bytes(static_cast<size_t>(needed), '\0');
+    if (call(needed, bytes.data(), &needed) != 0) return {};
+    return bytes;
+}
+
+// A multi-string as "A, B, C".
+std::string JoinList(const std::string& bytes) {
+    std::string joined;
+    for (size_t at = 0; at < bytes.size() && bytes[at] != '\0';) {
+        const size_t end = bytes.find('\0', at);
+        if (!joined.empty()) joined += ", ";
+        joined += bytes.substr(at, end - at);
+        at = end + 1;
+    }
+    return joined;
+}
+
+std::string CText(const std::string& bytes) { return std::string(bytes.c_str()); }
+
+void PrintReport(const Exc& exc, void* session) {
+    std::printf("[change]\n%s", CText(Fetch([&](int s, char* b, int* n) { return exc.getCommandChange(session, s, b, n); })).c_str());
+    std::printf("[values]\n%s", CText(Fetch([&](int s, char* b, int* n) { return exc.getCommandBase(session, s, b, n); })).c_str());
+    std::printf("[printer options]\n");
+    for (const tavl::exc::ExcCommand& command : tavl::exc::ExcCommandTable()) {
+        if (!(command.access & tavl::exc::kAccessPrinterOption)) continue;
+        const std::string list = Fetch([&](int s, char* b, int* n) { return exc.getPrinterOption(session, command.name, s, b, n); });
+        std::printf("%s: %s\n", command.name, JoinList(list).c_str());
+    }
+    std::printf("[printer values]\n");
+    for (const tavl::exc::ExcCommand& command : tavl::exc::ExcCommandTable()) {
+        if (!(command.access & tavl::exc::kAccessPrinterValue)) continue;
+        const std::string value = Fetch([&](int s, char* b, int* n) { return exc.getPrinterValue(session, command.name, s, b, n); });
+        std::printf("%s: %s\n", command.name, CText(value).c_str());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const auto exitCode = ReadCommandLine(argc, argv, options)) return *exitCode;
+    std::string header;
+    if (!ReadHeader(options.header, header)) {
+        std::fprintf(stderr, "%s: %s: cannot be read (or larger than 16 MiB)\n", kName, options.header.c_str());
+        return 1;
+    }
+    if (!tavl::machine::SetRoot(options.root)) {
+        std::fprintf(stderr, "%s: %s: not a machine root\n", kName, options.root.c_str());
+        return 1;
+    }
+    const std::u16string samplePrinter(tavl::setup::kSamplePrinterName);
+    const std::string printer = options.printer.empty() ? std::string(samplePrinter.begin(), samplePrinter.end()) : options.printer;
+    const std::u16string widePrinter(printer.begin(), printer.end());
+    HMODULE module = LoadExcLibrary(widePrinter);
+    Exc exc{};
+    if (!module || !Resolve(module, "ExcGetExclusive", exc.getExclusive) || !Resolve(module, "ExcFreeExclusive", exc.freeExclusive) ||
+        !Resolve(module, "ExcSetCommandBase", exc.setCommandBase) || !Resolve(module, "ExcGetCommandBase", exc.getCommandBase) ||
+        !Resolve(module, "ExcGetCommandChange", exc.getCommandChange) ||
+        !Resolve(module, "ExcGetPrinterOption", exc.getPrinterOption) ||
+        !Resolve(module, "ExcGetPrinterValue", exc.getPrinterValue)) {
+        std::fprintf(stderr, "%s: %s: the printer or its tavlexc library cannot be opened\n", kName, printer.c_str());
+        return 1;
+    }
+    void* session = exc.getExclusive(printer.c_str());
+    if (!session) {
+        std::fprintf(stderr, "%s: %s: ExcGetExclusive failed\n", kName, printer.c_str());
+        FreeLibrary(module);
+        return 1;
+    }
+    int changeSize = 0;
+    const int result = exc.setCommandBase(session, header.c_str(), &changeSize);
+    if (result < 0) {
+        std::fprintf(stderr, "%s: the header was refused: %s (result %d)\n", kName,
+                     result == -2 ? "no text or a required command missing" : "a malformed line", result);
+    } else {
+        PrintReport(exc, session);
+    }
+    exc.freeExclusive(session);
+    FreeLibrary(module);
+    return result < 0 ? 1 : 0;
+}
