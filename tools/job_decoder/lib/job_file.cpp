@@ -10,22 +10,12 @@
 #include <cstring>
 #include <vector>
 
+#include "host_file_descriptor.h"
+
 namespace tavl::decoder {
 namespace {
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
+using FileDescriptor = tools::HostFileDescriptor;
 
 }  // namespace
 

@@ -8,24 +8,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host_file_descriptor.h"
+
 namespace tavl::summary {
 namespace {
 
 constexpr char kTooLarge[] = "larger than 16 MiB, not a model description";
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
+using FileDescriptor = tools::HostFileDescriptor;
 
 }  // namespace
 
