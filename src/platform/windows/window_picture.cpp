@@ -8,6 +8,7 @@
 #include "gdi/gdi_objects.h"
 #include "platform/windows/window_picture_control.h"
 #include "gdi/png_file.h"
+#include "gdi/gdi_window_surfaces.h"
 #include "windows/window_picture_painters.h"
 #include "windows/window_table.h"
 
@@ -76,6 +77,7 @@ void PaintChildren(HDC dc, const PictureNode& node, int depth);
 void PaintNode(HDC dc, const PictureNode& node, int depth) {
     const RECT area = {0, 0, node.pixels.right - node.pixels.left, node.pixels.bottom - node.pixels.top};
     PaintPictureWindow(dc, area, node.window);
+    DrawRetainedSurface(dc, node.window.handle);  // what was drawn into the window through its DC
     if (depth < kMaxPictureDepth) PaintChildren(dc, node, depth + 1);
 }
 
