@@ -7,9 +7,9 @@
 #   tools/install_build_deps.sh ci     also clang and its runtime, for the fuzz targets
 set -euo pipefail
 
-# Cairo draws the job viewer's paths; FreeType draws the dialog text in the Latin dialog face and
-# the Japanese face.
-run_packages=(cmake ninja-build g++ ccache binutils-mingw-w64-i686 libsodium-dev libpng-dev libcairo2-dev pkg-config
+# Cairo draws the job viewer's paths and the GDI's shapes, pixman scales the GDI's block transfers;
+# FreeType draws the dialog text in the Latin dialog face and the Japanese face.
+run_packages=(cmake ninja-build g++ ccache binutils-mingw-w64-i686 libsodium-dev libpng-dev libcairo2-dev libpixman-1-dev pkg-config
   libfreetype-dev fonts-liberation2 fonts-ipafont-gothic)
 # SQLite is the baseline of a registry benchmark only; nothing else links it.
 test_packages=(libgtest-dev libbenchmark-dev libsqlite3-dev)
