@@ -42,6 +42,12 @@ HGDIOBJ SurfaceFor(HWND window) {
         return nullptr;
     }
     auto guard = table.Lock();
+    // Painting the picture may have run the window's WM_PAINT, which made its surface meanwhile.
+    if (auto made = Surfaces().find(window); made != Surfaces().end()) {
+        table.Erase(surface);
+        if (picture) table.Erase(picture);
+        return made->second;
+    }
     GdiBitmap* target = table.FindAs<GdiBitmap>(surface);
     const GdiBitmap* source = picture ? table.FindAs<GdiBitmap>(picture) : nullptr;
     if (target && source) {
@@ -125,10 +131,10 @@ WINAPI_EXPORT int ReleaseDC(HWND, HDC dc) {
 WINAPI_EXPORT HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     if (!paint) return nullptr;
     *paint = {};
+    ValidateRect(window, nullptr);  // first, so that the window's picture taken for a new surface does not paint it again
     HDC dc = GetDC(window);
     if (!dc) return nullptr;
     GetClientRect(window, &paint->rcPaint);
-    ValidateRect(window, nullptr);
     paint->hdc = dc;
     return dc;
 }
