@@ -32,7 +32,7 @@ int EditNotification(PrinterContext* context, uint32_t code, void* parameter, vo
     int count = 0;
     while (rows[count].pictureId != 0) ++count;
     RECT area = *notice->area;
-    if (notice->layoutRow > 0 && notice->layoutRow < count) area = FitToRow(area, rows[notice->layoutRow]);
+    if (notice->layoutRow >= 0 && notice->layoutRow < count) area = FitToRow(area, rows[notice->layoutRow]);
     DrawPreview(context, notice->control, notice->pageWidth, notice->pageHeight, &area);
     return 1;
 }

@@ -57,10 +57,11 @@ POINT Turn(POINT p, int angle) {
     return {static_cast<LONG>((p.x * c - p.y * s) / 100), static_cast<LONG>((p.x * s + p.y * c) / 100)};
 }
 
-// A stamp setting's value; 0 when the preview names none.
+// A stamp setting's stored value (positions, effects and styles are stored numbers, not the
+// options' ids); 0 when the preview names none.
 LONG_PTR Value(PrinterContext* context, const StampKeyData& data, StampKeySlot slot) {
     const uint16_t id = data.keys[slot];
-    return id ? GetItemOptionValue(context, id) : 0;
+    return id ? GetItemValue(context, id) : 0;
 }
 
 void Text(PrinterContext* context, const StampKeyData& data, StampKeySlot slot, WCHAR* buffer) {
@@ -308,11 +309,11 @@ void DrawImageStamp(PrinterContext* context, const StampKeyData& data, HDC page,
 void DrawPreview(PrinterContext* context, ControlRecord* control, int pageWidth, int pageHeight, const RECT* area) {
     if (!context || !control || !area) return;
     const auto* data = static_cast<const StampKeyData*>(GetKindData(control, kKindDataStampKeys));
-    if (!data || GetItemOptionValue(context, kStampOn) == 0) return;
-    const auto widthDots = static_cast<uint32_t>(GetItemOptionValue(context, kPaperWidthDots));
-    const auto lengthDots = static_cast<uint32_t>(GetItemOptionValue(context, kPaperLengthDots));
+    if (!data || GetItemValue(context, kStampOn) == 0) return;
+    const auto widthDots = static_cast<uint32_t>(GetItemValue(context, kPaperWidthDots));
+    const auto lengthDots = static_cast<uint32_t>(GetItemValue(context, kPaperLengthDots));
     const int64_t paperMin = std::min(widthDots, lengthDots);
-    const int64_t resolution = GetItemOptionValue(context, kResolution);
+    const int64_t resolution = GetItemValue(context, kResolution);
     UiWorkArea& ui = context->workArea->ui;
     HDC buffer = ui.bufferDc;
     // A paper of no size or a resolution of 0 has no scale: nothing is drawn.
@@ -335,7 +336,7 @@ void DrawPreview(PrinterContext* context, ControlRecord* control, int pageWidth,
     if (opaque) BitBlt(page, 0, 0, w, h, buffer, left, top, SRCCOPY);
     else PatBlt(page, 0, 0, w, h, WHITENESS);
 
-    const LONG_PTR kind = GetItemOptionValue(context, kStampKind);
+    const LONG_PTR kind = GetItemValue(context, kStampKind);
     const SIZE pageSize = {w, h};
     if (kind == kTextStamp) {
         // The paper's short side in whole inches; a paper shorter than an inch counts as one.
