@@ -14,6 +14,7 @@
 #include "common/rules/rules_option_state.h"
 #include "ui2k/controls/controls_needs.h"
 #include "ui2k/controls/page_fixture.h"
+#include "ui2k/pictures/control_drawing.h"
 #include "ui2k/pictures/picture_drawing.h"
 #include "ui2k/pictures/picture_resources.h"
 #include "ui2k/pictures/preview_colour.h"
@@ -182,6 +183,37 @@ std::vector<LONG_PTR> ItemOptions(PrinterContext* context, const ControlRecord& 
         options.push_back(node.U16(image::option::kValueId));
     }
     return options;
+}
+
+TEST_F(PictureLayer, ButtonFacesAreBevelledAndCaptioned) {
+    Canvas raised(60, 24, kGreen), pressed(60, 24, kGreen);
+    const RECT face = {0, 0, 60, 24};
+    HWND button = CreateWindowExW(0, u"Button", u"", WS_VISIBLE | WS_POPUP, 0, 0, 60, 24, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(button, nullptr);
+    context_->workArea->ui.buttonCaptionId = 0;  // "..."
+    const int width = DrawButtonFace(context_, button, raised.Dc(), face, kButtonFaceBevel, false, false);
+    SIZE dots{};
+    MeasureText(raised.Dc(), u"...", &dots);
+    EXPECT_EQ(width, dots.cx);
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(DrawButtonFace(context_, nullptr, pressed.Dc(), face, kButtonFaceBevel, true, false), 0) << "no window, no caption";
+    // Raised: light top-left, dark bottom-right; pressed the other way round.
+    EXPECT_EQ(GetPixel(raised.Dc(), 0, 5), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(GetPixel(raised.Dc(), 59, 5), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(GetPixel(raised.Dc(), 58, 5), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(pressed.Dc(), 0, 5), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(pressed.Dc(), 1, 5), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(GetPixel(pressed.Dc(), 59, 5), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(raised.Count(kGreen), 0) << "the face covers the rectangle";
+    SIZE average{};
+    MeasureText(raised.Dc(), nullptr, &average);
+    EXPECT_GT(average.cx, 0);
+    EXPECT_GT(average.cy, average.cx);
+    Canvas solid(10, 10, kWhite);
+    const RECT inner = {2, 2, 8, 8};
+    FillSolidRect(solid.Dc(), &inner, kGreen);
+    EXPECT_EQ(solid.Count(kGreen), 36) << "outline and inside in the colour";
+    DestroyWindow(button);
 }
 
 // The sample model gives the pictures of its pages no items yet, so a picture control is bound here to
