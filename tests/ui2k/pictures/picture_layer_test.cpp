@@ -185,6 +185,19 @@ std::vector<LONG_PTR> ItemOptions(PrinterContext* context, const ControlRecord& 
     return options;
 }
 
+TEST_F(PictureLayer, IconsOfTheLanguageDllAreDrawnOverTheBackground) {
+    constexpr uint16_t kSheetIcon = 64082;
+    Canvas canvas(40, 40, kGreen);
+    DrawResourceIcon(context_, canvas.Dc(), 4, 4, kSheetIcon);
+    const int background = canvas.Count(kGreen);
+    EXPECT_LT(background, 40 * 40) << "the icon is drawn";
+    EXPECT_GE(background, 40 * 40 - 32 * 32) << "within its 32 x 32 pixels";
+    Canvas untouched(40, 40, kGreen);
+    DrawResourceIcon(context_, untouched.Dc(), 4, 4, 1);  // no such icon
+    DrawResourceIcon(nullptr, untouched.Dc(), 4, 4, kSheetIcon);
+    EXPECT_EQ(untouched.Count(kGreen), 40 * 40);
+}
+
 TEST_F(PictureLayer, ButtonFacesAreBevelledAndCaptioned) {
     Canvas raised(60, 24, kGreen), pressed(60, 24, kGreen);
     const RECT face = {0, 0, 60, 24};
