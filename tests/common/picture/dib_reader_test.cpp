@@ -69,7 +69,8 @@ TEST(DibReader, DecodesEveryBitDepthTopRowFirst) {
         ASSERT_TRUE(pixels) << c.bits;
         EXPECT_EQ(*pixels, (std::vector<uint32_t>{0x000000, 0xFFFFFF})) << c.bits;
     }
-    const auto dib = ReadBmpFile(SmallFourBit());
+    const std::vector<uint8_t> small = SmallFourBit();  // the view reads into it
+    const auto dib = ReadBmpFile(small);
     ASSERT_TRUE(dib);
     EXPECT_EQ(*DecodePixels(*dib), (std::vector<uint32_t>{0x000000, 0xFF0000, 0xFF0000, 0x000000}));
     EXPECT_EQ(*DecodeIndices(*dib), (std::vector<uint8_t>{0, 1, 1, 0}));
@@ -97,7 +98,8 @@ TEST(DibReader, DecodesRunLengthStreams) {
     const auto dib = ReadBmpFile(file);
     ASSERT_TRUE(dib);
     EXPECT_EQ(*DecodeIndices(*dib), (std::vector<uint8_t>{0, 0, 0, 0, 1, 1, 1, 0}));
-    const auto rle4 = ReadBmpFile(MakeFile(4, 1, 4, {0, 0xFF}, {4, 0x10, 0, 1}, kCompressionRle4));
+    const auto rle4File = MakeFile(4, 1, 4, {0, 0xFF}, {4, 0x10, 0, 1}, kCompressionRle4);
+    const auto rle4 = ReadBmpFile(rle4File);
     ASSERT_TRUE(rle4);
     EXPECT_EQ(*DecodeIndices(*rle4), (std::vector<uint8_t>{1, 0, 1, 0}));
 }
@@ -152,12 +154,14 @@ TEST(DibReader, RefusesRunLengthStreamsThatLeaveTheBitmap) {
         {0, 0, 0, 0, 0, 0, 1, 1},  // lines past the top
     };
     for (const auto& stream : streams) {
-        const auto dib = ReadBmpFile(MakeFile(4, 2, 8, {0, 0xFF}, stream, kCompressionRle8));
+        const auto file = MakeFile(4, 2, 8, {0, 0xFF}, stream, kCompressionRle8);
+        const auto dib = ReadBmpFile(file);
         ASSERT_TRUE(dib);
         EXPECT_FALSE(DecodeIndices(*dib)) << stream.size();
     }
     // A stream claiming 32768 x 32768 pixels decodes no more than kMaxPixels.
-    const auto huge = ReadBmpFile(MakeFile(32768, 32768, 8, {0}, {0, 1}, kCompressionRle8));
+    const auto hugeFile = MakeFile(32768, 32768, 8, {0}, {0, 1}, kCompressionRle8);
+    const auto huge = ReadBmpFile(hugeFile);
     ASSERT_TRUE(huge);
     EXPECT_FALSE(DecodePixels(*huge));
 }

@@ -127,7 +127,8 @@ void DrawIconPictures(PrinterContext* context, PageRecord*, ControlRecord* contr
 
 void PaintPictureControl(PrinterContext* context, PageRecord*, ControlRecord* control, HDC target,
                          const RECT* rectangle) {
-    if (!context || !control) return;
+    // Nothing to paint into: no window and no target (the picture buffer would stay open).
+    if (!context || !control || (!control->window && !(target && rectangle))) return;
     UiWorkArea& ui = context->workArea->ui;
     const COLORREF savedKeyFill = ui.keyFillColour;
     const ImageRecord item = GetControlImageItem(context, control);
