@@ -60,6 +60,7 @@ BOOL PutPixels(HDC dc, int x, int y, int width, int height, const std::vector<ui
                 const int64_t tx = int64_t{x} + column;
                 const size_t at = static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column);
                 if (tx < area.left || tx >= area.right || (mask && (*mask)[at])) continue;
+                if (IsExcluded(context, static_cast<int>(tx), static_cast<int>(ty))) continue;
                 out[tx] = pixels[at];
             }
         }

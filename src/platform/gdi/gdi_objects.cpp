@@ -132,10 +132,14 @@ RECT DrawableArea(const DeviceContext& context, const GdiBitmap& surface) {
 
 void FillClipped(const DeviceContext& context, GdiBitmap& surface, RECT rect, uint32_t pixel) {
     const RECT area = DrawableArea(context, surface);
-    FillPixels(surface,
-               {std::max(rect.left, area.left), std::max(rect.top, area.top), std::min(rect.right, area.right),
-                std::min(rect.bottom, area.bottom)},
-               pixel);
+    const RECT inside = {std::max(rect.left, area.left), std::max(rect.top, area.top), std::min(rect.right, area.right),
+                         std::min(rect.bottom, area.bottom)};
+    if (context.excluded.empty()) return FillPixels(surface, inside, pixel);
+    for (LONG y = inside.top; y < inside.bottom; ++y) {
+        for (LONG x = inside.left; x < inside.right; ++x) {
+            if (!IsExcluded(context, x, y)) surface.Row(y)[x] = pixel;
+        }
+    }
 }
 
 void FillPixels(GdiBitmap& surface, RECT rect, uint32_t pixel) {

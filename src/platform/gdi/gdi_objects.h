@@ -63,6 +63,7 @@ struct DeviceContext {
     HGDIOBJ palette = nullptr;
     bool clipped = false;
     RECT clip{};           // honoured when clipped
+    std::vector<RECT> excluded;  // ExcludeClipRect's rectangles, taken out of the drawable area
     HWND window = nullptr;  // a window device context: its surface is the window's retained one
     bool pathOpen = false;
     // The path recorded between BeginPath and EndPath: move (0), line (1) and cubic (2) steps.
@@ -76,6 +77,13 @@ struct DeviceContext {
 
 // The area a device context may draw into: its bitmap, narrowed by its clip rectangle.
 RECT DrawableArea(const DeviceContext& context, const GdiBitmap& surface);
+// Whether a pixel lies in one of the device context's excluded rectangles.
+inline bool IsExcluded(const DeviceContext& context, int x, int y) {
+    for (const RECT& r : context.excluded) {
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    }
+    return false;
+}
 
 // Largest bitmap side and pixel count a caller may ask for.
 constexpr int kMaxBitmapSide = 16384;

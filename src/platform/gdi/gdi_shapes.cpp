@@ -33,8 +33,20 @@ public:
                                                      surface.width, surface.height, surface.width * 4);
         cairo_ = cairo_create(image_);
         cairo_set_antialias(cairo_, CAIRO_ANTIALIAS_NONE);
+        // The drawable area less the excluded rectangles, as a region of rectangles.
         const RECT area = DrawableArea(context, surface);
-        cairo_rectangle(cairo_, area.left, area.top, area.right - area.left, area.bottom - area.top);
+        const cairo_rectangle_int_t whole = {area.left, area.top, area.right - area.left, area.bottom - area.top};
+        cairo_region_t* region = cairo_region_create_rectangle(&whole);
+        for (const RECT& r : context.excluded) {
+            const cairo_rectangle_int_t cut = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+            if (cut.width > 0 && cut.height > 0) cairo_region_subtract_rectangle(region, &cut);
+        }
+        for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
+            cairo_rectangle_int_t part;
+            cairo_region_get_rectangle(region, i, &part);
+            cairo_rectangle(cairo_, part.x, part.y, part.width, part.height);
+        }
+        cairo_region_destroy(region);
         cairo_clip(cairo_);
     }
     ~Canvas() {
@@ -193,12 +205,25 @@ WINAPI_EXPORT int IntersectClipRect(HDC dc, int left, int top, int right, int bo
     return c.right > c.left && c.bottom > c.top ? SIMPLEREGION : NULLREGION;
 }
 
+WINAPI_EXPORT int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    DeviceContext* context = table.FindContext(dc);
+    if (!context) return 0;
+    constexpr size_t kMaxExcluded = 256;  // a paint excludes its overlapping siblings
+    if (right > left && bottom > top && context->excluded.size() < kMaxExcluded) {
+        context->excluded.push_back({left, top, right, bottom});
+    }
+    return context->excluded.empty() ? SIMPLEREGION : COMPLEXREGION;
+}
+
 WINAPI_EXPORT int SelectClipRgn(HDC dc, HRGN region) {
     GdiTable& table = GdiTable::Instance();
     auto guard = table.Lock();
     DeviceContext* context = table.FindContext(dc);
     if (!context || region) return 0;  // only the removal of the clip is supported
     context->clipped = context->window != nullptr;  // a window's device context keeps its client area
+    context->excluded.clear();
     if (GdiBitmap* surface = table.SurfaceOf(*context)) context->clip = {0, 0, surface->width, surface->height};
     return SIMPLEREGION;
 }

@@ -90,6 +90,7 @@ void DrawFaceGlyphs(GdiBitmap& surface, const DeviceContext& context, const Text
     }
     fonts::DrawTurnedLine(font.spec, text, x, y, font.angle, [&](int px, int py, uint8_t coverage) {
         if (px < bounds.left || px >= bounds.right || py < bounds.top || py >= bounds.bottom) return;
+        if (IsExcluded(context, px, py)) return;
         uint32_t& pixel = surface.Row(py)[px];
         pixel = Blend(pixel, ink, coverage);
     });
@@ -120,7 +121,8 @@ void DrawGlyphs(GdiBitmap& surface, const DeviceContext& context, const TextFont
             if (px < bounds.left || px >= bounds.right) continue;
             for (int row = 0; row < kGlyphHeight; ++row) {
                 const int py = y + row;
-                if ((glyph[static_cast<size_t>(column)] >> row & 1) && py >= bounds.top && py < bounds.bottom) {
+                if ((glyph[static_cast<size_t>(column)] >> row & 1) && py >= bounds.top && py < bounds.bottom &&
+                    !IsExcluded(context, px, py)) {
                     surface.Row(py)[px] = ink;
                 }
             }

@@ -193,6 +193,21 @@ TEST(GdiRaster, PolygonsArcsAndTheClipRectangle) {
     SelectClipRgn(canvas.Dc(), nullptr);
     FillRect(canvas.Dc(), &all, red);
     EXPECT_EQ(canvas.Count(all, kRed), 1600);
+
+    // Excluded rectangles keep what lies under them, for fills, transfers and shapes alike.
+    canvas.Fill(kWhite);
+    EXPECT_EQ(ExcludeClipRect(canvas.Dc(), 5, 5, 15, 15), COMPLEXREGION);
+    FillRect(canvas.Dc(), &all, red);
+    EXPECT_EQ(canvas.Count(all, kWhite), 100);
+    Canvas green(40, 40, kGreen);
+    BitBlt(canvas.Dc(), 0, 0, 40, 40, green.Dc(), 0, 0, SRCCOPY);
+    EXPECT_EQ(canvas.Count(all, kWhite), 100);
+    const POINT square[] = {{0, 0}, {39, 0}, {39, 39}, {0, 39}};
+    Polygon(canvas.Dc(), square, 4);
+    EXPECT_EQ(canvas.Count(all, kWhite), 100);
+    SelectClipRgn(canvas.Dc(), nullptr);
+    FillRect(canvas.Dc(), &all, red);
+    EXPECT_EQ(canvas.Count(all, kRed), 1600);
     SelectObject(canvas.Dc(), oldBrush);
     DeleteObject(red);
 }

@@ -277,9 +277,13 @@ WINAPI_EXPORT BOOL EndPath(HDC dc);
 WINAPI_EXPORT BOOL StrokePath(HDC dc);
 
 // ---- Clipping ----------------------------------------------------------------------------------
-// One clip rectangle per device context (in its coordinates): IntersectClipRect narrows it,
-// SelectClipRgn(dc, null) removes it. Fills, lines, shapes, text and block transfers honour it.
+// One clip rectangle per device context (in its coordinates) less any excluded rectangles:
+// IntersectClipRect narrows the rectangle, ExcludeClipRect takes a rectangle out (at most 256), and
+// SelectClipRgn(dc, null) removes both. Fills, lines, shapes, text and block transfers honour them;
+// GetClipBox answers the rectangle.
+#define COMPLEXREGION 3
 WINAPI_EXPORT int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+WINAPI_EXPORT int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
 WINAPI_EXPORT int SelectClipRgn(HDC dc, HRGN region);
 WINAPI_EXPORT int GetClipBox(HDC dc, RECT* rect);
 
