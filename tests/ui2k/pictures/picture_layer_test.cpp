@@ -130,6 +130,44 @@ TEST_F(PictureLayer, ResourcePicturesAreDrawnKeyedOrCopiedAndUnknownIdsDrawNothi
     EXPECT_EQ(copied.Count(RGB(0xCC, 0x00, 0x33)), keyPixels) << "and shows the key colour itself";
 }
 
+// The image preview's way: the picture at its natural size with its colours adjusted into the
+// buffer, then stretched from that size into the preview rectangle.
+TEST_F(PictureLayer, AdjustedPicturesAreStretchedFromTheirNaturalSize) {
+    ASSERT_NE(Open(1001), nullptr);
+    HBITMAP paper = LoadPictureBitmap(context_, kPortraitPaper);
+    BITMAP size{};
+    ASSERT_TRUE(GetObjectW(paper, sizeof size, &size));
+    DeleteObject(paper);
+    const auto paint = [&](int32_t brightness, Canvas& target, RECT preview) {
+        context_->workArea->ui.previewAdjust[0] = brightness;
+        context_->workArea->ui.paintDc = target.Dc();
+        BeginPictureBuffer(context_);
+        DrawPicture(context_, target.Dc(), &preview, 0, 0, kPortraitPaper, kPictureNaturalSize);
+        EXPECT_EQ(context_->workArea->ui.adjustedDrawn, 1u);
+        EXPECT_EQ(context_->workArea->ui.adjustedWidth, size.bmWidth);
+        FlushPictureBuffer(context_, nullptr, &preview);
+        EXPECT_EQ(context_->workArea->ui.adjustedDrawn, 0u);
+        EXPECT_EQ(context_->workArea->ui.bufferDc, nullptr);
+        context_->workArea->ui.paintDc = nullptr;
+        context_->workArea->ui.previewAdjust[0] = 50;
+    };
+    const RECT twice = {0, 0, 2 * size.bmWidth, 2 * size.bmHeight};
+    Canvas neutral(twice.right, twice.bottom, kGreen), brighter(twice.right, twice.bottom, kGreen);
+    paint(50, neutral, twice);
+    paint(100, brighter, twice);
+    EXPECT_EQ(neutral.Count(kGreen), 0) << "the picture fills the preview, stretched";
+    int darker = 0, lighter = 0;
+    for (int y = 0; y < twice.bottom; ++y) {
+        for (int x = 0; x < twice.right; ++x) {
+            const COLORREF a = GetPixel(neutral.Dc(), x, y), b = GetPixel(brighter.Dc(), x, y);
+            darker += GetGValue(b) < GetGValue(a);
+            lighter += GetGValue(b) > GetGValue(a);
+        }
+    }
+    EXPECT_GT(lighter, 0);
+    EXPECT_EQ(darker, 0) << "more brightness never darkens";
+}
+
 // A ".bmp" file: 2 x 2 pixels, 24 bits, height sign and header size as given.
 std::vector<uint8_t> BmpFile(int32_t height, uint32_t headerSize) {
     std::vector<uint8_t> file(14 + headerSize + 16, 0);
