@@ -242,12 +242,12 @@ TEST_F(PictureLayer, ButtonFacesAreBevelledAndCaptioned) {
     HWND button = CreateWindowExW(0, u"Button", u"", WS_VISIBLE | WS_POPUP, 0, 0, 60, 24, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(button, nullptr);
     context_->workArea->ui.buttonCaptionId = 0;  // "..."
-    const int width = DrawButtonFace(context_, button, raised.Dc(), face, kButtonFaceBevel, false, false);
+    const int width = DrawButtonFace(context_, button, raised.Dc(), &face, kButtonFaceBevel, false, false);
     SIZE dots{};
     MeasureText(raised.Dc(), u"...", &dots);
     EXPECT_EQ(width, dots.cx);
     EXPECT_GT(width, 0);
-    EXPECT_EQ(DrawButtonFace(context_, nullptr, pressed.Dc(), face, kButtonFaceBevel, true, false), 0) << "no window, no caption";
+    EXPECT_EQ(DrawButtonFace(context_, nullptr, pressed.Dc(), &face, kButtonFaceBevel, true, false), 0) << "no window, no caption";
     // Raised: light top-left, dark bottom-right; pressed the other way round.
     EXPECT_EQ(GetPixel(raised.Dc(), 0, 5), GetSysColor(COLOR_BTNHIGHLIGHT));
     EXPECT_EQ(GetPixel(raised.Dc(), 59, 5), GetSysColor(COLOR_3DDKSHADOW));

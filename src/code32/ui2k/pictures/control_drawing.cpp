@@ -42,7 +42,7 @@ void DrawBevel(HDC dc, RECT& r, bool pressed) {
 }
 
 // The four quarters drawn with the pictures that bits 4-5 (left) and 6-7 (right) of the style name.
-void DrawQuadrants(PrinterContext* context, HDC dc, RECT& r, unsigned style) {
+void DrawQuadrants(PrinterContext* context, HDC dc, RECT& r, int style) {
     static constexpr uint16_t kLeft[] = {0, 220, 221, 222};
     static constexpr uint16_t kRight[] = {0, 222, 221, 220};
     const uint16_t left = kLeft[style >> 4 & 3], right = kRight[style >> 6 & 3];
@@ -119,8 +119,10 @@ void FillSolidRect(HDC dc, const RECT* rectangle, COLORREF colour) {
     DeleteObject(pen);
 }
 
-int DrawButtonFace(PrinterContext* context, HWND window, HDC dc, RECT r, unsigned style, bool pressed,
+int DrawButtonFace(PrinterContext* context, HWND window, HDC dc, const RECT* rectangle, int style, bool pressed,
                    bool focused) {
+    if (!dc || !rectangle) return 0;
+    RECT r = *rectangle;
     HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
     HGDIOBJ oldBrush = SelectObject(dc, face);
     Rectangle(dc, r.left, r.top, r.right, r.bottom);

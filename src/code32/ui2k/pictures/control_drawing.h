@@ -19,12 +19,12 @@ void ReleaseControlDC(PrinterContext* context, HWND window, HDC dc);
 void FillSolidRect(HDC dc, const RECT* rectangle, COLORREF colour);
 
 // Button face styles (low 4 bits).
-inline constexpr unsigned kButtonFaceFlat = 1;
-inline constexpr unsigned kButtonFaceBevel = 2;
-inline constexpr unsigned kButtonFaceQuadrants = 4;
+inline constexpr int kButtonFaceFlat = 1;
+inline constexpr int kButtonFaceBevel = 2;
+inline constexpr int kButtonFaceQuadrants = 4;
 // Draws a button's face and, with a window, its caption (the work area's caption string); the
 // caption's width in pixels, 0 without a window.
-int DrawButtonFace(PrinterContext* context, HWND window, HDC dc, RECT rectangle, unsigned style, bool pressed,
+int DrawButtonFace(PrinterContext* context, HWND window, HDC dc, const RECT* rectangle, int style, bool pressed,
                    bool focused);
 
 }  // namespace tavl
