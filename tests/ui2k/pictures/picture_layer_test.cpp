@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/model_image/model_image_layout.h"
+#include "common/model_tables/page_control_kind_data.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_lookup.h"
 #include "common/rules/rules_option_state.h"
@@ -293,6 +294,17 @@ TEST_F(PictureLayer, AClickStepsAPictureToItsNextOptionAndWraps) {
         seen.push_back(ReadItemOptionValue(context_, picture.setting));
     }
     EXPECT_EQ(seen, enabled) << "from the last enabled option round to it again, in list order";
+
+    // A paint leaves the picture layer as it found it: adjustments neutral, key colour and buffer closed.
+    static const ColourSampleData sample = {kKindDataColourSample, 0, 0, {853, 860, 862, 863, 867, 868}};
+    picture.kindData = const_cast<ColourSampleData*>(&sample);
+    context_->workArea->ui.keyFillColour = RGB(1, 2, 3);
+    PaintPictureControl(context_, page_, &picture, nullptr, nullptr);
+    for (int32_t value : context_->workArea->ui.previewAdjust) EXPECT_EQ(value, 50);
+    EXPECT_EQ(context_->workArea->ui.keyFillColour, RGB(1, 2, 3));
+    EXPECT_EQ(context_->workArea->ui.bufferActive, 0u);
+    EXPECT_EQ(context_->workArea->ui.bufferDc, nullptr);
+    picture.kindData = nullptr;
 
     WriteItemOptionValue(context_, picture.setting, 0x7FFF);  // a value not in the list
     EXPECT_EQ(StepPictureOption(context_, page_, &picture, WM_LBUTTONDOWN, 0, 0), 0);
