@@ -7,10 +7,11 @@
 #   tools/install_build_deps.sh ci     also clang and its runtime, for the fuzz targets
 set -euo pipefail
 
-# Cairo draws the job viewer's paths and the graphics engine's path coverage, pixman the engine's
-# fills; FreeType draws the dialog text in the Latin dialog face and the Japanese face.
-run_packages=(cmake ninja-build g++ ccache binutils-mingw-w64-i686 libsodium-dev libpng-dev libcairo2-dev pkg-config
-  libpixman-1-dev libfreetype-dev fonts-liberation2 fonts-ipafont-gothic)
+# Cairo draws the job viewer's paths, the graphics engine's path coverage and the GDI's shapes;
+# pixman does the engine's fills and the GDI's block transfers; FreeType draws the dialog text in
+# the Latin dialog face and the Japanese face.
+run_packages=(cmake ninja-build g++ ccache binutils-mingw-w64-i686 libsodium-dev libpng-dev libcairo2-dev libpixman-1-dev pkg-config
+  libfreetype-dev fonts-liberation2 fonts-ipafont-gothic)
 # SQLite is the baseline of a registry benchmark only; nothing else links it.
 test_packages=(libgtest-dev libbenchmark-dev libsqlite3-dev)
 ci_packages=(clang libclang-rt-14-dev)

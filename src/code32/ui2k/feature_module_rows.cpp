@@ -4,6 +4,7 @@
 #include "common/feature_modules/model_feature_hooks.h"
 #include "common/feature_modules/utility_notifications.h"
 #include "ui2k/controls/option_page.h"
+#include "ui2k/pictures/stamp_preview.h"
 
 namespace tavl::ui {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // pages are built; a null callback claims nothing.
 constexpr FeatureModule kFeatureModules[] = {
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = nullptr, .OnNotification = EditNotification},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = OptionModulePageMessage, .OnNotification = nullptr},

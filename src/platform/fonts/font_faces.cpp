@@ -4,6 +4,9 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <cmath>
 
 #include <algorithm>
 #include <map>
@@ -31,7 +34,9 @@ struct Glyph {
     std::vector<uint8_t> coverage;  // width * rows, row by row
 };
 
-using GlyphKey = std::tuple<int, bool, char32_t>;
+using GlyphKey = std::tuple<int, bool, bool, char32_t>;
+
+constexpr double kItalicShear = 0.2;
 
 class FaceSet {
 public:
@@ -56,7 +61,7 @@ public:
     }
 
     const Glyph& GlyphOf(const FontSpec& spec, char32_t character) {
-        const GlyphKey key{spec.pixelHeight, spec.bold, character};
+        const GlyphKey key{spec.pixelHeight, spec.bold, spec.italic, character};
         if (auto found = glyphs_.find(key); found != glyphs_.end()) return found->second;
         if (glyphs_.size() >= kMaxCachedGlyphs) glyphs_.clear();
         return glyphs_.emplace(key, Render(spec, character)).first->second;
@@ -100,11 +105,28 @@ private:
         return LatinFace(spec.bold);
     }
 
-    Glyph Render(const FontSpec& spec, char32_t character) {
-        Glyph glyph;
+    // The face sized for the character, its glyph loaded untransformed or under the spec's slant and
+    // the angle (tenths of a degree, counter-clockwise); null when it cannot be loaded.
+    FT_Face Load(const FontSpec& spec, char32_t character, int angle, FT_Int32 flags) {
         FT_UInt index = 0;
         FT_Face face = Sized(FaceFor(spec, character, &index), spec);
-        if (!face || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return glyph;
+        if (!face) return nullptr;
+        const double radians = angle * M_PI / 1800.0, cosine = std::cos(radians), sine = std::sin(radians);
+        const double shear = spec.italic ? kItalicShear : 0.0;
+        // Rotation after the shear: [cos -sin; sin cos] x [1 shear; 0 1].
+        FT_Matrix matrix{static_cast<FT_Fixed>(cosine * 65536), static_cast<FT_Fixed>((cosine * shear - sine) * 65536),
+                         static_cast<FT_Fixed>(sine * 65536), static_cast<FT_Fixed>((sine * shear + cosine) * 65536)};
+        FT_Set_Transform(face, &matrix, nullptr);
+        const bool loaded = FT_Load_Glyph(face, index, flags) == 0;
+        FT_Set_Transform(face, nullptr, nullptr);
+        return loaded ? face : nullptr;
+    }
+
+public:
+    Glyph Render(const FontSpec& spec, char32_t character, int angle = 0) {
+        Glyph glyph;
+        FT_Face face = Load(spec, character, angle, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL);
+        if (!face) return glyph;
         const FT_GlyphSlot slot = face->glyph;
         glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
         glyph.left = slot->bitmap_left;
@@ -121,6 +143,21 @@ private:
         return glyph;
     }
 
+    // The glyph's outline under the angle, in 26.6 pixels (y up) from its pen position.
+    const FT_Outline* Outline(const FontSpec& spec, char32_t character, int angle) {
+        FT_Face face = Load(spec, character, angle, FT_LOAD_NO_BITMAP);
+        if (!face || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return nullptr;
+        return &face->glyph->outline;
+    }
+
+    int EmForCell(int cellHeight) {
+        FT_Face face = LatinFace(false);
+        if (!face || face->height <= 0) return cellHeight;
+        const long line = face->ascender - face->descender;
+        return std::max(1, static_cast<int>((static_cast<long long>(cellHeight) * face->units_per_EM + line / 2) / line));
+    }
+
+private:
     FT_Library library_ = nullptr;
     FT_Face latin_ = nullptr;
     FT_Face latinBold_ = nullptr;
@@ -145,7 +182,122 @@ void ForEachCodePoint(std::u16string_view text, F&& f) {
     }
 }
 
+// The screen position of a point (u along the line, v down from its top) of a line turned by angle
+// about (x, y).
+struct Turn {
+    double x, y, cosine, sine;
+    Turn(int originX, int originY, int angle)
+        : x(originX), y(originY), cosine(std::cos(angle * M_PI / 1800.0)), sine(std::sin(angle * M_PI / 1800.0)) {}
+    double X(double u, double v) const { return x + u * cosine + v * sine; }
+    double Y(double u, double v) const { return y - u * sine + v * cosine; }
+};
+
+class SinkAdapter {
+public:
+    SinkAdapter(OutlineSink& sink, double originX, double originY) : sink_(sink), x_(originX), y_(originY) {}
+    static int MoveTo(const FT_Vector* to, void* user) {
+        auto* self = static_cast<SinkAdapter*>(user);
+        if (self->open_) self->sink_.Close();
+        self->open_ = true;
+        self->last_ = *to;
+        self->sink_.Move(self->X(to), self->Y(to));
+        return 0;
+    }
+    static int LineTo(const FT_Vector* to, void* user) {
+        auto* self = static_cast<SinkAdapter*>(user);
+        self->last_ = *to;
+        self->sink_.Line(self->X(to), self->Y(to));
+        return 0;
+    }
+    static int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+        auto* self = static_cast<SinkAdapter*>(user);
+        // The quadratic curve as a cubic one: control points two thirds toward the conic's.
+        const double x0 = self->X(&self->last_), y0 = self->Y(&self->last_);
+        const double cx = self->X(control), cy = self->Y(control), x = self->X(to), y = self->Y(to);
+        self->sink_.Cubic(x0 + 2.0 / 3 * (cx - x0), y0 + 2.0 / 3 * (cy - y0), x + 2.0 / 3 * (cx - x), y + 2.0 / 3 * (cy - y),
+                          x, y);
+        self->last_ = *to;
+        return 0;
+    }
+    static int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+        auto* self = static_cast<SinkAdapter*>(user);
+        self->sink_.Cubic(self->X(c1), self->Y(c1), self->X(c2), self->Y(c2), self->X(to), self->Y(to));
+        self->last_ = *to;
+        return 0;
+    }
+    void Finish() {
+        if (open_) sink_.Close();
+        open_ = false;
+    }
+
+private:
+    double X(const FT_Vector* v) const { return x_ + v->x / 64.0; }
+    double Y(const FT_Vector* v) const { return y_ - v->y / 64.0; }
+    OutlineSink& sink_;
+    double x_, y_;
+    FT_Vector last_{};
+    bool open_ = false;
+};
+
 }  // namespace
+
+int EmHeightForCell(int cellHeight) {
+    FaceSet& faces = FaceSet::Instance();
+    std::lock_guard<std::mutex> guard(faces.lock);
+    return faces.EmForCell(cellHeight);
+}
+
+CharBox BoxOf(const FontSpec& spec, char32_t character) {
+    FaceSet& faces = FaceSet::Instance();
+    std::lock_guard<std::mutex> guard(faces.lock);
+    const Glyph& glyph = faces.GlyphOf(spec, character);
+    if (glyph.width == 0) return {0, 0, glyph.advance};
+    return {glyph.left, glyph.width, glyph.advance - glyph.left - glyph.width};
+}
+
+void DrawTurnedLine(const FontSpec& spec, std::u16string_view text, int x, int y, int angle,
+                    const std::function<void(int px, int py, uint8_t coverage)>& plot) {
+    if (angle % 3600 == 0) return DrawLine(spec, text, x, y, plot);
+    FaceSet& faces = FaceSet::Instance();
+    std::lock_guard<std::mutex> guard(faces.lock);
+    const int ascent = faces.MetricsOf(spec).ascent;
+    const Turn turn(x, y, angle);
+    double pen = 0;
+    ForEachCodePoint(text, [&](char32_t character) {
+        const int advance = faces.GlyphOf(spec, character).advance;
+        const Glyph glyph = faces.Render(spec, character, angle);
+        const long long left = std::llround(turn.X(pen, ascent)) + glyph.left;
+        const long long top = std::llround(turn.Y(pen, ascent)) - glyph.top;
+        for (int row = 0; row < glyph.rows; ++row) {
+            for (int column = 0; column < glyph.width; ++column) {
+                const uint8_t coverage = glyph.coverage[static_cast<size_t>(row * glyph.width + column)];
+                if (coverage != 0 && std::llabs(left + column) < (1LL << 30) && std::llabs(top + row) < (1LL << 30)) {
+                    plot(static_cast<int>(left + column), static_cast<int>(top + row), coverage);
+                }
+            }
+        }
+        pen += advance;
+    });
+}
+
+void OutlineTurnedLine(const FontSpec& spec, std::u16string_view text, int x, int y, int angle, OutlineSink& sink) {
+    FaceSet& faces = FaceSet::Instance();
+    std::lock_guard<std::mutex> guard(faces.lock);
+    const int ascent = faces.MetricsOf(spec).ascent;
+    const Turn turn(x, y, angle);
+    double pen = 0;
+    ForEachCodePoint(text, [&](char32_t character) {
+        const int advance = faces.GlyphOf(spec, character).advance;
+        if (const FT_Outline* outline = faces.Outline(spec, character, angle)) {
+            SinkAdapter adapter(sink, turn.X(pen, ascent), turn.Y(pen, ascent));
+            const FT_Outline_Funcs funcs{&SinkAdapter::MoveTo, &SinkAdapter::LineTo, &SinkAdapter::ConicTo,
+                                         &SinkAdapter::CubicTo, 0, 0};
+            FT_Outline_Decompose(const_cast<FT_Outline*>(outline), &funcs, &adapter);
+            adapter.Finish();
+        }
+        pen += advance;
+    });
+}
 
 bool Available() {
     FaceSet& faces = FaceSet::Instance();

@@ -14,6 +14,7 @@ namespace tavl::platform::fonts {
 struct FontSpec {
     int pixelHeight = 11;
     bool bold = false;
+    bool italic = false;  // slanted by a shear (the faces have no italic files)
 };
 
 // The dialog face of "MS Shell Dlg" at 8 points on a 96-dpi screen.
@@ -34,5 +35,33 @@ int TextWidth(const FontSpec& spec, std::u16string_view text);
 // each covered pixel with its coverage (1-255).
 void DrawLine(const FontSpec& spec, std::u16string_view text, int x, int y,
               const std::function<void(int px, int py, uint8_t coverage)>& plot);
+
+// The em height of a face whose line (ascent + descent) is cellHeight pixels: a LOGFONT's positive
+// lfHeight.
+int EmHeightForCell(int cellHeight);
+
+// A character's box on a line: the space before its ink (a), the ink's width (b) and the space after
+// it (c), a + b + c being its advance.
+struct CharBox {
+    int a = 0;
+    int b = 0;
+    int c = 0;
+};
+CharBox BoxOf(const FontSpec& spec, char32_t character);
+
+// Draws a line turned counter-clockwise by angle (tenths of a degree) about (x, y), the top-left of
+// the unturned line, as DrawLine does.
+void DrawTurnedLine(const FontSpec& spec, std::u16string_view text, int x, int y, int angle,
+                    const std::function<void(int px, int py, uint8_t coverage)>& plot);
+
+// The outlines of a turned line's glyphs, in pixels (y down), as moves, lines and cubic curves.
+struct OutlineSink {
+    virtual ~OutlineSink() = default;
+    virtual void Move(double x, double y) = 0;
+    virtual void Line(double x, double y) = 0;
+    virtual void Cubic(double x1, double y1, double x2, double y2, double x, double y) = 0;
+    virtual void Close() = 0;
+};
+void OutlineTurnedLine(const FontSpec& spec, std::u16string_view text, int x, int y, int angle, OutlineSink& sink);
 
 }  // namespace tavl::platform::fonts

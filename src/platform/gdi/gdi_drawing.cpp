@@ -1,4 +1,4 @@
-// Lines, rectangles, pixels and block transfers on a memory device context's bitmap.
+// Lines, rectangles and pixels on a device context's bitmap.
 #include <algorithm>
 #include <cstdlib>
 
@@ -8,17 +8,11 @@ using namespace tavl::platform;
 
 namespace {
 
-// Sets one pixel if it lies on the bitmap.
-void Plot(GdiBitmap& surface, int x, int y, uint32_t pixel) {
-    if (surface.Contains(x, y)) surface.Row(y)[x] = pixel;
-}
-
-// Plots a pen's dot: a square of the pen's width centred on (x, y).
-void PlotPen(GdiBitmap& surface, const GdiPen& pen, int x, int y) {
+// Plots a pen's dot: a square of the pen's width centred on (x, y), inside the drawable area.
+void PlotPen(const DeviceContext& context, GdiBitmap& surface, const GdiPen& pen, int x, int y) {
     const uint32_t pixel = PixelOf(pen.color);
-    if (pen.width <= 1) return Plot(surface, x, y, pixel);
-    const int start = -(pen.width / 2);
-    FillPixels(surface, {x + start, y + start, x + start + pen.width, y + start + pen.width}, pixel);
+    const int start = pen.width <= 1 ? 0 : -(pen.width / 2);
+    FillClipped(context, surface, {x + start, y + start, x + start + pen.width, y + start + pen.width}, pixel);
 }
 
 // Coordinates are held to this range so that a line's work stays bounded.
@@ -26,14 +20,14 @@ constexpr int kCoordinateLimit = 1 << 20;
 int Bounded(int value) { return std::clamp(value, -kCoordinateLimit, kCoordinateLimit); }
 
 // Bresenham's line from (x0, y0) up to (x1, y1), the end point excluded.
-void DrawLine(GdiBitmap& surface, const GdiPen& pen, int x0, int y0, int x1, int y1) {
+void DrawLine(const DeviceContext& context, GdiBitmap& surface, const GdiPen& pen, int x0, int y0, int x1, int y1) {
     if (pen.style == PS_NULL) return;
     x0 = Bounded(x0), y0 = Bounded(y0), x1 = Bounded(x1), y1 = Bounded(y1);
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
     int error = dx + dy;
     while (x0 != x1 || y0 != y1) {
-        PlotPen(surface, pen, x0, y0);
+        PlotPen(context, surface, pen, x0, y0);
         const int twice = 2 * error;
         if (twice >= dy) {
             error += dy;
@@ -55,10 +49,10 @@ const GdiBrush* BrushOf(GdiTable& table, HBRUSH brush) {
 template <typename F>
 int WithBrush(HDC dc, const RECT* rect, HBRUSH brush, F&& f) {
     if (!rect) return 0;
-    return WithSurface(dc, [&](DeviceContext&, GdiBitmap& surface) -> int {
+    return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> int {
         const GdiBrush* paint = BrushOf(GdiTable::Instance(), brush);
         if (!paint) return 0;
-        if (!paint->hollow) f(surface, PixelOf(paint->color));
+        if (!paint->hollow) f(context, surface, PixelOf(paint->color));
         return 1;
     });
 }
@@ -83,7 +77,14 @@ WINAPI_EXPORT BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
 WINAPI_EXPORT BOOL LineTo(HDC dc, int x, int y) {
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
         const GdiPen* pen = GdiTable::Instance().FindAs<GdiPen>(context.pen);
-        if (pen) DrawLine(surface, *pen, context.position.x, context.position.y, x, y);
+        if (context.pathOpen) {
+            if (context.path.empty() || context.path.back().kind == 3) {
+                context.path.push_back({0, {double(context.position.x), 0, 0}, {double(context.position.y), 0, 0}});
+            }
+            context.path.push_back({1, {double(x), 0, 0}, {double(y), 0, 0}});
+        } else if (pen) {
+            DrawLine(context, surface, *pen, context.position.x, context.position.y, x, y);
+        }
         context.position = {x, y};
         return TRUE;
     });
@@ -99,31 +100,34 @@ WINAPI_EXPORT BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
         const bool outlined = pen && pen->style != PS_NULL;
         const int inset = outlined ? 1 : 0;
         if (brush && !brush->hollow) {
-            FillPixels(surface, {left + inset, top + inset, right - 1, bottom - 1}, PixelOf(brush->color));
+            FillClipped(context, surface, {left + inset, top + inset, right - 1, bottom - 1},
+                        PixelOf(brush->color));
         }
         if (outlined && right - left >= 2 && bottom - top >= 2) {
             const int lastX = right - 1, lastY = bottom - 1;
-            DrawLine(surface, *pen, left, top, lastX, top);
-            DrawLine(surface, *pen, lastX, top, lastX, lastY);
-            DrawLine(surface, *pen, lastX, lastY, left, lastY);
-            DrawLine(surface, *pen, left, lastY, left, top);
+            DrawLine(context, surface, *pen, left, top, lastX, top);
+            DrawLine(context, surface, *pen, lastX, top, lastX, lastY);
+            DrawLine(context, surface, *pen, lastX, lastY, left, lastY);
+            DrawLine(context, surface, *pen, left, lastY, left, top);
         }
         return TRUE;
     });
 }
 
 WINAPI_EXPORT int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
-    return WithBrush(dc, rect, brush, [&](GdiBitmap& surface, uint32_t pixel) { FillPixels(surface, *rect, pixel); });
+    return WithBrush(dc, rect, brush, [&](const DeviceContext& context, GdiBitmap& surface, uint32_t pixel) {
+        FillClipped(context, surface, *rect, pixel);
+    });
 }
 
 WINAPI_EXPORT int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
-    return WithBrush(dc, rect, brush, [&](GdiBitmap& surface, uint32_t pixel) {
+    return WithBrush(dc, rect, brush, [&](const DeviceContext& context, GdiBitmap& surface, uint32_t pixel) {
         if (rect->right <= rect->left || rect->bottom <= rect->top) return;
         const RECT& r = *rect;
-        FillPixels(surface, {r.left, r.top, r.right, r.top + 1}, pixel);
-        FillPixels(surface, {r.left, r.bottom - 1, r.right, r.bottom}, pixel);
-        FillPixels(surface, {r.left, r.top, r.left + 1, r.bottom}, pixel);
-        FillPixels(surface, {r.right - 1, r.top, r.right, r.bottom}, pixel);
+        FillClipped(context, surface, {r.left, r.top, r.right, r.top + 1}, pixel);
+        FillClipped(context, surface, {r.left, r.bottom - 1, r.right, r.bottom}, pixel);
+        FillClipped(context, surface, {r.left, r.top, r.left + 1, r.bottom}, pixel);
+        FillClipped(context, surface, {r.right - 1, r.top, r.right, r.bottom}, pixel);
     });
 }
 
@@ -144,37 +148,6 @@ WINAPI_EXPORT COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
     if (!surface || !surface->Contains(x, y)) return CLR_INVALID;
     surface->Row(y)[x] = PixelOf(color);
     return color;
-}
-
-WINAPI_EXPORT BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                          DWORD operation) {
-    GdiTable& table = GdiTable::Instance();
-    auto guard = table.Lock();
-    DeviceContext* to = table.FindContext(target);
-    DeviceContext* from = table.FindContext(source);
-    GdiBitmap* toSurface = to ? table.SurfaceOf(*to) : nullptr;
-    GdiBitmap* fromSurface = from ? table.SurfaceOf(*from) : nullptr;
-    if (!toSurface || !fromSurface || operation != SRCCOPY) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    // Clip the copy to both bitmaps; a source row is copied whole before the target is written, so
-    // overlapping copies inside one bitmap read the original pixels of the row.
-    using Wide = int64_t;
-    const Wide startX = std::max<Wide>({0, -Wide{x}, -Wide{sourceX}});
-    const Wide endX = std::min<Wide>({width, Wide{toSurface->width} - x, Wide{fromSurface->width} - sourceX});
-    const Wide startY = std::max<Wide>({0, -Wide{y}, -Wide{sourceY}});
-    const Wide endY = std::min<Wide>({height, Wide{toSurface->height} - y, Wide{fromSurface->height} - sourceY});
-    if (startX >= endX || startY >= endY) return TRUE;
-    std::vector<uint32_t> row(static_cast<size_t>(endX - startX));
-    const bool upward = toSurface == fromSurface && y > sourceY;
-    for (Wide step = startY; step < endY; ++step) {
-        const int line = static_cast<int>(upward ? endY - 1 - (step - startY) : step);
-        const uint32_t* read = fromSurface->Row(sourceY + line) + sourceX + startX;
-        std::copy(read, read + static_cast<std::ptrdiff_t>(row.size()), row.begin());
-        std::copy(row.begin(), row.end(), toSurface->Row(y + line) + x + startX);
-    }
-    return TRUE;
 }
 
 }  // extern "C"

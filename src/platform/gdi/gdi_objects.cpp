@@ -26,8 +26,8 @@ std::vector<StockRow> StockRows() {
         {WHITE_PEN, GdiPen{PS_SOLID, 1, RGB(255, 255, 255)}},
         {BLACK_PEN, GdiPen{PS_SOLID, 1, RGB(0, 0, 0)}},
         {NULL_PEN, GdiPen{PS_NULL, 1, 0}},
-        {SYSTEM_FONT, GdiFont{}},
-        {DEFAULT_GUI_FONT, GdiFont{}},
+        {SYSTEM_FONT, GdiFont{StockFontLogfont()}},
+        {DEFAULT_GUI_FONT, GdiFont{StockFontLogfont()}},
         {kDefaultBitmap, GdiBitmap{1, 1, false, {0}, nullptr}},
     };
 }
@@ -64,6 +64,7 @@ HGDIOBJ* SlotFor(DeviceContext& context, const GdiObject& object) {
             if constexpr (std::is_same_v<Kind, GdiBitmap>) return &context.bitmap;
             if constexpr (std::is_same_v<Kind, GdiPen>) return &context.pen;
             if constexpr (std::is_same_v<Kind, GdiBrush>) return &context.brush;
+            if constexpr (std::is_same_v<Kind, GdiPalette>) return &context.palette;
             return &context.font;
         },
         object);
@@ -118,6 +119,29 @@ DeviceContext* GdiTable::FindContext(HDC dc) {
     return found == contexts_.end() ? nullptr : &found->second;
 }
 
+RECT DrawableArea(const DeviceContext& context, const GdiBitmap& surface) {
+    RECT area{0, 0, surface.width, surface.height};
+    if (context.clipped) {
+        area = {std::max(area.left, context.clip.left), std::max(area.top, context.clip.top),
+                std::min(area.right, context.clip.right), std::min(area.bottom, context.clip.bottom)};
+        if (area.right < area.left) area.right = area.left;
+        if (area.bottom < area.top) area.bottom = area.top;
+    }
+    return area;
+}
+
+void FillClipped(const DeviceContext& context, GdiBitmap& surface, RECT rect, uint32_t pixel) {
+    const RECT area = DrawableArea(context, surface);
+    const RECT inside = {std::max(rect.left, area.left), std::max(rect.top, area.top), std::min(rect.right, area.right),
+                         std::min(rect.bottom, area.bottom)};
+    if (context.excluded.empty()) return FillPixels(surface, inside, pixel);
+    for (LONG y = inside.top; y < inside.bottom; ++y) {
+        for (LONG x = inside.left; x < inside.right; ++x) {
+            if (!IsExcluded(context, x, y)) surface.Row(y)[x] = pixel;
+        }
+    }
+}
+
 void FillPixels(GdiBitmap& surface, RECT rect, uint32_t pixel) {
     const int left = std::max<int>(rect.left, 0), right = std::min<int>(rect.right, surface.width);
     const int top = std::max<int>(rect.top, 0), bottom = std::min<int>(rect.bottom, surface.height);
@@ -149,7 +173,9 @@ WINAPI_EXPORT BOOL DeleteDC(HDC dc) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    for (HGDIOBJ selected : {context->bitmap, context->pen, context->brush, context->font}) Unselect(table, selected);
+    for (HGDIOBJ selected : {context->bitmap, context->pen, context->brush, context->font, context->palette}) {
+        if (selected) Unselect(table, selected);
+    }
     table.EraseContext(dc);
     return TRUE;
 }

@@ -1,5 +1,5 @@
-// The software GDI's objects behind HDC and HGDIOBJ values: memory device contexts, 32-bit
-// bitmaps, pens, brushes and the one font, guarded by one lock.
+// The software GDI's objects behind HDC and HGDIOBJ values: memory and window device contexts,
+// 32-bit bitmaps, pens, brushes, fonts and palettes, guarded by one lock.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "platform/base/kernel32.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/gdi/logfont.h"
 
 namespace tavl::platform {
 
@@ -34,9 +35,15 @@ struct GdiBrush {
     bool hollow = false;
     COLORREF color = 0;
 };
-struct GdiFont {};
+// A font's record; the stock fonts are the dialog face at its size (lfHeight 0).
+struct GdiFont {
+    LOGFONTW logfont{};
+};
+struct GdiPalette {
+    std::vector<PALETTEENTRY> entries;
+};
 
-using GdiObject = std::variant<GdiBitmap, GdiPen, GdiBrush, GdiFont>;
+using GdiObject = std::variant<GdiBitmap, GdiPen, GdiBrush, GdiFont, GdiPalette>;
 
 struct GdiObjectRecord {
     GdiObject object;
@@ -53,7 +60,30 @@ struct DeviceContext {
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF backColor = RGB(255, 255, 255);
     int backMode = OPAQUE;
+    HGDIOBJ palette = nullptr;
+    bool clipped = false;
+    RECT clip{};           // honoured when clipped
+    std::vector<RECT> excluded;  // ExcludeClipRect's rectangles, taken out of the drawable area
+    HWND window = nullptr;  // a window device context: its surface is the window's retained one
+    bool pathOpen = false;
+    // The path recorded between BeginPath and EndPath: move (0), line (1) and cubic (2) steps.
+    struct PathStep {
+        int kind;
+        double x[3];
+        double y[3];
+    };
+    std::vector<PathStep> path;
 };
+
+// The area a device context may draw into: its bitmap, narrowed by its clip rectangle.
+RECT DrawableArea(const DeviceContext& context, const GdiBitmap& surface);
+// Whether a pixel lies in one of the device context's excluded rectangles.
+inline bool IsExcluded(const DeviceContext& context, int x, int y) {
+    for (const RECT& r : context.excluded) {
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    }
+    return false;
+}
 
 // Largest bitmap side and pixel count a caller may ask for.
 constexpr int kMaxBitmapSide = 16384;
@@ -116,5 +146,13 @@ auto WithSurface(HDC dc, F&& f) -> decltype(f(std::declval<DeviceContext&>(), st
 
 // Fills [left, right) x [top, bottom), clipped to the bitmap.
 void FillPixels(GdiBitmap& surface, RECT rect, uint32_t pixel);
+// As FillPixels, also clipped to the device context's clip rectangle.
+void FillClipped(const DeviceContext& context, GdiBitmap& surface, RECT rect, uint32_t pixel);
+
+// A GDI bitmap of a packed device-independent bitmap's pixels (bounded by its byte count); null when
+// the bitmap reader refuses it. Lock not held.
+HBITMAP MakeBitmapFromDib(const void* packed, size_t size);
+// The record of the stock fonts: the dialog face at its size.
+LOGFONTW StockFontLogfont();
 
 }  // namespace tavl::platform

@@ -1,5 +1,6 @@
-// Text: TextOutW, DrawTextW and measuring, in the dialog face (fonts/font_faces.h) when the faces
-// are installed, else in the built-in 5x8 glyphs. Measuring and drawing take the same glyphs.
+// Text: TextOutW, DrawTextW and measuring, in the selected font's face, size, weight and angle
+// (fonts/font_faces.h) when the faces are installed, else in the built-in 5x8 glyphs. Measuring and
+// drawing take the same glyphs. Fonts: CreateFontIndirectW, GetCharABCWidthsW, GetTextMetricsW.
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -23,10 +24,39 @@ bool RealFaces() {
     return available;
 }
 
-int LineHeight() { return RealFaces() ? fonts::Metrics(fonts::kDialogFont).height : kCellHeight; }
+// What the text calls draw with: the selected font's face at its size, and its angle.
+struct TextFont {
+    fonts::FontSpec spec = fonts::kDialogFont;
+    int angle = 0;
+};
 
-int WidthOf(std::u16string_view line) {
-    if (RealFaces()) return fonts::TextWidth(fonts::kDialogFont, line);
+TextFont FontOfLogfont(const LOGFONTW& logfont) {
+    TextFont font;
+    if (logfont.lfHeight < 0) font.spec.pixelHeight = -std::max<LONG>(logfont.lfHeight, -1024);
+    else if (logfont.lfHeight > 0 && RealFaces()) font.spec.pixelHeight = fonts::EmHeightForCell(std::min<LONG>(logfont.lfHeight, 1024));
+    else if (logfont.lfHeight > 0) font.spec.pixelHeight = logfont.lfHeight;
+    font.spec.bold = logfont.lfWeight >= 600;
+    font.spec.italic = logfont.lfItalic != 0;
+    font.angle = static_cast<int>(logfont.lfEscapement % 3600);
+    return font;
+}
+
+// The font selected into a device context; the dialog font for a null or unknown one. Lock held.
+TextFont FontOfContext(GdiTable& table, const DeviceContext* context) {
+    const GdiFont* font = context ? table.FindAs<GdiFont>(context->font) : nullptr;
+    return font ? FontOfLogfont(font->logfont) : TextFont{};
+}
+
+TextFont FontOfDc(HDC dc) {
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    return FontOfContext(table, dc ? table.FindContext(dc) : nullptr);
+}
+
+int LineHeight(const TextFont& font) { return RealFaces() ? fonts::Metrics(font.spec).height : kCellHeight; }
+
+int WidthOf(const TextFont& font, std::u16string_view line) {
+    if (RealFaces()) return fonts::TextWidth(font.spec, line);
     return static_cast<int>(line.size()) * kCellWidth;
 }
 
@@ -46,29 +76,33 @@ RECT Bounds(const GdiBitmap& surface, RECT clip) {
 }
 
 // Draws a line of text with its line's top-left at (x, y), inside clip, in the dialog face.
-void DrawFaceGlyphs(GdiBitmap& surface, const DeviceContext& context, int x, int y, std::u16string_view text,
-                    RECT clip) {
+void DrawFaceGlyphs(GdiBitmap& surface, const DeviceContext& context, const TextFont& font, int x, int y,
+                    std::u16string_view text, RECT clip) {
     const uint32_t ink = PixelOf(context.textColor);
     const RECT bounds = Bounds(surface, clip);
-    if (context.backMode == OPAQUE) {
-        const long long right = x + static_cast<long long>(WidthOf(text));
+    if (context.backMode == OPAQUE && font.angle == 0) {
+        const long long right = x + static_cast<long long>(WidthOf(font, text));
         FillPixels(surface,
                    {std::max<LONG>(x, bounds.left), std::max<LONG>(y, bounds.top),
                     static_cast<LONG>(std::min<long long>(right, bounds.right)),
-                    std::min<LONG>(y + LineHeight(), bounds.bottom)},
+                    std::min<LONG>(y + LineHeight(font), bounds.bottom)},
                    PixelOf(context.backColor));
     }
-    fonts::DrawLine(fonts::kDialogFont, text, x, y, [&](int px, int py, uint8_t coverage) {
+    fonts::DrawTurnedLine(font.spec, text, x, y, font.angle, [&](int px, int py, uint8_t coverage) {
         if (px < bounds.left || px >= bounds.right || py < bounds.top || py >= bounds.bottom) return;
+        if (IsExcluded(context, px, py)) return;
         uint32_t& pixel = surface.Row(py)[px];
         pixel = Blend(pixel, ink, coverage);
     });
 }
 
 // Draws text with its first cell's top-left at (x, y), inside clip.
-void DrawGlyphs(GdiBitmap& surface, const DeviceContext& context, int x, int y, std::u16string_view text,
-                RECT clip) {
-    if (RealFaces()) return DrawFaceGlyphs(surface, context, x, y, text, clip);
+void DrawGlyphs(GdiBitmap& surface, const DeviceContext& context, const TextFont& font, int x, int y,
+                std::u16string_view text, RECT clip) {
+    const RECT area = DrawableArea(context, surface);
+    clip = {std::max(clip.left, area.left), std::max(clip.top, area.top), std::min(clip.right, area.right),
+            std::min(clip.bottom, area.bottom)};
+    if (RealFaces()) return DrawFaceGlyphs(surface, context, font, x, y, text, clip);
     const uint32_t ink = PixelOf(context.textColor);
     const RECT bounds = Bounds(surface, clip);
     if (context.backMode == OPAQUE) {
@@ -87,7 +121,8 @@ void DrawGlyphs(GdiBitmap& surface, const DeviceContext& context, int x, int y, 
             if (px < bounds.left || px >= bounds.right) continue;
             for (int row = 0; row < kGlyphHeight; ++row) {
                 const int py = y + row;
-                if ((glyph[static_cast<size_t>(column)] >> row & 1) && py >= bounds.top && py < bounds.bottom) {
+                if ((glyph[static_cast<size_t>(column)] >> row & 1) && py >= bounds.top && py < bounds.bottom &&
+                    !IsExcluded(context, px, py)) {
                     surface.Row(py)[px] = ink;
                 }
             }
@@ -128,32 +163,149 @@ std::vector<std::u16string> LinesOf(std::u16string_view text, UINT format) {
     return lines;
 }
 
+// Breaks each line between words so that no line is wider than width (a word wider than it stands on
+// a line of its own).
+std::vector<std::u16string> WrapLines(const TextFont& font, const std::vector<std::u16string>& lines, int width) {
+    std::vector<std::u16string> wrapped;
+    for (const std::u16string& line : lines) {
+        std::u16string current;
+        size_t at = 0;
+        while (at <= line.size()) {
+            size_t end = line.find(u' ', at);
+            if (end == std::u16string::npos) end = line.size();
+            const std::u16string word = line.substr(at, end - at);
+            const std::u16string candidate = current.empty() ? word : current + u' ' + word;
+            if (!current.empty() && WidthOf(font, candidate) > width) {
+                wrapped.push_back(current);
+                current = word;
+            } else {
+                current = candidate;
+            }
+            at = end + 1;
+        }
+        wrapped.push_back(current);
+    }
+    return wrapped;
+}
+
+// A path sink adding a text's outlines to a device context's path.
+class PathSink : public fonts::OutlineSink {
+public:
+    explicit PathSink(DeviceContext& context) : context_(context) {}
+    void Move(double x, double y) override { context_.path.push_back({0, {x, 0, 0}, {y, 0, 0}}); }
+    void Line(double x, double y) override { context_.path.push_back({1, {x, 0, 0}, {y, 0, 0}}); }
+    void Cubic(double x1, double y1, double x2, double y2, double x, double y) override {
+        context_.path.push_back({2, {x1, x2, x}, {y1, y2, y}});
+    }
+    void Close() override { context_.path.push_back({3, {0, 0, 0}, {0, 0, 0}}); }
+
+private:
+    DeviceContext& context_;
+};
+
+LOGFONTW DialogLogfont() {
+    LOGFONTW logfont{};
+    logfont.lfHeight = -fonts::kDialogFont.pixelHeight;
+    logfont.lfWeight = FW_NORMAL;
+    logfont.lfCharSet = DEFAULT_CHARSET;
+    const char16_t face[] = u"MS Shell Dlg";
+    std::copy(std::begin(face), std::end(face), logfont.lfFaceName);
+    return logfont;
+}
+
 }  // namespace
+
+namespace tavl::platform {
+
+LOGFONTW StockFontLogfont() { return DialogLogfont(); }
+
+}  // namespace tavl::platform
 
 extern "C" {
 
+WINAPI_EXPORT HFONT CreateFontIndirectW(const LOGFONTW* font) {
+    if (!font) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    GdiFont record{*font};
+    record.logfont.lfFaceName[LF_FACESIZE - 1] = 0;
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    return reinterpret_cast<HFONT>(table.Insert(record));
+}
+
+WINAPI_EXPORT BOOL GetCharABCWidthsW(HDC dc, UINT first, UINT last, ABC* widths) {
+    if (!widths || last < first || last - first > 0xFFFF) return FALSE;
+    const TextFont font = FontOfDc(dc);
+    for (UINT character = first; character <= last; ++character) {
+        if (RealFaces()) {
+            const fonts::CharBox box = fonts::BoxOf(font.spec, static_cast<char32_t>(character));
+            widths[character - first] = {box.a, static_cast<UINT>(std::max(box.b, 0)), box.c};
+        } else {
+            widths[character - first] = {0, static_cast<UINT>(kCellWidth), 0};
+        }
+    }
+    return TRUE;
+}
+
+WINAPI_EXPORT BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics) {
+    if (!metrics) return FALSE;
+    const TextFont font = FontOfDc(dc);
+    *metrics = {};
+    if (RealFaces()) {
+        const fonts::LineMetrics line = fonts::Metrics(font.spec);
+        metrics->tmHeight = line.height;
+        metrics->tmAscent = line.ascent;
+        metrics->tmDescent = line.descent;
+        // The average width of the lower-case letters, as Windows measures it for a proportional face.
+        metrics->tmAveCharWidth = (fonts::TextWidth(font.spec, u"abcdefghijklmnopqrstuvwxyz") + 13) / 26;
+        metrics->tmMaxCharWidth = fonts::TextWidth(font.spec, u"W");
+    } else {
+        metrics->tmHeight = kCellHeight;
+        metrics->tmAscent = kGlyphHeight - 1;
+        metrics->tmDescent = kCellHeight - kGlyphHeight + 1;
+        metrics->tmAveCharWidth = metrics->tmMaxCharWidth = kCellWidth;
+    }
+    metrics->tmWeight = font.spec.bold ? FW_BOLD : FW_NORMAL;
+    metrics->tmItalic = font.spec.italic;
+    metrics->tmCharSet = DEFAULT_CHARSET;
+    return TRUE;
+}
+
+
 WINAPI_EXPORT BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count) {
     if (count < 0 || (count > 0 && !text)) return FALSE;
+    const TextFont font = FontOfDc(dc);
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
-        DrawGlyphs(surface, context, x, y, TextOf(text, count), kNoClip);
+        if (context.pathOpen) {
+            if (!RealFaces()) return FALSE;
+            PathSink sink(context);
+            fonts::OutlineTurnedLine(font.spec, TextOf(text, count), x, y, font.angle, sink);
+            return TRUE;
+        }
+        DrawGlyphs(surface, context, font, x, y, TextOf(text, count), kNoClip);
         return TRUE;
     });
 }
 
-WINAPI_EXPORT BOOL GetTextExtentPoint32W(HDC, LPCWSTR text, int count, SIZE* size) {
+WINAPI_EXPORT BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size) {
     if (count < 0 || !size || (count > 0 && !text)) return FALSE;
-    *size = {WidthOf(TextOf(text, count)), LineHeight()};
+    const TextFont font = FontOfDc(dc);
+    *size = {WidthOf(font, TextOf(text, count)), LineHeight(font)};
     return TRUE;
 }
 
 WINAPI_EXPORT int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
     if (!rect) return 0;
-    const std::vector<std::u16string> lines = LinesOf(TextOf(text, count), format);
-    const int lineHeight = LineHeight();
+    const TextFont font = FontOfDc(dc);
+    std::vector<std::u16string> lines = LinesOf(TextOf(text, count), format);
+    if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) lines = WrapLines(font, lines, rect->right - rect->left);
+    const int lineHeight = LineHeight(font);
     const int height = static_cast<int>(lines.size()) * lineHeight;
     if (format & DT_CALCRECT) {
         int widest = 0;
-        for (const std::u16string& line : lines) widest = std::max(widest, WidthOf(line));
+        for (const std::u16string& line : lines) widest = std::max(widest, WidthOf(font, line));
         rect->right = rect->left + widest;
         rect->bottom = rect->top + height;
         return height;
@@ -166,9 +318,9 @@ WINAPI_EXPORT int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT fo
         }
         for (const std::u16string& line : lines) {
             int x = rect->left;
-            if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - WidthOf(line)) / 2;
-            else if (format & DT_RIGHT) x = rect->right - WidthOf(line);
-            DrawGlyphs(surface, context, x, y, line, *rect);
+            if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - WidthOf(font, line)) / 2;
+            else if (format & DT_RIGHT) x = rect->right - WidthOf(font, line);
+            DrawGlyphs(surface, context, font, x, y, line, *rect);
             y += lineHeight;
         }
         return height;

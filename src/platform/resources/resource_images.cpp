@@ -1,4 +1,5 @@
-// LoadBitmapW, LoadIconW and LoadCursorW: handles standing for image resources of a resource DLL.
+// LoadBitmapW (a GDI bitmap of the resource's pixels), LoadIconW and LoadCursorW (handles standing
+// for image resources of a resource DLL).
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include "platform/resources/resources.h"
 #include "platform/windows/user32.h"
 #include "resources/resource_module.h"
+#include "gdi/gdi_objects.h"
 
 namespace {
 
@@ -122,9 +124,15 @@ HANDLE LoadImageResource(HINSTANCE instance, LPCWSTR name, ResourceImage::Kind k
     }
     DWORD error = 0;
     if (row.kind == ResourceImage::Kind::Bitmap) {
+        // A bitmap becomes a GDI bitmap of its pixels, read within the resource's size.
         const ResourceLeaf* leaf = Find(*module, row.imageType, *key, 0, &error).leaf;
-        if (!leaf) SetLastError(error);
-        return leaf ? MakeImage(*module, row, *leaf) : nullptr;
+        if (!leaf) {
+            SetLastError(error);
+            return nullptr;
+        }
+        HBITMAP bitmap = tavl::platform::MakeBitmapFromDib(module->Data(*leaf), leaf->size);
+        if (!bitmap) SetLastError(ERROR_INVALID_DATA);
+        return bitmap;
     }
     const ResourceLanguage group = Find(*module, row.groupType, *key, 0, &error);
     const ResourceLeaf* image = group.leaf ? PickGroupImage(*module, row, group, &error) : nullptr;

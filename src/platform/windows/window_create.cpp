@@ -1,4 +1,5 @@
 // CreateWindowExW and the destruction of windows with their children and owned windows.
+#include "gdi/gdi_window_surfaces.h"
 #include "platform/base/kernel32.h"
 #include "platform/windows/window_control.h"
 #include "windows/window_table.h"
@@ -45,6 +46,7 @@ void FinishDestroy(HWND window) {
         removed = table.Remove(window);
     }
     ForgetWindowTimers(window);
+    ForgetRetainedSurface(window);  // what was drawn through its device contexts
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include "gdi/gdi_objects.h"
 #include "platform/windows/window_picture_control.h"
 #include "gdi/png_file.h"
+#include "gdi/gdi_window_surfaces.h"
 #include "windows/window_picture_painters.h"
 #include "windows/window_table.h"
+#include "platform/windows/window_geometry.h"
+#include "platform/windows/window_input.h"
 
 namespace tavl::platform {
 namespace {
@@ -72,10 +75,13 @@ private:
 
 void PaintChildren(HDC dc, const PictureNode& node, int depth);
 
-// Paints a window into dc, whose bitmap is its size and already holds what lies beneath it.
+// Paints a window into dc, whose bitmap is its size and already holds what lies beneath it. A window
+// waiting for WM_PAINT gets it first, as the screen would be brought up to date before it is shown.
 void PaintNode(HDC dc, const PictureNode& node, int depth) {
+    if (GetUpdateRect(node.window.handle, nullptr, FALSE)) SendMessageW(node.window.handle, WM_PAINT, 0, 0);
     const RECT area = {0, 0, node.pixels.right - node.pixels.left, node.pixels.bottom - node.pixels.top};
     PaintPictureWindow(dc, area, node.window);
+    DrawRetainedSurface(dc, node.window.handle);  // what was drawn into the window through its DC
     if (depth < kMaxPictureDepth) PaintChildren(dc, node, depth + 1);
 }
 

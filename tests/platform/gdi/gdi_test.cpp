@@ -152,7 +152,7 @@ TEST(Gdi, BitBltCopiesClippedAndBottomUpSectionsStoreTheLastRowFirst) {
     EXPECT_EQ(GetPixel(target.Dc(), 0, 1), kRed) << "the source's (1, 0)";
     EXPECT_EQ(GetPixel(target.Dc(), 0, 0), kWhite);
     EXPECT_EQ(target.InkIn({0, 0, 3, 3}), 3 * 2) << "black source pixels copied inside the target only";
-    EXPECT_FALSE(BitBlt(target.Dc(), 0, 0, 1, 1, dc, 0, 0, 0x00EE0086u)) << "only SRCCOPY";
+    EXPECT_TRUE(BitBlt(target.Dc(), 0, 0, 1, 1, dc, 0, 0, SRCPAINT)) << "any raster operation (gdi_raster_test.cpp)";
 
     info.bmiHeader.biBitCount = 24;
     EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);

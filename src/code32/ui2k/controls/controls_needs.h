@@ -8,6 +8,7 @@
 #include "platform/windows/user32.h"
 #include "ui2k/change/page_change.h"
 #include "platform/gdi/wingdi.h"
+#include "ui2k/pictures/picture_drawing.h"
 
 namespace tavl {
 
@@ -76,12 +77,6 @@ int TrackBarMessage(PrinterContext* context, PageRecord* page, ControlRecord* co
                     WPARAM wParam, LPARAM lParam);
 
 // ---- Pictures and presets -----------------------------------------------------------------------
-// Draws one picture (a resource id) into the rectangle.
-void DrawPicture(PrinterContext* context, HDC dc, const RECT* rectangle, int x, int y, uint16_t picture,
-                 uint32_t flags);
-// Places the picture by its layout row in the window, or in the rectangle when the window is null.
-void DrawLayoutPicture(PrinterContext* context, HWND window, const RECT* rectangle, uint16_t picture,
-                       uint32_t flags);
 // Reads part 0 (file), 1 (name) or 2 (comment) of a preset list's entry into the buffer.
 void ReadPresetListEntry(PrinterContext* context, ControlRecord* list, int index, int part, WCHAR* buffer,
                          size_t capacity);

@@ -12,10 +12,6 @@ LRESULT ButtonControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return GetWindowLongPtrW(window, GWLP_USERDATA) ? ControlSubclassProc(window, message, wParam, lParam) : 0;
 }
 
-int StepPictureOption(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
-void InvalidatePictureControl(PrinterContext*, PageRecord*, ControlRecord*) {}
-void DrawIconPictures(PrinterContext*, PageRecord*, ControlRecord*) {}
-void PaintPictureControl(PrinterContext*, PageRecord*, ControlRecord*, HDC, const RECT*) {}
 void RefreshValueText(PrinterContext*, PageRecord*, ControlRecord*) {}
 int InitPushButton(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
 int InitUtilityButton(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
@@ -39,8 +35,6 @@ int InitTrackBar(PrinterContext*, PageRecord*, ControlRecord*) { return 0; }
 void ShowTrackPosition(PrinterContext*, PageRecord*, ControlRecord*) {}
 int TrackBarMessage(PrinterContext*, PageRecord*, ControlRecord*, UINT, WPARAM, LPARAM) { return 0; }
 
-void DrawPicture(PrinterContext*, HDC, const RECT*, int, int, uint16_t, uint32_t) {}
-void DrawLayoutPicture(PrinterContext*, HWND, const RECT*, uint16_t, uint32_t) {}
 void ReadPresetListEntry(PrinterContext*, ControlRecord*, int, int, WCHAR* buffer, size_t capacity) {
     if (buffer && capacity) buffer[0] = 0;
 }

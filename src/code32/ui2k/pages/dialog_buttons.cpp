@@ -18,6 +18,7 @@
 #include "ui2k/pages/page_context.h"
 #include "ui2k/pages/page_messages.h"
 #include "ui2k/pages/pages_needs.h"
+#include "ui2k/pictures/picture_resources.h"
 
 namespace tavl::ui {
 namespace {

@@ -35,6 +35,5 @@ int SelectDuplicatePreset(PrinterContext* context, HWND page);
 bool IsPlainDialogPage(const PageRecord* page);
 bool CanOpenFile(const WCHAR* path);
 bool HasPageExtension(const PageRecord* page, const WCHAR* path);
-bool OpenBitmapFile(const WCHAR* path);
 
 }  // namespace tavl

@@ -19,6 +19,5 @@ int SelectDuplicatePreset(PrinterContext*, HWND) { return -1; }
 bool IsPlainDialogPage(const PageRecord*) { return true; }
 bool CanOpenFile(const WCHAR*) { return false; }
 bool HasPageExtension(const PageRecord*, const WCHAR*) { return false; }
-bool OpenBitmapFile(const WCHAR*) { return false; }
 
 }  // namespace tavl

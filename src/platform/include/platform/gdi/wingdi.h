@@ -1,11 +1,14 @@
-// A small software GDI: memory device contexts over 32-bit bitmaps, pens, solid brushes, lines,
-// rectangles, block transfers and text in one built-in bitmap font (printable ASCII; any other
-// character is drawn as a box). There is no screen: every device context is a memory one, and every
-// bitmap holds 32 bits per pixel (blue, green, red, unused).
+// A small software GDI: memory device contexts over 32-bit bitmaps, window device contexts over each
+// window's retained surface, pens, solid brushes, lines, rectangles, polygons, arcs and paths (drawn
+// by cairo), block transfers with any ternary raster operation (stretched by pixman), device-
+// independent bitmaps of 1 to 32 bits, and text in the platform's faces at any size and angle
+// (FreeType). There is no screen: every bitmap holds 32 bits per pixel (blue, green, red, unused) and
+// the display is a true-colour one (no palettes take effect).
 #pragma once
 
 #include "platform/windows/user32.h"
 #include "platform/base/win_types.h"
+#include "platform/gdi/logfont.h"
 
 typedef DWORD COLORREF;
 typedef HANDLE HGDIOBJ;
@@ -15,6 +18,10 @@ struct HPEN__;
 typedef HPEN__* HPEN;
 struct HFONT__;
 typedef HFONT__* HFONT;
+struct HPALETTE__;
+typedef HPALETTE__* HPALETTE;
+struct HRGN__;
+typedef HRGN__* HRGN;
 
 #define RGB(r, g, b) \
     (static_cast<COLORREF>(static_cast<BYTE>(r) | (static_cast<WORD>(static_cast<BYTE>(g)) << 8) | \
@@ -50,7 +57,75 @@ struct BITMAPINFO {
 };
 static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4 && sizeof(BITMAPINFO) == 44);
 #define BI_RGB 0u
+#define BI_RLE8 1u
+#define BI_RLE4 2u
 #define DIB_RGB_COLORS 0u
+#define CBM_INIT 4u
+
+// GetObjectW of a bitmap.
+struct BITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    void* bmBits;
+};
+struct TEXTMETRICW {
+    LONG tmHeight;
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+    LONG tmOverhang;
+    LONG tmDigitizedAspectX;
+    LONG tmDigitizedAspectY;
+    WCHAR tmFirstChar;
+    WCHAR tmLastChar;
+    WCHAR tmDefaultChar;
+    WCHAR tmBreakChar;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+};
+struct ABC {
+    int abcA;
+    UINT abcB;
+    int abcC;
+};
+struct PALETTEENTRY {
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags;
+};
+struct LOGPALETTE {
+    WORD palVersion;
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[1];
+};
+struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+};
+#define FW_NORMAL 400
+#define FW_BOLD 700
+#define DEFAULT_CHARSET 1
+// Clip regions.
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define RGN_AND 1
+#define RGN_COPY 5
 
 // GetStockObject
 #define WHITE_BRUSH 0
@@ -73,8 +148,19 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4 && sizeof(B
 #define TRANSPARENT 1
 #define OPAQUE 2
 
-// BitBlt
+// Ternary raster operations: bits 16-23 are the result for each combination of pattern (brush),
+// source and destination bits.
 #define SRCCOPY 0x00CC0020u
+#define SRCPAINT 0x00EE0086u
+#define SRCAND 0x008800C6u
+#define SRCINVERT 0x00660046u
+#define MERGEPAINT 0x00BB0226u
+#define NOTSRCCOPY 0x00330008u
+#define PATCOPY 0x00F00021u
+#define PATINVERT 0x005A0049u
+#define DSTINVERT 0x00550009u
+#define BLACKNESS 0x00000042u
+#define WHITENESS 0x00FF0062u
 
 // DrawTextW
 #define DT_TOP 0x0000u
@@ -88,6 +174,7 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4 && sizeof(B
 #define DT_NOPREFIX 0x0800u
 #define DT_EXPANDTABS 0x0040u  // accepted; tabs are drawn as boxes
 #define DT_NOCLIP 0x0100u      // accepted; text is always clipped to the bitmap
+#define DT_WORDBREAK 0x0010u   // lines are broken between words to fit the rectangle
 
 extern "C" {
 
@@ -135,5 +222,79 @@ WINAPI_EXPORT BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC s
 WINAPI_EXPORT BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count);
 WINAPI_EXPORT int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format);
 WINAPI_EXPORT BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size);
+
+// ---- Fonts ------------------------------------------------------------------------------------
+// A font of the platform's faces (the face name is kept but every name draws in the Latin dialog face
+// with the Japanese one for what it lacks): lfHeight < 0 the em height, > 0 the line height, 0 the
+// dialog size; weight 600 and above bold; lfItalic slanted; lfEscapement turns the text counter-
+// clockwise in tenths of a degree about its top-left.
+WINAPI_EXPORT HFONT CreateFontIndirectW(const LOGFONTW* font);
+// The box of each character first..last of the selected font.
+WINAPI_EXPORT BOOL GetCharABCWidthsW(HDC dc, UINT first, UINT last, ABC* widths);
+WINAPI_EXPORT BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
+// BITMAP of a bitmap, LOGFONTW of a font; the bytes written, 0 for an unknown object or a short buffer.
+WINAPI_EXPORT int GetObjectW(HGDIOBJ object, int size, void* buffer);
+
+// ---- Block transfers ------------------------------------------------------------------------------
+// BitBlt and StretchBlt take any ternary raster operation; a source is needed only when the
+// operation reads it. StretchBlt scales by nearest pixel (pixman); mirrored sizes are refused.
+WINAPI_EXPORT BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD operation);
+WINAPI_EXPORT BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
+                              int sourceY, int sourceWidth, int sourceHeight, DWORD operation);
+
+// ---- Device-independent bitmaps ----------------------------------------------------------------
+// A bitmap from a BITMAPINFO (1, 4, 8, 16, 24 or 32 bits; BI_RGB, BI_RLE8 or BI_RLE4) and its pixels
+// (the header's image size bytes for run-length ones), filled when CBM_INIT is given; null for
+// anything the reader refuses.
+WINAPI_EXPORT HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                                     const BITMAPINFO* info, UINT usage);
+// Draws rows startLine .. startLine + lines of a DIB into the device context with its top-left at
+// (x, y) (width x height of its pixels from (sourceX, sourceY), bottom-up rows as Windows counts
+// them); the lines drawn, 0 on failure.
+WINAPI_EXPORT int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY,
+                                    UINT startLine, UINT lines, const void* bits, const BITMAPINFO* info,
+                                    UINT usage);
+// Draws an icon of LoadIconW at its own size, its mask keeping what lies beneath.
+WINAPI_EXPORT BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+
+// ---- Palettes (a true-colour display: palettes are kept, never change a colour) -------------------
+WINAPI_EXPORT COLORREF GetNearestColor(HDC dc, COLORREF color);
+WINAPI_EXPORT HPALETTE CreatePalette(const LOGPALETTE* palette);
+WINAPI_EXPORT HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background);
+WINAPI_EXPORT UINT RealizePalette(HDC dc);
+
+// ---- Shapes and paths (cairo) -----------------------------------------------------------------
+// Polygon: outlined with the pen, filled with the brush (alternate fill). Arc: the part of the ellipse
+// in the rectangle counter-clockwise from the ray to (startX, startY) to the ray to (endX, endY)
+// (a full ellipse when both are the same point).
+WINAPI_EXPORT BOOL Polygon(HDC dc, const POINT* points, int count);
+WINAPI_EXPORT BOOL Arc(HDC dc, int left, int top, int right, int bottom, int startX, int startY, int endX,
+                       int endY);
+// Between BeginPath and EndPath, lines, polygons, arcs and text add their outlines to the device
+// context's path instead of drawing; StrokePath then draws the path with the pen and empties it.
+WINAPI_EXPORT BOOL BeginPath(HDC dc);
+WINAPI_EXPORT BOOL EndPath(HDC dc);
+WINAPI_EXPORT BOOL StrokePath(HDC dc);
+
+// ---- Clipping ----------------------------------------------------------------------------------
+// One clip rectangle per device context (in its coordinates) less any excluded rectangles:
+// IntersectClipRect narrows the rectangle, ExcludeClipRect takes a rectangle out (at most 256), and
+// SelectClipRgn(dc, null) removes both. Fills, lines, shapes, text and block transfers honour them;
+// GetClipBox answers the rectangle.
+#define COMPLEXREGION 3
+WINAPI_EXPORT int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+WINAPI_EXPORT int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
+WINAPI_EXPORT int SelectClipRgn(HDC dc, HRGN region);
+WINAPI_EXPORT int GetClipBox(HDC dc, RECT* rect);
+
+// ---- Window device contexts ----------------------------------------------------------------------
+// A device context over the window's retained surface (the size of its client area, kept until the
+// window is destroyed or resized), clipped to its client rectangle; window pictures show what was
+// drawn there over the window's own painting. ReleaseDC frees it. BeginPaint gives one such device
+// context and validates the window; EndPaint releases it.
+WINAPI_EXPORT HDC GetDC(HWND window);
+WINAPI_EXPORT int ReleaseDC(HWND window, HDC dc);
+WINAPI_EXPORT HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
+WINAPI_EXPORT BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 
 }  // extern "C"

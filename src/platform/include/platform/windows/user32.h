@@ -19,8 +19,8 @@ extern "C" {
 // read-only pointer to the (unterminated) string into *(LPWSTR*)buffer and returns its length.
 // 0 for a missing or empty string (the buffer is then emptied when size > 0).
 WINAPI_EXPORT int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size);
-// Handles standing for the module's RT_BITMAP, RT_GROUP_ICON or RT_GROUP_CURSOR resource (the icon
-// or cursor image closest to 32x32). Null with the FindResourceW error when missing, or
+// A GDI bitmap of the module's RT_BITMAP resource (freed with DeleteObject); handles standing for its
+// RT_GROUP_ICON or RT_GROUP_CURSOR resource (the icon or cursor image closest to 32x32). Null with the FindResourceW error when missing, or
 // ERROR_INVALID_DATA for a resource that is not a valid image. Icons and cursors are shared: the
 // same handle comes back for the same resource of a module, and lives until the module is freed.
 WINAPI_EXPORT HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);

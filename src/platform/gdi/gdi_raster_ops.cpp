@@ -1,0 +1,159 @@
+// Block transfers with ternary raster operations: BitBlt, PatBlt and StretchBlt. The source is scaled
+// by pixman (nearest pixel) before the operation combines it with the brush and the target.
+#include <pixman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "gdi/gdi_objects.h"
+
+using namespace tavl::platform;
+
+namespace {
+
+// The result of a ternary raster operation on 24-bit pixels: bit (p << 2 | s << 1 | d) of the
+// operation's code byte gives the result bit for each combination of pattern, source and target bits.
+uint32_t ApplyRop(uint32_t code, uint32_t pattern, uint32_t source, uint32_t target) {
+    uint32_t result = 0;
+    for (uint32_t combination = 0; combination < 8; ++combination) {
+        if (!(code >> combination & 1)) continue;
+        result |= ((combination & 4) ? pattern : ~pattern) & ((combination & 2) ? source : ~source) &
+                  ((combination & 1) ? target : ~target);
+    }
+    return result & 0x00FFFFFF;
+}
+
+uint32_t CodeOf(DWORD operation) { return operation >> 16 & 0xFF; }
+// Whether the result depends on the source / the pattern.
+bool ReadsSource(uint32_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
+bool ReadsPattern(uint32_t code) { return (code >> 4) != (code & 0x0F); }
+
+// The brush colour of a device context (black for a hollow or missing brush).
+uint32_t PatternOf(GdiTable& table, const DeviceContext& context) {
+    const GdiBrush* brush = table.FindAs<GdiBrush>(context.brush);
+    return brush && !brush->hollow ? PixelOf(brush->color) : 0;
+}
+
+// Combines a width x height block of source pixels (row-major, null when unused) into the target at
+// (x, y), clipped to the target's drawable area.
+void Combine(const DeviceContext& context, GdiBitmap& target, int x, int y, int width, int height,
+             const uint32_t* source, uint32_t code, uint32_t pattern) {
+    const RECT area = DrawableArea(context, target);
+    const int64_t startX = std::max<int64_t>(0, int64_t{area.left} - x);
+    const int64_t endX = std::min<int64_t>(width, int64_t{area.right} - x);
+    const int64_t startY = std::max<int64_t>(0, int64_t{area.top} - y);
+    const int64_t endY = std::min<int64_t>(height, int64_t{area.bottom} - y);
+    for (int64_t row = startY; row < endY; ++row) {
+        uint32_t* out = target.Row(static_cast<int>(y + row)) + x;
+        const uint32_t* in = source ? source + row * width : nullptr;
+        for (int64_t column = startX; column < endX; ++column) {
+            if (!context.excluded.empty() && IsExcluded(context, static_cast<int>(x + column), static_cast<int>(y + row)))
+                continue;
+            out[column] = ApplyRop(code, pattern, in ? in[column] : 0, out[column]);
+        }
+    }
+}
+
+// The source's block of width x height from (sourceX, sourceY); pixels outside its bitmap are black.
+std::vector<uint32_t> ReadBlock(GdiBitmap& source, int sourceX, int sourceY, int width, int height) {
+    std::vector<uint32_t> block(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    for (int row = 0; row < height; ++row) {
+        const int64_t y = int64_t{sourceY} + row;
+        if (y < 0 || y >= source.height) continue;
+        const uint32_t* in = source.Row(static_cast<int>(y));
+        for (int column = 0; column < width; ++column) {
+            const int64_t x = int64_t{sourceX} + column;
+            if (x >= 0 && x < source.width) block[static_cast<size_t>(row) * width + column] = in[x];
+        }
+    }
+    return block;
+}
+
+// The source block scaled to width x height by nearest pixel.
+std::vector<uint32_t> ScaleBlock(std::vector<uint32_t> block, int blockWidth, int blockHeight, int width,
+                                 int height) {
+    std::vector<uint32_t> scaled(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    pixman_image_t* from = pixman_image_create_bits(PIXMAN_x8r8g8b8, blockWidth, blockHeight, block.data(),
+                                                    blockWidth * 4);
+    pixman_image_t* to = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, scaled.data(), width * 4);
+    if (from && to) {
+        pixman_transform_t transform;
+        pixman_transform_init_scale(&transform, pixman_double_to_fixed(static_cast<double>(blockWidth) / width),
+                                    pixman_double_to_fixed(static_cast<double>(blockHeight) / height));
+        pixman_image_set_transform(from, &transform);
+        pixman_image_set_filter(from, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
+        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, width, height);
+    }
+    if (from) pixman_image_unref(from);
+    if (to) pixman_image_unref(to);
+    for (uint32_t& pixel : scaled) pixel &= 0x00FFFFFF;
+    return scaled;
+}
+
+// Blocks larger than this are refused, so that a transfer's work stays bounded.
+constexpr int64_t kMaxBlockPixels = kMaxBitmapPixels;
+
+bool Transfer(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+              int sourceWidth, int sourceHeight, DWORD operation) {
+    const uint32_t code = CodeOf(operation);
+    if (width <= 0 || height <= 0) return TRUE;
+    if (int64_t{width} * height > kMaxBlockPixels || sourceWidth <= 0 || sourceHeight <= 0 ||
+        int64_t{sourceWidth} * sourceHeight > kMaxBlockPixels) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    DeviceContext* to = table.FindContext(target);
+    GdiBitmap* toSurface = to ? table.SurfaceOf(*to) : nullptr;
+    if (!toSurface) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    std::vector<uint32_t> block;
+    if (ReadsSource(code)) {
+        DeviceContext* from = table.FindContext(source);
+        GdiBitmap* fromSurface = from ? table.SurfaceOf(*from) : nullptr;
+        if (!fromSurface) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        block = ReadBlock(*fromSurface, sourceX, sourceY, sourceWidth, sourceHeight);
+        if (sourceWidth != width || sourceHeight != height) {
+            block = ScaleBlock(std::move(block), sourceWidth, sourceHeight, width, height);
+        }
+    }
+    const uint32_t pattern = ReadsPattern(code) ? PatternOf(table, *to) : 0;
+    Combine(*to, *toSurface, x, y, width, height, block.empty() ? nullptr : block.data(), code, pattern);
+    return TRUE;
+}
+
+}  // namespace
+
+extern "C" {
+
+WINAPI_EXPORT BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                          DWORD operation) {
+    return Transfer(target, x, y, width, height, source, sourceX, sourceY, width, height, operation);
+}
+
+WINAPI_EXPORT BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD operation) {
+    if (ReadsSource(CodeOf(operation))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return Transfer(dc, x, y, width, height, nullptr, 0, 0, width, height, operation);
+}
+
+WINAPI_EXPORT BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
+                              int sourceY, int sourceWidth, int sourceHeight, DWORD operation) {
+    if (width < 0 || height < 0 || sourceWidth < 0 || sourceHeight < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return Transfer(target, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, operation);
+}
+
+}  // extern "C"
