@@ -3,9 +3,6 @@
 
 namespace tavl {
 
-void InitControlBindings(PrinterContext*) {}
-void RefreshLayoutTypeLists(PrinterContext*) {}
-void RefreshPresetLists(PrinterContext*) {}
 LRESULT DisabledMarkerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -21,11 +21,6 @@ struct PrinterContext;
 SIZE FindOwnerDrawItemSize(WPARAM controlId);
 ControlRecord* FindControlAtPoint(PrinterContext* context, PageRecord* page, POINT point);
 
-// Control bindings and list refresh.
-void ResetForeignWindowProcs(PrinterContext* context, HWND window);
-void RefreshSourceTrayList(PrinterContext* context);
-void RefreshPaperSizeLists(PrinterContext* context);
-
 // Presets: the index of the preset of that name (the current one preferred), -1 when none; the
 // preset whose name duplicates another's, -1 when none.
 int FindPresetByName(PrinterContext* context, const WCHAR* name);
