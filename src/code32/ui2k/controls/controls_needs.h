@@ -44,6 +44,8 @@ void ShowButtonCheck(PrinterContext* context, PageRecord* page, ControlRecord* c
 int CheckStateChanged(PrinterContext* context, PageRecord* page, ControlRecord* control, WPARAM wParam,
                       LPARAM lParam);
 int InitTabControl(PrinterContext* context, PageRecord* page, ControlRecord* control);
+// Hides the controls listed under every other tab of the tab control, then shows those of the tab.
+void ShowTabPageControls(PageRecord* page, ControlRecord* control, int tab);
 int TabControlMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
                       WPARAM wParam, LPARAM lParam);
 int FillSettingsTree(PrinterContext* context, PageRecord* page, ControlRecord* control);
@@ -76,6 +78,14 @@ int TrackBarMessage(PrinterContext* context, PageRecord* page, ControlRecord* co
                     WPARAM wParam, LPARAM lParam);
 
 // ---- Pictures and presets -----------------------------------------------------------------------
+// A device context for drawing into the control: the paint in progress (PaintDc) when there is
+// one; released by ReleaseControlDC only when it was not the paint's.
+HDC GetControlDC(PrinterContext* context, HWND window);
+void ReleaseControlDC(PrinterContext* context, HWND window, HDC dc);
+// Draws a button face (style 2: the owner-drawn buttons) into the rectangle; with a window also the
+// selected caption (button_captions.h). The caption's width in pixels, 0 without a window.
+int DrawButtonFace(PrinterContext* context, HWND window, HDC dc, const RECT* rectangle, int style, bool pressed,
+                   bool focused);
 // Draws one picture (a resource id) into the rectangle.
 void DrawPicture(PrinterContext* context, HDC dc, const RECT* rectangle, int x, int y, uint16_t picture,
                  uint32_t flags);

@@ -6,9 +6,6 @@
 
 namespace tavl {
 
-SIZE FindOwnerDrawItemSize(WPARAM) { return {}; }
-ControlRecord* FindControlAtPoint(PrinterContext*, PageRecord*, POINT) { return nullptr; }
-
 
 int FindPresetByName(PrinterContext*, const WCHAR*) { return -1; }
 int SelectDuplicatePreset(PrinterContext*, HWND) { return -1; }
