@@ -5,6 +5,7 @@
 #include "common/model_tables/page_lookup.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_lookup.h"
+#include "common/settings_files/preset_list.h"
 #include "platform/windows/commctrl.h"
 #include "ui2k/controls/control_bindings.h"
 #include "ui2k/controls/page_fixture.h"
@@ -101,6 +102,22 @@ TEST_F(ControlBindings, OnlyListsOfOpenPagesAreRefilled) {
     RefreshNoList(context_);
     const PageControlRef none[] = {{0, 0}};
     ReinitPageControls(context_, none);
+}
+
+TEST_F(ControlBindings, PresetListsKeepTheirValueWithinThePresetsThereAre) {
+    ASSERT_NE(Open(1012), nullptr);
+    ControlRecord* icons = FindControl(context_, page_, 2171);
+    ASSERT_NE(icons, nullptr);
+    ASSERT_NE(icons->setting, nullptr);
+    const int presets = GetPresetCount(context_);
+    SetControlOptionValue(context_, icons, 119 + presets);
+    RefreshPresetLists(context_);
+    EXPECT_EQ(GetControlOptionValue(context_, icons), 119) << "past the last preset: preset 0";
+    if (presets > 1) {
+        SetControlOptionValue(context_, icons, 119 + presets - 1);
+        RefreshPresetLists(context_);
+        EXPECT_EQ(GetControlOptionValue(context_, icons), 119 + presets - 1) << "the last preset stays";
+    }
 }
 
 LRESULT ForeignProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

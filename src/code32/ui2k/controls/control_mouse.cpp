@@ -240,7 +240,12 @@ bool ReleaseControl(PrinterContext* context, PageRecord* page, ControlRecord* co
 
 bool HoverControl(PrinterContext* context, PageRecord* page, ControlRecord* control, LPARAM lParam, LRESULT* result) {
     const POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    // 1. Another window of the page lies over this control there.
+    // 1. Another window of the page lies over this control there: a child that is none of the
+    // page's controls (an info marker), or a control later in the page's list.
+    for (HWND child = GetWindow(page->window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (child == control->window || !IsWindowVisible(child) || FindControlByWindow(context, page, child)) continue;
+        if (InsideInclusive(child, screen)) return false;
+    }
     bool after = false;
     for (ControlRecord& each : ControlsOf(*page)) {
         if (&each == control) {
