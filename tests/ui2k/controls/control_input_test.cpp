@@ -7,7 +7,10 @@
 #include <string>
 
 #include "common/availability/control_state.h"
+#include "common/resources/resource_dlls.h"
 #include "common/rules/rules_items.h"
+#include "platform/windows/window_paint_messages.h"
+#include "ui2k/controls/controls_needs.h"
 
 
 #include "common/feature_modules/feature_module_dispatch.h"
@@ -286,6 +289,28 @@ TEST_F(ControlInput, ButtonsTabsAndTheSettingsTree) {
     // The records above live on this stack: their windows go first.
     DestroyWindow(tree);
     DestroyWindow(tabs);
+}
+
+// A utility button shows its title and description; a click runs its item (handled even without
+// one); its owner draws it when asked, and answers WM_MEASUREITEM with its own size.
+TEST_F(ControlInput, UtilityButtonsShowTheirTextsAndAnswerTheirOwner) {
+    ASSERT_NE(Open(1004), nullptr);
+    ControlRecord& status = Control(2101);
+    const auto* data = static_cast<const UtilityButtonData*>(GetKindData(&status, kKindDataUtilityButton));
+    ASSERT_NE(data, nullptr);
+    WCHAR title[256] = {};
+    LoadDriverString(context_, data->titleStringId, title, 256, ExpandValue::Yes);
+    ASSERT_NE(title[0], 0);
+    EXPECT_EQ(Text(2101).rfind(title, 0), 0u) << "the title, a space, the description";
+    ControlRecord none{};
+    none.kind = kKindPushButton;
+    EXPECT_EQ(RunButtonItem(context_, page_, &none, 0, 0), 1) << "no item: nothing runs, but handled";
+    MEASUREITEMSTRUCT measure{ODT_BUTTON, 2101, 0, 0, 0, 0};
+    EXPECT_EQ(RunControlMessage(context_, page_, &status, WM_MEASUREITEM, 2101, reinterpret_cast<LPARAM>(&measure)), 1);
+    RECT client{};
+    GetClientRect(status.window, &client);
+    EXPECT_EQ(measure.itemWidth, static_cast<UINT>(client.right));
+    EXPECT_EQ(measure.itemHeight, static_cast<UINT>(client.bottom));
 }
 
 TEST(ValueTextFormat, OneIntegerConversionIsFilledInSafely) {
