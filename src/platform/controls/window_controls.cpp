@@ -1,4 +1,4 @@
-// The standard controls' procedures: "Button" (check state and clicks), "Edit" and "Static".
+// The standard controls' procedures: "Button" (check state and clicks) and "Static".
 #include <algorithm>
 
 #include "platform/windows/commctrl.h"
@@ -128,25 +128,6 @@ void NotifyParent(HWND control, WORD code) {
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const MessageHandlerRow* row = FindMessageHandler(kButtonHandlers, message);
     return row ? row->handler(window, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
-        NotifyParent(window, message == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
-        return 0;
-    }
-    LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_SETTEXT && result) {
-        WindowTable& table = WindowTable::Instance();
-        bool multiline = true;
-        {
-            auto guard = table.Lock();
-            Window* record = table.Find(window);
-            multiline = !record || (record->style & ES_MULTILINE);
-        }
-        if (!multiline) NotifyParent(window, EN_CHANGE);
-    }
-    return result;
 }
 
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

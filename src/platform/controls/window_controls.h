@@ -8,7 +8,7 @@ namespace tavl::platform {
 
 // "Button": push buttons, check boxes (two- and three-state), radio buttons and group boxes.
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// "Edit": its text; a single-line edit tells its parent EN_CHANGE when the text is set.
+// "Edit": text, selection, limit, password character and typing (window_edit_control.cpp).
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // "Static": its text.
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -23,6 +23,11 @@ LRESULT UpDownProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // "SysTreeView32" (window_tree_view.cpp).
 LRESULT TreeViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A scroll bar's own modal tracking of a press at the client point (window_scroll_tracking.cpp), and
+// the dragged thumb's position it keeps for SBM_GETSCROLLINFO.
+void TrackScrollBar(HWND scrollBar, LPARAM point);
+void SetScrollTracking(HWND scrollBar, bool tracking, int position);
 
 // Sends WM_COMMAND (control id, notification code, control) to the control's parent.
 void NotifyParent(HWND control, WORD code);

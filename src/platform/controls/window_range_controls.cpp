@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "platform/windows/commctrl.h"
+#include "platform/windows/window_geometry.h"
+#include "platform/windows/window_mouse.h"
 #include "platform/base/wide_string.h"
 #include "controls/window_controls.h"
 #include "windows/window_table.h"
@@ -20,6 +22,9 @@ struct RangeState : ControlState {
     int lineSize = 1;
     int pageSize = 20;
     HWND buddy = nullptr;
+    UINT scrollPage = 0;  // a scroll bar's page (SIF_PAGE)
+    int trackPos = 0;     // the thumb while it is dragged
+    bool tracking = false;
 };
 
 // Each class's range before anything is set: 0-100 for scroll and track bars; an up-down control
@@ -77,6 +82,31 @@ struct RangeMessageRow {
 int Low(LPARAM value) { return static_cast<SHORT>(LOWORD(value)); }
 int High(LPARAM value) { return static_cast<SHORT>(HIWORD(value)); }
 
+LRESULT SetScrollInfoOf(RangeState& s, LPARAM l) {
+    const auto* info = reinterpret_cast<const SCROLLINFO*>(l);
+    if (!info || info->cbSize != sizeof(SCROLLINFO)) return 0;
+    if (info->fMask & SIF_RANGE) {
+        s.minimum = info->nMin;
+        s.maximum = info->nMax;
+    }
+    if (info->fMask & SIF_PAGE) s.scrollPage = info->nPage;
+    MoveTo(s, (info->fMask & SIF_POS) ? info->nPos : s.position);
+    return s.position;
+}
+
+LRESULT GetScrollInfoOf(RangeState& s, LPARAM l) {
+    auto* info = reinterpret_cast<SCROLLINFO*>(l);
+    if (!info || info->cbSize != sizeof(SCROLLINFO)) return FALSE;
+    if (info->fMask & SIF_RANGE) {
+        info->nMin = s.minimum;
+        info->nMax = s.maximum;
+    }
+    if (info->fMask & SIF_PAGE) info->nPage = s.scrollPage;
+    if (info->fMask & SIF_POS) info->nPos = s.position;
+    if (info->fMask & SIF_TRACKPOS) info->nTrackPos = s.tracking ? s.trackPos : s.position;
+    return TRUE;
+}
+
 constexpr RangeMessageRow kScrollBarMessages[] = {
     {SBM_SETPOS, [](RangeState& s, WPARAM w, LPARAM) -> LRESULT { return MoveTo(s, static_cast<int>(w)); }},
     {SBM_GETPOS, [](RangeState& s, WPARAM, LPARAM) -> LRESULT { return s.position; }},
@@ -87,6 +117,8 @@ constexpr RangeMessageRow kScrollBarMessages[] = {
          if (l) *reinterpret_cast<int*>(l) = s.maximum;
          return 0;
      }},
+    {SBM_SETSCROLLINFO, [](RangeState& s, WPARAM, LPARAM l) { return SetScrollInfoOf(s, l); }},
+    {SBM_GETSCROLLINFO, [](RangeState& s, WPARAM, LPARAM l) { return GetScrollInfoOf(s, l); }},
 };
 
 constexpr RangeMessageRow kTrackBarMessages[] = {
@@ -171,7 +203,21 @@ void SendScroll(const ActionTarget& target, HWND control, WORD code, int positio
 }  // namespace
 
 LRESULT ScrollBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == SBM_ENABLE_ARROWS) return EnableScrollBar(window, SB_CTL, static_cast<UINT>(wParam));
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
+        TrackScrollBar(window, lParam);
+        return 0;
+    }
     return RangeProcedure(kScrollBarMessages, window, message, wParam, lParam);
+}
+
+void SetScrollTracking(HWND scrollBar, bool tracking, int position) {
+    WithWindow(scrollBar, [&](Window& record) {
+        RangeState& state = StateOf(record);
+        state.tracking = tracking;
+        state.trackPos = std::clamp(position, std::min(state.minimum, state.maximum), std::max(state.minimum, state.maximum));
+        return 0;
+    });
 }
 LRESULT TrackBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return RangeProcedure(kTrackBarMessages, window, message, wParam, lParam);

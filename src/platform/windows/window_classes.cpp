@@ -1,4 +1,5 @@
 // Window classes: the standard classes' table and RegisterClassExW.
+#include <algorithm>
 #include <iterator>
 #include <mutex>
 
@@ -111,4 +112,42 @@ extern "C" ATOM RegisterClassExW(const WNDCLASSEXW* windowClass) {
     added->instance = windowClass->hInstance;
     registry.classes.push_back(added);
     return added->atom;
+}
+
+extern "C" BOOL GetClassInfoExW(HINSTANCE instance, LPCWSTR className, WNDCLASSEXW* windowClass) {
+    if (!className || !windowClass || windowClass->cbSize != sizeof(WNDCLASSEXW)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const auto found = tavl::platform::FindWindowClass(className);
+    // Without an instance only the classes every process has answer; with one, that module's.
+    if (!found || found->instance != instance) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    const UINT size = windowClass->cbSize;
+    *windowClass = WNDCLASSEXW{};
+    windowClass->cbSize = size;
+    windowClass->lpfnWndProc = found->procedure;
+    windowClass->cbWndExtra = found->extraBytes;
+    windowClass->hInstance = found->instance;
+    windowClass->lpszClassName = className;
+    return found->atom;
+}
+
+extern "C" int GetClassNameW(HWND window, LPWSTR buffer, int maxCount) {
+    if (!buffer || maxCount <= 0) return 0;
+    tavl::platform::WindowTable& table = tavl::platform::WindowTable::Instance();
+    auto guard = table.Lock();
+    const tavl::platform::Window* record = table.Find(window);
+    if (!record || !record->windowClass) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        buffer[0] = 0;
+        return 0;
+    }
+    const std::u16string& name = record->windowClass->name;
+    const size_t count = std::min(name.size(), static_cast<size_t>(maxCount - 1));
+    std::copy_n(name.begin(), count, buffer);
+    buffer[count] = 0;
+    return static_cast<int>(count);
 }

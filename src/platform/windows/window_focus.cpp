@@ -1,6 +1,7 @@
 // Keyboard focus and mouse capture of each thread.
 #include "platform/base/kernel32.h"
 #include "platform/windows/window_input.h"
+#include "platform/windows/window_keys.h"
 #include "windows/window_table.h"
 
 namespace tavl::platform {
@@ -78,3 +79,18 @@ BOOL ReleaseCapture() {
 HWND GetCapture() { return tavl::platform::ReadSlot(tavl::platform::CaptureSlot); }
 
 }  // extern "C"
+
+namespace {
+
+// The cursor each thread shows (the headless system draws none; the controls read it back).
+thread_local HCURSOR t_cursor = nullptr;
+
+}  // namespace
+
+extern "C" HCURSOR SetCursor(HCURSOR cursor) {
+    HCURSOR before = t_cursor;
+    t_cursor = cursor;
+    return before;
+}
+
+extern "C" HCURSOR GetCursor() { return t_cursor; }

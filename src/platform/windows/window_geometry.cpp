@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
+constexpr int kScrollArrowSize = 17;  // the width of a scroll bar's arrow buttons
 
 struct SystemColourRow {
     int index;
@@ -69,6 +70,8 @@ extern "C" {
 int GetSystemMetrics(int index) {
     if (index == SM_CXSCREEN) return kScreenWidth;
     if (index == SM_CYSCREEN) return kScreenHeight;
+    if (index == SM_CXVSCROLL || index == SM_CXHSCROLL) return kScrollArrowSize;
+    if (index == SM_CYHSCROLL || index == SM_CYVSCROLL) return kScrollArrowSize;
     return 0;
 }
 

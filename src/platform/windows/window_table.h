@@ -14,6 +14,7 @@
 
 #include "platform/base/kernel32.h"
 #include "platform/windows/user32.h"
+#include "platform/windows/window_queue.h"
 
 namespace tavl::platform {
 
@@ -181,6 +182,11 @@ inline const MessageHandlerRow* FindMessageHandler(std::span<const MessageHandle
 bool DeliverPostedMessage();
 // Fires the first due timer of the calling thread; false when none is due (window_timers.cpp).
 bool FireDueTimer();
+// The calling thread's first due timer for the window (any when null) as a WM_TIMER message (wParam
+// the id, lParam the procedure); remove restarts its period. False when none is due.
+bool TakeDueTimer(HWND window, MSG* message, bool remove);
+// Milliseconds until the calling thread's next timer is due (0 when one is due); false without timers.
+bool NextTimerWait(DWORD* wait);
 // Forgets the timers of a destroyed window (window_timers.cpp).
 void ForgetWindowTimers(HWND window);
 

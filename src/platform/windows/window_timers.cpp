@@ -57,6 +57,37 @@ bool FireDueTimer() {
     return true;
 }
 
+bool TakeDueTimer(HWND window, MSG* message, bool remove) {
+    TimerList& list = Timers();
+    std::lock_guard<std::mutex> guard(list.lock);
+    const DWORD now = GetTickCount();
+    const DWORD thread = GetCurrentThreadId();
+    auto due = std::find_if(list.timers.begin(), list.timers.end(), [&](const Timer& timer) {
+        return timer.thread == thread && (!window || timer.window == window) && IsDue(timer, now);
+    });
+    if (due == list.timers.end()) return false;
+    if (remove) due->startedAt = now;
+    *message = {due->window, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->procedure), now, {}};
+    return true;
+}
+
+bool NextTimerWait(DWORD* wait) {
+    TimerList& list = Timers();
+    std::lock_guard<std::mutex> guard(list.lock);
+    const DWORD now = GetTickCount();
+    const DWORD thread = GetCurrentThreadId();
+    bool any = false;
+    DWORD shortest = 0;
+    for (const Timer& timer : list.timers) {
+        if (timer.thread != thread) continue;
+        const DWORD left = IsDue(timer, now) ? 0 : timer.elapse - (now - timer.startedAt);
+        if (!any || left < shortest) shortest = left;
+        any = true;
+    }
+    if (any && wait) *wait = shortest;
+    return any;
+}
+
 void ForgetWindowTimers(HWND window) {
     TimerList& list = Timers();
     std::lock_guard<std::mutex> guard(list.lock);

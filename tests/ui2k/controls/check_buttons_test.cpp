@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_item.h"
 #include "platform/windows/commctrl.h"
 #include "ui2k/controls/page_fixture.h"
 
@@ -54,6 +55,22 @@ TEST_F(CheckButtons, ButtonsShowTheirSettingsAndAClickStoresTheButtonsValue) {
         SendMessageW(economy.window, BM_CLICK, 0, 0);
         EXPECT_EQ(GetControlOptionValue(context_, &economy), c.afterClick);
     }
+}
+
+// A check box whose setting holds 2 shows the indeterminate state (its two-state window becomes a
+// three-state one), and a click from there stores 0.
+TEST_F(CheckButtons, AValueOfTwoIsIndeterminateAndAClickStoresZero) {
+    ASSERT_NE(Open(kSetupPage), nullptr);
+    ControlRecord& economy = Control(kEconomyCheck);
+    ASSERT_NE(economy.setting, nullptr);
+    // A byte-wide copy of the setting, so that it can hold 2.
+    economy.setting->typeWord = MakeTypeWord(kValueU8, 1, GetTypeWordSection(economy.setting->typeWord));
+    SetControlOptionValue(context_, &economy, 2);
+    ASSERT_EQ(GetControlOptionValue(context_, &economy), 2);
+    Refresh();
+    EXPECT_EQ(Shown(kEconomyCheck), BST_INDETERMINATE);
+    SendMessageW(economy.window, BM_CLICK, 0, 0);
+    EXPECT_EQ(GetControlOptionValue(context_, &economy), 0);
 }
 
 }  // namespace

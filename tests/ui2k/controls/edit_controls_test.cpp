@@ -99,6 +99,11 @@ TEST_F(TextEdits, AnEditShowsItsTextStoresKeystrokesAndTrimsOnFocusLoss) {
 
     SetWindowTextW(edit.window, u"  Final copy ");
     EXPECT_EQ(Stored(edit), u"  Final copy ");
+    // The header and footer text keeps its spaces (its binding says so); other text edits trim them.
+    ASSERT_NE(edit.flags & kControlKeepSpaces, 0u);
+    SendMessageW(page_->window, WM_COMMAND, MAKEWPARAM(kHeaderTextEdit, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit.window));
+    EXPECT_EQ(Stored(edit), u"  Final copy ");
+    edit.flags &= ~kControlKeepSpaces;
     SendMessageW(page_->window, WM_COMMAND, MAKEWPARAM(kHeaderTextEdit, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit.window));
     EXPECT_EQ(Stored(edit), u"Final copy");
     EXPECT_EQ(Shown(edit.window), u"Final copy");

@@ -1,7 +1,8 @@
 // A page of the sample printer's document sheet opened on a context of its own: the page's dialog is
 // made from its template in the language resource DLL, each control gets its window and compiled
 // item and is attached to its kind, and the dialog routes commands and other messages to the
-// controls as a page dialog does. Counts the WM_PAINT requests the page receives.
+// controls as a page dialog does (commands, drawing, scrolling and notifications). Counts the
+// WM_PAINT requests the page receives.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "platform/windows/owner_draw.h"
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_input.h"
+#include "ui2k/change/page_change.h"
 #include "ui2k/controls/control_kinds.h"
 
 namespace tavl::test {
@@ -40,11 +42,14 @@ protected:
         EXPECT_NE(window, nullptr) << GetLastError();
         if (!window) return nullptr;
         page_->window = window;
+        // The page dialog keeps its context where the controls' shared procedure finds it.
+        SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(context_));
+        // Settings and items are bound as the page dialog binds them, once per context.
+        InitPageControls(context_, page_);
         for (uint16_t i = 0; i < page_->controlCount; ++i) {
             ControlRecord& control = page_->controls[i];
             control.window = GetDlgItem(window, control.controlId);
             control.previousWindowProc = 0;
-            SetControlImageItem(context_, &control, GetImageItemByKey(context_, control.optionKey));
             AttachControl(context_, page_, &control);
         }
         return page_;
@@ -83,6 +88,8 @@ private:
                 if (wParam == control->controlId &&
                     DispatchControlMessage(self->context_, page, control, message, wParam, lParam))
                     return TRUE;
+            } else if (message == WM_HSCROLL || message == WM_VSCROLL || message == WM_NOTIFY) {
+                if (DispatchControlMessage(self->context_, page, control, message, wParam, lParam)) return TRUE;
             }
         }
         return FALSE;

@@ -13,6 +13,7 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_lookup.h"
 #include "common/rules/rules_option_state.h"
+#include "ui2k/controls/button_captions.h"
 #include "ui2k/controls/controls_needs.h"
 #include "ui2k/controls/page_fixture.h"
 #include "ui2k/pictures/control_drawing.h"
@@ -242,7 +243,7 @@ TEST_F(PictureLayer, ButtonFacesAreBevelledAndCaptioned) {
     const RECT face = {0, 0, 60, 24};
     HWND button = CreateWindowExW(0, u"Button", u"", WS_VISIBLE | WS_POPUP, 0, 0, 60, 24, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(button, nullptr);
-    context_->workArea->ui.buttonCaptionId = 0;  // "..."
+    ClearButtonCaption(context_);  // "..."
     const int width = DrawButtonFace(context_, button, raised.Dc(), &face, kButtonFaceBevel, false, false);
     SIZE dots{};
     MeasureText(raised.Dc(), u"...", &dots);

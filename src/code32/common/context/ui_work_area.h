@@ -29,7 +29,6 @@ struct UiWorkArea {
     // Brightness, contrast, saturation, red, green and blue balance, 0..100 with 50 neutral.
     int32_t previewAdjust[6] = {kNeutralAdjustment, kNeutralAdjustment, kNeutralAdjustment,
                                 kNeutralAdjustment, kNeutralAdjustment, kNeutralAdjustment};
-    uint16_t buttonCaptionId = 0;  // the caption of the owner-drawn button being drawn
 };
 
 }  // namespace tavl

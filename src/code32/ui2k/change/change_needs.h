@@ -15,6 +15,7 @@
 #include "common/settings_files/quality_list.h"
 #include "common/settings_files/user_list_files.h"
 #include "platform/windows/user32.h"
+#include "ui2k/controls/control_bindings.h"
 #include "ui2k/controls/control_kinds.h"
 #include "ui2k/controls/controls_needs.h"
 #include "ui2k/controls/list_controls.h"
@@ -24,12 +25,6 @@ namespace tavl {
 struct PrinterContext;
 struct PageRecord;
 struct ControlRecord;
-
-// Control bindings and list refresh: the kind data of every control, once per context; the
-// layout-type lists after an orientation change; the preset lists of the open pages.
-void InitControlBindings(PrinterContext* context);
-void RefreshLayoutTypeLists(PrinterContext* context);
-void RefreshPresetLists(PrinterContext* context);
 
 // Shared control window procedure: the procedure of the marker beside a greyed control.
 LRESULT DisabledMarkerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

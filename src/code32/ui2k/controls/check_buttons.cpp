@@ -26,6 +26,15 @@ LONG_PTR ClickedValue(const ControlRecord& control, LONG_PTR value) {
     return value == 0 ? 1 : 0;
 }
 
+// A two-state check box cannot show the indeterminate state: it becomes a three-state box whose
+// owner sets the state (a click then reports, and the value decides what is stored).
+void AllowIndeterminate(HWND button) {
+    const LONG_PTR style = GetWindowLongPtrW(button, GWL_STYLE);
+    const LONG_PTR type = style & BS_TYPEMASK;
+    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX)
+        SetWindowLongPtrW(button, GWL_STYLE, (style & ~static_cast<LONG_PTR>(BS_TYPEMASK)) | BS_3STATE);
+}
+
 }  // namespace
 
 int SelectRadioButton(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT, WPARAM, LPARAM) {
@@ -43,6 +52,7 @@ int ToggleCheckBox(PrinterContext* context, PageRecord* page, ControlRecord* con
 void ShowButtonCheck(PrinterContext* context, PageRecord*, ControlRecord* control) {
     if (!control || !control->setting || !control->window) return;
     const WPARAM state = CheckStateFor(*control, GetControlOptionValue(context, control));
+    if (state == BST_INDETERMINATE) AllowIndeterminate(control->window);
     if (static_cast<WPARAM>(SendMessageW(control->window, BM_GETCHECK, 0, 0)) != state) {
         SendMessageW(control->window, BM_SETCHECK, state, 0);
     }
@@ -51,6 +61,11 @@ void ShowButtonCheck(PrinterContext* context, PageRecord*, ControlRecord* contro
 int CheckStateChanged(PrinterContext* context, PageRecord* page, ControlRecord* control, WPARAM, LPARAM) {
     if (!control || !control->setting || !control->window) return 0;
     const LONG_PTR value = GetControlOptionValue(context, control);
+    // From the indeterminate state any click stores 0.
+    if (!IsRadio(*control) && value == 2) {
+        ChangeControlValue(context, page, control, 0);
+        return 1;
+    }
     const bool checked = SendMessageW(control->window, BM_GETCHECK, 0, 0) == BST_CHECKED;
     const bool shown = CheckStateFor(*control, value) == BST_CHECKED;
     if (checked == shown) return 0;

@@ -8,6 +8,7 @@
 #include "platform/windows/user32.h"
 #include "ui2k/change/page_change.h"
 #include "platform/gdi/wingdi.h"
+#include "ui2k/pictures/control_drawing.h"
 #include "ui2k/pictures/picture_drawing.h"
 
 namespace tavl {
@@ -45,6 +46,8 @@ void ShowButtonCheck(PrinterContext* context, PageRecord* page, ControlRecord* c
 int CheckStateChanged(PrinterContext* context, PageRecord* page, ControlRecord* control, WPARAM wParam,
                       LPARAM lParam);
 int InitTabControl(PrinterContext* context, PageRecord* page, ControlRecord* control);
+// Hides the controls listed under every other tab of the tab control, then shows those of the tab.
+void ShowTabPageControls(PageRecord* page, ControlRecord* control, int tab);
 int TabControlMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
                       WPARAM wParam, LPARAM lParam);
 int FillSettingsTree(PrinterContext* context, PageRecord* page, ControlRecord* control);

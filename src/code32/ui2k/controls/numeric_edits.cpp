@@ -1,6 +1,7 @@
 // Numeric edits (kind 63): the edit shows its setting as a decimal number (in the display unit for
 // a length), with the unit suffix the model names, and stores what the user types while typing.
-// The value rules run when the edit loses the focus (not built yet).
+// The value rules run when the edit loses the focus, which also keeps the value in its range.
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -21,6 +22,7 @@
 #include "ui2k/controls/control_kinds.h"
 #include "ui2k/controls/controls_needs.h"
 #include "ui2k/controls/numeric_text.h"
+#include "ui2k/change/page_change.h"
 
 namespace tavl {
 namespace {
@@ -30,6 +32,12 @@ constexpr WPARAM kBackspace = 0x08;
 constexpr uint32_t kRefreshNotice = 38;
 constexpr uint32_t kChangeNotice = 39;
 constexpr uint32_t kTwoDecimalsNotice = 51;
+constexpr uint32_t kFocusLossNotice = 40;
+constexpr uint32_t kStoredAfterFocusNotice = 41;
+constexpr int kEditCharsWithoutNode = 6;
+constexpr size_t kMaxSuffixChars = 15;
+constexpr uint16_t kCustomSizePages[] = {1023, 1024};
+constexpr uint16_t kSettingChangedMark = 1;
 constexpr size_t kMaxEditText = 64;
 // The largest whole millimetres and inches whose 1/1200-inch value fits in 31 bits.
 constexpr int32_t kMaxWholeMillimetres = 45455070;
@@ -65,9 +73,22 @@ bool ChangedOnce(const SettingItem* row) { return row && (row->state & 0x3) == 1
 std::u16string UnitSuffix(PrinterContext* context, ImageRecord block) {
     const uint16_t suffix = block ? block.U16(image::numeric_block::kUnitLabel) : 0;
     if (suffix == 0) return {};
-    WCHAR text[16] = {};
-    LoadDriverString(context, suffix, text, 16, ExpandValue::Yes);
+    WCHAR text[kMaxSuffixChars + 1] = {};
+    LoadDriverString(context, suffix, text, kMaxSuffixChars + 1, ExpandValue::Yes);
     return text;
+}
+
+int EditChars(ImageRecord block) { return block ? block.U16(image::numeric_block::kEditWidth) : kEditCharsWithoutNode; }
+
+// The stored value as the edit shows it in the display unit, with the suffix.
+std::u16string ShownInDisplayUnits(PrinterContext* context, ImageRecord block, int32_t stored) {
+    return FormatDecimalValue(DisplayScale(context), GetItemInDisplayUnits(context, 0, stored)) + UnitSuffix(context, block);
+}
+
+void MarkChanged(SettingItem* row) { row->state = static_cast<uint16_t>((row->state & ~0x3u) | kSettingChangedMark); }
+
+bool OnCustomSizePage(const PageRecord* page) {
+    return page && (page->pageId == kCustomSizePages[0] || page->pageId == kCustomSizePages[1]);
 }
 
 }  // namespace
@@ -131,8 +152,27 @@ void ShowEditNumber(PrinterContext* context, PageRecord*, ControlRecord* control
     if (shown != text) SetWindowTextW(control->window, shown.c_str());
 }
 
+int InitNumericEdit(PrinterContext* context, PageRecord*, ControlRecord* control) {
+    if (!context || !control || !control->window) return 0;
+    const ImageRecord block = NumericBlock(context, *control);
+    const size_t limit = static_cast<size_t>(EditChars(block)) + UnitSuffix(context, block).size();
+    SendMessageW(control->window, EM_LIMITTEXT, std::max<size_t>(limit, 1), 0);
+    return 0;
+}
+
 int StoreEditNumber(PrinterContext* context, PageRecord*, ControlRecord* control, WPARAM wParam, LPARAM) {
     if (!context || !control || !control->setting || !control->window || IsHiddenEdit(*control)) return 0;
+    if (HIWORD(wParam) == EN_UPDATE) {
+        // Room for the suffix only while the text ends with it.
+        const ImageRecord block = NumericBlock(context, *control);
+        const std::u16string suffix = UnitSuffix(context, block);
+        if (!block || suffix.empty()) return 0;
+        const std::u16string text = WindowText(control->window);
+        const bool endsWithSuffix = text.size() >= suffix.size() && text.ends_with(suffix);
+        const size_t limit = static_cast<size_t>(EditChars(block)) + (endsWithSuffix ? suffix.size() : 0);
+        SendMessageW(control->window, EM_LIMITTEXT, std::max<size_t>(limit, 1), 0);
+        return 0;
+    }
     if (HIWORD(wParam) != EN_CHANGE) return 0;
     const uint8_t type = GetTypeWordValueType(control->setting->typeWord);
     if (type < 1 || type > 6) return 0;
@@ -165,6 +205,55 @@ int StoreEditNumber(PrinterContext* context, PageRecord*, ControlRecord* control
     NotifyFeatureModules(context, kChangeNotice, &notice);
     WriteItemOptionValue(context, control->setting, typed);
     return 1;
+}
+
+int NumericEditMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message, WPARAM,
+                       LPARAM) {
+    if (message != WM_KILLFOCUS || !context || !control || !control->setting || !control->window) return 0;
+    const ImageRecord block = NumericBlock(context, *control);
+    const bool converted = IsConverted(*control);
+    const std::u16string text = WindowText(control->window);
+    const auto stored = static_cast<int32_t>(ReadItemOptionValue(context, control->setting));
+    int32_t value = stored;
+    // 1. What the edit holds, against the stored value or the one a module supplies.
+    if (block) {
+        if (converted) {
+            if (text != ShownInDisplayUnits(context, block, stored))
+                value = SetItemFromDisplayUnits(context, 0, ParseDecimalText(text, DisplayScale(context)));
+        } else {
+            value = ParseDecimalText(text, BlockScale(block));
+        }
+        EditNotice notice{control, 0};
+        NotifyFeatureModules(context, kFocusLossNotice, &notice);
+        const int32_t compared = notice.value != 0 ? SetItemFromDisplayUnits(context, 0, notice.value) : stored;
+        if (value != compared) {
+            if (notice.value != 0) {
+                EditNotice after{control, value};
+                NotifyFeatureModules(context, kStoredAfterFocusNotice, &after);
+            }
+            WriteItemOptionValue(context, control->setting, value);
+        }
+    }
+    // 2. The value rules and actions run now.
+    ApplyControlChange(context, page, control, ReadItemOptionValue(context, control->setting), 0);
+    // 3. A custom paper size keeps inside the control's display range.
+    if (block && converted && OnCustomSizePage(page)) {
+        int32_t minimum = 0, maximum = 0;
+        if (GetControlValueRange(context, control, &minimum, &maximum)) {
+            const int32_t shown = GetItemInDisplayUnits(context, 0, static_cast<int32_t>(ReadItemOptionValue(context, control->setting)));
+            const int32_t kept = shown < minimum ? minimum : shown > maximum ? maximum : shown;
+            if (kept != shown) {
+                const int32_t device = SetItemFromDisplayUnits(context, 0, kept);
+                EditNotice after{control, device};
+                NotifyFeatureModules(context, kStoredAfterFocusNotice, &after);
+                WriteItemOptionValue(context, control->setting, device);
+            }
+        }
+    }
+    // 4. The next refresh writes the text again.
+    MarkChanged(control->setting);
+    InvalidateRect(control->window, nullptr, TRUE);
+    return 0;
 }
 
 }  // namespace tavl

@@ -1,8 +1,12 @@
 // Text edits (kinds 61 and 62): the edit shows its text setting and stores every keystroke; on
 // focus loss the leading and trailing spaces go (unless the control keeps them). A multi-line edit
 // shows the stored "\n" pairs as line breaks.
+#include <algorithm>
 #include <string>
 
+#include "common/availability/control_state.h"
+#include "common/model_image/model_image_layout.h"
+#include "common/model_tables/page_table.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_text.h"
 #include "platform/base/kernel32.h"
@@ -16,7 +20,9 @@ namespace {
 constexpr uint16_t kNoRefreshKindData = 4;
 constexpr size_t kMaxTextEditChars = 1025;
 constexpr UINT kAnsiCodePage = 0;  // CP_ACP
-constexpr UINT kEditUpdate = 0x0400;  // EN_UPDATE
+constexpr size_t kMaxFileNameChars = 260;
+constexpr uint16_t kPasswordStyle = 256;
+constexpr WPARAM kPasswordChar = u'*';
 
 bool InDevModeSection(const SettingItem& row) { return GetTypeWordSection(row.typeWord) != 0; }
 bool IsMultiline(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & ES_MULTILINE) != 0; }
@@ -63,7 +69,36 @@ std::u16string Trimmed(const std::u16string& text) {
     return text.substr(first, text.find_last_not_of(u' ') - first + 1);
 }
 
+// The item's text block; a null record when the control's item is not a text.
+ImageRecord TextBlock(const PrinterContext* context, const ControlRecord& control) {
+    const ImageRecord item = GetControlImageItem(context, &control);
+    if (!item || (item.U16(image::item::kKind) & image::kind::kBlockMask) != image::kind::kString) return {};
+    return item.Link(image::item::kValueBlock);
+}
+
 }  // namespace
+
+int InitTextEdit(PrinterContext* context, PageRecord*, ControlRecord* control) {
+    if (!context || !control || !control->setting || !control->window) return 0;
+    const ImageRecord block = TextBlock(context, *control);
+    size_t limit = 0;
+    if (block) {
+        limit = block.U16(image::string_block::kMaxLength);
+        if (control->flags & kControlFileNameEdit) limit = std::min(limit, kMaxFileNameChars);
+        if (block.U16(image::string_block::kDisplay) == kPasswordStyle &&
+            SendMessageW(control->window, EM_GETPASSWORDCHAR, 0, 0) != static_cast<LRESULT>(kPasswordChar))
+            SendMessageW(control->window, EM_SETPASSWORDCHAR, kPasswordChar, 0);
+    } else {
+        const size_t size = GetTypeWordSize(control->setting->typeWord);
+        const uint8_t type = GetTypeWordValueType(control->setting->typeWord);
+        const bool wide = type == kValueWideTextOld || type == kValueWideText;
+        const size_t chars = wide ? size / 2 : size;
+        limit = chars > 0 ? chars - 1 : 0;
+    }
+    // A limit of 0 would lift the limit altogether: an edit that can hold nothing takes one.
+    SendMessageW(control->window, EM_LIMITTEXT, std::max<size_t>(limit, 1), 0);
+    return 0;
+}
 
 void ShowEditText(PrinterContext* context, PageRecord*, ControlRecord* control) {
     if (!context || !control || !control->setting || !control->window) return;
@@ -81,7 +116,7 @@ int StoreEditText(PrinterContext* context, PageRecord*, ControlRecord* control, 
     std::u16string text = EditText(control->window);
     if (multiline) text = Replaced(text, u"\r\n", u"\\n");
     const UINT code = HIWORD(wParam);
-    if (code == EN_CHANGE || code == kEditUpdate) {
+    if (code == EN_CHANGE || code == EN_UPDATE) {
         const std::u16string storable = Storable(*control->setting, text);
         if (storable != StoredText(context, control->setting)) SetItemText(context, control->setting, storable.c_str());
         return 1;

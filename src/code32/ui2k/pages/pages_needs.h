@@ -10,21 +10,12 @@
 #include "ui2k/apply/sheet_apply.h"
 #include "ui2k/change/change_needs.h"
 #include "ui2k/change/page_change.h"
+#include "ui2k/controls/control_hit_test.h"
 #include "ui2k/controls/control_kinds.h"
 
 namespace tavl {
 
 struct PrinterContext;
-
-// Shared control window procedure: the owner-drawn item size of a control id ({width, height},
-// zero when none) and the page's control under a point in client coordinates.
-SIZE FindOwnerDrawItemSize(WPARAM controlId);
-ControlRecord* FindControlAtPoint(PrinterContext* context, PageRecord* page, POINT point);
-
-// Control bindings and list refresh.
-void ResetForeignWindowProcs(PrinterContext* context, HWND window);
-void RefreshSourceTrayList(PrinterContext* context);
-void RefreshPaperSizeLists(PrinterContext* context);
 
 // Presets: the index of the preset of that name (the current one preferred), -1 when none; the
 // preset whose name duplicates another's, -1 when none.

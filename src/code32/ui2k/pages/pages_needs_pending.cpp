@@ -6,12 +6,6 @@
 
 namespace tavl {
 
-SIZE FindOwnerDrawItemSize(WPARAM) { return {}; }
-ControlRecord* FindControlAtPoint(PrinterContext*, PageRecord*, POINT) { return nullptr; }
-
-void ResetForeignWindowProcs(PrinterContext*, HWND) {}
-void RefreshSourceTrayList(PrinterContext*) {}
-void RefreshPaperSizeLists(PrinterContext*) {}
 
 int FindPresetByName(PrinterContext*, const WCHAR*) { return -1; }
 int SelectDuplicatePreset(PrinterContext*, HWND) { return -1; }

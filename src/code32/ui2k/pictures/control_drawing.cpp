@@ -7,12 +7,12 @@
 #include "platform/windows/owner_draw.h"
 #include "platform/windows/window_geometry.h"
 #include "platform/windows/window_paint_messages.h"
+#include "ui2k/controls/button_captions.h"
 #include "ui2k/pictures/picture_drawing.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kNoCaption = 0xFFFF;
 constexpr WCHAR kDefaultCaption[] = u"...";
 constexpr size_t kButtonCaptionChars = 256;
 
@@ -138,9 +138,9 @@ int DrawButtonFace(PrinterContext* context, HWND window, HDC dc, const RECT* rec
     if (window) {
         HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
         WCHAR caption[kButtonCaptionChars] = {};
-        const uint16_t id = context ? context->workArea->ui.buttonCaptionId : 0;
+        const uint16_t id = GetButtonCaptionId(context);
         if (id == 0) std::copy(std::begin(kDefaultCaption), std::end(kDefaultCaption), caption);
-        else if (id != kNoCaption) LoadDriverString(context, id, caption, kButtonCaptionChars, ExpandValue::No);
+        else if (id != kNoButtonCaption) LoadDriverString(context, id, caption, kButtonCaptionChars, ExpandValue::No);
         SIZE size{};
         MeasureText(dc, caption, &size);
         captionWidth = size.cx;

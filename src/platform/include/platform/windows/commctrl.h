@@ -93,6 +93,23 @@
 // ---- Edit notifications --------------------------------------------------------------------------
 #define EN_SETFOCUS 0x0100
 #define EN_KILLFOCUS 0x0200
+#define EN_UPDATE 0x0400
+#define EN_MAXTEXT 0x0501
+
+// ---- Edit messages -------------------------------------------------------------------------------
+// EM_GETSEL: wParam and lParam (DWORD*, may be null) get the selection's start and end; the result
+// packs both (low word start, high word end), -1 when either exceeds 65535. EM_SETSEL(start, end):
+// the lower is the start, -1 as start removes the selection, -1 as end selects to the end.
+// EM_REPLACESEL(undo, text): replaces the selection (inserts at the caret when empty), not limited.
+// EM_LIMITTEXT(limit): what the user may type, in characters; 0 is 0x7FFFFFFE. The default is
+// 32767. EM_SETPASSWORDCHAR(character): 0 shows the text itself.
+#define EM_GETSEL 0x00B0u
+#define EM_REPLACESEL 0x00C2u
+#define EM_LIMITTEXT 0x00C5u
+#define EM_SETLIMITTEXT EM_LIMITTEXT
+#define EM_SETPASSWORDCHAR 0x00CCu
+#define EM_GETPASSWORDCHAR 0x00D2u
+#define EM_GETLIMITTEXT 0x00D5u
 
 // ---- Scroll bar ----------------------------------------------------------------------------------
 #define SBS_HORZ 0x0000u
@@ -102,6 +119,28 @@
 #define SBM_SETRANGE 0x00E2u
 #define SBM_GETRANGE 0x00E3u
 #define SBM_SETRANGEREDRAW 0x00E6u
+// SBM_ENABLE_ARROWS(ESB_ value): as EnableScrollBar. SBM_SETSCROLLINFO(redraw, SCROLLINFO*): sets
+// what fMask names (SIF_RANGE, SIF_PAGE, SIF_POS; SIF_DISABLENOSCROLL ignored) and returns the
+// position; SBM_GETSCROLLINFO(0, SCROLLINFO*): fills what fMask names (SIF_TRACKPOS: the thumb while
+// it is dragged, else the position), TRUE.
+#define SBM_ENABLE_ARROWS 0x00E4u
+#define SBM_SETSCROLLINFO 0x00E9u
+#define SBM_GETSCROLLINFO 0x00EAu
+#define SIF_RANGE 0x0001u
+#define SIF_PAGE 0x0002u
+#define SIF_POS 0x0004u
+#define SIF_DISABLENOSCROLL 0x0008u
+#define SIF_TRACKPOS 0x0010u
+#define SIF_ALL (SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS)
+struct SCROLLINFO {
+    UINT cbSize;
+    UINT fMask;
+    int nMin;
+    int nMax;
+    UINT nPage;
+    int nPos;
+    int nTrackPos;
+};
 
 // ---- Track bar -----------------------------------------------------------------------------------
 #define TBS_HORZ 0x0000u

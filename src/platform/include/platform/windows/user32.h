@@ -98,6 +98,7 @@ typedef INT_PTR (*DLGPROC)(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 #define ERROR_TLW_WITH_WSCHILD 1406L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
+#define ERROR_CLASS_DOES_NOT_EXIST 1411L
 #define ERROR_INVALID_INDEX 1413L
 #define ERROR_CONTROL_ID_NOT_FOUND 1421L
 
@@ -262,6 +263,13 @@ extern "C" {
 // "BUTTON", "EDIT", "STATIC" and the dialog class included), ERROR_INVALID_PARAMETER for a wrong
 // cbSize, no procedure, no name or negative extra sizes.
 WINAPI_EXPORT ATOM RegisterClassExW(const WNDCLASSEXW* windowClass);
+// The class of that name (or MAKEINTATOM); instance null asks for the classes every process has,
+// else classes that instance registered. Fills the structure (cbSize must be set) and returns the
+// atom; 0 with ERROR_CLASS_DOES_NOT_EXIST.
+WINAPI_EXPORT BOOL GetClassInfoExW(HINSTANCE instance, LPCWSTR className, WNDCLASSEXW* windowClass);
+// Copies the window's class name (at most maxCount - 1 characters and a terminator); the count
+// copied, 0 for an unknown window or no buffer.
+WINAPI_EXPORT int GetClassNameW(HWND window, LPWSTR buffer, int maxCount);
 
 // Creates a window of a registered class (by name or atom) on the calling thread. WS_CHILD windows
 // get parent as their parent and menu as their control id; other windows are top-level and are

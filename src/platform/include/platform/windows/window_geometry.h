@@ -7,6 +7,10 @@
 
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
+#define SM_CXVSCROLL 2
+#define SM_CYHSCROLL 3
+#define SM_CYVSCROLL 20
+#define SM_CXHSCROLL 21
 
 #define COLOR_WINDOW 5
 #define COLOR_MENUTEXT 7
@@ -32,7 +36,7 @@
 
 extern "C" {
 
-// The screen: 1024 x 768 pixels.
+// The screen: 1024 x 768 pixels; scroll-bar arrows 17 pixels (SM_CXHSCROLL and its relatives).
 WINAPI_EXPORT int GetSystemMetrics(int index);
 // The system colours of the COLOR_ indexes above; black (0) for any other index.
 WINAPI_EXPORT DWORD GetSysColor(int index);

@@ -1,0 +1,196 @@
+// "Edit": its text, the selection and caret, the limit of what the user may type, the password
+// character, and typing (characters, backspace, delete, caret keys). A change the user makes tells
+// the parent EN_UPDATE and then EN_CHANGE; a single-line edit tells EN_CHANGE when its text is set.
+#include <algorithm>
+#include <string>
+
+#include "platform/windows/commctrl.h"
+#include "platform/windows/owner_draw.h"
+#include "platform/windows/window_input.h"
+#include "platform/windows/window_keys.h"
+#include "controls/window_controls.h"
+#include "windows/window_table.h"
+
+namespace tavl::platform {
+namespace {
+
+constexpr size_t kDefaultLimit = 32767;
+constexpr size_t kLargestLimit = 0x7FFFFFFE;
+
+struct EditState : ControlState {
+    size_t limit = kDefaultLimit;
+    WCHAR passwordChar = 0;
+    size_t selStart = 0;  // the caret when equal to selEnd
+    size_t selEnd = 0;
+};
+
+// What a user's edit did.
+enum class Edited { Nothing, Changed, Refused, Full };
+
+struct Selection {
+    size_t start;
+    size_t end;
+};
+
+Selection Ordered(const EditState& state, size_t length) {
+    const size_t a = std::min(state.selStart, length);
+    const size_t b = std::min(state.selEnd, length);
+    return {std::min(a, b), std::max(a, b)};
+}
+
+// Replaces the selection by text and puts the caret after it; limited edits refuse what would pass
+// the limit.
+Edited Replace(Window& record, EditState& state, std::u16string_view text, bool limited) {
+    const Selection sel = Ordered(state, record.text.size());
+    const size_t after = record.text.size() - (sel.end - sel.start) + text.size();
+    if (limited && after > state.limit) return Edited::Full;
+    record.text.replace(sel.start, sel.end - sel.start, text);
+    state.selStart = state.selEnd = sel.start + text.size();
+    return Edited::Changed;
+}
+
+// Deletes the selection, or the character before (backward) or after the caret.
+Edited Delete(Window& record, EditState& state, bool backward) {
+    Selection sel = Ordered(state, record.text.size());
+    if (sel.start == sel.end) {
+        if (backward && sel.start == 0) return Edited::Nothing;
+        if (!backward && sel.end >= record.text.size()) return Edited::Nothing;
+        if (backward) --sel.start;
+        else ++sel.end;
+    }
+    record.text.erase(sel.start, sel.end - sel.start);
+    state.selStart = state.selEnd = sel.start;
+    return Edited::Changed;
+}
+
+Edited Type(Window& record, EditState& state, WCHAR character) {
+    if (record.style & ES_READONLY) return Edited::Refused;
+    if (character == VK_BACK) return Delete(record, state, true);
+    const bool multiline = (record.style & ES_MULTILINE) != 0;
+    if (character == VK_RETURN && multiline) return Replace(record, state, u"\r\n", true);
+    if (character < 0x20) return Edited::Nothing;
+    if ((record.style & ES_NUMBER) && (character < u'0' || character > u'9')) return Edited::Refused;
+    return Replace(record, state, std::u16string_view(&character, 1), true);
+}
+
+void MoveCaret(Window& record, EditState& state, WPARAM key) {
+    const size_t length = record.text.size();
+    size_t caret = std::min(state.selEnd, length);
+    if (key == VK_LEFT && caret > 0) --caret;
+    if (key == VK_RIGHT && caret < length) ++caret;
+    if (key == VK_HOME) caret = 0;
+    if (key == VK_END) caret = length;
+    state.selStart = state.selEnd = caret;
+}
+
+void Report(HWND window, Edited edited) {
+    if (edited == Edited::Changed) {
+        NotifyParent(window, EN_UPDATE);
+        NotifyParent(window, EN_CHANGE);
+    } else if (edited == Edited::Full) {
+        NotifyParent(window, EN_MAXTEXT);
+    } else if (edited == Edited::Refused) {
+        MessageBeep(0);
+    }
+}
+
+template <typename F>
+auto WithEdit(HWND window, F&& f) {
+    return WithWindow(window, [&](Window& record) { return f(record, ControlStateOf<EditState>(record)); });
+}
+
+LRESULT GetSelection(HWND window, WPARAM wParam, LPARAM lParam) {
+    const Selection sel =
+        WithEdit(window, [](Window& record, EditState& state) { return Ordered(state, record.text.size()); });
+    if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(sel.start);
+    if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(sel.end);
+    if (sel.start > 0xFFFF || sel.end > 0xFFFF) return -1;
+    return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(sel.start), static_cast<WORD>(sel.end)));
+}
+
+LRESULT SetSelection(HWND window, WPARAM wParam, LPARAM lParam) {
+    WithEdit(window, [&](Window& record, EditState& state) {
+        const size_t length = record.text.size();
+        const auto start = static_cast<INT_PTR>(wParam);
+        const auto end = static_cast<INT_PTR>(lParam);
+        if (start == -1) {
+            state.selStart = state.selEnd = std::min(state.selEnd, length);
+            return 0;
+        }
+        state.selStart = std::min(static_cast<size_t>(std::max<INT_PTR>(start, 0)), length);
+        state.selEnd = end < 0 ? length : std::min(static_cast<size_t>(end), length);
+        return 0;
+    });
+    return 0;
+}
+
+}  // namespace
+
+LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        NotifyParent(window, message == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
+        return 0;
+    case WM_CHAR:
+        Report(window, WithEdit(window, [&](Window& record, EditState& state) {
+                   return Type(record, state, static_cast<WCHAR>(wParam));
+               }));
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_DELETE) {
+            Report(window, WithEdit(window, [&](Window& record, EditState& state) {
+                       return (record.style & ES_READONLY) ? Edited::Refused : Delete(record, state, false);
+                   }));
+        } else {
+            WithEdit(window, [&](Window& record, EditState& state) {
+                MoveCaret(record, state, wParam);
+                return 0;
+            });
+        }
+        return 0;
+    case WM_PASTE:
+        return 0;  // the headless system has no clipboard
+    case EM_GETSEL:
+        return GetSelection(window, wParam, lParam);
+    case EM_SETSEL:
+        return SetSelection(window, wParam, lParam);
+    case EM_REPLACESEL: {
+        const auto* text = reinterpret_cast<const WCHAR*>(lParam);
+        const std::u16string_view replacement = text ? std::u16string_view(text) : std::u16string_view();
+        Report(window, WithEdit(window, [&](Window& record, EditState& state) {
+                   return Replace(record, state, replacement, false);
+               }));
+        return 0;
+    }
+    case EM_LIMITTEXT:
+        WithEdit(window, [&](Window&, EditState& state) {
+            state.limit = wParam == 0 ? kLargestLimit : std::min(static_cast<size_t>(wParam), kLargestLimit);
+            return 0;
+        });
+        return 0;
+    case EM_GETLIMITTEXT:
+        return static_cast<LRESULT>(WithEdit(window, [](Window&, EditState& state) { return state.limit; }));
+    case EM_SETPASSWORDCHAR:
+        WithEdit(window, [&](Window&, EditState& state) {
+            state.passwordChar = static_cast<WCHAR>(wParam);
+            return 0;
+        });
+        return 0;
+    case EM_GETPASSWORDCHAR:
+        return WithEdit(window, [](Window&, EditState& state) { return static_cast<LRESULT>(state.passwordChar); });
+    default:
+        break;
+    }
+    const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_SETTEXT && result) {
+        const bool multiline = WithEdit(window, [](Window& record, EditState& state) {
+            state.selStart = state.selEnd = 0;
+            return (record.style & ES_MULTILINE) != 0;
+        });
+        if (!multiline) NotifyParent(window, EN_CHANGE);
+    }
+    return result;
+}
+
+}  // namespace tavl::platform

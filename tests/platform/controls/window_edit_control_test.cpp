@@ -1,0 +1,126 @@
+// The "Edit" class as its documentation describes it: the text limit (EM_LIMITTEXT, default 32767,
+// 0 for the largest), the selection (EM_SETSEL and EM_GETSEL), EM_REPLACESEL, the password
+// character, and typing: characters replace the selection, backspace and delete, ES_NUMBER and
+// ES_READONLY, with EN_UPDATE, EN_CHANGE and EN_MAXTEXT told to the parent.
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+
+#include "../control_test_helpers.h"
+#include "platform/windows/owner_draw.h"
+#include "platform/windows/owner_draw_control.h"
+#include "platform/windows/window_keys.h"
+
+namespace tavl {
+namespace {
+
+using test::ControlReports;
+using test::MakeChild;
+using test::MakeReportingParent;
+
+class EditControlTest : public ::testing::Test {
+protected:
+    void SetUp() override { parent_ = MakeReportingParent(); }
+    void TearDown() override { machine::DestroyThreadWindows(); }
+    static std::u16string Text(HWND edit) {
+        WCHAR text[128] = {};
+        GetWindowTextW(edit, text, 128);
+        return text;
+    }
+    std::vector<UINT> Codes() {
+        std::vector<UINT> codes;
+        for (const auto& report : ControlReports()) codes.push_back(report.code);
+        ControlReports().clear();
+        return codes;
+    }
+    HWND parent_ = nullptr;
+};
+
+struct Step {
+    const char* what;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT expected;
+};
+
+TEST_F(EditControlTest, LimitSelectionAndPasswordMessages) {
+    HWND edit = MakeChild(u"Edit", ES_AUTOHSCROLL, parent_, 5);
+    SetWindowTextW(edit, u"abcdef");
+    const Step steps[] = {
+        {"the limit before any is set", EM_GETLIMITTEXT, 0, 0, 32767},
+        {"EM_LIMITTEXT returns nothing", EM_LIMITTEXT, 4, 0, 0},
+        {"the limit set", EM_GETLIMITTEXT, 0, 0, 4},
+        {"0 is the largest limit", EM_LIMITTEXT, 0, 0, 0},
+        {"0x7FFFFFFE", EM_GETLIMITTEXT, 0, 0, 0x7FFFFFFE},
+        {"select 1 to 3", EM_SETSEL, 1, 3, 0},
+        {"start in the low word, end in the high word", EM_GETSEL, 0, 0, MAKELONG(1, 3)},
+        {"the lower value starts", EM_SETSEL, 4, 2, 0},
+        {"reordered", EM_GETSEL, 0, 0, MAKELONG(2, 4)},
+        {"0 to -1 selects all", EM_SETSEL, 0, static_cast<LPARAM>(-1), 0},
+        {"all", EM_GETSEL, 0, 0, MAKELONG(0, 6)},
+        {"-1 as start removes the selection", EM_SETSEL, static_cast<WPARAM>(-1), 0, 0},
+        {"caret at the end", EM_GETSEL, 0, 0, MAKELONG(6, 6)},
+        {"no password character", EM_GETPASSWORDCHAR, 0, 0, 0},
+        {"set one", EM_SETPASSWORDCHAR, '*', 0, 0},
+        {"it is kept", EM_GETPASSWORDCHAR, 0, 0, '*'},
+    };
+    for (const Step& step : steps) EXPECT_EQ(SendMessageW(edit, step.message, step.wParam, step.lParam), step.expected) << step.what;
+    DWORD start = 9, end = 9;
+    SendMessageW(edit, EM_SETSEL, 2, 5);
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 2u);
+    EXPECT_EQ(end, 5u);
+    SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"XYZW"));
+    EXPECT_EQ(Text(edit), u"abXYZWf") << "EM_REPLACESEL is not held to the limit";
+    EXPECT_EQ(SendMessageW(edit, EM_GETSEL, 0, 0), MAKELONG(6, 6)) << "caret after the replacement";
+}
+
+TEST_F(EditControlTest, TypingReplacesTheSelectionAndTellsTheParent) {
+    HWND edit = MakeChild(u"Edit", ES_AUTOHSCROLL, parent_, 5);
+    SetWindowTextW(edit, u"");
+    SendMessageW(edit, EM_LIMITTEXT, 3, 0);
+    ControlReports().clear();
+    struct Key {
+        UINT message;
+        WPARAM key;
+        const char16_t* text;
+        std::vector<UINT> told;
+    };
+    const Key keys[] = {
+        {WM_CHAR, 'a', u"a", {EN_UPDATE, EN_CHANGE}},
+        {WM_CHAR, 'b', u"ab", {EN_UPDATE, EN_CHANGE}},
+        {WM_CHAR, 'c', u"abc", {EN_UPDATE, EN_CHANGE}},
+        {WM_CHAR, 'd', u"abc", {EN_MAXTEXT}},
+        {WM_KEYDOWN, VK_LEFT, u"abc", {}},
+        {WM_CHAR, VK_BACK, u"ac", {EN_UPDATE, EN_CHANGE}},
+        {WM_KEYDOWN, VK_HOME, u"ac", {}},
+        {WM_KEYDOWN, VK_DELETE, u"c", {EN_UPDATE, EN_CHANGE}},
+        {WM_CHAR, VK_BACK, u"c", {}},
+        {WM_CHAR, 0x01, u"c", {}},
+    };
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.key);
+        SendMessageW(edit, key.message, key.key, 0);
+        EXPECT_EQ(Text(edit), key.text);
+        EXPECT_EQ(Codes(), key.told);
+    }
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_CHAR, 'z', 0);
+    EXPECT_EQ(Text(edit), u"z") << "the typed character replaces the selection";
+
+    HWND digits = MakeChild(u"Edit", ES_NUMBER, parent_, 6);
+    const unsigned beeps = machine::MessageBeepCount();
+    SendMessageW(digits, WM_CHAR, '7', 0);
+    SendMessageW(digits, WM_CHAR, 'x', 0);
+    EXPECT_EQ(Text(digits), u"7");
+    EXPECT_EQ(machine::MessageBeepCount(), beeps + 1) << "ES_NUMBER refuses a letter with a beep";
+
+    HWND readOnly = MakeChild(u"Edit", ES_READONLY, parent_, 7);
+    SendMessageW(readOnly, WM_CHAR, 'q', 0);
+    EXPECT_EQ(Text(readOnly), u"");
+}
+
+}  // namespace
+}  // namespace tavl

@@ -1,0 +1,90 @@
+// The document sheet's buttons, edits and spin bars used as a user uses them: an application opens
+// Printing Preferences, the user picks black and white on "Setup", then on "Paper" landscape, types
+// the number of copies and raises it with the spin bar, clicks "Collate", and presses OK; the
+// application finds all four in its output device mode.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/devmode/devmode_layout.h"
+#include "platform/dialogs/prsht.h"
+#include "platform/spooler/devmode.h"
+#include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
+#include "platform/windows/commctrl.h"
+#include "platform/windows/owner_draw.h"
+#include "platform/windows/user_input_control.h"
+#include "platform/windows/window_control.h"
+#include "platform/windows/window_input.h"
+#include "platform/windows/window_keys.h"
+#include "ui2k/sample_printer_fixture.h"
+
+namespace tavl {
+namespace {
+
+constexpr int kPaperTab = 1;
+constexpr int kMonoRadio = 2019;       // "Black and white" on Setup
+constexpr int kLandscapeRadio = 2043;  // "Landscape" on Paper
+constexpr int kCopiesEdit = 2064;      // the number of copies on Paper
+constexpr int kCollateCheck = 2069;    // "Collate" on Paper
+constexpr int kCopiesSpin = 2066;      // the spin bar beside it
+
+class SheetControls : public test::SamplePrinter {
+protected:
+    void TearDown() override {
+        machine::ClearDialogActions();
+        machine::DestroyThreadWindows();
+        test::SamplePrinter::TearDown();
+    }
+    static HWND CurrentPage(HWND sheet) {
+        return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    }
+    // Selects the edit's text and types the characters, key by key, then moves the focus away.
+    static void TypeInto(HWND edit, const char16_t* text, HWND next) {
+        ASSERT_TRUE(machine::FocusControl(edit));
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+        for (const char16_t* c = text; *c; ++c) SendMessageW(edit, WM_CHAR, *c, 0);
+        SetFocus(next);
+    }
+};
+
+TEST_F(SheetControls, OrientationCopiesCollateAndColourChosenOnTheSheetReachTheOutputDeviceMode) {
+    std::vector<BYTE> output(GetFullDevModeSize(), 0);
+    auto* out = reinterpret_cast<DEVMODEW*>(output.data());
+    std::u16string copiesShown;
+    LRESULT collateBefore = -1;
+    LRESULT collateAfter = -1;
+    machine::ScriptDialogActions({[&](HWND sheet) {
+        HWND setup = CurrentPage(sheet);
+        ASSERT_NE(GetDlgItem(setup, kMonoRadio), nullptr);
+        SendMessageW(GetDlgItem(setup, kMonoRadio), BM_CLICK, 0, 0);
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kPaperTab));
+        HWND paper = CurrentPage(sheet);
+        SendMessageW(GetDlgItem(paper, kLandscapeRadio), BM_CLICK, 0, 0);
+        TypeInto(GetDlgItem(paper, kCopiesEdit), u"3", GetDlgItem(paper, kCollateCheck));
+        machine::PumpMessages();  // the page repaints before the user's next click
+        // The up arrow of the spin bar beside it adds one.
+        ASSERT_TRUE(machine::Scroll(GetDlgItem(paper, kCopiesSpin), SB_LINEUP, 0));
+        // Collate follows the copies' rules; the user's click turns it the other way.
+        collateBefore = SendMessageW(GetDlgItem(paper, kCollateCheck), BM_GETCHECK, 0, 0);
+        SendMessageW(GetDlgItem(paper, kCollateCheck), BM_CLICK, 0, 0);
+        machine::PumpMessages();
+        collateAfter = SendMessageW(GetDlgItem(paper, kCollateCheck), BM_GETCHECK, 0, 0);
+        WCHAR shown[32] = {};
+        GetWindowTextW(GetDlgItem(paper, kCopiesEdit), shown, 32);
+        copiesShown = shown;
+        EXPECT_EQ(SendMessageW(GetDlgItem(paper, kLandscapeRadio), BM_GETCHECK, 0, 0), BST_CHECKED);
+        SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
+    }});
+    ASSERT_EQ(DocumentPropertiesW(nullptr, printer_, Name(), out, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER), IDOK);
+    EXPECT_EQ(copiesShown, u"4");
+    EXPECT_EQ(out->dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(out->dmCopies, 4);
+    ASSERT_NE(collateBefore, -1);
+    EXPECT_NE(collateAfter, collateBefore);
+    EXPECT_EQ(out->dmCollate, collateAfter == BST_CHECKED ? DMCOLLATE_TRUE : DMCOLLATE_FALSE);
+    EXPECT_EQ(out->dmColor, DMCOLOR_MONOCHROME);
+}
+
+}  // namespace
+}  // namespace tavl
