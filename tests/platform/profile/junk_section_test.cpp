@@ -26,8 +26,8 @@ TEST(JunkSection, IsKeptWholeAndWritesAfterItRewriteOnlyTheTail) {
     WCHAR value[64] = {};
     GetPrivateProfileStringW(u"junk", u"junk0", u"", value, 64, kIni);
     EXPECT_EQ(std::u16string(value), u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
-    const std::u16string lastJunk = u"junk" + std::u16string(std::to_string(junkLines - 1).begin(),
-                                                             std::to_string(junkLines - 1).end());
+    const std::string lastJunkName = "junk" + std::to_string(junkLines - 1);
+    const std::u16string lastJunk(lastJunkName.begin(), lastJunkName.end());
     GetPrivateProfileStringW(u"junk", lastJunk.c_str(), u"none", value, 64, kIni);
     EXPECT_EQ(std::u16string(value), u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
     GetPrivateProfileStringW(u"Printer", u"Copies", u"", value, 64, kIni);
