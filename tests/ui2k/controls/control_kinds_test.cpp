@@ -113,8 +113,8 @@ TEST_F(ControlFramework, HiddenControlsAndTheRightClickOnTheTreeGetNoMessages) {
     };
     const Case cases[] = {
         {kLayoutList, 0, WM_CTLCOLORLISTBOX, true},
-        {kLayoutList, static_cast<uint16_t>(1 << kControlHiddenShift), WM_CTLCOLORLISTBOX, false},
-        {kLayoutList, 1, WM_CTLCOLORLISTBOX, true},  // greyed, not hidden
+        {kLayoutList, 1, WM_CTLCOLORLISTBOX, false},  // hidden
+        {kLayoutList, static_cast<uint16_t>(1 << kControlHiddenShift), WM_CTLCOLORLISTBOX, true},  // greyed, not hidden
         {2001, 0, WM_RBUTTONDOWN, false},
     };
     ControlRecord& list = Control(kLayoutList);
@@ -131,7 +131,7 @@ TEST_F(ControlFramework, HiddenControlsAndTheRightClickOnTheTreeGetNoMessages) {
         const int answer = DispatchControlMessage(context_, page_, &list, c.message, 0,
                                                   reinterpret_cast<LPARAM>(list.window));
         EXPECT_EQ(answer, c.reachesKind ? 1 : 0);
-        const LONG_PTR brush = c.state == 1 ? reinterpret_cast<LONG_PTR>(greyed) : white;
+        const LONG_PTR brush = c.state != 0 ? reinterpret_cast<LONG_PTR>(greyed) : white;
         EXPECT_EQ(GetWindowLongPtrW(page_->window, DWLP_MSGRESULT), c.reachesKind ? brush : 0);
         // A brush answer never asks for a repaint.
         EXPECT_EQ(TakePaints(), 0);

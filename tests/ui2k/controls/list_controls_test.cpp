@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/availability/control_state.h"
 #include "common/model_image/model_image_layout.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
@@ -15,6 +16,9 @@
 
 namespace tavl {
 namespace {
+
+// The state word of a greyed control: its computed hidden pair (bits 2-3) set.
+constexpr uint16_t kGreyed = 1 << kControlHiddenShift;
 
 constexpr uint16_t kSetupPage = 1001;
 constexpr uint16_t kLayoutPage = 1003;
@@ -224,7 +228,7 @@ TEST_F(ListControls, ACheckListRowTogglesItsOwnSettingOnlyWhenSelectedAndActive)
         {0, 0, WM_CHAR, ' ', true},
         {0, 0, WM_CHAR, 'x', false},
         {-1, 0, WM_LBUTTONUP, 0, false},
-        {0, 1, WM_LBUTTONUP, 0, false},  // greyed
+        {0, kGreyed, WM_LBUTTONUP, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.selectedRow << " " << c.message << " " << c.wParam);
@@ -254,7 +258,7 @@ TEST_F(ListControls, APictureListRowIsFilledWithTheColourOfItsState) {
     const Case cases[] = {
         {ODA_DRAWENTIRE, 0, 0, 39, GetSysColor(COLOR_WINDOW)},
         {ODA_SELECT, ODS_SELECTED, 0, 39, GetSysColor(COLOR_HIGHLIGHT)},
-        {ODA_DRAWENTIRE, ODS_SELECTED, 1, 39, GetSysColor(COLOR_BTNFACE)},  // greyed
+        {ODA_DRAWENTIRE, ODS_SELECTED, kGreyed, 39, GetSysColor(COLOR_BTNFACE)},
         {ODA_DRAWENTIRE, 0, 0, 0, CLR_INVALID},                             // no option
         {ODA_FOCUS, 0, 0, 39, CLR_INVALID},
     };

@@ -16,6 +16,10 @@ struct ControlRecord;
 constexpr uint16_t kControlDisabledBits = 0x3;
 constexpr uint16_t kControlHiddenBits = 0xC;
 constexpr int kControlHiddenShift = 2;
+// What the two pairs do to the control's window: a disabled item or option (bits 0-1) hides the
+// window; the computed hidden state (bits 2-3) greys it.
+constexpr uint16_t kControlWindowHiddenBits = kControlDisabledBits;
+constexpr uint16_t kControlWindowGreyedBits = kControlHiddenBits;
 
 // Feature notification sent before the hidden state is computed; a module may write the control's
 // hidden bits itself and answer non-zero.

@@ -135,15 +135,15 @@ void ApplyEnabledState(ControlRecord& control, bool greyed) {
 void LayoutControl(PrinterContext* context, PageRecord& page, ControlRecord& control, bool full, bool repaint) {
     if (!control.window) control.window = GetDlgItem(page.window, control.controlId);
     if (!control.window) return;
-    const bool hiddenBefore = (control.state & kControlDisabledBits) != 0;
+    const bool hiddenBefore = (control.state & kControlWindowHiddenBits) != 0;
     if (control.kind == kKindPresetList && !hiddenBefore && (full || repaint))
         InvalidateRect(control.window, nullptr, FALSE);
     if (!NeedsLayout(context, page, control, full)) return;
 
     control.state = static_cast<uint16_t>((control.state & ~(kControlDisabledBits | kControlHiddenBits)) |
                                           ComputeStates(context, page, control));
-    const bool hidden = (control.state & kControlDisabledBits) != 0;
-    const bool greyed = (control.state & kControlHiddenBits) != 0;
+    const bool hidden = (control.state & kControlWindowHiddenBits) != 0;
+    const bool greyed = (control.state & kControlWindowGreyedBits) != 0;
     ApplyEnabledState(control, greyed);
     if (control.messageId != 0 && !hidden) {
         if (MarkersDropped(context))

@@ -16,7 +16,7 @@ namespace {
 constexpr uint16_t kRightClickIgnoredControl = 2001;
 
 bool IsHidden(const ControlRecord& control) {
-    return ((control.state & kControlHiddenBits) >> kControlHiddenShift) == 1;
+    return (control.state & kControlWindowHiddenBits) == 1;
 }
 
 // Messages whose answer is a drawing or a brush, not a changed value: no repaint of the page.

@@ -33,7 +33,7 @@ ControlRecord* FindControlAtPoint(PrinterContext*, PageRecord* page, POINT point
     ClientToScreen(page->window, &screen);
     for (int i = page->controlCount - 1; i >= 0; --i) {
         ControlRecord& control = page->controls[i];
-        if (!control.window || (control.state & kControlHiddenBits) != 0) continue;
+        if (!control.window || (control.state & kControlWindowHiddenBits) != 0) continue;
         RECT rectangle{};
         if (GetWindowRect(control.window, &rectangle) && Holds(rectangle, screen)) return &control;
     }

@@ -166,7 +166,7 @@ bool IsHot(PrinterContext* context, PageRecord* page, ControlRecord* control, PO
     if (g_hotMark == 0) return false;
     if (control->kind == kKindPicture) {
         const ControlRecord* linked = FindLinkedControl(context, *control, false);
-        if (linked && (StateBits(linked->state, kControlHiddenBits) == 1 || StateBits(linked->state, kControlDisabledBits) == 1))
+        if (linked && (StateBits(linked->state, kControlWindowHiddenBits) == 1 || StateBits(linked->state, kControlWindowGreyedBits) == 1))
             return false;
     }
     return true;
@@ -177,8 +177,8 @@ bool IsHot(PrinterContext* context, PageRecord* page, ControlRecord* control, PO
 bool IsRepeatButton(const ControlRecord& control) {
     return control.kind == kKindPushButton && GetKindData(&control, kKindDataRepeatTargets) != nullptr;
 }
-bool IsControlHidden(const ControlRecord& control) { return (control.state & kControlHiddenBits) != 0; }
-bool IsControlGreyed(const ControlRecord& control) { return (control.state & kControlDisabledBits) != 0; }
+bool IsControlHidden(const ControlRecord& control) { return (control.state & kControlWindowHiddenBits) != 0; }
+bool IsControlGreyed(const ControlRecord& control) { return (control.state & kControlWindowGreyedBits) != 0; }
 
 bool PressControl(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message, WPARAM wParam,
                   LPARAM lParam, LRESULT* result) {

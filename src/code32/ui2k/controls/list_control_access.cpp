@@ -85,7 +85,7 @@ std::vector<uint16_t> EnabledOptions(PrinterContext* context, ImageRecord item) 
     return options;
 }
 
-bool IsGreyed(const ControlRecord& control) { return (control.state & kControlDisabledBits) != 0; }
+bool IsGreyed(const ControlRecord& control) { return (control.state & kControlWindowGreyedBits) != 0; }
 
 bool RefusesHiddenOption(PrinterContext* context, const ControlRecord& control, LONG_PTR option) {
     const RuleMarkerData* marker = RuleMarkerOf(control);

@@ -57,7 +57,7 @@ ImageRecord NumericBlock(const PrinterContext* context, const ControlRecord& con
 
 bool IsConverted(const ControlRecord& control) { return (control.flags & kUnitConverted) != 0; }
 bool IsHiddenEdit(const ControlRecord& control) {
-    return ((control.state & kControlHiddenBits) >> kControlHiddenShift) == 1;
+    return (control.state & kControlWindowHiddenBits) == 1;
 }
 int32_t DisplayScale(PrinterContext* context) { return IsMetricDisplayUnit(context) ? 10 : 100; }
 int32_t BlockScale(ImageRecord block) { return block ? block.U16(image::numeric_block::kScale) : 0; }
