@@ -14,7 +14,7 @@
 #include "common/context/context_cache.h"
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
-#include "machine_setup.h"
+#include "sample_machine_root.h"
 #include "platform/machine/machine_control.h"
 #include "platform/base/win32.h"
 
@@ -26,14 +26,7 @@ using Clock = std::chrono::steady_clock;
 class SampleMachine {
 public:
     SampleMachine() {
-        std::string base = std::filesystem::temp_directory_path().string() + "/tavl-bench-XXXXXX";
-        if (!mkdtemp(base.data())) return;
-        root_ = base;
-        std::string report;
-        if (!tavl::setup::SetUpSampleMachine(root_, report)) {
-            std::fprintf(stderr, "sample machine: %s\n", report.c_str());
-            return;
-        }
+        if (!root_.Ready()) return;
         OpenPrinterW(const_cast<LPWSTR>(tavl::setup::kSamplePrinterName), &printer_, nullptr);
         // The test clock keeps a parked context in its lifetime however long a run takes.
         tavl::machine::SetTickCount(100000);
@@ -41,14 +34,11 @@ public:
     ~SampleMachine() {
         tavl::FlushContextCache(1);
         if (printer_) ClosePrinter(printer_);
-        tavl::machine::SetRoot("");
-        std::error_code error;
-        if (!root_.empty()) std::filesystem::remove_all(root_, error);
     }
     HANDLE Printer() const { return printer_; }
 
 private:
-    std::string root_;
+    SampleMachineRoot root_;
     HANDLE printer_ = nullptr;
 };
 

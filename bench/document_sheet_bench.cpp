@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/context/context_cache.h"
-#include "machine_setup.h"
+#include "sample_machine_root.h"
 #include "platform/base/win32.h"
 #include "platform/machine/machine_control.h"
 #include "platform/spooler/winddiui.h"
@@ -27,29 +27,19 @@ using Clock = std::chrono::steady_clock;
 class SampleMachine {
 public:
     SampleMachine() {
-        std::string base = std::filesystem::temp_directory_path().string() + "/tavl-bench-XXXXXX";
-        if (!mkdtemp(base.data())) return;
-        root_ = base;
-        std::string report;
-        if (!tavl::setup::SetUpSampleMachine(root_, report)) {
-            std::fprintf(stderr, "sample machine: %s\n", report.c_str());
-            return;
-        }
+        if (!root_.Ready()) return;
         OpenPrinterW(Name(), &printer_, nullptr);
         tavl::machine::SetTickCount(100000);
     }
     ~SampleMachine() {
         tavl::FlushContextCache(1);
         if (printer_) ClosePrinter(printer_);
-        tavl::machine::SetRoot("");
-        std::error_code error;
-        if (!root_.empty()) std::filesystem::remove_all(root_, error);
     }
     static LPWSTR Name() { return const_cast<LPWSTR>(tavl::setup::kSamplePrinterName); }
     HANDLE Printer() const { return printer_; }
 
 private:
-    std::string root_;
+    SampleMachineRoot root_;
     HANDLE printer_ = nullptr;
 };
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "machine_setup.h"
+#include "sample_machine_root.h"
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 #include "platform/base/win32.h"
@@ -45,15 +46,7 @@ std::vector<int> Counts() {
 class ServerMachine {
 public:
     ServerMachine() {
-        std::string base = std::filesystem::temp_directory_path().string() + "/tavl-bench-XXXXXX";
-        if (!mkdtemp(base.data())) return;
-        root_ = base;
-        std::string report;
-        if (!tavl::setup::SetUpSampleMachine(root_, report)) {
-            std::fprintf(stderr, "sample machine: %s\n", report.c_str());
-            root_.clear();
-            return;
-        }
+        if (!root_.Ready()) return;
         // The sample printer goes: the server's printers are those the benchmark installs.
         tavl::machine::DeletePrinter(tavl::setup::kSamplePrinterName);
         module_ = LoadLibraryW(u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\tavlui.dll");
@@ -61,9 +54,6 @@ public:
     }
     ~ServerMachine() {
         if (module_) FreeLibrary(module_);
-        tavl::machine::SetRoot("");
-        std::error_code error;
-        if (!root_.empty()) std::filesystem::remove_all(root_, error);
     }
     bool Ready() const { return event_ != nullptr; }
     int Installed() const { return installed_; }
@@ -91,7 +81,7 @@ public:
     }
 
 private:
-    std::string root_;
+    SampleMachineRoot root_;
     HMODULE module_ = nullptr;
     PrinterEventEntry event_ = nullptr;
     int installed_ = 0;
