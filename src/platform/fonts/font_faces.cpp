@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fonts/font_files.h"
+#include "fonts/font_library.h"
 
 namespace tavl::platform::fonts {
 namespace {
@@ -82,6 +83,18 @@ private:
 
     FT_Face LatinFace(bool bold) const { return bold && latinBold_ ? latinBold_ : latin_; }
 
+public:
+    FT_Face FaceOf(FaceRole role) const {
+        switch (role) {
+            case FaceRole::LatinRegular: return latin_;
+            case FaceRole::LatinBold: return LatinFace(true);
+            case FaceRole::Japanese: return japanese_;
+        }
+        return nullptr;
+    }
+
+private:
+
     static FT_Face Sized(FT_Face face, const FontSpec& spec) {
         if (!face) return nullptr;
         const int pixels = std::clamp(spec.pixelHeight, kMinPixelHeight, kMaxPixelHeight);
@@ -146,6 +159,10 @@ void ForEachCodePoint(std::u16string_view text, F&& f) {
 }
 
 }  // namespace
+
+std::mutex& FaceLock() { return FaceSet::Instance().lock; }
+
+FT_Face OpenedFace(FaceRole role) { return FaceSet::Instance().FaceOf(role); }
 
 bool Available() {
     FaceSet& faces = FaceSet::Instance();
