@@ -1,23 +1,13 @@
-// Stand-ins for the text, font and escape hooks until their areas are built: each tests its
+// Stand-ins for the font and escape hooks until their areas are built: each tests its
 // device record (ERROR_INVALID_PARAMETER and its failure answer when the test fails) and otherwise
 // draws nothing and answers as a device without that feature.
 #include "gr2k/device_record.h"
 #include "gr2k/driver_hooks.h"
 
 namespace tavl::gr {
-namespace {
-
-BOOL DrawnNothing(const SURFOBJ* surface) { return CheckSurfaceRecord(surface) ? TRUE : FALSE; }
-
-}  // namespace
-
-BOOL DrvTextOut(SURFOBJ* surface, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*, POINTL*, MIX) {
-    return DrawnNothing(surface);
-}
-
 ULONG DrvGetGlyphMode(DHPDEV device, FONTOBJ*) {
     CheckDeviceRecord(device);
-    return 0;
+    return FO_GLYPHBITS;
 }
 
 IFIMETRICS* DrvQueryFont(DHPDEV device, ULONG_PTR, ULONG, ULONG_PTR*) {

@@ -5,8 +5,6 @@
 
 namespace tavl::gr {
 
-void ClearDownloadedGlyphs(DeviceRecord* record) { ++record->glyphGeneration; }
-
 void* LoadDeviceFontTable(DeviceRecord*, HMODULE, uint32_t* fontCount) {
     *fontCount = 0;
     return nullptr;
