@@ -17,7 +17,7 @@ namespace tavl::platform {
 namespace {
 
 constexpr int kMaxEmPixels = 4096;
-constexpr size_t kMaxNameUnits = 63;
+constexpr size_t kMaxNameUnits = 255;
 
 std::mutex& FontsLock() {
     static auto* lock = new std::mutex;
