@@ -14,12 +14,14 @@
 #include "fonts/font_glyphs.h"
 #include "platform/base/kernel32.h"
 #include "platform/engine/engine_host_control.h"
+#include "platform/resources/resources.h"
 
 namespace tavl::platform {
 namespace {
 
 constexpr size_t kMaxStringUnits = 4096;
 constexpr UINT kShiftJisCodePage = 932;
+constexpr WORD kUsEnglish = 1033;
 
 std::mutex& StringsLock() {
     static auto* lock = new std::mutex;
@@ -155,6 +157,17 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
         PaintRect(pso, pco, pboFore, origin, *extra);
     }
     return TRUE;
+}
+
+LPVOID EngFindResource(HANDLE h, int iName, int iType, ULONG* pulSize) {
+    if (pulSize) *pulSize = 0;
+    const auto module = static_cast<HMODULE>(h);
+    HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(iType), MAKEINTRESOURCEW(iName), kUsEnglish);
+    if (!found) found = FindResourceExW(module, MAKEINTRESOURCEW(iType), MAKEINTRESOURCEW(iName), 0);
+    if (!found) return nullptr;
+    LPVOID bytes = LockResource(LoadResource(module, found));
+    if (bytes && pulSize) *pulSize = SizeofResource(module, found);
+    return bytes;
 }
 
 void EngUnicodeToMultiByteN(LPSTR MultiByteString, ULONG MaxBytesInMultiByteString, ULONG* BytesInMultiByteString,

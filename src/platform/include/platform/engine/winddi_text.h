@@ -247,6 +247,9 @@ WINAPI_EXPORT BOOL XFORMOBJ_bApplyXform(XFORMOBJ* pxo, ULONG iMode, ULONG cPoint
 // the glyphs' set bits and the extra rectangles (until an empty one) in the foreground brush.
 WINAPI_EXPORT BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra,
                               RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix);
+// The bytes and size of the resource of a numeric type and id (US English, else the module's
+// order of languages) in a module loaded as a data file; null when there is none.
+WINAPI_EXPORT LPVOID EngFindResource(HANDLE h, int iName, int iType, ULONG* pulSize);
 // UTF-16 text (a byte count) as Shift-JIS bytes, at most the given number; the count written.
 WINAPI_EXPORT void EngUnicodeToMultiByteN(LPSTR MultiByteString, ULONG MaxBytesInMultiByteString,
                                           ULONG* BytesInMultiByteString, LPCWSTR UnicodeString,
