@@ -2,10 +2,12 @@
 #include "gr2k/fonts/device_font_table.h"
 
 #include <cstring>
+#include <string>
 
 #include "gr2k/device_memory_pool.h"
 #include "gr2k/device_record.h"
 #include "gr2k/renderer_needs.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::gr {
 namespace {
@@ -28,20 +30,46 @@ uint8_t* CopyResource(DeviceRecord* record, HMODULE module, int id, int type, si
     return copy;
 }
 
+// The font-resource PE beside the module's file, loaded as a data file; null when there is none.
+HMODULE OpenCarrierBeside(HMODULE module) {
+    WCHAR path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    std::u16string beside(reinterpret_cast<const char16_t*>(path), length);
+    const size_t slash = beside.find_last_of(u"\\/");
+    beside = (slash == std::u16string::npos ? std::u16string() : beside.substr(0, slash + 1)) + kRendererFontsFile;
+    return LoadLibraryExW(reinterpret_cast<LPCWSTR>(beside.c_str()), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+}
+
 }  // namespace
 
 void* LoadDeviceFontTable(DeviceRecord* record, HMODULE module, uint32_t* fontCount) {
     *fontCount = 0;
+    // A module without the resources (the renderer's own library) reads them from its carrier.
+    HMODULE carrier = nullptr;
+    ULONG probe = 0;
+    if (!EngFindResource(module, 1, kFontDescriptorResource, &probe)) {
+        carrier = OpenCarrierBeside(module);
+        if (!carrier) return nullptr;
+        module = carrier;
+    }
     auto* table = static_cast<DeviceFontTable*>(AllocFromPool(record->pool, sizeof(DeviceFontTable)));
-    if (!table) return nullptr;
+    if (!table) {
+        if (carrier) FreeLibrary(carrier);
+        return nullptr;
+    }
     std::memset(static_cast<void*>(table), 0, sizeof *table);
     table->module = module;
+    table->carrier = carrier;
     for (size_t row = 0; row < kSymbolSetRows; ++row) table->rows[row] = SymbolSetTable()[row];
     for (uint32_t face = 0; face < kDeviceFontCount; ++face) {
         size_t size = 0;
         uint8_t* copy = CopyResource(record, module, static_cast<int>(face + 1), kFontDescriptorResource, &size);
         DeviceFontEntry& entry = table->fonts[face];
-        if (!copy || !ReadDeviceFontDescriptor(copy, size, &entry.view)) return nullptr;  // copies stay in the pool
+        if (!copy || !ReadDeviceFontDescriptor(copy, size, &entry.view)) {
+            if (carrier) FreeLibrary(carrier);
+            return nullptr;  // the copies stay in the pool until it is released
+        }
         entry.descriptor = copy;
         entry.symbolSetIndex = FindSymbolSetIndex(entry.view.symbolSet);
     }
@@ -63,6 +91,7 @@ void FreeDeviceFontTable(DeviceRecord* record, void* opaque) {
         FreeToPool(record->pool, set);
     }
     for (DeviceFontEntry& entry : table->fonts) FreeToPool(record->pool, entry.descriptor);
+    if (table->carrier) FreeLibrary(table->carrier);
     FreeToPool(record->pool, table);
 }
 

@@ -15,6 +15,8 @@ struct DeviceRecord;
 inline constexpr uint32_t kDeviceFontCount = 4;
 inline constexpr int kFontDescriptorResource = 258;
 inline constexpr int kGlyphSetResource = 260;
+// The resource-only PE that carries the renderer's font resources, beside the renderer's library.
+inline constexpr char16_t kRendererFontsFile[] = u"tavlgr_fonts.dll";
 
 struct DeviceFontEntry {
     uint32_t symbolSetIndex;
@@ -24,7 +26,8 @@ struct DeviceFontEntry {
 
 struct DeviceFontTable {
     uint32_t fontCount;
-    HMODULE module;
+    HMODULE module;   // the module whose resources the table reads
+    HMODULE carrier;  // the resource PE opened beside the renderer for it, freed with the table
     SymbolSetRow rows[kSymbolSetRows];
     DeviceFontEntry fonts[kDeviceFontCount];
 };
