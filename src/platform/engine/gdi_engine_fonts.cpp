@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kMaxEmPixels = 4096;
 constexpr size_t kMaxNameUnits = 255;
+// The glyph bits one font keeps (an em of 4,096 dots takes up to 2 MiB a glyph).
+constexpr size_t kMaxCachedGlyphBytes = size_t{64} << 20;
 
 std::mutex& FontsLock() {
     static auto* lock = new std::mutex;
@@ -93,10 +95,14 @@ std::vector<uint8_t> MetricsOf(const fonts::FaceDesign& design, std::u16string_v
 
 }  // namespace
 
-EngineFont::~EngineFont() {
+EngineFont::~EngineFont() { ClearGlyphs(); }
+
+void EngineFont::ClearGlyphs() {
     for (auto& [handle, glyph] : glyphs) {
         if (glyph->path) EngDeletePath(glyph->path);
     }
+    glyphs.clear();
+    cachedBytes = 0;
 }
 
 EngineFont* FontOf(FONTOBJ* font) {
@@ -109,6 +115,8 @@ EngineGlyph* GlyphBitsOf(EngineFont& font, HGLYPH handle) {
     if (found != font.glyphs.end() && !found->second->bits.empty()) return found->second.get();
     fonts::GlyphBitmapImage image;
     if (!fonts::RenderGlyphBitmap(font.role, handle, {font.emPixels, font.escapementTenths}, &image)) return nullptr;
+    if (font.cachedBytes + image.bits.size() > kMaxCachedGlyphBytes) font.ClearGlyphs();
+    font.cachedBytes += image.bits.size();
     auto& glyph = font.glyphs[handle];
     if (!glyph) glyph = std::make_unique<EngineGlyph>();
     glyph->advanceX = image.advanceX;

@@ -30,10 +30,13 @@ struct EngineFont {
     std::vector<uint8_t> metrics;  // IFIMETRICS followed by its names
     EngineXform transform;
     std::map<HGLYPH, std::unique_ptr<EngineGlyph>> glyphs;
+    size_t cachedBytes = 0;  // the glyph bits held; the cache starts afresh past its bound
     ~EngineFont();
+    void ClearGlyphs();
 };
 EngineFont* FontOf(FONTOBJ* font);
-// The glyph's bitmap and advance, rendered on first use; null when the face cannot render it.
+// The glyph's bitmap and advance, rendered on first use; null when the face cannot render it. Valid
+// until the next call for the font (a full cache is emptied first).
 EngineGlyph* GlyphBitsOf(EngineFont& font, HGLYPH glyph);
 
 struct EngineString {
