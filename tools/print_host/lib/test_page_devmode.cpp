@@ -19,11 +19,6 @@ struct SettingValue {
 };
 
 constexpr uint16_t kImagePrintSetting = 174;
-// Vector mode sends text in the application's faces as glyph bitmaps (text as graphics), which the
-// job viewer draws; the printer's resident faces have no pictures outside the printer.
-constexpr SettingValue kVectorTextSettings[] = {
-    {375, 1},   // tdmHiddenFunc26: text as bitmaps on a model without the text-bitmap option
-};
 
 constexpr SettingValue kTestPageSettings[] = {
     {174, 1},   // tdmImagePrint: banded raster output
@@ -38,10 +33,7 @@ std::vector<BYTE> TestPageDevMode(HANDLE printer, bool raster) {
     PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, kAccessPropertySheets);
     if (!context) return {};
     for (const SettingValue& setting : kTestPageSettings) SetItemValue(context, setting.id, setting.value);
-    if (!raster) {
-        SetItemValue(context, kImagePrintSetting, 0);
-        for (const SettingValue& setting : kVectorTextSettings) SetItemValue(context, setting.id, setting.value);
-    }
+    if (!raster) SetItemValue(context, kImagePrintSetting, 0);
     const auto* devMode = reinterpret_cast<const DEVMODEW*>(context->devMode->bytes);
     const size_t size = size_t{devMode->dmSize} + devMode->dmDriverExtra;
     std::vector<BYTE> bytes(context->devMode->bytes, context->devMode->bytes + std::min<size_t>(size, GetDevModeBufferSize()));

@@ -1,6 +1,6 @@
 // The device mode the print host prints with: the printer's settings as an application gets them,
 // in black and white on A5 paper, with banded raster output (1-bit band images of a modest size)
-// or vector output (the drawing calls as command records, text as glyph bitmaps).
+// or vector output (the drawing calls as command records).
 #pragma once
 
 #include <vector>
