@@ -7,7 +7,7 @@
 #include <memory>
 #include <numbers>
 
-#include "command_records.h"
+#include "image_record.h"
 
 namespace tavl::view {
 namespace {
