@@ -104,6 +104,10 @@ struct DeviceRecord {
     uint32_t apiFlag;                // setting 243, read at DrvStartDoc
     uint32_t printMethod7;           // 1 when setting 209 is 7
     OSVERSIONINFOW osVersion;
+    // The text cache: the font id (iUniq) and glyph mode of the last font record of the page.
+    uint32_t textCacheValid;
+    uint32_t textFontId;
+    uint8_t textGlyphMode;
     uint32_t tailMagic;
 };
 

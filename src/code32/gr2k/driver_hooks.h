@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/engine/winddi.h"
+#include "platform/engine/winddi_text.h"
 
 namespace tavl::gr {
 

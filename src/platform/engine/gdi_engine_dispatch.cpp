@@ -312,7 +312,8 @@ BOOL DrawText(SURFOBJ* target, STROBJ* text, FONTOBJ* font, CLIPOBJ* clip, RECTL
     if (auto hook = HookAs<TextOutHook>(DriverHook(target, INDEX_DrvTextOut, HOOK_TEXTOUT))) {
         return hook(target, text, font, clip, nullptr, opaqueRect, foreground, opaqueBrush, origin, mix) == TRUE;
     }
-    return FALSE;
+    if (!IsDrawableBitmap(target)) return FALSE;
+    return EngTextOut(target, text, font, clip, nullptr, opaqueRect, foreground, opaqueBrush, origin, mix);
 }
 
 XLATEOBJ* CreateTranslation(const ULONG* sourceColours, ULONG count, ULONG targetFormat) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fonts/font_files.h"
+#include "fonts/font_library.h"
 
 namespace tavl::platform::fonts {
 namespace {
@@ -86,6 +87,18 @@ private:
     }
 
     FT_Face LatinFace(bool bold) const { return bold && latinBold_ ? latinBold_ : latin_; }
+
+public:
+    FT_Face FaceOf(FaceRole role) const {
+        switch (role) {
+            case FaceRole::LatinRegular: return latin_;
+            case FaceRole::LatinBold: return LatinFace(true);
+            case FaceRole::Japanese: return japanese_;
+        }
+        return nullptr;
+    }
+
+private:
 
     static FT_Face Sized(FT_Face face, const FontSpec& spec) {
         if (!face) return nullptr;
@@ -298,6 +311,9 @@ void OutlineTurnedLine(const FontSpec& spec, std::u16string_view text, int x, in
         pen += advance;
     });
 }
+std::mutex& FaceLock() { return FaceSet::Instance().lock; }
+
+FT_Face OpenedFace(FaceRole role) { return FaceSet::Instance().FaceOf(role); }
 
 bool Available() {
     FaceSet& faces = FaceSet::Instance();

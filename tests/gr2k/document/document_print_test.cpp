@@ -86,7 +86,8 @@ TEST_F(DocumentPrintTest, SamplesPrintInBothModesAndAgree) {
         double tolerance;  // the share of blocks allowed to disagree
     };
     const Case cases[] = {
-        {"shapes.tdoc", 1, 0.01}, {"lines.tdoc", 2, 0.01}, {"images.tdoc", 1, 0.01}, {"rops.tdoc", 1, 0.01}};
+        {"shapes.tdoc", 1, 0.01}, {"lines.tdoc", 2, 0.01}, {"images.tdoc", 1, 0.01}, {"rops.tdoc", 1, 0.01},
+        {"text.tdoc", 1, 0.01}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sample);
         const std::string script = Sample(c.sample);

@@ -120,5 +120,21 @@ TEST(RunLength, TheWorstInputFillsItsBoundExactly) {
     EXPECT_EQ(Decode(encoded, input.size()), input);
 }
 
+TEST(RunLength, AnEncodingBeyond16BitsFailsInsteadOfBeingCut) {
+    // Random bytes without zeros grow under the encoding: 312,480 bytes code to more than 65,535.
+    Bytes input(312480);
+    uint32_t state = 12345;
+    for (uint8_t& byte : input) {
+        state = state * 1103515245 + 12345;
+        byte = static_cast<uint8_t>(1 + (state >> 16) % 255);
+    }
+    Bytes out(RunLengthEncodedBound(input.size()));
+    EXPECT_EQ(RunLengthEncode(input.data(), input.size(), out.data(), out.size()), -1);
+    EXPECT_EQ(RunLengthEncodeBitmap(nullptr, input.data(), out.data(), out.size(), 312, 1001), 0u);
+    // A long input of one repeated byte codes short and passes.
+    Bytes fits(65535 - 65535 / 9, 7);
+    EXPECT_GT(RunLengthEncode(fits.data(), fits.size(), out.data(), out.size()), 0);
+}
+
 }  // namespace
 }  // namespace tavl::gr

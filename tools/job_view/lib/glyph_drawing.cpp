@@ -65,6 +65,7 @@ void GlyphDrawing::StartPage() {
     glyphs_.clear();
     font_ = 0;
     keptBytes_ = 0;
+    printerText_.StartPage();
 }
 
 bool GlyphDrawing::Read(std::string_view record, PageCanvas& page, const DrawState& state, uint64_t& work) {
@@ -75,7 +76,11 @@ bool GlyphDrawing::Read(std::string_view record, PageCanvas& page, const DrawSta
             font_ = font->second;
             return true;
         }
-        case 0x51: return ReadU8(record, 2) == 1 && ReadOutline(record, page, state, work);
+        case 0x50: return printerText_.SelectFont(record);
+        case 0x51:
+            return ReadU8(record, 2) == 1 ? ReadOutline(record, page, state, work)
+                                          : printerText_.DrawCharacter(record, page, state, work);
+        case 0x52: return printerText_.DrawRun(record, page, state, work);
         case 0x53:
         case 0x57: return ReadBitmapGlyph(record, page, state, work);
         case 0x54: return ReadDownload(record);

@@ -1,8 +1,8 @@
 // Text the engine drew into glyphs: glyph outlines (character records of kind 1), glyph bitmaps drawn
 // once or downloaded (0x53, 0x57), bitmaps downloaded for later (0x54) and the strings placed from
 // them (0x55). Downloaded glyphs are kept per font definition (0x56) and code until the page ends,
-// as the printer keeps them. Characters of the printer's own fonts (0x50, 0x51 kind 0, 0x52) are not
-// drawn: their look is the printer's fonts.
+// as the printer keeps them. Characters of the printer's own fonts (0x50, 0x51 kind 0, 0x52) are
+// drawn in the machine's faces standing in for the printer's (printer_font_text.h).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 #include "draw_state.h"
 #include "page_canvas.h"
+#include "printer_font_text.h"
 
 namespace tavl::view {
 
@@ -48,6 +49,7 @@ private:
     uint32_t font_ = 0;                      // the current font definition's number
     std::map<std::pair<uint32_t, uint16_t>, Glyph> glyphs_;
     size_t keptBytes_ = 0;
+    PrinterFontText printerText_;
 };
 
 }  // namespace tavl::view

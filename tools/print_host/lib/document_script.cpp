@@ -10,6 +10,29 @@ namespace {
 
 constexpr LONG kMaxCoordinate = 1 << 20;
 constexpr LONG kMaxPenWidth = 1000;
+constexpr LONG kMaxTextSize = 2000;
+constexpr size_t kMaxFaceUnits = 64;
+constexpr size_t kMaxTextUnits = 256;
+
+// UTF-8 as UTF-16; false for bytes that are not UTF-8 or a character beyond the basic plane.
+bool Utf16(const std::string& bytes, std::u16string& out) {
+    out.clear();
+    for (size_t at = 0; at < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 0;
+        if (length == 0 || at + length > bytes.size()) return false;
+        char32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : (lead & 0x0F);
+        for (size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(bytes[at + i]);
+            if ((next >> 6) != 2) return false;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if ((length == 2 && c < 0x80) || (length == 3 && c < 0x800) || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        out.push_back(static_cast<char16_t>(c));
+        at += length;
+    }
+    return true;
+}
 
 bool Number(const std::string& token, LONG& value, LONG low, LONG high) {
     const char* end = token.data() + token.size();
@@ -161,6 +184,33 @@ const char* RunLine(const ScriptLine& line, PageCanvas* canvas) {
         if (v.size() == 4) rect = Rect(v, 0);
         const bool drawn = withRop ? canvas->ImageRop(image, rect, static_cast<uint8_t>(rop)) : canvas->Image(image, rect);
         return drawn ? nullptr : "the image was not drawn";
+    }
+    if (verb == "font") {
+        LONG size = 0;
+        if (t.size() < 3 || !Number(t[2], size, 1, kMaxTextSize)) return "font takes a face and a size of 1-2000 dots";
+        TextFont font;
+        if (!Utf16(t[1], font.face) || font.face.size() > kMaxFaceUnits) return "a face name is UTF-8 of at most 64 units";
+        for (size_t i = 3; i < t.size(); ++i) {
+            if (t[i] == "bold") {
+                font.bold = true;
+            } else if (t[i] == "italic") {
+                font.italic = true;
+            } else if (!Number(t[i], font.angle, 0, 359)) {
+                return "font options are an angle of 0-359 degrees, bold and italic";
+            }
+        }
+        if (canvas) canvas->SetFont(font);
+        return nullptr;
+    }
+    if (verb == "text") {
+        if (t.size() < 4 || !Coordinates(ScriptLine{0, {t.begin(), t.begin() + 3}}, 1, v)) {
+            return "text takes a point and its text";
+        }
+        std::string joined = t[3];
+        for (size_t i = 4; i < t.size(); ++i) joined += " " + t[i];
+        std::u16string text;
+        if (!Utf16(joined, text) || text.size() > kMaxTextUnits) return "a text is UTF-8 of at most 256 units";
+        return canvas && !canvas->Text(v[0], v[1], text) ? "the text was not drawn" : nullptr;
     }
     return "unknown drawing call";
 }

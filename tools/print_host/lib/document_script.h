@@ -9,8 +9,11 @@
 //   polyline X Y X Y ...             polygon X Y X Y ...      (filled and stroked, alternate)
 //   fill X Y X Y ...                 windfill X Y X Y ...     (filled only)
 //   curve X Y  X Y X Y X Y ...       image IMAGE L T [R B]    imagerop IMAGE L T [R B] ROP3
+//   font FACE SIZE [ANGLE] [bold] [italic]   text X Y TEXT ...   (in the pen's colour, baseline at Y)
 //
 // Coordinates are page dots, colours six hexadecimal digits, ROP3s two; IMAGE is a fixture image.
+// FACE and TEXT are UTF-8 (a Japanese face name draws in the Japanese face); SIZE is the em height
+// in dots and ANGLE the escapement in degrees.
 #pragma once
 
 #include <string>

@@ -36,6 +36,26 @@ PageCanvas::~PageCanvas() {
     engine::DeleteBrush(brush_);
     engine::DeleteBrush(penBrush_);
     engine::DeleteClip(clip_);
+    engine::DeleteTextFont(font_);
+}
+
+void PageCanvas::SetFont(const TextFont& font) {
+    textFont_ = font;
+    engine::DeleteTextFont(font_);
+    font_ = nullptr;
+}
+
+bool PageCanvas::Text(LONG x, LONG y, const std::u16string& text) {
+    if (!font_) {
+        font_ = engine::CreateTextFont(
+            {textFont_.face, textFont_.size, textFont_.angle * 10, textFont_.bold, textFont_.italic});
+        if (!font_) return false;
+    }
+    STROBJ* string = engine::CreateTextString(font_, text, {x - origin_.x, y - origin_.y});
+    if (!string) return false;
+    const BOOL drawn = engine::DrawText(surface_, string, font_, clip_, nullptr, PenBrush(), nullptr, &brushOrigin_, kCopyPen);
+    engine::DeleteTextString(string);
+    return drawn == TRUE;
 }
 
 void PageCanvas::SolidBrush(ULONG colour) {

@@ -3,6 +3,7 @@
 // coordinates (dots), with a current brush, pen and clip.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "fixture_images.h"
@@ -10,6 +11,15 @@
 #include "platform/engine/winddi_path.h"
 
 namespace tavl::printhost {
+
+// The font text is drawn in: a face name, the em height in dots, the escapement in degrees.
+struct TextFont {
+    std::u16string face = u"Arial";
+    LONG size = 100;
+    LONG angle = 0;
+    bool bold = false;
+    bool italic = false;
+};
 
 struct Pen {
     LONG width = 0;                 // dots; 0 is a cosmetic (one-dot) line
@@ -50,6 +60,9 @@ public:
     bool Image(const FixtureImage& image, RECTL rect);
     // The image through the brush with a ROP3: copied at its own size, stretched otherwise.
     bool ImageRop(const FixtureImage& image, RECTL rect, uint8_t rop3);
+    void SetFont(const TextFont& font);
+    // The text in the font and the pen's colour, its baseline starting at (x, y).
+    bool Text(LONG x, LONG y, const std::u16string& text);
 
 private:
     RECTL ToSurface(RECTL page) const;
@@ -65,6 +78,8 @@ private:
     ULONG penBrushColour_ = 0;
     CLIPOBJ* clip_ = nullptr;
     Pen pen_;
+    TextFont textFont_;
+    FONTOBJ* font_ = nullptr;  // the realized text font, made on first use
 };
 
 }  // namespace tavl::printhost

@@ -128,6 +128,7 @@ BOOL DrvStartPage(SURFOBJ* surface) {
     if (!FirstPassThroughPage(*record) && !WritePageHeaderPacket(stream, record->context)) return FALSE;
     InvalidateStateCaches(record->caches);
     ResetClipCache(record->clipCache);
+    record->textCacheValid = 0;
     if (!FirstPassThroughPage(*record) &&
         !WritePageSetupRecord(stream, record->surfaceWidth, record->surfaceHeight, record->resolution,
                               record->resolution)) {

@@ -13,6 +13,7 @@ constexpr size_t kMaxZerosInControl = 15;
 constexpr size_t kMaxCodeInControl = 7;
 constexpr size_t kMinRepeat = 3;
 constexpr uint8_t kFullCountByte = 0xFF;
+constexpr size_t kMaxEncodedLength = 0xFFFF;
 
 class EncodedOutput {
 public:
@@ -94,7 +95,8 @@ int RunLengthEncode(const uint8_t* input, size_t length, uint8_t* output, size_t
             at = end;
         }
     }
-    return static_cast<int>(out.used() & 0xFFFF);
+    // The length travels in 16 bits: a longer encoding is no encoding (the caller sends raw bits).
+    return out.used() > kMaxEncodedLength ? -1 : static_cast<int>(out.used());
 }
 
 size_t RunLengthEncodeBitmap(DeviceRecord*, const uint8_t* bits, uint8_t* output, size_t capacity, size_t widthBytes,

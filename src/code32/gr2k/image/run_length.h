@@ -9,8 +9,8 @@ namespace tavl::gr {
 
 struct DeviceRecord;
 
-// Encodes length input bytes into output; the output length (cut to 16 bits), or -1 when capacity
-// bytes do not hold it. Trailing zero bytes are not encoded.
+// Encodes length input bytes into output; the output length, or -1 when capacity bytes do not hold
+// it or it does not fit 16 bits. Trailing zero bytes are not encoded.
 int RunLengthEncode(const uint8_t* input, size_t length, uint8_t* output, size_t capacity);
 
 // The encoding of a bitmap of rows × widthBytes bytes; 0 when it does not fit the capacity.

@@ -1,4 +1,4 @@
-// Wide-to-ANSI conversion of the job name and the job-header texts.
+// Wide-to-ANSI conversion of the job-header texts.
 #include "gr2k/job_header/device_text.h"
 
 #include <vector>
@@ -7,13 +7,6 @@
 #include "platform/base/kernel32.h"
 
 namespace tavl::gr {
-
-int UnicodeToMultiByte(char* out, const WCHAR* text, DWORD byteLength, DWORD) {
-    const int units = static_cast<int>(byteLength / 2);
-    if (!out || !text || units == 0) return 0;
-    const int written = WideCharToMultiByte(CP_ACP, 0, text, units, out, static_cast<int>(byteLength), nullptr, nullptr);
-    return written > 0 ? written : 0;
-}
 
 std::string AnsiText(const WCHAR* text, size_t maxBytes) {
     if (!text || maxBytes == 0) return {};

@@ -1,17 +1,14 @@
-// Wide text as the device's bytes: the ANSI code page of the system.
+// Wide text as the device's bytes: the job-header texts in the ANSI code page of the system, the
+// names sent to the printer through the renderer's multibyte encoder.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "gr2k/text/multibyte_text.h"
 #include "platform/base/win_types.h"
 
 namespace tavl::gr {
-
-// Encodes byteLength bytes of UTF-16 text into the system's ANSI code page and returns the bytes
-// written (at most byteLength: one or two bytes per unit); no terminator is written. The mode is
-// the character set callers name (128) and selects nothing else.
-int UnicodeToMultiByte(char* out, const WCHAR* text, DWORD byteLength, DWORD mode);
 
 // A terminated wide text (null: empty) in the ANSI code page, cut to at most maxBytes bytes
 // before a whole character.

@@ -6,10 +6,12 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/winddi.h"
 #include "platform/engine/winddi_path.h"
+#include "platform/engine/winddi_text.h"
 
 namespace tavl::engine {
 
@@ -48,7 +50,7 @@ WINAPI_EXPORT BOOL DrawStrokeAndFillPath(SURFOBJ* target, PATHOBJ* path, CLIPOBJ
                                          POINTL* brushOrigin, MIX mix, FLONG options);
 WINAPI_EXPORT BOOL DrawLineTo(SURFOBJ* target, CLIPOBJ* clip, BRUSHOBJ* brush, LONG x1, LONG y1, LONG x2, LONG y2,
                               MIX mix);
-// Text: DrvTextOut when hooked (the engine has no glyphs of its own yet: FALSE otherwise).
+// Text: DrvTextOut when hooked, else EngTextOut on a bitmap surface (FALSE on a device surface).
 WINAPI_EXPORT BOOL DrawText(SURFOBJ* target, STROBJ* text, FONTOBJ* font, CLIPOBJ* clip, RECTL* opaqueRect,
                             BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, POINTL* origin, MIX mix);
 
@@ -66,6 +68,22 @@ WINAPI_EXPORT CLIPOBJ* CreateClip(const RECTL* rects, ULONG count);
 // The same region moved by (dx, dy), as a new clip.
 WINAPI_EXPORT CLIPOBJ* OffsetClip(CLIPOBJ* clip, LONG dx, LONG dy);
 WINAPI_EXPORT void DeleteClip(CLIPOBJ* clip);
+// A realized font: the named face (a Japanese name or "IPAGothic": the Japanese face, else the
+// Latin one) with an em of emPixels device pixels, turned counter-clockwise by tenths of a degree.
+// The name is the font's family and face name in its IFIMETRICS; each font has its own iUniq.
+struct TextFontRequest {
+    std::u16string faceName;
+    int emPixels = 0;
+    int escapementTenths = 0;
+    bool bold = false;
+    bool italic = false;
+};
+WINAPI_EXPORT FONTOBJ* CreateTextFont(const TextFontRequest& request);
+WINAPI_EXPORT void DeleteTextFont(FONTOBJ* font);
+// A string in the font whose baseline starts at the point: each character's glyph placed by the
+// advances of the one before (at most 4,096 UTF-16 units).
+WINAPI_EXPORT STROBJ* CreateTextString(FONTOBJ* font, std::u16string_view text, POINTL baseline);
+WINAPI_EXPORT void DeleteTextString(STROBJ* text);
 WINAPI_EXPORT XFORMOBJ* CreateTransform(const XFORML& matrix);
 WINAPI_EXPORT void DeleteTransform(XFORMOBJ* transform);
 // The translation of a source's palette (RGB colours) into a target format.

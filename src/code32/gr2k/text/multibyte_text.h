@@ -1,0 +1,29 @@
+// The renderer's Unicode-to-multibyte encoder for every name it sends to the printer: ASCII as it
+// is, the characters of the code table that are single bytes in Shift-JIS, everything else through
+// the engine's Shift-JIS conversion.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/base/win_types.h"
+
+namespace tavl::gr {
+
+// The character-set number every caller passes as the mode.
+inline constexpr DWORD kShiftJisMode = 128;
+
+// Whether the byte leads a double-byte Shift-JIS character (0x81-0x9F, 0xE0-0xFC).
+bool IsShiftJisLeadByte(uint8_t byte);
+
+// The single byte of a character of the code table, or -1 when the character has no row.
+int CodeTableByte(uint16_t character);
+
+// Encodes byteLength bytes of UTF-16 text into out (room for byteLength bytes: at most two bytes
+// per unit); the number of bytes written, without a terminator.
+int UnicodeToMultiByte(char* out, const WCHAR* text, DWORD byteLength, DWORD mode);
+
+// The number of UTF-16 units before the terminator.
+size_t WideLength(const WCHAR* text);
+
+}  // namespace tavl::gr

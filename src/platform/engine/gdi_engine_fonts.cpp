@@ -1,0 +1,239 @@
+// The engine's realized fonts: one real face at an em size and escapement, its IFIMETRICS and
+// notional-to-device transform, and the glyph bits and outlines a driver asks for.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <numbers>
+#include <set>
+
+#include "engine/gdi_engine_text.h"
+#include "fonts/font_glyphs.h"
+#include "platform/engine/engine_host_control.h"
+
+namespace tavl::platform {
+namespace {
+
+constexpr int kMaxEmPixels = 4096;
+constexpr size_t kMaxNameUnits = 255;
+// The glyph bits one font keeps (an em of 4,096 dots takes up to 2 MiB a glyph).
+constexpr size_t kMaxCachedGlyphBytes = size_t{64} << 20;
+
+std::mutex& FontsLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+std::set<const void*>& Fonts() {
+    static auto* fonts = new std::set<const void*>;
+    return *fonts;
+}
+
+ULONG NextFontId() {
+    static std::atomic<ULONG> next{1};
+    return next++;
+}
+
+// Whether the name asks for the Japanese face: a character beyond Latin or the face's own name.
+bool IsJapaneseName(std::u16string_view name) {
+    if (name == u"IPAGothic") return true;
+    for (char16_t unit : name) {
+        if (unit >= 0x3000) return true;
+    }
+    return false;
+}
+
+FWORD Word(int value) { return static_cast<FWORD>(std::clamp(value, -32768, 32767)); }
+
+// IFIMETRICS of the face, with the requested name as family, face and unique name.
+std::vector<uint8_t> MetricsOf(const fonts::FaceDesign& design, std::u16string_view name, bool japanese, bool bold) {
+    const size_t units = std::min(name.size(), kMaxNameUnits) + 1;
+    const size_t styleUnits = std::min(design.style.size(), kMaxNameUnits) + 1;
+    const size_t namesAt = (sizeof(IFIMETRICS) + 7) & ~size_t{7};
+    std::vector<uint8_t> bytes(namesAt + 2 * (units + styleUnits));
+    auto* ifi = reinterpret_cast<IFIMETRICS*>(bytes.data());
+    ifi->cjThis = static_cast<ULONG>(bytes.size());
+    ifi->dpwszFamilyName = static_cast<PTRDIFF>(namesAt);
+    ifi->dpwszFaceName = ifi->dpwszFamilyName;
+    ifi->dpwszUniqueName = ifi->dpwszFamilyName;
+    ifi->dpwszStyleName = static_cast<PTRDIFF>(namesAt + 2 * units);
+    std::memcpy(bytes.data() + namesAt, name.data(), 2 * (units - 1));
+    std::memcpy(bytes.data() + namesAt + 2 * units, design.style.data(), 2 * (styleUnits - 1));
+    ifi->jWinCharSet = japanese ? 128 : 0;
+    ifi->jWinPitchAndFamily = static_cast<BYTE>((design.fixedPitch ? 1 : 2) | (japanese ? 0x30 : 0x20));
+    ifi->usWinWeight = bold ? 700 : 400;
+    ifi->flInfo = FM_INFO_TECH_TRUETYPE | (design.fixedPitch ? FM_INFO_CONSTANT_WIDTH : 0);
+    ifi->fwdUnitsPerEm = Word(design.unitsPerEm);
+    ifi->fwdLowestPPEm = 1;
+    ifi->fwdWinAscender = Word(design.ascender);
+    ifi->fwdWinDescender = Word(design.descender);
+    ifi->fwdMacAscender = Word(design.ascender);
+    ifi->fwdMacDescender = Word(-design.descender);
+    ifi->fwdTypoAscender = Word(design.ascender);
+    ifi->fwdTypoDescender = Word(-design.descender);
+    ifi->fwdAveCharWidth = Word(design.averageWidth);
+    ifi->fwdMaxCharInc = Word(design.maxAdvance);
+    ifi->fwdUnderscoreSize = Word(design.underlineSize);
+    ifi->fwdUnderscorePosition = Word(design.underlinePosition);
+    ifi->fwdStrikeoutSize = Word(design.underlineSize);
+    ifi->fwdStrikeoutPosition = Word(design.ascender / 3);
+    ifi->chFirstChar = 0x20;
+    ifi->chLastChar = 0xFF;
+    ifi->chDefaultChar = 0x3F;
+    ifi->chBreakChar = 0x20;
+    ifi->wcFirstChar = 0x20;
+    ifi->wcLastChar = 0xFFFD;
+    ifi->wcDefaultChar = japanese ? 0x30FB : 0x3F;
+    ifi->wcBreakChar = 0x20;
+    ifi->ptlBaseline = {1, 0};
+    ifi->ptlAspect = {1, 1};
+    ifi->ptlCaret = {0, 1};
+    ifi->rclFontBox = {design.boxLeft, design.boxTop, design.boxRight, design.boxBottom};
+    return bytes;
+}
+
+}  // namespace
+
+EngineFont::~EngineFont() { ClearGlyphs(); }
+
+void EngineFont::ClearGlyphs() {
+    for (auto& [handle, glyph] : glyphs) {
+        if (glyph->path) EngDeletePath(glyph->path);
+    }
+    glyphs.clear();
+    cachedBytes = 0;
+}
+
+EngineFont* FontOf(FONTOBJ* font) {
+    std::lock_guard<std::mutex> guard(FontsLock());
+    return Fonts().count(font) ? reinterpret_cast<EngineFont*>(font) : nullptr;
+}
+
+EngineGlyph* GlyphBitsOf(EngineFont& font, HGLYPH handle) {
+    auto found = font.glyphs.find(handle);
+    if (found != font.glyphs.end() && !found->second->bits.empty()) return found->second.get();
+    fonts::GlyphBitmapImage image;
+    if (!fonts::RenderGlyphBitmap(font.role, handle, {font.emPixels, font.escapementTenths}, &image)) return nullptr;
+    if (font.cachedBytes + image.bits.size() > kMaxCachedGlyphBytes) font.ClearGlyphs();
+    font.cachedBytes += image.bits.size();
+    auto& glyph = font.glyphs[handle];
+    if (!glyph) glyph = std::make_unique<EngineGlyph>();
+    glyph->advanceX = image.advanceX;
+    glyph->advanceY = image.advanceY;
+    glyph->bits.assign(offsetof(GLYPHBITS, aj) + std::max<size_t>(image.bits.size(), 4), 0);
+    auto* bits = reinterpret_cast<GLYPHBITS*>(glyph->bits.data());
+    bits->ptlOrigin = {image.left, image.top};
+    bits->sizlBitmap = {image.width, image.rows};
+    std::memcpy(bits->aj, image.bits.data(), image.bits.size());
+    GLYPHDATA& data = glyph->data;
+    data.hg = handle;
+    data.fxD = static_cast<FIX>(std::lround(std::hypot(image.advanceX, image.advanceY) / 4.0));
+    data.fxAB = data.fxD;
+    data.fxInkTop = -image.top * 16;
+    data.fxInkBottom = -(image.top + image.rows) * 16;
+    data.rclInk = {image.left, image.top, image.left + image.width, image.top + image.rows};
+    data.ptqD.x = static_cast<LONGLONG>(image.advanceX / 4) << 32;
+    data.ptqD.y = static_cast<LONGLONG>(image.advanceY / 4) << 32;
+    return glyph.get();
+}
+
+}  // namespace tavl::platform
+
+using namespace tavl::platform;
+
+IFIMETRICS* FONTOBJ_pifi(FONTOBJ* pfo) {
+    EngineFont* font = FontOf(pfo);
+    return font ? reinterpret_cast<IFIMETRICS*>(font->metrics.data()) : nullptr;
+}
+
+XFORMOBJ* FONTOBJ_pxoGetXform(FONTOBJ* pfo) {
+    EngineFont* font = FontOf(pfo);
+    return font ? &font->transform.object : nullptr;
+}
+
+ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, LPVOID* ppvGlyph) {
+    EngineFont* font = FontOf(pfo);
+    if (!font || cGlyph == 0 || !phg || !ppvGlyph) return 0;
+    EngineGlyph* glyph = GlyphBitsOf(*font, *phg);
+    if (!glyph) return 0;
+    if (iMode == FO_GLYPHBITS) {
+        glyph->data.gdf.pgb = reinterpret_cast<GLYPHBITS*>(glyph->bits.data());
+    } else if (iMode == FO_PATHOBJ) {
+        if (!glyph->path) {
+            PATHOBJ* path = EngCreatePath();
+            if (!path) return 0;
+            auto fix = [](long value) { return static_cast<FIX>(value >= 0 ? (value + 2) / 4 : -((-value + 2) / 4)); };
+            tavl::platform::fonts::OutlineSink sink;
+            sink.moveTo = [&](long x, long y) { PATHOBJ_bMoveTo(path, {fix(x), fix(y)}); };
+            sink.lineTo = [&](long x, long y) {
+                POINTFIX point{fix(x), fix(y)};
+                PATHOBJ_bPolyLineTo(path, &point, 1);
+            };
+            sink.cubicTo = [&](long x1, long y1, long x2, long y2, long x3, long y3) {
+                POINTFIX points[3] = {{fix(x1), fix(y1)}, {fix(x2), fix(y2)}, {fix(x3), fix(y3)}};
+                PATHOBJ_bPolyBezierTo(path, points, 3);
+            };
+            sink.closeFigure = [&] { PATHOBJ_bCloseFigure(path); };
+            if (!tavl::platform::fonts::WalkGlyphOutline(font->role, *phg, {font->emPixels, font->escapementTenths},
+                                                          sink)) {
+                EngDeletePath(path);
+                return 0;
+            }
+            glyph->path = path;
+        }
+        glyph->data.gdf.ppo = glyph->path;
+    } else {
+        return 0;
+    }
+    *ppvGlyph = &glyph->data;
+    return 1;
+}
+
+namespace tavl::engine {
+
+FONTOBJ* CreateTextFont(const TextFontRequest& request) {
+    if (request.emPixels <= 0 || request.emPixels > kMaxEmPixels || request.faceName.empty()) return nullptr;
+    const bool japanese = IsJapaneseName(request.faceName);
+    const auto role = japanese ? fonts::FaceRole::Japanese
+                      : request.bold ? fonts::FaceRole::LatinBold
+                                     : fonts::FaceRole::LatinRegular;
+    fonts::FaceDesign design;
+    if (!fonts::DesignOf(role, &design)) return nullptr;
+    auto* font = new (std::nothrow) EngineFont;
+    if (!font) return nullptr;
+    font->role = role;
+    font->emPixels = request.emPixels;
+    font->escapementTenths = ((request.escapementTenths % 3600) + 3600) % 3600;
+    font->metrics = MetricsOf(design, request.faceName, japanese, request.bold);
+    const double scale = static_cast<double>(request.emPixels) / design.unitsPerEm;
+    font->ascentPixels = static_cast<int>(std::lround(design.ascender * scale));
+    font->descentPixels = static_cast<int>(std::lround(design.descender * scale));
+    const double radians = font->escapementTenths / 10.0 * std::numbers::pi / 180.0;
+    const auto c = static_cast<FLOATL>(std::cos(radians) * scale);
+    const auto s = static_cast<FLOATL>(std::sin(radians) * scale);
+    // Notional x runs along the baseline, notional y down: both turned by the escapement.
+    font->transform.matrix = {c, -s, s, c, 0, 0};
+    RegisterObject(&font->transform);
+    font->object.iUniq = NextFontId();
+    font->object.flFontType = FO_TYPE_TRUETYPE | (request.italic ? FO_SIM_ITALIC : 0) |
+                              (request.bold && japanese ? FO_SIM_BOLD : 0);
+    font->object.cxMax = static_cast<ULONG>(std::lround(design.maxAdvance * scale));
+    font->object.sizLogResPpi = {600, 600};
+    std::lock_guard<std::mutex> guard(FontsLock());
+    Fonts().insert(font);
+    return &font->object;
+}
+
+void DeleteTextFont(FONTOBJ* font) {
+    EngineFont* found = FontOf(font);
+    if (!found) return;
+    {
+        std::lock_guard<std::mutex> guard(FontsLock());
+        Fonts().erase(found);
+    }
+    UnregisterObject(&found->transform);
+    delete found;
+}
+
+}  // namespace tavl::engine

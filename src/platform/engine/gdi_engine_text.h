@@ -1,0 +1,50 @@
+// The engine's text objects behind FONTOBJ and STROBJ: a font made from one real face at an em
+// size and escapement, with its metrics, transform and glyph cache; a string of positioned glyphs.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gdi_engine_objects.h"
+#include "fonts/font_files.h"
+#include "platform/engine/winddi_text.h"
+
+namespace tavl::platform {
+
+struct EngineGlyph {
+    GLYPHDATA data{};
+    std::vector<uint8_t> bits;  // a GLYPHBITS with its rows
+    PATHOBJ* path = nullptr;
+    long advanceX = 0, advanceY = 0;  // 1/64 pixels, device y down
+};
+
+struct EngineFont {
+    FONTOBJ object{};
+    fonts::FaceRole role = fonts::FaceRole::LatinRegular;
+    int emPixels = 0;
+    int escapementTenths = 0;
+    int ascentPixels = 0;
+    int descentPixels = 0;
+    std::vector<uint8_t> metrics;  // IFIMETRICS followed by its names
+    EngineXform transform;
+    std::map<HGLYPH, std::unique_ptr<EngineGlyph>> glyphs;
+    size_t cachedBytes = 0;  // the glyph bits held; the cache starts afresh past its bound
+    ~EngineFont();
+    void ClearGlyphs();
+};
+EngineFont* FontOf(FONTOBJ* font);
+// The glyph's bitmap and advance, rendered on first use; null when the face cannot render it. Valid
+// until the next call for the font (a full cache is emptied first).
+EngineGlyph* GlyphBitsOf(EngineFont& font, HGLYPH glyph);
+
+struct EngineString {
+    STROBJ object{};
+    std::vector<GLYPHPOS> positions;
+    std::u16string text;
+    bool enumerated = false;
+};
+EngineString* StringOf(STROBJ* text);
+
+}  // namespace tavl::platform

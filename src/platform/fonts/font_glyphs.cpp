@@ -1,0 +1,155 @@
+// Design metrics, glyph bitmaps and outlines of the real faces for the graphics engine. Each call
+// sets the face's size and transform under the faces' lock and puts the plain transform back, so
+// the GDI's text through the same faces is unchanged.
+#include "fonts/font_glyphs.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "fonts/font_library.h"
+
+namespace tavl::platform::fonts {
+namespace {
+
+constexpr int kMaxEmPixels = 4096;
+// A glyph bitmap larger than this many bytes is not rendered (an em of 4096 pixels needs 2 MB).
+constexpr size_t kMaxBitmapBytes = size_t{1} << 22;
+
+std::u16string Utf16(const char* text) {
+    std::u16string out;
+    for (const char* at = text ? text : ""; *at; ++at) out.push_back(static_cast<unsigned char>(*at));
+    return out;
+}
+
+// The face sized and turned for the placement; null when it cannot be.
+FT_Face Placed(FaceRole role, const GlyphPlacement& placement) {
+    FT_Face face = OpenedFace(role);
+    if (!face || placement.emPixels <= 0 || placement.emPixels > kMaxEmPixels) return nullptr;
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(placement.emPixels)) != 0) return nullptr;
+    const double radians = placement.escapementTenths / 10.0 * std::numbers::pi / 180.0;
+    const auto c = static_cast<FT_Fixed>(std::lround(std::cos(radians) * 65536.0));
+    const auto s = static_cast<FT_Fixed>(std::lround(std::sin(radians) * 65536.0));
+    FT_Matrix matrix{c, -s, s, c};
+    FT_Set_Transform(face, &matrix, nullptr);
+    return face;
+}
+
+void Unplaced(FT_Face face) { FT_Set_Transform(face, nullptr, nullptr); }
+
+}  // namespace
+
+bool DesignOf(FaceRole role, FaceDesign* design) {
+    std::lock_guard<std::mutex> guard(FaceLock());
+    FT_Face face = OpenedFace(role);
+    if (!face || !design || face->units_per_EM == 0) return false;
+    design->family = Utf16(face->family_name);
+    design->style = Utf16(face->style_name);
+    design->unitsPerEm = face->units_per_EM;
+    design->ascender = face->ascender;
+    design->descender = -face->descender;
+    design->maxAdvance = face->max_advance_width;
+    design->underlineSize = face->underline_thickness;
+    design->underlinePosition = face->underline_position;
+    design->fixedPitch = FT_IS_FIXED_WIDTH(face) != 0;
+    design->boxLeft = static_cast<int>(face->bbox.xMin);
+    design->boxTop = static_cast<int>(face->bbox.yMax);
+    design->boxRight = static_cast<int>(face->bbox.xMax);
+    design->boxBottom = static_cast<int>(face->bbox.yMin);
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    design->averageWidth = os2 ? os2->xAvgCharWidth : face->max_advance_width / 2;
+    if (os2 && os2->usWinAscent != 0) {
+        design->ascender = os2->usWinAscent;
+        design->descender = os2->usWinDescent;
+    }
+    return true;
+}
+
+uint32_t GlyphIndexOf(FaceRole role, char32_t character) {
+    std::lock_guard<std::mutex> guard(FaceLock());
+    FT_Face face = OpenedFace(role);
+    return face ? FT_Get_Char_Index(face, character) : 0;
+}
+
+bool RenderGlyphBitmap(FaceRole role, uint32_t glyph, const GlyphPlacement& placement, GlyphBitmapImage* image) {
+    std::lock_guard<std::mutex> guard(FaceLock());
+    FT_Face face = Placed(role, placement);
+    if (!face || !image) return false;
+    const bool loaded = FT_Load_Glyph(face, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) == 0;
+    if (loaded) {
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        *image = {};
+        image->advanceX = slot->advance.x;
+        image->advanceY = -slot->advance.y;
+        image->left = slot->bitmap_left;
+        image->top = -slot->bitmap_top;
+        const size_t rowBytes = (bitmap.width + 7) / 8;
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO && bitmap.buffer && rowBytes * bitmap.rows <= kMaxBitmapBytes) {
+            image->width = static_cast<int>(bitmap.width);
+            image->rows = static_cast<int>(bitmap.rows);
+            image->bits.resize(rowBytes * bitmap.rows);
+            for (unsigned row = 0; row < bitmap.rows; ++row) {
+                const uint8_t* source = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+                std::copy(source, source + rowBytes, image->bits.begin() + static_cast<ptrdiff_t>(row * rowBytes));
+            }
+        }
+    }
+    Unplaced(face);
+    return loaded;
+}
+
+bool WalkGlyphOutline(FaceRole role, uint32_t glyph, const GlyphPlacement& placement, const OutlineSink& sink) {
+    std::lock_guard<std::mutex> guard(FaceLock());
+    FT_Face face = Placed(role, placement);
+    if (!face) return false;
+    bool walked = FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) == 0 &&
+                  face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+    if (walked) {
+        struct Walk {
+            const OutlineSink* sink;
+            long x = 0, y = 0;
+            bool open = false;
+        } walk{&sink};
+        FT_Outline_Funcs funcs{};
+        funcs.move_to = [](const FT_Vector* to, void* user) {
+            auto* w = static_cast<Walk*>(user);
+            if (w->open && w->sink->closeFigure) w->sink->closeFigure();
+            w->x = to->x, w->y = -to->y, w->open = true;
+            w->sink->moveTo(w->x, w->y);
+            return 0;
+        };
+        funcs.line_to = [](const FT_Vector* to, void* user) {
+            auto* w = static_cast<Walk*>(user);
+            w->x = to->x, w->y = -to->y;
+            w->sink->lineTo(w->x, w->y);
+            return 0;
+        };
+        funcs.conic_to = [](const FT_Vector* control, const FT_Vector* to, void* user) {
+            auto* w = static_cast<Walk*>(user);
+            const long cx = control->x, cy = -control->y, ex = to->x, ey = -to->y;
+            // A quadratic as the cubic with control points two thirds of the way to its control.
+            w->sink->cubicTo(w->x + 2 * (cx - w->x) / 3, w->y + 2 * (cy - w->y) / 3, ex + 2 * (cx - ex) / 3,
+                             ey + 2 * (cy - ey) / 3, ex, ey);
+            w->x = ex, w->y = ey;
+            return 0;
+        };
+        funcs.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+            auto* w = static_cast<Walk*>(user);
+            w->x = to->x, w->y = -to->y;
+            w->sink->cubicTo(c1->x, -c1->y, c2->x, -c2->y, w->x, w->y);
+            return 0;
+        };
+        walked = FT_Outline_Decompose(&face->glyph->outline, &funcs, &walk) == 0;
+        if (walk.open && sink.closeFigure) sink.closeFigure();
+    }
+    Unplaced(face);
+    return walked;
+}
+
+}  // namespace tavl::platform::fonts

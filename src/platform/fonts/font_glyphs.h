@@ -1,0 +1,61 @@
+// Glyphs of the real faces for the graphics engine: a face's design metrics and names, the glyph
+// of a character, and a glyph at an em size and rotation as a one-bit bitmap or as an outline.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "fonts/font_files.h"
+
+namespace tavl::platform::fonts {
+
+struct FaceDesign {
+    std::u16string family;
+    std::u16string style;
+    int unitsPerEm = 0;
+    int ascender = 0;    // above the baseline, font units
+    int descender = 0;   // below it, positive
+    int averageWidth = 0;
+    int maxAdvance = 0;
+    int underlineSize = 0;
+    int underlinePosition = 0;
+    bool fixedPitch = false;
+    int boxLeft = 0, boxTop = 0, boxRight = 0, boxBottom = 0;
+};
+bool DesignOf(FaceRole role, FaceDesign* design);
+
+// The glyph index of a character in the face (0: the face lacks it).
+uint32_t GlyphIndexOf(FaceRole role, char32_t character);
+
+// A glyph placed with an em of emPixels device pixels, turned counter-clockwise (y up) by
+// tenths of a degree.
+struct GlyphPlacement {
+    int emPixels = 0;
+    int escapementTenths = 0;
+};
+
+// One-bit bitmap: rows of (width + 7) / 8 bytes, the most significant bit leftmost; left and top
+// place its top-left corner from the pen position (device y down); the advance is in 1/64 pixels.
+struct GlyphBitmapImage {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int rows = 0;
+    std::vector<uint8_t> bits;
+    long advanceX = 0;
+    long advanceY = 0;
+};
+bool RenderGlyphBitmap(FaceRole role, uint32_t glyph, const GlyphPlacement& placement, GlyphBitmapImage* image);
+
+// An outline from the pen position in 1/64 device pixels (y down): move, line, cubic curve
+// (conic curves are raised to cubics) and the end of each figure.
+struct OutlineSink {
+    std::function<void(long x, long y)> moveTo;
+    std::function<void(long x, long y)> lineTo;
+    std::function<void(long x1, long y1, long x2, long y2, long x3, long y3)> cubicTo;
+    std::function<void()> closeFigure;
+};
+bool WalkGlyphOutline(FaceRole role, uint32_t glyph, const GlyphPlacement& placement, const OutlineSink& sink);
+
+}  // namespace tavl::platform::fonts

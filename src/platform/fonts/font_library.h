@@ -1,0 +1,18 @@
+// The process's FreeType faces for the files of this folder: the lock every use of a face holds,
+// and the opened face of a role. A face's size and transform are set by each use under the lock.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <mutex>
+
+#include "fonts/font_files.h"
+
+namespace tavl::platform::fonts {
+
+std::mutex& FaceLock();
+// The face of the role (the regular Latin face for a missing bold one); null when not installed.
+FT_Face OpenedFace(FaceRole role);
+
+}  // namespace tavl::platform::fonts

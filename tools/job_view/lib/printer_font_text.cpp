@@ -1,0 +1,138 @@
+// Printer-font characters through cairo's text on an A8 surface around each glyph.
+#include "printer_font_text.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "image_record.h"
+
+namespace tavl::view {
+namespace {
+
+using decoder::ReadI32;
+using decoder::ReadU16;
+using decoder::ReadU8;
+
+constexpr uint8_t kInkThreshold = 128;
+constexpr uint8_t kPerCharacter = 0x80;
+constexpr size_t kCharacterHeader = 36;
+constexpr char16_t kFirstJapaneseCharacter = 0x2E80;
+
+std::string Utf8(char16_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0xD800 || c > 0xDFFF) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+void SelectFace(cairo_t* cr, bool japanese, bool bold, uint32_t em) {
+    cairo_select_font_face(cr, japanese ? "IPAGothic" : "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, em);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+}
+
+}  // namespace
+
+bool PrinterFontText::SelectFont(std::string_view record) {
+    if (record.size() < 26) return false;
+    japanese_ = record.substr(24).starts_with(std::string_view("IPAGothic\0", 10));
+    for (size_t at = 24; at < record.size() && record[at] != 0; ++at) {
+        if (static_cast<uint8_t>(record[at]) >= 0x80) japanese_ = true;
+    }
+    bold_ = ReadU16(record, 6) >= 600 || (ReadU16(record, 4) & 0x2);
+    vertical_ = (ReadU16(record, 4) & 0x80) != 0;
+    angle_ = static_cast<int>(ReadU16(record, 8) % 360);
+    em_ = ReadU16(record, 12);
+    selected_ = em_ > 0 && em_ <= kMaxEmPixels;
+    return selected_;
+}
+
+double PrinterFontText::Ascent() const {
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), cairo_surface_destroy);
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+    SelectFace(cr.get(), japanese_, bold_, em_);
+    cairo_font_extents_t extents{};
+    cairo_font_extents(cr.get(), &extents);
+    return extents.ascent;
+}
+
+void PrinterFontText::DrawGlyph(char16_t code, double x, double y, PageCanvas& page, const DrawState& state,
+                                uint64_t& work) const {
+    const std::string text = Utf8(code);
+    if (text.empty() || code == u' ') return;
+    // A square around the origin holds the glyph in any direction.
+    const int side = static_cast<int>(2 * em_ + 4);
+    const auto left = static_cast<int64_t>(std::floor(x)) - side / 2;
+    const auto top = static_cast<int64_t>(std::floor(y)) - side / 2;
+    const PixelBox box = page.DrawableBox().Intersect({left, top, left + side, top + side});
+    if (box.Empty()) return;
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_A8, side, side), cairo_surface_destroy);
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+    // Characters beyond the Latin face's reach take the Japanese face, as the engine's faces do.
+    SelectFace(cr.get(), japanese_ || code >= kFirstJapaneseCharacter, bold_, em_);
+    cairo_translate(cr.get(), x - static_cast<double>(left), y - static_cast<double>(top));
+    cairo_rotate(cr.get(), -angle_ * std::numbers::pi / 180.0);
+    cairo_move_to(cr.get(), 0, 0);
+    cairo_show_text(cr.get(), text.c_str());
+    cairo_surface_flush(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (int64_t py = box.top; py < box.bottom; ++py) {
+        const unsigned char* row = data + (py - top) * stride;
+        for (int64_t px = box.left; px < box.right; ++px) {
+            if (row[px - left] >= kInkThreshold && page.InsideClip(px, py)) {
+                page.Paint(static_cast<uint32_t>(px), static_cast<uint32_t>(py), state.rop, state.colour, state.colour);
+            }
+        }
+    }
+    work += static_cast<uint64_t>(side) * static_cast<uint64_t>(side);
+}
+
+bool PrinterFontText::DrawCharacter(std::string_view record, PageCanvas& page, const DrawState& state, uint64_t& work) {
+    if (!selected_ || record.size() < kCharacterHeader) return false;
+    // The origin is the rotated cell's top-left: the baseline lies one ascent further along the down
+    // vector of the text.
+    const double ascent = Ascent();
+    const double t = angle_ * std::numbers::pi / 180.0;
+    const double x = ReadI32(record, 24) + ascent * std::sin(t);
+    const double y = ReadI32(record, 28) + ascent * std::cos(t);
+    DrawGlyph(static_cast<char16_t>(ReadU16(record, 32)), x, y, page, state, work);
+    return true;
+}
+
+bool PrinterFontText::DrawRun(std::string_view record, PageCanvas& page, const DrawState& state, uint64_t& work) {
+    if (!selected_ || record.size() < kCharacterHeader) return false;
+    const size_t count = ReadU16(record, 32);
+    const size_t advances = (ReadU8(record, 2) & kPerCharacter) ? count : 1;
+    if (kCharacterHeader + 2 * (advances + count) > record.size()) return false;
+    const bool vertical = vertical_;
+    double x = ReadI32(record, 24);
+    double y = ReadI32(record, 28) + Ascent();
+    for (size_t i = 0; i < count; ++i) {
+        const char16_t code = static_cast<char16_t>(ReadU16(record, kCharacterHeader + 2 * (advances + i)));
+        DrawGlyph(code, x, y, page, state, work);
+        const auto step = static_cast<int16_t>(ReadU16(record, kCharacterHeader + 2 * (advances == 1 ? 0 : i)));
+        (vertical ? y : x) += step;
+    }
+    return true;
+}
+
+}  // namespace tavl::view

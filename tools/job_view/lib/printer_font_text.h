@@ -1,0 +1,43 @@
+// Characters of the printer's own fonts (the font selection 0x50, character records 0x51 kind 0 and
+// character strings 0x52) drawn as the printer would substitute them: in a real face of the machine
+// (the Japanese face for a Shift-JIS face name, the Latin face otherwise) at the selected em height
+// and escapement, through cairo's text, each glyph's coverage thresholded to the page's one ink.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "draw_state.h"
+#include "page_canvas.h"
+
+namespace tavl::view {
+
+class PrinterFontText {
+public:
+    // The largest em drawn (each glyph is drawn on a square of twice its em).
+    static constexpr uint32_t kMaxEmPixels = 1024;
+
+    void StartPage() { selected_ = false; }
+    // 0x50: the face, weight, escapement and em height of the characters that follow.
+    bool SelectFont(std::string_view record);
+    // 0x51 kind 0: one character whose rotated cell starts at the record's origin.
+    bool DrawCharacter(std::string_view record, PageCanvas& page, const DrawState& state, uint64_t& work);
+    // 0x52: characters from the origin (the cell's top-left) by their advances.
+    bool DrawRun(std::string_view record, PageCanvas& page, const DrawState& state, uint64_t& work);
+
+private:
+    // One character with its baseline origin at (x, y).
+    void DrawGlyph(char16_t code, double x, double y, PageCanvas& page, const DrawState& state, uint64_t& work) const;
+    // The face's ascent at the selected em, in pixels.
+    double Ascent() const;
+
+    bool selected_ = false;
+    bool japanese_ = false;
+    bool bold_ = false;
+    bool vertical_ = false;
+    int angle_ = 0;  // degrees, counter-clockwise
+    uint32_t em_ = 0;
+};
+
+}  // namespace tavl::view
