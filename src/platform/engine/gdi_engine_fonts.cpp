@@ -152,6 +152,32 @@ XFORMOBJ* FONTOBJ_pxoGetXform(FONTOBJ* pfo) {
     return font ? &font->transform.object : nullptr;
 }
 
+namespace {
+
+// A glyph outline (pixels) as the path's figures in 28.4 fixed point.
+class GlyphPathSink : public tavl::platform::fonts::OutlineSink {
+public:
+    explicit GlyphPathSink(PATHOBJ* path) : path_(path) {}
+    void Move(double x, double y) override { PATHOBJ_bMoveTo(path_, Fix(x, y)); }
+    void Line(double x, double y) override {
+        POINTFIX point = Fix(x, y);
+        PATHOBJ_bPolyLineTo(path_, &point, 1);
+    }
+    void Cubic(double x1, double y1, double x2, double y2, double x, double y) override {
+        POINTFIX points[3] = {Fix(x1, y1), Fix(x2, y2), Fix(x, y)};
+        PATHOBJ_bPolyBezierTo(path_, points, 3);
+    }
+    void Close() override { PATHOBJ_bCloseFigure(path_); }
+
+private:
+    static POINTFIX Fix(double x, double y) {
+        return {static_cast<FIX>(std::lround(x * 16)), static_cast<FIX>(std::lround(y * 16))};
+    }
+    PATHOBJ* path_;
+};
+
+}  // namespace
+
 ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, LPVOID* ppvGlyph) {
     EngineFont* font = FontOf(pfo);
     if (!font || cGlyph == 0 || !phg || !ppvGlyph) return 0;
@@ -163,18 +189,7 @@ ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, L
         if (!glyph->path) {
             PATHOBJ* path = EngCreatePath();
             if (!path) return 0;
-            auto fix = [](long value) { return static_cast<FIX>(value >= 0 ? (value + 2) / 4 : -((-value + 2) / 4)); };
-            tavl::platform::fonts::OutlineSink sink;
-            sink.moveTo = [&](long x, long y) { PATHOBJ_bMoveTo(path, {fix(x), fix(y)}); };
-            sink.lineTo = [&](long x, long y) {
-                POINTFIX point{fix(x), fix(y)};
-                PATHOBJ_bPolyLineTo(path, &point, 1);
-            };
-            sink.cubicTo = [&](long x1, long y1, long x2, long y2, long x3, long y3) {
-                POINTFIX points[3] = {{fix(x1), fix(y1)}, {fix(x2), fix(y2)}, {fix(x3), fix(y3)}};
-                PATHOBJ_bPolyBezierTo(path, points, 3);
-            };
-            sink.closeFigure = [&] { PATHOBJ_bCloseFigure(path); };
+            GlyphPathSink sink(path);
             if (!tavl::platform::fonts::WalkGlyphOutline(font->role, *phg, {font->emPixels, font->escapementTenths},
                                                           sink)) {
                 EngDeletePath(path);

@@ -302,11 +302,7 @@ void OutlineTurnedLine(const FontSpec& spec, std::u16string_view text, int x, in
     ForEachCodePoint(text, [&](char32_t character) {
         const int advance = faces.GlyphOf(spec, character).advance;
         if (const FT_Outline* outline = faces.Outline(spec, character, angle)) {
-            SinkAdapter adapter(sink, turn.X(pen, ascent), turn.Y(pen, ascent));
-            const FT_Outline_Funcs funcs{&SinkAdapter::MoveTo, &SinkAdapter::LineTo, &SinkAdapter::ConicTo,
-                                         &SinkAdapter::CubicTo, 0, 0};
-            FT_Outline_Decompose(const_cast<FT_Outline*>(outline), &funcs, &adapter);
-            adapter.Finish();
+            DecomposeOutline(*outline, turn.X(pen, ascent), turn.Y(pen, ascent), sink);
         }
         pen += advance;
     });
@@ -314,6 +310,14 @@ void OutlineTurnedLine(const FontSpec& spec, std::u16string_view text, int x, in
 std::mutex& FaceLock() { return FaceSet::Instance().lock; }
 
 FT_Face OpenedFace(FaceRole role) { return FaceSet::Instance().FaceOf(role); }
+
+void DecomposeOutline(const FT_Outline& outline, double originX, double originY, OutlineSink& sink) {
+    SinkAdapter adapter(sink, originX, originY);
+    const FT_Outline_Funcs funcs{&SinkAdapter::MoveTo, &SinkAdapter::LineTo, &SinkAdapter::ConicTo, &SinkAdapter::CubicTo,
+                                 0, 0};
+    FT_Outline_Decompose(const_cast<FT_Outline*>(&outline), &funcs, &adapter);
+    adapter.Finish();
+}
 
 bool Available() {
     FaceSet& faces = FaceSet::Instance();

@@ -104,50 +104,13 @@ bool RenderGlyphBitmap(FaceRole role, uint32_t glyph, const GlyphPlacement& plac
     return loaded;
 }
 
-bool WalkGlyphOutline(FaceRole role, uint32_t glyph, const GlyphPlacement& placement, const OutlineSink& sink) {
+bool WalkGlyphOutline(FaceRole role, uint32_t glyph, const GlyphPlacement& placement, OutlineSink& sink) {
     std::lock_guard<std::mutex> guard(FaceLock());
     FT_Face face = Placed(role, placement);
     if (!face) return false;
-    bool walked = FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) == 0 &&
-                  face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
-    if (walked) {
-        struct Walk {
-            const OutlineSink* sink;
-            long x = 0, y = 0;
-            bool open = false;
-        } walk{&sink};
-        FT_Outline_Funcs funcs{};
-        funcs.move_to = [](const FT_Vector* to, void* user) {
-            auto* w = static_cast<Walk*>(user);
-            if (w->open && w->sink->closeFigure) w->sink->closeFigure();
-            w->x = to->x, w->y = -to->y, w->open = true;
-            w->sink->moveTo(w->x, w->y);
-            return 0;
-        };
-        funcs.line_to = [](const FT_Vector* to, void* user) {
-            auto* w = static_cast<Walk*>(user);
-            w->x = to->x, w->y = -to->y;
-            w->sink->lineTo(w->x, w->y);
-            return 0;
-        };
-        funcs.conic_to = [](const FT_Vector* control, const FT_Vector* to, void* user) {
-            auto* w = static_cast<Walk*>(user);
-            const long cx = control->x, cy = -control->y, ex = to->x, ey = -to->y;
-            // A quadratic as the cubic with control points two thirds of the way to its control.
-            w->sink->cubicTo(w->x + 2 * (cx - w->x) / 3, w->y + 2 * (cy - w->y) / 3, ex + 2 * (cx - ex) / 3,
-                             ey + 2 * (cy - ey) / 3, ex, ey);
-            w->x = ex, w->y = ey;
-            return 0;
-        };
-        funcs.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
-            auto* w = static_cast<Walk*>(user);
-            w->x = to->x, w->y = -to->y;
-            w->sink->cubicTo(c1->x, -c1->y, c2->x, -c2->y, w->x, w->y);
-            return 0;
-        };
-        walked = FT_Outline_Decompose(&face->glyph->outline, &funcs, &walk) == 0;
-        if (walk.open && sink.closeFigure) sink.closeFigure();
-    }
+    const bool walked = FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) == 0 &&
+                        face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+    if (walked) DecomposeOutline(face->glyph->outline, 0, 0, sink);
     Unplaced(face);
     return walked;
 }

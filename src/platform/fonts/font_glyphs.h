@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "fonts/font_faces.h"
 #include "fonts/font_files.h"
 
 namespace tavl::platform::fonts {
@@ -48,14 +49,7 @@ struct GlyphBitmapImage {
 };
 bool RenderGlyphBitmap(FaceRole role, uint32_t glyph, const GlyphPlacement& placement, GlyphBitmapImage* image);
 
-// An outline from the pen position in 1/64 device pixels (y down): move, line, cubic curve
-// (conic curves are raised to cubics) and the end of each figure.
-struct OutlineSink {
-    std::function<void(long x, long y)> moveTo;
-    std::function<void(long x, long y)> lineTo;
-    std::function<void(long x1, long y1, long x2, long y2, long x3, long y3)> cubicTo;
-    std::function<void()> closeFigure;
-};
-bool WalkGlyphOutline(FaceRole role, uint32_t glyph, const GlyphPlacement& placement, const OutlineSink& sink);
+// Hands the glyph's outline to the sink in device pixels from the pen position (y down).
+bool WalkGlyphOutline(FaceRole role, uint32_t glyph, const GlyphPlacement& placement, OutlineSink& sink);
 
 }  // namespace tavl::platform::fonts

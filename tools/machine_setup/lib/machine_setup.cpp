@@ -39,6 +39,7 @@ struct PackageFile {
 constexpr PackageFile kBuiltFiles[] = {
     {Source::Libraries, "libtavlui.so", kConfigFile},
     {Source::Libraries, "libtavlgr.so", kDriverFile},
+    {Source::Libraries, "tavlgr_fonts.dll", u"tavlgr_fonts.dll"},
     {Source::Libraries, "libtavlexc.so", u"tavlexc.DLL"},
     {Source::Libraries, "libtv22j150.so", u"TV22J150.dll"},
     {Source::Libraries, "libzorjc32.so", u"ZORJC32.DLL"},
