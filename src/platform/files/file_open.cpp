@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "files/file_access_memory.h"
 #include "files/file_attributes.h"
 #include "files/file_create.h"
 #include "files/file_errors.h"
@@ -176,13 +177,29 @@ DWORD OpenFileObject(const ResolvedPath& path, DWORD access, DWORD share, DWORD 
     fd = UniqueFd(::openat(path.Folder(), path.Name(), (writes ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!fd.Valid()) return WindowsErrorFromErrno(errno);
     // The open itself changes nothing, so the check may follow it: the security read is then the
-    // opened file's own, in one call that walks no path.
-    if (DWORD error = CheckOpenAccess(path, access, creation, fd.Get())) return error;
+    // opened file's own, in one call that walks no path. A grant remembered for the version of the
+    // file the path led to stands for it (read before the check: a change meanwhile leaves the
+    // decision unremembered).
+    const SecurityGeneration generation = CurrentSecurityGeneration();
+    const AccessKey key = AccessKeyOf(path.windows, path.info, access, creation);
+    const bool remembered = AccessRemembered(key, generation);
+    if (!remembered) {
+        if (DWORD error = CheckOpenAccess(path, access, creation, fd.Get())) return error;
+    }
     if (DWORD error = ClaimShareAccess(fd.Get(), uses, share)) return error;
     // Described after the claim: a delete or rename that claimed before it is done by now.
     struct stat info {};
     if (fstat(fd.Get(), &info) != 0) return WindowsErrorFromErrno(errno);
     if (!S_ISREG(info.st_mode)) return ERROR_ACCESS_DENIED;  // replaced since it was looked at
+    if (!SameFileVersion(path.info, info)) {
+        // Another file, or the file changed, since the path was looked at: the remembered grant
+        // does not stand for the one opened.
+        if (remembered) {
+            if (DWORD error = CheckOpenAccess(path, access, creation, fd.Get())) return error;
+        }
+    } else if (!remembered) {
+        RememberAccess(key, generation);
+    }
     if (DWORD error = CheckStillNamed(path, info)) return error;
     if (DWORD error = CheckExistingAttributes(fd.Get(), info, rights, *mode, creation, flags)) return error;
     if (mode->truncates == Truncates::Yes) {

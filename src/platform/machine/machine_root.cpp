@@ -112,10 +112,33 @@ std::string RootFolder() { return InitialisedState().folder; }
 
 MachineAnswers& Answers() { return InitialisedState().answers; }
 
+namespace {
+
+// Whether a full path is already in the form NormaliseWindowsPath gives (but for its drive
+// letter's case): "X:" and one or more "\name" parts, none empty, none "." or "..", none ending in
+// a dot, and the last not ending in a blank. Most paths callers give are; they need no parts.
+bool IsNormalForm(const std::u16string& path) {
+    if (path.size() < 4 || path[1] != u':' || path[2] != u'\\' || path.back() == u' ') return false;
+    for (size_t i = 3, start = 3; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] == u'/') return false;
+        if (i < path.size() && path[i] != u'\\') continue;
+        if (i == start || path[i - 1] == u'.') return false;
+        start = i + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::u16string NormaliseWindowsPath(const std::u16string& windowsPath) {
     if (windowsPath.size() < 2 || windowsPath[1] != u':') return {};
     WCHAR drive = WideToUpper(windowsPath[0]);
     if (drive < u'A' || drive > u'Z') return {};
+    if (IsNormalForm(windowsPath)) {
+        std::u16string result = windowsPath;
+        result[0] = drive;
+        return result;
+    }
     std::vector<std::u16string> parts;
     std::u16string part;
     auto flush = [&] {

@@ -301,6 +301,39 @@ ProfileDocument::ProfileDocument(UniqueFd file, size_t size, UINT codePage, size
     IndexSections();
 }
 
+ProfileDocument::ProfileDocument(UniqueFd file, UINT codePage, const SectionIndex& index)
+    : file_(std::move(file)), codePage_(codePage), textEnd_(index.textEnd), firstIrregular_(index.firstIrregular) {
+    Section preamble;
+    preamble.preamble = true;
+    sections_.push_back(std::move(preamble));
+    sections_.reserve(index.sections.size() + 1);
+    for (const SavedSection& saved : index.sections) {
+        sections_.back().end = saved.begin;
+        Section section;
+        section.header.kind = LineKind::Section;
+        section.header.name = saved.name;
+        section.header.offset = saved.begin;
+        section.header.length = saved.length;
+        section.folded = FoldName(saved.name);
+        section.begin = saved.begin;
+        section.bodyBegin = saved.bodyBegin;
+        sections_.push_back(std::move(section));
+    }
+    sections_.back().end = textEnd_;
+    IndexSections();
+}
+
+ProfileDocument::SectionIndex ProfileDocument::Index() const {
+    SectionIndex index;
+    index.textEnd = textEnd_;
+    index.firstIrregular = firstIrregular_;
+    for (size_t i = 1; i < sections_.size(); ++i) {
+        const Section& section = sections_[i];
+        index.sections.push_back({section.begin, section.header.length, section.bodyBegin, section.header.name});
+    }
+    return index;
+}
+
 ProfileLine ProfileDocument::ReadLine(TextSpan span, size_t begin, size_t end) const {
     ProfileLine line = ClassifyLine(DecodeLine(span.bytes.substr(begin - span.base, end - begin)));
     line.offset = begin;

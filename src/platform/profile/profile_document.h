@@ -59,6 +59,26 @@ public:
     static constexpr size_t kScanChunk = 1 << 20;
     ProfileDocument(UniqueFd file, size_t size, UINT codePage, size_t scanChunk = kScanChunk);
 
+    // What indexing found in a file: the lines that start sections, and where its text ends. A
+    // process keeps it beside a large file (profile_saved_index.h), so that the next process that
+    // reads the same version takes it up instead of scanning the whole file again.
+    struct SavedSection {
+        size_t begin = 0;      // the header line's offset
+        size_t length = 0;     // its length without the line end
+        size_t bodyBegin = 0;  // the offset of the line after it
+        std::u16string name;   // the header's section name
+    };
+    struct SectionIndex {
+        size_t textEnd = 0;
+        size_t firstIrregular = kNoOffset;
+        std::vector<SavedSection> sections;  // in file order
+    };
+    // The index of a copy without the file's bytes (an ANSI file).
+    SectionIndex Index() const;
+    // A copy without the bytes of the ANSI file open as file, from the index made of this very
+    // version of it (the caller checked that, and that the offsets fit: SavedIndexFits).
+    ProfileDocument(UniqueFd file, UINT codePage, const SectionIndex& index);
+
     // Whether the copy holds the file's bytes (else it reads sections back from the file).
     bool Resident() const { return !file_.Valid(); }
     // Reads the section's bytes back from the file now, if it must (the caller holds the file's

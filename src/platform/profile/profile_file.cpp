@@ -22,6 +22,7 @@
 #include "machine/machine_state.h"
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
+#include "profile/profile_saved_index.h"
 #include "profile/profile_undo.h"
 #include "security/security_objects.h"
 #include "security/security_token.h"
@@ -287,7 +288,19 @@ bool RefreshCopy(CachedProfile& entry, ResolvedPath& host, struct stat& info, DW
         UniqueFd source(fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
         if (source.Valid() && (pread(fd.Get(), mark, 2, 0) != 2 || mark[0] != '\xFF' || mark[1] != '\xFE')) {
             current = IdentityOf(opened);
-            entry.document = ProfileDocument(std::move(source), static_cast<size_t>(opened.st_size), codePage);
+            // The index another process saved of this version, else the file scanned (and its index
+            // saved when the version is old enough to be told from any later one, see above).
+            const std::string indexPath = SavedIndexPath(entry.lockPath);
+            ProfileDocument::SectionIndex saved;
+            if (LoadSavedIndex(indexPath, current, codePage, saved)) {
+                entry.document = ProfileDocument(std::move(source), codePage, saved);
+            } else {
+                entry.document = ProfileDocument(std::move(source), static_cast<size_t>(opened.st_size), codePage);
+                struct stat after {};
+                if (TimeBefore(current.modified, now) && fstat(fd.Get(), &after) == 0 && IdentityOf(after) == current) {
+                    StoreSavedIndex(indexPath, current, codePage, entry.document.Index());
+                }
+            }
             entry.fileFd = std::move(fd);
             entry.fileDevice = current.device;
             entry.fileInode = current.inode;

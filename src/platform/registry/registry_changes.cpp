@@ -1,6 +1,9 @@
 // Hive changes: applying them to the tree, and their bounds-checked byte form in the change log.
 #include "registry/registry_changes.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "registry/registry_names.h"
@@ -65,6 +68,7 @@ class Reader {
 public:
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
     bool Done() const { return at_ == bytes_.size(); }
+    size_t At() const { return at_; }
 
     bool U8(uint8_t& value) {
         if (bytes_.size() - at_ < 1) return false;
@@ -198,9 +202,13 @@ std::string EncodeLogRecord(const std::vector<Change>& changes) {
     return record + payload;
 }
 
-size_t ReplayLogRecords(std::string_view bytes, Key& root) {
+namespace {
+
+// Calls apply(payload, payloadOffset) for each whole record at the start of bytes whose hash
+// matches; returns the bytes those records take.
+template <typename Apply>
+size_t ForEachRecord(std::string_view bytes, Apply apply) {
     size_t at = 0;
-    std::vector<Change> changes;
     while (bytes.size() - at >= kLogRecordHeaderSize) {
         Reader header(bytes.substr(at, kLogRecordHeaderSize));
         uint32_t size = 0;
@@ -209,11 +217,79 @@ size_t ReplayLogRecords(std::string_view bytes, Key& root) {
         header.U32(hash);
         if (size > kMaxLogRecordSize || bytes.size() - at - kLogRecordHeaderSize < size) break;
         std::string_view payload = bytes.substr(at + kLogRecordHeaderSize, size);
-        if (Fnv1a(payload) != hash || !DecodePayload(payload, changes)) break;
-        for (const Change& change : changes) ApplyChange(root, change);
+        if (Fnv1a(payload) != hash || !apply(payload, at + kLogRecordHeaderSize)) break;
         at += kLogRecordHeaderSize + size;
     }
     return at;
 }
+
+bool IsValueChange(const Change& change) {
+    return change.kind == Change::Kind::SetValue || change.kind == Change::Kind::DeleteValue;
+}
+
+class LogFile : public ValueChangeSource {
+public:
+    explicit LogFile(UniqueFd fd) : fd_(std::move(fd)) {}
+    void ReadChanges(TextRange range, const ValueStore& set, const ValueRemove& remove) const override {
+        if (range.size > kMaxLogRecordSize) return;
+        std::string bytes(static_cast<size_t>(range.size), '\0');
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::pread(fd_.Get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(range.offset + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return;  // a log that cannot be read gives no values
+            done += static_cast<size_t>(got);
+        }
+        Reader reader(bytes);
+        Change change;
+        while (!reader.Done() && DecodeChange(reader, change)) {
+            if (!IsStorableValueName(change.name)) continue;
+            if (change.kind == Change::Kind::SetValue) set(change.name, change.type, std::move(change.data));
+            if (change.kind == Change::Kind::DeleteValue) remove(change.name);
+        }
+    }
+
+private:
+    UniqueFd fd_;
+};
+
+}  // namespace
+
+size_t ReplayLogRecords(std::string_view bytes, Key& root) {
+    std::vector<Change> changes;
+    return ForEachRecord(bytes, [&](std::string_view payload, size_t) {
+        if (!DecodePayload(payload, changes)) return false;
+        for (const Change& change : changes) ApplyChange(root, change);
+        return true;
+    });
+}
+
+size_t ReplayLogRecordsLazily(std::string_view bytes, uint64_t offset, Key& root,
+                              const std::shared_ptr<const ValueChangeSource>& log) {
+    std::vector<std::pair<Change, TextRange>> changes;
+    return ForEachRecord(bytes, [&](std::string_view payload, size_t payloadAt) {
+        // The record is decoded whole before any of it is applied, as ReplayLogRecords does.
+        Reader reader(payload);
+        uint32_t count = 0;
+        if (!reader.Count(count, 1 + 4 + 4 + 4 + 4)) return false;
+        changes.resize(count);
+        for (auto& [change, range] : changes) {
+            const size_t start = reader.At();
+            if (!DecodeChange(reader, change)) return false;
+            range = TextRange{offset + payloadAt + start, reader.At() - start};
+        }
+        if (!reader.Done()) return false;
+        for (const auto& [change, range] : changes) {
+            if (!IsValueChange(change)) {
+                ApplyChange(root, change);
+            } else if (IsStorableKeyPath(change.path) && IsStorableValueName(change.name)) {
+                if (Key* key = root.Find(change.path)) key->AddLoggedChanges(log, range);
+            }
+        }
+        return true;
+    });
+}
+
+std::shared_ptr<const ValueChangeSource> LogValueChanges(UniqueFd log) { return std::make_shared<LogFile>(std::move(log)); }
 
 }  // namespace tavl::platform::registry

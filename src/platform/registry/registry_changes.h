@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/file_descriptor.h"
 #include "registry/registry_hive.h"
 
 namespace tavl::platform::registry {
@@ -54,5 +56,14 @@ std::string EncodeLogRecord(const std::vector<Change>& changes);
 // applied) to the tree; returns the number of bytes they take. Reading stops at the first record
 // that is incomplete or damaged.
 size_t ReplayLogRecords(std::string_view bytes, Key& root);
+// The same, but each value change (set or delete) is left in the log for the key it changes to
+// read when its values are first looked at (Key::AddLoggedChanges, through log); offset is the
+// place of bytes in the log. Keys are created, deleted and renamed at once.
+size_t ReplayLogRecordsLazily(std::string_view bytes, uint64_t offset, Key& root,
+                              const std::shared_ptr<const ValueChangeSource>& log);
+
+// A change log open for reading the value changes left in it; the log's writers only ever
+// append to a log file, so the bytes of its whole records stay as they were read.
+std::shared_ptr<const ValueChangeSource> LogValueChanges(UniqueFd log);
 
 }  // namespace tavl::platform::registry

@@ -107,18 +107,39 @@ void HiveSource::ReadValues(TextRange range, const ValueStore& store) const {
 
 void Key::AddValueLines(const std::shared_ptr<const HiveSource>& source, TextRange lines) {
     source_ = source;
-    pendingLines_.push_back(lines);
+    pending_.push_back(PendingValues{lines, false});
+}
+
+void Key::AddLoggedChanges(const std::shared_ptr<const ValueChangeSource>& log, TextRange changes) {
+    if (log_ == log && !pending_.empty() && pending_.back().logged &&
+        pending_.back().range.offset + pending_.back().range.size == changes.offset) {
+        pending_.back().range.size += changes.size;
+        return;
+    }
+    log_ = log;
+    pending_.push_back(PendingValues{changes, true});
 }
 
 void Key::ReadPendingValues() const {
-    if (pendingLines_.empty()) return;
-    std::vector<TextRange> pending = std::move(pendingLines_);
-    pendingLines_.clear();
+    if (pending_.empty()) return;
+    std::vector<PendingValues> pending = std::move(pending_);
+    pending_.clear();
     const ValueStore store = [this](std::u16string_view name, DWORD type, std::vector<BYTE> data) {
         StoreValue(name, type, std::move(data));
     };
-    for (const TextRange& range : pending) source_->ReadValues(range, store);
+    const ValueRemove remove = [this](std::u16string_view name) {
+        const size_t at = FindValueIndex(name);
+        if (at < values_.size()) EraseValue(at);
+    };
+    for (const PendingValues& item : pending) {
+        if (item.logged) {
+            if (log_) log_->ReadChanges(item.range, store, remove);
+        } else if (source_) {
+            source_->ReadValues(item.range, store);
+        }
+    }
     source_.reset();
+    log_.reset();
 }
 
 size_t Key::FindValueIndex(std::u16string_view name) const {
@@ -166,10 +187,14 @@ void Key::StoreValue(std::u16string_view name, DWORD type, std::vector<BYTE> dat
 bool Key::RemoveValue(std::u16string_view name) {
     size_t at = FindValueIndex(name);
     if (at == values_.size()) return false;
+    EraseValue(at);
+    return true;
+}
+
+void Key::EraseValue(size_t at) const {
     values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(at));
     foldedValueNames_.erase(foldedValueNames_.begin() + static_cast<std::ptrdiff_t>(at));
     index_.reset();  // positions after it moved; rebuilt on the next look-up
-    return true;
 }
 
 const Key* Key::Find(const KeyPath& path) const {

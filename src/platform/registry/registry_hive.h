@@ -51,6 +51,15 @@ private:
     ValueLinesReader reader_;
 };
 
+// Value changes kept in a hive's change log (registry_changes.h), read when the key they change is
+// first looked at: each change in a range of the log is handed, in order, to set or remove.
+using ValueRemove = std::function<void(std::u16string_view name)>;
+class ValueChangeSource {
+public:
+    virtual ~ValueChangeSource() = default;
+    virtual void ReadChanges(TextRange range, const ValueStore& set, const ValueRemove& remove) const = 0;
+};
+
 // The components of a key path below a hive root.
 using KeyPath = std::vector<std::u16string>;
 
@@ -86,6 +95,18 @@ public:
     // Adds the lines of one section of the text (the lines after its header) to the values still
     // to be read; they are read in the order added, as if set one after another.
     void AddValueLines(const std::shared_ptr<const HiveSource>& source, TextRange lines);
+    // Adds value changes of the hive's change log to the values still to be read, after those
+    // added before (a range that continues the last one added extends it).
+    void AddLoggedChanges(const std::shared_ptr<const ValueChangeSource>& log, TextRange changes);
+    // What remains to be read of the key's values, in order: value lines of the text, or changes
+    // of the log. Whether any value was read already (a key whose values are all still in its
+    // sources has none).
+    struct PendingValues {
+        TextRange range;
+        bool logged = false;
+    };
+    const std::vector<PendingValues>& PendingValueReads() const { return pending_; }
+    bool ValuesTaken() const { return !values_.empty(); }
 
     // The key at a path below this one; null when a component is missing.
     const Key* Find(const KeyPath& path) const;
@@ -108,7 +129,9 @@ private:
     mutable std::vector<std::u16string> foldedValueNames_;  // parallel to values_
     mutable std::unique_ptr<ValueIndex> index_;
     mutable std::shared_ptr<const HiveSource> source_;  // held while lines remain to be read
-    mutable std::vector<TextRange> pendingLines_;
+    mutable std::shared_ptr<const ValueChangeSource> log_;  // held while changes remain to be read
+    mutable std::vector<PendingValues> pending_;
+    void EraseValue(size_t at) const;
 };
 
 }  // namespace tavl::platform::registry

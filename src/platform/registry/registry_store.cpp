@@ -2,16 +2,25 @@
 // and its change log, and writes appended to the log under the hive's lock.
 #include "registry/registry_store.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <mutex>
 
 #include "machine/host_file_io.h"
 #include "machine/machine_state.h"
 #include "registry/registry_editor.h"
 #include "registry/registry_files.h"
+#include "registry/registry_saved_index.h"
 #include "registry/registry_text.h"
 
 namespace tavl::platform::registry {
 namespace {
+
+bool TimeBefore(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
 
 constexpr const char16_t* kHiveNames[] = {u"HKEY_LOCAL_MACHINE", u"HKEY_CURRENT_USER"};
 static_assert(static_cast<size_t>(Hive::LocalMachine) == 0 && static_cast<size_t>(Hive::CurrentUser) == 1);
@@ -47,32 +56,96 @@ void SelectFiles(HiveCache& cache, const std::string& root, Hive hive) {
     cache.valid = false;
 }
 
+// A hive of at least this much text and log gets its key index saved for the next process
+// (registry_saved_index.h); an index is saved again once this many log bytes were replayed after it.
+constexpr uint64_t kSavedIndexSize = 256 * 1024;
+constexpr uint64_t kSavedIndexTail = 64 * 1024;
+
+// Whether the log open as fd (described by info) is still the one a saved index covered, with the
+// bytes it covered as they were.
+bool LogStillCovered(const SavedHiveState& saved, int fd, const struct stat& info) {
+    uint64_t hash = 0;
+    return saved.logEnd == 0 || (fd >= 0 && info.st_dev == saved.logDevice && info.st_ino == saved.logInode &&
+                                 static_cast<uint64_t>(info.st_size) >= saved.logEnd &&
+                                 LogTailHash(fd, saved.logEnd, hash) && hash == saved.logHash);
+}
+
 // Reads text and log afresh. The log is opened before the text: a writer that folds the log
 // renames the new text into place before the new log, so a log opened first belongs to the text
 // opened after it or to an older one, whose generation differs and which is then ignored (the newer
-// text already holds its records).
+// text already holds its records). Every value stays in the files until its key is first looked
+// at. A saved index of this text and log stands in for the text's headers and the log's records it
+// covers; a process that read them saves one.
 void ReadWhole(HiveCache& cache, Hive hive) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
     UniqueFd logFd = OpenForReading(cache.files.log);
     UniqueFd baseFd = OpenForReading(cache.files.base);
     cache.base = IdentityOf(baseFd.Get());
+    struct stat text {};
+    struct stat logInfo {};
+    const bool haveText = baseFd.Valid() && fstat(baseFd.Get(), &text) == 0;
+    const bool haveLog = logFd.Valid() && fstat(logFd.Get(), &logInfo) == 0;
     cache.tree = Key();  // the old tree goes before the new text is read
-    // The keys read the values of their sections from the open text when first asked.
+    // The keys read the values of their sections from the open text, and their logged changes
+    // from the open log, when first asked.
     auto source = baseFd.Valid() ? std::make_shared<HiveSource>(std::move(baseFd), &ReadValueLines)
                                   : std::make_shared<HiveSource>(std::string(), &ReadValueLines);
-    HiveText text = ParseHiveText(std::move(source), HiveName(hive));
-    cache.tree = std::move(text.root);
-    cache.generation = text.generation;
+    auto logSource = LogValueChanges(haveLog ? UniqueFd(fcntl(logFd.Get(), F_DUPFD_CLOEXEC, 0)) : UniqueFd());
+    const std::string indexPath = SavedHivePath(cache.files.lock);
+    SavedHiveState saved;
+    bool fromIndex = false;
+    if (haveText) {
+        const std::string bytes = LoadSavedHive(indexPath);
+        Key tree;
+        if (!bytes.empty() && DecodeSavedHive(bytes, text, source, logSource, saved, tree) &&
+            LogStillCovered(saved, haveLog ? logFd.Get() : -1, logInfo)) {
+            cache.tree = std::move(tree);
+            cache.generation = saved.generation;
+            fromIndex = true;
+        }
+    }
+    if (!fromIndex) {
+        HiveText parsed = ParseHiveText(source, HiveName(hive));
+        cache.tree = std::move(parsed.root);
+        cache.generation = parsed.generation;
+    }
     cache.log = IdentityOf(logFd.Get());
     cache.logApplies = false;
     cache.logEnd = 0;
     uint64_t generation = 0;
+    uint64_t replayed = 0;
     std::string bytes;
-    if (logFd.Valid() && ReadFrom(logFd.Get(), 0, bytes) && DecodeLogHeader(bytes, generation) &&
-        generation == cache.generation) {
+    if (fromIndex && saved.logEnd != 0) {
+        // Only the records appended since the index was saved are read.
         cache.logApplies = true;
-        cache.logEnd = kLogHeaderSize + ReplayLogRecords(std::string_view(bytes).substr(kLogHeaderSize), cache.tree);
+        cache.logEnd = saved.logEnd;
+        if (ReadFrom(logFd.Get(), saved.logEnd, bytes)) {
+            replayed = ReplayLogRecordsLazily(bytes, saved.logEnd, cache.tree, logSource);
+            cache.logEnd += replayed;
+        }
+    } else if (haveLog && ReadFrom(logFd.Get(), 0, bytes) && DecodeLogHeader(bytes, generation) &&
+               generation == cache.generation) {
+        cache.logApplies = true;
+        replayed = ReplayLogRecordsLazily(std::string_view(bytes).substr(kLogHeaderSize), kLogHeaderSize, cache.tree, logSource);
+        cache.logEnd = kLogHeaderSize + replayed;
     }
     cache.valid = true;
+    // Saved for a text older than the clock (no later text can share its identity), when it is
+    // worth it and this process read what an index would have spared it.
+    const bool worth = static_cast<uint64_t>(text.st_size) + cache.logEnd >= kSavedIndexSize;
+    if (!haveText || !worth || !TimeBefore(text.st_mtim, now) || (fromIndex && replayed < kSavedIndexTail)) return;
+    SavedHiveState state;
+    state.text = text;
+    state.generation = cache.generation;
+    if (cache.logApplies) {
+        state.logDevice = logInfo.st_dev;
+        state.logInode = logInfo.st_ino;
+        state.logEnd = cache.logEnd;
+        if (!LogTailHash(logFd.Get(), cache.logEnd, state.logHash)) return;
+    }
+    std::string index;
+    if (EncodeSavedHive(state, cache.tree, index)) StoreSavedHive(indexPath, index);
 }
 
 // Applies the records another process appended to the log since the last read; false when the

@@ -6,6 +6,9 @@
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 #include "platform/file_test_helpers.h"
+#include "platform/security/advapi32.h"
+#include "support/child_processes.h"
+#include "support/emulated_users.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -194,6 +197,79 @@ TEST(FileTimes, LastWriteTimeKeepsItsHundredNanoseconds) {
         ASSERT_TRUE(GetFileTime(query.Get(), nullptr, nullptr, &written));
         EXPECT_EQ(test::Ticks(written), wanted);
     }
+}
+
+// A process remembers the grants of the files it opened; each is dropped when the user, the file's
+// own security, its folder's security (which it inherits) or the file itself changes, also when
+// another process makes the change.
+TEST(CreateFile, RememberedGrantsFollowUsersAndSecurity) {
+    TestMachine machine;
+    constexpr const char16_t* kFolder = u"C:\\Users\\alice\\docs";
+    constexpr const char16_t* kAlicesFile = u"C:\\Users\\alice\\docs\\notes.txt";
+    ASSERT_TRUE(CreateProfiles({kAlice, kBob}));
+    ActAs(kAlice);
+    ASSERT_TRUE(CreateDirectoryW(kFolder, nullptr));
+    // Made by a host tool: the file has no security of its own and inherits its folder's.
+    ASSERT_TRUE(machine.WriteHostFile(kAlicesFile, "notes"));
+    auto open = [&](DWORD access = GENERIC_READ) -> DWORD {
+        HANDLE file = CreateFileW(kAlicesFile, access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return GetLastError();
+        CloseHandle(file);
+        return 0;
+    };
+    const DWORD denied = ERROR_ACCESS_DENIED;
+    PSID administrators = nullptr;
+    SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+    ASSERT_TRUE(AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
+                                         &administrators));
+    alignas(8) BYTE descriptor[SECURITY_DESCRIPTOR_MIN_LENGTH] = {};
+    alignas(4) BYTE acl[64] = {};
+    InitializeSecurityDescriptor(descriptor, SECURITY_DESCRIPTOR_REVISION);
+    InitializeAcl(reinterpret_cast<PACL>(acl), sizeof(acl), ACL_REVISION);
+    AddAccessAllowedAceEx(reinterpret_cast<PACL>(acl), ACL_REVISION, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE,
+                          FILE_ALL_ACCESS, administrators);
+    SetSecurityDescriptorDacl(descriptor, TRUE, reinterpret_cast<PACL>(acl), FALSE);
+    EXPECT_EQ(open(), 0u);
+    EXPECT_EQ(open(), 0u);  // remembered
+    EXPECT_EQ(open(GENERIC_READ | GENERIC_WRITE), 0u);
+    ActAs(kBob);
+    EXPECT_EQ(open(), denied);
+    ActAs(kAlice);
+    EXPECT_EQ(open(), 0u);
+    // The administrators take alice's folder: the file, which inherits its security, goes with it.
+    ActAs(kAdministrator);
+    ASSERT_TRUE(SetFileSecurityW(kFolder, DACL_SECURITY_INFORMATION, descriptor));
+    ActAs(kAlice);
+    EXPECT_EQ(open(), denied);
+    // Given back to everyone by another process: seen at the next open.
+    ASSERT_TRUE(RunInChildProcess([&] {
+        ActAs(kAdministrator);
+        PSID everyone = nullptr;
+        SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+        alignas(8) BYTE open[SECURITY_DESCRIPTOR_MIN_LENGTH] = {};
+        alignas(4) BYTE openAcl[64] = {};
+        InitializeSecurityDescriptor(open, SECURITY_DESCRIPTOR_REVISION);
+        InitializeAcl(reinterpret_cast<PACL>(openAcl), sizeof(openAcl), ACL_REVISION);
+        AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone);
+        AddAccessAllowedAceEx(reinterpret_cast<PACL>(openAcl), ACL_REVISION, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE,
+                              FILE_ALL_ACCESS, everyone);
+        SetSecurityDescriptorDacl(open, TRUE, reinterpret_cast<PACL>(openAcl), FALSE);
+        const bool set = SetFileSecurityW(kFolder, DACL_SECURITY_INFORMATION, open) != FALSE;
+        FreeSid(everyone);
+        return set;
+    }));
+    EXPECT_EQ(open(), 0u);
+    EXPECT_EQ(open(), 0u);
+    // The file's own security, changed by another process.
+    ASSERT_TRUE(RunInChildProcess([&] {
+        ActAs(kAdministrator);
+        return SetFileSecurityW(kAlicesFile, DACL_SECURITY_INFORMATION, descriptor) != FALSE;
+    }));
+    EXPECT_EQ(open(), denied);
+    EXPECT_EQ(open(GENERIC_READ | GENERIC_WRITE), denied);
+    ActAs(kAdministrator);
+    EXPECT_EQ(open(), 0u);
+    FreeSid(administrators);
 }
 
 }  // namespace

@@ -276,6 +276,12 @@ TEST_F(PathAttacks, TrailingDotsAndBlanksOfTheLastNameAreDropped) {
         {u"C:\\share.\\c.ini", u"C:\\share\\c.ini"},  // a name ending in one dot loses it
         {u"C:\\share\\...", u"C:\\share"},
         {u"C:\\share\\d..\\", u"C:\\share\\d..\\"},  // not the last name: two dots stay
+        // Paths already in normal form keep every character but the drive letter's case.
+        {u"c:\\share\\x.ini", u"C:\\share\\x.ini"},
+        {u"C:\\share \\ y", u"C:\\share \\ y"},
+        {u"C:\\share/z", u"C:\\share\\z"},
+        {u"C:\\share\\\\z", u"C:\\share\\z"},
+        {u"C:\\share\\.\\z", u"C:\\share\\z"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(Utf8FromWide(row.given));

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -821,6 +823,64 @@ TEST_F(ProfileTest, LargeFilesAreReadBackSectionBySection) {
     const std::string bytes = FileBytes();
     EXPECT_NE(bytes.find("[P100]\r\nk0=changed\r\nk1=v100_1b\r\n"), std::string::npos);
     EXPECT_TRUE(bytes.ends_with("k149=v599_149b\r\nnew=1\r\n"));
+}
+
+// A process that indexes a large file saves its section index for the next; a process that reads
+// the same version takes it up, and a changed file or a damaged index is never taken up: the
+// answers are those of the file as it is.
+TEST_F(ProfileTest, ALargeFilesIndexIsSavedForTheNextProcess) {
+    auto text = [](int sections, const char* round) {
+        std::string bytes;
+        for (int section = 0; section < sections; ++section) {
+            bytes += "[P" + std::to_string(section) + "]\r\n";
+            for (int key = 0; key < 150; ++key) bytes += "k" + std::to_string(key) + "=" + round + "\r\n";
+        }
+        return bytes;
+    };
+    auto read = [&](int section) {
+        WCHAR buffer[64];
+        const std::u16string name = u"P" + WideFromUtf8(std::to_string(section));
+        GetPrivateProfileStringW(name.c_str(), u"k7", u"missing", buffer, 64, kFile);
+        return Utf8FromWide(buffer);
+    };
+    auto readInChild = [&](int section, const std::string& expected) {
+        return test::RunInChildProcess([&] { return read(section) == expected; });
+    };
+    auto savedIndexes = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(machine_.Root() + "/locks")) {
+            if (entry.path().extension() == ".index") found.push_back(entry.path());
+        }
+        return found;
+    };
+    WriteFile(text(800, "aaa"));
+    ASSERT_GT(FileBytes().size(), 1u << 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // older than the clock: the index is saved
+    ASSERT_TRUE(readInChild(799, "aaa"));
+    ASSERT_EQ(savedIndexes().size(), 1u);
+    EXPECT_EQ(read(0), "aaa");
+    EXPECT_EQ(read(799), "aaa");
+    EXPECT_EQ(read(800), "missing");
+    // Another process rewrites the file in place: other sections at other places, the same size.
+    const size_t size = FileBytes().size();
+    std::string second = text(799, "b");
+    const std::string last(size - second.size() - 13, 'c');
+    second += "[P799]\r\nk7=" + last + "\r\n";
+    ASSERT_EQ(second.size(), size);
+    ASSERT_TRUE(test::RunInChildProcess([&] { return machine_.WriteHostFile(kFile, second); }));
+    EXPECT_TRUE(readInChild(0, "b"));
+    EXPECT_TRUE(readInChild(799, last.substr(0, 63)));
+    // A damaged index is ignored (and saved afresh).
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(readInChild(1, "b"));
+    for (const auto& path : savedIndexes()) {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(std::filesystem::file_size(path) / 2));
+        file.put('\x7f');
+    }
+    EXPECT_TRUE(readInChild(2, "b"));
+    EXPECT_TRUE(readInChild(798, "b"));
+    EXPECT_EQ(read(798), "b");
 }
 
 }  // namespace

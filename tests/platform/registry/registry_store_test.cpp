@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -383,6 +384,106 @@ TEST(RegistryStore, KilledWriterLeavesAReadableHive) {
         }
         tavl::machine::SetRoot(machine.Root());
     }
+}
+
+// Every key and value below a key, as text: what a process answers for it.
+std::string Dump(HKEY key, const std::string& path = "") {
+    std::string out;
+    WCHAR name[256];
+    BYTE data[16384];
+    for (DWORD i = 0;; ++i) {
+        DWORD chars = 256;
+        DWORD size = sizeof data;
+        DWORD type = 0;
+        if (RegEnumValueW(key, i, name, &chars, nullptr, &type, data, &size) != ERROR_SUCCESS) break;
+        out += path + ":" + Utf8FromWide(name) + "=" + std::to_string(type) + "/" + std::to_string(size) + "/" +
+               std::to_string(size ? data[0] + 7 * data[size - 1] : 0) + "\n";
+    }
+    for (DWORD i = 0;; ++i) {
+        DWORD chars = 256;
+        if (RegEnumKeyExW(key, i, name, &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        Key subkey;
+        if (RegOpenKeyExW(key, name, 0, KEY_READ, subkey.Out()) != ERROR_SUCCESS) return out + "unopened\n";
+        out += Dump(subkey.Get(), path + "\\" + Utf8FromWide(name));
+    }
+    return out;
+}
+
+// A process that reads a large hive afresh saves its key index; the next processes take it up and
+// answer exactly as from the files, also after records were appended to the log, with a torn
+// record at its end, after a fold, and with a damaged index.
+TEST(RegistryStore, ALargeHivesKeyIndexIsSavedForTheNextProcess) {
+    test::TestMachine machine;
+    const std::string locks = machine.Root() + "/locks";
+    const std::string index = locks + "/registry-HKLM.index";
+    Key big;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Big", big), ERROR_SUCCESS);
+    for (int k = 0; k < 30; ++k) {
+        Key key;
+        ASSERT_EQ(Create(big.Get(), Numbered("K", k).c_str(), key), ERROR_SUCCESS);
+        for (int v = 0; v < 5; ++v) ASSERT_EQ(Set(key.Get(), Numbered("v", v).c_str(), REG_BINARY, Bytes(2000, BYTE(k + v))), ERROR_SUCCESS);
+    }
+    ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+    // Changes in the log: values set again, added and deleted, keys added and deleted.
+    auto change = [&](int round) {
+        for (int k = round; k < 27; k += 3) {
+            Key key;
+            if (Create(big.Get(), Numbered("K", k).c_str(), key) != ERROR_SUCCESS) return false;
+            if (Set(key.Get(), u"v1", REG_DWORD, Dword(static_cast<DWORD>(round * 100 + k))) != ERROR_SUCCESS) return false;
+            if (Set(key.Get(), Numbered("new", round).c_str(), REG_SZ, Utf16(u"added")) != ERROR_SUCCESS) return false;
+            if (RegDeleteValueW(key.Get(), u"v3") != ERROR_SUCCESS) return false;
+            Key sub;
+            if (Create(key.Get(), Numbered("Sub", round).c_str(), sub) != ERROR_SUCCESS) return false;
+            if (Set(sub.Get(), u"s", REG_BINARY, Bytes(100, BYTE(round))) != ERROR_SUCCESS) return false;
+        }
+        return RegDeleteKeyW(big.Get(), Numbered("K", 29 - round).c_str()) == ERROR_SUCCESS;
+    };
+    ASSERT_TRUE(change(0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the text older than the clock
+    // A child reads the files afresh through another spelling of the machine root (a forked child
+    // would otherwise start with this process's parsed copy).
+    const std::string alias = machine.Root() + ".alias";
+    std::filesystem::create_directory_symlink(machine.Root(), alias);
+    struct RemoveAlias {
+        std::string path;
+        ~RemoveAlias() { std::filesystem::remove(path); }
+    } removeAlias{alias};
+    auto sameInChild = [&](const std::string& expected) {
+        return test::RunInChildProcess([&] {
+            tavl::machine::SetRoot(alias);
+            Key key;
+            return RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Big", 0, KEY_READ, key.Out()) == ERROR_SUCCESS &&
+                   Dump(key.Get()) == expected;
+        });
+    };
+    std::string expected = Dump(big.Get());
+    ASSERT_NE(expected.find("K3\\Sub0:s=3/100"), std::string::npos);
+    EXPECT_EQ(expected.find("K29"), std::string::npos);
+    EXPECT_TRUE(sameInChild(expected));  // reads the files and saves the index
+    ASSERT_TRUE(std::filesystem::exists(index));
+    EXPECT_TRUE(sameInChild(expected));  // takes the index up
+    // Records appended to the log after the index was saved are read after it.
+    ASSERT_TRUE(change(1));
+    expected = Dump(big.Get());
+    EXPECT_TRUE(sameInChild(expected));
+    // A torn record at the end of the log is no part of the hive.
+    Append(machine.Root() + "/registry/HKLM.log", std::string("\x40\x00\x00\x00\x01\x02\x03\x04half", 12));
+    EXPECT_TRUE(sameInChild(expected));
+    // A damaged index is ignored.
+    {
+        std::fstream file(index, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(std::filesystem::file_size(index) / 2));
+        file.put('\x7f');
+    }
+    EXPECT_TRUE(sameInChild(expected));
+    EXPECT_TRUE(sameInChild(expected));
+    // A new text (the torn record makes the next write fold) makes the index stale.
+    ASSERT_TRUE(change(2));
+    expected = Dump(big.Get());
+    EXPECT_TRUE(sameInChild(expected));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(sameInChild(expected));
+    EXPECT_TRUE(sameInChild(expected));
 }
 
 }  // namespace
