@@ -290,7 +290,7 @@ bool RefreshCopy(CachedProfile& entry, ResolvedPath& host, struct stat& info, DW
             current = IdentityOf(opened);
             // The index another process saved of this version, else the file scanned (and its index
             // saved when the version is old enough to be told from any later one, see above).
-            const std::string indexPath = SavedIndexPath(entry.lockPath);
+            const std::string indexPath = IndexPathForLock(entry.lockPath);
             ProfileDocument::SectionIndex saved;
             if (LoadSavedIndex(indexPath, current, codePage, saved)) {
                 entry.document = ProfileDocument(std::move(source), codePage, saved);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "machine/saved_index_file.h"
 #include "platform/base/win_types.h"
 #include "profile/profile_cache.h"
 #include "profile/profile_document.h"
@@ -36,8 +37,6 @@ bool DecodeSavedIndex(std::string_view bytes, const FileIdentity& identity, UINT
 // inside the text and before its body, the text's end within the file.
 bool SavedIndexFits(const ProfileDocument::SectionIndex& index, size_t size);
 
-// The saved index's host path for a file's lock path (locks/profile-<hash>.lock).
-std::string SavedIndexPath(const std::string& lockPath);
 
 // Reads the saved index at path for this file version; false when there is none that fits.
 bool LoadSavedIndex(const std::string& path, const FileIdentity& identity, UINT codePage,

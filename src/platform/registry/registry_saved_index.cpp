@@ -2,15 +2,12 @@
 // machine's locks folder.
 #include "registry/registry_saved_index.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
-#include "files/file_descriptor.h"
-#include "machine/host_file_io.h"
 #include "registry/registry_changes.h"
 #include "registry/registry_names.h"
 
@@ -19,44 +16,6 @@ namespace {
 
 constexpr char kIndexMagic[8] = {'T', 'A', 'V', 'L', 'R', 'I', 'D', 'X'};
 constexpr uint64_t kTailHashed = 4096;
-// No saved index is read beyond this size.
-constexpr off_t kMaxSavedIndexSize = 64 << 20;
-
-void PutIndexU64(std::string& out, uint64_t number) {
-    for (int shift = 0; shift < 64; shift += 8) out += static_cast<char>((number >> shift) & 0xFF);
-}
-
-uint64_t IndexHash(std::string_view bytes, uint64_t hash = 1469598103934665603ull) {
-    for (char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return hash;
-}
-
-class IndexReader {
-public:
-    explicit IndexReader(std::string_view bytes) : bytes_(bytes) {}
-    bool U64(uint64_t& value) {
-        if (bytes_.size() - at_ < 8) return false;
-        value = 0;
-        for (int k = 7; k >= 0; --k) value = (value << 8) | static_cast<unsigned char>(bytes_[at_ + static_cast<size_t>(k)]);
-        at_ += 8;
-        return true;
-    }
-    bool Text(std::u16string& text) {
-        uint64_t count = 0;
-        if (!U64(count) || (bytes_.size() - at_) / 2 < count) return false;
-        text.resize(static_cast<size_t>(count));
-        for (size_t i = 0; i < text.size(); ++i, at_ += 2) {
-            text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes_[at_]) |
-                                            static_cast<unsigned char>(bytes_[at_ + 1]) << 8);
-        }
-        return true;
-    }
-    size_t Left() const { return bytes_.size() - at_; }
-
-private:
-    std::string_view bytes_;
-    size_t at_ = 0;
-};
 
 std::vector<uint64_t> TextIdentityFields(const struct stat& text) {
     return {static_cast<uint64_t>(text.st_dev),          static_cast<uint64_t>(text.st_ino),
@@ -68,11 +27,7 @@ std::vector<uint64_t> TextIdentityFields(const struct stat& text) {
 bool EncodeKey(const Key& key, uint64_t depth, std::string& out) {
     if (key.ValuesTaken()) return false;
     PutIndexU64(out, depth);
-    PutIndexU64(out, key.Name().size());
-    for (char16_t c : key.Name()) {
-        out += static_cast<char>(c & 0xFF);
-        out += static_cast<char>(c >> 8);
-    }
+    PutIndexText(out, key.Name());
     PutIndexU64(out, key.PendingValueReads().size());
     for (const Key::PendingValues& pending : key.PendingValueReads()) {
         PutIndexU64(out, pending.logged ? 1 : 0);
@@ -123,17 +78,15 @@ bool EncodeSavedHive(const SavedHiveState& state, const Key& root, std::string& 
         PutIndexU64(out, field);
     }
     if (!EncodeKey(root, 0, out)) return false;
-    PutIndexU64(out, IndexHash(out));
+    SealIndex(out);
     return true;
 }
 
 bool DecodeSavedHive(std::string_view bytes, const struct stat& text, const std::shared_ptr<const HiveSource>& textSource,
                      const std::shared_ptr<const ValueChangeSource>& log, SavedHiveState& state, Key& root) {
-    if (bytes.size() < sizeof kIndexMagic + 8 || std::memcmp(bytes.data(), kIndexMagic, sizeof kIndexMagic) != 0) return false;
-    IndexReader hash(bytes.substr(bytes.size() - 8));
-    uint64_t expected = 0;
-    if (!hash.U64(expected) || IndexHash(bytes.substr(0, bytes.size() - 8)) != expected) return false;
-    IndexReader reader(bytes.substr(sizeof kIndexMagic, bytes.size() - 8 - sizeof kIndexMagic));
+    std::string_view fields;
+    if (!UnsealIndex(bytes, std::string_view(kIndexMagic, sizeof kIndexMagic), fields)) return false;
+    IndexReader reader(fields);
     for (uint64_t field : TextIdentityFields(text)) {
         uint64_t saved = 0;
         if (!reader.U64(saved) || saved != field) return false;
@@ -179,30 +132,6 @@ bool DecodeSavedHive(std::string_view bytes, const struct stat& text, const std:
         }
     }
     return reader.Left() == 0;
-}
-
-std::string SavedHivePath(const std::string& lockPath) {
-    constexpr std::string_view kLock = ".lock";
-    const bool lock = lockPath.size() >= kLock.size() && lockPath.compare(lockPath.size() - kLock.size(), kLock.size(), kLock) == 0;
-    return (lock ? lockPath.substr(0, lockPath.size() - kLock.size()) : lockPath) + ".index";
-}
-
-std::string LoadSavedHive(const std::string& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat info {};
-    std::string bytes;
-    if (!fd.Valid() || fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxSavedIndexSize) return bytes;
-    bytes.reserve(static_cast<size_t>(info.st_size));
-    if (!ReadAllBytes(fd.Get(), bytes)) bytes.clear();
-    return bytes;
-}
-
-void StoreSavedHive(const std::string& path, const std::string& bytes) {
-    // A name of this thread's own: savers at once never write into one file.
-    const std::string temporary = path + "." + std::to_string(getpid()) + "-" + std::to_string(gettid()) + ".tmp";
-    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (!fd.Valid()) return;
-    if (!WriteAllBytes(fd.Get(), bytes) || ::rename(temporary.c_str(), path.c_str()) != 0) ::unlink(temporary.c_str());
 }
 
 }  // namespace tavl::platform::registry

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "machine/saved_index_file.h"
 #include "registry/registry_hive.h"
 
 namespace tavl::platform::registry {
@@ -52,12 +53,5 @@ bool EncodeSavedHive(const SavedHiveState& state, const Key& root, std::string& 
 // in the bytes.
 bool DecodeSavedHive(std::string_view bytes, const struct stat& text, const std::shared_ptr<const HiveSource>& textSource,
                      const std::shared_ptr<const ValueChangeSource>& log, SavedHiveState& state, Key& root);
-
-// The saved index's path for a hive's lock file (locks/registry-<stem>.lock).
-std::string SavedHivePath(const std::string& lockPath);
-// The bytes of the saved index at path (empty when there is none or it is too large).
-std::string LoadSavedHive(const std::string& path);
-// Saves bytes at path: written beside it and renamed into place; failures are ignored.
-void StoreSavedHive(const std::string& path, const std::string& bytes);
 
 }  // namespace tavl::platform::registry

@@ -92,11 +92,11 @@ void ReadWhole(HiveCache& cache, Hive hive) {
     auto source = baseFd.Valid() ? std::make_shared<HiveSource>(std::move(baseFd), &ReadValueLines)
                                   : std::make_shared<HiveSource>(std::string(), &ReadValueLines);
     auto logSource = LogValueChanges(haveLog ? UniqueFd(fcntl(logFd.Get(), F_DUPFD_CLOEXEC, 0)) : UniqueFd());
-    const std::string indexPath = SavedHivePath(cache.files.lock);
+    const std::string indexPath = IndexPathForLock(cache.files.lock);
     SavedHiveState saved;
     bool fromIndex = false;
     if (haveText) {
-        const std::string bytes = LoadSavedHive(indexPath);
+        const std::string bytes = LoadIndexFile(indexPath);
         Key tree;
         if (!bytes.empty() && DecodeSavedHive(bytes, text, source, logSource, saved, tree) &&
             LogStillCovered(saved, haveLog ? logFd.Get() : -1, logInfo)) {
@@ -145,7 +145,7 @@ void ReadWhole(HiveCache& cache, Hive hive) {
         if (!LogTailHash(logFd.Get(), cache.logEnd, state.logHash)) return;
     }
     std::string index;
-    if (EncodeSavedHive(state, cache.tree, index)) StoreSavedHive(indexPath, index);
+    if (EncodeSavedHive(state, cache.tree, index)) StoreIndexFile(indexPath, index);
 }
 
 // Applies the records another process appended to the log since the last read; false when the
