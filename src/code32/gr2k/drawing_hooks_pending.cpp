@@ -1,4 +1,4 @@
-// Stand-ins for the text, font and escape hooks until their areas are built: each tests its
+// Stand-ins for the text and font hooks until their areas are built: each tests its
 // device record (ERROR_INVALID_PARAMETER and its failure answer when the test fails) and otherwise
 // draws nothing and answers as a device without that feature.
 #include "gr2k/device_record.h"
@@ -38,11 +38,6 @@ LONG DrvQueryFontData(DHPDEV device, FONTOBJ*, ULONG, HGLYPH, GLYPHDATA*, LPVOID
 BOOL DrvQueryAdvanceWidths(DHPDEV device, FONTOBJ*, ULONG, HGLYPH*, LPVOID, ULONG) {
     CheckDeviceRecord(device);
     return FALSE;
-}
-
-ULONG DrvEscape(SURFOBJ* surface, ULONG, ULONG, LPVOID, ULONG, LPVOID) {
-    CheckSurfaceRecord(surface);
-    return 0;
 }
 
 }  // namespace tavl::gr
