@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "printing/printer_dc.h"
 #include "gdi/gdi_objects.h"
 
 using namespace tavl::platform;
@@ -81,6 +82,7 @@ WINAPI_EXPORT BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
 }
 
 WINAPI_EXPORT BOOL LineTo(HDC dc, int x, int y) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterLineTo(dc, x, y);
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
         const GdiPen* pen = GdiTable::Instance().FindAs<GdiPen>(context.pen);
         if (pen) DrawLine(surface, *pen, context.position.x, context.position.y, x, y);
@@ -90,6 +92,7 @@ WINAPI_EXPORT BOOL LineTo(HDC dc, int x, int y) {
 }
 
 WINAPI_EXPORT BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterRectangle(dc, left, top, right, bottom);
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
         if (left > right) std::swap(left, right);
         if (top > bottom) std::swap(top, bottom);
@@ -148,6 +151,9 @@ WINAPI_EXPORT COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
 
 WINAPI_EXPORT BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                           DWORD operation) {
+    if (printing::IsPrinterDc(target)) {
+        return printing::PrinterBitBlt(target, x, y, width, height, source, sourceX, sourceY, operation);
+    }
     GdiTable& table = GdiTable::Instance();
     auto guard = table.Lock();
     DeviceContext* to = table.FindContext(target);
