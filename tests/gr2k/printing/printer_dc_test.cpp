@@ -91,6 +91,27 @@ TEST_P(PrinterDcTest, ADocumentPrintsThroughTheRenderer) {
     }
 }
 
+// With EMF spooling the renderer takes the document's name from the spooler's job: the job is the
+// same either way (the test clock fixes the header's date and time).
+TEST_P(PrinterDcTest, EmfSpoolingOnAndOffGiveTheSameJob) {
+    std::string jobs[2];
+    for (int emf = 0; emf < 2; ++emf) {
+        DriverDevModeBlock devMode =
+            DevModeWith({{tavl::test::kImagePrintSetting, GetParam() ? 1 : 0}, {kSettingExtOutputEmfSpool, emf}});
+        HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, AsDevMode(devMode));
+        ASSERT_NE(dc, nullptr);
+        DOCINFOW info{sizeof(DOCINFOW), u"Spooled or not", nullptr, nullptr, 0};
+        ASSERT_GT(StartDocW(dc, &info), 0);
+        ASSERT_NO_FATAL_FAILURE(DrawDocument(dc));
+        EXPECT_EQ(EndDoc(dc), 1);
+        EXPECT_TRUE(DeleteDC(dc));
+        jobs[emf] = JobBytes();
+        DecodedJob();
+    }
+    EXPECT_FALSE(jobs[0].empty());
+    EXPECT_EQ(jobs[0], jobs[1]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, PrinterDcTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& mode) { return mode.param ? "Raster" : "Vector"; });
 
