@@ -134,5 +134,32 @@ TEST_F(PrintJobTest, PrinterContextCallsRefuseWrongOrder) {
     EXPECT_EQ(StartDocW(dc, &info), SP_ERROR);  // the context is gone
 }
 
+// ResetDCW between pages moves the job to a device for the new device mode: the next page is
+// landscape and the job is one job.
+TEST_F(PrintJobTest, ResetDcBetweenPagesContinuesTheJob) {
+    DriverDevModeBlock portrait = DevModeWith({});
+    HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, AsDevMode(portrait));
+    ASSERT_NE(dc, nullptr);
+    const int width = GetDeviceCaps(dc, HORZRES), height = GetDeviceCaps(dc, VERTRES);
+    DOCINFOW info{sizeof(DOCINFOW), u"Turned", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    EXPECT_TRUE(Rectangle(dc, 100, 100, 500, 500));
+    ASSERT_GT(EndPage(dc), 0);
+    DriverDevModeBlock landscape = DevModeWith({});
+    AsDevMode(landscape)->dmFields |= DM_ORIENTATION;
+    AsDevMode(landscape)->dmOrientation = DMORIENT_LANDSCAPE;
+    EXPECT_EQ(ResetDCW(dc, AsDevMode(landscape)), dc);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), height);
+    EXPECT_EQ(GetDeviceCaps(dc, VERTRES), width);
+    ASSERT_GT(StartPage(dc), 0);
+    EXPECT_TRUE(Rectangle(dc, 100, 100, 500, 500));
+    ASSERT_GT(EndPage(dc), 0);
+    EXPECT_EQ(EndDoc(dc), 1);
+    EXPECT_TRUE(DeleteDC(dc));
+    const decoder::DecodeResult job = DecodedJob();
+    EXPECT_EQ(job.text.find("JOBNAME"), job.text.rfind("JOBNAME"));  // one job, named once
+}
+
 }  // namespace
 }  // namespace tavl::gr::test
