@@ -1,7 +1,7 @@
 // The whole print path of an application's document: tavl-print-sample's three pages printed
 // through GDI's printer device context (CreateDCW, the pages' drawing calls played back through the
-// engine to the renderer's hooks, the job written by the output plug-in), in the printer's default
-// output mode, against a plain memcpy of the job's bytes (counters "pages_per_second" and "ratio").
+// engine to the renderer's hooks, the job written by the output plug-in), in vector and in raster
+// mode, against a plain memcpy of the job's bytes (counters "pages_per_second" and "ratio").
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,7 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "common/context/context_cache.h"
+#include "common/context/printer_context.h"
+#include "common/context/printer_context_open.h"
+#include "common/devmode/devmode_layout.h"
+#include "common/settings/setting_access.h"
 #include "machine_setup.h"
+#include "platform/spooler/winspool.h"
 #include "platform/machine/machine_control.h"
 #include "sample_document.h"
 
@@ -36,6 +42,24 @@ void SelectSampleMachine() {
     (void)ready;
 }
 
+constexpr uint16_t kImagePrintSetting = 174;  // tdmImagePrint: banded raster output
+
+// The printer's device mode with raster output on or off, as the driver's own sheets would set it.
+std::vector<BYTE> DevModeForMode(bool raster) {
+    std::u16string name = tavl::setup::kSamplePrinterName;
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(name.data(), &printer, nullptr)) return {};
+    std::vector<BYTE> bytes;
+    if (tavl::PrinterContext* context = tavl::OpenPrinterContext(printer, printer, nullptr, tavl::kAccessPropertySheets)) {
+        tavl::SetItemValue(context, kImagePrintSetting, raster ? 1 : 0);
+        bytes.assign(context->devMode->bytes, context->devMode->bytes + tavl::GetDevModeBufferSize());
+        tavl::ClosePrinterContext(context);
+    }
+    tavl::FlushContextCache(1);
+    ClosePrinter(printer);
+    return bytes;
+}
+
 std::string JobBytes() {
     std::ifstream file(tavl::machine::HostPath(tavl::sample::kSampleJobFile), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -44,7 +68,8 @@ std::string JobBytes() {
 void BM_SampleDocumentThroughGdiVersusMemcpy(benchmark::State& state) {
     SelectSampleMachine();
     tavl::sample::SampleOptions options;
-    options.colour = static_cast<short>(state.range(0));
+    options.baseDevMode = DevModeForMode(state.range(0) != 0);
+    options.colour = static_cast<short>(state.range(1));
     std::string report;
     if (!tavl::sample::PrintSampleDocument(options, report)) state.SkipWithError(report.c_str());
     const std::string job = JobBytes();
@@ -64,7 +89,13 @@ void BM_SampleDocumentThroughGdiVersusMemcpy(benchmark::State& state) {
     state.counters["job_bytes"] = static_cast<double>(job.size());
     state.counters["ratio"] = copySeconds > 0 ? printSeconds / copySeconds : 0;
 }
-// Colour (2) and monochrome (1) output.
-BENCHMARK(BM_SampleDocumentThroughGdiVersusMemcpy)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+// Vector (0) and raster (1) output, in colour (2) and monochrome (1).
+BENCHMARK(BM_SampleDocumentThroughGdiVersusMemcpy)
+    ->ArgNames({"raster", "colour"})
+    ->Args({0, 2})
+    ->Args({0, 1})
+    ->Args({1, 2})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,18 +18,22 @@ constexpr char16_t kDocumentName[] = u"TAVL sample document";
 
 // The printer's device mode with the options set in its public part, as an application sets them.
 std::vector<BYTE> DevModeWithOptions(const SampleOptions& options) {
-    std::u16string name = setup::kSamplePrinterName;
-    HANDLE printer = nullptr;
-    if (!OpenPrinterW(name.data(), &printer, nullptr)) return {};
-    const LONG size = DocumentPropertiesW(nullptr, printer, name.data(), nullptr, nullptr, 0);
-    std::vector<BYTE> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-    auto* devMode = reinterpret_cast<DEVMODEW*>(bytes.data());
-    if (bytes.size() < sizeof(DEVMODEW) ||
-        DocumentPropertiesW(nullptr, printer, name.data(), devMode, nullptr, DM_OUT_BUFFER) != IDOK) {
-        bytes.clear();
+    std::vector<BYTE> bytes = options.baseDevMode;
+    if (bytes.empty()) {
+        std::u16string name = setup::kSamplePrinterName;
+        HANDLE printer = nullptr;
+        if (!OpenPrinterW(name.data(), &printer, nullptr)) return {};
+        const LONG size = DocumentPropertiesW(nullptr, printer, name.data(), nullptr, nullptr, 0);
+        bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+        if (bytes.size() < sizeof(DEVMODEW) || DocumentPropertiesW(nullptr, printer, name.data(),
+                                                                   reinterpret_cast<DEVMODEW*>(bytes.data()), nullptr,
+                                                                   DM_OUT_BUFFER) != IDOK) {
+            bytes.clear();
+        }
+        ClosePrinter(printer);
     }
-    ClosePrinter(printer);
-    if (bytes.empty()) return bytes;
+    if (bytes.size() < sizeof(DEVMODEW)) return {};
+    auto* devMode = reinterpret_cast<DEVMODEW*>(bytes.data());
     if (options.paper) devMode->dmPaperSize = options.paper, devMode->dmFields |= DM_PAPERSIZE;
     if (options.orientation) devMode->dmOrientation = options.orientation, devMode->dmFields |= DM_ORIENTATION;
     if (options.copies) devMode->dmCopies = options.copies, devMode->dmFields |= DM_COPIES;

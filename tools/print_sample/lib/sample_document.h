@@ -4,12 +4,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/base/win_types.h"
 
 namespace tavl::sample {
 
 // Device-mode options; 0 leaves the printer's own value.
 struct SampleOptions {
     short paper = 0, orientation = 0, copies = 0, colour = 0, duplex = 0;
+    std::vector<BYTE> baseDevMode;  // the whole device mode to set them in; empty: the printer's
 };
 
 // The job file the output plug-in writes (a Windows path of the machine).
