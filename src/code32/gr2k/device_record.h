@@ -103,6 +103,7 @@ struct DeviceRecord {
     uint32_t pageStarted;            // set to 1 by DrvStartPage
     uint32_t apiFlag;                // setting 243, read at DrvStartDoc
     uint32_t printMethod7;           // 1 when setting 209 is 7
+    uint32_t escapeSecrets;          // job-value escapes that wrote a password or key (one bit each)
     OSVERSIONINFOW osVersion;
     // The text cache: the font id (iUniq) and glyph mode of the last font record of the page.
     uint32_t textCacheValid;

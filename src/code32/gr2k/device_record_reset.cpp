@@ -55,6 +55,7 @@ BOOL DrvResetPDEV(DHPDEV oldDevice, DHPDEV newDevice) {
     from->jobFlags |= kJobContinuedAfterReset;
     to->jobFlags |= kJobContinuedAfterReset | kJobDocumentStarted;
     to->jobId = from->jobId;
+    to->escapeSecrets |= from->escapeSecrets;
     if (!FlushOutputStream(&from->stream)) return FALSE;
     CarryOverStream(from->stream, to->stream);
     if (!CopyJobName(*from, *to)) return FALSE;

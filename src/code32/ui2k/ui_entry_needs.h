@@ -1,5 +1,5 @@
 // Operations of other areas that the user-interface entry points call: the localized-strings
-// escape, not built yet, and the headers of the install services, the job-control exchange and the
+// escape (document_events.cpp), and the headers of the install services, the job-control exchange and the
 // property-sheet workers.
 #pragma once
 

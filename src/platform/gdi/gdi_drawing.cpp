@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "gdi/gdi_objects.h"
+#include "printing/printer_dc.h"
 
 using namespace tavl::platform;
 
@@ -75,6 +76,7 @@ WINAPI_EXPORT BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
 }
 
 WINAPI_EXPORT BOOL LineTo(HDC dc, int x, int y) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterLineTo(dc, x, y);
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
         const GdiPen* pen = GdiTable::Instance().FindAs<GdiPen>(context.pen);
         if (context.pathOpen) {
@@ -91,6 +93,7 @@ WINAPI_EXPORT BOOL LineTo(HDC dc, int x, int y) {
 }
 
 WINAPI_EXPORT BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterRectangle(dc, left, top, right, bottom);
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
         if (left > right) std::swap(left, right);
         if (top > bottom) std::swap(top, bottom);

@@ -1,4 +1,5 @@
 // The GDI object table, device contexts, object creation, selection and deletion.
+#include "printing/printer_dc.h"
 #include "gdi/gdi_objects.h"
 
 #include <algorithm>
@@ -166,6 +167,7 @@ WINAPI_EXPORT HDC CreateCompatibleDC(HDC) {
 }
 
 WINAPI_EXPORT BOOL DeleteDC(HDC dc) {
+    if (printing::DeletePrinterDc(dc)) return TRUE;
     GdiTable& table = GdiTable::Instance();
     auto guard = table.Lock();
     DeviceContext* context = table.FindContext(dc);

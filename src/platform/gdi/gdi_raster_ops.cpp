@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gdi/gdi_objects.h"
+#include "printing/printer_dc.h"
 
 using namespace tavl::platform;
 
@@ -136,6 +137,9 @@ extern "C" {
 
 WINAPI_EXPORT BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                           DWORD operation) {
+    if (printing::IsPrinterDc(target)) {
+        return printing::PrinterBitBlt(target, x, y, width, height, source, sourceX, sourceY, operation);
+    }
     return Transfer(target, x, y, width, height, source, sourceX, sourceY, width, height, operation);
 }
 

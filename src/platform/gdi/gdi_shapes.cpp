@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gdi/gdi_objects.h"
+#include "printing/printer_dc.h"
 
 using namespace tavl::platform;
 
@@ -110,6 +111,7 @@ void AddArc(cairo_t* cairo, double left, double top, double right, double bottom
 extern "C" {
 
 WINAPI_EXPORT BOOL Polygon(HDC dc, const POINT* points, int count) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterPolygon(dc, points, count);
     if (!points || count < 2 || count > 65536) return FALSE;
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
         if (context.pathOpen) {
@@ -190,6 +192,7 @@ WINAPI_EXPORT BOOL StrokePath(HDC dc) {
 }
 
 WINAPI_EXPORT int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterIntersectClipRect(dc, left, top, right, bottom);
     GdiTable& table = GdiTable::Instance();
     auto guard = table.Lock();
     DeviceContext* context = table.FindContext(dc);
@@ -218,6 +221,7 @@ WINAPI_EXPORT int ExcludeClipRect(HDC dc, int left, int top, int right, int bott
 }
 
 WINAPI_EXPORT int SelectClipRgn(HDC dc, HRGN region) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterSelectClipRgn(dc, region);
     GdiTable& table = GdiTable::Instance();
     auto guard = table.Lock();
     DeviceContext* context = table.FindContext(dc);

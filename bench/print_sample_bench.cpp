@@ -1,0 +1,101 @@
+// The whole print path of an application's document: tavl-print-sample's three pages printed
+// through GDI's printer device context (CreateDCW, the pages' drawing calls played back through the
+// engine to the renderer's hooks, the job written by the output plug-in), in vector and in raster
+// mode, against a plain memcpy of the job's bytes (counters "pages_per_second" and "ratio").
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/context/context_cache.h"
+#include "common/context/printer_context.h"
+#include "common/context/printer_context_open.h"
+#include "common/devmode/devmode_layout.h"
+#include "common/settings/setting_access.h"
+#include "machine_setup.h"
+#include "platform/spooler/winspool.h"
+#include "platform/machine/machine_control.h"
+#include "sample_document.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kPages = 3;
+
+void SelectSampleMachine() {
+    static const bool ready = [] {
+        const std::string root =
+            (std::filesystem::temp_directory_path() / ("print-sample-bench-" + std::to_string(getpid()))).string();
+        std::string report;
+        if (!tavl::machine::Create(root) || !tavl::machine::SetRoot(root) || !tavl::setup::InstallSamplePrinter(report)) {
+            std::abort();
+        }
+        return true;
+    }();
+    (void)ready;
+}
+
+constexpr uint16_t kImagePrintSetting = 174;  // tdmImagePrint: banded raster output
+
+// The printer's device mode with raster output on or off, as the driver's own sheets would set it.
+std::vector<BYTE> DevModeForMode(bool raster) {
+    std::u16string name = tavl::setup::kSamplePrinterName;
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(name.data(), &printer, nullptr)) return {};
+    std::vector<BYTE> bytes;
+    if (tavl::PrinterContext* context = tavl::OpenPrinterContext(printer, printer, nullptr, tavl::kAccessPropertySheets)) {
+        tavl::SetItemValue(context, kImagePrintSetting, raster ? 1 : 0);
+        bytes.assign(context->devMode->bytes, context->devMode->bytes + tavl::GetDevModeBufferSize());
+        tavl::ClosePrinterContext(context);
+    }
+    tavl::FlushContextCache(1);
+    ClosePrinter(printer);
+    return bytes;
+}
+
+std::string JobBytes() {
+    std::ifstream file(tavl::machine::HostPath(tavl::sample::kSampleJobFile), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+void BM_SampleDocumentThroughGdiVersusMemcpy(benchmark::State& state) {
+    SelectSampleMachine();
+    tavl::sample::SampleOptions options;
+    options.baseDevMode = DevModeForMode(state.range(0) != 0);
+    options.colour = static_cast<short>(state.range(1));
+    std::string report;
+    if (!tavl::sample::PrintSampleDocument(options, report)) state.SkipWithError(report.c_str());
+    const std::string job = JobBytes();
+    std::vector<char> copy(job.size());
+    double printSeconds = 0, copySeconds = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        if (!tavl::sample::PrintSampleDocument(options, report)) state.SkipWithError(report.c_str());
+        printSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        std::memcpy(copy.data(), job.data(), job.size());
+        benchmark::DoNotOptimize(copy.data());
+        copySeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["pages_per_second"] = kPages * n / printSeconds;
+    state.counters["job_bytes"] = static_cast<double>(job.size());
+    state.counters["ratio"] = copySeconds > 0 ? printSeconds / copySeconds : 0;
+}
+// Vector (0) and raster (1) output, in colour (2) and monochrome (1).
+BENCHMARK(BM_SampleDocumentThroughGdiVersusMemcpy)
+    ->ArgNames({"raster", "colour"})
+    ->Args({0, 2})
+    ->Args({0, 1})
+    ->Args({1, 2})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,68 @@
+// Printer device contexts: an application's document printed through a printer's driver. CreateDCW
+// on a printer loads its graphics DLL, and the document calls drive it as Windows GDI does; the
+// drawing calls a document uses reach the driver's hooks through the graphics engine. Pens,
+// brushes, the current position and colours are the memory GDI's (SelectObject, MoveToEx,
+// CreatePen, CreateSolidBrush); LineTo, Rectangle, BitBlt and DeleteDC take printer contexts too.
+// Text (TextOutW, ExtTextOutW) does not reach printer contexts yet.
+// Coordinates are device dots, the origin at the printable area's top left.
+#pragma once
+
+#include "platform/gdi/wingdi.h"
+#include "platform/spooler/devmode.h"
+
+struct DOCINFOW {
+    int cbSize;
+    LPCWSTR lpszDocName;
+    LPCWSTR lpszOutput;
+    LPCWSTR lpszDatatype;
+    DWORD fwType;
+};
+
+// GetDeviceCaps
+#define HORZRES 8
+#define VERTRES 10
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+#define PHYSICALWIDTH 110
+#define PHYSICALHEIGHT 111
+#define PHYSICALOFFSETX 112
+#define PHYSICALOFFSETY 113
+// Escape
+#define NEWFRAME 1
+#define ABORTDOC 2
+#define QUERYESCSUPPORT 8
+#define SETCOPYCOUNT 17
+#define PASSTHROUGH 19
+// StretchDIBits
+#define SP_ERROR (-1)
+
+extern "C" {
+// A printer's device context for a document: the device mode (null: the printer's) is merged with
+// the printer's by its driver (DocumentPropertiesW) before the graphics DLL is enabled. Null when
+// the printer, its driver or the device is refused. The driver argument is ignored, as in Windows.
+WINAPI_EXPORT HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR port, const DEVMODEW* devMode);
+// The device mode changed between pages; the context itself answers (null on failure).
+WINAPI_EXPORT HDC ResetDCW(HDC dc, const DEVMODEW* devMode);
+// The job id (> 0), or SP_ERROR.
+WINAPI_EXPORT int StartDocW(HDC dc, const DOCINFOW* info);
+WINAPI_EXPORT int StartPage(HDC dc);
+WINAPI_EXPORT int EndPage(HDC dc);
+WINAPI_EXPORT int EndDoc(HDC dc);
+WINAPI_EXPORT int AbortDoc(HDC dc);
+// The driver's escape with its input and output sizes; Escape is the older call without an output
+// size (its output goes to the driver as size 0; NEWFRAME and ABORTDOC are done by GDI itself).
+WINAPI_EXPORT int ExtEscape(HDC dc, int escape, int inputSize, LPCSTR input, int outputSize, LPSTR output);
+WINAPI_EXPORT int Escape(HDC dc, int escape, int inputSize, LPCSTR input, void* output);
+WINAPI_EXPORT int GetDeviceCaps(HDC dc, int index);
+
+// Drawing on a printer context with the selected pen and brush.
+WINAPI_EXPORT BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+WINAPI_EXPORT BOOL PolyBezier(HDC dc, const POINT* points, DWORD count);
+// 24- or 32-bit BI_RGB bits (bottom-up for a positive height), stretched to the target; SRCCOPY
+// only. The lines copied, or 0.
+WINAPI_EXPORT int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
+                                int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info,
+                                UINT usage, DWORD rop);
+// Narrows the clip to the rectangle (right and bottom excluded); SelectClipRgn with a null region
+// removes the clip. The region kind (SIMPLEREGION 2, NULLREGION 1), or 0 (ERROR).
+}  // extern "C"

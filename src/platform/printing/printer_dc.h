@@ -1,0 +1,64 @@
+// A printer device context: the printer, its merged device mode, its graphics DLL enabled through
+// the engine host, the interface DLL's document events, and the page's drawing calls recorded for
+// playback (band by band on a banding surface) when the page ends.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine_host_control.h"
+#include "platform/gdi/wingdi_printing.h"
+
+namespace tavl::platform::printing {
+
+// One drawing call of a page, replayed on the surface whose top left lies at origin on the page.
+using PageCall = std::function<bool(SURFOBJ* surface, POINTL origin)>;
+using DocumentEventEntry = INT (*)(HANDLE, HDC, INT, ULONG, void*, ULONG, void*);
+
+struct PrinterDc {
+    std::u16string printerName;
+    HANDLE printer = nullptr;
+    std::vector<BYTE> devMode;  // the merged device mode the graphics DLL was enabled with
+    std::unique_ptr<engine::EngineHost> host;
+    HMODULE interfaceModule = nullptr;
+    DocumentEventEntry documentEvent = nullptr;
+    bool inDocument = false;
+    bool pageOpen = false;
+    DWORD jobId = 0;
+    std::vector<PageCall> page;
+    std::vector<RECTL> clip;  // page dots; empty: no clip
+    bool clipped = false;     // a clip is selected (an empty clip then hides everything)
+};
+
+// The context of a printer HDC (the memory GDI's table holds its pen, brush and position); null
+// for any other HDC.
+PrinterDc* FindPrinterDc(HDC dc);
+bool IsPrinterDc(HDC dc);
+// Ends the context (document aborted when one is open, graphics DLL disabled); false for another HDC.
+bool DeletePrinterDc(HDC dc);
+
+// The interface DLL's answer to a document event; DOCUMENTEVENT_UNSUPPORTED without the entry.
+INT SendDocumentEvent(PrinterDc& context, HDC dc, INT event, ULONG inputSize = 0, void* input = nullptr,
+                      ULONG outputSize = 0, void* output = nullptr);
+// The graphics DLL enabled for the context's printer and device mode; null when refused.
+std::unique_ptr<engine::EngineHost> EnableGraphics(const PrinterDc& context);
+// The device mode merged by the printer's driver as the spooler does; empty when refused.
+std::vector<BYTE> MergedDevMode(HANDLE printer, const std::u16string& printerName, const DEVMODEW* devMode);
+
+// Records a drawing call on the open page; FALSE outside a page (ERROR_INVALID_PARAMETER) or for
+// another HDC (ERROR_INVALID_HANDLE).
+BOOL RecordPageCall(HDC dc, PageCall call);
+
+// The memory GDI's drawing calls on printer contexts.
+BOOL PrinterLineTo(HDC dc, int x, int y);
+BOOL PrinterRectangle(HDC dc, int left, int top, int right, int bottom);
+BOOL PrinterPolygon(HDC dc, const POINT* points, int count);
+int PrinterIntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+// Only the removal of the clip (a null region): there are no region objects yet.
+int PrinterSelectClipRgn(HDC dc, HANDLE region);
+BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                   DWORD operation);
+
+}  // namespace tavl::platform::printing

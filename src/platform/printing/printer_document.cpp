@@ -1,0 +1,178 @@
+// The document calls of a printer context: StartDocW, StartPage, EndPage, EndDoc, AbortDoc and the
+// escapes, each preceded (and StartDocW and EndDoc followed) by the interface DLL's document event,
+// as Windows GDI calls them. The page's recorded drawing is played back when the page ends.
+#include <atomic>
+
+#include "platform/base/kernel32.h"
+#include "platform/security/advapi32.h"
+#include "platform/spooler/spooler_jobs_control.h"
+#include "platform/spooler/winddiui.h"
+#include "printing/printer_dc.h"
+
+namespace tavl::platform::printing {
+namespace {
+
+template <typename Hook>
+Hook HookOf(const engine::EngineHost& host, ULONG index) {
+    return reinterpret_cast<Hook>(reinterpret_cast<void (*)()>(host.Hook(index)));
+}
+
+// The spooler's next job id in this process.
+DWORD NextJobId() {
+    static std::atomic<DWORD> next{1};
+    return next++;
+}
+
+std::u16string UserName() {
+    char16_t name[257] = {};
+    DWORD size = 257;
+    return GetUserNameW(name, &size) ? std::u16string(name) : std::u16string();
+}
+
+// The page's calls on the surface, band by band on a banding surface.
+bool PlayPage(PrinterDc& context) {
+    engine::EngineHost& host = *context.host;
+    bool drawn = true;
+    auto draw = [&](SURFOBJ* surface, POINTL origin) {
+        for (const PageCall& call : context.page) drawn = call(surface, origin) && drawn;
+    };
+    const bool sent = host.IsBanding() ? host.BandLoop(draw) : (draw(host.Surface(), POINTL{0, 0}), host.SendPage());
+    context.page.clear();
+    return sent && drawn;
+}
+
+void EndJob(PrinterDc& context) {
+    context.inDocument = false;
+    context.pageOpen = false;
+    context.page.clear();
+    context.clip.clear();
+    context.clipped = false;
+}
+
+}  // namespace
+
+}  // namespace tavl::platform::printing
+
+using namespace tavl::platform::printing;
+
+extern "C" {
+
+WINAPI_EXPORT int StartDocW(HDC dc, const DOCINFOW* info) {
+    PrinterDc* context = FindPrinterDc(dc);
+    if (!context || !info || context->inDocument) {
+        SetLastError(context ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return SP_ERROR;
+    }
+    const std::u16string document = info->lpszDocName ? info->lpszDocName : u"";
+    if (SendDocumentEvent(*context, dc, DOCUMENTEVENT_STARTDOC, sizeof(void*), const_cast<DOCINFOW**>(&info)) ==
+        DOCUMENTEVENT_FAILURE) {
+        return SP_ERROR;
+    }
+    // The spooler keeps the job while it prints (GetJobW answers for it).
+    const DWORD jobId = NextJobId();
+    if (!tavl::machine::AddPrintJob(context->printerName, jobId, UserName(), document)) return SP_ERROR;
+    using StartDocHook = BOOL (*)(SURFOBJ*, LPWSTR, DWORD);
+    auto startDoc = HookOf<StartDocHook>(*context->host, INDEX_DrvStartDoc);
+    std::u16string name = document;
+    if (!startDoc || !startDoc(context->host->Surface(), name.data(), jobId)) return SP_ERROR;
+    context->inDocument = true;
+    context->jobId = jobId;
+    SendDocumentEvent(*context, dc, DOCUMENTEVENT_STARTDOCPOST, sizeof jobId, &context->jobId);
+    return static_cast<int>(jobId);
+}
+
+WINAPI_EXPORT int StartPage(HDC dc) {
+    PrinterDc* context = FindPrinterDc(dc);
+    if (!context || !context->inDocument || context->pageOpen) {
+        SetLastError(context ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (SendDocumentEvent(*context, dc, DOCUMENTEVENT_STARTPAGE) == DOCUMENTEVENT_FAILURE) return 0;
+    if (!context->host->StartPage()) return 0;
+    context->pageOpen = true;
+    return 1;
+}
+
+WINAPI_EXPORT int EndPage(HDC dc) {
+    PrinterDc* context = FindPrinterDc(dc);
+    if (!context || !context->pageOpen) {
+        SetLastError(context ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (SendDocumentEvent(*context, dc, DOCUMENTEVENT_ENDPAGE) == DOCUMENTEVENT_FAILURE) return 0;
+    context->pageOpen = false;
+    return PlayPage(*context) ? 1 : 0;
+}
+
+WINAPI_EXPORT int EndDoc(HDC dc) {
+    PrinterDc* context = FindPrinterDc(dc);
+    if (!context || !context->inDocument) {
+        SetLastError(context ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    SendDocumentEvent(*context, dc, DOCUMENTEVENT_ENDDOC);
+    // A page left open is ended first, as GDI does.
+    bool ended = !context->pageOpen || EndPage(dc) > 0;
+    ended = context->host->EndDoc() && ended;
+    EndJob(*context);
+    SendDocumentEvent(*context, dc, DOCUMENTEVENT_ENDDOCPOST);
+    return ended ? 1 : 0;
+}
+
+WINAPI_EXPORT int AbortDoc(HDC dc) {
+    PrinterDc* context = FindPrinterDc(dc);
+    if (!context || !context->inDocument) {
+        SetLastError(context ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return SP_ERROR;
+    }
+    SendDocumentEvent(*context, dc, DOCUMENTEVENT_ABORTDOC);
+    context->page.clear();
+    context->host->EndDoc();
+    EndJob(*context);
+    return 1;
+}
+
+WINAPI_EXPORT int ExtEscape(HDC dc, int escape, int inputSize, LPCSTR input, int outputSize, LPSTR output) {
+    PrinterDc* context = FindPrinterDc(dc);
+    if (!context || inputSize < 0 || outputSize < 0) {
+        SetLastError(context ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return -1;
+    }
+    SendDocumentEvent(*context, dc, DOCUMENTEVENT_ESCAPE);
+    using EscapeHook = ULONG (*)(SURFOBJ*, ULONG, ULONG, LPVOID, ULONG, LPVOID);
+    auto driverEscape = HookOf<EscapeHook>(*context->host, INDEX_DrvEscape);
+    if (!driverEscape) return 0;
+    return static_cast<int>(driverEscape(context->host->Surface(), static_cast<ULONG>(escape),
+                                         static_cast<ULONG>(inputSize), const_cast<char*>(input),
+                                         static_cast<ULONG>(outputSize), output));
+}
+
+WINAPI_EXPORT int Escape(HDC dc, int escape, int inputSize, LPCSTR input, void*) {
+    switch (escape) {
+    case NEWFRAME:
+        return EndPage(dc) > 0 && StartPage(dc) > 0 ? 1 : SP_ERROR;
+    case ABORTDOC:
+        return AbortDoc(dc);
+    default:
+        return ExtEscape(dc, escape, inputSize, input, 0, nullptr);
+    }
+}
+
+WINAPI_EXPORT int GetDeviceCaps(HDC dc, int index) {
+    PrinterDc* context = FindPrinterDc(dc);
+    if (!context) return 0;
+    const GDIINFO& info = context->host->GdiInfo();
+    switch (index) {
+    case HORZRES: return static_cast<int>(info.ulHorzRes);
+    case VERTRES: return static_cast<int>(info.ulVertRes);
+    case LOGPIXELSX: return static_cast<int>(info.ulLogPixelsX);
+    case LOGPIXELSY: return static_cast<int>(info.ulLogPixelsY);
+    case PHYSICALWIDTH: return static_cast<int>(info.szlPhysSize.cx);
+    case PHYSICALHEIGHT: return static_cast<int>(info.szlPhysSize.cy);
+    case PHYSICALOFFSETX: return static_cast<int>(info.ptlPhysOffset.x);
+    case PHYSICALOFFSETY: return static_cast<int>(info.ptlPhysOffset.y);
+    default: return 0;
+    }
+}
+
+}  // extern "C"

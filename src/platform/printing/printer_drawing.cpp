@@ -1,0 +1,397 @@
+// Drawing on a printer context: each call takes the pen, brush, position and clip as they are when
+// it is made and is recorded for the page; played back, it draws through the engine's calls, which
+// reach the driver's hooks.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "gdi/gdi_objects.h"
+#include "platform/base/kernel32.h"
+#include "printing/printer_dc.h"
+
+namespace tavl::platform::printing {
+namespace {
+
+constexpr FIX kFix = 16;  // 28.4 fixed point
+constexpr MIX kCopyPen = R2_COPYPEN | (R2_COPYPEN << 8);
+constexpr size_t kMaxPoints = 1 << 16;
+
+ULONG Rgb(COLORREF color) { return PixelOf(color); }
+
+// The pen and brush selected into a printer context when a call is made.
+struct Paint {
+    bool stroke = false;
+    LONG width = 1;
+    ULONG penColour = 0;
+    bool fill = false;
+    ULONG brushColour = 0;
+    POINT position{};
+};
+
+bool PaintOf(HDC dc, Paint& paint) {
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    DeviceContext* context = table.FindContext(dc);
+    if (!context) return false;
+    if (const GdiPen* pen = table.FindAs<GdiPen>(context->pen); pen && pen->style != PS_NULL) {
+        paint.stroke = true;
+        paint.width = pen->width;
+        paint.penColour = Rgb(pen->color);
+    }
+    if (const GdiBrush* brush = table.FindAs<GdiBrush>(context->brush); brush && !brush->hollow) {
+        paint.fill = true;
+        paint.brushColour = Rgb(brush->color);
+    }
+    paint.position = context->position;
+    return true;
+}
+
+void MoveTo(HDC dc, int x, int y) {
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    if (DeviceContext* context = table.FindContext(dc)) context->position = {x, y};
+}
+
+// Engine objects of one playback, freed when it ends.
+struct Objects {
+    BRUSHOBJ* pen = nullptr;
+    BRUSHOBJ* brush = nullptr;
+    CLIPOBJ* clip = nullptr;
+    PATHOBJ* path = nullptr;
+    ~Objects() {
+        engine::DeleteBrush(pen);
+        engine::DeleteBrush(brush);
+        engine::DeleteClip(clip);
+        if (path) EngDeletePath(path);
+    }
+};
+
+// The clip in surface coordinates; false when the clip hides everything.
+bool MakeClip(const std::vector<RECTL>& clip, bool clipped, POINTL origin, Objects& objects) {
+    if (!clipped) return true;
+    if (clip.empty()) return false;
+    std::vector<RECTL> moved;
+    for (const RECTL& r : clip) moved.push_back({r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y});
+    objects.clip = engine::CreateClip(moved.data(), static_cast<ULONG>(moved.size()));
+    return objects.clip != nullptr;
+}
+
+// A path of the points moved to the surface: lines, or Bézier curves of three points each.
+PATHOBJ* PathOf(const std::vector<POINTL>& points, POINTL origin, bool closed, bool curves) {
+    if (points.size() < 2) return nullptr;
+    PATHOBJ* path = EngCreatePath();
+    if (!path) return nullptr;
+    auto fix = [&](POINTL p) { return POINTFIX{(p.x - origin.x) * kFix, (p.y - origin.y) * kFix}; };
+    std::vector<POINTFIX> rest;
+    for (size_t i = 1; i < points.size(); ++i) rest.push_back(fix(points[i]));
+    const auto count = static_cast<ULONG>(rest.size());
+    bool built = PATHOBJ_bMoveTo(path, fix(points[0])) &&
+                 (curves ? PATHOBJ_bPolyBezierTo(path, rest.data(), count) : PATHOBJ_bPolyLineTo(path, rest.data(), count));
+    if (built && closed) built = PATHOBJ_bCloseFigure(path);
+    if (!built) {
+        EngDeletePath(path);
+        return nullptr;
+    }
+    return path;
+}
+
+LINEATTRS LineOf(const Paint& paint) {
+    LINEATTRS line{};
+    if (paint.width > 1) {
+        line.fl = LA_GEOMETRIC;
+        line.elWidth.e = static_cast<FLOATL>(paint.width);
+        line.iJoin = JOIN_MITER;
+        line.iEndCap = ENDCAP_SQUARE;
+    } else {
+        line.elWidth.l = 1;
+    }
+    line.eMiterLimit = 10.0f;
+    return line;
+}
+
+// A shape's outline filled with the brush and stroked with the pen, as the paint says.
+PageCall Shape(std::vector<POINTL> points, bool curves, bool closed, Paint paint, std::vector<RECTL> clip,
+               bool clipped) {
+    return [=](SURFOBJ* surface, POINTL origin) {
+        Objects objects;
+        if (!MakeClip(clip, clipped, origin, objects)) return true;
+        objects.path = PathOf(points, origin, closed, curves);
+        if (!objects.path) return false;
+        POINTL brushOrigin{-origin.x, -origin.y};
+        bool drawn = true;
+        if (paint.fill && closed) {
+            objects.brush = engine::CreateSolidBrush(surface, paint.brushColour);
+            drawn = engine::DrawFillPath(surface, objects.path, objects.clip, objects.brush, &brushOrigin, kCopyPen,
+                                         FP_ALTERNATEMODE);
+        }
+        if (paint.stroke) {
+            objects.pen = engine::CreateSolidBrush(surface, paint.penColour);
+            LINEATTRS line = LineOf(paint);
+            drawn = engine::DrawStrokePath(surface, objects.path, objects.clip, nullptr, objects.pen, &brushOrigin,
+                                           &line, kCopyPen) && drawn;
+        }
+        return drawn;
+    };
+}
+
+BOOL RecordShape(HDC dc, std::vector<POINTL> points, bool curves, bool closed, bool fill = true) {
+    PrinterDc* context = FindPrinterDc(dc);
+    Paint paint;
+    if (!context || !PaintOf(dc, paint)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    paint.fill = paint.fill && fill;
+    return RecordPageCall(dc, Shape(std::move(points), curves, closed, paint, context->clip, context->clipped));
+}
+
+// The four Bézier curves of an ellipse in the rectangle.
+std::vector<POINTL> EllipsePoints(int left, int top, int right, int bottom) {
+    const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+    const double rx = (right - left) / 2.0, ry = (bottom - top) / 2.0;
+    constexpr double k = 0.5522847498;
+    auto p = [](double x, double y) { return POINTL{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))}; };
+    return {p(cx + rx, cy),          p(cx + rx, cy + k * ry), p(cx + k * rx, cy + ry), p(cx, cy + ry),
+            p(cx - k * rx, cy + ry), p(cx - rx, cy + k * ry), p(cx - rx, cy),          p(cx - rx, cy - k * ry),
+            p(cx - k * rx, cy - ry), p(cx, cy - ry),          p(cx + k * rx, cy - ry), p(cx + rx, cy - k * ry),
+            p(cx + rx, cy)};
+}
+
+// A 24-bit engine bitmap of the pixels (0x00RRGGBB rows, top-down), freed with the call.
+struct EngineImage {
+    HSURF handle = nullptr;
+    SURFOBJ* object = nullptr;
+    EngineImage(const std::vector<uint32_t>& pixels, LONG width, LONG height) {
+        handle = reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{width, height}, (width * 3 + 3) & ~3, BMF_24BPP, BMF_TOPDOWN, nullptr));
+        object = handle ? EngLockSurface(handle) : nullptr;
+        if (!object) return;
+        for (LONG y = 0; y < height; ++y) {
+            auto* row = static_cast<uint8_t*>(object->pvScan0) + y * object->lDelta;
+            for (LONG x = 0; x < width; ++x) {
+                const uint32_t pixel = pixels[static_cast<size_t>(y) * width + x];
+                row[3 * x] = static_cast<uint8_t>(pixel);
+                row[3 * x + 1] = static_cast<uint8_t>(pixel >> 8);
+                row[3 * x + 2] = static_cast<uint8_t>(pixel >> 16);
+            }
+        }
+    }
+    ~EngineImage() {
+        if (object) EngUnlockSurface(object);
+        if (handle) EngDeleteSurface(handle);
+    }
+};
+
+// The pixels stretched into the target rectangle (page dots).
+PageCall Image(std::vector<uint32_t> pixels, LONG width, LONG height, RECTL target, std::vector<RECTL> clip,
+               bool clipped) {
+    auto shared = std::make_shared<std::vector<uint32_t>>(std::move(pixels));
+    return [=](SURFOBJ* surface, POINTL origin) {
+        Objects objects;
+        if (!MakeClip(clip, clipped, origin, objects)) return true;
+        EngineImage image(*shared, width, height);
+        if (!image.object) return false;
+        RECTL moved{target.left - origin.x, target.top - origin.y, target.right - origin.x, target.bottom - origin.y};
+        RECTL whole{0, 0, width, height};
+        return engine::DrawStretchBlt(surface, image.object, objects.clip, nullptr, &moved, &whole, COLORONCOLOR) != FALSE;
+    };
+}
+
+BOOL RecordImage(HDC dc, std::vector<uint32_t> pixels, LONG width, LONG height, RECTL target) {
+    PrinterDc* context = FindPrinterDc(dc);
+    if (!context) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return RecordPageCall(dc, Image(std::move(pixels), width, height, target, context->clip, context->clipped));
+}
+
+// A brush-only rectangle (PATCOPY, BLACKNESS, WHITENESS).
+PageCall Fill(RECTL rect, ULONG colour, std::vector<RECTL> clip, bool clipped) {
+    return [=](SURFOBJ* surface, POINTL origin) {
+        Objects objects;
+        if (!MakeClip(clip, clipped, origin, objects)) return true;
+        objects.brush = engine::CreateSolidBrush(surface, colour);
+        RECTL moved{rect.left - origin.x, rect.top - origin.y, rect.right - origin.x, rect.bottom - origin.y};
+        POINTL brushOrigin{-origin.x, -origin.y};
+        return engine::DrawBitBlt(surface, nullptr, nullptr, objects.clip, nullptr, &moved, nullptr, nullptr,
+                                  objects.brush, &brushOrigin, 0xF0F0) != FALSE;
+    };
+}
+
+constexpr DWORD kPatCopy = 0x00F00021u;
+constexpr DWORD kBlackness = 0x00000042u;
+constexpr DWORD kWhiteness = 0x00FF0062u;
+
+bool ValidSize(LONG width, LONG height) {
+    return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
+           int64_t{width} * height <= kMaxBitmapPixels;
+}
+
+}  // namespace
+
+BOOL RecordPageCall(HDC dc, PageCall call) {
+    PrinterDc* context = FindPrinterDc(dc);
+    if (!context) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!context->pageOpen) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    context->page.push_back(std::move(call));
+    return TRUE;
+}
+
+BOOL PrinterLineTo(HDC dc, int x, int y) {
+    Paint paint;
+    if (!PaintOf(dc, paint)) return FALSE;
+    MoveTo(dc, x, y);
+    if (!paint.stroke) return FindPrinterDc(dc) ? TRUE : FALSE;
+    return RecordShape(dc, {POINTL{paint.position.x, paint.position.y}, POINTL{x, y}}, false, false, false);
+}
+
+BOOL PrinterRectangle(HDC dc, int left, int top, int right, int bottom) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    // Right and bottom are excluded: the outline runs on the last dots inside.
+    return RecordShape(dc, {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}}, false, true);
+}
+
+BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                   DWORD operation) {
+    PrinterDc* context = FindPrinterDc(target);
+    if (!context) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!ValidSize(width, height)) return width == 0 || height == 0 ? TRUE : FALSE;
+    const RECTL rect{x, y, x + width, y + height};
+    if (operation == kPatCopy || operation == kBlackness || operation == kWhiteness) {
+        Paint paint;
+        PaintOf(target, paint);
+        if (operation == kPatCopy && !paint.fill) return TRUE;
+        const ULONG colour = operation == kBlackness ? 0 : operation == kWhiteness ? 0xFFFFFF : paint.brushColour;
+        return RecordPageCall(target, Fill(rect, colour, context->clip, context->clipped));
+    }
+    if (operation != SRCCOPY) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    // The source is a memory context: its pixels are taken now, clipped to its bitmap (white outside).
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0xFFFFFF);
+    const BOOL read = WithSurface(source, [&](DeviceContext&, GdiBitmap& bitmap) -> BOOL {
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                const int sx = sourceX + column, sy = sourceY + row;
+                if (bitmap.Contains(sx, sy)) pixels[static_cast<size_t>(row) * width + column] = bitmap.Row(sy)[sx];
+            }
+        }
+        return TRUE;
+    });
+    if (!read) return FALSE;
+    return RecordImage(target, std::move(pixels), width, height, rect);
+}
+
+BOOL PrinterPolygon(HDC dc, const POINT* points, int count) {
+    if (!points || count < 2 || static_cast<size_t>(count) > kMaxPoints) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::vector<POINTL> path;
+    for (int i = 0; i < count; ++i) path.push_back({points[i].x, points[i].y});
+    return RecordShape(dc, std::move(path), false, true);
+}
+
+int PrinterIntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
+    PrinterDc* context = FindPrinterDc(dc);
+    if (!context) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    RECTL rect{left, top, right, bottom};
+    if (!context->clipped) {
+        context->clip = {rect};
+    } else if (!context->clip.empty()) {
+        RECTL& current = context->clip.front();
+        current = {std::max(current.left, rect.left), std::max(current.top, rect.top),
+                   std::min(current.right, rect.right), std::min(current.bottom, rect.bottom)};
+    }
+    context->clipped = true;
+    if (!context->clip.empty() && (context->clip.front().left >= context->clip.front().right ||
+                                   context->clip.front().top >= context->clip.front().bottom)) {
+        context->clip.clear();
+    }
+    return context->clip.empty() ? 1 : 2;
+}
+
+int PrinterSelectClipRgn(HDC dc, HANDLE region) {
+    PrinterDc* context = FindPrinterDc(dc);
+    if (!context || region) {  // only the removal of the clip: there are no region objects yet
+        SetLastError(context ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    context->clip.clear();
+    context->clipped = false;
+    return 2;
+}
+
+}  // namespace tavl::platform::printing
+
+using namespace tavl::platform::printing;
+
+extern "C" {
+
+WINAPI_EXPORT BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
+    return RecordShape(dc, EllipsePoints(left, top, right - 1, bottom - 1), true, true);
+}
+
+WINAPI_EXPORT BOOL PolyBezier(HDC dc, const POINT* points, DWORD count) {
+    if (!points || count < 4 || (count - 1) % 3 != 0 || count > kMaxPoints) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::vector<POINTL> path;
+    for (DWORD i = 0; i < count; ++i) path.push_back({points[i].x, points[i].y});
+    return RecordShape(dc, std::move(path), true, false, false);
+}
+
+WINAPI_EXPORT int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
+                                int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info,
+                                UINT usage, DWORD rop) {
+    if (!FindPrinterDc(dc)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (!bits || !info || usage != DIB_RGB_COLORS || rop != SRCCOPY || info->bmiHeader.biCompression != BI_RGB ||
+        (info->bmiHeader.biBitCount != 24 && info->bmiHeader.biBitCount != 32) ||
+        info->bmiHeader.biHeight == INT32_MIN) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const LONG dibWidth = info->bmiHeader.biWidth;
+    const bool bottomUp = info->bmiHeader.biHeight > 0;
+    const LONG dibHeight = bottomUp ? info->bmiHeader.biHeight : -info->bmiHeader.biHeight;
+    if (!ValidSize(dibWidth, dibHeight) || !ValidSize(sourceWidth, sourceHeight) || sourceX < 0 || sourceY < 0 ||
+        sourceX > dibWidth - sourceWidth || sourceY > dibHeight - sourceHeight || width == 0 || height == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const size_t bytesPerPixel = info->bmiHeader.biBitCount / 8;
+    const size_t stride = (static_cast<size_t>(dibWidth) * bytesPerPixel + 3) & ~size_t{3};
+    const auto* bytes = static_cast<const uint8_t*>(bits);
+    std::vector<uint32_t> pixels(static_cast<size_t>(sourceWidth) * sourceHeight);
+    // Source rows count from the top of the image, as the picture shows.
+    for (LONG row = 0; row < sourceHeight; ++row) {
+        const LONG imageRow = sourceY + row;
+        const uint8_t* line = bytes + stride * static_cast<size_t>(bottomUp ? dibHeight - 1 - imageRow : imageRow);
+        for (LONG column = 0; column < sourceWidth; ++column) {
+            const uint8_t* p = line + bytesPerPixel * static_cast<size_t>(sourceX + column);
+            pixels[static_cast<size_t>(row) * sourceWidth + column] = uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+        }
+    }
+    const RECTL target{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width), std::max(y, y + height)};
+    return RecordImage(dc, std::move(pixels), sourceWidth, sourceHeight, target) ? sourceHeight : 0;
+}
+
+}  // extern "C"

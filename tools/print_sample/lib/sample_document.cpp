@@ -1,0 +1,237 @@
+// The sample document drawn with GDI calls on a printer device context.
+#include "sample_document.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "machine_setup.h"
+#include "platform/gdi/wingdi_printing.h"
+#include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
+#include "test_page_print.h"
+
+namespace tavl::sample {
+namespace {
+
+constexpr char16_t kDocumentName[] = u"TAVL sample document";
+
+// The printer's device mode with the options set in its public part, as an application sets them.
+std::vector<BYTE> DevModeWithOptions(const SampleOptions& options) {
+    std::vector<BYTE> bytes = options.baseDevMode;
+    if (bytes.empty()) {
+        std::u16string name = setup::kSamplePrinterName;
+        HANDLE printer = nullptr;
+        if (!OpenPrinterW(name.data(), &printer, nullptr)) return {};
+        const LONG size = DocumentPropertiesW(nullptr, printer, name.data(), nullptr, nullptr, 0);
+        bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+        if (bytes.size() < sizeof(DEVMODEW) || DocumentPropertiesW(nullptr, printer, name.data(),
+                                                                   reinterpret_cast<DEVMODEW*>(bytes.data()), nullptr,
+                                                                   DM_OUT_BUFFER) != IDOK) {
+            bytes.clear();
+        }
+        ClosePrinter(printer);
+    }
+    if (bytes.size() < sizeof(DEVMODEW)) return {};
+    auto* devMode = reinterpret_cast<DEVMODEW*>(bytes.data());
+    if (options.paper) devMode->dmPaperSize = options.paper, devMode->dmFields |= DM_PAPERSIZE;
+    if (options.orientation) devMode->dmOrientation = options.orientation, devMode->dmFields |= DM_ORIENTATION;
+    if (options.copies) devMode->dmCopies = options.copies, devMode->dmFields |= DM_COPIES;
+    if (options.colour) devMode->dmColor = options.colour, devMode->dmFields |= DM_COLOR;
+    if (options.duplex) devMode->dmDuplex = options.duplex, devMode->dmFields |= DM_DUPLEX;
+    return bytes;
+}
+
+// The page in millimetres: a device context's dots per millimetre and its printable size.
+struct Page {
+    HDC dc;
+    double dotsPerMm;
+    int width, height;
+    int X(double mm) const { return static_cast<int>(std::lround(mm * dotsPerMm)); }
+};
+
+// Pens and brushes made for a call and deleted after it.
+class Paint {
+public:
+    Paint(HDC dc, int penWidth, COLORREF penColour, COLORREF brushColour, bool hollow = false)
+        : dc_(dc), pen_(penWidth > 0 ? CreatePen(PS_SOLID, penWidth, penColour) : nullptr),
+          brush_(hollow ? nullptr : CreateSolidBrush(brushColour)) {
+        oldPen_ = SelectObject(dc, pen_ ? pen_ : GetStockObject(NULL_PEN));
+        oldBrush_ = SelectObject(dc, brush_ ? brush_ : GetStockObject(NULL_BRUSH));
+    }
+    ~Paint() {
+        SelectObject(dc_, oldPen_);
+        SelectObject(dc_, oldBrush_);
+        if (pen_) DeleteObject(pen_);
+        if (brush_) DeleteObject(brush_);
+    }
+    Paint(const Paint&) = delete;
+    Paint& operator=(const Paint&) = delete;
+
+private:
+    HDC dc_;
+    HPEN pen_;
+    HBRUSH brush_;
+    HGDIOBJ oldPen_ = nullptr, oldBrush_ = nullptr;
+};
+
+bool Bar(const Page& page, double x, double y, double width, double height, COLORREF colour) {
+    Paint paint(page.dc, 0, 0, colour);
+    return Rectangle(page.dc, page.X(x), page.X(y), page.X(x + width), page.X(y + height));
+}
+
+// A heading: a dark bar where its text will stand, and a rule under it.
+bool Heading(const Page& page, double y, double length) {
+    bool drawn = Bar(page, 20, y, length, 8, RGB(30, 40, 90));
+    Paint rule(page.dc, page.X(0.5), RGB(30, 40, 90), 0, true);
+    drawn = MoveToEx(page.dc, page.X(20), page.X(y + 11), nullptr) && drawn;
+    return LineTo(page.dc, page.width - page.X(20), page.X(y + 11)) && drawn;
+}
+
+// Lines of a paragraph as light bars of varied length.
+bool Paragraph(const Page& page, double y, int lines) {
+    bool drawn = true;
+    const double full = page.width / page.dotsPerMm - 40;
+    for (int line = 0; line < lines; ++line) {
+        const double length = line == lines - 1 ? full * 0.6 : full - (line * 7 % 11);
+        drawn = Bar(page, 20, y + line * 6, length, 3, RGB(170, 170, 180)) && drawn;
+    }
+    return drawn;
+}
+
+bool ShapesPage(const Page& page) {
+    bool drawn = Heading(page, 20, 110) && Paragraph(page, 38, 5);
+    {
+        Paint paint(page.dc, page.X(0.8), RGB(0, 0, 0), RGB(220, 60, 50));
+        drawn = Ellipse(page.dc, page.X(20), page.X(80), page.X(80), page.X(130)) && drawn;
+    }
+    {
+        Paint paint(page.dc, page.X(0.8), RGB(0, 0, 0), RGB(60, 160, 80));
+        std::vector<POINT> star;
+        for (int i = 0; i < 10; ++i) {
+            const double angle = -M_PI / 2 + i * M_PI / 5, radius = i % 2 ? 12 : 28;
+            star.push_back({page.X(125 + radius * std::cos(angle)), page.X(105 + radius * std::sin(angle))});
+        }
+        drawn = Polygon(page.dc, star.data(), static_cast<int>(star.size())) && drawn;
+    }
+    {
+        Paint paint(page.dc, page.X(1.2), RGB(40, 90, 200), 0, true);
+        const POINT wave[] = {{page.X(20), page.X(160)}, {page.X(50), page.X(130)}, {page.X(80), page.X(190)},
+                              {page.X(110), page.X(160)}, {page.X(140), page.X(130)}, {page.X(170), page.X(190)},
+                              {page.X(190), page.X(160)}};
+        drawn = PolyBezier(page.dc, wave, 7) && drawn;
+    }
+    for (int i = 0; i < 5; ++i) {
+        Paint pen(page.dc, page.X(0.2 + i * 0.4), RGB(0, 0, 0), 0, true);
+        drawn = MoveToEx(page.dc, page.X(20), page.X(205 + i * 8), nullptr) && drawn;
+        drawn = LineTo(page.dc, page.X(190), page.X(205 + i * 8)) && drawn;
+    }
+    return drawn;
+}
+
+// The bundled picture: a landscape of sky, sun, hills and a lake, 24-bit, bottom-up rows.
+std::vector<uint8_t> Picture(int width, int height) {
+    std::vector<uint8_t> bits(static_cast<size_t>((width * 3 + 3) & ~3) * height);
+    const size_t stride = static_cast<size_t>((width * 3 + 3) & ~3);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = bits.data() + stride * static_cast<size_t>(height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            const double fx = static_cast<double>(x) / width, fy = static_cast<double>(y) / height;
+            const double hill = 0.55 + 0.08 * std::sin(fx * 9) + 0.05 * std::cos(fx * 23);
+            double r, g, b;
+            if (std::hypot(fx - 0.75, fy - 0.22) < 0.08) {
+                r = 255, g = 220, b = 80;
+            } else if (fy < hill) {
+                r = 110 + 100 * fy, g = 160 + 80 * fy, b = 240;
+            } else if (fy < 0.8) {
+                r = 50 + 40 * std::sin(fx * 40), g = 130 + 50 * (fy - hill), b = 60;
+            } else {
+                r = 40, g = 90 + 30 * std::sin(fx * 60 + fy * 30), b = 170;
+            }
+            row[3 * x] = static_cast<uint8_t>(b);
+            row[3 * x + 1] = static_cast<uint8_t>(g);
+            row[3 * x + 2] = static_cast<uint8_t>(r);
+        }
+    }
+    return bits;
+}
+
+bool PicturePage(const Page& page) {
+    bool drawn = Heading(page, 20, 90);
+    constexpr int kWidth = 240, kHeight = 160;
+    const std::vector<uint8_t> bits = Picture(kWidth, kHeight);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, kHeight, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    drawn = StretchDIBits(page.dc, page.X(20), page.X(38), page.X(150), page.X(100), 0, 0, kWidth, kHeight,
+                          bits.data(), &info, DIB_RGB_COLORS, SRCCOPY) == kHeight && drawn;
+    {
+        Paint frame(page.dc, page.X(0.6), RGB(0, 0, 0), 0, true);
+        drawn = Rectangle(page.dc, page.X(20), page.X(38), page.X(170), page.X(138)) && drawn;
+    }
+    return Paragraph(page, 146, 4) && drawn;
+}
+
+bool TablePage(const Page& page) {
+    bool drawn = Heading(page, 20, 70);
+    constexpr int kRows = 8, kColumns = 4;
+    const double left = 20, top = 40, cellWidth = 42, cellHeight = 10;
+    drawn = Bar(page, left, top, cellWidth * kColumns, cellHeight, RGB(200, 210, 235)) && drawn;
+    for (int row = 2; row < kRows; row += 2) {
+        drawn = Bar(page, left, top + row * cellHeight, cellWidth * kColumns, cellHeight, RGB(240, 240, 240)) && drawn;
+    }
+    // Cell contents as short bars, clipped to the table.
+    IntersectClipRect(page.dc, page.X(left), page.X(top), page.X(left + cellWidth * kColumns),
+                      page.X(top + cellHeight * kRows));
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const double length = 12 + (row * 7 + column * 13) % 40;  // the last column's run over the edge
+            drawn = Bar(page, left + column * cellWidth + 3, top + row * cellHeight + 3.5, length, 3,
+                        row == 0 ? RGB(30, 40, 90) : RGB(120, 120, 130)) && drawn;
+        }
+    }
+    SelectClipRgn(page.dc, nullptr);
+    Paint grid(page.dc, page.X(0.3), RGB(0, 0, 0), 0, true);
+    for (int row = 0; row <= kRows; ++row) {
+        drawn = MoveToEx(page.dc, page.X(left), page.X(top + row * cellHeight), nullptr) && drawn;
+        drawn = LineTo(page.dc, page.X(left + cellWidth * kColumns), page.X(top + row * cellHeight)) && drawn;
+    }
+    for (int column = 0; column <= kColumns; ++column) {
+        drawn = MoveToEx(page.dc, page.X(left + column * cellWidth), page.X(top), nullptr) && drawn;
+        drawn = LineTo(page.dc, page.X(left + column * cellWidth), page.X(top + cellHeight * kRows)) && drawn;
+    }
+    return drawn;
+}
+
+}  // namespace
+
+bool PrintSampleDocument(const SampleOptions& options, std::string& report) {
+    if (!printhost::SetPluginJobFile(kSampleJobFile)) {
+        report = "cannot write the output plug-in's settings";
+        return false;
+    }
+    std::vector<BYTE> devMode = DevModeWithOptions(options);
+    if (devMode.empty()) {
+        report = "cannot read the printer's device mode";
+        return false;
+    }
+    HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, reinterpret_cast<DEVMODEW*>(devMode.data()));
+    if (!dc) {
+        report = "CreateDCW refused the printer";
+        return false;
+    }
+    const Page page{dc, GetDeviceCaps(dc, LOGPIXELSX) / 25.4, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)};
+    DOCINFOW info{sizeof(DOCINFOW), kDocumentName, nullptr, nullptr, 0};
+    bool printed = StartDocW(dc, &info) > 0;
+    for (bool (*draw)(const Page&) : {ShapesPage, PicturePage, TablePage}) {
+        if (!printed) break;
+        printed = StartPage(dc) > 0;
+        const bool drawn = printed && draw(page);
+        printed = EndPage(dc) > 0 && drawn;
+    }
+    printed = (printed ? EndDoc(dc) > 0 : AbortDoc(dc) > 0 && false);
+    DeleteDC(dc);
+    if (!printed) report = "the document was not printed";
+    return printed;
+}
+
+}  // namespace tavl::sample

@@ -1,0 +1,26 @@
+// The sample document an application prints through GDI on the sample printer: three pages
+// (headings as bars, a paragraph as bars, shapes and lines; a picture; a table), with options set in
+// the public part of the device mode it passes to CreateDCW.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/base/win_types.h"
+
+namespace tavl::sample {
+
+// Device-mode options; 0 leaves the printer's own value.
+struct SampleOptions {
+    short paper = 0, orientation = 0, copies = 0, colour = 0, duplex = 0;
+    std::vector<BYTE> baseDevMode;  // the whole device mode to set them in; empty: the printer's
+};
+
+// The job file the output plug-in writes (a Windows path of the machine).
+inline constexpr char16_t kSampleJobFile[] = u"C:\\WINDOWS\\system32\\spool\\PRINTERS\\sample.tavl";
+
+// Prints the document on the sample printer of the selected machine into kSampleJobFile; the
+// report says why it failed.
+bool PrintSampleDocument(const SampleOptions& options, std::string& report);
+
+}  // namespace tavl::sample
