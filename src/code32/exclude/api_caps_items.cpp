@@ -1,0 +1,276 @@
+// The capability rows and their handlers.
+#include "exclude/api_caps_items.h"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "common/capabilities/capability_values.h"
+#include "common/capabilities/device_limits.h"
+#include "common/rules/rules_items.h"
+#include "common/model_image/model_image_layout.h"
+#include "common/settings/setting_access.h"
+#include "common/settings_files/preset_list.h"
+#include "exclude/api_support.h"
+#include "exclude/exc_model_hooks.h"
+
+namespace tavl::exc {
+namespace {
+
+constexpr uint16_t kSettingOutputTray = 53;
+// The most values a capability list takes.
+constexpr uint32_t kMostListValues = 512;
+
+PrinterContext* Context(ApiSession* session) { return session->context; }
+
+intptr_t ScalarOne(ApiSession*, uint32_t, void*) { return 1; }
+
+// exists(s) and selectable(s) by id.
+struct SettingOfId {
+    uint32_t id;
+    uint16_t setting;
+};
+constexpr SettingOfId kExistsIds[] = {{42, 183}, {44, 187}, {46, 202}, {48, 194}, {55, 144}, {60, 128}, {62, 138},
+                                      {63, 139}, {64, 140}, {65, 141}, {69, 383}, {70, 163}, {71, 100}, {72, 193},
+                                      {73, 174}, {257, 129}, {270, 176}, {273, 154}, {280, 196}};
+constexpr SettingOfId kSelectableIds[] = {{43, 184}, {52, 213}, {53, 217}, {78, 1013}, {79, 103}, {84, 79}, {88, 386}};
+constexpr SettingOfId kValueListIds[] = {{2, 13}, {4, 54}, {6, 53}, {15, 46}, {39, 119}, {40, 121}, {41, 120}};
+
+template <size_t N>
+uint16_t SettingOf(const SettingOfId (&table)[N], uint32_t id) {
+    for (const SettingOfId& row : table) {
+        if (row.id == id) return row.setting;
+    }
+    return 0;
+}
+
+intptr_t Exists(ApiSession* session, uint32_t id, void*) {
+    return IsSettingOffered(Context(session), SettingOf(kExistsIds, id));
+}
+
+intptr_t Selectable(ApiSession* session, uint32_t id, void*) {
+    return IsItemSelectable(Context(session), SettingOf(kSelectableIds, id), 0, 1) ? 1 : 0;
+}
+
+// values(s): the capability values the model allows now, into a buffer of the probed count. The
+// output tray is reported with a leading 0, and only when two or more non-zero trays remain.
+intptr_t ValueList(ApiSession* session, uint32_t id, void* buffer) {
+    const uint16_t setting = SettingOf(kValueListIds, id);
+    uint32_t count = 0;
+    const int probe = GetCapabilityValues(Context(session), setting, 0, nullptr, &count);
+    if (probe == kCapabilityNoMemory) return -1;
+    if (count == 0) return 0;
+    count = std::min(count, kMostListValues);
+    std::vector<uint32_t> values(count);
+    uint32_t filled = 0;
+    if (GetCapabilityValues(Context(session), setting, count, values.data(), &filled) != kCapabilityValuesCopied) return 0;
+    values.resize(std::min(filled, count));
+    if (setting == kSettingOutputTray) {
+        std::vector<uint32_t> trays{0};
+        for (const uint32_t value : values) {
+            if (value != 0) trays.push_back(value);
+        }
+        if (trays.size() < 3) trays.resize(1);
+        values = trays;
+    }
+    if (buffer) std::memcpy(buffer, values.data(), values.size() * sizeof(uint32_t));
+    return static_cast<intptr_t>(values.size());
+}
+
+intptr_t ColorMachine(ApiSession* session, uint32_t, void*) { return GetItemValue(Context(session), 234) == 1 ? 1 : 0; }
+intptr_t Orientation(ApiSession*, uint32_t, void*) { return 1; }
+intptr_t MaxCopies(ApiSession* session, uint32_t, void*) { return GetMaxCopies(Context(session)); }
+intptr_t DuplexUnit(ApiSession* session, uint32_t, void*) { return HasDuplexUnit(Context(session)); }
+intptr_t AboveLevel9(ApiSession* session, uint32_t, void*) { return session->effectiveLevel > 9 ? 1 : 0; }
+intptr_t Func1Bit2(ApiSession* session, uint32_t, void*) { return ReadModelApiSetting(session, u"TAVLAPIFunc1") >> 2 & 1; }
+
+// Pair: the scale maxima (20) or minima (21) of settings 89 and 90.
+intptr_t ScaleLimits(ApiSession* session, uint32_t id, void* buffer) {
+    int16_t minima[2] = {}, maxima[2] = {};
+    if (!GetScaleLimits(Context(session), minima, maxima)) return -1;
+    const int16_t* pair = id == 20 ? maxima : minima;
+    const uint16_t first = static_cast<uint16_t>(pair[0]);
+    const uint16_t second = static_cast<uint16_t>(pair[1]);
+    if (buffer) {
+        std::memcpy(buffer, &first, 2);
+        std::memcpy(static_cast<uint8_t*>(buffer) + 2, &second, 2);
+    }
+    return static_cast<intptr_t>(uint32_t{second} << 16 | first);
+}
+
+intptr_t ShiftRange(ApiSession* session, uint32_t, void*) {
+    int32_t low = 0, high = 0;
+    return GetShiftMarginLimits(Context(session), nullptr, nullptr, &low, &high);
+}
+
+// 258-265: the limits of the numeric items of 138-141 as unsigned 16-bit values, 65535 without one.
+intptr_t QualityLimit(ApiSession* session, uint32_t id, void*) {
+    const uint16_t setting = static_cast<uint16_t>(138 + (id - 258) / 2);
+    const bool maximum = (id - 258) % 2 == 0;
+    const ImageRecord item = FindActiveImageItem(Context(session), setting);
+    if (!item || (item.U16(image::item::kKind) & image::kind::kBlockMask) != image::kind::kNumeric) return 65535;
+    const ImageRecord block = item.Link(image::item::kValueBlock);
+    const uint32_t limit = block.U32(maximum ? image::numeric_block::kMaximum : image::numeric_block::kMinimum);
+    return static_cast<uint16_t>(limit);
+}
+
+intptr_t PresetNumbers(ApiSession* session, uint32_t, void* buffer) {
+    const int count = GetPresetCount(Context(session));
+    if (count <= 0) return 0;
+    if (buffer) {
+        for (int i = 0; i < count; ++i) static_cast<uint32_t*>(buffer)[i] = static_cast<uint32_t>(i + 1);
+    }
+    return count;
+}
+
+OnGetCaps HandlerOf(uint32_t id) {
+    if (SettingOf(kExistsIds, id)) return Exists;
+    if (SettingOf(kSelectableIds, id)) return Selectable;
+    if (SettingOf(kValueListIds, id)) return ValueList;
+    if (id >= 258 && id <= 265) return QualityLimit;
+    switch (id) {
+        case 1: case 24: case 31: return ScalarOne;
+        case 8: return ColorMachine;
+        case 9: return Orientation;
+        case 17: return MaxCopies;
+        case 20: case 21: return ScaleLimits;
+        case 25: return DuplexUnit;
+        case 34: return ShiftRange;
+        case 57: return Func1Bit2;
+        case 74: return AboveLevel9;
+        case 85: return PresetNumbers;
+        default: return nullptr;
+    }
+}
+
+uint32_t ConstraintOf(uint32_t id) {
+    switch (id) {
+        case 8: return 15;
+        case 55: return 144;
+        case 61: case 281: case 282: return id == 61 ? 134 : 133;
+        case 64: case 262: case 263: return 140;
+        case 65: case 264: case 265: return 141;
+        case 70: return 163;
+        case 72: return 193;
+        case 75: return 78;
+        case 76: return 388;
+        case 77: return 996;
+        case 78: return 1013;
+        case 79: return 103;
+        case 80: return 530;
+        case 81: return 531;
+        case 82: return 10354;
+        case 84: return 79;
+        case 85: return 37;
+        case 266: case 267: return 177;
+        case 268: case 269: return 178;
+        case 276: return 130;
+        case 277: return 131;
+        case 278: case 279: return 132;
+        case 280: return 196;
+        default: return 0;
+    }
+}
+
+constexpr bool IsDisabledCaps(uint32_t id) { return id == 58 || id == 59 || id == 68 || id == 87; }
+
+template <size_t N>
+std::array<ApiCapsItem, N> BuildCapsBlock(uint32_t firstId) {
+    std::array<ApiCapsItem, N> rows{};
+    for (size_t i = 0; i < N; ++i) {
+        const auto id = static_cast<uint32_t>(firstId + i);
+        rows[i] = {id, IsDisabledCaps(id) ? 0u : 1u, 1, ConstraintOf(id), IsDisabledCaps(id) ? nullptr : HandlerOf(id)};
+    }
+    return rows;
+}
+
+const std::array<ApiCapsItem, 92>& FirstCapsBlock() {
+    static const auto rows = BuildCapsBlock<92>(1);
+    return rows;
+}
+const std::array<ApiCapsItem, 26>& SecondCapsBlock() {
+    static const auto rows = BuildCapsBlock<26>(kSecondBlockFirstId);
+    return rows;
+}
+
+// Ids 1-60 and 257-269 with their structure version and main setting; 37, 44 and 57 disabled.
+constexpr uint16_t kStatusMainSettings[60] = {
+    0,   13,  54,  53,  15,  7,   8,   46,  12,  209, 55,  65,  64,  56,  58,  117, 60,  67,  61,  63,
+    62,  183, 184, 187, 201, 202, 173, 194, 215, 212, 211, 213, 217, 38,  144, 0,   0,   128, 134, 138,
+    139, 140, 141, 0,   383, 163, 100, 193, 174, 0,   78,  530, 531, 10354, 79, 37, 0, 386, 10354, 10354};
+constexpr uint8_t kStatusVersions[60] = {1, 1, 1, 1, 1, 1, 2, 3, 1, 2, 1, 1, 1, 2, 1, 3, 1, 1, 2, 1,
+                                         1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                         1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1};
+constexpr uint16_t kSecondStatusMainSettings[13] = {129, 176, 177, 178, 179, 0, 154, 68, 130, 131, 132, 196, 133};
+
+const std::array<ApiStatusItem, 60>& FirstStatusBlock() {
+    static const auto rows = [] {
+        std::array<ApiStatusItem, 60> table{};
+        for (uint32_t i = 0; i < 60; ++i) {
+            const uint32_t id = i + 1;
+            table[i] = {id, id == 37 || id == 44 || id == 57 ? 0u : 1u, kStatusVersions[i], kStatusMainSettings[i]};
+        }
+        return table;
+    }();
+    return rows;
+}
+const std::array<ApiStatusItem, 13>& SecondStatusBlock() {
+    static const auto rows = [] {
+        std::array<ApiStatusItem, 13> table{};
+        for (uint32_t i = 0; i < 13; ++i) table[i] = {kSecondBlockFirstId + i, 1, 1, kSecondStatusMainSettings[i]};
+        return table;
+    }();
+    return rows;
+}
+
+template <typename Row, size_t N1, size_t N2>
+const Row* FindRow(ApiItemKind kind, int32_t level, uint32_t id, const std::array<Row, N1>& first,
+                   const std::array<Row, N2>& second) {
+    bool inSecond = false;
+    const int32_t index = FindApiRowIndex(kind, level, id, &inSecond);
+    if (index < 0) return nullptr;
+    const auto row = static_cast<size_t>(index);
+    if (inSecond) return row < N2 ? &second[row] : nullptr;
+    return row < N1 ? &first[row] : nullptr;
+}
+
+constexpr uint32_t kGatedIds[] = {8, 55, 61, 64, 65, 70, 72, 75};
+
+bool IsConstraintGated(uint32_t id) {
+    if (id >= 262 && id <= 269) return true;
+    for (const uint32_t gated : kGatedIds) {
+        if (gated == id) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+const ApiCapsItem* FindApiCapsItem(int32_t level, uint32_t id) {
+    return FindRow(ApiItemKind::Caps, level, id, FirstCapsBlock(), SecondCapsBlock());
+}
+
+const ApiStatusItem* FindApiStatusItem(int32_t level, uint32_t id) {
+    return FindRow(ApiItemKind::Status, level, id, FirstStatusBlock(), SecondStatusBlock());
+}
+
+intptr_t DispatchApiCaps(ApiSession* session, uint32_t id, void* buffer) {
+    const ApiCapsItem* row = FindApiCapsItem(session->effectiveLevel, id);
+    if (!row || !row->enabled || !row->handler) return 0;
+    ApiSpoolerPrinter printer(session);
+    if (!printer) {
+        SetApiLastError(session, kApiErrorGeneral);
+        return -1;
+    }
+    if (IsConstraintGated(id) && !IsSettingAvailable(session->context, static_cast<uint16_t>(row->constraintSetting))) {
+        return 0;
+    }
+    if (id >= 49 && id <= 53 && IsTerminalServerClient(session->context)) return 0;
+    const int32_t kept = GetApiLastError(session);
+    SetApiLastError(session, kApiErrorGeneral);
+    const intptr_t result = row->handler(session, id, buffer);
+    if (result != -1) SetApiLastError(session, kept);
+    return result;
+}
+
+}  // namespace tavl::exc
