@@ -2,6 +2,7 @@
 // ids, device modes, quality data and the last error, on the sample printer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -353,6 +354,43 @@ TEST_F(TavlDrvApi, QualityDataComesBack) {
     ClosePrinterContext(context);
     FlushContextCache(1);
     ClosePrinter(printer);
+}
+
+// Two applications at once, each its own process at its own level, through the sample program.
+TEST_F(TavlDrvApi, TwoProcessesWithDifferentLevels) {
+    SetModelApiVersion(u"12");
+    const auto Start = [&](const char* version) {
+        const std::string command = std::string(TAVL_BINARY_DIR) + "/tavl-drv-info --api-version " + version + " '" +
+                                    machine_.Root() + "' 2>&1";
+        return popen(command.c_str(), "r");
+    };
+    const auto Finish = [](FILE* pipe, std::string& output) {
+        char chunk[4096];
+        for (size_t read = 0; (read = fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, read);
+        return pclose(pipe);
+    };
+    FILE* low = Start("5");
+    FILE* high = Start("12");
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(high, nullptr);
+    std::string lowOutput, highOutput;
+    EXPECT_EQ(Finish(low, lowOutput), 0) << lowOutput;
+    EXPECT_EQ(Finish(high, highOutput), 0) << highOutput;
+    for (const std::string* output : {&lowOutput, &highOutput}) {
+        EXPECT_NE(output->find("driver level: 12\n"), std::string::npos) << *output;
+        EXPECT_NE(output->find("dmSize: 220\ndmDriverExtra: 1016\n"), std::string::npos) << *output;
+        EXPECT_NE(output->find(" 17 copies limit: 999\n"), std::string::npos) << *output;
+    }
+    EXPECT_NE(lowOutput.find("status bitmap: 32 bytes\nlast error: -1\n"), std::string::npos) << lowOutput;
+    EXPECT_NE(highOutput.find("status bitmap: 64 bytes\nlast error: 0\n"), std::string::npos) << highOutput;
+    const auto StatusLine = [](const std::string& output) {
+        const size_t start = output.find("[status items]\n");
+        if (start == std::string::npos) return std::string();
+        const size_t from = start + std::strlen("[status items]\n");
+        return output.substr(from, output.find('\n', from) - from);
+    };
+    EXPECT_EQ(StatusLine(lowOutput).find(", 258"), std::string::npos) << "status 258 exists from level 6 on";
+    EXPECT_NE(StatusLine(highOutput).find(", 258"), std::string::npos) << StatusLine(highOutput);
 }
 
 }  // namespace
