@@ -13,6 +13,7 @@
 #include "common/devmode/devmode_layout.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_lookup.h"
+#include "common/settings_files/user_list_files.h"
 #include "common/system/printer_paths.h"
 #include "exc_library_fixture.h"
 #include "exclude/api_devmode.h"
@@ -354,6 +355,38 @@ TEST_F(TavlDrvApi, QualityDataComesBack) {
     ClosePrinterContext(context);
     FlushContextCache(1);
     ClosePrinter(printer);
+}
+
+// Preset numbers and names: every 64-byte name keeps its terminator, a long name is cut to 63 bytes.
+TEST_F(TavlDrvApi, PresetNamesKeepTheirTerminator) {
+    SetModelApiVersion(u"12");
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x200000);
+    ASSERT_NE(context, nullptr);
+    const std::u16string section = GetPrinterSection(context);
+    const std::u16string path = GetSettingsIniPath(context);
+    ClosePrinterContext(context);
+    FlushContextCache(1);
+    ClosePrinter(printer);
+    TAVLDrvHandle* handle = EnableAt(12);
+    ASSERT_NE(handle, nullptr);
+    // The list as another program leaves it while the handle is open; each call reads it anew.
+    ASSERT_TRUE(WritePrivateProfileStringW(section.c_str(), u"Count", u"2", path.c_str()));
+    const std::u16string longName(100, u'L');
+    ASSERT_TRUE(WritePrivateProfileStringW(section.c_str(), u"PresetList0Name", longName.c_str(), path.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(section.c_str(), u"PresetList1Name", u"Draft", path.c_str()));
+    uint32_t numbers[3] = {0, 0, 0xFFFF};
+    ASSERT_EQ(drv_.GetCaps(handle, 85, numbers), 2);
+    EXPECT_EQ(numbers[0], 1u);
+    EXPECT_EQ(numbers[1], 2u);
+    EXPECT_EQ(numbers[2], 0xFFFFu);
+    ASSERT_EQ(drv_.GetCaps(handle, 86, nullptr), 2);
+    std::vector<char> names(3 * 64, 'X');
+    ASSERT_EQ(drv_.GetCaps(handle, 86, names.data()), 2);
+    EXPECT_EQ(std::string(names.data()), std::string(63, 'L'));
+    EXPECT_STREQ(names.data() + 64, "Draft");
+    EXPECT_EQ(names[128], 'X') << "nothing past the count";
 }
 
 // Two applications at once, each its own process at its own level, through the sample program.

@@ -87,7 +87,9 @@ void FetchList(ApiSession* session, const AllCapsField& field, TAVLDrvCapsList* 
     if (count <= 0 || count > kMostListEntries) return;
     void* entries = AllocMemory(static_cast<size_t>(count) * field.entrySize);
     if (!entries) return;
+    session->listCapacity = static_cast<uint32_t>(count);
     const intptr_t filled = Ask(session, field.capsId, entries);
+    session->listCapacity = 0;
     if (filled <= 0 || filled > count) {
         FreeMemory(entries);
         return;

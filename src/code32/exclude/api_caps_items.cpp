@@ -11,6 +11,9 @@
 #include "common/model_image/model_image_layout.h"
 #include "common/settings/setting_access.h"
 #include "common/settings_files/preset_list.h"
+#include "common/settings_files/user_list_files.h"
+#include "common/system/printer_paths.h"
+#include "platform/base/kernel32.h"
 #include "exclude/api_support.h"
 #include "exclude/exc_model_hooks.h"
 
@@ -20,6 +23,7 @@ namespace {
 constexpr uint16_t kSettingOutputTray = 53;
 // The most values a capability list takes.
 constexpr uint32_t kMostListValues = 512;
+constexpr size_t kNameEntryBytes = 64;
 
 PrinterContext* Context(ApiSession* session) { return session->context; }
 
@@ -73,7 +77,10 @@ intptr_t ValueList(ApiSession* session, uint32_t id, void* buffer) {
         if (trays.size() < 3) trays.resize(1);
         values = trays;
     }
-    if (buffer) std::memcpy(buffer, values.data(), values.size() * sizeof(uint32_t));
+    if (buffer) {
+        values.resize(WritableEntries(session, static_cast<uint32_t>(values.size())));
+        std::memcpy(buffer, values.data(), values.size() * sizeof(uint32_t));
+    }
     return static_cast<intptr_t>(values.size());
 }
 
@@ -114,13 +121,44 @@ intptr_t QualityLimit(ApiSession* session, uint32_t id, void*) {
     return static_cast<uint16_t>(limit);
 }
 
-intptr_t PresetNumbers(ApiSession* session, uint32_t, void* buffer) {
+// The number of presets, bounded by the preset numbers there can be.
+uint32_t PresetCount(ApiSession* session) {
     const int count = GetPresetCount(Context(session));
-    if (count <= 0) return 0;
+    return count <= 0 ? 0 : std::min(static_cast<uint32_t>(count), static_cast<uint32_t>(kLastPresetNumber));
+}
+
+intptr_t PresetNumbers(ApiSession* session, uint32_t, void* buffer) {
+    uint32_t count = PresetCount(session);
     if (buffer) {
-        for (int i = 0; i < count; ++i) static_cast<uint32_t*>(buffer)[i] = static_cast<uint32_t>(i + 1);
+        count = WritableEntries(session, count);
+        for (uint32_t i = 0; i < count; ++i) static_cast<uint32_t*>(buffer)[i] = i + 1;
     }
     return count;
+}
+
+// 64-byte ANSI entries of the preset names ("PresetList%dName" of the printer's section); a name
+// too long is cut to 63 bytes, so every entry keeps its terminator.
+intptr_t PresetNames(ApiSession* session, uint32_t, void* buffer) {
+    uint32_t count = PresetCount(session);
+    if (!buffer) return count;
+    count = WritableEntries(session, count);
+    const WCHAR* section = GetPrinterSection(Context(session));
+    const WCHAR* path = GetSettingsIniPath(Context(session));
+    bool converted = true;
+    for (uint32_t i = 0; i < count; ++i) {
+        char* entry = static_cast<char*>(buffer) + size_t{i} * kNameEntryBytes;
+        std::memset(entry, 0, kNameEntryBytes);
+        WCHAR key[kPresetKeyChars] = {};
+        WCHAR name[261] = {};
+        if (section && path) GetPrivateProfileStringW(section, MakePresetKey(key, static_cast<int>(i), PresetKeyKind::Name), u"", name, 260, path);
+        char ansi[261 * 2] = {};
+        if (name[0] && WideCharToMultiByte(CP_ACP, 0, name, -1, ansi, sizeof ansi, nullptr, nullptr) <= 0) {
+            converted = false;
+            continue;
+        }
+        std::memcpy(entry, ansi, std::min(std::strlen(ansi), kNameEntryBytes - 1));
+    }
+    return converted ? static_cast<intptr_t>(count) : -1;
 }
 
 OnGetCaps HandlerOf(uint32_t id) {
@@ -139,6 +177,7 @@ OnGetCaps HandlerOf(uint32_t id) {
         case 57: return Func1Bit2;
         case 74: return AboveLevel9;
         case 85: return PresetNumbers;
+        case 86: return PresetNames;
         default: return nullptr;
     }
 }

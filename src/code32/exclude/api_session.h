@@ -57,7 +57,15 @@ struct ApiSession {
     int32_t effectiveLevel;
     uint8_t capsBits[kIdBitmapBytes];
     uint8_t statusBits[kIdBitmapBytes];
+    // While the all-capabilities record fills a list: the entries its allocation holds (the count
+    // it probed); 0 otherwise. A list handler writes no more entries than this.
+    uint32_t listCapacity;
 };
+
+// The entries a list handler may write of count: all, or at most the probed capacity.
+inline uint32_t WritableEntries(const ApiSession* session, uint32_t count) {
+    return session->listCapacity && count > session->listCapacity ? session->listCapacity : count;
+}
 
 // The process's levels as TAVLDrvCheckAPIVer leaves them (under a lock): the driver level of the
 // last printer asked, and the effective level (the driver level when it is 3 or below).
