@@ -189,6 +189,8 @@ TEST_F(TavlDrvApi, EveryCapabilityId) {
             EXPECT_EQ(second, 0);
         }
     }
+    EXPECT_EQ(drv_.GetCaps(handle, 26, nullptr), -1) << "the sample model has no margin item";
+    EXPECT_EQ(drv_.GetCaps(handle, 34, nullptr), 0) << "nor a shift range";
     EXPECT_EQ(drv_.GetCaps(handle, 1, nullptr), 0) << "capability 1 is not in the sample model's mask";
     EXPECT_EQ(drv_.GetCaps(handle, 17, nullptr), 999) << "the sample model's copies limit";
     EXPECT_EQ(drv_.GetCaps(handle, 74, nullptr), 1) << "level above 9";

@@ -1,12 +1,17 @@
 // The capability rows and their handlers.
 #include "exclude/api_caps_items.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
 
 #include "common/capabilities/capability_values.h"
+#include "common/availability/model_switches.h"
 #include "common/capabilities/device_limits.h"
+#include "common/devmode/dm_state_flags.h"
+#include "common/settings/unit_conversions.h"
+#include "common/system/registry_values.h"
 #include "common/rules/rules_items.h"
 #include "common/model_image/model_image_layout.h"
 #include "common/settings/setting_access.h"
@@ -161,6 +166,67 @@ intptr_t PresetNames(ApiSession* session, uint32_t, void* buffer) {
     return converted ? static_cast<intptr_t>(count) : -1;
 }
 
+// mm(v): a device value (1/1200 inch) in tenths of a millimetre.
+intptr_t TenthMm(int32_t value) { return DeviceToDisplayUnits(kUnitTenthMm, value, 1200); }
+
+// 26-29: the margin limits of 98 and 99; 35-38: the shift limits of 96 and 97 (max, min, max, min).
+intptr_t MarginLimit(ApiSession* session, uint32_t id, void*) {
+    int32_t min1 = 0, max1 = 0, min2 = 0, max2 = 0;
+    const bool shift = id >= 35;
+    const uint32_t index = id - (shift ? 35 : 26);
+    int32_t* minimum = index < 2 ? &min1 : &min2;
+    int32_t* maximum = index < 2 ? &max1 : &max2;
+    const int read = shift ? GetShiftMarginLimits(Context(session), index < 2 ? minimum : nullptr, index < 2 ? maximum : nullptr,
+                                                  index < 2 ? nullptr : minimum, index < 2 ? nullptr : maximum)
+                           : GetMarginLimits(Context(session), index < 2 ? minimum : nullptr, index < 2 ? maximum : nullptr,
+                                             index < 2 ? nullptr : minimum, index < 2 ? nullptr : maximum);
+    if (!read) return -1;
+    return TenthMm(index % 2 == 0 ? *maximum : *minimum);
+}
+
+// 22: a cover sheet is selectable and collation available.
+intptr_t CoverWithCollate(ApiSession* session, uint32_t, void*) {
+    return IsItemSelectable(Context(session), 65, 0, 1) && IsCollateAvailable(Context(session)) ? 1 : 0;
+}
+
+// 23: a mark sheet is selectable and more than one paper source other than automatic (7) exists.
+intptr_t MarkSheet(ApiSession* session, uint32_t, void*) {
+    if (!IsItemSelectable(Context(session), 64, 0, 1)) return 0;
+    uint32_t count = 0;
+    if (GetCapabilityValues(Context(session), 13, 0, nullptr, &count) == kCapabilityNoMemory || count == 0) return 0;
+    std::vector<uint32_t> sources(std::min(count, kMostListValues));
+    uint32_t filled = 0;
+    GetCapabilityValues(Context(session), 13, static_cast<uint32_t>(sources.size()), sources.data(), &filled);
+    sources.resize(std::min<size_t>(filled, sources.size()));
+    return std::count_if(sources.begin(), sources.end(), [](uint32_t source) { return source != 7; }) > 1 ? 1 : 0;
+}
+
+intptr_t JobStackerInstalled(ApiSession*, uint32_t, void*) { return IsAddOnInstalled(2) ? 1 : 0; }
+intptr_t HardDiskOption(ApiSession* session, uint32_t, void*) { return GetItemValue(Context(session), 10070) != 0 ? 1 : 0; }
+intptr_t AuthenticationValue(ApiSession* session, uint32_t, void*) {
+    return IsItemSelectable(Context(session), 10354, 0, 1) ? GetItemValue(Context(session), 10354) : 0;
+}
+
+// 276: colour matching exists, on an OS class other than 0 and 1.
+intptr_t ColorMatching(ApiSession* session, uint32_t, void*) {
+    const BYTE osKind = GetOsKind(Context(session));
+    return osKind == 0 || osKind == 1 ? 0 : IsSettingOffered(Context(session), 130);
+}
+
+// 274: toner save on the model's second toner page (1016); the model has no first one.
+intptr_t TonerSavePage(ApiSession* session, uint32_t, void*) {
+    return IsSettingAvailableOnPage(Context(session), 68, 1016) ? 2 : 0;
+}
+
+// 83, 90, 91: the longest text of the string item of 207, 1027 or 1028 (the 16-bit field at byte 2
+// of its value record); 0 without the item.
+intptr_t TextLength(ApiSession* session, uint32_t id, void*) {
+    const uint16_t setting = id == 83 ? 207 : id == 90 ? 1027 : 1028;
+    const ImageRecord item = FindActiveImageItem(Context(session), setting);
+    if (!item || (item.U16(image::item::kKind) & image::kind::kBlockMask) != image::kind::kString) return 0;
+    return item.Link(image::item::kValueBlock).U16(2);
+}
+
 OnGetCaps HandlerOf(uint32_t id) {
     if (SettingOf(kExistsIds, id)) return Exists;
     if (SettingOf(kSelectableIds, id)) return Selectable;
@@ -176,6 +242,15 @@ OnGetCaps HandlerOf(uint32_t id) {
         case 34: return ShiftRange;
         case 57: return Func1Bit2;
         case 74: return AboveLevel9;
+        case 22: return CoverWithCollate;
+        case 23: return MarkSheet;
+        case 26: case 27: case 28: case 29: case 35: case 36: case 37: case 38: return MarginLimit;
+        case 49: return JobStackerInstalled;
+        case 50: case 51: return HardDiskOption;
+        case 83: case 90: case 91: return TextLength;
+        case 89: return AuthenticationValue;
+        case 274: return TonerSavePage;
+        case 276: return ColorMatching;
         case 85: return PresetNumbers;
         case 86: return PresetNames;
         default: return nullptr;
