@@ -138,7 +138,8 @@ void CreateApiStamp(PrinterContext* context) {
     if (HasApiStamp(context)) return;
     PushDevMode(context);
     ApplyStamp(context, 0);
-    SetItemValue(context, kSettingWmCharName, reinterpret_cast<LONG_PTR>(""));
+    // The empty text: a null value zeroes the whole field.
+    SetItemValue(context, kSettingWmCharName, 0);
     SaveStamp(context, kApiStamp);
     PopDevMode(context, true);
 }
