@@ -189,6 +189,10 @@ TEST_F(TavlDrvApi, EveryCapabilityId) {
             EXPECT_EQ(second, 0);
         }
     }
+    EXPECT_EQ(drv_.GetCaps(handle, 18, nullptr), -1) << "the sample model has no print-method item";
+    uint32_t kinds[4] = {};
+    ASSERT_EQ(drv_.GetCaps(handle, 30, kinds), 3) << "watermark kinds without 128 (no TAVLAPIFunc1)";
+    EXPECT_EQ(kinds[2], 3u);
     EXPECT_EQ(drv_.GetCaps(handle, 26, nullptr), -1) << "the sample model has no margin item";
     EXPECT_EQ(drv_.GetCaps(handle, 34, nullptr), 0) << "nor a shift range";
     EXPECT_EQ(drv_.GetCaps(handle, 1, nullptr), 0) << "capability 1 is not in the sample model's mask";

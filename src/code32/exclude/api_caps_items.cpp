@@ -14,6 +14,9 @@
 #include "common/system/registry_values.h"
 #include "common/rules/rules_items.h"
 #include "common/model_image/model_image_layout.h"
+#include "common/context/printer_context.h"
+#include "common/model_tables/model_record.h"
+#include "common/rules/rules_option_state.h"
 #include "common/settings/setting_access.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/user_list_files.h"
@@ -227,6 +230,163 @@ intptr_t TextLength(ApiSession* session, uint32_t id, void*) {
     return item.Link(image::item::kValueBlock).U16(2);
 }
 
+// A list result: the count, and with a buffer the values (no more than the probed capacity).
+intptr_t ListResult(ApiSession* session, const std::vector<uint32_t>& values, void* buffer) {
+    uint32_t count = static_cast<uint32_t>(values.size());
+    if (buffer) {
+        count = WritableEntries(session, count);
+        std::memcpy(buffer, values.data(), size_t{count} * sizeof(uint32_t));
+    }
+    return count;
+}
+
+// options(s) as a list; -1 when they cannot be read.
+intptr_t OptionList(ApiSession* session, uint16_t setting, void* buffer) {
+    std::vector<uint32_t> values;
+    if (!GetModelOptionValues(Context(session), setting, values)) return -1;
+    return ListResult(session, values, buffer);
+}
+
+// Setting 128 (tdmAdjustMode) held at 0 while the options are read, put back on every path.
+class AdjustModeHeldOff {
+public:
+    explicit AdjustModeHeldOff(PrinterContext* context) : context_(context), kept_(GetItemValue(context, 128)) {
+        SetItemValue(context_, 128, 0);
+    }
+    ~AdjustModeHeldOff() { SetItemValue(context_, 128, kept_); }
+    AdjustModeHeldOff(const AdjustModeHeldOff&) = delete;
+    AdjustModeHeldOff& operator=(const AdjustModeHeldOff&) = delete;
+
+private:
+    PrinterContext* context_;
+    LONG_PTR kept_;
+};
+
+struct OptionsOfId {
+    uint32_t id;
+    uint16_t setting;
+};
+constexpr OptionsOfId kOptionIds[] = {{47, 173}, {266, 177}, {268, 178}};
+
+intptr_t Options(ApiSession* session, uint32_t id, void* buffer) {
+    for (const OptionsOfId& row : kOptionIds) {
+        if (row.id == id) return OptionList(session, row.setting, buffer);
+    }
+    return 0;
+}
+
+// 18: the print methods, after the job-stacker state flag is brought up to date.
+intptr_t PrintMethods(ApiSession* session, uint32_t, void* buffer) {
+    if (IsAddOnInstalled(2)) {
+        SetDmJobStackerInstalledOn(Context(session));
+    } else {
+        SetDmJobStackerInstalledOff(Context(session));
+    }
+    return OptionList(session, 209, buffer);
+}
+
+// 19: 1 when the scale types offer 1, 2 or 3.
+intptr_t ScaleTypes(ApiSession* session, uint32_t, void*) {
+    std::vector<uint32_t> values;
+    if (!GetModelOptionValues(Context(session), 87, values)) return -1;
+    return std::any_of(values.begin(), values.end(), [](uint32_t v) { return v >= 1 && v <= 3; }) ? 1 : 0;
+}
+
+// 45: the emulations; refused (error 3) for a model of driver type 1.
+intptr_t Emulations(ApiSession* session, uint32_t, void* buffer) {
+    const PrinterContext* context = Context(session);
+    if (context->modelRecord && context->modelRecord->driverType == 1) {
+        SetApiLastError(session, kApiErrorCapsRefused);
+        return -1;
+    }
+    return OptionList(session, 201, buffer);
+}
+
+// 61 and 281: colour modes (134) or colour matching modes (133) with the adjust mode held off; 61
+// adds 255 when the model INI offers it. 0 when the options cannot be read.
+intptr_t ColorOptions(ApiSession* session, uint32_t id, void* buffer) {
+    std::vector<uint32_t> values;
+    {
+        const AdjustModeHeldOff held(Context(session));
+        if (!GetModelOptionValues(Context(session), id == 61 ? 134 : 133, values)) return 0;
+    }
+    if (id == 61 && (ReadModelApiSetting(session, u"TAVLAPIFunc1") >> 1 & 1)) values.push_back(255);
+    return ListResult(session, values, buffer);
+}
+
+// 66, 67: the staple (121) or punch (120) options when values(121) / values(120) report any.
+intptr_t FinishingOptions(ApiSession* session, uint32_t id, void* buffer) {
+    if (ValueList(session, id == 66 ? 40 : 41, nullptr) == 0) return 0;
+    const intptr_t result = OptionList(session, id == 66 ? 121 : 120, buffer);
+    return result < 0 ? 0 : result;
+}
+
+// 277, 278: the ICM types (131) or intents (132) when colour matching exists.
+intptr_t IcmOptions(ApiSession* session, uint32_t id, void* buffer) {
+    if (!IsSettingOffered(Context(session), 130)) return 0;
+    const BYTE osKind = GetOsKind(Context(session));
+    if (osKind == 0 || osKind == 1) return 0;
+    return OptionList(session, id == 277 ? 131 : 132, buffer);
+}
+
+// 275: the toner-save levels when toner save is on the toner page (1016).
+intptr_t TonerSaveLevels(ApiSession* session, uint32_t, void* buffer) {
+    if (!IsSettingAvailableOnPage(Context(session), 68, 1016)) return 0;
+    if (IsSettingAvailableOnPage(Context(session), 200, 1016)) return OptionList(session, 200, buffer);
+    return ListResult(session, {static_cast<uint32_t>(GetItemValue(Context(session), 200))}, buffer);
+}
+
+// 30: watermark kinds {1, 2, 3, 128}: 3 only with the image control of page 1003, 128 only at level
+// 3 and above with bit 0 of "TAVLAPIFunc1".
+intptr_t WatermarkKinds(ApiSession* session, uint32_t, void* buffer) {
+    std::vector<uint32_t> kinds{1, 2};
+    if (IsPageControlUsable(Context(session), 1003, 2096, 0)) kinds.push_back(3);
+    if (session->effectiveLevel >= 3 && (ReadModelApiSetting(session, u"TAVLAPIFunc1") & 1)) kinds.push_back(128);
+    return ListResult(session, kinds, buffer);
+}
+
+// 75: fold kinds {0}, or {0, 1, 2, 3} with a folding unit.
+intptr_t FoldKinds(ApiSession* session, uint32_t, void* buffer) {
+    if (GetItemValue(Context(session), 10290) != 0) return ListResult(session, {0, 1, 2, 3}, buffer);
+    return ListResult(session, {0}, buffer);
+}
+
+// 76: the longest separation-sheet cycle when separation sheets are selectable.
+intptr_t SeparationCycle(ApiSession* session, uint32_t, void*) {
+    if (!IsItemSelectable(Context(session), 388, 0, 1)) return 0;
+    const ImageRecord item = FindActiveImageItem(Context(session), 411);
+    if (!item || (item.U16(image::item::kKind) & image::kind::kBlockMask) != image::kind::kNumeric) return -1;
+    return static_cast<int32_t>(item.Link(image::item::kValueBlock).U32(image::numeric_block::kMaximum));
+}
+
+// 77: the watermark controls of the model (none in this model: its control ids are 0).
+intptr_t WatermarkControls(ApiSession*, uint32_t, void*) { return 0; }
+
+// 80, 81: job-complete and job-error notices, selectable and shown.
+intptr_t NoticeSwitch(ApiSession* session, uint32_t id, void*) {
+    return IsItemSelectable(Context(session), id == 80 ? 530 : 531, 0, 3) ? 1 : 0;
+}
+
+// 82 and 92: the authentication modes; the model has no authentication page, so the secure mode is
+// never offered.
+intptr_t AuthenticationMode(ApiSession* session, uint32_t, void*) {
+    return IsItemSelectable(Context(session), 10354, 0, 1) ? 1 : 0;
+}
+intptr_t AuthenticationModes(ApiSession* session, uint32_t, void* buffer) {
+    if (!IsItemSelectable(Context(session), 10354, 0, 1)) return 0;
+    return ListResult(session, {0, 1}, buffer);
+}
+
+// 56: the mark-sheet papers when capability 23 reports 1.
+intptr_t MarkSheetPapers(ApiSession* session, uint32_t, void* buffer) {
+    if (MarkSheet(session, 23, nullptr) != 1) return 0;
+    std::vector<uint32_t> values;
+    if (!GetModelOptionValues(Context(session), 122, values)) return buffer ? -1 : 2;
+    const ImageRecord item = FindActiveImageItem(Context(session), 122);
+    if (item && !IsOptionDisabled(item, 0, Context(session))) values.push_back(0);
+    return ListResult(session, values, buffer);
+}
+
 OnGetCaps HandlerOf(uint32_t id) {
     if (SettingOf(kExistsIds, id)) return Exists;
     if (SettingOf(kSelectableIds, id)) return Selectable;
@@ -251,6 +411,22 @@ OnGetCaps HandlerOf(uint32_t id) {
         case 89: return AuthenticationValue;
         case 274: return TonerSavePage;
         case 276: return ColorMatching;
+        case 18: return PrintMethods;
+        case 19: return ScaleTypes;
+        case 30: return WatermarkKinds;
+        case 45: return Emulations;
+        case 47: case 266: case 268: return Options;
+        case 56: return MarkSheetPapers;
+        case 61: case 281: return ColorOptions;
+        case 66: case 67: return FinishingOptions;
+        case 75: return FoldKinds;
+        case 76: return SeparationCycle;
+        case 77: return WatermarkControls;
+        case 80: case 81: return NoticeSwitch;
+        case 82: return AuthenticationMode;
+        case 92: return AuthenticationModes;
+        case 275: return TonerSaveLevels;
+        case 277: case 278: return IcmOptions;
         case 85: return PresetNumbers;
         case 86: return PresetNames;
         default: return nullptr;

@@ -7,6 +7,7 @@
 
 #include "common/context/printer_context.h"
 #include "common/model_image/model_image_layout.h"
+#include "common/model_tables/option_lookup.h"
 #include "common/model_tables/page_lookup.h"
 #include "common/model_tables/page_table.h"
 #include "common/availability/control_state.h"
@@ -166,6 +167,22 @@ bool IsTerminalServerClient(PrinterContext* context) {
 }
 
 bool IsRestrictedUser(PrinterContext* context) { return IsTerminalServerClient(context) && !CheckAdministratorAccess(); }
+
+bool GetModelOptionValues(PrinterContext* context, uint16_t setting, std::vector<uint32_t>& values) {
+    values.clear();
+    const ImageRecord item = FindActiveImageItem(context, setting);
+    if (!item || !context->modelImage || image::OptionNodeSize(item.U16(image::item::kKind)) == 0) return false;
+    ForEachInList(ModelImageView(context->modelImage), item.Link(image::item::kValueBlock), image::option::kNext,
+                  LinkForm::Plain, [&](ImageRecord option) {
+                      const uint16_t optionId = option.U16(image::option::kValueId);
+                      const OptionValueEntry* entry = FindOptionValue(setting, optionId);
+                      if (entry && entry->kind == kOptionValueOfSetting && !IsOptionDisabled(item, optionId, context)) {
+                          values.push_back(entry->storedValue);
+                      }
+                      return values.size() < kMostOptionValues;
+                  });
+    return !values.empty();
+}
 
 bool IsValidNameText(const char* text, bool allowBackslash) {
     if (!text) return false;

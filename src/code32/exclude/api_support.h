@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "common/model_image/model_image.h"
 #include "platform/base/win_types.h"
@@ -51,6 +52,13 @@ bool IsItemSelectable(PrinterContext* context, uint16_t setting, uint16_t option
 // caller may have merged in.
 bool IsTerminalServerClient(PrinterContext* context);
 bool IsRestrictedUser(PrinterContext* context);
+
+// ---- Enumerators -------------------------------------------------------------------------------
+// options(s): the values (from the option value table) of the options of the setting's active list
+// item that are not disabled now, in model order, at most kMostOptionValues; false when the item is
+// missing, not a list, or no option qualifies.
+constexpr size_t kMostOptionValues = 512;
+bool GetModelOptionValues(PrinterContext* context, uint16_t setting, std::vector<uint32_t>& values);
 
 // ---- Names and paths of the application (ANSI) -------------------------------------------------
 // The longest name or path text taken (bytes, without the NUL).
