@@ -189,6 +189,33 @@ TEST_F(TavlDrvApi, EveryCapabilityId) {
             EXPECT_EQ(second, 0);
         }
     }
+    // Names: as many as the values they name, each ending within its entry.
+    const struct {
+        uint32_t valuesId, namesId;
+        size_t entry;
+        const char* first;
+    } named[] = {{2, 3, 24, "Tray 1"}, {4, 5, 64, "Plain Paper"}, {10, 11, 64, "A3"}, {15, 16, 64, "Letter"}};
+    for (const auto& n : named) {
+        SCOPED_TRACE(n.namesId);
+        const intptr_t count = drv_.GetCaps(handle, n.valuesId, nullptr);
+        ASSERT_GT(count, 0);
+        std::vector<char> entries(static_cast<size_t>(count) * n.entry + 1, 'X');
+        ASSERT_EQ(drv_.GetCaps(handle, n.namesId, entries.data()), count);
+        EXPECT_STREQ(entries.data(), n.first);
+        for (intptr_t i = 0; i < count; ++i) EXPECT_EQ(entries[static_cast<size_t>(i + 1) * n.entry - 1], 0);
+        EXPECT_EQ(entries.back(), 'X');
+    }
+    // Paper sizes {width, length} in 0.1 mm, the first being A3; the custom extents as pairs.
+    std::vector<int32_t> sizes(2 * static_cast<size_t>(drv_.GetCaps(handle, 12, nullptr)));
+    ASSERT_EQ(drv_.GetCaps(handle, 12, sizes.data()), static_cast<intptr_t>(sizes.size() / 2));
+    EXPECT_EQ(sizes[0], 2970);
+    EXPECT_EQ(sizes[1], 4200);
+    for (const uint32_t id : {13u, 14u}) {
+        uint16_t pair[2] = {};
+        const intptr_t packed = drv_.GetCaps(handle, id, pair);
+        EXPECT_EQ(packed, static_cast<intptr_t>(uint32_t{pair[1]} << 16 | pair[0])) << id;
+        EXPECT_GT(pair[0], 0) << id;
+    }
     EXPECT_EQ(drv_.GetCaps(handle, 18, nullptr), -1) << "the sample model has no print-method item";
     uint32_t kinds[4] = {};
     ASSERT_EQ(drv_.GetCaps(handle, 30, kinds), 3) << "watermark kinds without 128 (no TAVLAPIFunc1)";

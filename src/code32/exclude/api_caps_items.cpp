@@ -8,7 +8,10 @@
 
 #include "common/capabilities/capability_values.h"
 #include "common/availability/model_switches.h"
+#include "common/capabilities/capability_lists.h"
 #include "common/capabilities/device_limits.h"
+#include "common/model_tables/option_lookup.h"
+#include "common/resources/resource_dlls.h"
 #include "common/devmode/dm_state_flags.h"
 #include "common/settings/unit_conversions.h"
 #include "common/system/registry_values.h"
@@ -32,6 +35,7 @@ constexpr uint16_t kSettingOutputTray = 53;
 // The most values a capability list takes.
 constexpr uint32_t kMostListValues = 512;
 constexpr size_t kNameEntryBytes = 64;
+constexpr uint16_t kCapsPaperSize = 8;
 
 PrinterContext* Context(ApiSession* session) { return session->context; }
 
@@ -64,19 +68,21 @@ intptr_t Selectable(ApiSession* session, uint32_t id, void*) {
     return IsItemSelectable(Context(session), SettingOf(kSelectableIds, id), 0, 1) ? 1 : 0;
 }
 
-// values(s): the capability values the model allows now, into a buffer of the probed count. The
-// output tray is reported with a leading 0, and only when two or more non-zero trays remain.
-intptr_t ValueList(ApiSession* session, uint32_t id, void* buffer) {
-    const uint16_t setting = SettingOf(kValueListIds, id);
+// values(s): the capability values the model allows now. The output tray is reported with a
+// leading 0, and only when two or more non-zero trays remain. -1 when memory runs out.
+intptr_t CollectValues(ApiSession* session, uint16_t setting, std::vector<uint32_t>& values) {
+    values.clear();
     uint32_t count = 0;
-    const int probe = GetCapabilityValues(Context(session), setting, 0, nullptr, &count);
-    if (probe == kCapabilityNoMemory) return -1;
+    if (GetCapabilityValues(Context(session), setting, 0, nullptr, &count) == kCapabilityNoMemory) return -1;
     if (count == 0) return 0;
-    count = std::min(count, kMostListValues);
-    std::vector<uint32_t> values(count);
+    values.resize(std::min(count, kMostListValues));
     uint32_t filled = 0;
-    if (GetCapabilityValues(Context(session), setting, count, values.data(), &filled) != kCapabilityValuesCopied) return 0;
-    values.resize(std::min(filled, count));
+    if (GetCapabilityValues(Context(session), setting, static_cast<uint32_t>(values.size()), values.data(), &filled) !=
+        kCapabilityValuesCopied) {
+        values.clear();
+        return 0;
+    }
+    values.resize(std::min<size_t>(filled, values.size()));
     if (setting == kSettingOutputTray) {
         std::vector<uint32_t> trays{0};
         for (const uint32_t value : values) {
@@ -85,6 +91,13 @@ intptr_t ValueList(ApiSession* session, uint32_t id, void* buffer) {
         if (trays.size() < 3) trays.resize(1);
         values = trays;
     }
+    return static_cast<intptr_t>(values.size());
+}
+
+intptr_t ValueList(ApiSession* session, uint32_t id, void* buffer) {
+    std::vector<uint32_t> values;
+    const intptr_t count = CollectValues(session, SettingOf(kValueListIds, id), values);
+    if (count <= 0) return count;
     if (buffer) {
         values.resize(WritableEntries(session, static_cast<uint32_t>(values.size())));
         std::memcpy(buffer, values.data(), values.size() * sizeof(uint32_t));
@@ -92,8 +105,178 @@ intptr_t ValueList(ApiSession* session, uint32_t id, void* buffer) {
     return static_cast<intptr_t>(values.size());
 }
 
+// A list result: the count, and with a buffer the values (no more than the probed capacity).
+intptr_t ListResult(ApiSession* session, const std::vector<uint32_t>& values, void* buffer) {
+    uint32_t count = static_cast<uint32_t>(values.size());
+    if (buffer) {
+        count = WritableEntries(session, count);
+        std::memcpy(buffer, values.data(), size_t{count} * sizeof(uint32_t));
+    }
+    return count;
+}
+
+// ---- Names -------------------------------------------------------------------------------------
+// A value enumerator (16-bit values, widened) and its name enumerator (wide entries of chars
+// characters); false when the enumeration fails.
+struct NameEnumerator {
+    bool (*values)(PrinterContext* context, uint16_t setting, std::vector<uint32_t>& values);
+    bool (*names)(PrinterContext* context, uint16_t setting, size_t chars, std::vector<WCHAR>& names);
+};
+
+template <int (*Enumerate)(PrinterContext*, WORD*, uint16_t)>
+bool WordValues(PrinterContext* context, uint16_t setting, std::vector<uint32_t>& values) {
+    const int count = Enumerate(context, nullptr, setting);
+    if (count < 0 || static_cast<uint32_t>(count) > kMostListValues) return false;
+    std::vector<WORD> words(static_cast<size_t>(count) + 1);
+    const int filled = Enumerate(context, words.data(), setting);
+    if (filled != count) return false;
+    values.assign(words.begin(), words.begin() + count);
+    return true;
+}
+
+template <int (*Enumerate)(PrinterContext*, WCHAR*, size_t, uint16_t)>
+bool WideNames(PrinterContext* context, uint16_t setting, size_t chars, std::vector<WCHAR>& names) {
+    const int count = Enumerate(context, nullptr, chars, setting);
+    if (count < 0 || static_cast<uint32_t>(count) > kMostListValues) return false;
+    names.assign((static_cast<size_t>(count) + 1) * chars, 0);
+    if (Enumerate(context, names.data(), chars, setting) != count) return false;
+    names.resize(static_cast<size_t>(count) * chars);
+    return true;
+}
+
+// The options of the setting's active list item: each option's value from the option value table
+// (every option needs one) and the driver string of its id with the setting's value.
+bool AllOptionValues(PrinterContext* context, uint16_t setting, std::vector<uint32_t>& values) {
+    values.clear();
+    const ImageRecord item = FindActiveImageItem(context, setting);
+    if (!item || !context->modelImage || image::OptionNodeSize(item.U16(image::item::kKind)) == 0) return false;
+    bool complete = true;
+    ForEachInList(ModelImageView(context->modelImage), item.Link(image::item::kValueBlock), image::option::kNext,
+                  LinkForm::Plain, [&](ImageRecord option) {
+                      const OptionValueEntry* entry = FindOptionValue(setting, option.U16(image::option::kValueId));
+                      complete = entry && entry->kind == kOptionValueOfSetting && values.size() < kMostListValues;
+                      if (complete) values.push_back(entry->storedValue);
+                      return complete;
+                  });
+    return complete && !values.empty();
+}
+
+bool AllOptionNames(PrinterContext* context, uint16_t setting, size_t chars, std::vector<WCHAR>& names) {
+    names.clear();
+    const ImageRecord item = FindActiveImageItem(context, setting);
+    if (!item || !context->modelImage || image::OptionNodeSize(item.U16(image::item::kKind)) == 0) return false;
+    ForEachInList(ModelImageView(context->modelImage), item.Link(image::item::kValueBlock), image::option::kNext,
+                  LinkForm::Plain, [&](ImageRecord option) {
+                      const size_t at = names.size();
+                      names.resize(at + chars, 0);
+                      LoadDriverString(context, option.U16(image::option::kValueId), names.data() + at, chars, ExpandValue::Yes);
+                      return names.size() / chars < kMostListValues;
+                  });
+    return !names.empty();
+}
+
+constexpr NameEnumerator kSourceNames{WordValues<GetDevCapsBins>, WideNames<GetDevCapsBinNames>};
+constexpr NameEnumerator kPaperNames{WordValues<GetDevCapsPapers>, WideNames<GetDevCapsPaperNames>};
+constexpr NameEnumerator kOptionNames{AllOptionValues, AllOptionNames};
+
+// A wide name of at most chars characters into an ANSI entry of chars bytes that keeps its
+// terminator; false when it cannot be converted.
+bool ToAnsiEntry(const WCHAR* name, size_t chars, char* entry) {
+    std::memset(entry, 0, chars);
+    size_t length = 0;
+    while (length < chars && name[length]) ++length;
+    if (length == 0) return true;
+    std::vector<char> ansi(length * 2 + 1, 0);
+    if (WideCharToMultiByte(CP_ACP, 0, name, static_cast<int>(length), ansi.data(), static_cast<int>(ansi.size()),
+                            nullptr, nullptr) <= 0) {
+        return false;
+    }
+    std::memcpy(entry, ansi.data(), std::min(std::strlen(ansi.data()), chars - 1));
+    return true;
+}
+
+// The names of the values(setting) list in entries of chars bytes, by the enumerator pair.
+intptr_t CapabilityValueNames(ApiSession* session, uint16_t setting, size_t chars, const NameEnumerator& enumerator,
+                              void* buffer) {
+    std::vector<uint32_t> listed;
+    const intptr_t count = CollectValues(session, setting, listed);
+    if (count <= 0 || !buffer) return count;
+    PrinterContext* context = Context(session);
+    std::vector<uint32_t> values;
+    std::vector<WCHAR> names;
+    if (!enumerator.values(context, setting, values) || !enumerator.names(context, setting, chars, names) ||
+        names.size() != values.size() * chars) {
+        return -1;
+    }
+    bool converted = true;
+    const uint32_t writable = WritableEntries(session, static_cast<uint32_t>(listed.size()));
+    for (uint32_t i = 0; i < writable; ++i) {
+        char* entry = static_cast<char*>(buffer) + size_t{i} * chars;
+        const auto at = std::find(values.begin(), values.end(), listed[i]);
+        if (at != values.end()) {
+            converted = ToAnsiEntry(names.data() + static_cast<size_t>(at - values.begin()) * chars, chars, entry) && converted;
+        } else {
+            std::vector<WCHAR> unknown(chars, 0);
+            LoadDriverString(context, 204, unknown.data(), chars, ExpandValue::No);
+            converted = ToAnsiEntry(unknown.data(), chars, entry) && converted;
+        }
+    }
+    return converted ? count : -1;
+}
+
+intptr_t ValueNames(ApiSession* session, uint32_t id, void* buffer) {
+    switch (id) {
+        case 3: return CapabilityValueNames(session, 13, kBinNameChars, kSourceNames, buffer);
+        case 5: return CapabilityValueNames(session, 54, kNameEntryBytes, kOptionNames, buffer);
+        case 7: return CapabilityValueNames(session, 53, kNameEntryBytes, kOptionNames, buffer);
+        default: return CapabilityValueNames(session, 46, kNameEntryBytes, kPaperNames, buffer);
+    }
+}
+
+// 10: the papers of dmPaperSize, widened; 11: their names in 64-byte entries.
+intptr_t Papers(ApiSession* session, uint32_t, void* buffer) {
+    std::vector<uint32_t> values;
+    if (!WordValues<GetDevCapsPapers>(Context(session), kCapsPaperSize, values)) return -1;
+    return ListResult(session, values, buffer);
+}
+
+intptr_t PaperNames(ApiSession* session, uint32_t, void* buffer) {
+    std::vector<WCHAR> names;
+    if (!WideNames<GetDevCapsPaperNames>(Context(session), kCapsPaperSize, kPaperNameChars, names)) return -1;
+    const auto count = static_cast<uint32_t>(names.size() / kPaperNameChars);
+    if (!buffer) return count;
+    bool converted = true;
+    const uint32_t writable = WritableEntries(session, count);
+    for (uint32_t i = 0; i < writable; ++i) {
+        converted = ToAnsiEntry(names.data() + size_t{i} * kPaperNameChars, kPaperNameChars,
+                                static_cast<char*>(buffer) + size_t{i} * kNameEntryBytes) && converted;
+    }
+    return converted ? static_cast<intptr_t>(writable) : -1;
+}
+
+// 12: the paper sizes {width, length} in 0.1 mm, 8 bytes each.
+intptr_t PaperSizes(ApiSession* session, uint32_t, void* buffer) {
+    const int count = GetDevCapsPaperSizes(Context(session), nullptr, kCapsPaperSize);
+    if (count <= 0 || static_cast<uint32_t>(count) > kMostListValues) return count < 0 ? -1 : 0;
+    if (!buffer) return count;
+    std::vector<POINT> sizes(static_cast<size_t>(count) + 1);
+    if (GetDevCapsPaperSizes(Context(session), sizes.data(), kCapsPaperSize) != count) return -1;
+    const uint32_t writable = WritableEntries(session, static_cast<uint32_t>(count));
+    std::memcpy(buffer, sizes.data(), size_t{writable} * sizeof(POINT));
+    return writable;
+}
+
+// 13, 14: the largest and smallest custom paper as a pair.
+intptr_t CustomExtent(ApiSession* session, uint32_t id, void* buffer) {
+    POINTS extent{};
+    const LONG packed = id == 13 ? GetDevCapsMaxExtent(Context(session), &extent, kExtentMaximum)
+                                 : GetDevCapsMinExtent(Context(session), &extent, kExtentMinimum);
+    if (buffer) std::memcpy(buffer, &extent, sizeof extent);
+    return static_cast<intptr_t>(static_cast<uint32_t>(packed));
+}
+
 intptr_t ColorMachine(ApiSession* session, uint32_t, void*) { return GetItemValue(Context(session), 234) == 1 ? 1 : 0; }
-intptr_t Orientation(ApiSession*, uint32_t, void*) { return 1; }
+intptr_t Orientation(ApiSession* session, uint32_t, void*) { return GetDevCapsOrientation(Context(session)) != 0 ? 1 : 0; }
 intptr_t MaxCopies(ApiSession* session, uint32_t, void*) { return GetMaxCopies(Context(session)); }
 intptr_t DuplexUnit(ApiSession* session, uint32_t, void*) { return HasDuplexUnit(Context(session)); }
 intptr_t AboveLevel9(ApiSession* session, uint32_t, void*) { return session->effectiveLevel > 9 ? 1 : 0; }
@@ -228,16 +411,6 @@ intptr_t TextLength(ApiSession* session, uint32_t id, void*) {
     const ImageRecord item = FindActiveImageItem(Context(session), setting);
     if (!item || (item.U16(image::item::kKind) & image::kind::kBlockMask) != image::kind::kString) return 0;
     return item.Link(image::item::kValueBlock).U16(2);
-}
-
-// A list result: the count, and with a buffer the values (no more than the probed capacity).
-intptr_t ListResult(ApiSession* session, const std::vector<uint32_t>& values, void* buffer) {
-    uint32_t count = static_cast<uint32_t>(values.size());
-    if (buffer) {
-        count = WritableEntries(session, count);
-        std::memcpy(buffer, values.data(), size_t{count} * sizeof(uint32_t));
-    }
-    return count;
 }
 
 // options(s) as a list; -1 when they cannot be read.
@@ -411,6 +584,11 @@ OnGetCaps HandlerOf(uint32_t id) {
         case 89: return AuthenticationValue;
         case 274: return TonerSavePage;
         case 276: return ColorMatching;
+        case 3: case 5: case 7: case 16: return ValueNames;
+        case 10: return Papers;
+        case 11: return PaperNames;
+        case 12: return PaperSizes;
+        case 13: case 14: return CustomExtent;
         case 18: return PrintMethods;
         case 19: return ScaleTypes;
         case 30: return WatermarkKinds;
