@@ -216,6 +216,22 @@ TEST_F(TavlDrvApi, EveryCapabilityId) {
         EXPECT_EQ(packed, static_cast<intptr_t>(uint32_t{pair[1]} << 16 | pair[0])) << id;
         EXPECT_GT(pair[0], 0) << id;
     }
+    // Stamps: the working stamp, then the sample's two stamps by their ids + 1, with their texts.
+    uint32_t stamps[4] = {0, 0, 0, 0xFFFF};
+    ASSERT_EQ(drv_.GetCaps(handle, 32, stamps), 3);
+    EXPECT_EQ(stamps[0], 256u);
+    EXPECT_EQ(stamps[1], 1u);
+    EXPECT_EQ(stamps[2], 2u);
+    EXPECT_EQ(stamps[3], 0xFFFFu);
+    std::vector<char> stampNames(3 * 64, 'X');
+    ASSERT_EQ(drv_.GetCaps(handle, 33, stampNames.data()), 3);
+    EXPECT_STREQ(stampNames.data(), "");
+    EXPECT_STREQ(stampNames.data() + 64, "Confidential");
+    EXPECT_EQ(stampNames[191], 0);
+    // User qualities: the API's slot only, the sample offering no user quality setting.
+    uint32_t qualities[2] = {};
+    ASSERT_EQ(drv_.GetCaps(handle, 271, qualities), 1);
+    EXPECT_EQ(qualities[0], 160u);
     EXPECT_EQ(drv_.GetCaps(handle, 18, nullptr), -1) << "the sample model has no print-method item";
     uint32_t kinds[4] = {};
     ASSERT_EQ(drv_.GetCaps(handle, 30, kinds), 3) << "watermark kinds without 128 (no TAVLAPIFunc1)";

@@ -11,7 +11,12 @@
 #include "common/capabilities/capability_lists.h"
 #include "common/capabilities/device_limits.h"
 #include "common/model_tables/option_lookup.h"
+#include "common/paper/stamp_entries.h"
 #include "common/resources/resource_dlls.h"
+#include "common/settings/setting_lookup.h"
+#include "common/settings/setting_text.h"
+#include "common/settings_files/devmode_stack.h"
+#include "common/settings_files/quality_list.h"
 #include "common/devmode/dm_state_flags.h"
 #include "common/settings/unit_conversions.h"
 #include "common/system/registry_values.h"
@@ -560,6 +565,165 @@ intptr_t MarkSheetPapers(ApiSession* session, uint32_t, void* buffer) {
     return ListResult(session, values, buffer);
 }
 
+// ---- Stamps and qualities, each applied in turn on a saved device mode -------------------------
+constexpr uint32_t kMostEntries = 1000;
+constexpr uint32_t kWorkingStamp = 256;
+constexpr uint32_t kCapsQualityCode = 160;
+constexpr int kCapsQualitySlot = 128;
+constexpr uint32_t kFirstUserQualityCode = 32;
+
+// The device mode as it was, whatever the visit did.
+template <typename Visit>
+void WithSavedDevMode(PrinterContext* context, Visit&& visit) {
+    const bool pushed = PushDevMode(context);
+    visit();
+    if (pushed) PopDevMode(context, true);
+}
+
+uint32_t StampCount(ApiSession* session) {
+    const int count = GetStampCount(Context(session));
+    return count <= 0 ? 0 : std::min(static_cast<uint32_t>(count), kMostEntries);
+}
+
+// A text setting's bytes into a 64-byte ANSI entry that keeps its terminator.
+void CopyTextSetting(PrinterContext* context, uint16_t setting, char* entry) {
+    std::memset(entry, 0, kNameEntryBytes);
+    const SettingItem* item = FindSettingItem(context, setting);
+    const BYTE* field = item ? GetItemAddress(context, item) : nullptr;
+    if (!field) return;
+    const size_t size = std::min<size_t>(GetTypeWordSize(item->typeWord), kNameEntryBytes - 1);
+    std::memcpy(entry, field, size);
+    entry[kNameEntryBytes - 1] = 0;
+}
+
+// 32: the working stamp (256), then each stored stamp by its tdmWmID + 1.
+intptr_t StampNumbers(ApiSession* session, uint32_t, void* buffer) {
+    const uint32_t count = StampCount(session) + 1;
+    if (!buffer) return count;
+    std::vector<uint32_t> numbers{kWorkingStamp};
+    for (uint32_t i = 0; i + 1 < count; ++i) {
+        WithSavedDevMode(Context(session), [&] {
+            ApplyStamp(Context(session), static_cast<int>(i));
+            numbers.push_back(static_cast<uint32_t>(GetItemValue(Context(session), 118)) + 1);
+        });
+    }
+    return ListResult(session, numbers, buffer);
+}
+
+// 33: an empty first entry, then per stamp its text (kinds 1 and 128) or picture name (2 and 3).
+intptr_t StampNames(ApiSession* session, uint32_t, void* buffer) {
+    const uint32_t count = WritableEntries(session, StampCount(session) + 1);
+    if (!buffer) return StampCount(session) + 1;
+    auto* entries = static_cast<char*>(buffer);
+    std::memset(entries, 0, kNameEntryBytes);
+    for (uint32_t i = 1; i < count; ++i) {
+        char* entry = entries + size_t{i} * kNameEntryBytes;
+        std::memset(entry, 0, kNameEntryBytes);
+        WithSavedDevMode(Context(session), [&] {
+            ApplyStamp(Context(session), static_cast<int>(i - 1));
+            const LONG_PTR kind = GetItemValue(Context(session), 117);
+            if (kind == 1 || kind == 128) CopyTextSetting(Context(session), 847, entry);
+            if (kind == 2 || kind == 3) CopyTextSetting(Context(session), 848, entry);
+        });
+    }
+    return count;
+}
+
+// 271: the API's quality slot (160), then, when user qualities are available, each quality entry's
+// tdmUserPrintMacro.
+void CollectQualityCodes(ApiSession* session, std::vector<uint32_t>& codes) {
+    codes.assign(1, kCapsQualityCode);
+    if (!IsSettingAvailable(Context(session), 179)) return;
+    const int count = std::min(GetQualityCount(Context(session)), static_cast<int>(kMostEntries));
+    for (int i = 0; i < count; ++i) {
+        WithSavedDevMode(Context(session), [&] {
+            ApplyQualityByIndex(Context(session), i);
+            codes.push_back(static_cast<uint32_t>(GetItemValue(Context(session), 179)));
+        });
+    }
+}
+
+intptr_t QualityCodes(ApiSession* session, uint32_t, void* buffer) {
+    std::vector<uint32_t> codes;
+    CollectQualityCodes(session, codes);
+    return ListResult(session, codes, buffer);
+}
+
+// 272: the names (wdmUserSetName) of the qualities the codes of 271 select.
+intptr_t QualityNames(ApiSession* session, uint32_t, void* buffer) {
+    std::vector<uint32_t> codes;
+    CollectQualityCodes(session, codes);
+    if (!buffer) return static_cast<intptr_t>(codes.size());
+    const uint32_t count = WritableEntries(session, static_cast<uint32_t>(codes.size()));
+    bool converted = true;
+    for (uint32_t i = 0; i < count; ++i) {
+        char* entry = static_cast<char*>(buffer) + size_t{i} * kNameEntryBytes;
+        std::memset(entry, 0, kNameEntryBytes);
+        WithSavedDevMode(Context(session), [&] {
+            const int index = codes[i] == kCapsQualityCode ? kCapsQualitySlot : static_cast<int>(codes[i]) - kFirstUserQualityCode;
+            ApplyQualityByIndex(Context(session), index);
+            WCHAR name[kNameEntryBytes] = {};
+            GetItemText(Context(session), FindSettingItem(Context(session), 843), name, kNameEntryBytes);
+            converted = ToAnsiEntry(name, kNameEntryBytes, entry) && converted;
+        });
+    }
+    return converted ? static_cast<intptr_t>(count) : -1;
+}
+
+// ---- Value-map names ---------------------------------------------------------------------------
+// Mode 0: the map keys below name a value by their driver string; mode 1: the first map entry of
+// the value names it by its key.
+struct MapKeyString {
+    uint16_t key;
+    uint16_t driverString;
+};
+constexpr MapKeyString kMapKeyStrings[] = {{2018, 68}, {2019, 69}, {2012, 74}, {2014, 75},
+                                           {2013, 76}, {2015, 77}, {2031, 78}};
+
+intptr_t ValueMapNames(ApiSession* session, uint16_t setting, int mode, void* buffer) {
+    PrinterContext* context = Context(session);
+    std::vector<uint32_t> values;
+    if (!GetModelOptionValues(context, setting, values)) return -1;
+    if (!buffer) return static_cast<intptr_t>(values.size());
+    const SettingItem* item = FindSettingItem(context, setting);
+    const ValueMapEntry* map = item ? item->valueMap : nullptr;
+    const uint32_t count = WritableEntries(session, static_cast<uint32_t>(values.size()));
+    bool converted = true;
+    for (uint32_t i = 0; i < count && map; ++i) {
+        uint16_t stringId = 0;
+        for (const ValueMapEntry* entry = map; entry->optionValue != kValueMapEnd; ++entry) {
+            if (entry->storedValue != values[i]) continue;
+            if (mode == 1) {
+                stringId = entry->optionValue;
+                break;
+            }
+            for (const MapKeyString& row : kMapKeyStrings) {
+                if (row.key == entry->optionValue) stringId = row.driverString;
+            }
+        }
+        if (stringId == 0) continue;
+        WCHAR name[kNameEntryBytes] = {};
+        LoadDriverString(context, stringId, name, kNameEntryBytes, ExpandValue::Yes);
+        converted = ToAnsiEntry(name, kNameEntryBytes, static_cast<char*>(buffer) + size_t{i} * kNameEntryBytes) && converted;
+    }
+    return converted ? static_cast<intptr_t>(values.size()) : -1;
+}
+
+// 267, 269: the print and balance macros' names; 279: the ICM intents' names when colour matching
+// exists; 282: the matching modes' names with the adjust mode held off (no extra profiles here).
+intptr_t MacroNames(ApiSession* session, uint32_t id, void* buffer) {
+    return ValueMapNames(session, id == 267 ? 177 : 178, 0, buffer);
+}
+intptr_t IntentNames(ApiSession* session, uint32_t, void* buffer) {
+    if (ColorMatching(session, 276, nullptr) == 0) return 0;
+    return ValueMapNames(session, 132, 1, buffer);
+}
+intptr_t MatchingModeNames(ApiSession* session, uint32_t, void* buffer) {
+    const AdjustModeHeldOff held(Context(session));
+    const intptr_t result = ValueMapNames(session, 133, 1, buffer);
+    return result < 0 ? 0 : result;
+}
+
 OnGetCaps HandlerOf(uint32_t id) {
     if (SettingOf(kExistsIds, id)) return Exists;
     if (SettingOf(kSelectableIds, id)) return Selectable;
@@ -590,6 +754,13 @@ OnGetCaps HandlerOf(uint32_t id) {
         case 12: return PaperSizes;
         case 13: case 14: return CustomExtent;
         case 18: return PrintMethods;
+        case 32: return StampNumbers;
+        case 33: return StampNames;
+        case 267: case 269: return MacroNames;
+        case 271: return QualityCodes;
+        case 272: return QualityNames;
+        case 279: return IntentNames;
+        case 282: return MatchingModeNames;
         case 19: return ScaleTypes;
         case 30: return WatermarkKinds;
         case 45: return Emulations;
