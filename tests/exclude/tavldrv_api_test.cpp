@@ -228,6 +228,7 @@ TEST_F(TavlDrvApi, EveryCapabilityId) {
     EXPECT_STREQ(stampNames.data(), "");
     EXPECT_STREQ(stampNames.data() + 64, "Confidential");
     EXPECT_EQ(stampNames[191], 0);
+    EXPECT_EQ(drv_.GetCaps(handle, 54, nullptr), 0) << "resolution ids are not in the sample model's mask";
     // User qualities: the API's slot only, the sample offering no user quality setting.
     uint32_t qualities[2] = {};
     ASSERT_EQ(drv_.GetCaps(handle, 271, qualities), 1);

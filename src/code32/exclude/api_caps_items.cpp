@@ -10,6 +10,8 @@
 #include "common/availability/model_switches.h"
 #include "common/capabilities/capability_lists.h"
 #include "common/capabilities/device_limits.h"
+#include "common/capabilities/resolution_pairs.h"
+#include "common/model_tables/resolution_table.h"
 #include "common/model_tables/option_lookup.h"
 #include "common/paper/stamp_entries.h"
 #include "common/resources/resource_dlls.h"
@@ -724,6 +726,20 @@ intptr_t MatchingModeNames(ApiSession* session, uint32_t, void* buffer) {
     return result < 0 ? 0 : result;
 }
 
+// 54: the resolution ids of the resolutions the model offers now (pairs without an id left out).
+intptr_t ResolutionIds(ApiSession* session, uint32_t, void* buffer) {
+    const int count = EnumResolutionPairs(Context(session), nullptr);
+    if (count <= 0 || static_cast<uint32_t>(count) > kMostListValues) return 0;
+    std::vector<int32_t> pairs(2 * static_cast<size_t>(count) + 2);
+    const int filled = std::min(EnumResolutionPairs(Context(session), pairs.data()), count);
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < filled; ++i) {
+        const uint16_t id = FindResolutionByDpi(static_cast<uint16_t>(pairs[2 * i]), static_cast<uint16_t>(pairs[2 * i + 1]));
+        if (id != 0) ids.push_back(id);
+    }
+    return ListResult(session, ids, buffer);
+}
+
 OnGetCaps HandlerOf(uint32_t id) {
     if (SettingOf(kExistsIds, id)) return Exists;
     if (SettingOf(kSelectableIds, id)) return Selectable;
@@ -754,6 +770,7 @@ OnGetCaps HandlerOf(uint32_t id) {
         case 12: return PaperSizes;
         case 13: case 14: return CustomExtent;
         case 18: return PrintMethods;
+        case 54: return ResolutionIds;
         case 32: return StampNumbers;
         case 33: return StampNames;
         case 267: case 269: return MacroNames;
