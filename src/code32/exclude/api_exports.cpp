@@ -24,6 +24,7 @@
 #include "exclude/api_caps_items.h"
 #include "exclude/api_devmode.h"
 #include "exclude/api_session.h"
+#include "exclude/api_support.h"
 #include "exclude/exc_model_hooks.h"
 #include "exclude/exc_session.h"
 #include "platform/base/kernel32.h"
@@ -41,6 +42,7 @@ constexpr uint16_t kQualitySlotNameString = 13001;
 constexpr int kApiStamp = 256;
 constexpr uint16_t kSettingWmKind = 117;
 constexpr uint16_t kSettingWmCharName = 847;
+constexpr uint16_t kEnablePresetNo = 37;
 
 ApiSession* SessionOf(TAVLDrvHandle* handle) { return reinterpret_cast<ApiSession*>(handle); }
 
@@ -198,6 +200,7 @@ extern "C" TAVLDrvHandle* TAVLDrvEnable(const char* printerName) {
     }
     CreateApiQualitySlot(context);
     CreateApiStamp(context);
+    BindControlImageItem(kEnablePresetNo, context);
     CloseApiSpoolerPrinter(session, printer);
     return reinterpret_cast<TAVLDrvHandle*>(session);
 }

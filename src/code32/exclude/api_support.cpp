@@ -137,6 +137,13 @@ ImageRecord FindEffectiveImageItem(uint16_t setting, PrinterContext* context) {
     return FindActiveImageItem(context, setting);
 }
 
+void BindControlImageItem(uint16_t setting, PrinterContext* context) {
+    const ItemPageControlRow* row = FindItemPageControl(setting);
+    PageRecord* page = row ? FindPage(context, static_cast<uint16_t>(row->pageId)) : nullptr;
+    ControlRecord* control = page ? FindControl(context, page, static_cast<uint16_t>(row->controlId)) : nullptr;
+    if (control) SetControlImageItem(context, control, LookupImageItemByKey(control->optionKey, context));
+}
+
 bool IsSettingAvailable(PrinterContext* context, uint16_t setting) { return IsAvailable(context, setting, 0, true); }
 
 bool IsSettingAvailableOnPage(PrinterContext* context, uint16_t setting, uint16_t pageId) {

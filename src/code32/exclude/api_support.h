@@ -41,6 +41,8 @@ uint16_t GetPerObjectSetting(PrinterContext* context, uint16_t setting);
 
 // ---- Availability ------------------------------------------------------------------------------
 ImageRecord FindEffectiveImageItem(uint16_t setting, PrinterContext* context);
+// Binds the setting's page control (item-page-control table) to the model item of its option key.
+void BindControlImageItem(uint16_t setting, PrinterContext* context);
 bool IsSettingAvailable(PrinterContext* context, uint16_t setting);
 bool IsSettingAvailableOnPage(PrinterContext* context, uint16_t setting, uint16_t pageId);
 // flags: 1 the option key is not disabled, 2 not hidden.
