@@ -15,6 +15,12 @@
 #include "common/devmode/devmode_steps.h"
 #include "common/feature_modules/feature_module_dispatch.h"
 #include "common/devmode/dm_state_flags.h"
+#include "common/devmode/paper_geometry.h"
+#include "common/devmode/resolution_items.h"
+#include "common/capabilities/device_limits.h"
+#include "common/computed/dot_limits.h"
+#include "common/model_image/model_image_layout.h"
+#include "common/rules/rules_items.h"
 #include "common/model_tables/model_record.h"
 #include "common/module_ini/regional_defaults.h"
 #include "common/paper/paper_size_sync.h"
@@ -49,6 +55,12 @@ constexpr uint32_t kChangeGroupUiMode = 0x4000000;
 constexpr uint16_t kQualityStateGroup = 0x30;
 
 constexpr uint16_t kSettingUiModeChange = 36;
+constexpr uint16_t kSettingPrintQuality = 14;
+constexpr uint16_t kSettingMachineId = 35;
+constexpr uint16_t kSettingResolutionW = 38;
+constexpr uint16_t kSettingResolutionH = 39;
+constexpr uint16_t kSettingResolutionBoth = 152;
+constexpr uint16_t kSettingWorkPrompt = 925;
 constexpr uint16_t kSettingPresetNo = 37;
 constexpr uint16_t kSettingPaperSize = 8;
 constexpr uint16_t kSettingCollate = 19;
@@ -200,10 +212,57 @@ void BuildDefault(ApiSession* session, uint32_t flags) {
     RemergeDevModeKeepingFinishing(session, nullptr);
 }
 
+// The combined resolution setting (152) applies when the model's resolution item (38) is numeric.
+bool IsNumericResolution(PrinterContext* context) {
+    const ImageRecord item = FindActiveImageItem(context, kSettingResolutionW);
+    return item && (item.U16(image::item::kKind) & image::kind::kBlockMask) == image::kind::kNumeric;
+}
+
+// The actions of the combined resolution's model item, with the work prompt raised meanwhile.
+void RunResolutionActions(PrinterContext* context) {
+    SetItemValue(context, kSettingWorkPrompt, 1);
+    const ImageRecord item = FindEffectiveImageItem(kSettingResolutionBoth, context);
+    if (item) RunItemActions(item, context);
+    SetItemValue(context, kSettingWorkPrompt, 0);
+}
+
+bool IsPageWithinDotLimits(PrinterContext* context) {
+    DriverDevMode* devmode = GetContextDevMode(context);
+    if (!devmode) return true;
+    SyncPrintQualityFromResolution(devmode, context);
+    const DEVMODEW* publicPart = GetPublicDevMode(devmode);
+    if ((publicPart->dmFields & DM_PAPERLENGTH) && (publicPart->dmFields & DM_PAPERWIDTH)) {
+        SetSourcePaperItemsFromDmSize(devmode, context);
+    } else {
+        ComputeSourcePaperGeometryUpright(publicPart->dmPaperSize, kSettingPaperSize, context, devmode);
+    }
+    ComputeOutputPaperGeometryUpright(GetItemValue(context, kSettingOutPaperSize), kSettingOutPaperSize, context, devmode);
+    if (GetItemValue(context, kSettingPrintQuality) == 600) return true;
+    return IsDestPaperWithinDotLimit(context) && IsSourcePaperWithinDotLimit(context);
+}
+
+// Machine 130 needs 600 dpi when the page does not fit its dot limits, or when it prints duplex with
+// the memory of its model (160 with the CF unit, else 32) at the combined resolution 4.
+bool NeedsResolution600(PrinterContext* context) {
+    if (GetItemValue(context, kSettingMachineId) != 130) return false;
+    const LONG_PTR memory =
+        GetItemValue(context, 293) != 0 && GetItemValue(context, 10063) != 0 ? 160 : 32;
+    if (!IsPageWithinDotLimits(context)) return true;
+    return HasDuplexUnit(context) && GetItemValue(context, 58) != 0 && GetItemValue(context, 10012) == memory &&
+           GetItemValue(context, kSettingResolutionBoth) == 4;
+}
+
 void BuildCurrent(ApiSession* session, uint32_t flags) {
     PrinterContext* context = session->context;
     ResetApiDevModeState(session, flags);
     RunOptionalSteps(session, flags);
+    if (IsNumericResolution(context)) RunResolutionActions(context);
+    if (NeedsResolution600(context)) {
+        SetItemValue(context, kSettingResolutionW, 600);
+        SetItemValue(context, kSettingResolutionH, 600);
+        SetItemValue(context, kSettingResolutionBoth, 3);
+        SyncDevModeAndItems(GetContextDevMode(context), context, 3);
+    }
     RemergeDevModeKeepingFinishing(session, nullptr);
     if (GetItemValue(context, kSettingUseUserMacro) == 1 &&
         static_cast<uint32_t>(GetItemValue(context, kSettingUserPrintMacro)) == kQualitySlotCode) {
