@@ -2,6 +2,7 @@
 // the fixed lookup tables.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -104,6 +105,12 @@ TEST(ApiSupport, ProbeCreatableFile) {
     EXPECT_FALSE(std::filesystem::exists(machine.HostPath(u"C:\\elsewhere")));
     EXPECT_EQ(ProbeCreatableFile("C:\\settings\\..\\x.tst", nullptr, root.c_str()), 0);
     EXPECT_EQ(ProbeCreatableFile(nullptr, nullptr, root.c_str()), 0);
+
+    char copied[260];
+    std::memset(copied, 'X', sizeof copied);
+    EXPECT_EQ(CopyProbePath(std::string(400, 'p').c_str(), copied), 1);
+    EXPECT_EQ(std::strlen(copied), 259u) << "the 9x stand-in stays within its 260 bytes";
+    EXPECT_EQ(CopyProbePath(nullptr, copied), 0);
 }
 
 }  // namespace

@@ -287,7 +287,7 @@ intptr_t Orientation(ApiSession* session, uint32_t, void*) { return GetDevCapsOr
 intptr_t MaxCopies(ApiSession* session, uint32_t, void*) { return GetMaxCopies(Context(session)); }
 intptr_t DuplexUnit(ApiSession* session, uint32_t, void*) { return HasDuplexUnit(Context(session)); }
 intptr_t AboveLevel9(ApiSession* session, uint32_t, void*) { return session->effectiveLevel > 9 ? 1 : 0; }
-intptr_t Func1Bit2(ApiSession* session, uint32_t, void*) { return ReadModelApiSetting(session, u"TAVLAPIFunc1") >> 2 & 1; }
+intptr_t Func1Bit2(ApiSession* session, uint32_t, void*) { return ReadApiFunc1Bit(session, 2) ? 1 : 0; }
 
 // Pair: the scale maxima (20) or minima (21) of settings 89 and 90.
 intptr_t ScaleLimits(ApiSession* session, uint32_t id, void* buffer) {
@@ -490,7 +490,7 @@ intptr_t ColorOptions(ApiSession* session, uint32_t id, void* buffer) {
         const AdjustModeHeldOff held(Context(session));
         if (!GetModelOptionValues(Context(session), id == 61 ? 134 : 133, values)) return 0;
     }
-    if (id == 61 && (ReadModelApiSetting(session, u"TAVLAPIFunc1") >> 1 & 1)) values.push_back(255);
+    if (id == 61 && ReadApiFunc1Bit(session, 1)) values.push_back(255);
     return ListResult(session, values, buffer);
 }
 
@@ -521,7 +521,7 @@ intptr_t TonerSaveLevels(ApiSession* session, uint32_t, void* buffer) {
 intptr_t WatermarkKinds(ApiSession* session, uint32_t, void* buffer) {
     std::vector<uint32_t> kinds{1, 2};
     if (IsPageControlUsable(Context(session), 1003, 2096, 0)) kinds.push_back(3);
-    if (session->effectiveLevel >= 3 && (ReadModelApiSetting(session, u"TAVLAPIFunc1") & 1)) kinds.push_back(128);
+    if (session->effectiveLevel >= 3 && ReadApiFunc1Bit(session, 0)) kinds.push_back(128);
     return ListResult(session, kinds, buffer);
 }
 

@@ -325,6 +325,52 @@ void RemergeDevModeKeepingFinishing(ApiSession* session, const void* devmode) {
     SetItemValue(context, kSettingCollate, GetItemValue(context, kSettingSort) != 0 ? 1 : 0);
 }
 
+DriverDevModeBlock SaveDevModeCopy(PrinterContext* context) {
+    const DriverDevMode* devmode = GetContextDevMode(context);
+    if (!devmode) return {};
+    DriverDevModeBlock copy = AllocDriverDevMode();
+    if (copy) std::memcpy(copy->bytes, devmode->bytes, GetFullDevModeSize());
+    return copy;
+}
+
+void RestoreDevModeCopy(PrinterContext* context, DriverDevModeBlock copy, bool apply) {
+    DriverDevMode* devmode = GetContextDevMode(context);
+    if (copy && apply && devmode) std::memcpy(devmode->bytes, copy->bytes, GetFullDevModeSize());
+}
+
+bool SetCustomPaperFromRequest(PrinterContext* context, const uint8_t* request, size_t size) {
+    constexpr size_t kPaperAt = 4, kWidthAt = 8, kLengthAt = 12;
+    DriverDevMode* devmode = GetContextDevMode(context);
+    if (!request || size < kLengthAt + 2 || !devmode) return false;
+    uint32_t paper = 0;
+    int16_t width = 0, length = 0;
+    std::memcpy(&paper, request + kPaperAt, 4);
+    std::memcpy(&width, request + kWidthAt, 2);
+    std::memcpy(&length, request + kLengthAt, 2);
+    SetItemValue(context, kSettingPaperSize, static_cast<LONG_PTR>(paper));
+    DEVMODEW* publicPart = GetPublicDevMode(devmode);
+    publicPart->dmPaperWidth = width;
+    publicPart->dmPaperLength = length;
+    publicPart->dmFields = (publicPart->dmFields | DM_PAPERLENGTH | DM_PAPERWIDTH) & ~static_cast<DWORD>(DM_PAPERSIZE);
+    return true;
+}
+
+LONG_PTR EnsureShiftItems(PrinterContext* context) {
+    const LONG_PTR margin = GetItemValue(context, kSettingMargin);
+    if (margin != 0) return margin;
+    ResetShiftItems(context);
+    return 0;
+}
+
+bool IsShiftStatusWithMargin(uint32_t statusId, PrinterContext* context) {
+    return (statusId == 14 || statusId == 15) && GetItemValue(context, kSettingMargin) != 0;
+}
+
+bool IsApiQualityActive(PrinterContext* context) {
+    return GetItemValue(context, kSettingUseUserMacro) != 0 &&
+           static_cast<uint32_t>(GetItemValue(context, kSettingUserPrintMacro)) == kQualitySlotCode;
+}
+
 int GetApiDevMode(ApiSession* session, uint32_t flags, void* buffer) {
     if (!session || !session->context) return -1;
     const auto size = static_cast<int>(GetFullDevModeSize());

@@ -28,6 +28,18 @@ int RestoreApiQualityData(ApiSession* session);
 LONG_PTR DecodeStoredOptionValue(const SettingItem& item, const uint8_t* copy, uint32_t size);
 
 // Device-mode routines the status items share.
+// A copy of the context's device mode (GetFullDevModeSize bytes), or empty without memory; put
+// back over the context's device mode with RestoreDevModeCopy (apply) or dropped.
+DriverDevModeBlock SaveDevModeCopy(PrinterContext* context);
+void RestoreDevModeCopy(PrinterContext* context, DriverDevModeBlock copy, bool apply);
+// The custom paper of a status request (paper code at byte 4, width at byte 8, length at byte 12
+// of its size bytes); false, with nothing changed, for a request too short to hold them.
+bool SetCustomPaperFromRequest(PrinterContext* context, const uint8_t* request, size_t size);
+// The margin switch (67) when on; else the shift settings are reset and 0 results.
+LONG_PTR EnsureShiftItems(PrinterContext* context);
+bool IsShiftStatusWithMargin(uint32_t statusId, PrinterContext* context);
+// The API's quality slot (user quality 160) is selected.
+bool IsApiQualityActive(PrinterContext* context);
 void ResetShiftItemsWithoutRange(PrinterContext* context);
 void ResetShiftItems(PrinterContext* context);
 void RemergeDevModeKeepingFinishing(ApiSession* session, const void* devmode);

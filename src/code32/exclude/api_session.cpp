@@ -54,6 +54,10 @@ int ReadModelApiSetting(ApiSession* session, const WCHAR* key) {
     return static_cast<int>(GetPrivateProfileIntW(u"TAVLAPI", key, 0, path));
 }
 
+bool ReadApiFunc1Bit(ApiSession* session, int bit) {
+    return bit >= 0 && bit < 3 && (ReadModelApiSetting(session, u"TAVLAPIFunc1") >> bit & 1) != 0;
+}
+
 HANDLE OpenApiSpoolerPrinter(ApiSession* session) {
     if (!session || !session->context || !session->printerName[0]) return nullptr;
     HANDLE printer = nullptr;

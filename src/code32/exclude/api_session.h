@@ -81,6 +81,8 @@ int SetApiLastError(ApiSession* session, int32_t code);
 int32_t GetApiLastError(const ApiSession* session);
 // The API's model INI setting (section "TAVLAPI", default 0); 0 without a model INI.
 int ReadModelApiSetting(ApiSession* session, const WCHAR* key);
+// Bits 0, 1 and 2 of "TAVLAPIFunc1": watermark kind 128, colour mode 255, capability 57.
+bool ReadApiFunc1Bit(ApiSession* session, int bit);
 
 // Opens the printer by the stored name and makes the new handle the context's printer handle;
 // null when the name is missing or the spooler refuses. CloseApiSpoolerPrinter closes it and takes

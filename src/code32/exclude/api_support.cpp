@@ -15,6 +15,8 @@
 #include "common/rules/rules_option_state.h"
 #include "common/settings/item_page_controls.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_item.h"
+#include "common/settings_store/setting_store_item.h"
 #include "common/system/system_tests.h"
 #include "exclude/exc_model_hooks.h"
 #include "platform/base/kernel32.h"
@@ -174,6 +176,58 @@ bool IsTerminalServerClient(PrinterContext* context) {
 }
 
 bool IsRestrictedUser(PrinterContext* context) { return IsTerminalServerClient(context) && !CheckAdministratorAccess(); }
+
+uint16_t FindOptionByValue(PrinterContext* context, uint16_t setting, uint32_t value) {
+    const ImageRecord item = FindEffectiveImageItem(setting, context);
+    if (!item || !context->modelImage || image::OptionNodeSize(item.U16(image::item::kKind)) == 0) return 0;
+    uint16_t found = 0;
+    ForEachInList(ModelImageView(context->modelImage), item.Link(image::item::kValueBlock), image::option::kNext,
+                  LinkForm::Plain, [&](ImageRecord option) {
+                      const uint16_t optionId = option.U16(image::option::kValueId);
+                      const OptionValueEntry* entry = FindOptionValue(setting, optionId);
+                      if (!entry) return false;
+                      if (entry->kind == kOptionValueOfSetting && entry->storedValue == value) found = optionId;
+                      return found == 0;
+                  });
+    return found;
+}
+
+int GetExtraProfileCount(PrinterContext* context) {
+    uint32_t count = 0;
+    return QueryModelExtraProfiles(context, 0, &count) ? static_cast<int>(count) : 0;
+}
+
+bool GetExtraProfileName(PrinterContext* context, uint32_t index, WCHAR (&name)[64]) {
+    struct {
+        uint32_t index;
+        WCHAR name[64];
+        uint32_t reserved;
+    } request{index, {}, 0};
+    if (!QueryModelExtraProfiles(context, 1, &request)) return false;
+    std::memcpy(name, request.name, sizeof name);
+    name[63] = 0;
+    return true;
+}
+
+bool WriteActionRecord(PrinterContext* context, SettingItem* item, const WCHAR* iniPath) {
+    if (!context || !item) return false;
+    const WCHAR* keptName = item->valueName;
+    const uint32_t keptType = item->typeWord;
+    item->valueName = u"tdmAction";
+    item->typeWord = MakeTypeWord(kValueU16, 2, GetTypeWordSection(keptType));
+    const BOOL written = WriteSetting(context->printer, context, item, iniPath);
+    item->valueName = keptName;
+    item->typeWord = keptType;
+    return written != FALSE;
+}
+
+int CopyProbePath(const char* path, char* out) {
+    if (!path || !out) return 0;
+    const size_t length = strnlen(path, 259);
+    std::memcpy(out, path, length);
+    out[length] = 0;
+    return 1;
+}
 
 bool GetModelOptionValues(PrinterContext* context, uint16_t setting, std::vector<uint32_t>& values) {
     values.clear();

@@ -12,6 +12,7 @@
 
 namespace tavl {
 struct PrinterContext;
+struct SettingItem;
 }
 
 namespace tavl::exc {
@@ -54,6 +55,19 @@ bool IsItemSelectable(PrinterContext* context, uint16_t setting, uint16_t option
 // caller may have merged in.
 bool IsTerminalServerClient(PrinterContext* context);
 bool IsRestrictedUser(PrinterContext* context);
+
+// The option id of the first option of the setting's effective list item whose value-table entry
+// holds the value; 0 when none (or an option has no entry).
+uint16_t FindOptionByValue(PrinterContext* context, uint16_t setting, uint32_t value);
+// The model's extra colour profiles (none in this model): their count, and a name by index.
+int GetExtraProfileCount(PrinterContext* context);
+bool GetExtraProfileName(PrinterContext* context, uint32_t index, WCHAR (&name)[64]);
+// Writes the setting to its own store under the fixed key name "tdmAction" as an unsigned 16-bit
+// value, then gives the item back its own key name and type.
+bool WriteActionRecord(PrinterContext* context, SettingItem* item, const WCHAR* iniPath);
+// The 9x platform's stand-in for the file probe: the path copied unchanged (at most 259 bytes and
+// the NUL into 260); 0 for a null argument.
+int CopyProbePath(const char* path, char* out);
 
 // ---- Enumerators -------------------------------------------------------------------------------
 // options(s): the values (from the option value table) of the options of the setting's active list
