@@ -41,7 +41,9 @@ TEST(Exports, EachDriverLibraryExportsExactlyItsEntryPoints) {
         {"libtavlexc.so",
          {"ExcFreeExclusive", "ExcGetCommandBase", "ExcGetCommandChange", "ExcGetCommandValue", "ExcGetDriverDevmode",
           "ExcGetExclusive", "ExcGetIniFileName", "ExcGetPrinterOption", "ExcGetPrinterValue", "ExcGetWaterMarkList",
-          "ExcSetCommandBase", "ExcUpdateCommand"}},
+          "ExcSetCommandBase", "ExcUpdateCommand", "TAVLDrvCheckAPIVer", "TAVLDrvDisable", "TAVLDrvEnable",
+          "TAVLDrvGetCaps", "TAVLDrvGetDevmode", "TAVLDrvGetDevmodeEx", "TAVLDrvGetLastError", "TAVLDrvGetStatus",
+          "TAVLDrvInit", "TAVLDrvRestoreQualityData", "TAVLDrvSaveQualityData", "TAVLDrvSetStatus"}},
     };
     for (const ExportCase& c : cases) {
         SCOPED_TRACE(c.library);

@@ -9,6 +9,8 @@
 #include "common/settings/setting_lookup.h"
 #include "common/system/printer_paths.h"
 #include "common/system/system_tests.h"
+#include "exclude/api_devmode.h"
+#include "exclude/api_session.h"
 #include "exclude/exc_exports.h"
 #include "exclude/exc_session.h"
 #include "platform/base/kernel32.h"
@@ -33,10 +35,6 @@ constexpr uint32_t kAnsiSizeReduction = 64;
 static_assert(kAnsiSpecVersion + kSpecThroughCollateBytes == kAnsiFormName);
 static_assert(kAnsiFormName + kAnsiNameBytes == kAnsiLogPixels);
 
-// Secrets that never leave in a device mode handed to an application: the job password, the stored
-// password, the authentication password and the network key.
-constexpr uint16_t kSecretSettings[] = {207, 208, 1028, 1029};
-
 // An open printer that closes itself.
 class PrinterHandle {
 public:
@@ -59,26 +57,19 @@ int StoreNeeded(int* needed, uint32_t size) {
     return 0;
 }
 
-// The printer's current device mode, whole, with the secrets zeroed; false when the context
-// cannot be opened.
-bool CopyPrinterDevMode(HANDLE printer, uint8_t* wide) {
-    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, kExcAccessWord);
-    DriverDevMode* devmode = GetContextDevMode(context);
-    if (!devmode) {
-        CloseExcContext(context);
-        return false;
-    }
-    std::memcpy(wide, devmode->bytes, GetFullDevModeSize());
-    for (const uint16_t secret : kSecretSettings) {
-        const SettingItem* item = FindSettingItem(context, secret);
-        const BYTE* field = item ? GetItemAddress(context, item) : nullptr;
-        if (!field) continue;
-        const size_t offset = static_cast<size_t>(field - devmode->bytes);
-        const size_t size = GetTypeWordSize(item->typeWord);
-        if (offset < GetFullDevModeSize()) std::memset(wide + offset, 0, std::min(size, GetFullDevModeSize() - offset));
-    }
-    CloseExcContext(context);
-    return true;
+// The printer's current settings as the API's device-mode request 1 builds them (the secrets
+// zeroed), into wide; false when the context cannot be opened or the request fails.
+bool CopyPrinterDevMode(HANDLE printer, const WCHAR* name, uint8_t* wide) {
+    ApiSession session{};
+    session.context = OpenPrinterContext(printer, printer, nullptr, kExcAccessWord);
+    if (!session.context) return false;
+    std::memcpy(session.printerName, name, 260 * sizeof(WCHAR));
+    const ApiProcessLevels levels = GetApiProcessLevels();
+    session.driverLevel = levels.driverLevel;
+    session.effectiveLevel = levels.effectiveLevel;
+    const bool built = GetApiDevMode(&session, 1, wide) > 0;
+    CloseExcContext(session.context);
+    return built;
 }
 
 uint16_t ReadU16(const uint8_t* bytes, uint32_t offset) { return static_cast<uint16_t>(bytes[offset] | bytes[offset + 1] << 8); }
@@ -143,7 +134,7 @@ extern "C" int ExcGetDriverDevmode(const char* printerName, int mode, int buffer
     PrinterHandle printer(name);
     if (!printer.Get()) return -1;
     tavl::MemoryBlock<uint8_t[]> wide = tavl::AllocArrayBlock<uint8_t>(tavl::GetFullDevModeSize());
-    if (!wide || !CopyPrinterDevMode(printer.Get(), wide.get())) return -1;
+    if (!wide || !CopyPrinterDevMode(printer.Get(), name, wide.get())) return -1;
     ConvertToAnsi(wide.get(), printerName, static_cast<uint8_t*>(buffer), size);
     return 0;
 }

@@ -1,0 +1,79 @@
+// The API handle's levels, last error, model INI settings and spooler handle.
+#include "exclude/api_session.h"
+
+#include <mutex>
+
+#include "common/context/printer_context.h"
+#include "common/system/printer_paths.h"
+#include "platform/base/kernel32.h"
+#include "platform/spooler/winspool.h"
+
+namespace tavl::exc {
+namespace {
+
+constexpr int32_t kLastErrorLevel = 9;
+constexpr int32_t kHighestSharedEffectiveLevel = 3;
+
+std::mutex& ProcessLevelsLock() {
+    static std::mutex lock;
+    return lock;
+}
+ApiProcessLevels& ProcessLevels() {
+    static ApiProcessLevels levels{kInitialDriverLevel, kInitialEffectiveLevel};
+    return levels;
+}
+
+}  // namespace
+
+ApiProcessLevels GetApiProcessLevels() {
+    const std::lock_guard<std::mutex> guard(ProcessLevelsLock());
+    return ProcessLevels();
+}
+
+void SetApiProcessLevels(int32_t driverLevel) {
+    const std::lock_guard<std::mutex> guard(ProcessLevelsLock());
+    ProcessLevels().driverLevel = driverLevel;
+    if (driverLevel <= kHighestSharedEffectiveLevel) ProcessLevels().effectiveLevel = driverLevel;
+}
+
+int SetApiLastError(ApiSession* session, int32_t code) {
+    if (!session || !session->extension || session->effectiveLevel < kLastErrorLevel) return 0;
+    session->extension->lastError = code;
+    return 1;
+}
+
+int32_t GetApiLastError(const ApiSession* session) {
+    if (!session || !session->extension || session->effectiveLevel < kLastErrorLevel) return -1;
+    return session->extension->lastError;
+}
+
+int ReadModelApiSetting(ApiSession* session, const WCHAR* key) {
+    if (!session || !session->context) return 0;
+    const WCHAR* path = GetModelIniPath(session->context);
+    if (!path || !path[0]) return 0;
+    return static_cast<int>(GetPrivateProfileIntW(u"TAVLAPI", key, 0, path));
+}
+
+bool ReadApiFunc1Bit(ApiSession* session, int bit) {
+    return bit >= 0 && bit < 3 && (ReadModelApiSetting(session, u"TAVLAPIFunc1") >> bit & 1) != 0;
+}
+
+HANDLE OpenApiSpoolerPrinter(ApiSession* session) {
+    if (!session || !session->context || !session->printerName[0]) return nullptr;
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(session->printerName, &printer, nullptr)) return nullptr;
+    session->context->printer = printer;
+    session->context->driverHandle = printer;
+    return printer;
+}
+
+void CloseApiSpoolerPrinter(ApiSession* session, HANDLE printer) {
+    if (!printer) return;
+    if (session && session->context && session->context->printer == printer) {
+        session->context->printer = nullptr;
+        session->context->driverHandle = nullptr;
+    }
+    ClosePrinter(printer);
+}
+
+}  // namespace tavl::exc

@@ -1,0 +1,109 @@
+// The handle of the versioned application API: one printer's context, the printer's name to reopen
+// it by, the handle's levels and support bitmaps, and the extension with the status locks, the
+// saved quality settings and the last error.
+#pragma once
+
+#include <cstdint>
+
+#include "common/base/owned_handles.h"
+#include "common/devmode/devmode_layout.h"
+#include "exclude/api_levels.h"
+#include "platform/base/win_types.h"
+
+namespace tavl {
+struct PrinterContext;
+}
+
+namespace tavl::exc {
+
+// The access word of the contexts the API opens.
+constexpr uint32_t kApiAccessWord = 0x200000;
+// Bytes of status lock per status id.
+constexpr uint32_t kStatusLockBytes = 64;
+
+// Error codes of the last-error slot.
+enum ApiError : int32_t {
+    kApiErrorNoKnownFlag = 1,
+    kApiErrorUnsupportedStatus = 2,
+    kApiErrorCapsRefused = 3,
+    kApiErrorMissingArgument = 5,
+    kApiErrorVersion = 6,
+    kApiErrorNotAllowed = 7,
+    kApiErrorFontMissing = 8,
+    kApiErrorStampMissing = 9,
+    kApiErrorFile = 10,
+    kApiErrorBadText = 11,
+    kApiErrorNeedsAdministrator = 14,
+    kApiErrorGeneral = 100,
+    kApiErrorNeedsQualitySlot = 1000,
+    kApiErrorSettingsFile = 1001,
+    kApiErrorTerminalServer = 1002,
+};
+
+struct ApiSessionExtension {
+    MemoryBlock<uint8_t[]> statusLocks;  // kStatusLockBytes per row
+    uint32_t statusLockRows;             // the highest status id the handle was enabled with
+    DriverDevModeBlock savedQualityDevMode;
+    int32_t lastError;
+};
+
+// The levels and support bitmaps belong to the handle: a second printer enabled, or another
+// handle's Init, leaves this one's as they were.
+struct ApiSession {
+    PrinterContext* context;
+    WCHAR printerName[261];
+    MemoryBlock<ApiSessionExtension> extension;
+    int32_t driverLevel;
+    int32_t effectiveLevel;
+    uint8_t capsBits[kIdBitmapBytes];
+    uint8_t statusBits[kIdBitmapBytes];
+    // While the all-capabilities record fills a list: the entries its allocation holds (the count
+    // it probed); 0 otherwise. A list handler writes no more entries than this.
+    uint32_t listCapacity;
+};
+
+// The entries a list handler may write of count: all, or at most the probed capacity.
+inline uint32_t WritableEntries(const ApiSession* session, uint32_t count) {
+    return session->listCapacity && count > session->listCapacity ? session->listCapacity : count;
+}
+
+// The process's levels as TAVLDrvCheckAPIVer leaves them (under a lock): the driver level of the
+// last printer asked, and the effective level (the driver level when it is 3 or below).
+struct ApiProcessLevels {
+    int32_t driverLevel;
+    int32_t effectiveLevel;
+};
+ApiProcessLevels GetApiProcessLevels();
+void SetApiProcessLevels(int32_t driverLevel);
+
+// Stores a code when the handle works at level 9 or above; 1 when stored, else 0.
+int SetApiLastError(ApiSession* session, int32_t code);
+int32_t GetApiLastError(const ApiSession* session);
+// The API's model INI setting (section "TAVLAPI", default 0); 0 without a model INI.
+int ReadModelApiSetting(ApiSession* session, const WCHAR* key);
+// Bits 0, 1 and 2 of "TAVLAPIFunc1": watermark kind 128, colour mode 255, capability 57.
+bool ReadApiFunc1Bit(ApiSession* session, int bit);
+
+// Opens the printer by the stored name and makes the new handle the context's printer handle;
+// null when the name is missing or the spooler refuses. CloseApiSpoolerPrinter closes it and takes
+// it off the context again, so that no closed handle stays in the context.
+HANDLE OpenApiSpoolerPrinter(ApiSession* session);
+void CloseApiSpoolerPrinter(ApiSession* session, HANDLE printer);
+
+// An open spooler handle of a session that closes itself.
+class ApiSpoolerPrinter {
+public:
+    explicit ApiSpoolerPrinter(ApiSession* session) : session_(session), handle_(OpenApiSpoolerPrinter(session)) {}
+    ~ApiSpoolerPrinter() { CloseApiSpoolerPrinter(session_, handle_); }
+    ApiSpoolerPrinter(const ApiSpoolerPrinter&) = delete;
+    ApiSpoolerPrinter& operator=(const ApiSpoolerPrinter&) = delete;
+    explicit operator bool() const { return handle_ != nullptr; }
+
+    HANDLE Get() const { return handle_; }
+
+private:
+    ApiSession* session_;
+    HANDLE handle_;
+};
+
+}  // namespace tavl::exc

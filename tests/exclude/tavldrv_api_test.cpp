@@ -1,0 +1,480 @@
+// The TAVLDrv calls of tavlexc as an application makes them: levels, support bitmaps, capability
+// ids, device modes, quality data and the last error, on the sample printer.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/context/context_cache.h"
+#include "common/context/printer_context.h"
+#include "common/context/printer_context_open.h"
+#include "common/devmode/devmode_layout.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_lookup.h"
+#include "common/settings_files/user_list_files.h"
+#include "common/system/printer_paths.h"
+#include "exc_library_fixture.h"
+#include "exclude/api_devmode.h"
+#include "tavl/tavldrv.h"
+
+namespace tavl::test {
+namespace {
+
+struct DrvApi {
+    int (*CheckAPIVer)(const char*);
+    TAVLDrvHandle* (*Enable)(const char*);
+    int (*Init)(TAVLDrvHandle*, const TAVLDrvVersion*);
+    intptr_t (*GetCaps)(TAVLDrvHandle*, uint32_t, void*);
+    int (*GetStatus)(TAVLDrvHandle*, uint32_t, void*, uint32_t);
+    int (*SetStatus)(TAVLDrvHandle*, uint32_t, void*, void*, uint32_t);
+    int (*GetDevmode)(TAVLDrvHandle*, uint32_t, void*);
+    int (*GetDevmodeEx)(TAVLDrvHandle*, uint32_t, void*, const void*, void*);
+    int (*SaveQualityData)(TAVLDrvHandle*);
+    int (*RestoreQualityData)(TAVLDrvHandle*);
+    int (*GetLastError)(TAVLDrvHandle*);
+    int (*Disable)(TAVLDrvHandle*);
+};
+
+// The settings that never leave in a device mode: job password, stored password, authentication
+// password, network key.
+constexpr uint16_t kSecrets[] = {207, 208, 1028, 1029};
+
+class TavlDrvApi : public ExcLibrary {
+protected:
+    void SetUp() override {
+        ExcLibrary::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        Bind(drv_.CheckAPIVer, "TAVLDrvCheckAPIVer");
+        Bind(drv_.Enable, "TAVLDrvEnable");
+        Bind(drv_.Init, "TAVLDrvInit");
+        Bind(drv_.GetCaps, "TAVLDrvGetCaps");
+        Bind(drv_.GetStatus, "TAVLDrvGetStatus");
+        Bind(drv_.SetStatus, "TAVLDrvSetStatus");
+        Bind(drv_.GetDevmode, "TAVLDrvGetDevmode");
+        Bind(drv_.GetDevmodeEx, "TAVLDrvGetDevmodeEx");
+        Bind(drv_.SaveQualityData, "TAVLDrvSaveQualityData");
+        Bind(drv_.RestoreQualityData, "TAVLDrvRestoreQualityData");
+        Bind(drv_.GetLastError, "TAVLDrvGetLastError");
+        Bind(drv_.Disable, "TAVLDrvDisable");
+    }
+    void TearDown() override {
+        for (TAVLDrvHandle* handle : drvHandles_) drv_.Disable(handle);
+        ExcLibrary::TearDown();
+    }
+
+    // The model INI's "TAVLAPIVer" (null: removed).
+    void SetModelApiVersion(const char16_t* value) {
+        HANDLE printer = nullptr;
+        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+        WCHAR path[261] = {};
+        CopyModelIniPath(printer, path);
+        ClosePrinter(printer);
+        ASSERT_NE(path[0], 0);
+        ASSERT_TRUE(WritePrivateProfileStringW(u"TAVLAPI", u"TAVLAPIVer", value, path));
+    }
+    TAVLDrvHandle* EnableAt(uint32_t version) {
+        TAVLDrvHandle* handle = drv_.Enable(PrinterName().c_str());
+        if (!handle) return nullptr;
+        drvHandles_.push_back(handle);
+        const TAVLDrvVersion record{0, version};
+        EXPECT_EQ(drv_.Init(handle, &record), 1);
+        return handle;
+    }
+
+    DrvApi drv_{};
+    std::vector<TAVLDrvHandle*> drvHandles_;
+
+private:
+    template <typename Entry>
+    void Bind(Entry& entry, const char* name) {
+        entry = reinterpret_cast<Entry>(GetProcAddress(module_, name));
+        ASSERT_NE(entry, nullptr) << name;
+    }
+};
+
+TEST_F(TavlDrvApi, ModelVersionGivesTheDriverLevel) {
+    const struct {
+        const char16_t* stored;
+        int level;
+    } cases[] = {{nullptr, 0}, {u"7", 7}, {u"12", 12}, {u"20", 12}, {u"-5", 0}, {u"-1", 0}, {u"0", 0}};
+    for (const auto& c : cases) {
+        SetModelApiVersion(c.stored);
+        EXPECT_EQ(drv_.CheckAPIVer(PrinterName().c_str()), c.level) << (c.stored ? "set" : "missing");
+    }
+    EXPECT_EQ(drv_.CheckAPIVer(nullptr), 0);
+    EXPECT_EQ(drv_.CheckAPIVer(""), 0);
+    EXPECT_EQ(drv_.Enable(""), nullptr);
+    EXPECT_EQ(drv_.Enable("No Such Printer"), nullptr);
+}
+
+// Per level 0-12: the status bitmap's length and which status and capability ids exist there.
+TEST_F(TavlDrvApi, LevelsTable) {
+    SetModelApiVersion(u"12");
+    struct Row {
+        uint32_t level, bitmapBytes, lastStatus, lastSecondStatus, lastCaps, lastSecondCaps;
+    };
+    const Row rows[] = {
+        {0, 32, 0, 0, 0, 0},         {1, 32, 35, 35, 55, 55},     {2, 32, 35, 35, 56, 56},
+        {3, 32, 35, 35, 56, 56},     {4, 32, 36, 36, 57, 57},     {5, 32, 36, 36, 57, 57},
+        {6, 64, 45, 264, 69, 275},   {7, 64, 46, 264, 70, 275},   {8, 64, 47, 264, 71, 275},
+        {9, 64, 47, 264, 71, 275},   {10, 64, 54, 269, 83, 282},  {11, 64, 56, 269, 86, 282},
+        {12, 64, 60, 269, 92, 282},
+    };
+    // Status ids the sample model offers (its API mask), to see where a level's rows end.
+    const uint32_t offeredStatus[] = {35, 45, 47, 56, 258, 262, 269};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level);
+        TAVLDrvHandle* handle = EnableAt(row.level);
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(drv_.GetCaps(handle, 0, nullptr), static_cast<intptr_t>(row.bitmapBytes));
+        uint8_t bits[64];
+        std::memset(bits, 0xEE, sizeof bits);
+        ASSERT_EQ(drv_.GetCaps(handle, 0, bits), static_cast<intptr_t>(row.bitmapBytes));
+        if (row.bitmapBytes == 32) {
+            EXPECT_EQ(bits[32], 0xEE) << "a 32-byte bitmap writes 32 bytes";
+        }
+        for (const uint32_t id : offeredStatus) {
+            const bool exists = id < 257 ? id <= row.lastStatus : id <= row.lastSecondStatus;
+            const bool bit = (id - 1) / 8 < row.bitmapBytes && (bits[(id - 1) >> 3] & (0x80 >> ((id - 1) & 7)));
+            EXPECT_EQ(bit, exists) << "status " << id;
+        }
+        // Capability ids past the level report nothing; the last one of the level is answered.
+        EXPECT_EQ(drv_.GetCaps(handle, row.lastCaps + 1, nullptr), 0);
+        if (row.lastCaps >= 17) {
+            EXPECT_NE(drv_.GetCaps(handle, 17, nullptr), 0) << "copies";
+        }
+        EXPECT_EQ(drv_.GetLastError(handle), row.level >= 9 ? 0 : -1);
+        drv_.Disable(handle);
+        drvHandles_.pop_back();
+    }
+}
+
+TEST_F(TavlDrvApi, NullHandlesAndRecords) {
+    EXPECT_EQ(drv_.Disable(nullptr), 1);
+    EXPECT_EQ(drv_.GetLastError(nullptr), -1);
+    EXPECT_EQ(drv_.GetCaps(nullptr, 1, nullptr), -1);
+    EXPECT_EQ(drv_.GetStatus(nullptr, 2, nullptr, 1), -1);
+    EXPECT_EQ(drv_.SetStatus(nullptr, 2, nullptr, nullptr, 0), -1);
+    EXPECT_EQ(drv_.GetDevmode(nullptr, 1, nullptr), -1);
+    EXPECT_EQ(drv_.SaveQualityData(nullptr), 0);
+    EXPECT_EQ(drv_.RestoreQualityData(nullptr), 0);
+    const TAVLDrvVersion record{0, 12};
+    EXPECT_EQ(drv_.Init(nullptr, &record), 0);
+    SetModelApiVersion(u"12");
+    TAVLDrvHandle* handle = drv_.Enable(PrinterName().c_str());
+    ASSERT_NE(handle, nullptr);
+    drvHandles_.push_back(handle);
+    EXPECT_EQ(drv_.Init(handle, nullptr), 0) << "a missing version record is refused";
+}
+
+// Every capability id at level 12: a count and a fill of that count agree, a list fits the
+// capacity it announced, the handler-less ids report 0.
+TEST_F(TavlDrvApi, EveryCapabilityId) {
+    SetModelApiVersion(u"12");
+    TAVLDrvHandle* handle = EnableAt(12);
+    ASSERT_NE(handle, nullptr);
+    std::vector<uint32_t> ids;
+    for (uint32_t id = 1; id <= 92; ++id) ids.push_back(id);
+    for (uint32_t id = 257; id <= 282; ++id) ids.push_back(id);
+    for (const uint32_t id : ids) {
+        SCOPED_TRACE(id);
+        const intptr_t first = drv_.GetCaps(handle, id, nullptr);
+        std::vector<uint8_t> buffer(64 * 4096 + 8, 0xCD);
+        const intptr_t second = drv_.GetCaps(handle, id, buffer.data());
+        EXPECT_EQ(first, second);
+        EXPECT_GE(second, -1);
+        if (id == 58 || id == 59 || id == 68 || id == 87) {
+            EXPECT_EQ(second, 0);
+        }
+    }
+    // Names: as many as the values they name, each ending within its entry.
+    const struct {
+        uint32_t valuesId, namesId;
+        size_t entry;
+        const char* first;
+    } named[] = {{2, 3, 24, "Tray 1"}, {4, 5, 64, "Plain Paper"}, {10, 11, 64, "A3"}, {15, 16, 64, "Letter"}};
+    for (const auto& n : named) {
+        SCOPED_TRACE(n.namesId);
+        const intptr_t count = drv_.GetCaps(handle, n.valuesId, nullptr);
+        ASSERT_GT(count, 0);
+        std::vector<char> entries(static_cast<size_t>(count) * n.entry + 1, 'X');
+        ASSERT_EQ(drv_.GetCaps(handle, n.namesId, entries.data()), count);
+        EXPECT_STREQ(entries.data(), n.first);
+        for (intptr_t i = 0; i < count; ++i) EXPECT_EQ(entries[static_cast<size_t>(i + 1) * n.entry - 1], 0);
+        EXPECT_EQ(entries.back(), 'X');
+    }
+    // Paper sizes {width, length} in 0.1 mm, the first being A3; the custom extents as pairs.
+    std::vector<int32_t> sizes(2 * static_cast<size_t>(drv_.GetCaps(handle, 12, nullptr)));
+    ASSERT_EQ(drv_.GetCaps(handle, 12, sizes.data()), static_cast<intptr_t>(sizes.size() / 2));
+    EXPECT_EQ(sizes[0], 2970);
+    EXPECT_EQ(sizes[1], 4200);
+    for (const uint32_t id : {13u, 14u}) {
+        uint16_t pair[2] = {};
+        const intptr_t packed = drv_.GetCaps(handle, id, pair);
+        EXPECT_EQ(packed, static_cast<intptr_t>(uint32_t{pair[1]} << 16 | pair[0])) << id;
+        EXPECT_GT(pair[0], 0) << id;
+    }
+    // Stamps: the working stamp, then the sample's two stamps by their ids + 1, with their texts.
+    uint32_t stamps[4] = {0, 0, 0, 0xFFFF};
+    ASSERT_EQ(drv_.GetCaps(handle, 32, stamps), 3);
+    EXPECT_EQ(stamps[0], 256u);
+    EXPECT_EQ(stamps[1], 1u);
+    EXPECT_EQ(stamps[2], 2u);
+    EXPECT_EQ(stamps[3], 0xFFFFu);
+    std::vector<char> stampNames(3 * 64, 'X');
+    ASSERT_EQ(drv_.GetCaps(handle, 33, stampNames.data()), 3);
+    EXPECT_STREQ(stampNames.data(), "");
+    EXPECT_STREQ(stampNames.data() + 64, "Confidential");
+    EXPECT_EQ(stampNames[191], 0);
+    EXPECT_EQ(drv_.GetCaps(handle, 54, nullptr), 0) << "resolution ids are not in the sample model's mask";
+    // User qualities: the API's slot only, the sample offering no user quality setting.
+    uint32_t qualities[2] = {};
+    ASSERT_EQ(drv_.GetCaps(handle, 271, qualities), 1);
+    EXPECT_EQ(qualities[0], 160u);
+    EXPECT_EQ(drv_.GetCaps(handle, 18, nullptr), -1) << "the sample model has no print-method item";
+    uint32_t kinds[4] = {};
+    ASSERT_EQ(drv_.GetCaps(handle, 30, kinds), 3) << "watermark kinds without 128 (no TAVLAPIFunc1)";
+    EXPECT_EQ(kinds[2], 3u);
+    EXPECT_EQ(drv_.GetCaps(handle, 26, nullptr), -1) << "the sample model has no margin item";
+    EXPECT_EQ(drv_.GetCaps(handle, 34, nullptr), 0) << "nor a shift range";
+    EXPECT_EQ(drv_.GetCaps(handle, 1, nullptr), 0) << "capability 1 is not in the sample model's mask";
+    EXPECT_EQ(drv_.GetCaps(handle, 17, nullptr), 999) << "the sample model's copies limit";
+    EXPECT_EQ(drv_.GetCaps(handle, 74, nullptr), 1) << "level above 9";
+    EXPECT_EQ(drv_.GetCaps(handle, 400, nullptr), 0);
+    // Paper sources: a list of the probed count.
+    const intptr_t sources = drv_.GetCaps(handle, 2, nullptr);
+    ASSERT_GT(sources, 0);
+    std::vector<uint32_t> values(static_cast<size_t>(sources) + 1, 0xFFFFFFFF);
+    EXPECT_EQ(drv_.GetCaps(handle, 2, values.data()), sources);
+    EXPECT_EQ(values.back(), 0xFFFFFFFF) << "nothing written past the count";
+
+    const TAVLDrvVersion nine{0, 9};
+    ASSERT_EQ(drv_.Init(handle, &nine), 1);
+    EXPECT_EQ(drv_.GetCaps(handle, 74, nullptr), 0) << "no row at level 9";
+    EXPECT_EQ(drv_.GetCaps(handle, 276, nullptr), 0);
+}
+
+TEST_F(TavlDrvApi, AllCapabilitiesRecord) {
+    SetModelApiVersion(u"12");
+    TAVLDrvHandle* handle = EnableAt(12);
+    ASSERT_NE(handle, nullptr);
+    auto* all = reinterpret_cast<TAVLDrvAllCaps*>(drv_.GetCaps(handle, TAVLDRV_CAPS_ALL, nullptr));
+    ASSERT_NE(all, nullptr);
+    ASSERT_NE(all->statusBitmap, nullptr);
+    EXPECT_EQ(all->caps1, 0) << "status 1 is not offered by the sample model";
+    EXPECT_EQ(all->caps17, 999);
+    EXPECT_GT(all->caps2.count, 0u);
+    EXPECT_EQ(all->caps2.count, static_cast<uint32_t>(drv_.GetCaps(handle, 2, nullptr)));
+    EXPECT_EQ(drv_.GetCaps(handle, TAVLDRV_CAPS_FREE_ALL, all), 1);
+
+    const TAVLDrvVersion five{0, 5};
+    ASSERT_EQ(drv_.Init(handle, &five), 1);
+    all = reinterpret_cast<TAVLDrvAllCaps*>(drv_.GetCaps(handle, TAVLDRV_CAPS_ALL, nullptr));
+    ASSERT_NE(all, nullptr);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(all);
+    for (size_t at = offsetof(TAVLDrvAllCaps, caps66); at < sizeof(TAVLDrvAllCaps); ++at) {
+        ASSERT_EQ(bytes[at], 0) << "the second half stays empty below level 6, byte " << at;
+    }
+    EXPECT_EQ(drv_.GetCaps(handle, TAVLDRV_CAPS_FREE_ALL, all), 1);
+    EXPECT_EQ(drv_.GetCaps(handle, TAVLDRV_CAPS_FREE_ALL, nullptr), 1);
+}
+
+TEST_F(TavlDrvApi, StatusFrontsAndLastError) {
+    SetModelApiVersion(u"12");
+    TAVLDrvHandle* handle = EnableAt(12);
+    ASSERT_NE(handle, nullptr);
+    uint32_t record[16] = {1};
+    EXPECT_EQ(drv_.GetStatus(handle, 1, record, 1), -1) << "status 1 is not in the model's mask";
+    EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_UNSUPPORTED_STATUS);
+    EXPECT_EQ(drv_.GetStatus(handle, 37, record, 1), -1) << "a disabled row";
+    EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_UNSUPPORTED_STATUS);
+    // A supported id reaches the status items, which answer with the general error for now.
+    EXPECT_EQ(drv_.GetStatus(handle, 2, record, 1), -1);
+    EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_GENERAL);
+    EXPECT_EQ(drv_.SetStatus(handle, 2, nullptr, nullptr, 0), -1);
+    EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_MISSING_ARGUMENT);
+    EXPECT_EQ(drv_.GetDevmode(handle, 0x10, nullptr), -1);
+    EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_NO_KNOWN_FLAG);
+    EXPECT_EQ(drv_.GetDevmodeEx(handle, 8, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_MISSING_ARGUMENT);
+    EXPECT_EQ(drv_.GetDevmodeEx(handle, 8 | 0x10, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_NO_KNOWN_FLAG);
+}
+
+// Levels belong to the handle: another handle's Init leaves this one's as it was.
+TEST_F(TavlDrvApi, LevelsArePerHandle) {
+    SetModelApiVersion(u"12");
+    TAVLDrvHandle* high = EnableAt(12);
+    TAVLDrvHandle* low = EnableAt(5);
+    ASSERT_NE(high, nullptr);
+    ASSERT_NE(low, nullptr);
+    EXPECT_EQ(drv_.GetCaps(high, 0, nullptr), 64);
+    EXPECT_EQ(drv_.GetCaps(low, 0, nullptr), 32);
+    EXPECT_EQ(drv_.GetLastError(high), 0);
+    EXPECT_EQ(drv_.GetLastError(low), -1);
+}
+
+// Decodes every named field of a handed-out device mode; the secrets are empty in each request.
+TEST_F(TavlDrvApi, DeviceModesCarryNoSecret) {
+    SetModelApiVersion(u"12");
+    TAVLDrvHandle* handle = EnableAt(12);
+    ASSERT_NE(handle, nullptr);
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x200000);
+    ASSERT_NE(context, nullptr);
+    const uint32_t size = GetFullDevModeSize();
+    // A caller's device mode with every secret filled in.
+    std::vector<uint8_t> caller(GetContextDevMode(context)->bytes, GetContextDevMode(context)->bytes + size);
+    for (const uint16_t secret : kSecrets) {
+        const SettingItem* item = FindSettingItem(context, secret);
+        if (!item) continue;
+        const BYTE* field = GetItemAddress(context, item);
+        ASSERT_NE(field, nullptr);
+        const size_t offset = static_cast<size_t>(field - GetContextDevMode(context)->bytes);
+        if (offset + 4 <= size) std::memcpy(caller.data() + offset, "pw1", 4);
+    }
+    struct Request {
+        uint32_t flags;
+        bool validate;
+    } requests[] = {{1, false}, {2, false}, {4, false}, {8, true}, {3, false}};
+    for (const Request& request : requests) {
+        SCOPED_TRACE(request.flags);
+        std::vector<uint8_t> out(size + 16, 0xAB);
+        const int result = request.validate ? drv_.GetDevmodeEx(handle, request.flags, out.data(), caller.data(), nullptr)
+                                            : drv_.GetDevmode(handle, request.flags, out.data());
+        ASSERT_EQ(result, static_cast<int>(size));
+        EXPECT_EQ(out[size], 0xAB) << "nothing past the device mode";
+        int named = 0;
+        for (int16_t i = 0; i < context->settingItems->count; ++i) {
+            const SettingItem& item = context->settingItems->rows[i];
+            if (!item.fieldName) continue;
+            ++named;
+            const LONG_PTR value = exc::DecodeStoredOptionValue(item, out.data(), size);
+            for (const uint16_t secret : kSecrets) {
+                if (item.settingId != secret || !value) continue;
+                const auto* text = reinterpret_cast<const uint8_t*>(value);
+                for (uint16_t b = 0; b < GetTypeWordSize(item.typeWord); ++b) {
+                    ASSERT_EQ(text[b], 0) << "secret setting " << secret;
+                }
+            }
+        }
+        EXPECT_GT(named, 100);
+        const auto* publicPart = reinterpret_cast<const DEVMODEW*>(out.data());
+        EXPECT_EQ(publicPart->dmSize, 220);
+        EXPECT_EQ(publicPart->dmDriverExtra, 1016);
+    }
+    ClosePrinterContext(context);
+    FlushContextCache(1);
+    ClosePrinter(printer);
+}
+
+// The quality settings (here the brightness, setting 138) come back from the saved copy; the
+// paper does not move.
+TEST_F(TavlDrvApi, QualityDataComesBack) {
+    SetModelApiVersion(u"12");
+    TAVLDrvHandle* handle = EnableAt(12);
+    ASSERT_NE(handle, nullptr);
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x200000);
+    ASSERT_NE(context, nullptr);
+    const SettingItem* brightness = FindSettingItem(context, 138);
+    ASSERT_NE(brightness, nullptr);
+    const uint32_t size = GetFullDevModeSize();
+    const auto Brightness = [&](const std::vector<uint8_t>& bytes) {
+        return exc::DecodeStoredOptionValue(*brightness, bytes.data(), size);
+    };
+    std::vector<uint8_t> before(size), merged(size), restored(size);
+    ASSERT_GT(drv_.GetDevmode(handle, 4, before.data()), 0);
+    EXPECT_EQ(drv_.SaveQualityData(handle), 1);
+    // A caller device mode with the other brightness, merged through the validation request.
+    std::vector<uint8_t> changed = before;
+    const size_t offset = static_cast<size_t>(GetItemAddress(context, brightness) - GetContextDevMode(context)->bytes);
+    const auto other = static_cast<uint16_t>(Brightness(before) + 10);
+    ASSERT_LE(offset + 2, size);
+    std::memcpy(changed.data() + offset, &other, 2);
+    ASSERT_GT(drv_.GetDevmodeEx(handle, 8, merged.data(), changed.data(), nullptr), 0);
+    ASSERT_NE(Brightness(merged), Brightness(before));
+    EXPECT_EQ(drv_.RestoreQualityData(handle), 1);
+    ASSERT_GT(drv_.GetDevmode(handle, 4, restored.data()), 0);
+    EXPECT_EQ(Brightness(restored), Brightness(before));
+    EXPECT_EQ(reinterpret_cast<DEVMODEW*>(restored.data())->dmPaperSize, reinterpret_cast<DEVMODEW*>(before.data())->dmPaperSize);
+    ClosePrinterContext(context);
+    FlushContextCache(1);
+    ClosePrinter(printer);
+}
+
+// Preset numbers and names: every 64-byte name keeps its terminator, a long name is cut to 63 bytes.
+TEST_F(TavlDrvApi, PresetNamesKeepTheirTerminator) {
+    SetModelApiVersion(u"12");
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x200000);
+    ASSERT_NE(context, nullptr);
+    const std::u16string section = GetPrinterSection(context);
+    const std::u16string path = GetSettingsIniPath(context);
+    ClosePrinterContext(context);
+    FlushContextCache(1);
+    ClosePrinter(printer);
+    TAVLDrvHandle* handle = EnableAt(12);
+    ASSERT_NE(handle, nullptr);
+    // The list as another program leaves it while the handle is open; each call reads it anew.
+    ASSERT_TRUE(WritePrivateProfileStringW(section.c_str(), u"Count", u"2", path.c_str()));
+    const std::u16string longName(100, u'L');
+    ASSERT_TRUE(WritePrivateProfileStringW(section.c_str(), u"PresetList0Name", longName.c_str(), path.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(section.c_str(), u"PresetList1Name", u"Draft", path.c_str()));
+    uint32_t numbers[3] = {0, 0, 0xFFFF};
+    ASSERT_EQ(drv_.GetCaps(handle, 85, numbers), 2);
+    EXPECT_EQ(numbers[0], 1u);
+    EXPECT_EQ(numbers[1], 2u);
+    EXPECT_EQ(numbers[2], 0xFFFFu);
+    ASSERT_EQ(drv_.GetCaps(handle, 86, nullptr), 2);
+    std::vector<char> names(3 * 64, 'X');
+    ASSERT_EQ(drv_.GetCaps(handle, 86, names.data()), 2);
+    EXPECT_EQ(std::string(names.data()), std::string(63, 'L'));
+    EXPECT_STREQ(names.data() + 64, "Draft");
+    EXPECT_EQ(names[128], 'X') << "nothing past the count";
+}
+
+// Two applications at once, each its own process at its own level, through the sample program.
+TEST_F(TavlDrvApi, TwoProcessesWithDifferentLevels) {
+    SetModelApiVersion(u"12");
+    const auto Start = [&](const char* version) {
+        const std::string command = std::string(TAVL_BINARY_DIR) + "/tavl-drv-info --api-version " + version + " '" +
+                                    machine_.Root() + "' 2>&1";
+        return popen(command.c_str(), "r");
+    };
+    const auto Finish = [](FILE* pipe, std::string& output) {
+        char chunk[4096];
+        for (size_t read = 0; (read = fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, read);
+        return pclose(pipe);
+    };
+    FILE* low = Start("5");
+    FILE* high = Start("12");
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(high, nullptr);
+    std::string lowOutput, highOutput;
+    EXPECT_EQ(Finish(low, lowOutput), 0) << lowOutput;
+    EXPECT_EQ(Finish(high, highOutput), 0) << highOutput;
+    for (const std::string* output : {&lowOutput, &highOutput}) {
+        EXPECT_NE(output->find("driver level: 12\n"), std::string::npos) << *output;
+        EXPECT_NE(output->find("dmSize: 220\ndmDriverExtra: 1016\n"), std::string::npos) << *output;
+        EXPECT_NE(output->find(" 17 copies limit: 999\n"), std::string::npos) << *output;
+    }
+    EXPECT_NE(lowOutput.find("status bitmap: 32 bytes\nlast error: -1\n"), std::string::npos) << lowOutput;
+    EXPECT_NE(highOutput.find("status bitmap: 64 bytes\nlast error: 0\n"), std::string::npos) << highOutput;
+    const auto StatusLine = [](const std::string& output) {
+        const size_t start = output.find("[status items]\n");
+        if (start == std::string::npos) return std::string();
+        const size_t from = start + std::strlen("[status items]\n");
+        return output.substr(from, output.find('\n', from) - from);
+    };
+    EXPECT_EQ(StatusLine(lowOutput).find(", 258"), std::string::npos) << "status 258 exists from level 6 on";
+    EXPECT_NE(StatusLine(highOutput).find(", 258"), std::string::npos) << StatusLine(highOutput);
+}
+
+}  // namespace
+}  // namespace tavl::test

@@ -1,0 +1,255 @@
+// tavl-drv-info: enables a printer of a machine root through the TAVLDrv calls of tavlexc, loaded
+// from the printer's driver folder as an application loads it, and prints its API levels, the
+// status items it supports, its capabilities and its device mode.
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine_setup.h"
+#include "platform/base/kernel32.h"
+#include "platform/machine/machine_control.h"
+#include "platform/spooler/devmode.h"
+#include "platform/spooler/winspool.h"
+#include "tavl/tavldrv.h"
+
+namespace {
+
+constexpr char kName[] = "tavl-drv-info";
+constexpr char kUsage[] = "usage: tavl-drv-info [--printer NAME] [--api-version N] MACHINE_ROOT\n"
+                          "       tavl-drv-info --help | --version\n";
+constexpr char kHelp[] =
+    "\n"
+    "Enables a printer of a machine root made by tavl-machine-setup (by default the sample printer\n"
+    "\"TAVL Office 5000\") through the application library tavlexc, loaded from the printer's driver\n"
+    "folder (TAVLDrvCheckAPIVer, TAVLDrvEnable, TAVLDrvInit with the API version N, 12 by default),\n"
+    "and prints:\n"
+    "  [levels]        the model's driver level and the level the handle works at,\n"
+    "  [status items]  the status ids the printer supports at that level,\n"
+    "  [capabilities]  the capabilities of the all-capabilities record, by name,\n"
+    "  [device mode]   the printer's stored settings as a device mode (TAVLDrvGetDevmode 1).\n"
+    "Nothing is saved to the printer.\n"
+    "\n"
+    "Exits 0 when everything was read, 1 when the machine, printer or library failed, 2 on a wrong\n"
+    "command line.\n";
+
+struct Options {
+    std::string printer;
+    std::string root;
+    uint32_t apiVersion = 12;
+};
+
+struct Drv {
+    int (*checkApiVer)(const char*);
+    TAVLDrvHandle* (*enable)(const char*);
+    int (*init)(TAVLDrvHandle*, const TAVLDrvVersion*);
+    intptr_t (*getCaps)(TAVLDrvHandle*, uint32_t, void*);
+    int (*getDevmode)(TAVLDrvHandle*, uint32_t, void*);
+    int (*getLastError)(TAVLDrvHandle*);
+    int (*disable)(TAVLDrvHandle*);
+};
+
+int Refuse(const std::string& reason) {
+    std::fprintf(stderr, "%s: %s\n%s(see %s --help)\n", kName, reason.c_str(), kUsage, kName);
+    return 2;
+}
+
+std::optional<int> ReadCommandLine(int argc, char** argv, Options& options) {
+    std::vector<std::string> operands;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help") {
+            std::printf("%s%s", kUsage, kHelp);
+            return 0;
+        }
+        if (argument == "--version") {
+            std::printf("%s %s\n", kName, TAVL_VERSION);
+            return 0;
+        }
+        if (argument == "--printer") {
+            if (++i >= argc) return Refuse("--printer needs a NAME");
+            options.printer = argv[i];
+        } else if (argument == "--api-version") {
+            if (++i >= argc) return Refuse("--api-version needs a number");
+            char* end = nullptr;
+            const unsigned long version = std::strtoul(argv[i], &end, 10);
+            if (!argv[i][0] || *end || version > 0xFFFFFFFFul) return Refuse("--api-version needs a number");
+            options.apiVersion = static_cast<uint32_t>(version);
+        } else if (argument.starts_with('-')) {
+            return Refuse("unknown option '" + std::string(argument) + "'");
+        } else {
+            operands.emplace_back(argument);
+        }
+    }
+    if (operands.empty()) return Refuse("missing MACHINE_ROOT");
+    if (operands.size() > 1) return Refuse("more than one MACHINE_ROOT");
+    options.root = operands[0];
+    return std::nullopt;
+}
+
+// The application library in the printer's driver folder.
+HMODULE LoadExcLibrary(const std::u16string& printer) {
+    HANDLE handle = nullptr;
+    if (!OpenPrinterW(const_cast<LPWSTR>(printer.c_str()), &handle, nullptr)) return nullptr;
+    DWORD needed = 0;
+    GetPrinterDriverW(handle, nullptr, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    const bool read = needed != 0 && GetPrinterDriverW(handle, nullptr, 2, info.data(), needed, &needed);
+    ClosePrinter(handle);
+    if (!read) return nullptr;
+    std::u16string path(reinterpret_cast<const DRIVER_INFO_2W*>(info.data())->pConfigFile);
+    path = path.substr(0, path.find_last_of(u'\\') + 1) + u"tavlexc.DLL";
+    return LoadLibraryW(path.c_str());
+}
+
+template <typename Entry>
+bool Resolve(HMODULE module, const char* name, Entry& entry) {
+    entry = reinterpret_cast<Entry>(GetProcAddress(module, name));
+    return entry != nullptr;
+}
+
+enum class Shown : uint8_t { Scalar, Values, Names64, Names24, Pair };
+
+// The capabilities the report names, with where they lie in the record.
+struct ShownCaps {
+    const char* name;
+    uint32_t id;
+    size_t offset;
+    Shown form;
+};
+#define TAVL_FIELD(id) id, offsetof(TAVLDrvAllCaps, caps##id)
+constexpr ShownCaps kShown[] = {
+    {"paper sources", TAVL_FIELD(2), Shown::Values},     {"paper source names", TAVL_FIELD(3), Shown::Names24},
+    {"media types", TAVL_FIELD(4), Shown::Values},       {"output trays", TAVL_FIELD(6), Shown::Values},
+    {"colour machine", TAVL_FIELD(8), Shown::Scalar},    {"landscape", TAVL_FIELD(9), Shown::Scalar},
+    {"papers", TAVL_FIELD(10), Shown::Values},           {"largest custom paper", TAVL_FIELD(13), Shown::Pair},
+    {"smallest custom paper", TAVL_FIELD(14), Shown::Pair}, {"output papers", TAVL_FIELD(15), Shown::Values},
+    {"copies limit", TAVL_FIELD(17), Shown::Scalar},     {"largest scale", TAVL_FIELD(20), Shown::Pair},
+    {"smallest scale", TAVL_FIELD(21), Shown::Pair},     {"duplex unit", TAVL_FIELD(25), Shown::Scalar},
+    {"shift range", TAVL_FIELD(34), Shown::Scalar},      {"sort types", TAVL_FIELD(39), Shown::Values},
+    {"staple types", TAVL_FIELD(40), Shown::Values},     {"punch types", TAVL_FIELD(41), Shown::Values},
+    {"output direction", TAVL_FIELD(42), Shown::Scalar}, {"user id", TAVL_FIELD(46), Shown::Scalar},
+    {"adjust mode", TAVL_FIELD(60), Shown::Scalar},      {"brightness", TAVL_FIELD(62), Shown::Scalar},
+    {"brightness maximum", TAVL_FIELD(258), Shown::Scalar}, {"brightness minimum", TAVL_FIELD(259), Shown::Scalar},
+    {"presets", TAVL_FIELD(85), Shown::Values},
+};
+#undef TAVL_FIELD
+
+void PrintCaps(const TAVLDrvAllCaps* all) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(all);
+    for (const ShownCaps& shown : kShown) {
+        std::printf("%3u %s: ", shown.id, shown.name);
+        if (shown.form == Shown::Scalar) {
+            std::printf("%d\n", *reinterpret_cast<const int32_t*>(bytes + shown.offset));
+            continue;
+        }
+        if (shown.form == Shown::Pair) {
+            const auto* pair = reinterpret_cast<const TAVLDrvCapsPair*>(bytes + shown.offset);
+            std::printf("%u x %u\n", pair->first, pair->second);
+            continue;
+        }
+        const auto* list = reinterpret_cast<const TAVLDrvCapsList*>(bytes + shown.offset);
+        for (uint32_t i = 0; i < list->count && list->entries; ++i) {
+            if (i) std::printf(", ");
+            if (shown.form == Shown::Values) {
+                std::printf("%u", static_cast<const uint32_t*>(list->entries)[i]);
+            } else {
+                const size_t entry = shown.form == Shown::Names24 ? 24 : 64;
+                const char* name = static_cast<const char*>(list->entries) + i * entry;
+                std::printf("\"%.*s\"", static_cast<int>(entry), name);
+            }
+        }
+        std::printf(list->count ? "\n" : "(none)\n");
+    }
+}
+
+std::string Narrow(const WCHAR* text, size_t most) {
+    std::string out;
+    for (size_t i = 0; i < most && text[i]; ++i) out += text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
+    return out;
+}
+
+void PrintDevMode(const std::vector<uint8_t>& bytes) {
+    const auto* dm = reinterpret_cast<const DEVMODEW*>(bytes.data());
+    std::printf("dmDeviceName: %s\n", Narrow(dm->dmDeviceName, 32).c_str());
+    std::printf("dmSpecVersion: 0x%04X\ndmDriverVersion: 0x%04X\n", dm->dmSpecVersion, dm->dmDriverVersion);
+    std::printf("dmSize: %u\ndmDriverExtra: %u\ndmFields: 0x%08X\n", dm->dmSize, dm->dmDriverExtra,
+                static_cast<unsigned>(dm->dmFields));
+    std::printf("dmOrientation: %d\ndmPaperSize: %d\ndmPaperLength: %d\ndmPaperWidth: %d\n", dm->dmOrientation,
+                dm->dmPaperSize, dm->dmPaperLength, dm->dmPaperWidth);
+    std::printf("dmScale: %d\ndmCopies: %d\ndmDefaultSource: %d\ndmPrintQuality: %d\n", dm->dmScale, dm->dmCopies,
+                dm->dmDefaultSource, dm->dmPrintQuality);
+    std::printf("dmColor: %d\ndmDuplex: %d\ndmYResolution: %d\ndmCollate: %d\n", dm->dmColor, dm->dmDuplex,
+                dm->dmYResolution, dm->dmCollate);
+    std::printf("dmFormName: %s\n", Narrow(dm->dmFormName, 32).c_str());
+}
+
+int Report(const Drv& drv, const std::string& printer, uint32_t apiVersion) {
+    const int driverLevel = drv.checkApiVer(printer.c_str());
+    TAVLDrvHandle* handle = drv.enable(printer.c_str());
+    if (!handle) {
+        std::fprintf(stderr, "%s: %s: TAVLDrvEnable failed\n", kName, printer.c_str());
+        return 1;
+    }
+    const TAVLDrvVersion version{0, apiVersion};
+    drv.init(handle, &version);
+    std::vector<uint8_t> bitmap(static_cast<size_t>(drv.getCaps(handle, TAVLDRV_CAPS_STATUS_BITMAP, nullptr)));
+    drv.getCaps(handle, TAVLDRV_CAPS_STATUS_BITMAP, bitmap.data());
+    std::printf("[levels]\ndriver level: %d\nrequested version: %u\nstatus bitmap: %zu bytes\nlast error: %d\n",
+                driverLevel, apiVersion, bitmap.size(), drv.getLastError(handle));
+    std::printf("[status items]\n");
+    bool first = true;
+    for (uint32_t id = 1; id <= bitmap.size() * 8; ++id) {
+        if (!(bitmap[(id - 1) >> 3] & (0x80 >> ((id - 1) & 7)))) continue;
+        std::printf(first ? "%u" : ", %u", id);
+        first = false;
+    }
+    std::printf(first ? "(none)\n" : "\n");
+    std::printf("[capabilities]\n");
+    auto* all = reinterpret_cast<TAVLDrvAllCaps*>(drv.getCaps(handle, TAVLDRV_CAPS_ALL, nullptr));
+    if (all) {
+        PrintCaps(all);
+        drv.getCaps(handle, TAVLDRV_CAPS_FREE_ALL, all);
+    }
+    std::printf("[device mode]\n");
+    const int size = drv.getDevmode(handle, TAVLDRV_DM_STORED, nullptr);
+    int result = 0;
+    if (size > 0) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        drv.getDevmode(handle, TAVLDRV_DM_STORED, bytes.data());
+        PrintDevMode(bytes);
+    } else {
+        std::fprintf(stderr, "%s: TAVLDrvGetDevmode failed (last error %d)\n", kName, drv.getLastError(handle));
+        result = 1;
+    }
+    drv.disable(handle);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const auto exitCode = ReadCommandLine(argc, argv, options)) return *exitCode;
+    if (!tavl::machine::SetRoot(options.root)) {
+        std::fprintf(stderr, "%s: %s: not a machine root\n", kName, options.root.c_str());
+        return 1;
+    }
+    const std::u16string samplePrinter(tavl::setup::kSamplePrinterName);
+    const std::string printer = options.printer.empty() ? std::string(samplePrinter.begin(), samplePrinter.end()) : options.printer;
+    HMODULE module = LoadExcLibrary(std::u16string(printer.begin(), printer.end()));
+    Drv drv{};
+    if (!module || !Resolve(module, "TAVLDrvCheckAPIVer", drv.checkApiVer) || !Resolve(module, "TAVLDrvEnable", drv.enable) ||
+        !Resolve(module, "TAVLDrvInit", drv.init) || !Resolve(module, "TAVLDrvGetCaps", drv.getCaps) ||
+        !Resolve(module, "TAVLDrvGetDevmode", drv.getDevmode) || !Resolve(module, "TAVLDrvGetLastError", drv.getLastError) ||
+        !Resolve(module, "TAVLDrvDisable", drv.disable)) {
+        std::fprintf(stderr, "%s: %s: the printer or its tavlexc library cannot be opened\n", kName, printer.c_str());
+        return 1;
+    }
+    const int result = Report(drv, printer, options.apiVersion);
+    FreeLibrary(module);
+    return result;
+}
