@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <optional>
@@ -48,6 +49,24 @@ struct RememberedFolder {
 // it is opened afresh on every use.
 std::optional<RememberedFolder> OpenRememberedFolder(const DrivesFolder& drives, const std::u16string& foldedWindowsFolder);
 void RememberFolder(const std::u16string& foldedWindowsFolder, const std::string& relative);
+
+// A regular file found in a kept folder: its spelling there and its description when it was found.
+struct KnownFile {
+    std::string spelling;
+    struct stat info {};
+};
+
+// The regular file an earlier call found under name in the remembered folder while it is kept open
+// as fd, and no entry was made or moved into the folder since (the only ways a name comes to lead
+// to another file; checked when the folder was last opened through OpenRememberedFolder). The
+// description may be older than the file's present one; a removal since is not told.
+std::optional<KnownFile> KnownRegularFile(const std::u16string& foldedWindowsFolder, const SharedFd& fd,
+                                          const std::string& name);
+// Remembers the regular file name led to in the folder kept open as fd (nothing while fd is not the
+// folder's kept descriptor, or for another type of entry).
+void RememberRegularFile(const std::u16string& foldedWindowsFolder, const SharedFd& fd, const std::string& name,
+                         const KnownFile& file);
+void ForgetRegularFile(const std::u16string& foldedWindowsFolder, const std::string& name);
 void ForgetFolder(const std::u16string& foldedWindowsFolder);
 // True when the folder open as fd was removed.
 bool IsRemovedFolder(int fd);

@@ -213,9 +213,24 @@ DWORD WalkComponents(const DrivesFolder& drives, Walk& walk, std::deque<std::str
 // Resolves through the remembered folder of the path when there is one and it still opens without
 // passing a link; false when the full walk must decide.
 bool ResolveFromRememberedFolder(const DrivesFolder& drives, const std::u16string& key, const std::string& last,
-                                 FinalLink link, ResolvedPath& resolved) {
+                                 FinalLink link, FileMemo memo, ResolvedPath& resolved) {
     std::optional<RememberedFolder> folder = OpenRememberedFolder(drives, key);
     if (!folder) return false;
+    if (folder->kept) {
+        resolved.keptFolder = key;
+        resolved.givenName = last;
+    }
+    if (memo == FileMemo::MayUse && folder->kept) {
+        if (std::optional<KnownFile> known = KnownRegularFile(key, folder->fd, last)) {
+            resolved.exists = true;
+            resolved.infoRemembered = true;
+            resolved.name = std::move(known->spelling);
+            resolved.info = known->info;
+            resolved.relative = folder->relative + "/" + resolved.name;
+            resolved.folder = std::move(folder->fd);
+            return true;
+        }
+    }
     std::string found;
     struct stat info {};
     const int error = MatchEntry(folder->fd->Get(), last, found, info);
@@ -233,7 +248,7 @@ bool ResolveFromRememberedFolder(const DrivesFolder& drives, const std::u16strin
     return true;
 }
 
-DWORD Resolve(LPCWSTR path, ResolvedPath& resolved, FinalLink link, MissingFolders missing) {
+DWORD Resolve(LPCWSTR path, ResolvedPath& resolved, FinalLink link, MissingFolders missing, FileMemo memo) {
     if (!path || !*path) return ERROR_PATH_NOT_FOUND;
     resolved.windows = NormaliseWindowsPath(path);
     if (resolved.windows.empty()) return ERROR_PATH_NOT_FOUND;
@@ -246,7 +261,7 @@ DWORD Resolve(LPCWSTR path, ResolvedPath& resolved, FinalLink link, MissingFolde
         const std::shared_ptr<const DrivesFolder> drives = CurrentDrives(false);
         const std::u16string_view lastName = std::u16string_view(resolved.windows).substr(resolved.windows.rfind(u'\\') + 1);
         std::string last;
-        if (drives && HostName(lastName, last) == 0 && ResolveFromRememberedFolder(*drives, key, last, link, resolved)) {
+        if (drives && HostName(lastName, last) == 0 && ResolveFromRememberedFolder(*drives, key, last, link, memo, resolved)) {
             return 0;
         }
     }
@@ -265,8 +280,8 @@ DWORD Resolve(LPCWSTR path, ResolvedPath& resolved, FinalLink link, MissingFolde
 
 }  // namespace
 
-DWORD ResolvePath(LPCWSTR path, ResolvedPath& resolved, FinalLink link, Creation creation) {
-    if (DWORD error = Resolve(path, resolved, link, MissingFolders::Fail)) return error;
+DWORD ResolvePath(LPCWSTR path, ResolvedPath& resolved, FinalLink link, Creation creation, FileMemo memo) {
+    if (DWORD error = Resolve(path, resolved, link, MissingFolders::Fail, memo)) return error;
     if (creation == Creation::May && !resolved.exists) {
         // Another process may be creating the same name in another spelling: look again under the
         // machine's name lock, which every creator holds until its entry exists.
@@ -289,6 +304,15 @@ DWORD OpenRegularFile(const ResolvedPath& resolved, int flags, UniqueFd& fd, str
     return S_ISREG(info.st_mode) ? 0 : ERROR_ACCESS_DENIED;
 }
 
+void RememberOpenedFile(const ResolvedPath& resolved, const struct stat& info) {
+    if (resolved.keptFolder.empty()) return;
+    RememberRegularFile(resolved.keptFolder, resolved.folder, resolved.givenName, KnownFile{resolved.name, info});
+}
+
+void ForgetOpenedFile(const ResolvedPath& resolved) {
+    if (!resolved.keptFolder.empty()) ForgetRegularFile(resolved.keptFolder, resolved.givenName);
+}
+
 void RefreshEntry(ResolvedPath& resolved) {
     resolved.exists = fstatat(resolved.Folder(), resolved.Name(), &resolved.info, AT_SYMLINK_NOFOLLOW) == 0;
 }
@@ -305,7 +329,7 @@ std::string ThroughFolder(int folder, const std::string& name) {
 
 std::string HostPathForTools(const std::u16string& windowsPath) {
     ResolvedPath resolved;
-    if (Resolve(windowsPath.c_str(), resolved, FinalLink::Keep, MissingFolders::Allow)) return {};
+    if (Resolve(windowsPath.c_str(), resolved, FinalLink::Keep, MissingFolders::Allow, FileMemo::Fresh)) return {};
     return HostPathOf(resolved);
 }
 
