@@ -211,7 +211,7 @@ DWORD OpenFileObject(const ResolvedPath& path, DWORD access, DWORD share, DWORD 
     if (creation == CREATE_ALWAYS && !WriteAttributes({fd.Get()}, info, newAttributes)) {
         return WindowsErrorFromErrno(errno);
     }
-    RememberOpenedFile(path, info);
+    if (!path.infoRemembered || !SameFileVersion(path.info, info)) RememberOpenedFile(path, info);
     file = std::make_shared<FileObject>(std::move(fd), rights, false);
     return 0;
 }

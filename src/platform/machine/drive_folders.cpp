@@ -162,7 +162,8 @@ std::shared_ptr<const DrivesFolder> CurrentDrives(bool checkRemoved) {
     return state.drives;
 }
 
-std::optional<RememberedFolder> OpenRememberedFolder(const DrivesFolder& drives, const std::u16string& foldedWindowsFolder) {
+std::optional<RememberedFolder> OpenRememberedFolder(const DrivesFolder& drives, const std::u16string& foldedWindowsFolder,
+                                                     const std::string* knownName) {
     DrivesState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     const WatchNews news = state.watch.Take();
@@ -174,7 +175,14 @@ std::optional<RememberedFolder> OpenRememberedFolder(const DrivesFolder& drives,
     auto found = state.folders.find(foldedWindowsFolder);
     if (found == state.folders.end()) return std::nullopt;
     Remembered& folder = found->second;
-    if (folder.kept) return RememberedFolder{folder.relative, folder.kept, true};
+    if (folder.kept) {
+        RememberedFolder kept{folder.relative, folder.kept, true, std::nullopt};
+        if (knownName) {
+            auto file = folder.files.find(*knownName);
+            if (file != folder.files.end()) kept.known = file->second;
+        }
+        return kept;
+    }
     UniqueFd fd = OpenFolderBeneath(drives.fd.Get(), folder.relative);
     if (!fd.Valid()) {
         state.folders.erase(found);
@@ -182,18 +190,7 @@ std::optional<RememberedFolder> OpenRememberedFolder(const DrivesFolder& drives,
     }
     auto opened = std::make_shared<const UniqueFd>(std::move(fd));
     if (KeepOpen(state, drives, folder.relative, opened->Get())) folder.kept = opened;
-    return RememberedFolder{folder.relative, opened, false};
-}
-
-std::optional<KnownFile> KnownRegularFile(const std::u16string& foldedWindowsFolder, const SharedFd& fd,
-                                          const std::string& name) {
-    DrivesState& state = State();
-    std::lock_guard<std::mutex> guard(state.lock);
-    auto folder = state.folders.find(foldedWindowsFolder);
-    if (folder == state.folders.end() || !fd || folder->second.kept != fd) return std::nullopt;
-    auto file = folder->second.files.find(name);
-    if (file == folder->second.files.end()) return std::nullopt;
-    return file->second;
+    return RememberedFolder{folder.relative, opened, false, std::nullopt};
 }
 
 void RememberRegularFile(const std::u16string& foldedWindowsFolder, const SharedFd& fd, const std::string& name,

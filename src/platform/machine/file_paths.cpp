@@ -214,22 +214,20 @@ DWORD WalkComponents(const DrivesFolder& drives, Walk& walk, std::deque<std::str
 // passing a link; false when the full walk must decide.
 bool ResolveFromRememberedFolder(const DrivesFolder& drives, const std::u16string& key, const std::string& last,
                                  FinalLink link, FileMemo memo, ResolvedPath& resolved) {
-    std::optional<RememberedFolder> folder = OpenRememberedFolder(drives, key);
+    std::optional<RememberedFolder> folder = OpenRememberedFolder(drives, key, memo == FileMemo::MayUse ? &last : nullptr);
     if (!folder) return false;
     if (folder->kept) {
         resolved.keptFolder = key;
         resolved.givenName = last;
     }
-    if (memo == FileMemo::MayUse && folder->kept) {
-        if (std::optional<KnownFile> known = KnownRegularFile(key, folder->fd, last)) {
-            resolved.exists = true;
-            resolved.infoRemembered = true;
-            resolved.name = std::move(known->spelling);
-            resolved.info = known->info;
-            resolved.relative = folder->relative + "/" + resolved.name;
-            resolved.folder = std::move(folder->fd);
-            return true;
-        }
+    if (folder->known) {
+        resolved.exists = true;
+        resolved.infoRemembered = true;
+        resolved.name = std::move(folder->known->spelling);
+        resolved.info = folder->known->info;
+        resolved.relative = folder->relative + "/" + resolved.name;
+        resolved.folder = std::move(folder->fd);
+        return true;
     }
     std::string found;
     struct stat info {};
