@@ -32,12 +32,22 @@ constexpr int kMaxLinkHops = 40;  // as the host allows
 // for tests and tools, which may name folders still to be made).
 enum class MissingFolders { Fail, Allow };
 
+// True when a surrogate in name is not half of a pair (it has no UTF-8 spelling).
+bool HasLoneSurrogate(std::u16string_view name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        if (c < 0xD800 || c > 0xDFFF) continue;
+        if (c >= 0xDC00 || i + 1 == name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF) return true;
+        ++i;
+    }
+    return false;
+}
+
 // The host spelling of one Windows name; ERROR_INVALID_NAME for a name Windows refuses or one that
 // has no exact host spelling. Whether a name passes does not depend on its case.
 DWORD HostName(std::u16string_view name, std::string& host) {
-    if (HasInvalidNameCharacter(name) || IsDeviceName(name)) return ERROR_INVALID_NAME;
+    if (HasInvalidNameCharacter(name) || IsDeviceName(name) || HasLoneSurrogate(name)) return ERROR_INVALID_NAME;
     host = Utf8FromWide(name);
-    if (WideFromUtf8(host) != name) return ERROR_INVALID_NAME;  // a lone surrogate
     return 0;
 }
 

@@ -317,6 +317,23 @@ TEST_F(PathAttacks, HostNamesThatAreNoWindowsNamesAreNeverListed) {
     EXPECT_EQ(GetFileAttributesW(u"C:\\share\\TRAILING"), INVALID_FILE_ATTRIBUTES);
 }
 
+// A name with half a surrogate pair has no host spelling; a whole pair has one. Both are told the
+// same when the folder is already resolved.
+TEST_F(PathAttacks, NamesWithHalfASurrogatePairAreRefused) {
+    const std::u16string pair = u"C:\\share\\\xD83D\xDE00.txt";
+    ASSERT_TRUE(WriteWholeFile(pair.c_str(), "x"));
+    EXPECT_EQ(ReadWholeFile(pair.c_str()), "x");
+    for (const std::u16string& path : {std::u16string(u"C:\\share\\a\xD83D.txt"), std::u16string(u"C:\\share\\\xDE00"),
+                                       std::u16string(u"C:\\share\\\xD83D"), std::u16string(u"C:\\share\\\xDE00\xD83D"),
+                                       std::u16string(u"C:\\share\\\xD83D\\x.txt")}) {
+        for (int time = 0; time < 2; ++time) {
+            SetLastError(0xdeadbeef);
+            EXPECT_EQ(OpenForTest(path.c_str(), GENERIC_WRITE, 0, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME));
+        }
+    }
+}
+
 TEST_F(PathAttacks, DeviceNamesAreRefused) {
     for (const char16_t* path : {u"C:\\share\\CON", u"C:\\share\\nul.txt", u"C:\\share\\Com1.ini", u"C:\\share\\LPT9",
                                  u"C:\\share\\con .txt", u"C:\\share\\aux\\x.txt", u"C:\\share\\prn."}) {
