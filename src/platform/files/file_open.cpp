@@ -182,7 +182,7 @@ DWORD OpenFileObject(const ResolvedPath& path, DWORD access, DWORD share, DWORD 
     // file the path led to stands for it (read before the check: a change meanwhile leaves the
     // decision unremembered).
     const SecurityGeneration generation = CurrentSecurityGeneration();
-    const AccessKey key = AccessKeyOf(path.windows, path.info, access, creation);
+    const AccessKey key = AccessKeyOf(path.folded, path.info, access, creation);
     const bool remembered = AccessRemembered(key, generation);
     if (!remembered) {
         if (DWORD error = CheckOpenAccess(path, access, creation, fd.Get())) return error;

@@ -66,10 +66,11 @@ DWORD HostComponents(const std::u16string& windows, std::deque<std::string>& com
     return 0;
 }
 
-std::u16string FoldedFolderKey(const std::u16string& windows) {
-    std::u16string key = windows.substr(0, windows.rfind(u'\\'));
-    for (char16_t& c : key) c = WideFoldCase(c);
-    return key;
+// The path folded for keys compared without regard to case (ASCII letters folded in place).
+std::u16string FoldedPath(const std::u16string& windows) {
+    std::u16string folded = windows;
+    for (char16_t& c : folded) c = c < 0x80 ? (c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c) : WideFoldCase(c);
+    return folded;
 }
 
 // Finds the entry of the open folder named wanted, exactly or else without regard to case among
@@ -262,7 +263,8 @@ DWORD Resolve(LPCWSTR path, ResolvedPath& resolved, FinalLink link, MissingFolde
     if (resolved.windows.empty()) return ERROR_PATH_NOT_FOUND;
     resolved.isDriveRoot = resolved.windows.size() == 3;
     const bool remembers = !resolved.isDriveRoot && missing == MissingFolders::Fail;
-    const std::u16string key = remembers ? FoldedFolderKey(resolved.windows) : std::u16string();
+    resolved.folded = FoldedPath(resolved.windows);
+    const std::u16string key = remembers ? resolved.folded.substr(0, resolved.folded.rfind(u'\\')) : std::u16string();
     if (remembers) {
         // The folder's names passed when it was remembered under the same fold, so only the last
         // name needs its check here.

@@ -32,6 +32,7 @@ enum class FileMemo { Fresh, MayUse };
 
 struct ResolvedPath {
     std::u16string windows;     // normalised: "C:\dir\name" (or "C:\" for a drive root)
+    std::u16string folded;      // windows folded (WideFoldCase), for keys compared without regard to case
     SharedFd folder;            // O_PATH descriptor of the host folder holding the entry
     std::string name;           // the entry's host name in folder: its existing spelling, else the given one
     std::string relative;       // host path below <root>/drives ("c/dir/name"), for messages and path-only host calls
