@@ -222,23 +222,28 @@ DWORD WalkComponents(const DrivesFolder& drives, Walk& walk, std::deque<std::str
 }
 
 // Resolves through the remembered folder of the path when there is one and it still opens without
-// passing a link; false when the full walk must decide.
-bool ResolveFromRememberedFolder(const DrivesFolder& drives, const std::u16string& key, const std::string& last,
-                                 FinalLink link, FileMemo memo, ResolvedPath& resolved) {
+// passing a link; false when the full walk must decide. On success key and last are taken into
+// resolved (the kept folder's key and the name as given).
+bool ResolveFromRememberedFolder(const DrivesFolder& drives, std::u16string& key, std::string& last, FinalLink link,
+                                 FileMemo memo, ResolvedPath& resolved) {
     std::optional<RememberedFolder> folder = OpenRememberedFolder(drives, key, memo == FileMemo::MayUse ? &last : nullptr);
     if (!folder) return false;
-    if (folder->kept) {
-        resolved.keptFolder = key;
-        resolved.givenName = last;
-    }
+    const auto finish = [&](std::string name) {
+        resolved.name = std::move(name);
+        resolved.relative = std::move(folder->relative);
+        resolved.relative.append("/").append(resolved.name);
+        resolved.folder = std::move(folder->fd);
+        if (folder->kept) {
+            resolved.keptFolder = std::move(key);
+            resolved.givenName = std::move(last);
+        }
+        return true;
+    };
     if (folder->known) {
         resolved.exists = true;
         resolved.infoRemembered = true;
-        resolved.name = std::move(folder->known->spelling);
         resolved.info = folder->known->info;
-        resolved.relative = folder->relative + "/" + resolved.name;
-        resolved.folder = std::move(folder->fd);
-        return true;
+        return finish(std::move(folder->known->spelling));
     }
     std::string found;
     struct stat info {};
@@ -250,11 +255,8 @@ bool ResolveFromRememberedFolder(const DrivesFolder& drives, const std::u16strin
         return false;
     }
     resolved.exists = !error;
-    resolved.name = error ? last : found;
     resolved.info = info;
-    resolved.relative = folder->relative + "/" + resolved.name;
-    resolved.folder = std::move(folder->fd);
-    return true;
+    return finish(error ? last : std::move(found));
 }
 
 DWORD Resolve(LPCWSTR path, ResolvedPath& resolved, FinalLink link, MissingFolders missing, FileMemo memo) {
@@ -264,7 +266,7 @@ DWORD Resolve(LPCWSTR path, ResolvedPath& resolved, FinalLink link, MissingFolde
     resolved.isDriveRoot = resolved.windows.size() == 3;
     const bool remembers = !resolved.isDriveRoot && missing == MissingFolders::Fail;
     resolved.folded = FoldedPath(resolved.windows);
-    const std::u16string key = remembers ? resolved.folded.substr(0, resolved.folded.rfind(u'\\')) : std::u16string();
+    std::u16string key = remembers ? resolved.folded.substr(0, resolved.folded.rfind(u'\\')) : std::u16string();
     if (remembers) {
         // The folder's names passed when it was remembered under the same fold, so only the last
         // name needs its check here.
