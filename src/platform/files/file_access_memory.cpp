@@ -4,7 +4,6 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/base/wide_string.h"
 #include "security/security_token.h"
 
 namespace tavl::platform {
@@ -42,10 +41,9 @@ bool Matches(const Decision& decision, const AccessKey& key, const SecurityGener
 
 }  // namespace
 
-AccessKey AccessKeyOf(const std::u16string& windowsPath, const struct stat& entry, DWORD access, DWORD creation) {
+AccessKey AccessKeyOf(const std::u16string& foldedPath, const struct stat& entry, DWORD access, DWORD creation) {
     AccessKey key;
-    key.path = windowsPath;
-    for (char16_t& c : key.path) c = WideFoldCase(c);
+    key.path = foldedPath;
     key.device = entry.st_dev;
     key.inode = entry.st_ino;
     key.changed = entry.st_ctim;

@@ -24,7 +24,8 @@ struct AccessKey {
     DWORD access = 0;
     DWORD creation = 0;
 };
-AccessKey AccessKeyOf(const std::u16string& windowsPath, const struct stat& entry, DWORD access, DWORD creation);
+// foldedPath: the normalised Windows path, folded (ResolvedPath::folded).
+AccessKey AccessKeyOf(const std::u16string& foldedPath, const struct stat& entry, DWORD access, DWORD creation);
 
 // Whether the access was granted for the key under this generation to the calling thread's user.
 bool AccessRemembered(const AccessKey& key, const SecurityGeneration& generation);

@@ -60,14 +60,24 @@ extern "C" {
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES, DWORD creation,
                    DWORD flags, HANDLE) {
     const bool mayCreate = creation != OPEN_EXISTING && creation != TRUNCATE_EXISTING;
-    ResolvedPath resolved;
-    if (DWORD error = ResolvePath(path, resolved, FinalLink::Follow, mayCreate ? Creation::May : Creation::No)) {
-        return FailWith(error, INVALID_HANDLE_VALUE);
-    }
+    // Opening an existing file may take the file its name led to last time (in a kept folder
+    // nothing was made or moved into since) as the one it leads to now: the open then describes
+    // the file itself. When the file is gone meanwhile, the path is resolved again.
+    const FileMemo memo = creation == OPEN_EXISTING ? FileMemo::MayUse : FileMemo::Fresh;
     std::shared_ptr<FileObject> file;
     bool existed = false;
-    if (DWORD error = OpenFileObject(resolved, access, shareMode, creation, flags, file, existed)) {
-        return FailWith(error, INVALID_HANDLE_VALUE);
+    for (FileMemo attempt : {memo, FileMemo::Fresh}) {
+        ResolvedPath resolved;
+        if (DWORD error = ResolvePath(path, resolved, FinalLink::Follow, mayCreate ? Creation::May : Creation::No, attempt)) {
+            return FailWith(error, INVALID_HANDLE_VALUE);
+        }
+        const DWORD error = OpenFileObject(resolved, access, shareMode, creation, flags, file, existed);
+        if (error == ERROR_FILE_NOT_FOUND && resolved.infoRemembered) {
+            ForgetOpenedFile(resolved);
+            continue;
+        }
+        if (error) return FailWith(error, INVALID_HANDLE_VALUE);
+        break;
     }
     HANDLE handle = RegisterHandle(std::move(file));
     bool reportsExisting = existed && (creation == OPEN_ALWAYS || creation == CREATE_ALWAYS);

@@ -102,7 +102,8 @@ DWORD CheckExistingAttributes(int fd, const struct stat& info, DWORD rights, con
 // 0 when the file just opened and claimed (described by info) is still the entry of path: not
 // deleted and not renamed away since the path was resolved, else ERROR_FILE_NOT_FOUND, as an open
 // after the change would find. A deletion leaves no link; a rename changes the file's change time,
-// and only then is the name looked up again.
+// and only then is the name looked up again. A description the resolver remembered from an earlier
+// open is older than this open, so an unchanged change time since then still rules a rename out.
 DWORD CheckStillNamed(const ResolvedPath& path, const struct stat& info) {
     if (info.st_nlink == 0) return ERROR_FILE_NOT_FOUND;
     const auto sameFile = [&info](const struct stat& other) {
@@ -181,7 +182,7 @@ DWORD OpenFileObject(const ResolvedPath& path, DWORD access, DWORD share, DWORD 
     // file the path led to stands for it (read before the check: a change meanwhile leaves the
     // decision unremembered).
     const SecurityGeneration generation = CurrentSecurityGeneration();
-    const AccessKey key = AccessKeyOf(path.windows, path.info, access, creation);
+    const AccessKey key = AccessKeyOf(path.folded, path.info, access, creation);
     const bool remembered = AccessRemembered(key, generation);
     if (!remembered) {
         if (DWORD error = CheckOpenAccess(path, access, creation, fd.Get())) return error;
@@ -210,6 +211,7 @@ DWORD OpenFileObject(const ResolvedPath& path, DWORD access, DWORD share, DWORD 
     if (creation == CREATE_ALWAYS && !WriteAttributes({fd.Get()}, info, newAttributes)) {
         return WindowsErrorFromErrno(errno);
     }
+    if (!path.infoRemembered || !SameFileVersion(path.info, info)) RememberOpenedFile(path, info);
     file = std::make_shared<FileObject>(std::move(fd), rights, false);
     return 0;
 }

@@ -5,7 +5,10 @@
 // above it up to its drive. Moving any of them (which swapping a folder for a link needs) or
 // removing one is reported by the host before the call that did it returns, and the next use then
 // opens every folder afresh; a removed folder is only reported once nothing holds it open, which is
-// why callers ask IsRemovedFolder before they trust an entry missing from a kept folder.
+// why callers ask IsRemovedFolder before they trust an entry missing from a kept folder. A kept
+// folder also remembers the regular files opened through it by name until an entry is made or moved
+// into it (which the watch reports too): only then can a name lead to another file, so an open may
+// go straight to the file without looking at the entry first.
 #include "machine/drive_folders.h"
 
 #include <fcntl.h>
@@ -35,9 +38,15 @@ namespace {
 constexpr size_t kMaxRememberedFolders = 4096;
 constexpr size_t kMaxKeptFolders = 64;
 
+// Enough regular files of one kept folder for the files a process opens again and again.
+constexpr size_t kMaxKnownFiles = 64;
+
 struct Remembered {
     std::string relative;
     SharedFd kept;  // null while not kept open
+    // Regular files found in the kept folder by the name given (spelling and description), while
+    // no entry was made or moved into it since.
+    std::unordered_map<std::string, KnownFile> files;
 };
 
 struct DrivesState {
@@ -52,7 +61,10 @@ struct DrivesState {
 DrivesState& State();
 
 void CloseKeptFolders(DrivesState& state) {
-    for (auto& [key, folder] : state.folders) folder.kept.reset();
+    for (auto& [key, folder] : state.folders) {
+        folder.kept.reset();
+        folder.files.clear();
+    }
     state.keptCount = 0;
     state.watch.Reset();
 }
@@ -150,14 +162,27 @@ std::shared_ptr<const DrivesFolder> CurrentDrives(bool checkRemoved) {
     return state.drives;
 }
 
-std::optional<RememberedFolder> OpenRememberedFolder(const DrivesFolder& drives, const std::u16string& foldedWindowsFolder) {
+std::optional<RememberedFolder> OpenRememberedFolder(const DrivesFolder& drives, const std::u16string& foldedWindowsFolder,
+                                                     const std::string* knownName) {
     DrivesState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    if (state.watch.Changed()) CloseKeptFolders(state);
+    const WatchNews news = state.watch.Take();
+    if (news.folders) {
+        CloseKeptFolders(state);
+    } else if (news.entries) {
+        for (auto& [key, folder] : state.folders) folder.files.clear();
+    }
     auto found = state.folders.find(foldedWindowsFolder);
     if (found == state.folders.end()) return std::nullopt;
     Remembered& folder = found->second;
-    if (folder.kept) return RememberedFolder{folder.relative, folder.kept, true};
+    if (folder.kept) {
+        RememberedFolder kept{folder.relative, folder.kept, true, std::nullopt};
+        if (knownName) {
+            auto file = folder.files.find(*knownName);
+            if (file != folder.files.end()) kept.known = file->second;
+        }
+        return kept;
+    }
     UniqueFd fd = OpenFolderBeneath(drives.fd.Get(), folder.relative);
     if (!fd.Valid()) {
         state.folders.erase(found);
@@ -165,7 +190,26 @@ std::optional<RememberedFolder> OpenRememberedFolder(const DrivesFolder& drives,
     }
     auto opened = std::make_shared<const UniqueFd>(std::move(fd));
     if (KeepOpen(state, drives, folder.relative, opened->Get())) folder.kept = opened;
-    return RememberedFolder{folder.relative, opened, false};
+    return RememberedFolder{folder.relative, opened, false, std::nullopt};
+}
+
+void RememberRegularFile(const std::u16string& foldedWindowsFolder, const SharedFd& fd, const std::string& name,
+                         const KnownFile& file) {
+    if (!S_ISREG(file.info.st_mode)) return;
+    DrivesState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    auto folder = state.folders.find(foldedWindowsFolder);
+    if (folder == state.folders.end() || !fd || folder->second.kept != fd) return;
+    auto& files = folder->second.files;
+    if (files.size() >= kMaxKnownFiles && !files.contains(name)) files.clear();
+    files.insert_or_assign(name, file);
+}
+
+void ForgetRegularFile(const std::u16string& foldedWindowsFolder, const std::string& name) {
+    DrivesState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    auto folder = state.folders.find(foldedWindowsFolder);
+    if (folder != state.folders.end()) folder->second.files.erase(name);
 }
 
 void RememberFolder(const std::u16string& foldedWindowsFolder, const std::string& relative) {
@@ -175,7 +219,7 @@ void RememberFolder(const std::u16string& foldedWindowsFolder, const std::string
     Remembered& folder = state.folders[foldedWindowsFolder];
     if (folder.relative == relative) return;
     if (folder.kept) --state.keptCount;
-    folder = Remembered{relative, nullptr};
+    folder = Remembered{relative, nullptr, {}};
 }
 
 void ForgetFolder(const std::u16string& foldedWindowsFolder) {

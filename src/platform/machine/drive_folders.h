@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <optional>
@@ -31,6 +32,12 @@ std::shared_ptr<const DrivesFolder> CurrentDrives(bool checkRemoved);
 // An open folder, shared by the calls using it; closed when the last one lets it go.
 using SharedFd = std::shared_ptr<const UniqueFd>;
 
+// A regular file found in a kept folder: its spelling there and its description when it was found.
+struct KnownFile {
+    std::string spelling;
+    struct stat info {};
+};
+
 // A remembered folder: its host path below the drives folder ("c/WINDOWS/system32") and the folder
 // open. kept tells that the descriptor was kept from an earlier call: it names the folder that is
 // at that path now unless the folder was removed meanwhile (a removed folder is empty, so only an
@@ -39,15 +46,27 @@ struct RememberedFolder {
     std::string relative;
     SharedFd fd;
     bool kept = false;
+    // The regular file an earlier call found under the name asked for while the folder was kept,
+    // when nothing was made or moved into the folder since (the only ways a name comes to lead to
+    // another file). Its description may be older than the file's present one, and a removal since
+    // is not told.
+    std::optional<KnownFile> known;
 };
 
 // The folder remembered for a folder's folded Windows path, when an earlier resolution reached it
 // without passing a symbolic link, open; nothing when there is none or it no longer opens without
 // passing one (it is then forgotten). A folder is opened in one link-refusing host step and kept
 // open while the host reports no folder on its path moved or removed; where the host cannot tell,
-// it is opened afresh on every use.
-std::optional<RememberedFolder> OpenRememberedFolder(const DrivesFolder& drives, const std::u16string& foldedWindowsFolder);
+// it is opened afresh on every use. With knownName, the regular file known under that name is told.
+std::optional<RememberedFolder> OpenRememberedFolder(const DrivesFolder& drives, const std::u16string& foldedWindowsFolder,
+                                                     const std::string* knownName = nullptr);
 void RememberFolder(const std::u16string& foldedWindowsFolder, const std::string& relative);
+
+// Remembers the regular file name led to in the folder kept open as fd (nothing while fd is not the
+// folder's kept descriptor, or for another type of entry).
+void RememberRegularFile(const std::u16string& foldedWindowsFolder, const SharedFd& fd, const std::string& name,
+                         const KnownFile& file);
+void ForgetRegularFile(const std::u16string& foldedWindowsFolder, const std::string& name);
 void ForgetFolder(const std::u16string& foldedWindowsFolder);
 // True when the folder open as fd was removed.
 bool IsRemovedFolder(int fd);

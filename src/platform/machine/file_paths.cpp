@@ -32,12 +32,22 @@ constexpr int kMaxLinkHops = 40;  // as the host allows
 // for tests and tools, which may name folders still to be made).
 enum class MissingFolders { Fail, Allow };
 
+// True when a surrogate in name is not half of a pair (it has no UTF-8 spelling).
+bool HasLoneSurrogate(std::u16string_view name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        if (c < 0xD800 || c > 0xDFFF) continue;
+        if (c >= 0xDC00 || i + 1 == name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF) return true;
+        ++i;
+    }
+    return false;
+}
+
 // The host spelling of one Windows name; ERROR_INVALID_NAME for a name Windows refuses or one that
 // has no exact host spelling. Whether a name passes does not depend on its case.
 DWORD HostName(std::u16string_view name, std::string& host) {
-    if (HasInvalidNameCharacter(name) || IsDeviceName(name)) return ERROR_INVALID_NAME;
+    if (HasInvalidNameCharacter(name) || IsDeviceName(name) || HasLoneSurrogate(name)) return ERROR_INVALID_NAME;
     host = Utf8FromWide(name);
-    if (WideFromUtf8(host) != name) return ERROR_INVALID_NAME;  // a lone surrogate
     return 0;
 }
 
@@ -56,10 +66,11 @@ DWORD HostComponents(const std::u16string& windows, std::deque<std::string>& com
     return 0;
 }
 
-std::u16string FoldedFolderKey(const std::u16string& windows) {
-    std::u16string key = windows.substr(0, windows.rfind(u'\\'));
-    for (char16_t& c : key) c = WideFoldCase(c);
-    return key;
+// The path folded for keys compared without regard to case (ASCII letters folded in place).
+std::u16string FoldedPath(const std::u16string& windows) {
+    std::u16string folded = windows;
+    for (char16_t& c : folded) c = c < 0x80 ? (c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c) : WideFoldCase(c);
+    return folded;
 }
 
 // Finds the entry of the open folder named wanted, exactly or else without regard to case among
@@ -211,11 +222,29 @@ DWORD WalkComponents(const DrivesFolder& drives, Walk& walk, std::deque<std::str
 }
 
 // Resolves through the remembered folder of the path when there is one and it still opens without
-// passing a link; false when the full walk must decide.
-bool ResolveFromRememberedFolder(const DrivesFolder& drives, const std::u16string& key, const std::string& last,
-                                 FinalLink link, ResolvedPath& resolved) {
-    std::optional<RememberedFolder> folder = OpenRememberedFolder(drives, key);
+// passing a link; false when the full walk must decide. On success key and last are taken into
+// resolved (the kept folder's key and the name as given).
+bool ResolveFromRememberedFolder(const DrivesFolder& drives, std::u16string& key, std::string& last, FinalLink link,
+                                 FileMemo memo, ResolvedPath& resolved) {
+    std::optional<RememberedFolder> folder = OpenRememberedFolder(drives, key, memo == FileMemo::MayUse ? &last : nullptr);
     if (!folder) return false;
+    const auto finish = [&](std::string name) {
+        resolved.name = std::move(name);
+        resolved.relative = std::move(folder->relative);
+        resolved.relative.append("/").append(resolved.name);
+        resolved.folder = std::move(folder->fd);
+        if (folder->kept) {
+            resolved.keptFolder = std::move(key);
+            resolved.givenName = std::move(last);
+        }
+        return true;
+    };
+    if (folder->known) {
+        resolved.exists = true;
+        resolved.infoRemembered = true;
+        resolved.info = folder->known->info;
+        return finish(std::move(folder->known->spelling));
+    }
     std::string found;
     struct stat info {};
     const int error = MatchEntry(folder->fd->Get(), last, found, info);
@@ -226,27 +255,25 @@ bool ResolveFromRememberedFolder(const DrivesFolder& drives, const std::u16strin
         return false;
     }
     resolved.exists = !error;
-    resolved.name = error ? last : found;
     resolved.info = info;
-    resolved.relative = folder->relative + "/" + resolved.name;
-    resolved.folder = std::move(folder->fd);
-    return true;
+    return finish(error ? last : std::move(found));
 }
 
-DWORD Resolve(LPCWSTR path, ResolvedPath& resolved, FinalLink link, MissingFolders missing) {
+DWORD Resolve(LPCWSTR path, ResolvedPath& resolved, FinalLink link, MissingFolders missing, FileMemo memo) {
     if (!path || !*path) return ERROR_PATH_NOT_FOUND;
     resolved.windows = NormaliseWindowsPath(path);
     if (resolved.windows.empty()) return ERROR_PATH_NOT_FOUND;
     resolved.isDriveRoot = resolved.windows.size() == 3;
     const bool remembers = !resolved.isDriveRoot && missing == MissingFolders::Fail;
-    const std::u16string key = remembers ? FoldedFolderKey(resolved.windows) : std::u16string();
+    resolved.folded = FoldedPath(resolved.windows);
+    std::u16string key = remembers ? resolved.folded.substr(0, resolved.folded.rfind(u'\\')) : std::u16string();
     if (remembers) {
         // The folder's names passed when it was remembered under the same fold, so only the last
         // name needs its check here.
         const std::shared_ptr<const DrivesFolder> drives = CurrentDrives(false);
         const std::u16string_view lastName = std::u16string_view(resolved.windows).substr(resolved.windows.rfind(u'\\') + 1);
         std::string last;
-        if (drives && HostName(lastName, last) == 0 && ResolveFromRememberedFolder(*drives, key, last, link, resolved)) {
+        if (drives && HostName(lastName, last) == 0 && ResolveFromRememberedFolder(*drives, key, last, link, memo, resolved)) {
             return 0;
         }
     }
@@ -265,8 +292,8 @@ DWORD Resolve(LPCWSTR path, ResolvedPath& resolved, FinalLink link, MissingFolde
 
 }  // namespace
 
-DWORD ResolvePath(LPCWSTR path, ResolvedPath& resolved, FinalLink link, Creation creation) {
-    if (DWORD error = Resolve(path, resolved, link, MissingFolders::Fail)) return error;
+DWORD ResolvePath(LPCWSTR path, ResolvedPath& resolved, FinalLink link, Creation creation, FileMemo memo) {
+    if (DWORD error = Resolve(path, resolved, link, MissingFolders::Fail, memo)) return error;
     if (creation == Creation::May && !resolved.exists) {
         // Another process may be creating the same name in another spelling: look again under the
         // machine's name lock, which every creator holds until its entry exists.
@@ -289,6 +316,15 @@ DWORD OpenRegularFile(const ResolvedPath& resolved, int flags, UniqueFd& fd, str
     return S_ISREG(info.st_mode) ? 0 : ERROR_ACCESS_DENIED;
 }
 
+void RememberOpenedFile(const ResolvedPath& resolved, const struct stat& info) {
+    if (resolved.keptFolder.empty()) return;
+    RememberRegularFile(resolved.keptFolder, resolved.folder, resolved.givenName, KnownFile{resolved.name, info});
+}
+
+void ForgetOpenedFile(const ResolvedPath& resolved) {
+    if (!resolved.keptFolder.empty()) ForgetRegularFile(resolved.keptFolder, resolved.givenName);
+}
+
 void RefreshEntry(ResolvedPath& resolved) {
     resolved.exists = fstatat(resolved.Folder(), resolved.Name(), &resolved.info, AT_SYMLINK_NOFOLLOW) == 0;
 }
@@ -305,7 +341,7 @@ std::string ThroughFolder(int folder, const std::string& name) {
 
 std::string HostPathForTools(const std::u16string& windowsPath) {
     ResolvedPath resolved;
-    if (Resolve(windowsPath.c_str(), resolved, FinalLink::Keep, MissingFolders::Allow)) return {};
+    if (Resolve(windowsPath.c_str(), resolved, FinalLink::Keep, MissingFolders::Allow, FileMemo::Fresh)) return {};
     return HostPathOf(resolved);
 }
 

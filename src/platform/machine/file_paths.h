@@ -25,8 +25,14 @@ enum class FinalLink { Follow, Keep };
 // as the ResolvedPath lives, so that two processes creating "t.ini" and "T.INI" make one file.
 enum class Creation { No, May };
 
+// Whether the entry's description must be taken now, or may be the one an earlier call took of the
+// same regular file in a kept folder (FileMemo::MayUse: for callers that open the entry and describe
+// what they opened themselves; the entry may then be gone).
+enum class FileMemo { Fresh, MayUse };
+
 struct ResolvedPath {
     std::u16string windows;     // normalised: "C:\dir\name" (or "C:\" for a drive root)
+    std::u16string folded;      // windows folded (WideFoldCase), for keys compared without regard to case
     SharedFd folder;            // O_PATH descriptor of the host folder holding the entry
     std::string name;           // the entry's host name in folder: its existing spelling, else the given one
     std::string relative;       // host path below <root>/drives ("c/dir/name"), for messages and path-only host calls
@@ -34,6 +40,9 @@ struct ResolvedPath {
     bool exists = false;
     struct stat info {};        // lstat description of the entry when it exists
     std::unique_ptr<ExclusiveFileLock> nameLock;  // held while a missing entry may be created
+    bool infoRemembered = false;  // info is an earlier description of the regular file the name led to
+    std::u16string keptFolder;    // the folded Windows folder when the entry's folder is kept open
+    std::string givenName;        // the host name as given, under which the kept folder remembers files
 
     int Folder() const { return folder ? folder->Get() : -1; }
     const char* Name() const { return name.c_str(); }
@@ -44,7 +53,13 @@ struct ResolvedPath {
 // Windows refuses in names or a device name (CON, NUL, COM1, ...), ERROR_ACCESS_DENIED when a
 // symbolic link leads out of the machine's drives.
 DWORD ResolvePath(LPCWSTR path, ResolvedPath& resolved, FinalLink link = FinalLink::Keep,
-                  Creation creation = Creation::No);
+                  Creation creation = Creation::No, FileMemo memo = FileMemo::Fresh);
+
+// Remembers that the resolved name led to the regular file described by info (just opened through
+// it), so that the next resolution with FileMemo::MayUse needs no look at the entry while its
+// folder stays kept and nothing is made or moved into it; or forgets it.
+void RememberOpenedFile(const ResolvedPath& resolved, const struct stat& info);
+void ForgetOpenedFile(const ResolvedPath& resolved);
 
 // Opens the resolved entry, which must be a regular file, with the open flags given (O_NOFOLLOW,
 // O_NONBLOCK and O_CLOEXEC added: no link is followed and no special file is waited on); 0 with

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -169,6 +170,91 @@ TEST_F(PathAttacks, AResolvedFolderRemovedAndMadeAgainIsSeenAfresh) {
     EXPECT_EQ(HostFileText(machine_.Root() + "/drives/c/share/sub/created.ini"), "created");
 }
 
+// A process opening a file again takes the file the name led to last time while nothing was made or
+// moved into its kept folder; whatever the host does to the name in between is seen at the next open.
+TEST_F(PathAttacks, AFileOpenedBeforeIsLookedAtAgainWhenItsNameChanges) {
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\share\\sub", nullptr));
+    const std::string folder = Host(u"C:\\share\\sub");
+    auto writeHost = [](const std::string& path, const char* text) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file) return false;
+        std::fputs(text, file);
+        return std::fclose(file) == 0;
+    };
+    struct Row {
+        const char* name;
+        std::function<void(const std::string&)> change;
+        std::string expected;
+    } rows[] = {
+        {"deleted.ini", [](const std::string& path) { unlink(path.c_str()); }, "<error 2>"},
+        {"moved.ini",
+         [&](const std::string& path) {
+             writeHost(folder + "/other", "new");
+             rename((folder + "/other").c_str(), path.c_str());
+         },
+         "new"},
+        {"linked.ini",
+         [&](const std::string& path) {
+             writeHost(folder + "/other", "new");
+             unlink(path.c_str());
+             link((folder + "/other").c_str(), path.c_str());
+         },
+         "new"},
+        {"respelt.ini",
+         [&](const std::string& path) {
+             unlink(path.c_str());
+             writeHost(folder + "/RESPELT.INI", "new");
+         },
+         "new"},
+        {"outside.ini",
+         [&](const std::string& path) {
+             unlink(path.c_str());
+             symlink((outside_ + "/secret.ini").c_str(), path.c_str());
+         },
+         "<error 5>"},
+        {"rewritten.ini", [&](const std::string& path) { writeHost(path, "new"); }, "new"},
+        {"folder.ini",
+         [&](const std::string& path) {
+             unlink(path.c_str());
+             mkdir(path.c_str(), 0755);
+         },
+         "<error 5>"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::u16string path = u"C:\\share\\sub\\" + WideFromUtf8(row.name);
+        const std::string host = folder + "/" + row.name;
+        ASSERT_TRUE(writeHost(host, "old"));
+        for (int time = 0; time < 3; ++time) ASSERT_EQ(ReadWholeFile(path.c_str()), "old");
+        row.change(host);
+        EXPECT_EQ(ReadWholeFile(path.c_str()), row.expected);
+        fs::remove_all(host);
+        fs::remove(folder + "/RESPELT.INI");
+        fs::remove(folder + "/other");
+    }
+
+    // A FIFO in the place of a file opened before is refused without being opened: a writer waiting
+    // for a reader to open it goes on waiting.
+    const std::string pipe = folder + "/pipe.ini";
+    ASSERT_TRUE(writeHost(pipe, "old"));
+    for (int time = 0; time < 3; ++time) ASSERT_EQ(ReadWholeFile(u"C:\\share\\sub\\pipe.ini"), "old");
+    ASSERT_EQ(unlink(pipe.c_str()), 0);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+    std::atomic<bool> writerOpened{false};
+    std::thread writer([&] {
+        const int fd = open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+        writerOpened = true;
+        if (fd >= 0) close(fd);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the writer waits in its open
+    EXPECT_EQ(ReadWholeFile(u"C:\\share\\sub\\pipe.ini"), "<error 5>");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(writerOpened);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // lets the writer go
+    writer.join();
+    if (reader >= 0) close(reader);
+}
+
 TEST_F(PathAttacks, AFolderSwappedByAForkedChildIsNotEnteredByItsParent) {
     ASSERT_TRUE(CreateDirectoryW(u"C:\\share\\sub", nullptr));
     ASSERT_TRUE(WriteWholeFile(u"C:\\share\\sub\\secret.ini", "mine"));
@@ -229,6 +315,23 @@ TEST_F(PathAttacks, HostNamesThatAreNoWindowsNamesAreNeverListed) {
     EXPECT_EQ(Listed(u"C:\\share\\*"), (std::vector<std::string>{".", "..", "plain.txt"}));
     // Nor do they answer to a name that folds to theirs.
     EXPECT_EQ(GetFileAttributesW(u"C:\\share\\TRAILING"), INVALID_FILE_ATTRIBUTES);
+}
+
+// A name with half a surrogate pair has no host spelling; a whole pair has one. Both are told the
+// same when the folder is already resolved.
+TEST_F(PathAttacks, NamesWithHalfASurrogatePairAreRefused) {
+    const std::u16string pair = u"C:\\share\\\xD83D\xDE00.txt";
+    ASSERT_TRUE(WriteWholeFile(pair.c_str(), "x"));
+    EXPECT_EQ(ReadWholeFile(pair.c_str()), "x");
+    for (const std::u16string& path : {std::u16string(u"C:\\share\\a\xD83D.txt"), std::u16string(u"C:\\share\\\xDE00"),
+                                       std::u16string(u"C:\\share\\\xD83D"), std::u16string(u"C:\\share\\\xDE00\xD83D"),
+                                       std::u16string(u"C:\\share\\\xD83D\\x.txt")}) {
+        for (int time = 0; time < 2; ++time) {
+            SetLastError(0xdeadbeef);
+            EXPECT_EQ(OpenForTest(path.c_str(), GENERIC_WRITE, 0, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME));
+        }
+    }
 }
 
 TEST_F(PathAttacks, DeviceNamesAreRefused) {
