@@ -9,6 +9,14 @@
 #include "png_page.h"
 #include "tool_command_line.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// fontconfig, which cairo asks for the faces of printer characters, keeps blocks it allocated until
+// the process ends; they are not this program's leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+#endif
+
 namespace {
 
 using namespace tavl;
