@@ -1,5 +1,5 @@
 // The print host prints the test page into a machine made by the setup tool, and the decoder reads
-// the job back, as the README's main command does.
+// the job back, as the README's main command does; the sample application's document follows.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -31,6 +31,29 @@ TEST(PrintAndDecode, TheSamplePagePrintsAndDecodes) {
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.output.find("offset 0x4: packet length runs past the end of the job"), std::string::npos)
         << refused.output;
+    test::RemoveHostTree(root);
+}
+
+// The README's main command: the test page, then the sample application's document on the same
+// machine, its job decoded and its pages drawn.
+TEST(PrintAndDecode, TheSampleDocumentFollowsTheTestPage) {
+    const std::string root = std::filesystem::temp_directory_path().string() + "/tavl-print-doc-" + std::to_string(getpid());
+    const std::string bin = TAVL_BINARY_DIR;
+    const std::string spool = root + "/drives/c/WINDOWS/system32/spool/PRINTERS/";
+    ASSERT_EQ(test::RunTool(bin + "/tavl-machine-setup", {root}).exitCode, 0);
+    ASSERT_EQ(test::RunTool(bin + "/tavl-print-host", {root}).exitCode, 0);
+    ASSERT_EQ(test::RunTool(bin + "/tavl-job-view", {spool + "testpage.tavl"}).exitCode, 0);
+    const test::ToolRun print = test::RunTool(bin + "/tavl-print-sample", {root});
+    ASSERT_EQ(print.exitCode, 0) << print.output;
+    EXPECT_EQ(print.output, spool + "sample.tavl\n");
+    const test::ToolRun decode = test::RunTool(bin + "/tavl-job-decode", {spool + "sample.tavl"});
+    EXPECT_EQ(decode.exitCode, 0) << decode.output;
+    EXPECT_NE(decode.output.find("@PJL SET JOBNAME = \"TAVL sample document\""), std::string::npos);
+    EXPECT_NE(decode.output.find("3 pages"), std::string::npos);
+    EXPECT_NE(decode.output.find("record 52 character string"), std::string::npos);
+    const test::ToolRun view = test::RunTool(bin + "/tavl-job-view", {spool + "sample.tavl"});
+    EXPECT_EQ(view.exitCode, 0) << view.output;
+    EXPECT_EQ(view.output, spool + "sample-page1.png\n" + spool + "sample-page2.png\n" + spool + "sample-page3.png\n");
     test::RemoveHostTree(root);
 }
 

@@ -41,6 +41,20 @@ protected:
     std::string root_;
 };
 
+// 600 dots an inch: a point of a page in millimetres, and the dots of a colour in an area.
+uint32_t At(const test::PngPicture& page, double xMm, double yMm) {
+    return page.At(static_cast<int>(xMm * 600 / 25.4), static_cast<int>(yMm * 600 / 25.4));
+}
+int Count(const test::PngPicture& page, double leftMm, double topMm, double rightMm, double bottomMm, uint32_t colour) {
+    int count = 0;
+    for (int y = static_cast<int>(topMm * 600 / 25.4); y < static_cast<int>(bottomMm * 600 / 25.4); ++y) {
+        for (int x = static_cast<int>(leftMm * 600 / 25.4); x < static_cast<int>(rightMm * 600 / 25.4); ++x) {
+            count += page.At(x, y) == colour;
+        }
+    }
+    return count;
+}
+
 TEST_F(PrintSample, TheJobCarriesTheOptionsAndThePagesShowTheDocument) {
     const decoder::DecodeResult job =
         Print({"--paper", "letter", "--orientation", "portrait", "--copies", "2", "--colour", "colour", "--duplex", "long"});
@@ -48,25 +62,38 @@ TEST_F(PrintSample, TheJobCarriesTheOptionsAndThePagesShowTheDocument) {
                                "JOBNAME = \"TAVL sample document\""}) {
         EXPECT_NE(job.text.find(option), std::string::npos) << option;
     }
+    // The text reached the renderer as strings in the document's faces: the heading "Shapes and
+    // lines", and the Japanese paragraph's first characters.
+    for (const char* text : {"face \"Liberation Sans\"", "face \"IPAGothic\"", "codes 0053 0068 0061 0070 0065 0073 0020",
+                             "codes 543E 8F29 306F 732B"}) {
+        EXPECT_NE(job.text.find(text), std::string::npos) << text;
+    }
     const test::ToolRun view = test::RunTool(kBin + "/tavl-job-view", {Spool() + "sample.tavl"});
     ASSERT_EQ(view.exitCode, 0) << view.output;
     EXPECT_EQ(view.output, Spool() + "sample-page1.png\n" + Spool() + "sample-page2.png\n" + Spool() + "sample-page3.png\n");
     const auto first = test::ReadPng(Spool() + "sample-page1.png");
     ASSERT_TRUE(first);
     EXPECT_LT(first->width, first->height);  // portrait
-    // 600 dots an inch: the heading's bar at 75 x 24 mm, the red ellipse's middle at 50 x 105 mm, the
-    // green star's at 125 x 108 mm, white between them.
-    auto at = [&](const test::PngPicture& page, double xMm, double yMm) {
-        return page.At(static_cast<int>(xMm * 600 / 25.4), static_cast<int>(yMm * 600 / 25.4));
-    };
-    EXPECT_EQ(at(*first, 75, 24), 0x1E285Au);
-    EXPECT_EQ(at(*first, 50, 105), 0xDC3C32u);
-    EXPECT_EQ(at(*first, 125, 108), 0x3CA050u);
-    EXPECT_EQ(at(*first, 100, 105), 0xFFFFFFu);
+    // The heading in its ink from 20 mm, the paragraphs' lines in black with white between them,
+    // the red ellipse's middle at 50 x 105 mm, the green star's at 125 x 108 mm, white between them.
+    EXPECT_GT(Count(*first, 20, 20, 80, 28, 0x1E285Au), 5000);
+    EXPECT_EQ(Count(*first, 90, 20, 190, 28, 0x1E285Au), 0);  // the heading ends before 90 mm
+    for (double line : {36.0, 41.5, 47.0, 54.5, 60.0}) {  // three Latin lines, two Japanese ones
+        EXPECT_GT(Count(*first, 20, line, 100, line + 4, 0), 2000) << line;
+        EXPECT_EQ(Count(*first, 20, line + 4.3, 190, line + 4.8, 0), 0) << line;
+    }
+    EXPECT_EQ(At(*first, 50, 105), 0xDC3C32u);
+    EXPECT_EQ(At(*first, 125, 108), 0x3CA050u);
+    EXPECT_EQ(At(*first, 100, 105), 0xFFFFFFu);
     const auto table = test::ReadPng(Spool() + "sample-page3.png");
     ASSERT_TRUE(table);
-    EXPECT_EQ(at(*table, 30, 42), 0xC8D2EBu);  // the table's header row
-    EXPECT_EQ(at(*table, 30, 200), 0xFFFFFFu);  // below the table
+    EXPECT_EQ(At(*table, 50, 41), 0xC8D2EBu);  // the table's header row
+    EXPECT_GT(Count(*table, 20, 40, 62, 50, 0x1E285Au), 500);  // its heading text "Item"
+    EXPECT_GT(Count(*table, 20, 50, 188, 110, 0x3C3C46u), 20000);  // the cells' texts
+    // The last row's first text runs past its cell: the cell's clip stops it at the grid line.
+    EXPECT_GT(Count(*table, 20, 110.5, 62, 119.5, 0x3C3C46u), 2000);
+    EXPECT_EQ(Count(*table, 62.4, 110.5, 63.8, 119.5, 0x3C3C46u), 0);
+    EXPECT_EQ(At(*table, 30, 200), 0xFFFFFFu);  // below the table
 }
 
 TEST_F(PrintSample, OtherOptionsReachTheJobToo) {

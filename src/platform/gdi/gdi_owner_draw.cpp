@@ -1,5 +1,8 @@
 // The drawing side of owner-drawn controls: the focus rectangle and clipped, opaque text.
 #include "platform/windows/owner_draw.h"
+#include "printing/printer_dc.h"
+
+using namespace tavl::platform;
 
 namespace {
 
@@ -26,7 +29,8 @@ WINAPI_EXPORT BOOL DrawFocusRect(HDC dc, const RECT* rect) {
 }
 
 WINAPI_EXPORT BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
-                               const INT*) {
+                               const INT* advances) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterExtTextOut(dc, x, y, options, rect, text, count, advances);
     if (!dc || (count > 0 && !text)) return FALSE;
     if ((options & ETO_OPAQUE) && rect) {
         const COLORREF background = SetBkColor(dc, 0);

@@ -9,6 +9,7 @@
 #include "fonts/font_faces.h"
 #include "gdi/gdi_font.h"
 #include "gdi/gdi_objects.h"
+#include "printing/printer_dc.h"
 
 using namespace tavl::platform;
 
@@ -275,6 +276,7 @@ WINAPI_EXPORT BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics) {
 
 
 WINAPI_EXPORT BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterTextOut(dc, x, y, text, count);
     if (count < 0 || (count > 0 && !text)) return FALSE;
     const TextFont font = FontOfDc(dc);
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {

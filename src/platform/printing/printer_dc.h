@@ -60,5 +60,11 @@ int PrinterIntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int PrinterSelectClipRgn(HDC dc, HANDLE region);
 BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                    DWORD operation);
+// Text in the selected font, text colour and background: the count of characters is read, no more
+// (at most 4,096); ETO_OPAQUE and ETO_CLIPPED take the rectangle, advances (one per character) place
+// the glyphs. The text's cell has its top left at (x, y).
+BOOL PrinterTextOut(HDC dc, int x, int y, LPCWSTR text, int count);
+BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                       const INT* advances);
 
 }  // namespace tavl::platform::printing

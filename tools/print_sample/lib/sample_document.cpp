@@ -3,10 +3,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "machine_setup.h"
 #include "platform/gdi/wingdi_printing.h"
+#include "platform/windows/owner_draw.h"
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
 #include "test_page_print.h"
@@ -80,27 +82,99 @@ bool Bar(const Page& page, double x, double y, double width, double height, COLO
     return Rectangle(page.dc, page.X(x), page.X(y), page.X(x + width), page.X(y + height));
 }
 
-// A heading: a dark bar where its text will stand, and a rule under it.
-bool Heading(const Page& page, double y, double length) {
-    bool drawn = Bar(page, 20, y, length, 8, RGB(30, 40, 90));
-    Paint rule(page.dc, page.X(0.5), RGB(30, 40, 90), 0, true);
+constexpr COLORREF kInk = RGB(30, 40, 90);
+constexpr char16_t kLatinFace[] = u"Liberation Sans";
+constexpr char16_t kJapaneseFace[] = u"IPAGothic";
+
+// A font made for a stretch of text and deleted after it: the face at an em of the given millimetres.
+class Font {
+public:
+    Font(const Page& page, const char16_t* face, double emMm, bool bold = false) : dc_(page.dc) {
+        LOGFONTW logfont{};
+        logfont.lfHeight = -page.X(emMm);
+        logfont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+        logfont.lfCharSet = DEFAULT_CHARSET;
+        for (size_t i = 0; face[i] && i + 1 < LF_FACESIZE; ++i) logfont.lfFaceName[i] = face[i];
+        font_ = CreateFontIndirectW(&logfont);
+        old_ = SelectObject(dc_, font_);
+    }
+    ~Font() {
+        SelectObject(dc_, old_);
+        DeleteObject(font_);
+    }
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+private:
+    HDC dc_;
+    HFONT font_;
+    HGDIOBJ old_;
+};
+
+bool Text(const Page& page, double x, double y, std::u16string_view text) {
+    return TextOutW(page.dc, page.X(x), page.X(y), reinterpret_cast<LPCWSTR>(text.data()), static_cast<int>(text.size()));
+}
+
+int TextWidth(HDC dc, std::u16string_view text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(text.data()), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+// A heading in bold type with a rule under it.
+bool Heading(const Page& page, double y, std::u16string_view title) {
+    bool drawn;
+    {
+        Font font(page, kLatinFace, 7, true);
+        SetTextColor(page.dc, kInk);
+        drawn = Text(page, 20, y, title);
+        SetTextColor(page.dc, RGB(0, 0, 0));
+    }
+    Paint rule(page.dc, page.X(0.5), kInk, 0, true);
     drawn = MoveToEx(page.dc, page.X(20), page.X(y + 11), nullptr) && drawn;
     return LineTo(page.dc, page.width - page.X(20), page.X(y + 11)) && drawn;
 }
 
-// Lines of a paragraph as light bars of varied length.
-bool Paragraph(const Page& page, double y, int lines) {
-    bool drawn = true;
-    const double full = page.width / page.dotsPerMm - 40;
-    for (int line = 0; line < lines; ++line) {
-        const double length = line == lines - 1 ? full * 0.6 : full - (line * 7 % 11);
-        drawn = Bar(page, 20, y + line * 6, length, 3, RGB(170, 170, 180)) && drawn;
+// Text set in lines of at most the width, broken after a space (Latin) or between any two
+// characters (Japanese, which has no spaces); the y of the line after the last.
+double Paragraph(const Page& page, double y, const char16_t* face, std::u16string_view text, bool& drawn) {
+    Font font(page, face, 3.5);
+    const int width = page.width - 2 * page.X(20);
+    constexpr double kLineMm = 5.5;
+    while (!text.empty()) {
+        size_t end = text.size();
+        if (TextWidth(page.dc, text) > width) {
+            size_t fits = 1;
+            while (fits < text.size() && TextWidth(page.dc, text.substr(0, fits + 1)) <= width) ++fits;
+            const size_t space = text.substr(0, fits + 1).rfind(u' ');
+            end = space != std::u16string_view::npos && space > 0 ? space : fits;
+        }
+        drawn = Text(page, 20, y, text.substr(0, end)) && drawn;
+        text.remove_prefix(end);
+        while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
+        y += kLineMm;
     }
+    return y;
+}
+
+constexpr char16_t kLatin[] =
+    u"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore et "
+    u"dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation ullamco laboris nisi ut aliquip ex "
+    u"ea commodo consequat.";
+constexpr char16_t kJapanese[] =
+    u"吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした所で"
+    u"ニャーニャー泣いていた事だけは記憶している。";
+
+bool Paragraphs(const Page& page, double y) {
+    SetBkMode(page.dc, TRANSPARENT);
+    bool drawn = true;
+    const double next = Paragraph(page, y, kLatinFace, kLatin, drawn);
+    Paragraph(page, next + 2, kJapaneseFace, kJapanese, drawn);
     return drawn;
 }
 
 bool ShapesPage(const Page& page) {
-    bool drawn = Heading(page, 20, 110) && Paragraph(page, 38, 5);
+    bool drawn = Heading(page, 20, u"Shapes and lines") && Paragraphs(page, 36);
     {
         Paint paint(page.dc, page.X(0.8), RGB(0, 0, 0), RGB(220, 60, 50));
         drawn = Ellipse(page.dc, page.X(20), page.X(80), page.X(80), page.X(130)) && drawn;
@@ -157,7 +231,7 @@ std::vector<uint8_t> Picture(int width, int height) {
 }
 
 bool PicturePage(const Page& page) {
-    bool drawn = Heading(page, 20, 90);
+    bool drawn = Heading(page, 20, u"A picture");
     constexpr int kWidth = 240, kHeight = 160;
     const std::vector<uint8_t> bits = Picture(kWidth, kHeight);
     BITMAPINFO info{};
@@ -168,27 +242,53 @@ bool PicturePage(const Page& page) {
         Paint frame(page.dc, page.X(0.6), RGB(0, 0, 0), 0, true);
         drawn = Rectangle(page.dc, page.X(20), page.X(38), page.X(170), page.X(138)) && drawn;
     }
-    return Paragraph(page, 146, 4) && drawn;
+    return Paragraphs(page, 146) && drawn;
 }
 
 bool TablePage(const Page& page) {
-    bool drawn = Heading(page, 20, 70);
+    bool drawn = Heading(page, 20, u"A table");
     constexpr int kRows = 8, kColumns = 4;
     const double left = 20, top = 40, cellWidth = 42, cellHeight = 10;
     drawn = Bar(page, left, top, cellWidth * kColumns, cellHeight, RGB(200, 210, 235)) && drawn;
     for (int row = 2; row < kRows; row += 2) {
         drawn = Bar(page, left, top + row * cellHeight, cellWidth * kColumns, cellHeight, RGB(240, 240, 240)) && drawn;
     }
-    // Cell contents as short bars, clipped to the table.
+    // Cell texts, each clipped to its cell; the header row on its own background, the figures with
+    // one advance for every digit so that they line up.
+    constexpr const char16_t* kCells[kRows][kColumns] = {
+        {u"Item", u"品名", u"Quantity", u"Price"},
+        {u"Paper, A4", u"用紙", u"500", u"4.20"},
+        {u"Toner cartridge", u"トナー", u"2", u"89.00"},
+        {u"Staples", u"ステープル", u"5000", u"3.15"},
+        {u"Envelopes, long", u"封筒", u"250", u"12.80"},
+        {u"Labels", u"ラベル", u"1200", u"7.45"},
+        {u"Drum unit", u"ドラム", u"1", u"145.00"},
+        {u"A cell whose text runs over its edge", u"はみ出す文字列の例です", u"123456789012", u"0.99"},
+    };
     IntersectClipRect(page.dc, page.X(left), page.X(top), page.X(left + cellWidth * kColumns),
                       page.X(top + cellHeight * kRows));
+    SetBkColor(page.dc, RGB(200, 210, 235));
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            const double length = 12 + (row * 7 + column * 13) % 40;  // the last column's run over the edge
-            drawn = Bar(page, left + column * cellWidth + 3, top + row * cellHeight + 3.5, length, 3,
-                        row == 0 ? RGB(30, 40, 90) : RGB(120, 120, 130)) && drawn;
+            Font font(page, column == 1 ? kJapaneseFace : kLatinFace, 4, row == 0);
+            SetTextColor(page.dc, row == 0 ? kInk : RGB(60, 60, 70));
+            const RECT cell{page.X(left + column * cellWidth), page.X(top + row * cellHeight),
+                            page.X(left + (column + 1) * cellWidth), page.X(top + (row + 1) * cellHeight)};
+            const std::u16string_view text = kCells[row][column];
+            const UINT count = static_cast<UINT>(text.size());
+            const auto* units = reinterpret_cast<LPCWSTR>(text.data());
+            const int x = cell.left + page.X(2), y = cell.top + page.X(2.5);
+            if (row > 0 && column >= 2) {
+                const std::vector<INT> advances(count, page.X(2.3));
+                drawn = ExtTextOutW(page.dc, x, y, ETO_CLIPPED, &cell, units, count, advances.data()) && drawn;
+            } else {
+                drawn = ExtTextOutW(page.dc, x, y, ETO_CLIPPED | (row == 0 ? ETO_OPAQUE : 0u), &cell, units, count,
+                                    nullptr) && drawn;
+            }
         }
     }
+    SetTextColor(page.dc, RGB(0, 0, 0));
+    SetBkColor(page.dc, RGB(255, 255, 255));
     SelectClipRgn(page.dc, nullptr);
     Paint grid(page.dc, page.X(0.3), RGB(0, 0, 0), 0, true);
     for (int row = 0; row <= kRows; ++row) {

@@ -1,10 +1,10 @@
 // Operations of other areas that loading and dispatching feature modules call.
 #pragma once
 
-#include "platform/base/win_types.h"
+#include <string>
+#include <vector>
 
-// Each keeps the final operation's name and contract; until its own area is built the body is a
-// stand-in in feature_module_needs_pending.cpp (docs/placeholders.md lists them).
+#include "platform/base/win_types.h"
 
 namespace tavl {
 
@@ -12,9 +12,16 @@ struct PrinterContext;
 struct PageRecord;
 struct ControlRecord;
 
-// User interface: starts the package's utility at the start of a document; acts only for a null
-// context and message 101, and always answers 0.
+// User interface: starts the package's status utility at the start of a document; acts only for a
+// null context and message 101 (wParam the document's device context, lParam its printer): asks the
+// renderer for the print method (escape 120) and the application-API flag (escape 126) and, unless
+// the method is 5 or 7 or the flag 1, starts the utility for the printer without waiting. Always 0.
 LRESULT LaunchUtilityForJob(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
                             WPARAM wParam, LPARAM lParam);
+
+// The command line whose arguments, read back by the rules of CommandLineToArgvW, are exactly these
+// (the first, the program's path, holds no quote): each is quoted, with its quotes and the
+// backslashes before them escaped, so no text inside one can end it or add another.
+std::u16string CommandLineOfArguments(const std::vector<std::u16string>& arguments);
 
 }  // namespace tavl

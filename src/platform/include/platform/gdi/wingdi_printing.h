@@ -3,7 +3,8 @@
 // drawing calls a document uses reach the driver's hooks through the graphics engine. Pens,
 // brushes, the current position and colours are the memory GDI's (SelectObject, MoveToEx,
 // CreatePen, CreateSolidBrush); LineTo, Rectangle, BitBlt and DeleteDC take printer contexts too.
-// Text (TextOutW, ExtTextOutW) does not reach printer contexts yet.
+// Text (TextOutW, ExtTextOutW) is drawn in the font selected by CreateFontIndirectW and SelectObject,
+// with SetTextColor, SetBkColor and SetBkMode; the cell's top left is at the given point.
 // Coordinates are device dots, the origin at the printable area's top left.
 #pragma once
 

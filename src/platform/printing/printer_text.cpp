@@ -1,0 +1,215 @@
+// Text on a printer context: the selected font, text colour and background as they are when the call
+// is made, and the characters within the caller's count, recorded for the page; played back, the
+// string goes through the engine's text call, which reaches the driver's DrvTextOut.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "fonts/font_faces.h"
+#include "gdi/gdi_objects.h"
+#include "platform/base/kernel32.h"
+#include "platform/windows/owner_draw.h"
+#include "printing/printer_dc.h"
+
+namespace tavl::platform::printing {
+namespace {
+
+constexpr MIX kTextMix = R2_COPYPEN | (R2_COPYPEN << 8);
+// The engine's longest string, and the memory GDI's largest em (measuring and printing agree).
+constexpr UINT kMaxTextUnits = 4096;
+constexpr int kMaxEmPixels = 1024;
+
+// The font, colours and background of a text call.
+struct TextStyle {
+    engine::TextFontRequest font;
+    int ascent = 0;  // pixels from the cell's top to the baseline
+    ULONG textColour = 0;
+    ULONG backColour = 0xFFFFFF;
+    bool opaqueBackground = true;
+};
+
+// The face name read within the LOGFONT's 32-unit field, up to its terminator.
+std::u16string FaceNameOf(const LOGFONTW& logfont) {
+    const auto* begin = reinterpret_cast<const char16_t*>(logfont.lfFaceName);
+    return std::u16string(begin, std::find(begin, begin + LF_FACESIZE, u'\0'));
+}
+
+// The selected font as the memory GDI measures it (GetTextMetricsW and GetTextExtentPoint32W on the
+// same context give the sizes the text is printed in).
+bool StyleOf(HDC dc, TextStyle& style) {
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    DeviceContext* context = table.FindContext(dc);
+    if (!context) return false;
+    const GdiFont* font = table.FindAs<GdiFont>(context->font);
+    const LOGFONTW logfont = font ? font->logfont : StockFontLogfont();
+    fonts::FontSpec spec = fonts::kDialogFont;
+    if (logfont.lfHeight < 0) spec.pixelHeight = -std::max<LONG>(logfont.lfHeight, -kMaxEmPixels);
+    else if (logfont.lfHeight > 0) spec.pixelHeight = fonts::EmHeightForCell(std::min<LONG>(logfont.lfHeight, kMaxEmPixels));
+    spec.pixelHeight = std::clamp(spec.pixelHeight, 1, kMaxEmPixels);
+    spec.bold = logfont.lfWeight >= 600;
+    spec.italic = logfont.lfItalic != 0;
+    style.font = {FaceNameOf(logfont), spec.pixelHeight, static_cast<int>(logfont.lfEscapement % 3600), spec.bold,
+                  spec.italic};
+    style.ascent = fonts::Available() ? fonts::Metrics(spec).ascent : spec.pixelHeight * 4 / 5;
+    style.textColour = PixelOf(context->textColor);
+    style.backColour = PixelOf(context->backColor);
+    style.opaqueBackground = context->backMode == OPAQUE;
+    return true;
+}
+
+RECTL Moved(RECTL r, POINTL origin) {
+    return {r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+}
+
+// A recorded string: its characters, the cell's top left (the baseline found from the font's
+// ascent along the escapement), the caller's advances when given, and what to fill behind it.
+struct TextCall {
+    std::u16string text;
+    POINTL cellTop{};
+    std::vector<INT> advances;  // empty: the font's own
+    TextStyle style;
+    bool hasOpaqueRect = false;
+    RECTL opaqueRect{};
+    std::vector<RECTL> clip;
+    bool clipped = false;
+
+    bool Play(SURFOBJ* surface, POINTL origin) const {
+        CLIPOBJ* clipObject = nullptr;
+        if (clipped) {
+            if (clip.empty()) return true;
+            std::vector<RECTL> moved;
+            for (const RECTL& r : clip) moved.push_back(Moved(r, origin));
+            clipObject = engine::CreateClip(moved.data(), static_cast<ULONG>(moved.size()));
+            if (!clipObject) return false;
+        }
+        FONTOBJ* font = engine::CreateTextFont(style.font);
+        const double radians = style.font.escapementTenths / 10.0 * std::numbers::pi / 180.0;
+        const double cosine = std::cos(radians), sine = std::sin(radians);
+        // The cell's top lies an ascent above the baseline, along the text's up direction.
+        const POINTL baseline{cellTop.x - origin.x + static_cast<LONG>(std::lround(style.ascent * sine)),
+                              cellTop.y - origin.y + static_cast<LONG>(std::lround(style.ascent * cosine))};
+        STROBJ* string = font ? engine::CreateTextString(font, text, baseline) : nullptr;
+        BRUSHOBJ* foreground = string ? engine::CreateSolidBrush(surface, style.textColour) : nullptr;
+        bool drawn = foreground != nullptr;
+        if (drawn) {
+            if (!advances.empty()) {
+                // Each glyph placed by the caller's advance after the one before, turned with the text.
+                double along = 0;
+                for (ULONG i = 0; i < string->cGlyphs; ++i) {
+                    string->pgp[i].ptl = {baseline.x + static_cast<LONG>(std::lround(along * cosine)),
+                                          baseline.y - static_cast<LONG>(std::lround(along * sine))};
+                    along += advances[i];
+                }
+                if (style.font.escapementTenths == 0) {
+                    string->rclBkGround.right = std::max(string->rclBkGround.left, baseline.x + static_cast<LONG>(along));
+                }
+            }
+            RECTL opaque{};
+            bool fill = false;
+            if (hasOpaqueRect) {
+                opaque = Moved(opaqueRect, origin);
+                fill = opaque.left < opaque.right && opaque.top < opaque.bottom;
+            } else if (style.opaqueBackground) {
+                opaque = string->rclBkGround;
+                fill = true;
+            }
+            BRUSHOBJ* background = fill ? engine::CreateSolidBrush(surface, style.backColour) : nullptr;
+            POINTL brushOrigin{-origin.x, -origin.y};
+            drawn = engine::DrawText(surface, string, font, clipObject, background ? &opaque : nullptr, foreground,
+                                     background, &brushOrigin, kTextMix) == TRUE;
+            engine::DeleteBrush(background);
+        }
+        engine::DeleteBrush(foreground);
+        engine::DeleteTextString(string);
+        engine::DeleteTextFont(font);
+        engine::DeleteClip(clipObject);
+        return drawn;
+    }
+};
+
+// The rectangle of ETO_OPAQUE and ETO_CLIPPED, its sides in order.
+RECTL Ordered(const RECT& r) {
+    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
+}
+
+std::vector<RECTL> Intersected(const std::vector<RECTL>& clip, bool clipped, RECTL rect) {
+    std::vector<RECTL> result;
+    if (!clipped) {
+        result.push_back(rect);
+    } else {
+        for (const RECTL& r : clip) {
+            const RECTL cut{std::max(r.left, rect.left), std::max(r.top, rect.top), std::min(r.right, rect.right),
+                            std::min(r.bottom, rect.bottom)};
+            if (cut.left < cut.right && cut.top < cut.bottom) result.push_back(cut);
+        }
+    }
+    if (!result.empty() && (result.front().left >= result.front().right || result.front().top >= result.front().bottom)) {
+        result.clear();
+    }
+    return result;
+}
+
+}  // namespace
+
+BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                       const INT* advances) {
+    PrinterDc* context = FindPrinterDc(dc);
+    TextCall call;
+    if (!context || !StyleOf(dc, call.style)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if ((count > 0 && !text) || count > kMaxTextUnits) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    // Only the caller's count of characters is read: the text needs no terminator.
+    if (count > 0) call.text.assign(reinterpret_cast<const char16_t*>(text), count);
+    if (advances && count > 0) call.advances.assign(advances, advances + count);
+    call.cellTop = {x, y};
+    call.clip = context->clip;
+    call.clipped = context->clipped;
+    if (rect && (options & ETO_CLIPPED)) {
+        call.clip = Intersected(context->clip, context->clipped, Ordered(*rect));
+        call.clipped = true;
+    }
+    if (rect && (options & ETO_OPAQUE)) {
+        call.hasOpaqueRect = true;
+        call.opaqueRect = Ordered(*rect);
+    }
+    if (call.text.empty()) {
+        if (!call.hasOpaqueRect) return RecordPageCall(dc, [](SURFOBJ*, POINTL) { return true; });
+        // Only the opaque rectangle: a fill in the background colour.
+        return RecordPageCall(dc, [call](SURFOBJ* surface, POINTL origin) {
+            CLIPOBJ* clipObject = nullptr;
+            if (call.clipped) {
+                if (call.clip.empty()) return true;
+                std::vector<RECTL> moved;
+                for (const RECTL& r : call.clip) moved.push_back(Moved(r, origin));
+                clipObject = engine::CreateClip(moved.data(), static_cast<ULONG>(moved.size()));
+            }
+            BRUSHOBJ* brush = engine::CreateSolidBrush(surface, call.style.backColour);
+            RECTL target = Moved(call.opaqueRect, origin);
+            POINTL brushOrigin{-origin.x, -origin.y};
+            const BOOL drawn = engine::DrawBitBlt(surface, nullptr, nullptr, clipObject, nullptr, &target, nullptr,
+                                                  nullptr, brush, &brushOrigin, 0xF0F0);
+            engine::DeleteBrush(brush);
+            engine::DeleteClip(clipObject);
+            return drawn != FALSE;
+        });
+    }
+    return RecordPageCall(dc, [call = std::move(call)](SURFOBJ* surface, POINTL origin) { return call.Play(surface, origin); });
+}
+
+BOOL PrinterTextOut(HDC dc, int x, int y, LPCWSTR text, int count) {
+    if (count < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return PrinterExtTextOut(dc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
+}
+
+}  // namespace tavl::platform::printing

@@ -1,0 +1,114 @@
+// Text on a printer context reaches the installed renderer's DrvTextOut: the characters within the
+// caller's count, in the font selected with a face name read within its field.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "machine_setup.h"
+#include "platform/base/kernel32.h"
+#include "platform/gdi/wingdi_printing.h"
+#include "platform/windows/owner_draw.h"
+#include "support/test_machine.h"
+
+namespace tavl {
+namespace {
+
+constexpr char16_t kJobFile[] = u"C:\\text.tavl";
+
+class PrinterTextTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string report;
+        ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
+        // The output plug-in's job file, as the print tools set it.
+        char16_t folder[260] = {};
+        const UINT length = GetSystemDirectoryW(folder, 260);
+        ASSERT_GT(length, 0u);
+        const std::u16string ini = std::u16string(folder, length) + u"\\TVK7J123.ini";
+        ASSERT_TRUE(WritePrivateProfileStringW(u"Output", u"JobFile", kJobFile, ini.c_str()));
+    }
+
+    // Prints one page on which draw runs (vector output, the printer's device mode); the job's bytes.
+    template <typename Draw>
+    std::string PrintPage(Draw draw) {
+        HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, nullptr);
+        EXPECT_NE(dc, nullptr) << GetLastError();
+        if (!dc) return {};
+        DOCINFOW info{sizeof(DOCINFOW), u"Text", nullptr, nullptr, 0};
+        EXPECT_GT(StartDocW(dc, &info), 0);
+        EXPECT_GT(StartPage(dc), 0);
+        draw(dc);
+        EXPECT_GT(EndPage(dc), 0);
+        EXPECT_GT(EndDoc(dc), 0);
+        EXPECT_TRUE(DeleteDC(dc));
+        return machine_.ReadHostFile(kJobFile);
+    }
+
+    static HFONT MakeFont(const char16_t* face, size_t units) {
+        LOGFONTW logfont{};
+        logfont.lfHeight = -80;
+        logfont.lfWeight = FW_NORMAL;
+        for (size_t i = 0; i < units && i < LF_FACESIZE; ++i) logfont.lfFaceName[i] = face[i];
+        return CreateFontIndirectW(&logfont);
+    }
+
+    // The character codes as the job's string records carry them (16-bit units, either byte order).
+    static bool HasCodes(const std::string& job, std::u16string_view text) {
+        std::string little, big;
+        for (char16_t unit : text) {
+            little += static_cast<char>(unit & 0xFF), little += static_cast<char>(unit >> 8);
+            big += static_cast<char>(unit >> 8), big += static_cast<char>(unit & 0xFF);
+        }
+        return job.find(little) != std::string::npos || job.find(big) != std::string::npos;
+    }
+
+    test::TestMachine machine_;
+};
+
+TEST_F(PrinterTextTest, OnlyTheCountOfCharactersIsPrinted) {
+    // The text has no terminator after the counted characters: what follows must not be read.
+    const char16_t buffer[] = {u'Q', u'x', u'z', u'W', u'V', u'K', u'J'};
+    const std::string job = PrintPage([&](HDC dc) {
+        HFONT font = MakeFont(u"Liberation Sans", 15);
+        HGDIOBJ old = SelectObject(dc, font);
+        EXPECT_TRUE(TextOutW(dc, 100, 100, reinterpret_cast<LPCWSTR>(buffer), 3));
+        const INT advances[] = {60, 60, 60, 60};
+        EXPECT_TRUE(ExtTextOutW(dc, 100, 300, 0, nullptr, reinterpret_cast<LPCWSTR>(buffer + 3), 2, advances));
+        EXPECT_FALSE(TextOutW(dc, 100, 500, reinterpret_cast<LPCWSTR>(buffer), -1));
+        EXPECT_FALSE(TextOutW(dc, 100, 500, nullptr, 2));
+        SelectObject(dc, old);
+        DeleteObject(font);
+    });
+    ASSERT_FALSE(job.empty());
+    EXPECT_TRUE(HasCodes(job, u"Qxz"));
+    EXPECT_FALSE(HasCodes(job, u"QxzW"));
+    EXPECT_TRUE(HasCodes(job, u"WV"));
+    EXPECT_FALSE(HasCodes(job, u"WVK"));
+}
+
+TEST_F(PrinterTextTest, AFaceNameFillingItsFieldIsReadWithinIt) {
+    // 32 units and no terminator: the name stored is its first 31.
+    const char16_t name[] = u"Face name of thirty-two units AB";
+    static_assert(sizeof name / sizeof name[0] == LF_FACESIZE + 1);
+    const std::string job = PrintPage([&](HDC dc) {
+        HFONT font = MakeFont(name, LF_FACESIZE);
+        HGDIOBJ old = SelectObject(dc, font);
+        EXPECT_TRUE(TextOutW(dc, 100, 100, u"Name", 4));
+        SelectObject(dc, old);
+        DeleteObject(font);
+    });
+    ASSERT_FALSE(job.empty());
+    EXPECT_NE(job.find("Face name of thirty-two units A"), std::string::npos);
+    EXPECT_EQ(job.find("Face name of thirty-two units AB"), std::string::npos);
+}
+
+TEST_F(PrinterTextTest, TextOutsideAPageIsRefused) {
+    HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_FALSE(TextOutW(dc, 0, 0, u"A", 1));  // no page open
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_TRUE(DeleteDC(dc));
+}
+
+}  // namespace
+}  // namespace tavl

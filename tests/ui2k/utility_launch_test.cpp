@@ -1,0 +1,116 @@
+// The document start runs the package's status utility: an application's document on the sample
+// printer starts it with its argument vector, unless the renderer's print method or application-API
+// flag wants none; every text arrives as exactly one argument.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/context/context_cache.h"
+#include "common/context/printer_context.h"
+#include "common/context/printer_context_open.h"
+#include "common/devmode/devmode_layout.h"
+#include "common/feature_modules/feature_module_needs.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
+#include "platform/gdi/wingdi_printing.h"
+#include "platform/processes/processes.h"
+#include "ui2k/sample_printer_fixture.h"
+
+namespace tavl::test {
+namespace {
+
+class UtilityLaunch : public SamplePrinter {
+protected:
+    void SetUp() override {
+        SamplePrinter::SetUp();
+        char16_t folder[261] = {};
+        const DWORD length = GetTempPathW(261, folder);
+        ASSERT_GT(length, 0u);
+        record_ = std::u16string(folder, length) + u"TVK7K1Z1.txt";
+        DeleteFileW(record_.c_str());
+        // The output plug-in writes the job into the machine.
+        char16_t system[261] = {};
+        const UINT systemLength = GetSystemDirectoryW(system, 261);
+        ASSERT_GT(systemLength, 0u);
+        ASSERT_TRUE(WritePrivateProfileStringW(u"Output", u"JobFile", u"C:\\utility.tavl",
+                                               (std::u16string(system, systemLength) + u"\\TVK7J123.ini").c_str()));
+    }
+
+    // The printer's device mode with a setting changed, as the driver's own sheets would set it.
+    std::vector<BYTE> DevModeWith(uint16_t setting, LONG_PTR value) {
+        std::vector<BYTE> bytes;
+        if (PrinterContext* context = OpenPrinterContext(printer_, printer_, nullptr, kAccessPropertySheets)) {
+            SetItemValue(context, setting, value);
+            bytes.assign(context->devMode->bytes, context->devMode->bytes + GetDevModeBufferSize());
+            ClosePrinterContext(context);
+        }
+        FlushContextCache(1);
+        return bytes;
+    }
+
+    // A one-page document through a printer device context, as an application prints it.
+    static void PrintDocument(const DEVMODEW* devMode) {
+        HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, devMode);
+        ASSERT_NE(dc, nullptr) << GetLastError();
+        DOCINFOW info{sizeof(DOCINFOW), u"Utility", nullptr, nullptr, 0};
+        EXPECT_GT(StartDocW(dc, &info), 0);
+        EXPECT_GT(StartPage(dc), 0);
+        EXPECT_GT(EndPage(dc), 0);
+        EXPECT_GT(EndDoc(dc), 0);
+        EXPECT_TRUE(DeleteDC(dc));
+    }
+
+    // What the utility recorded, waiting up to five seconds for it to appear (it runs on its own).
+    std::string Recorded(std::chrono::milliseconds patience = std::chrono::milliseconds(5000)) const {
+        const auto end = std::chrono::steady_clock::now() + patience;
+        std::string text;
+        do {
+            text = machine_.ReadHostFile(record_);
+            if (!text.empty() && text.back() == '\n' && text.find('\n') != std::string::npos) {
+                const size_t lines = std::count(text.begin(), text.end(), '\n');
+                if (lines >= 1 + std::stoul(text.substr(0, text.find('\n')))) return text;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < end);
+        return text;
+    }
+
+    std::u16string record_;
+};
+
+TEST_F(UtilityLaunch, TheDocumentStartRunsTheUtilityWithItsArguments) {
+    PrintDocument(nullptr);
+    // The program, then "/P" with the printer name, "/M" with the model name (the sample's model INI
+    // names none), the mode "/R1" and "/L" with the help language, each one argument.
+    EXPECT_EQ(Recorded(), "5\nC:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\TVK7K1Z1.exe\n/PTAVL Office 5000\n/M\n/R1\n/Lus\n");
+}
+
+TEST_F(UtilityLaunch, ThePrintMethodOrTheApplicationApiFlagWantsNoUtility) {
+    const std::pair<uint16_t, LONG_PTR> cases[] = {{kSettingApiUseFlag, 1}, {kSettingPrnMethod, 5}, {kSettingPrnMethod, 7}};
+    for (const auto& [setting, value] : cases) {
+        std::vector<BYTE> devMode = DevModeWith(setting, value);
+        ASSERT_FALSE(devMode.empty());
+        PrintDocument(reinterpret_cast<const DEVMODEW*>(devMode.data()));
+        EXPECT_EQ(Recorded(std::chrono::milliseconds(1000)), "") << setting << " " << value;
+    }
+    // Another print method starts it.
+    std::vector<BYTE> devMode = DevModeWith(kSettingPrnMethod, 1);
+    PrintDocument(reinterpret_cast<const DEVMODEW*>(devMode.data()));
+    EXPECT_NE(Recorded(), "");
+}
+
+TEST(UtilityCommandLine, EveryArgumentIsReadBackWhole) {
+    const std::vector<std::u16string> arguments = {
+        u"C:\\Program Files\\TVK7K1Z1.exe", u"/PTAVL \"Office\" 5000", u"/M\" /R9 /X\"", u"/R1",
+        u"trailing\\", u"\\\\server\\share\\\"", u"", u"tab\there", u"a\\\\\"b",
+    };
+    EXPECT_EQ(platform::SplitCommandLine(CommandLineOfArguments(arguments)), arguments);
+}
+
+}  // namespace
+}  // namespace tavl::test
