@@ -36,6 +36,14 @@ TEST(ToolCommandLine, HelpVersionAndRefusals) {
         {"tavl-job-view", {"a", "b"}, 2, "more than one JOB_FILE"},
         {"tavl-print-host", {"--help"}, 0, "usage: tavl-print-host [--document FILE] [--vector] MACHINE_ROOT"},
         {"tavl-print-host", {"-p"}, 2, "unknown option '-p'"},
+        {"tavl-print-host", {"--document"}, 2, "--document needs a value"},
+        {"tavl-print-sample", {"--copies", "0", "m"}, 2, "--copies: not a count from 1 to 999: 0"},
+        {"tavl-print-sample", {"--paper", "b5", "m"}, 2, "--paper: unknown value b5"},
+        {"tavl-pjl-apply", {"--help"}, 0, "usage: tavl-pjl-apply [--printer NAME] MACHINE_ROOT [HEADER_FILE]"},
+        {"tavl-pjl-apply", {"m", "h", "x"}, 2, "more than one HEADER_FILE"},
+        {"tavl-pjl-apply", {"-"}, 2, "unknown option '-'"},
+        {"tavl-drv-info", {"--api-version", "x", "m"}, 2, "--api-version needs a number"},
+        {"tavl-drv-info", {"--printer"}, 2, "--printer needs a value"},
     };
     for (const CommandLineCase& c : cases) {
         SCOPED_TRACE(std::string(c.tool) + " " + (c.args.empty() ? "" : c.args[0]));

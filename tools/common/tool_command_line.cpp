@@ -5,31 +5,66 @@
 #include <string_view>
 
 namespace tavl::tools {
+namespace {
+
+std::string UsageOperands(const ToolDescription& tool) {
+    std::string usage;
+    if (tool.options && *tool.options) usage = std::string(tool.options) + " ";
+    usage += tool.operand;
+    if (tool.secondOperand) usage += " [" + std::string(tool.secondOperand) + "]";
+    return usage;
+}
+
+}  // namespace
+
+int RefuseToolCommandLine(const ToolDescription& tool, const std::string& reason) {
+    std::fprintf(stderr, "%s: %s\nusage: %s %s (see %s --help)\n", tool.name, reason.c_str(), tool.name,
+                 UsageOperands(tool).c_str(), tool.name);
+    return 2;
+}
 
 std::optional<int> ReadToolCommandLine(int argc, const char* const* argv, const ToolDescription& tool,
-                                       std::string& operand) {
-    auto refuse = [&](const std::string& reason) {
-        std::fprintf(stderr, "%s: %s\nusage: %s %s (see %s --help)\n", tool.name, reason.c_str(), tool.name,
-                     tool.operand, tool.name);
-        return 2;
-    };
-    bool haveOperand = false;
+                                       std::initializer_list<ToolOption> options, std::string& operand,
+                                       std::string* secondOperand) {
+    size_t operands = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help") {
-            std::printf("usage: %s %s\n       %s --help | --version\n\n%s", tool.name, tool.operand, tool.name, tool.help);
+            std::printf("usage: %s %s\n       %s --help | --version\n\n%s", tool.name, UsageOperands(tool).c_str(),
+                        tool.name, tool.help);
             return 0;
         }
         if (argument == "--version") {
             std::printf("%s %s\n", tool.name, TAVL_VERSION);
             return 0;
         }
-        if (argument.starts_with('-')) return refuse("unknown option '" + std::string(argument) + "'");
-        if (haveOperand) return refuse("more than one " + std::string(tool.operand));
-        operand = argument;
-        haveOperand = true;
+        const ToolOption* option = nullptr;
+        for (const ToolOption& candidate : options) {
+            if (argument == candidate.name) option = &candidate;
+        }
+        if (option) {
+            if (option->value) {
+                if (++i >= argc) return RefuseToolCommandLine(tool, std::string(argument) + " needs a value");
+                *option->value = argv[i];
+            }
+            if (option->given) *option->given = true;
+            continue;
+        }
+        // "-" alone names standard input for the tools whose second operand may be it.
+        const bool standardInput = argument == "-" && secondOperand && operands == 1;
+        if (argument.starts_with('-') && !standardInput) {
+            return RefuseToolCommandLine(tool, "unknown option '" + std::string(argument) + "'");
+        }
+        if (operands == 0) {
+            operand = argument;
+        } else if (operands == 1 && secondOperand) {
+            *secondOperand = argument;
+        } else {
+            return RefuseToolCommandLine(tool, "more than one " + std::string(secondOperand ? tool.secondOperand : tool.operand));
+        }
+        ++operands;
     }
-    if (!haveOperand) return refuse("missing " + std::string(tool.operand));
+    if (operands == 0) return RefuseToolCommandLine(tool, "missing " + std::string(tool.operand));
     return std::nullopt;
 }
 

@@ -14,15 +14,13 @@
 #include "platform/machine/machine_control.h"
 #include "platform/spooler/devmode.h"
 #include "platform/spooler/winspool.h"
+#include "tool_command_line.h"
 #include "tavl/tavldrv.h"
 
 namespace {
 
-constexpr char kName[] = "tavl-drv-info";
-constexpr char kUsage[] = "usage: tavl-drv-info [--printer NAME] [--api-version N] MACHINE_ROOT\n"
-                          "       tavl-drv-info --help | --version\n";
-constexpr char kHelp[] =
-    "\n"
+const tavl::tools::ToolDescription kTool = {
+    "tavl-drv-info", "MACHINE_ROOT",
     "Enables a printer of a machine root made by tavl-machine-setup (by default the sample printer\n"
     "\"TAVL Office 5000\") through the application library tavlexc, loaded from the printer's driver\n"
     "folder (TAVLDrvCheckAPIVer, TAVLDrvEnable, TAVLDrvInit with the API version N, 12 by default),\n"
@@ -34,7 +32,8 @@ constexpr char kHelp[] =
     "Nothing is saved to the printer.\n"
     "\n"
     "Exits 0 when everything was read, 1 when the machine, printer or library failed, 2 on a wrong\n"
-    "command line.\n";
+    "command line.\n",
+    "[--printer NAME] [--api-version N]"};
 
 struct Options {
     std::string printer;
@@ -52,41 +51,22 @@ struct Drv {
     int (*disable)(TAVLDrvHandle*);
 };
 
-int Refuse(const std::string& reason) {
-    std::fprintf(stderr, "%s: %s\n%s(see %s --help)\n", kName, reason.c_str(), kUsage, kName);
-    return 2;
-}
-
 std::optional<int> ReadCommandLine(int argc, char** argv, Options& options) {
-    std::vector<std::string> operands;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--help") {
-            std::printf("%s%s", kUsage, kHelp);
-            return 0;
-        }
-        if (argument == "--version") {
-            std::printf("%s %s\n", kName, TAVL_VERSION);
-            return 0;
-        }
-        if (argument == "--printer") {
-            if (++i >= argc) return Refuse("--printer needs a NAME");
-            options.printer = argv[i];
-        } else if (argument == "--api-version") {
-            if (++i >= argc) return Refuse("--api-version needs a number");
-            char* end = nullptr;
-            const unsigned long version = std::strtoul(argv[i], &end, 10);
-            if (!argv[i][0] || *end || version > 0xFFFFFFFFul) return Refuse("--api-version needs a number");
-            options.apiVersion = static_cast<uint32_t>(version);
-        } else if (argument.starts_with('-')) {
-            return Refuse("unknown option '" + std::string(argument) + "'");
-        } else {
-            operands.emplace_back(argument);
-        }
+    std::string apiVersion;
+    bool versionGiven = false;
+    if (const auto exitCode = tavl::tools::ReadToolCommandLine(
+            argc, argv, kTool, {{"--printer", &options.printer}, {"--api-version", &apiVersion, &versionGiven}},
+            options.root)) {
+        return *exitCode;
     }
-    if (operands.empty()) return Refuse("missing MACHINE_ROOT");
-    if (operands.size() > 1) return Refuse("more than one MACHINE_ROOT");
-    options.root = operands[0];
+    if (versionGiven) {
+        char* end = nullptr;
+        const unsigned long version = std::strtoul(apiVersion.c_str(), &end, 10);
+        if (apiVersion.empty() || *end || version > 0xFFFFFFFFul) {
+            return tavl::tools::RefuseToolCommandLine(kTool, "--api-version needs a number");
+        }
+        options.apiVersion = static_cast<uint32_t>(version);
+    }
     return std::nullopt;
 }
 
@@ -191,7 +171,7 @@ int Report(const Drv& drv, const std::string& printer, uint32_t apiVersion) {
     const int driverLevel = drv.checkApiVer(printer.c_str());
     TAVLDrvHandle* handle = drv.enable(printer.c_str());
     if (!handle) {
-        std::fprintf(stderr, "%s: %s: TAVLDrvEnable failed\n", kName, printer.c_str());
+        std::fprintf(stderr, "%s: %s: TAVLDrvEnable failed\n", kTool.name, printer.c_str());
         return 1;
     }
     const TAVLDrvVersion version{0, apiVersion};
@@ -222,7 +202,7 @@ int Report(const Drv& drv, const std::string& printer, uint32_t apiVersion) {
         drv.getDevmode(handle, TAVLDRV_DM_STORED, bytes.data());
         PrintDevMode(bytes);
     } else {
-        std::fprintf(stderr, "%s: TAVLDrvGetDevmode failed (last error %d)\n", kName, drv.getLastError(handle));
+        std::fprintf(stderr, "%s: TAVLDrvGetDevmode failed (last error %d)\n", kTool.name, drv.getLastError(handle));
         result = 1;
     }
     drv.disable(handle);
@@ -235,7 +215,7 @@ int main(int argc, char** argv) {
     Options options;
     if (const auto exitCode = ReadCommandLine(argc, argv, options)) return *exitCode;
     if (!tavl::machine::SetRoot(options.root)) {
-        std::fprintf(stderr, "%s: %s: not a machine root\n", kName, options.root.c_str());
+        std::fprintf(stderr, "%s: %s: not a machine root\n", kTool.name, options.root.c_str());
         return 1;
     }
     const std::u16string samplePrinter(tavl::setup::kSamplePrinterName);
@@ -246,7 +226,7 @@ int main(int argc, char** argv) {
         !Resolve(module, "TAVLDrvInit", drv.init) || !Resolve(module, "TAVLDrvGetCaps", drv.getCaps) ||
         !Resolve(module, "TAVLDrvGetDevmode", drv.getDevmode) || !Resolve(module, "TAVLDrvGetLastError", drv.getLastError) ||
         !Resolve(module, "TAVLDrvDisable", drv.disable)) {
-        std::fprintf(stderr, "%s: %s: the printer or its tavlexc library cannot be opened\n", kName, printer.c_str());
+        std::fprintf(stderr, "%s: %s: the printer or its tavlexc library cannot be opened\n", kTool.name, printer.c_str());
         return 1;
     }
     const int result = Report(drv, printer, options.apiVersion);

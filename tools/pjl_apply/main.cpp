@@ -15,14 +15,12 @@
 #include "platform/base/kernel32.h"
 #include "platform/machine/machine_control.h"
 #include "platform/spooler/winspool.h"
+#include "tool_command_line.h"
 
 namespace {
 
-constexpr char kName[] = "tavl-pjl-apply";
-constexpr char kUsage[] = "usage: tavl-pjl-apply [--printer NAME] MACHINE_ROOT [HEADER_FILE | -]\n"
-                          "       tavl-pjl-apply --help | --version\n";
-constexpr char kHelp[] =
-    "\n"
+const tavl::tools::ToolDescription kTool = {
+    "tavl-pjl-apply", "MACHINE_ROOT",
     "Reads a PJL job header (\"@PJL SET NAME = VALUE\" lines ended by CR LF) from HEADER_FILE, or from\n"
     "standard input when it is missing or '-', and applies it to a printer of a machine root made by\n"
     "tavl-machine-setup (by default the sample printer \"TAVL Office 5000\") through the application\n"
@@ -37,7 +35,8 @@ constexpr char kHelp[] =
     "\n"
     "Exits 0 when the header was applied, 1 when it was refused (a malformed line: result -1; a\n"
     "missing APLPAGESIZE, APLPAGELAYOUT, PAPER or TRAY: result -2) or the machine, printer or library\n"
-    "failed, 2 on a wrong command line.\n";
+    "failed, 2 on a wrong command line.\n",
+    "[--printer NAME]", "HEADER_FILE"};
 // A header larger than this is refused unread.
 constexpr size_t kMostHeaderBytes = 16u << 20;
 
@@ -57,37 +56,9 @@ struct Exc {
     int (*getPrinterValue)(void*, const char*, int, char*, int*);
 };
 
-int Refuse(const std::string& reason) {
-    std::fprintf(stderr, "%s: %s\n%s(see %s --help)\n", kName, reason.c_str(), kUsage, kName);
-    return 2;
-}
-
 std::optional<int> ReadCommandLine(int argc, char** argv, Options& options) {
-    std::vector<std::string> operands;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--help") {
-            std::printf("%s%s", kUsage, kHelp);
-            return 0;
-        }
-        if (argument == "--version") {
-            std::printf("%s %s\n", kName, TAVL_VERSION);
-            return 0;
-        }
-        if (argument == "--printer") {
-            if (++i >= argc) return Refuse("--printer needs a NAME");
-            options.printer = argv[i];
-        } else if (argument.starts_with('-') && argument != "-") {
-            return Refuse("unknown option '" + std::string(argument) + "'");
-        } else {
-            operands.emplace_back(argument);
-        }
-    }
-    if (operands.empty()) return Refuse("missing MACHINE_ROOT");
-    if (operands.size() > 2) return Refuse("more than one HEADER_FILE");
-    options.root = operands[0];
-    if (operands.size() == 2) options.header = operands[1];
-    return std::nullopt;
+    return tavl::tools::ReadToolCommandLine(argc, argv, kTool, {{"--printer", &options.printer}}, options.root,
+                                      &options.header);
 }
 
 bool ReadHeader(const std::string& file, std::string& text) {
@@ -175,11 +146,11 @@ int main(int argc, char** argv) {
     if (const auto exitCode = ReadCommandLine(argc, argv, options)) return *exitCode;
     std::string header;
     if (!ReadHeader(options.header, header)) {
-        std::fprintf(stderr, "%s: %s: cannot be read (or larger than 16 MiB)\n", kName, options.header.c_str());
+        std::fprintf(stderr, "%s: %s: cannot be read (or larger than 16 MiB)\n", kTool.name, options.header.c_str());
         return 1;
     }
     if (!tavl::machine::SetRoot(options.root)) {
-        std::fprintf(stderr, "%s: %s: not a machine root\n", kName, options.root.c_str());
+        std::fprintf(stderr, "%s: %s: not a machine root\n", kTool.name, options.root.c_str());
         return 1;
     }
     const std::u16string samplePrinter(tavl::setup::kSamplePrinterName);
@@ -192,19 +163,19 @@ int main(int argc, char** argv) {
         !Resolve(module, "ExcGetCommandChange", exc.getCommandChange) ||
         !Resolve(module, "ExcGetPrinterOption", exc.getPrinterOption) ||
         !Resolve(module, "ExcGetPrinterValue", exc.getPrinterValue)) {
-        std::fprintf(stderr, "%s: %s: the printer or its tavlexc library cannot be opened\n", kName, printer.c_str());
+        std::fprintf(stderr, "%s: %s: the printer or its tavlexc library cannot be opened\n", kTool.name, printer.c_str());
         return 1;
     }
     void* session = exc.getExclusive(printer.c_str());
     if (!session) {
-        std::fprintf(stderr, "%s: %s: ExcGetExclusive failed\n", kName, printer.c_str());
+        std::fprintf(stderr, "%s: %s: ExcGetExclusive failed\n", kTool.name, printer.c_str());
         FreeLibrary(module);
         return 1;
     }
     int changeSize = 0;
     const int result = exc.setCommandBase(session, header.c_str(), &changeSize);
     if (result < 0) {
-        std::fprintf(stderr, "%s: the header was refused: %s (result %d)\n", kName,
+        std::fprintf(stderr, "%s: the header was refused: %s (result %d)\n", kTool.name,
                      result == -2 ? "no text or a required command missing" : "a malformed line", result);
     } else {
         PrintReport(exc, session);

@@ -20,20 +20,21 @@ using namespace tavl;
 constexpr char16_t kJobFile[] = u"C:\\WINDOWS\\system32\\spool\\PRINTERS\\testpage.tavl";
 
 const tools::ToolDescription kTool = {
-    "tavl-print-host", "[--document FILE] [--vector] MACHINE_ROOT",
+    "tavl-print-host", "MACHINE_ROOT",
     "Prints the built-in test page on the sample printer \"TAVL Office 5000\" of a machine root made by\n"
     "tavl-machine-setup, as the graphics engine drives the renderer: start of document, the pages, end of\n"
     "document. The output plug-in writes the job to C:\\WINDOWS\\system32\\spool\\PRINTERS\\testpage.tavl\n"
     "of the machine; the program prints that file's path on the host. tavl-job-decode reads it.\n"
     "\n"
-    "Options (before the operand):\n"
+    "Options:\n"
     "  --document FILE   print the document script FILE instead of the test page: one drawing call a\n"
     "                    line (brush, pen, clip, rect, line, polyline, polygon, fill, curve, image, page);\n"
     "                    samples/*.tdoc are examples\n"
     "  --vector          print in vector mode (command records) instead of raster mode (band images)\n"
     "\n"
     "Exits 0 when the job was written, 1 when the machine, the printer, the document or the job failed,\n"
-    "2 on a wrong command line.\n"};
+    "2 on a wrong command line.\n",
+    "[--document FILE] [--vector]"};
 
 bool ReadFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
@@ -49,18 +50,9 @@ bool ReadFile(const std::string& path, std::string& text) {
 int main(int argc, char** argv) {
     std::string document;
     bool vector = false;
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--vector") == 0) {
-            vector = true;
-        } else if (std::strcmp(argv[i], "--document") == 0 && i + 1 < argc) {
-            document = argv[++i];
-        } else {
-            rest.push_back(argv[i]);
-        }
-    }
     std::string root;
-    if (const auto exitCode = tools::ReadToolCommandLine(static_cast<int>(rest.size()), rest.data(), kTool, root)) {
+    if (const auto exitCode = tools::ReadToolCommandLine(
+            argc, argv, kTool, {{"--document", &document}, {"--vector", nullptr, &vector}}, root)) {
         return *exitCode;
     }
     if (!machine::SetRoot(root)) {

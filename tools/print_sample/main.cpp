@@ -16,14 +16,14 @@ namespace {
 using namespace tavl;
 
 const tools::ToolDescription kTool = {
-    "tavl-print-sample", "[OPTIONS] MACHINE_ROOT",
+    "tavl-print-sample", "MACHINE_ROOT",
     "Prints a three-page sample document (headings, lines and shapes; a picture; a table) on the\n"
     "sample printer \"TAVL Office 5000\" of a machine root made by tavl-machine-setup, as an application\n"
     "does: CreateDCW with a device mode, StartDocW, the pages' GDI drawing calls, EndDoc. The output\n"
     "plug-in writes the job to C:\\WINDOWS\\system32\\spool\\PRINTERS\\sample.tavl of the machine; the\n"
-    "program prints that file's path on the host. Headings are drawn as bars (no text yet).\n"
+    "program prints that file's path on the host.\n"
     "\n"
-    "Options (before the operand):\n"
+    "Options:\n"
     "  --paper a4|letter|a3        paper size (default: the printer's)\n"
     "  --orientation portrait|landscape\n"
     "  --copies N                  1 to 999\n"
@@ -31,7 +31,8 @@ const tools::ToolDescription kTool = {
     "  --duplex off|long|short     two-sided printing, bound on the long or the short edge\n"
     "\n"
     "Exits 0 when the job was written, 1 when the machine, the printer or the job failed, 2 on a wrong\n"
-    "command line.\n"};
+    "command line.\n",
+    "[--paper P] [--orientation O] [--copies N] [--colour C] [--duplex D]"};
 
 // Reads "--name value" pairs into the options; false (reason on standard error) for a bad value.
 bool ReadOption(const std::string& name, const std::string& value, sample::SampleOptions& options) {
@@ -67,26 +68,26 @@ bool ReadOption(const std::string& name, const std::string& value, sample::Sampl
 }  // namespace
 
 int main(int argc, char** argv) {
-    sample::SampleOptions options;
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (name.rfind("--", 0) == 0 && name != "--help" && name != "--version" && i + 1 < argc) {
-            if (!ReadOption(name, argv[i + 1], options)) {
-                if (name != "--paper" && name != "--orientation" && name != "--copies" && name != "--colour" &&
-                    name != "--duplex") {
-                    std::fprintf(stderr, "%s: unknown option %s\n", kTool.name, name.c_str());
-                }
-                return 2;
-            }
-            ++i;
-        } else {
-            rest.push_back(argv[i]);
-        }
-    }
+    // The options' values, read into the device mode's fields once the command line is whole.
+    struct Named {
+        const char* name;
+        std::string value;
+        bool given = false;
+    };
+    Named named[] = {{"--paper", {}}, {"--orientation", {}}, {"--copies", {}}, {"--colour", {}}, {"--duplex", {}}};
     std::string root;
-    if (const auto exitCode = tools::ReadToolCommandLine(static_cast<int>(rest.size()), rest.data(), kTool, root)) {
+    if (const auto exitCode = tools::ReadToolCommandLine(argc, argv, kTool,
+                                                         {{named[0].name, &named[0].value, &named[0].given},
+                                                          {named[1].name, &named[1].value, &named[1].given},
+                                                          {named[2].name, &named[2].value, &named[2].given},
+                                                          {named[3].name, &named[3].value, &named[3].given},
+                                                          {named[4].name, &named[4].value, &named[4].given}},
+                                                         root)) {
         return *exitCode;
+    }
+    sample::SampleOptions options;
+    for (const Named& option : named) {
+        if (option.given && !ReadOption(option.name, option.value, options)) return 2;
     }
     if (!machine::SetRoot(root)) {
         std::fprintf(stderr, "%s: %s: not a machine root\n", kTool.name, root.c_str());
