@@ -8,3 +8,5 @@ extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr
 
 // fontconfig, which cairo asks for faces by name, keeps blocks it allocated until the process ends.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Quietly: the tools' output is read by the tests.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

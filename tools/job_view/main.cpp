@@ -14,6 +14,8 @@
 // fontconfig, which cairo asks for the faces of printer characters, keeps blocks it allocated until
 // the process ends; they are not this program's leaks.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Quietly: the tools' output is read by the tests.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 #endif
 
