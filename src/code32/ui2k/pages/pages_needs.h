@@ -12,6 +12,8 @@
 #include "ui2k/change/page_change.h"
 #include "ui2k/controls/control_hit_test.h"
 #include "ui2k/controls/control_kinds.h"
+#include "ui2k/subdialogs/dialog_paths.h"
+#include "ui2k/subdialogs/file_dialog_pages.h"
 
 namespace tavl {
 
@@ -21,10 +23,5 @@ struct PrinterContext;
 // preset whose name duplicates another's, -1 when none.
 int FindPresetByName(PrinterContext* context, const WCHAR* name);
 int SelectDuplicatePreset(PrinterContext* context, HWND page);
-
-// Sub-dialogs and pictures.
-bool IsPlainDialogPage(const PageRecord* page);
-bool CanOpenFile(const WCHAR* path);
-bool HasPageExtension(const PageRecord* page, const WCHAR* path);
 
 }  // namespace tavl
