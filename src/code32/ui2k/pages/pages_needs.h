@@ -19,8 +19,9 @@ namespace tavl {
 
 struct PrinterContext;
 
-// Presets: the index of the preset of that name (the current one preferred), -1 when none; the
-// preset whose name duplicates another's, -1 when none.
+// Presets (ui2k/presets): the index of the preset of that name (the current one preferred), -1 when
+// none; the later entry of the first pair with equal names, -1 when none (the page is told through
+// its private message to select it).
 int FindPresetByName(PrinterContext* context, const WCHAR* name);
 int SelectDuplicatePreset(PrinterContext* context, HWND page);
 
