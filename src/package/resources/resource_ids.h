@@ -117,6 +117,9 @@
 #define IDS_FILE_DELETE 10028
 #define IDS_TOO_MANY_PRESETS 10049
 #define IDS_ADD_OVERLAY_EXTENSION 10060
+// The save-preset dialog's proposed name and the refusal of a name another preset carries.
+#define IDS_PRESET_COPY_OF 564
+#define IDS_PRESET_NAME_TAKEN 10052
 
 // The header and footer page texts of the help-named string DLL.
 #define IDS_PAGE_FORM_NUMBER 27392
