@@ -120,6 +120,8 @@
 // The save-preset dialog's proposed name and the refusal of a name another preset carries.
 #define IDS_PRESET_COPY_OF 564
 #define IDS_PRESET_NAME_TAKEN 10052
+// The HTML manual that cannot be opened.
+#define IDS_NO_MANUAL 10065
 
 // The header and footer page texts of the help-named string DLL.
 #define IDS_PAGE_FORM_NUMBER 27392

@@ -8,6 +8,7 @@
 
 #include "common/context/printer_context.h"
 #include "common/fixtures/sample_context_fixture.h"
+#include "common/ini/ini_access.h"
 #include "common/model_tables/page_lookup.h"
 #include "common/module_ini/model_name.h"
 #include "common/resources/languages.h"
@@ -100,10 +101,13 @@ TEST(UtilityArguments, JoinedArgumentsSplitBackIntoTheSameVector) {
 
 // Each button of the utility page starts its program with its function code's argument vector.
 TEST_F(UtilityLaunch, UtilityPageButtonsStartTheirProgramsWithArgumentVectors) {
+    // A model name with a quote and blanks: it arrives as one argument.
+    ASSERT_TRUE(WriteIniString(u"Models", GetDriverName(context_), u"TV \"Model\" 7", GetModelIniPath(context_)));
     PageRecord* page = FindPage(context_, 1004);
     ASSERT_NE(page, nullptr);
     const std::string printer = Utf8(GetPrinterName(context_));
     const std::string model = Utf8(GetModelName(context_));
+    EXPECT_EQ(model, "TV \"Model\" 7");
     const std::string language = Utf8(GetLanguageCode(static_cast<uint32_t>(GetItemValue(context_, kSettingDspLanguageId))));
     struct Case {
         uint16_t controlId;

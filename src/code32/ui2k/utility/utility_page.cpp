@@ -4,13 +4,18 @@
 #include <cstdint>
 
 #include "common/model_tables/page_table.h"
+#include "common/resources/driver_messages.h"
+#include "ui2k/utility/html_manual.h"
 #include "ui2k/pages/page_messages.h"
 #include "ui2k/utility/utility_launch.h"
 
 namespace tavl {
 namespace {
 
+constexpr uint16_t kSetupPage = 1001;
 constexpr uint16_t kUtilityPage = 1004;
+constexpr uint16_t kManualButton = 2007;  // TPD_IDC_SETUP_BUTTON_HTML_HELP
+constexpr uint16_t kMessageNoManual = 10065;
 
 struct UtilityButton {
     uint16_t controlId;
@@ -33,8 +38,12 @@ constexpr UtilityButton kUtilityButtons[] = {
 LRESULT UtilityModulePageMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
                                  WPARAM wParam, LPARAM, void*) {
     if (message == ui::kCommandRefused) return 1;
-    if (!page || !control || page->pageId != kUtilityPage || message != WM_COMMAND) return 0;
-    if (LOWORD(wParam) != control->controlId) return 0;
+    if (!page || !control || message != WM_COMMAND || LOWORD(wParam) != control->controlId) return 0;
+    if (page->pageId == kSetupPage && control->controlId == kManualButton) {
+        if (!OpenHtmlManual(context)) ShowMessageById(context, page->window, kMessageNoManual, MB_ICONWARNING, MB_OK);
+        return 1;
+    }
+    if (page->pageId != kUtilityPage) return 0;
     for (const UtilityButton& button : kUtilityButtons) {
         if (button.controlId != control->controlId) continue;
         LaunchUtilityFromPage(context, page, button.code, 0, 0);
