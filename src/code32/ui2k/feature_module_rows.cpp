@@ -6,6 +6,7 @@
 #include "ui2k/controls/option_page.h"
 #include "ui2k/pictures/stamp_preview.h"
 #include "ui2k/presets/preset_module.h"
+#include "ui2k/utility/utility_action.h"
 #include "ui2k/utility/utility_page.h"
 
 namespace tavl::ui {
@@ -19,7 +20,7 @@ constexpr FeatureModule kFeatureModules[] = {
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = OptionModulePageMessage, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = UtilityModulePageMessage, .OnNotification = UtilityNotification},
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = UtilityAction, .OnPageMessage = UtilityModulePageMessage, .OnNotification = UtilityNotification},
 };
 static_assert(sizeof kFeatureModules / sizeof kFeatureModules[0] == kFeatureModuleCount);
 

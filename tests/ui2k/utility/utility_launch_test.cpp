@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/bidi/bidi_query.h"
 #include "common/context/printer_context.h"
 #include "common/fixtures/sample_context_fixture.h"
 #include "common/ini/ini_access.h"
@@ -20,6 +21,7 @@
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 #include "platform/processes/processes.h"
+#include "ui2k/utility/utility_action.h"
 #include "ui2k/utility/utility_arguments.h"
 #include "ui2k/utility/utility_launch.h"
 #include "ui2k/utility/utility_page.h"
@@ -161,6 +163,18 @@ TEST_F(UtilityLaunch, StatusUtilityForThePrinterWaitsAndRefusesOtherModes) {
     EXPECT_EQ(GetUtilityProgram1(191), nullptr);
     EXPECT_EQ(GetUtilityProgram2(198), nullptr);
     EXPECT_TRUE(MaintenanceUtilityArguments(1, u"p", 191, false, u"us", u"m", nullptr).empty());
+}
+
+// Action 900 copies the printer's gamma values into the gamma settings only when the printer
+// answered; other actions are not the module's.
+TEST_F(UtilityLaunch, GammaActionCopiesOnlyAnsweredValues) {
+    const bool answered = QueryPrinterGamma(context_, nullptr, false) == 1;
+    for (uint16_t i = 0; i < 4; ++i) SetItemValue(context_, 10281 + i, 3 + i);
+    const LONG_PTR before = GetItemValue(context_, 399);
+    EXPECT_EQ(UtilityAction(context_, 900, nullptr), 1);
+    EXPECT_EQ(GetItemValue(context_, 399), answered ? GetItemValue(context_, 10281) : before);
+    EXPECT_EQ(UtilityAction(context_, 251, nullptr), 0);
+    EXPECT_EQ(UtilityAction(context_, 309, nullptr), 1);
 }
 
 }  // namespace
