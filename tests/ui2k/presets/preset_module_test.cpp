@@ -20,6 +20,8 @@
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/settings_file_load_save.h"
 #include "common/settings_files/user_list_files.h"
+#include "platform/dialogs/commdlg.h"
+#include "platform/dialogs/file_dialog_control.h"
 #include "platform/windows/message_box_control.h"
 #include "platform/windows/window_control.h"
 #include "ui2k/pages/pages_needs.h"
@@ -202,6 +204,23 @@ TEST_F(PresetModule, SaveDialogChecksTheName) {
     machine::ClearMessageBoxes();
     EXPECT_EQ(PresetPageMessage(context_, FindPage(context_, kSavePresetPage), nullptr, WM_COMMAND, IDOK, 0, nullptr), 1);
     EXPECT_EQ(machine::RecordedMessageBoxes().size(), 1u) << "a full list takes no new entry";
+}
+
+// Load: the chosen settings file becomes an entry at the end of the list, named by the name it
+// carries.
+TEST_F(PresetModule, LoadAddsTheChosenFile) {
+    WCHAR file[kUserFileNameChars] = {};
+    ASSERT_TRUE(MakeUserSettingsFileName(context_, file));
+    SetItemText(context_, FindSettingItem(context_, kSettingPresetName), u"Night");
+    ASSERT_TRUE(SaveSettingsFile(printer_, file, 0x20004, context_));  // a preset's file
+    machine::ClearFileDialogs();
+    machine::ScriptFileDialogAnswers({machine::ChooseFile(file)});
+    InMaintenance(1, [](HWND dialog) { Click(dialog, 2174); });
+    ASSERT_EQ(machine::RecordedFileDialogs().size(), 1u) << "Load opens the settings-file dialog";
+    EXPECT_TRUE(machine::RecordedFileDialogs()[0].flags & OFN_ALLOWMULTISELECT);
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Standard", u"Photo", u"Draft", u"Poster", u"Night"}));
+    EXPECT_EQ(File(4), std::u16string(file));
+    machine::ClearFileDialogs();
 }
 
 }  // namespace

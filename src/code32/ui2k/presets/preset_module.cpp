@@ -1,6 +1,9 @@
 // The presets module's page messages and notification.
 #include "ui2k/presets/preset_module.h"
 
+#include <string>
+#include <vector>
+
 #include "common/availability/control_state.h"
 #include "common/context/printer_context.h"
 #include "common/model_tables/page_lookup.h"
@@ -10,7 +13,10 @@
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
+#include "common/ini/ini_access.h"
+#include "common/preset_install/item_dialog_runner.h"
 #include "common/settings_files/preset_list.h"
+#include "common/settings_files/user_list_files.h"
 #include "platform/windows/commctrl.h"
 #include "ui2k/change/page_change.h"
 #include "ui2k/controls/control_bindings.h"
@@ -19,6 +25,8 @@
 #include "ui2k/pages/page_context.h"
 #include "ui2k/pages/page_messages.h"
 #include "ui2k/presets/preset_entries.h"
+#include "ui2k/subdialogs/dialog_paths.h"
+#include "ui2k/subdialogs/settings_file_dialog.h"
 
 namespace tavl {
 namespace {
@@ -36,6 +44,7 @@ constexpr uint16_t kMoveNextButton = 2176;
 constexpr uint16_t kSaveButton = 2181;
 constexpr uint16_t kNameEdit = 2177;
 constexpr uint16_t kSuggestedNamePrefix = 564;
+constexpr uint16_t kOpenSettingsPage = 4001;
 constexpr uint16_t kMessagePresetReadOnly = 10024;
 constexpr uint16_t kMessageNoPresetName = 10031;
 constexpr uint16_t kMessageOverwritePreset = 10032;
@@ -93,6 +102,45 @@ LRESULT DeleteEntry(PrinterContext* context, PageRecord* page, ControlRecord* co
     return 1;
 }
 
+// The name and comment a settings file carries for the printer; an empty name becomes the file's
+// name without folder and extension.
+void ReadFilePresetName(PrinterContext* context, const std::u16string& path, WCHAR* name, WCHAR* comment) {
+    std::u16string section = GetPrinterSection(context);
+    for (char16_t& c : section) {
+        if (c == u'[' || c == u']') c = u',';
+    }
+    ReadIniString(section.c_str(), u"wdmPresetName", u"", name, static_cast<DWORD>(kPresetValueChars), path.c_str());
+    ReadIniString(section.c_str(), u"wdmPresetComment", u"", comment, static_cast<DWORD>(kPresetValueChars),
+                  path.c_str());
+    if (name[0]) return;
+    const size_t slash = path.find_last_of(u'\\');
+    std::u16string stem = path.substr(slash == std::u16string::npos ? 0 : slash + 1);
+    const size_t dot = stem.find_last_of(u'.');
+    if (dot != std::u16string::npos) stem.resize(dot);
+    WideCopyN(name, kPresetValueChars, stem.c_str());
+}
+
+// Load: the chosen settings files become new entries at the list's end, as many as the list takes;
+// the last one added is called.
+LRESULT LoadEntries(PrinterContext* context, PageRecord* page) {
+    if (GetPresetCount(context) >= kPresetListLimit) return 1;
+    RunItemDialog(context, kPageFileOpen, kOpenSettingsPage, page->window);
+    if (!context->workArea->dialogAccepted) return 1;
+    std::vector<std::u16string> files;
+    if (!SplitSelectedFiles(GetSelectedFilePath(), kFileDialogTextChars, &files)) return 1;
+    for (const std::u16string& file : files) {
+        if (GetPresetCount(context) >= kPresetListLimit) break;
+        WCHAR name[kPresetValueChars] = {};
+        WCHAR comment[kPresetValueChars] = {};
+        ReadFilePresetName(context, file, name, comment);
+        if (!AppendPresetEntry(context, file.c_str(), name, comment)) break;
+    }
+    RefreshPresetLists(context);
+    CallEntry(context, page, GetPresetCount(context) - 1);
+    FinishEntryEdit(context, page, 1);
+    return 1;
+}
+
 // 0 when the name edit holds a name; else the user is told and the entry selected again.
 bool PresetNameGiven(PrinterContext* context, PageRecord* page, int index) {
     WCHAR name[kPresetValueChars] = {};
@@ -124,6 +172,8 @@ LRESULT MaintenancePageMessage(PrinterContext* context, PageRecord* page, Contro
             return MoveEntry(context, page, 1);
         case kDeleteButton:
             return DeleteEntry(context, page, control);
+        case kLoadButton:
+            return LoadEntries(context, page);
         case kNameEdit:
             if (HIWORD(wParam) == EN_KILLFOCUS) {
                 RunControlCommand(context, page, control, wParam, lParam);

@@ -29,7 +29,8 @@ namespace tavl {
 namespace {
 
 constexpr uint16_t kSettingsFileSavePage = 4006;
-constexpr uint32_t kTestLoadMask = 4;
+constexpr uint32_t kTestLoadMask = 4;            // several files: their preset part
+constexpr uint32_t kSingleTestLoadMask = 0x20004;  // one file: the driver's section first
 constexpr uint16_t kMessageNameRefused = 10024;
 constexpr uint16_t kMessageAddSettingsExtension = 10025;
 constexpr uint16_t kMessageOverwrite = 10026;
@@ -49,10 +50,10 @@ bool AskOk(PrinterContext* context, HWND owner, uint16_t textId) {
 }
 
 // Loads the file as a test between a push and a restoring pop of the device mode; whether it loaded.
-bool TestLoad(PrinterContext* context, const WCHAR* path) {
+bool TestLoad(PrinterContext* context, const WCHAR* path, uint32_t mask) {
     PushDevMode(context);
     context->workArea->loadStatus = 0;
-    LoadSettingsFile(context->printer, path, kTestLoadMask, context);
+    LoadSettingsFile(context->printer, path, mask, context);
     PopDevMode(context, true);
     return context->workArea->loadStatus == 0;
 }
@@ -97,7 +98,7 @@ bool CheckChosenFiles(PrinterContext* context, const PageRecord* page, HWND owne
                 return Warn(context, owner, kMessageTooManyPresets);
             }
             for (const std::u16string& file : files) {
-                if (!TestLoad(context, file.c_str())) return false;
+                if (!TestLoad(context, file.c_str(), files.size() > 1 ? kTestLoadMask : kSingleTestLoadMask)) return false;
             }
             break;
         case kPageFileRefer:
