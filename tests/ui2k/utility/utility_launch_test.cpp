@@ -8,6 +8,10 @@
 
 #include "common/bidi/bidi_query.h"
 #include "common/context/printer_context.h"
+#include "common/feature_modules/feature_module.h"
+#include "common/feature_modules/feature_module_dispatch.h"
+#include "common/feature_modules/feature_module_table.h"
+#include "common/feature_modules/utility_notifications.h"
 #include "common/fixtures/sample_context_fixture.h"
 #include "common/ini/ini_access.h"
 #include "common/model_tables/page_lookup.h"
@@ -175,6 +179,34 @@ TEST_F(UtilityLaunch, GammaActionCopiesOnlyAnsweredValues) {
     EXPECT_EQ(GetItemValue(context_, 399), answered ? GetItemValue(context_, 10281) : before);
     EXPECT_EQ(UtilityAction(context_, 251, nullptr), 0);
     EXPECT_EQ(UtilityAction(context_, 309, nullptr), 1);
+}
+
+// The sheets' utility module answers the device-mode merge (52, 53: the EMF-spool choice) and the
+// regional paper (54) as the libraries without pages do, but not their print-job start (37).
+TEST_F(UtilityLaunch, InterfaceNotificationsShareThePagelessAnswers) {
+    static constexpr FeatureModule kModules[] = {
+        {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+        {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+        {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+        {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+        {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+        {.privateDataSize = 0, .privateData = nullptr, .OnAction = UtilityAction, .OnPageMessage = UtilityModulePageMessage, .OnNotification = UtilityNotification},
+    };
+    static constexpr FeatureModuleRows kTable{kModules, kFeatureModuleCount};
+    InstallFeatureModuleTable(&kTable);
+    UnloadFeatureModules(context_);
+    LoadFeatureModules(context_);
+    SetItemValue(context_, 612, 3);  // tdmSpoolType: always the EMF spool
+    SetItemValue(context_, kSettingExtOutputEmfSpool, 0);
+    EXPECT_EQ(UtilityNotification(context_, 52, nullptr, nullptr), 1);
+    EXPECT_EQ(GetItemValue(context_, kSettingExtOutputEmfSpool), 1);
+    uint32_t size = 0;
+    EXPECT_EQ(UtilityNotification(context_, 54, &size, nullptr), 1);
+    EXPECT_NE(size, 0u);
+    EXPECT_EQ(UtilityNotification(context_, 37, nullptr, nullptr), 0);
+    EXPECT_EQ(UtilityNotification(context_, 50, nullptr, nullptr), 0);
+    UnloadFeatureModules(context_);
+    InstallFeatureModuleTable(nullptr);
 }
 
 }  // namespace

@@ -185,10 +185,30 @@ constexpr NotificationAnswer kPagelessAnswers[] = {
     {kNotifyGammaOverride, AnswerGammaOverride},
 };
 
+// The user-interface library answers the same codes except the print job's start (37), the flag
+// query (50) and the connection install (49), which only the libraries without pages see.
+constexpr NotificationAnswer kInterfaceAnswers[] = {
+    {kNotifySaveItem, AnswerSkipItem},
+    {kNotifyLoadItem, AnswerSkipItem},
+    {kNotifyLoaded, AnswerSettingsLoaded},
+    {kNotifyListAllResolutions, AnswerListAllResolutions},
+    {kNotifyResolutionReply, AnswerResolutionReply},
+    {kNotifyListAllBins, AnswerListAllBins},
+    {kNotifyMerged, AnswerMerged},
+    {kNotifyDerived, AnswerMerged},
+    {kNotifyRegionalPaperSize, AnswerRegionalPaperSize},
+    {kNotifyDriverVersionText, AnswerDriverVersionText},
+    {kNotifyGammaOverride, AnswerGammaOverride},
+};
+
 }  // namespace
 
 int UtilityNotification(PrinterContext* context, uint32_t code, void* parameter, void*) {
-    return code == kNotifyRegionalPaperSize ? AnswerRegionalPaperSize(context, parameter) : 0;
+    if (context == nullptr) return 0;
+    for (const NotificationAnswer& row : kInterfaceAnswers) {
+        if (row.code == code) return row.answer(context, parameter);
+    }
+    return 0;
 }
 
 int RendererUtilityNotification(PrinterContext* context, uint32_t code, void* parameter, void*) {

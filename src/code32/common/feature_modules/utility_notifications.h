@@ -7,9 +7,10 @@ namespace tavl {
 
 struct PrinterContext;
 
-// OnNotification of the user-interface library's utility module, for the codes built so far:
-// 54 sets the size word (uint32_t) to 1, the small regional paper, when tdmPaperFitType (611) is 2
-// or 4, else to 2. Returns 1 for a code it answered, else 0.
+// OnNotification of the user-interface library's utility module, for the codes built so far: 4, 5,
+// 18, 30, 32, 33, 52, 53, 54 (the size word, uint32_t, set to 1, the small regional paper, when
+// tdmPaperFitType (611) is 2 or 4, else to 2), 57 and 65, answered as the renderer's build below
+// answers them. Returns 1 for a code it answered, else 0.
 int UtilityNotification(PrinterContext* context, uint32_t code, void* parameter, void* privateData);
 // The renderer's and application library's build: the codes 4, 5, 18, 30, 32, 33, 37, 49, 50, 52,
 // 53, 54, 57 and 65 as the user-interface library answers them (4 and 5 skip the setting in the
