@@ -5,6 +5,10 @@
 #include "common/feature_modules/utility_notifications.h"
 #include "ui2k/controls/option_page.h"
 #include "ui2k/pictures/stamp_preview.h"
+#include "ui2k/custom_paper/custom_paper_module.h"
+#include "ui2k/presets/preset_module.h"
+#include "ui2k/utility/utility_action.h"
+#include "ui2k/utility/utility_page.h"
 
 namespace tavl::ui {
 namespace {
@@ -12,12 +16,12 @@ namespace {
 // The page and notification callbacks of the property-sheet modules join their rows as those
 // pages are built; a null callback claims nothing.
 constexpr FeatureModule kFeatureModules[] = {
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = PresetPageMessage, .OnNotification = PresetNotification},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = nullptr, .OnNotification = EditNotification},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    {.privateDataSize = sizeof(CustomPaperState), .privateData = nullptr, .OnAction = CustomPaperAction, .OnPageMessage = nullptr, .OnNotification = nullptr},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = OptionModulePageMessage, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = UtilityNotification},
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = UtilityAction, .OnPageMessage = UtilityModulePageMessage, .OnNotification = UtilityNotification},
 };
 static_assert(sizeof kFeatureModules / sizeof kFeatureModules[0] == kFeatureModuleCount);
 

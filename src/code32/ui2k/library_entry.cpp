@@ -3,10 +3,12 @@
 
 #include "common/context/context_cache.h"
 #include "common/feature_modules/feature_module_table.h"
+#include "common/preset_install/item_dialog_runner.h"
 #include "common/model_image/model_image_cache.h"
 #include "common/system/settings_mutex.h"
 #include "ui2k/feature_module_rows.h"
 #include "ui2k/pages/ui_module.h"
+#include "ui2k/subdialogs/item_dialog.h"
 #include "ui2k/ui_exports.h"
 
 namespace tavl {
@@ -20,12 +22,14 @@ constexpr DWORD kProcessAttach = 1;
 // every context opened in it.
 __attribute__((constructor)) void OnProcessAttach() {
     InstallFeatureModuleTable(&ui::GetLibraryFeatureModules());
+    ui::InstallItemDialogs();
     DllInitialize(nullptr, kProcessAttach, nullptr);
 }
 
 __attribute__((destructor)) void OnProcessDetach() {
     DllInitialize(ui::GetUiModuleHandle(), kProcessDetach, nullptr);
     InstallFeatureModuleTable(nullptr);
+    InstallItemDialogRunner(nullptr);
 }
 
 }  // namespace

@@ -98,6 +98,30 @@
 #define IDS_PRESET_NO_NAME 10031
 #define IDS_PRESET_OVERWRITE 10032
 #define IDS_FILE_UNUSABLE 10043
+// The file dialogs of the pages: titles, filters and the checks' messages.
+#define IDS_FILE_READ_ONLY 374
+#define IDS_FILE_LISTED 375
+#define IDS_FILTER_SETTINGS 376
+#define IDS_FILTER_BITMAP 377
+#define IDS_FILTER_OVERLAY 433
+#define IDS_SHEET_USER_QUALITY 5001
+#define IDS_TITLE_OPEN_SETTINGS 5002
+#define IDS_TITLE_SETTINGS_FILE 5003
+#define IDS_TITLE_PICK_BITMAP 5004
+#define IDS_TITLE_NAME_OVERLAY 5008
+#define IDS_TITLE_PICK_OVERLAY 5009
+#define IDS_TITLE_SAVE_SETTINGS 5010
+#define IDS_ADD_SETTINGS_EXTENSION 10025
+#define IDS_FILE_OVERWRITE 10026
+#define IDS_FILE_NOT_FOUND 10027
+#define IDS_FILE_DELETE 10028
+#define IDS_TOO_MANY_PRESETS 10049
+#define IDS_ADD_OVERLAY_EXTENSION 10060
+// The save-preset dialog's proposed name and the refusal of a name another preset carries.
+#define IDS_PRESET_COPY_OF 564
+#define IDS_PRESET_NAME_TAKEN 10052
+// The HTML manual that cannot be opened.
+#define IDS_NO_MANUAL 10065
 
 // The header and footer page texts of the help-named string DLL.
 #define IDS_PAGE_FORM_NUMBER 27392

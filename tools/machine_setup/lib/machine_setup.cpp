@@ -45,7 +45,8 @@ constexpr PackageFile kBuiltFiles[] = {
     {Source::Libraries, "libzorjc32.so", u"ZORJC32.DLL"},
     {Source::Libraries, "libtvk7j123.so", u"TVK7J123.DLL"},
     {Source::Libraries, "tvexpand", u"TVK7XPND.EXE"},
-    {Source::Libraries, "tvutility", u"TVK7K1Z1.exe"},
+    {Source::Libraries, "tvutility0", u"TVK7K1Z0.exe"},
+    {Source::Libraries, "tvutility1", u"TVK7K1Z1.exe"},
     {Source::PackageFiles, "TVK7K1us.DLL", u"TVK7K1us.DLL"},
     {Source::PackageFiles, "TVK7K1jp.DLL", u"TVK7K1jp.DLL"},
     {Source::PackageFiles, "TVK7C1XX.DLL", u"TVK7C1XX.DLL"},
@@ -53,7 +54,7 @@ constexpr PackageFile kBuiltFiles[] = {
 };
 
 // The package's programs: the only files of the machine CreateProcessW starts.
-constexpr const char16_t* kPrograms[] = {u"TVK7XPND.EXE", u"TVK7K1Z1.exe"};
+constexpr const char16_t* kPrograms[] = {u"TVK7XPND.EXE", u"TVK7K1Z0.exe", u"TVK7K1Z1.exe"};
 
 // The device-query libraries the driver loads from the system folder.
 constexpr PackageFile kSystemFiles[] = {

@@ -19,9 +19,5 @@ struct ControlRecord;
 LRESULT LaunchUtilityForJob(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
                             WPARAM wParam, LPARAM lParam);
 
-// The command line whose arguments, read back by the rules of CommandLineToArgvW, are exactly these
-// (the first, the program's path, holds no quote): each is quoted, with its quotes and the
-// backslashes before them escaped, so no text inside one can end it or add another.
-std::u16string CommandLineOfArguments(const std::vector<std::u16string>& arguments);
 
 }  // namespace tavl

@@ -9,6 +9,7 @@
 #include "common/resources/languages.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
+#include "common/system/program_arguments.h"
 #include "common/system/system_tests.h"
 #include "platform/base/kernel32.h"
 #include "platform/gdi/wingdi_printing.h"
@@ -52,7 +53,7 @@ bool StartStatusUtility(HANDLE printer, int mode, bool wait) {
     const std::vector<std::u16string> arguments = {
         path, u"/P" + std::u16string(printerName), u"/M" + std::u16string(modelName), mode == 1 ? u"/R1" : u"/R0",
         u"/L" + std::u16string(language ? language : u"")};
-    std::u16string commandLine = CommandLineOfArguments(arguments);
+    std::u16string commandLine = JoinArguments(arguments);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -66,43 +67,7 @@ bool StartStatusUtility(HANDLE printer, int mode, bool wait) {
     return true;
 }
 
-// One argument as CommandLineToArgvW reads it back: quoted, its quotes escaped and the backslashes
-// before a quote (or before the closing quote) doubled.
-void AppendQuoted(std::u16string& line, const std::u16string& argument) {
-    line += u'"';
-    size_t backslashes = 0;
-    for (char16_t unit : argument) {
-        if (unit == u'\\') {
-            ++backslashes;
-            continue;
-        }
-        if (unit == u'"') {
-            line.append(2 * backslashes + 1, u'\\');
-        } else {
-            line.append(backslashes, u'\\');
-        }
-        backslashes = 0;
-        line += unit;
-    }
-    line.append(2 * backslashes, u'\\');
-    line += u'"';
-}
-
 }  // namespace
-
-std::u16string CommandLineOfArguments(const std::vector<std::u16string>& arguments) {
-    std::u16string line;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        if (i > 0) line += u' ';
-        if (i == 0) {
-            // The program runs to the next quote with no escapes: a path never holds one.
-            line += u'"' + arguments[0] + u'"';
-        } else {
-            AppendQuoted(line, arguments[i]);
-        }
-    }
-    return line;
-}
 
 LRESULT LaunchUtilityForJob(PrinterContext* context, PageRecord*, ControlRecord*, UINT message, WPARAM wParam,
                             LPARAM lParam) {

@@ -12,19 +12,17 @@
 #include "ui2k/change/page_change.h"
 #include "ui2k/controls/control_hit_test.h"
 #include "ui2k/controls/control_kinds.h"
+#include "ui2k/subdialogs/dialog_paths.h"
+#include "ui2k/subdialogs/file_dialog_pages.h"
 
 namespace tavl {
 
 struct PrinterContext;
 
-// Presets: the index of the preset of that name (the current one preferred), -1 when none; the
-// preset whose name duplicates another's, -1 when none.
+// Presets (ui2k/presets): the index of the preset of that name (the current one preferred), -1 when
+// none; the later entry of the first pair with equal names, -1 when none (the page is told through
+// its private message to select it).
 int FindPresetByName(PrinterContext* context, const WCHAR* name);
 int SelectDuplicatePreset(PrinterContext* context, HWND page);
-
-// Sub-dialogs and pictures.
-bool IsPlainDialogPage(const PageRecord* page);
-bool CanOpenFile(const WCHAR* path);
-bool HasPageExtension(const PageRecord* page, const WCHAR* path);
 
 }  // namespace tavl

@@ -17,6 +17,7 @@
 #include "common/feature_modules/feature_module_needs.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
+#include "common/system/program_arguments.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/processes/processes.h"
 #include "ui2k/sample_printer_fixture.h"
@@ -31,7 +32,7 @@ protected:
         char16_t folder[261] = {};
         const DWORD length = GetTempPathW(261, folder);
         ASSERT_GT(length, 0u);
-        record_ = std::u16string(folder, length) + u"TVK7K1Z1.txt";
+        record_ = std::u16string(folder, length) + u"tavl_utility_runs.txt";
         DeleteFileW(record_.c_str());
         // The output plug-in writes the job into the machine.
         char16_t system[261] = {};
@@ -71,10 +72,8 @@ protected:
         std::string text;
         do {
             text = machine_.ReadHostFile(record_);
-            if (!text.empty() && text.back() == '\n' && text.find('\n') != std::string::npos) {
-                const size_t lines = std::count(text.begin(), text.end(), '\n');
-                if (lines >= 1 + std::stoul(text.substr(0, text.find('\n')))) return text;
-            }
+            // A run is whole once its "end" line is written.
+            if (text.size() >= 4 && text.compare(text.size() - 4, 4, "end\n") == 0) return text;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         } while (std::chrono::steady_clock::now() < end);
         return text;
@@ -85,9 +84,9 @@ protected:
 
 TEST_F(UtilityLaunch, TheDocumentStartRunsTheUtilityWithItsArguments) {
     PrintDocument(nullptr);
-    // The program, then "/P" with the printer name, "/M" with the model name (the sample's model INI
+    // "/P" with the printer name, "/M" with the model name (the sample's model INI
     // names none), the mode "/R1" and "/L" with the help language, each one argument.
-    EXPECT_EQ(Recorded(), "5\nC:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\TVK7K1Z1.exe\n/PTAVL Office 5000\n/M\n/R1\n/Lus\n");
+    EXPECT_EQ(Recorded(), "program TVK7K1Z1.exe\narg /PTAVL Office 5000\narg /M\narg /R1\narg /Lus\nend\n");
 }
 
 TEST_F(UtilityLaunch, ThePrintMethodOrTheApplicationApiFlagWantsNoUtility) {
@@ -109,7 +108,7 @@ TEST(UtilityCommandLine, EveryArgumentIsReadBackWhole) {
         u"C:\\Program Files\\TVK7K1Z1.exe", u"/PTAVL \"Office\" 5000", u"/M\" /R9 /X\"", u"/R1",
         u"trailing\\", u"\\\\server\\share\\\"", u"", u"tab\there", u"a\\\\\"b",
     };
-    EXPECT_EQ(platform::SplitCommandLine(CommandLineOfArguments(arguments)), arguments);
+    EXPECT_EQ(platform::SplitCommandLine(JoinArguments(arguments)), arguments);
 }
 
 }  // namespace

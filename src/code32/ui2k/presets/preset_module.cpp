@@ -1,0 +1,284 @@
+// The presets module's page messages and notification.
+#include "ui2k/presets/preset_module.h"
+
+#include <string>
+#include <vector>
+
+#include "common/availability/control_state.h"
+#include "common/context/printer_context.h"
+#include "common/model_tables/page_lookup.h"
+#include "common/resources/driver_messages.h"
+#include "common/settings/change_flags.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
+#include "common/settings/setting_lookup.h"
+#include "common/settings/setting_text.h"
+#include "common/ini/ini_access.h"
+#include "common/preset_install/item_dialog_runner.h"
+#include "common/settings_files/preset_list.h"
+#include "common/settings_files/user_list_files.h"
+#include "platform/windows/commctrl.h"
+#include "ui2k/change/page_change.h"
+#include "ui2k/controls/control_bindings.h"
+#include "ui2k/controls/control_kinds.h"
+#include "ui2k/pages/change_flag_bits.h"
+#include "ui2k/pages/page_context.h"
+#include "ui2k/pages/page_messages.h"
+#include "ui2k/presets/preset_entries.h"
+#include "ui2k/subdialogs/dialog_paths.h"
+#include "ui2k/subdialogs/settings_file_dialog.h"
+
+namespace tavl {
+namespace {
+
+constexpr uint16_t kMaintenancePage = 1012;
+constexpr uint16_t kSavePresetPage = 1013;
+constexpr uint16_t kSettingMaintenanceSelection = 1328;
+constexpr int kPresetChoiceControl = 2023;
+constexpr int kSaveNameControl = 2193;
+constexpr int kListControl = 2171;
+constexpr uint16_t kDeleteButton = 2172;
+constexpr uint16_t kLoadButton = 2174;
+constexpr uint16_t kMoveBackButton = 2175;
+constexpr uint16_t kMoveNextButton = 2176;
+constexpr uint16_t kSaveButton = 2181;
+constexpr uint16_t kNameEdit = 2177;
+constexpr uint16_t kSuggestedNamePrefix = 564;
+constexpr uint16_t kOpenSettingsPage = 4001;
+constexpr uint16_t kMessagePresetReadOnly = 10024;
+constexpr uint16_t kMessageNoPresetName = 10031;
+constexpr uint16_t kMessageOverwritePreset = 10032;
+constexpr uint16_t kMessageTooManyPresets = 10049;
+constexpr uint16_t kMessageNameTaken = 10052;
+constexpr uint16_t kDisabledByModule = 0x0004;
+constexpr uint16_t kGreyedByModule = 0x0008;
+
+int SelectedEntry(PrinterContext* context) {
+    return static_cast<int>(GetItemOptionValue(context, kSettingMaintenanceSelection) - kFirstPresetOption);
+}
+
+void Warn(PrinterContext* context, HWND owner, uint16_t textId) {
+    ShowMessageById(context, owner, textId, MB_ICONWARNING, MB_OK);
+}
+
+// Applies the entry and makes it the maintenance list's selection.
+void CallEntry(PrinterContext* context, PageRecord* page, int index) {
+    ApplyPresetByIndex(context, index);
+    SetItemOptionValue(context, kSettingMaintenanceSelection, kFirstPresetOption + index);
+    if (page->window) SendMessageW(GetDlgItem(page->window, kListControl), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (ControlRecord* list = FindControl(context, page, kListControl)) ApplyControlChange(context, page, list, 0, 0);
+}
+
+// The selected entry's name into the name edit, the page laid out.
+void FinishEntryEdit(PrinterContext* context, PageRecord* page, int layout) {
+    WCHAR name[kPresetValueChars];
+    ReadPresetListEntry(context, SelectedEntry(context), PresetPart::Name, name);
+    if (page->window) SetDlgItemTextW(page->window, kNameEdit, name);
+    LayoutPage(context, page, layout);
+}
+
+LRESULT MoveEntry(PrinterContext* context, PageRecord* page, int step) {
+    const int index = SelectedEntry(context);
+    const int count = GetPresetCount(context);
+    const int target = index + step;
+    if (index <= 0 || target <= 0 || target >= count) return 1;
+    SwapPresetEntries(context, index, target);
+    RefreshPresetLists(context);
+    if (page->window) SendMessageW(GetDlgItem(page->window, kListControl), LB_SETCURSEL, static_cast<WPARAM>(target), 0);
+    SetItemOptionValue(context, kSettingMaintenanceSelection, kFirstPresetOption + target);
+    FinishEntryEdit(context, page, 0);
+    return 1;
+}
+
+LRESULT DeleteEntry(PrinterContext* context, PageRecord* page, ControlRecord* control) {
+    const int index = SelectedEntry(context);
+    const int count = GetPresetCount(context);
+    if (index <= 0) return 0;
+    if (index >= count || CheckItemAlert(context, page, GetControlImageItem(context, control)) != 1) return 1;
+    DeletePresetEntry(context, index);
+    RefreshPresetLists(context);
+    CallEntry(context, page, index < count - 1 ? index : count - 2);
+    FinishEntryEdit(context, page, 1);
+    return 1;
+}
+
+// The name and comment a settings file carries for the printer; an empty name becomes the file's
+// name without folder and extension.
+void ReadFilePresetName(PrinterContext* context, const std::u16string& path, WCHAR* name, WCHAR* comment) {
+    std::u16string section = GetPrinterSection(context);
+    for (char16_t& c : section) {
+        if (c == u'[' || c == u']') c = u',';
+    }
+    ReadIniString(section.c_str(), u"wdmPresetName", u"", name, static_cast<DWORD>(kPresetValueChars), path.c_str());
+    ReadIniString(section.c_str(), u"wdmPresetComment", u"", comment, static_cast<DWORD>(kPresetValueChars),
+                  path.c_str());
+    if (name[0]) return;
+    const size_t slash = path.find_last_of(u'\\');
+    std::u16string stem = path.substr(slash == std::u16string::npos ? 0 : slash + 1);
+    const size_t dot = stem.find_last_of(u'.');
+    if (dot != std::u16string::npos) stem.resize(dot);
+    WideCopyN(name, kPresetValueChars, stem.c_str());
+}
+
+// Load: the chosen settings files become new entries at the list's end, as many as the list takes;
+// the last one added is called.
+LRESULT LoadEntries(PrinterContext* context, PageRecord* page) {
+    if (GetPresetCount(context) >= kPresetListLimit) return 1;
+    RunItemDialog(context, kPageFileOpen, kOpenSettingsPage, page->window);
+    if (!context->workArea->dialogAccepted) return 1;
+    std::vector<std::u16string> files;
+    if (!SplitSelectedFiles(GetSelectedFilePath(), kFileDialogTextChars, &files)) return 1;
+    for (const std::u16string& file : files) {
+        if (GetPresetCount(context) >= kPresetListLimit) break;
+        WCHAR name[kPresetValueChars] = {};
+        WCHAR comment[kPresetValueChars] = {};
+        ReadFilePresetName(context, file, name, comment);
+        if (!AppendPresetEntry(context, file.c_str(), name, comment)) break;
+    }
+    RefreshPresetLists(context);
+    CallEntry(context, page, GetPresetCount(context) - 1);
+    FinishEntryEdit(context, page, 1);
+    return 1;
+}
+
+// 0 when the name edit holds a name; else the user is told and the entry selected again.
+bool PresetNameGiven(PrinterContext* context, PageRecord* page, int index) {
+    WCHAR name[kPresetValueChars] = {};
+    if (page->window) GetDlgItemTextW(page->window, kNameEdit, name, static_cast<int>(kPresetValueChars));
+    if (name[0]) return true;
+    Warn(context, page->window, kMessageNoPresetName);
+    if (page->window) {
+        SetFocus(GetDlgItem(page->window, kNameEdit));
+        SendMessageW(GetDlgItem(page->window, kListControl), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
+    return false;
+}
+
+LRESULT MaintenancePageMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                               WPARAM wParam, LPARAM lParam) {
+    if (!control) {
+        if (message != ui::kSelectDuplicatePreset) return 0;
+        Warn(context, page->window, kMessageNameTaken);
+        if (page->window) SetFocus(GetDlgItem(page->window, kNameEdit));
+        CallEntry(context, page, static_cast<int>(wParam));
+        LayoutPage(context, page, 1);
+        return 1;
+    }
+    if (message != WM_COMMAND || LOWORD(wParam) != control->controlId) return 0;
+    switch (control->controlId) {
+        case kMoveBackButton:
+            return MoveEntry(context, page, -1);
+        case kMoveNextButton:
+            return MoveEntry(context, page, 1);
+        case kDeleteButton:
+            return DeleteEntry(context, page, control);
+        case kLoadButton:
+            return LoadEntries(context, page);
+        case kNameEdit:
+            if (HIWORD(wParam) == EN_KILLFOCUS) {
+                RunControlCommand(context, page, control, wParam, lParam);
+                const int index = SelectedEntry(context);
+                if (index > 0 && PresetNameGiven(context, page, index)) SavePresetByIndex(context, index);
+                return 1;
+            }
+            if (HIWORD(wParam) == EN_CHANGE) {
+                RunControlCommand(context, page, control, wParam, lParam);
+                return 1;
+            }
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+void InitSavePresetDialog(PrinterContext* context, PageRecord* page) {
+    WCHAR name[kPresetValueChars] = {};
+    GetItemText(context, FindSettingItem(context, kSettingPresetName), name, kPresetValueChars);
+    const int preferred = static_cast<int>(GetItemOptionValue(context, kSettingPresetNo) - kFirstPresetOption);
+    if (FindPresetByName(context, name, preferred) < 0) return;
+    WCHAR text[kPresetValueChars] = {};
+    LoadDriverString(context, kSuggestedNamePrefix, text, kPresetValueChars, ExpandValue::Yes);
+    WideAppend(text, kPresetValueChars, name);
+    if (page->window) SetDlgItemTextW(page->window, kSaveNameControl, text);
+}
+
+// The save dialog's OK: 0 lets the dialog store the preset; 1 after a refusal.
+LRESULT CheckSavedPresetName(PrinterContext* context, PageRecord* page) {
+    WCHAR name[kPresetValueChars] = {};
+    GetItemText(context, FindSettingItem(context, kSettingPresetName), name, kPresetValueChars);
+    const LONG_PTR selected = GetItemOptionValue(context, kSettingPresetNo);
+    int index = FindPresetByName(context, name, static_cast<int>(selected - kFirstPresetOption));
+    uint16_t refusal = 0;
+    if (selected > kNoPresetOption && index < 0) index = static_cast<int>(selected - kFirstPresetOption);
+    if (selected > kNoPresetOption && index != selected - kFirstPresetOption) {
+        refusal = kMessageNameTaken;
+    } else if (index < 0 && GetPresetCount(context) >= kPresetListLimit) {
+        refusal = kMessageTooManyPresets;
+    } else if (index >= 0 && !IsPresetWritable(context, index)) {
+        refusal = kMessagePresetReadOnly;
+    } else if (index > 0 && selected == kNoPresetOption &&
+               ShowMessageById(context, page->window, kMessageOverwritePreset, MB_ICONWARNING, MB_YESNO) == IDNO) {
+        refusal = 1;  // the user keeps the other preset
+    }
+    if (refusal == 0) {
+        SetItemOptionValue(context, kSettingPresetNo, index < 0 ? kNoPresetOption : kFirstPresetOption + index);
+        return 0;
+    }
+    if (refusal != 1) Warn(context, page->window, refusal);
+    if (page->window) SetFocus(GetDlgItem(page->window, kSaveNameControl));
+    return 1;
+}
+
+LRESULT SavePresetPageMessage(PrinterContext* context, PageRecord* page, UINT message, WPARAM wParam) {
+    if (GetChangeFlags(context) & ui::kChangeSavePreset) {
+        SetItemOptionValue(context, kSettingPresetNo, kNoPresetOption);
+        ClearChangeFlags(context, ui::kChangeSavePreset);
+    }
+    if (message == WM_INITDIALOG) {
+        InitSavePresetDialog(context, page);
+        return 0;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) return CheckSavedPresetName(context, page);
+    return 0;
+}
+
+}  // namespace
+
+LRESULT PresetPageMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                          WPARAM wParam, LPARAM lParam, void*) {
+    if (message == ui::kCommandRefused) {
+        if (page && page->window) {
+            const int focus = page->pageId == kSavePresetPage ? kSaveNameControl : kPresetChoiceControl;
+            SetFocus(GetDlgItem(page->window, focus));
+        }
+        return 1;
+    }
+    if (!context || !page) return 0;
+    if (page->pageId == kMaintenancePage) return MaintenancePageMessage(context, page, control, message, wParam, lParam);
+    if (page->pageId == kSavePresetPage && !control) return SavePresetPageMessage(context, page, message, wParam);
+    return 0;
+}
+
+int PresetNotification(PrinterContext* context, uint32_t code, void* parameter, void*) {
+    if (code != kNotifyControlHidden || !parameter) return 0;
+    auto* query = static_cast<ControlHiddenQuery*>(parameter);
+    ControlRecord* control = query->control;
+    if (!control || !query->page || query->page->pageId != kMaintenancePage) return 0;
+    const int index = SelectedEntry(context);
+    const int count = GetPresetCount(context);
+    bool enabled = false;
+    switch (control->controlId) {
+        case kMoveBackButton: enabled = index >= 2 && index < count; break;
+        case kMoveNextButton: enabled = index >= 1 && index < count - 1; break;
+        case kDeleteButton: enabled = index >= 1 && index < count; break;
+        case kLoadButton: enabled = count <= kPresetListLimit - 1; break;
+        case kSaveButton: enabled = index >= 0; break;
+        default: return 0;
+    }
+    control->state = static_cast<uint16_t>(control->state & ~(kDisabledByModule | kGreyedByModule));
+    if (!enabled) control->state |= kDisabledByModule;
+    query->answer = 1;
+    return 1;
+}
+
+}  // namespace tavl

@@ -1,0 +1,69 @@
+// The six file dialogs of the pages: the dialog block, its preparation, the dialog itself, the
+// remembered folders, the dialog's state, and the hook every file dialog runs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/model_tables/page_table.h"
+#include "platform/dialogs/commdlg.h"
+
+namespace tavl {
+
+struct PrinterContext;
+
+constexpr size_t kFileDialogTextChars = 1025;
+
+// One allocation per dialog: the structure and its four texts.
+struct FileDialogBlock {
+    OPENFILENAMEW ofn;
+    WCHAR file[kFileDialogTextChars];
+    WCHAR folder[kFileDialogTextChars];
+    WCHAR title[kFileDialogTextChars];
+    WCHAR filter[kFileDialogTextChars];
+};
+
+// The buttons that close the settings-file dialog.
+enum : uint32_t {
+    kFileCommandNone = 0,
+    kFileCommandSave = 5001,
+    kFileCommandOpen = 5002,
+    kFileCommandDelete = 5003,
+};
+
+// The state of the file dialog of the calling thread: the button that closed it, the path (or
+// multiple-selection list) last chosen, and its file-name offset.
+uint32_t GetFileDialogCommand();
+void SetFileDialogCommand(uint32_t command);
+const WCHAR* GetSelectedFilePath();
+WORD GetSelectedFileOffset();
+
+// Flags, file buffer, title, filter and initial folder of the page's dialog.
+void PrepareFileDialog(PrinterContext* context, const PageRecord* page, FileDialogBlock* block);
+// GetOpenFileNameW or GetSaveFileNameW by the page's kind; on success the chosen path goes to the
+// page's control or setting, its folder is remembered and it becomes the selected path. A path the
+// dialogs cannot take (more than 259 characters, a selection of more than 16 files) is refused:
+// FALSE, nothing written.
+BOOL ShowFileDialog(PrinterContext* context, const PageRecord* page, FileDialogBlock* block);
+// The chosen path's folder under the page's key in the per-printer settings; nothing without a key.
+void RememberFileDialogFolder(PrinterContext* context, const PageRecord* page, const WCHAR* path);
+// The page's remembered folder into buffer (260 characters); 0 when the page keeps none.
+DWORD ReadRememberedFolder(PrinterContext* context, const PageRecord* page, WCHAR* buffer);
+// The checks the dialog's OK runs on the chosen files (full paths) before the dialog may close: the
+// kind's extension, existence and overwrite questions, bitmaps, test loads of settings files and
+// the preset limit. False keeps the choice from being used; true sets the work area's confirm flag,
+// or for a settings-file save the Save command.
+bool CheckChosenFiles(PrinterContext* context, const PageRecord* page, HWND owner,
+                      const std::vector<std::u16string>& files);
+// Whether the path is the file of a registered preset or quality.
+bool IsListedSettingsFile(PrinterContext* context, const WCHAR* path);
+
+// Shows the page's file dialog and carries out the button that closed it (save, open, delete).
+int RunFileDialogPage(PrinterContext* context, const PageRecord* page, HWND owner, HMODULE language);
+
+// The hook procedure of every file dialog.
+UINT_PTR SettingsFileHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace tavl

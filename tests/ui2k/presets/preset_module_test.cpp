@@ -1,0 +1,227 @@
+// The presets module driven through its dialogs as a user would: entries moved, deleted and given
+// new names in the maintenance dialog, names checked by the save dialog, duplicates found; each
+// result read back from the stored preset list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/availability/control_state.h"
+#include "common/feature_modules/feature_module.h"
+#include "common/feature_modules/feature_module_dispatch.h"
+#include "common/feature_modules/feature_module_table.h"
+#include "common/fixtures/sample_context_fixture.h"
+#include "common/model_tables/page_lookup.h"
+#include "common/preset_install/item_dialog_runner.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
+#include "common/settings/setting_lookup.h"
+#include "common/settings/setting_text.h"
+#include "common/settings_files/preset_list.h"
+#include "common/settings_files/settings_file_load_save.h"
+#include "common/settings_files/user_list_files.h"
+#include "platform/dialogs/commdlg.h"
+#include "platform/dialogs/file_dialog_control.h"
+#include "platform/windows/message_box_control.h"
+#include "platform/windows/window_control.h"
+#include "ui2k/pages/pages_needs.h"
+#include "ui2k/presets/preset_entries.h"
+#include "ui2k/presets/preset_module.h"
+#include "ui2k/subdialogs/item_dialog.h"
+
+namespace tavl {
+namespace {
+
+constexpr uint32_t kModalDialog = 4;
+constexpr uint16_t kMaintenancePage = 1012;
+constexpr uint16_t kSavePresetPage = 1013;
+constexpr uint16_t kSettingMaintenanceSelection = 1328;
+
+constexpr FeatureModule kModules[] = {
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = PresetPageMessage, .OnNotification = PresetNotification},
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+};
+constexpr FeatureModuleRows kTable{kModules, kFeatureModuleCount};
+
+class PresetModule : public test::SampleContext {
+protected:
+    void SetUp() override {
+        test::SampleContext::SetUp();
+        InstallFeatureModuleTable(&kTable);
+        UnloadFeatureModules(context_);
+        LoadFeatureModules(context_);
+        ui::InstallItemDialogs();
+        machine::ClearDialogActions();
+        machine::ClearMessageBoxes();
+        ClearPresetList(context_);
+        // Entry 0 is the fixed first preset; three of the user's follow.
+        for (const char16_t* name : {u"Standard", u"Photo", u"Draft", u"Poster"}) AddEntry(name);
+    }
+    void TearDown() override {
+        InstallItemDialogRunner(nullptr);
+        machine::ClearDialogActions();
+        machine::ClearMessageBoxes();
+        machine::DestroyThreadWindows();
+        UnloadFeatureModules(context_);
+        InstallFeatureModuleTable(nullptr);
+        test::SampleContext::TearDown();
+    }
+    void AddEntry(const char16_t* name) {
+        WCHAR file[kUserFileNameChars] = {};
+        ASSERT_TRUE(MakeUserSettingsFileName(context_, file));
+        ASSERT_TRUE(SaveSettingsFile(printer_, file, 0, context_));
+        ASSERT_TRUE(AppendPresetEntry(context_, file, name, u""));
+    }
+    std::vector<std::u16string> Names() {
+        std::vector<std::u16string> names;
+        WCHAR name[kPresetValueChars];
+        for (int i = 0; i < GetPresetCount(context_); ++i) {
+            ReadPresetListEntry(context_, i, PresetPart::Name, name);
+            names.emplace_back(name);
+        }
+        return names;
+    }
+    std::u16string File(int index) {
+        WCHAR file[kPresetValueChars];
+        ReadPresetListEntry(context_, index, PresetPart::File, file);
+        return file;
+    }
+    // Runs the maintenance dialog with the entry selected; the action clicks, then Close.
+    void InMaintenance(int selected, std::function<void(HWND)> action) {
+        SetItemOptionValue(context_, kSettingMaintenanceSelection, kFirstPresetOption + selected);
+        machine::ScriptDialogActions({[&](HWND dialog) {
+            action(dialog);
+            SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }});
+        RunItemDialog(context_, kModalDialog, kMaintenancePage, nullptr);
+    }
+    static void Click(HWND dialog, int id) { SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id))); }
+    // Whether the presets module disables the maintenance dialog's button.
+    bool Disabled(uint16_t controlId) {
+        PageRecord* page = FindPage(context_, kMaintenancePage);
+        ControlRecord* control = FindControl(context_, page, controlId);
+        EXPECT_NE(control, nullptr);
+        ControlHiddenQuery query{control, page, 0};
+        EXPECT_EQ(PresetNotification(context_, kNotifyControlHidden, &query, nullptr), 1);
+        return (control->state & 0x4) != 0;
+    }
+};
+
+TEST_F(PresetModule, MovesSwapEntriesButNeverEntryZero) {
+    const std::u16string photoFile = File(1);
+    InMaintenance(2, [](HWND dialog) { Click(dialog, 2175); });  // Draft back
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Standard", u"Draft", u"Photo", u"Poster"}));
+    EXPECT_EQ(File(2), photoFile) << "the file moves with its name";
+    InMaintenance(1, [](HWND dialog) { Click(dialog, 2175); });  // entry 1 cannot move back
+    InMaintenance(0, [](HWND dialog) { Click(dialog, 2176); });  // entry 0 cannot move next
+    InMaintenance(3, [](HWND dialog) { Click(dialog, 2176); });  // the last cannot move next
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Standard", u"Draft", u"Photo", u"Poster"}));
+    InMaintenance(1, [](HWND dialog) { Click(dialog, 2176); });
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Standard", u"Photo", u"Draft", u"Poster"}));
+}
+
+TEST_F(PresetModule, ButtonsAreDisabledWhereTheEntryCannotChange) {
+    struct Case {
+        int selected;
+        bool back, next, remove, save;
+    };
+    for (const Case& c : {Case{0, true, true, true, false}, Case{1, true, false, false, false},
+                          Case{2, false, false, false, false}, Case{3, false, true, false, false}}) {
+        SetItemOptionValue(context_, kSettingMaintenanceSelection, kFirstPresetOption + c.selected);
+        EXPECT_EQ(Disabled(2175), c.back) << c.selected;
+        EXPECT_EQ(Disabled(2176), c.next) << c.selected;
+        EXPECT_EQ(Disabled(2172), c.remove) << c.selected;
+        EXPECT_EQ(Disabled(2181), c.save) << c.selected;
+    }
+    EXPECT_FALSE(Disabled(2174));
+    while (GetPresetCount(context_) < kPresetListLimit) AddEntry(u"More");
+    EXPECT_TRUE(Disabled(2174)) << "a full list loads no more files";
+}
+
+TEST_F(PresetModule, DeleteMovesTheEntryToTheEndAndRemovesIt) {
+    const std::u16string posterFile = File(3);
+    EXPECT_TRUE(DeletePresetEntry(context_, 1));
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Standard", u"Draft", u"Poster"}));
+    EXPECT_EQ(File(2), posterFile);
+    WCHAR gone[kPresetValueChars];
+    ReadListValue(context_, u"PresetList3Name", gone, kPresetValueChars);
+    EXPECT_EQ(gone[0], 0);
+    EXPECT_FALSE(DeletePresetEntry(context_, 0)) << "entry 0 stays";
+    EXPECT_FALSE(DeletePresetEntry(context_, 3)) << "no such entry";
+    EXPECT_EQ(GetPresetCount(context_), 3);
+}
+
+TEST_F(PresetModule, RenamesAndDuplicateNamesAreFound) {
+    EXPECT_EQ(SelectDuplicatePreset(context_, nullptr), -1);
+    EXPECT_TRUE(WritePresetNameAndComment(context_, 3, u"Photo", u"big"));
+    EXPECT_EQ(SelectDuplicatePreset(context_, nullptr), 3) << "the later of the pair";
+    EXPECT_EQ(FindPresetByName(context_, u"Photo", -1), 1);
+    EXPECT_EQ(FindPresetByName(context_, u"Photo", 3), 3) << "the preferred entry carries the name";
+    EXPECT_EQ(FindPresetByName(context_, u"photo", -1), -1) << "names are compared exactly";
+    WCHAR comment[kPresetValueChars];
+    ReadPresetListEntry(context_, 3, PresetPart::Comment, comment);
+    EXPECT_EQ(std::u16string(comment), u"big");
+}
+
+// The save dialog refuses a name another entry carries while an entry is selected, and asks before
+// a named entry is overwritten while none is.
+TEST_F(PresetModule, SaveDialogChecksTheName) {
+    struct Case {
+        const char16_t* name;
+        LONG_PTR selected;
+        std::vector<int> answers;
+        size_t boxes;
+        LONG_PTR presetAfter;  // tdmPresetNo when the dialog accepted; -1 when it stayed open
+    };
+    for (const Case& c : {Case{u"Draft", kFirstPresetOption + 1, {}, 1, -1},
+                          Case{u"Photo", kFirstPresetOption + 1, {}, 0, kFirstPresetOption + 1},
+                          Case{u"Renamed", kFirstPresetOption + 1, {}, 0, kFirstPresetOption + 1},
+                          Case{u"Draft", kNoPresetOption, {IDNO}, 1, -1},
+                          Case{u"Draft", kNoPresetOption, {IDYES}, 1, kFirstPresetOption + 2},
+                          Case{u"New", kNoPresetOption, {}, 0, kNoPresetOption}}) {
+        machine::ClearMessageBoxes();
+        machine::ScriptMessageBoxAnswers(c.answers);
+        LONG_PTR after = -2;
+        machine::ScriptDialogActions({[&](HWND dialog) {
+            SetItemOptionValue(context_, kSettingPresetNo, c.selected);
+            SetItemText(context_, FindSettingItem(context_, kSettingPresetName), c.name);
+            after = PresetPageMessage(context_, FindPage(context_, kSavePresetPage), nullptr, WM_COMMAND, IDOK, 0, nullptr) == 0
+                        ? GetItemOptionValue(context_, kSettingPresetNo)
+                        : -1;
+            SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }});
+        RunItemDialog(context_, kModalDialog, kSavePresetPage, nullptr);
+        EXPECT_EQ(after, c.presetAfter) << std::string(c.name, c.name + 3) << c.selected;
+        EXPECT_EQ(machine::RecordedMessageBoxes().size(), c.boxes);
+    }
+    while (GetPresetCount(context_) < kPresetListLimit) AddEntry(u"More");
+    SetItemOptionValue(context_, kSettingPresetNo, kNoPresetOption);
+    SetItemText(context_, FindSettingItem(context_, kSettingPresetName), u"Seventeenth");
+    machine::ClearMessageBoxes();
+    EXPECT_EQ(PresetPageMessage(context_, FindPage(context_, kSavePresetPage), nullptr, WM_COMMAND, IDOK, 0, nullptr), 1);
+    EXPECT_EQ(machine::RecordedMessageBoxes().size(), 1u) << "a full list takes no new entry";
+}
+
+// Load: the chosen settings file becomes an entry at the end of the list, named by the name it
+// carries.
+TEST_F(PresetModule, LoadAddsTheChosenFile) {
+    WCHAR file[kUserFileNameChars] = {};
+    ASSERT_TRUE(MakeUserSettingsFileName(context_, file));
+    SetItemText(context_, FindSettingItem(context_, kSettingPresetName), u"Night");
+    ASSERT_TRUE(SaveSettingsFile(printer_, file, 0x20004, context_));  // a preset's file
+    machine::ClearFileDialogs();
+    machine::ScriptFileDialogAnswers({machine::ChooseFile(file)});
+    InMaintenance(1, [](HWND dialog) { Click(dialog, 2174); });
+    ASSERT_EQ(machine::RecordedFileDialogs().size(), 1u) << "Load opens the settings-file dialog";
+    EXPECT_TRUE(machine::RecordedFileDialogs()[0].flags & OFN_ALLOWMULTISELECT);
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Standard", u"Photo", u"Draft", u"Poster", u"Night"}));
+    EXPECT_EQ(File(4), std::u16string(file));
+    machine::ClearFileDialogs();
+}
+
+}  // namespace
+}  // namespace tavl

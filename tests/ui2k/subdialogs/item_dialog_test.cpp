@@ -1,0 +1,301 @@
+// Sub-dialogs, nested sheets and the file dialogs of the pages, driven as a user would: settings
+// changed inside a dialog kept by OK and undone by Cancel, the chosen file written where its page
+// keeps it, the remembered folder, the checks before a dialog closes, and hostile names refused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/fixtures/sample_context_fixture.h"
+#include "common/files/user_profile.h"
+#include "common/preset_install/item_dialog_runner.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
+#include "common/settings/setting_text.h"
+#include "common/settings_files/preset_list.h"
+#include "common/settings_files/settings_file_load_save.h"
+#include "common/settings_files/user_list_files.h"
+#include "common/model_tables/page_lookup.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
+#include "platform/dialogs/file_dialog_control.h"
+#include "platform/dialogs/prsht.h"
+#include "platform/windows/commctrl.h"
+#include "platform/windows/message_box_control.h"
+#include "platform/windows/window_control.h"
+#include "ui2k/subdialogs/dialog_paths.h"
+#include "ui2k/subdialogs/file_dialog_pages.h"
+#include "ui2k/subdialogs/item_dialog.h"
+#include "ui2k/subdialogs/settings_file_dialog.h"
+
+namespace tavl {
+namespace {
+
+constexpr uint32_t kModalDialog = 4;
+constexpr uint16_t kMarginPage = 1035;
+constexpr uint16_t kUserQualityPage = 1015;
+constexpr uint16_t kBitmapReferPage = 4003;
+constexpr uint16_t kSettingsOpenPage = 4001;
+constexpr uint16_t kSettingsSavePage = 4006;
+constexpr uint16_t kStampPictureControl = 2439;
+
+class ItemDialogs : public test::SampleContext {
+protected:
+    void SetUp() override {
+        test::SampleContext::SetUp();
+        ui::InstallItemDialogs();
+        machine::ClearDialogActions();
+        machine::ClearFileDialogs();
+        machine::ClearMessageBoxes();
+        ASSERT_TRUE(QueryShellFolderPath(documents_, 5));
+    }
+    void TearDown() override {
+        InstallItemDialogRunner(nullptr);
+        machine::ClearDialogActions();
+        machine::ClearFileDialogs();
+        machine::ClearMessageBoxes();
+        machine::DestroyThreadWindows();
+        test::SampleContext::TearDown();
+    }
+    std::u16string InDocuments(const std::u16string& name) const { return std::u16string(documents_) + u"\\" + name; }
+    static void WriteFileBytes(const std::u16string& path, const std::string& bytes) {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+        CloseHandle(file);
+    }
+    // A 1x1 picture with a 40-byte information header.
+    static std::string BitmapBytes() {
+        std::string bytes(58, '\0');
+        bytes[0] = 'B';
+        bytes[1] = 'M';
+        bytes[2] = 58;
+        bytes[10] = 54;
+        bytes[14] = 40;
+        bytes[18] = 1;
+        bytes[22] = 1;
+        bytes[26] = 1;
+        bytes[28] = 24;
+        return bytes;
+    }
+    // The whole content of a file; empty when it does not open.
+    static std::string FileBytes(const std::u16string& path) {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return {};
+        std::string bytes(GetFileSize(file, nullptr), '\0');
+        DWORD read = 0;
+        ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+        CloseHandle(file);
+        bytes.resize(read);
+        return bytes;
+    }
+    std::u16string ControlText(uint16_t controlId) {
+        WCHAR text[kScratchTextChars] = {};
+        GetControlItemText(context_, controlId, text, kScratchTextChars);
+        return text;
+    }
+    int Run(uint16_t pageId, uint32_t kind = kModalDialog) { return RunItemDialog(context_, kind, pageId, nullptr); }
+
+    WCHAR documents_[260] = {};
+};
+
+// OK keeps what the user changed inside the dialog; Cancel gives every setting back.
+TEST_F(ItemDialogs, ModalPageKeepsChangesOnlyWhenAccepted) {
+    const LONG_PTR before = GetItemValue(context_, kSettingCopies);
+    for (const int button : {IDCANCEL, IDOK}) {
+        machine::ScriptDialogActions({[&](HWND dialog) {
+            EXPECT_EQ(context_->currentPageId, kMarginPage);
+            SetItemValue(context_, kSettingCopies, before + 3);
+            SendMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
+        }});
+        EXPECT_EQ(Run(kMarginPage), button);
+        EXPECT_EQ(GetItemValue(context_, kSettingCopies), button == IDOK ? before + 3 : before) << button;
+        EXPECT_EQ(context_->workArea->dialogAccepted, button == IDOK ? 1 : 0);
+    }
+    EXPECT_EQ(Run(999), 0) << "no page has that id";
+}
+
+// The user quality pages open together as a nested sheet, on the page asked for.
+TEST_F(ItemDialogs, NestedSheetShowsEveryPageOfItsKindFromTheAskedPage) {
+    int tabs = 0;
+    HWND shown = nullptr;
+    machine::ScriptDialogActions({[&](HWND sheet) {
+        tabs = static_cast<int>(SendMessageW(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), TCM_GETITEMCOUNT, 0, 0));
+        shown = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+    }});
+    EXPECT_EQ(Run(kUserQualityPage), 0) << "cancelled";
+    EXPECT_EQ(tabs, 3);
+    const PageRecord* page = FindPageByWindow(context_, shown);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->pageId, kUserQualityPage);
+}
+
+// A bitmap chosen for the stamp goes to its control, its folder is remembered and the next dialog
+// starts there; a file that is no bitmap is refused with a warning and changes nothing.
+TEST_F(ItemDialogs, BitmapReferenceWritesTheControlAndRemembersItsFolder) {
+    CreateDirectoryW(InDocuments(u"Pictures Ü").c_str(), nullptr);
+    const std::u16string picture = InDocuments(u"Pictures Ü\\stamp.bmp");
+    WriteFileBytes(picture, BitmapBytes());
+    const std::u16string text = InDocuments(u"Pictures Ü\\note.bmp");
+    WriteFileBytes(text, "not a picture");
+
+    machine::ScriptFileDialogAnswers({machine::ChooseFile(picture)});
+    EXPECT_EQ(Run(kBitmapReferPage), TRUE);
+    EXPECT_EQ(ControlText(kStampPictureControl), picture);
+    EXPECT_EQ(context_->workArea->dialogAccepted, 1);
+    std::vector<machine::FileDialogRecord> shown = machine::RecordedFileDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0].save);
+    EXPECT_EQ(shown[0].defaultExtension, u"bmp");
+    ASSERT_EQ(shown[0].filter.size(), 2u);
+    EXPECT_EQ(shown[0].filter[1], u"*.bmp");
+    EXPECT_EQ(shown[0].flags, OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_HIDEREADONLY);
+    EXPECT_EQ(shown[0].initialFolder, std::u16string(documents_)) << "no path and nothing remembered yet";
+    WCHAR remembered[kListPathChars] = {};
+    ReadListValue(context_, u"RefFilePath", remembered, kListPathChars);
+    EXPECT_EQ(std::u16string(remembered), InDocuments(u"Pictures Ü"));
+
+    machine::ScriptFileDialogAnswers({machine::ChooseFile(text)});
+    EXPECT_EQ(Run(kBitmapReferPage), FALSE);
+    EXPECT_EQ(ControlText(kStampPictureControl), picture);
+    ASSERT_EQ(machine::RecordedMessageBoxes().size(), 1u);
+    EXPECT_EQ(machine::RecordedMessageBoxes()[0].flags & MB_ICONWARNING, MB_ICONWARNING);
+    shown = machine::RecordedFileDialogs();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].initialFolder, InDocuments(u"Pictures Ü")) << "the control's path opens";
+}
+
+// Names a dialog may hand back that no page takes: too long, several names where one is asked for,
+// more than sixteen names; nothing is written and nothing remembered.
+TEST_F(ItemDialogs, HostileNamesAreRefusedOnEveryBranch) {
+    const std::u16string longName = InDocuments(std::u16string(260, u'a') + u".bmp");
+    const std::u16string twoNames = InDocuments(u"a.bmp") + u'\0' + u"b.bmp";
+    std::u16string seventeen = std::u16string(documents_) + u'\0';
+    for (int i = 0; i < 17; ++i) seventeen += u"f" + std::u16string(1, static_cast<char16_t>(u'a' + i)) + u".tst" + u'\0';
+    struct Case {
+        uint16_t pageId;
+        std::u16string answer;
+    };
+    for (const Case& c : {Case{kBitmapReferPage, longName}, Case{kBitmapReferPage, twoNames},
+                          Case{kSettingsOpenPage, seventeen}}) {
+        machine::ScriptFileDialogAnswers({machine::ChooseFile(c.answer)});
+        EXPECT_EQ(Run(c.pageId), FALSE) << c.pageId;
+        EXPECT_EQ(context_->workArea->dialogAccepted, 0);
+    }
+    EXPECT_EQ(ControlText(kStampPictureControl), u"");
+    WCHAR remembered[kListPathChars] = {};
+    ReadListValue(context_, u"RefFilePath", remembered, kListPathChars);
+    EXPECT_EQ(remembered[0], 0);
+    ReadListValue(context_, u"OpenFilePath", remembered, kListPathChars);
+    EXPECT_EQ(remembered[0], 0);
+}
+
+// Saving a settings file: a new name is saved; an existing file is overwritten only after the user
+// agrees.
+TEST_F(ItemDialogs, SettingsFileSaveAsksBeforeOverwriting) {
+    const std::u16string path = InDocuments(u"mine.tst");
+    DeleteFileW(path.c_str());
+    SetItemValue(context_, kSettingCopies, 7);
+    machine::ScriptFileDialogAnswers({machine::ChooseFile(path)});
+    EXPECT_EQ(Run(kSettingsSavePage), TRUE);
+    EXPECT_TRUE(CanOpenFile(path.c_str()));
+    EXPECT_TRUE(machine::RecordedFileDialogs().at(0).save);
+    EXPECT_TRUE(machine::RecordedMessageBoxes().empty());
+
+    WriteFileBytes(path, "kept");
+    machine::ScriptFileDialogAnswers({machine::ChooseFile(path)});
+    machine::ScriptMessageBoxAnswers({IDCANCEL});
+    EXPECT_EQ(Run(kSettingsSavePage), FALSE);
+    ASSERT_EQ(machine::RecordedMessageBoxes().size(), 1u);
+    EXPECT_EQ(machine::RecordedMessageBoxes()[0].flags & MB_OKCANCEL, MB_OKCANCEL);
+    EXPECT_EQ(FileBytes(path), "kept") << "the file the user kept";
+
+    machine::ScriptFileDialogAnswers({machine::ChooseFile(path)});
+    machine::ScriptMessageBoxAnswers({IDOK});
+    EXPECT_EQ(Run(kSettingsSavePage), TRUE);
+    EXPECT_GT(FileBytes(path).size(), 4u);
+}
+
+// A preset's file is found however its path is spelled, and asking writes nothing into any file.
+TEST_F(ItemDialogs, ListedSettingsFilesAreFoundByTheirFullPathWithoutWriting) {
+    WCHAR file[kUserFileNameChars] = {};
+    ASSERT_TRUE(MakeUserSettingsFileName(context_, file));
+    ASSERT_TRUE(SaveSettingsFile(printer_, file, 0, context_));
+    ASSERT_TRUE(AppendPresetEntry(context_, file, u"Mine", u""));
+    const std::string before = FileBytes(file);
+    ASSERT_FALSE(before.empty());
+    std::u16string upper(file);
+    for (char16_t& c : upper) c = WideToUpper(c);
+    std::u16string dotted(file);
+    dotted.insert(dotted.find_last_of(u'\\'), u"\\.");
+    EXPECT_TRUE(IsListedSettingsFile(context_, upper.c_str()));
+    EXPECT_TRUE(IsListedSettingsFile(context_, dotted.c_str()));
+    EXPECT_FALSE(IsListedSettingsFile(context_, InDocuments(u"other.tst").c_str()));
+    EXPECT_EQ(FileBytes(file), before);
+}
+
+TEST(FileDialogPaths, FoldersNamesAndListsStayBounded) {
+    WCHAR folder[260];
+    EXPECT_TRUE(CopyFolderOfPath(u"C:\\a\\b.tst", folder, 260));
+    EXPECT_EQ(std::u16string(folder), u"C:\\a");
+    EXPECT_TRUE(CopyFolderOfPath(u"C:\\b.tst", folder, 260));
+    EXPECT_EQ(std::u16string(folder), u"C:\\") << "a drive root keeps its backslash";
+    EXPECT_TRUE(CopyFolderOfPath(u"b.tst", folder, 260));
+    EXPECT_EQ(std::u16string(folder), u"b.tst");
+    const std::u16string tooLong = u"C:\\" + std::u16string(257, u'x');
+    EXPECT_FALSE(CopyFolderOfPath(tooLong.c_str(), folder, 260));
+    EXPECT_EQ(folder[0], 0);
+
+    WCHAR path[300];
+    EXPECT_TRUE(JoinFolderAndName(u"C:\\", u"a.tst", path, 300));
+    EXPECT_EQ(std::u16string(path), u"C:\\a.tst");
+    const std::u16string longFolder = u"C:\\" + std::u16string(250, u'x');
+    EXPECT_TRUE(JoinFolderAndName(longFolder.c_str(), u"12345", path, 300));
+    EXPECT_FALSE(JoinFolderAndName(longFolder.c_str(), u"123456", path, 300)) << "260 characters";
+
+    std::vector<std::u16string> files;
+    const WCHAR list[] = u"C:\\d\0a.tst\0b.tst\0";
+    EXPECT_TRUE(SplitSelectedFiles(list, std::size(list), &files));
+    EXPECT_EQ(files, (std::vector<std::u16string>{u"C:\\d\\a.tst", u"C:\\d\\b.tst"}));
+    const WCHAR unterminated[] = {u'C', u':', u'\\', u'a'};
+    EXPECT_FALSE(SplitSelectedFiles(unterminated, std::size(unterminated), &files));
+}
+
+TEST(FileDialogPages, KindsPatternsAndExtensions) {
+    const PageRecord* rows = GetPageRows();
+    auto page = [&](uint16_t id) {
+        for (size_t i = 0; i < kPageCount; ++i) {
+            if (rows[i].pageId == id) return &rows[i];
+        }
+        return static_cast<const PageRecord*>(nullptr);
+    };
+    struct Case {
+        uint16_t pageId;
+        bool fileDialog;
+        const char16_t* pattern;
+        const char16_t* key;
+    };
+    for (const Case& c : {Case{4001, true, u"*.tst", u"OpenFilePath"}, Case{4002, true, u"*.tst", u"SaveFilePath"},
+                          Case{4003, true, u"*.bmp", u"RefFilePath"}, Case{4004, true, u"*.tpo", nullptr},
+                          Case{4005, true, u"*.tpo", u"TporefPath"}, Case{4006, true, u"*.tst", u"TstSavePath"},
+                          Case{1034, false, u"*.tpo", nullptr}, Case{1035, false, u"*.tst", nullptr}}) {
+        const PageRecord* record = page(c.pageId);
+        ASSERT_NE(record, nullptr) << c.pageId;
+        EXPECT_EQ(IsFileDialogPage(record), c.fileDialog) << c.pageId;
+        EXPECT_EQ(IsPlainDialogPage(record), !c.fileDialog) << c.pageId;
+        EXPECT_EQ(std::u16string(GetFileDialogPattern(record)), c.pattern) << c.pageId;
+        EXPECT_EQ(GetRememberedPathKey(record) ? std::u16string(GetRememberedPathKey(record)) : u"",
+                  c.key ? std::u16string(c.key) : u"")
+            << c.pageId;
+    }
+    EXPECT_TRUE(HasPageExtension(page(1034), u"C:\\x\\Form.TPO"));
+    EXPECT_FALSE(HasPageExtension(page(1034), u"C:\\x\\Form.tpx"));
+    EXPECT_FALSE(HasPageExtension(page(1034), u"tpo"));
+    EXPECT_TRUE(HasPageExtension(page(4003), u"a.Bmp"));
+}
+
+}  // namespace
+}  // namespace tavl
