@@ -113,5 +113,89 @@ TEST(ApiSupport, ProbeCreatableFile) {
     EXPECT_EQ(CopyProbePath(nullptr, copied), 0);
 }
 
+// A ".bmp" file of a 2x2 24-bit picture: file header, 40-byte information header, two rows of
+// 8 bytes (6 of pixels, 2 of padding). pixelOffset and width let a test make it hostile.
+std::string BitmapFile(uint32_t pixelOffset = 54, int32_t width = 2) {
+    std::string bytes;
+    const auto put = [&](uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) bytes.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    };
+    bytes += "BM";
+    put(54 + 16, 4);
+    put(0, 4);
+    put(pixelOffset, 4);
+    put(40, 4);
+    put(static_cast<uint32_t>(width), 4);
+    put(2, 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);   // BI_RGB
+    put(16, 4);  // image size
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    bytes += std::string(16, '\x7f');
+    return bytes;
+}
+
+// Kind 2 answers through the bitmap reader on the whole (bounded) file; kind 3 by the extension of
+// an existing file; both want an absolute path.
+TEST(ApiSupport, ProbeFileByKind) {
+    TestMachine machine;
+    ASSERT_TRUE(machine.WriteHostFile(u"C:\\pictures\\stamp.bmp", BitmapFile()));
+    ASSERT_TRUE(machine.WriteHostFile(u"C:\\pictures\\past_end.bmp", BitmapFile(60)));     // pixels run past the file
+    ASSERT_TRUE(machine.WriteHostFile(u"C:\\pictures\\wide.bmp", BitmapFile(54, 1 << 20)));  // width over the limit
+    ASSERT_TRUE(machine.WriteHostFile(u"C:\\pictures\\short.bmp", BitmapFile().substr(0, 20)));
+    ASSERT_TRUE(machine.WriteHostFile(u"C:\\pictures\\empty.bmp", ""));
+    ASSERT_TRUE(machine.WriteHostFile(u"C:\\pictures\\text.bmp", std::string(200, 'B')));
+    ASSERT_TRUE(machine.WriteHostFile(u"C:\\pictures\\form.TPO", "overlay"));
+    std::filesystem::create_directories(machine.HostPath(u"C:\\pictures\\folder.tpo"));
+    const struct {
+        int kind;
+        const char* name;
+        bool passes;
+    } cases[] = {
+        {2, "C:\\pictures\\stamp.bmp", true},
+        {2, "C:\\pictures\\past_end.bmp", false},
+        {2, "C:\\pictures\\wide.bmp", false},
+        {2, "C:\\pictures\\short.bmp", false},
+        {2, "C:\\pictures\\empty.bmp", false},
+        {2, "C:\\pictures\\text.bmp", false},
+        {2, "C:\\pictures\\missing.bmp", false},
+        {2, "pictures\\stamp.bmp", false},  // relative
+        {2, "C:\\pictures", false},         // a folder
+        {2, nullptr, false},
+        {3, "C:\\pictures\\form.TPO", true},
+        {3, "C:\\pictures\\stamp.bmp", false},
+        {3, "C:\\pictures\\folder.tpo", false},
+        {3, "C:\\pictures\\missing.tpo", false},
+        {1, "C:\\pictures\\stamp.bmp", false},
+        {4, "C:\\pictures\\form.TPO", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << (c.name ? c.name : "null"));
+        EXPECT_EQ(ProbeFileByKind(nullptr, c.kind, c.name), c.passes);
+    }
+}
+
+// The platform's TrueType families by name without case; not their vertical form, nor a name the
+// platform draws in another face.
+TEST(ApiSupport, IsFontInstalled) {
+    const struct {
+        const char* face;
+        bool installed;
+    } cases[] = {
+        {"Liberation Sans", true}, {"liberation SANS", true}, {"IPAGothic", true},   {"@IPAGothic", false},
+        {"Liberation", false},     {"MS Shell Dlg", false},   {"", false},           {nullptr, false},
+        {"Liberation Sans Bold", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face ? c.face : "null");
+        EXPECT_EQ(IsFontInstalled(nullptr, c.face), c.installed);
+    }
+    EXPECT_FALSE(IsFontInstalled(nullptr, std::string(100, 'L').c_str())) << "a name longer than a face name";
+}
+
 }  // namespace
 }  // namespace tavl::test

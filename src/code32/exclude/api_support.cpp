@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "common/context/printer_context.h"
 #include "common/model_image/model_image_layout.h"
@@ -18,8 +19,10 @@
 #include "common/settings/setting_item.h"
 #include "common/settings_store/setting_store_item.h"
 #include "common/system/system_tests.h"
+#include "common/picture/dib_reader.h"
 #include "exclude/exc_model_hooks.h"
 #include "platform/base/kernel32.h"
+#include "platform/gdi/wingdi.h"
 
 namespace tavl::exc {
 namespace {
@@ -370,11 +373,39 @@ int ProbeCreatableFile(const char* path, char* fullPath, const WCHAR* root) {
     return passes ? 1 : 0;
 }
 
+namespace {
+
+// Largest bitmap file read: the file header, the information header, a full colour table and the
+// most pixels the bitmap reader decodes, at 32 bits each. A longer file is refused unread.
+constexpr DWORD kMostBitmapFileBytes = picture::kFileHeaderSize + picture::kInfoHeaderSize + 256 * 4 +
+                                       static_cast<DWORD>(picture::kMaxPixels * 4);
+
+// Whether the file opens and the bitmap reader accepts it as a ".bmp" file; the file is closed again.
+bool IsReadableBitmapFile(const WCHAR* path) {
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD high = 0;
+    const DWORD size = GetFileSize(file, &high);
+    std::vector<uint8_t> bytes;
+    bool read = false;
+    if (size != INVALID_FILE_SIZE && high == 0 && size <= kMostBitmapFileBytes) {
+        bytes.resize(size);
+        DWORD got = 0;
+        read = size == 0 || (ReadFile(file, bytes.data(), size, &got, nullptr) && got == size);
+    }
+    CloseHandle(file);
+    return read && picture::ReadBmpFile(bytes).has_value();
+}
+
+}  // namespace
+
 bool ProbeFileByKind(PrinterContext*, int kind, const char* name) {
-    if (kind != 3 || !name) return false;
+    if ((kind != 2 && kind != 3) || !name) return false;
     WCHAR wide[261] = {};
     if (MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, name, -1, wide, 260) <= 0) return false;
     if (!IsAbsolutePath(wide)) return false;
+    if (kind == 2) return IsReadableBitmapFile(wide);
     const DWORD attributes = GetFileAttributesW(wide);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
     size_t length = 0;
@@ -382,6 +413,28 @@ bool ProbeFileByKind(PrinterContext*, int kind, const char* name) {
     return length == 3 && (extension[0] | 0x20) == 't' && (extension[1] | 0x20) == 'p' && (extension[2] | 0x20) == 'o';
 }
 
-bool IsFontInstalled(PrinterContext*, const char*) { return false; }
+namespace {
+
+// Sets the flag at lParam and stops at the first TrueType family of the wanted name (not its
+// vertical "@" form); the enumeration already matched the name without case.
+int FoundTrueTypeFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD fontType, LPARAM lParam) {
+    if (!(fontType & TRUETYPE_FONTTYPE) || font->lfFaceName[0] == u'@') return 1;
+    *reinterpret_cast<bool*>(lParam) = true;
+    return 0;
+}
+
+}  // namespace
+
+bool IsFontInstalled(PrinterContext*, const char* faceName) {
+    if (!faceName || !*faceName || faceName[0] == '@') return false;
+    WCHAR wide[LF_FACESIZE] = {};
+    if (MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, faceName, -1, wide, LF_FACESIZE) <= 0) return false;
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return false;
+    bool found = false;
+    EnumFontFamiliesW(dc, wide, FoundTrueTypeFace, reinterpret_cast<LPARAM>(&found));
+    DeleteDC(dc);
+    return found;
+}
 
 }  // namespace tavl::exc

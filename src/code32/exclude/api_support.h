@@ -96,11 +96,12 @@ bool FindCharDbcs(const char* text, char byte);
 // is created only inside root (the printer's settings folder) and removed again. With fullPath (260
 // bytes) the full path is written. 1 or 0.
 int ProbeCreatableFile(const char* path, char* fullPath, const WCHAR* root);
-// Kind 3: an absolute path to an existing file with the extension "tpo". Kind 2 (bitmap files)
-// waits for the bitmap reader; any other kind: false.
+// Kind 2: an absolute path to a ".bmp" file the bitmap reader accepts (a file longer than the
+// reader's largest bitmap is refused unread). Kind 3: an absolute path to an existing file with the
+// extension "tpo". Any other kind: false.
 bool ProbeFileByKind(PrinterContext* context, int kind, const char* name);
-// Whether a TrueType face of that name is installed; the platform has no font enumeration yet, so
-// the answer is false.
+// Whether a TrueType family of that name (compared without case; never its vertical "@" form) is
+// installed, as the font-family enumeration of a screen device context reports it.
 bool IsFontInstalled(PrinterContext* context, const char* faceName);
 
 }  // namespace tavl::exc

@@ -120,7 +120,70 @@ struct PAINTSTRUCT {
 };
 #define FW_NORMAL 400
 #define FW_BOLD 700
+#define ANSI_CHARSET 0
 #define DEFAULT_CHARSET 1
+#define SHIFTJIS_CHARSET 128
+// Font enumeration: the font types, the pitch and family bits of a LOGFONTW and TEXTMETRICW.
+#define RASTER_FONTTYPE 0x0001
+#define DEVICE_FONTTYPE 0x0002
+#define TRUETYPE_FONTTYPE 0x0004
+#define FIXED_PITCH 1
+#define VARIABLE_PITCH 2
+#define FF_MODERN 0x30
+#define FF_SWISS 0x20
+#define TMPF_FIXED_PITCH 0x01  // set for a variable-pitch face, as Windows has it
+#define TMPF_VECTOR 0x02
+#define TMPF_TRUETYPE 0x04
+#define NTM_REGULAR 0x00000040
+#define NTM_BOLD 0x00000020
+#define NTM_ITALIC 0x00000001
+#define LF_FULLFACESIZE 64
+// What an enumeration hands its callback: the LOGFONTW of a face with its full name, style and script.
+struct ENUMLOGFONTEXW {
+    LOGFONTW elfLogFont;
+    WCHAR elfFullName[LF_FULLFACESIZE];
+    WCHAR elfStyle[LF_FACESIZE];
+    WCHAR elfScript[LF_FACESIZE];
+};
+// The metrics of a TrueType face: TEXTMETRICW's fields, then the em and its flags, then the
+// Unicode and code-page ranges of its signature.
+struct NEWTEXTMETRICW {
+    LONG tmHeight;
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+    LONG tmOverhang;
+    LONG tmDigitizedAspectX;
+    LONG tmDigitizedAspectY;
+    WCHAR tmFirstChar;
+    WCHAR tmLastChar;
+    WCHAR tmDefaultChar;
+    WCHAR tmBreakChar;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+    DWORD ntmFlags;
+    UINT ntmSizeEM;
+    UINT ntmCellHeight;
+    UINT ntmAvgWidth;
+};
+struct FONTSIGNATURE {
+    DWORD fsUsb[4];
+    DWORD fsCsb[2];
+};
+struct NEWTEXTMETRICEXW {
+    NEWTEXTMETRICW ntmTm;
+    FONTSIGNATURE ntmFontSig;
+};
+// The callback of EnumFontFamiliesW and EnumFontFamiliesExW: the LOGFONTW is the start of an
+// ENUMLOGFONTEXW and the TEXTMETRICW the start of a NEWTEXTMETRICEXW for a TrueType face. Zero stops.
+typedef int (*FONTENUMPROCW)(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD fontType, LPARAM lParam);
 // Clip regions.
 #define NULLREGION 1
 #define SIMPLEREGION 2
@@ -232,6 +295,16 @@ WINAPI_EXPORT HFONT CreateFontIndirectW(const LOGFONTW* font);
 // The box of each character first..last of the selected font.
 WINAPI_EXPORT BOOL GetCharABCWidthsW(HDC dc, UINT first, UINT last, ABC* widths);
 WINAPI_EXPORT BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
+// The platform's faces ("Liberation Sans" regular and bold, "IPAGothic"; those installed), all
+// TrueType. With a null or empty family, one face of each family; with a family name (compared
+// without case), each face of that family; none for an unknown name. Each face is described at the
+// dialog size: the LOGFONTW's lfHeight is minus its em height, so CreateFontIndirectW of it draws
+// at the size the metrics give. Returns the last
+// value the callback returned (0 when it was not called); a null device context or callback: 0.
+WINAPI_EXPORT int EnumFontFamiliesW(HDC dc, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam);
+// As EnumFontFamiliesW, the family taken from font->lfFaceName and the faces limited to
+// font->lfCharSet unless it is DEFAULT_CHARSET; flags must be 0.
+WINAPI_EXPORT int EnumFontFamiliesExW(HDC dc, const LOGFONTW* font, FONTENUMPROCW proc, LPARAM lParam, DWORD flags);
 // BITMAP of a bitmap, LOGFONTW of a font; the bytes written, 0 for an unknown object or a short buffer.
 WINAPI_EXPORT int GetObjectW(HGDIOBJ object, int size, void* buffer);
 

@@ -1,0 +1,185 @@
+// Font enumeration: EnumFontFamiliesW and EnumFontFamiliesExW over the platform's faces (the files of
+// src/platform/fonts), each described from its own tables: the family and style names FreeType reads
+// from it, its metrics at the dialog size, its OS/2 weight, character range and code pages.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fonts/font_library.h"
+#include "platform/base/kernel32.h"
+#include "platform/gdi/wingdi.h"
+
+using namespace tavl::platform;
+
+namespace {
+
+// The faces enumerated, in order; a role whose file is missing is left out.
+constexpr fonts::FaceRole kEnumeratedRoles[] = {fonts::FaceRole::LatinRegular, fonts::FaceRole::LatinBold,
+                                                fonts::FaceRole::Japanese};
+
+// What Windows reports for a TrueType face's LOGFONTW precisions and quality.
+constexpr BYTE kOutStrokePrecision = 3;   // OUT_STROKE_PRECIS
+constexpr BYTE kClipStrokePrecision = 2;  // CLIP_STROKE_PRECIS
+constexpr BYTE kDraftQuality = 1;         // DRAFT_QUALITY
+// The code-page bit of the OS/2 table for Japanese (code page 932).
+constexpr FT_ULong kCodePageJapanese = 1ul << 17;
+
+struct EnumeratedFace {
+    ENUMLOGFONTEXW logfont{};
+    NEWTEXTMETRICEXW metrics{};
+};
+
+void CopyFaceText(std::u16string_view text, WCHAR* to, size_t capacity) {
+    const size_t count = std::min(text.size(), capacity - 1);
+    std::copy_n(text.begin(), count, to);
+    to[count] = 0;
+}
+
+std::u16string WidenedFaceText(const char* text) {
+    std::u16string wide;
+    for (const char* at = text ? text : ""; *at; ++at) wide.push_back(static_cast<unsigned char>(*at));
+    return wide;
+}
+
+LONG ScaledToEm(FT_Long units, FT_Face face, int em) {
+    return static_cast<LONG>((units * em + face->units_per_EM / 2) / face->units_per_EM);
+}
+
+// The face described at the dialog size (the em in pixels), or false when it cannot be sized. Lock held.
+bool DescribeFace(FT_Face face, EnumeratedFace& out) {
+    const int em = 11;  // the dialog face's em ("MS Shell Dlg" at 8 points on a 96-dpi screen)
+    if (!face->units_per_EM || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) != 0) return false;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const bool bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    const bool italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    // Fixed pitch as the file states it: FreeType's flag, or the OS/2 PANOSE proportion "monospaced".
+    const bool fixed = FT_IS_FIXED_WIDTH(face) || (os2 && os2->panose[3] == 9);
+    NEWTEXTMETRICW& tm = out.metrics.ntmTm;
+    tm.tmAscent = static_cast<LONG>((face->size->metrics.ascender + 63) >> 6);
+    tm.tmDescent = static_cast<LONG>((-face->size->metrics.descender + 63) >> 6);
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max<LONG>(tm.tmHeight - em, 0);
+    tm.tmExternalLeading = std::max<LONG>(ScaledToEm(face->height - (face->ascender - face->descender), face, em), 0);
+    tm.tmAveCharWidth = os2 ? ScaledToEm(os2->xAvgCharWidth, face, em) : 0;
+    tm.tmMaxCharWidth = ScaledToEm(face->max_advance_width, face, em);
+    tm.tmWeight = os2 && os2->usWeightClass ? static_cast<LONG>(os2->usWeightClass) : (bold ? FW_BOLD : FW_NORMAL);
+    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
+    tm.tmFirstChar = os2 ? os2->usFirstCharIndex : 0x20;
+    tm.tmLastChar = os2 ? os2->usLastCharIndex : 0xFFFF;
+    tm.tmDefaultChar = os2 && os2->version >= 2 ? os2->usDefaultChar : 0;
+    tm.tmBreakChar = os2 && os2->version >= 2 && os2->usBreakChar ? os2->usBreakChar : 0x20;
+    tm.tmItalic = italic ? 1 : 0;
+    tm.tmPitchAndFamily = static_cast<BYTE>(TMPF_VECTOR | TMPF_TRUETYPE | (fixed ? 0 : TMPF_FIXED_PITCH) |
+                                            (fixed ? FF_MODERN : FF_SWISS));
+    tm.tmCharSet = os2 && (os2->ulCodePageRange1 & kCodePageJapanese) ? SHIFTJIS_CHARSET : ANSI_CHARSET;
+    tm.ntmFlags = (bold ? NTM_BOLD : 0) | (italic ? NTM_ITALIC : 0) | (!bold && !italic ? NTM_REGULAR : 0);
+    tm.ntmSizeEM = face->units_per_EM;
+    tm.ntmCellHeight = static_cast<UINT>(face->ascender - face->descender);
+    tm.ntmAvgWidth = os2 ? static_cast<UINT>(os2->xAvgCharWidth) : 0;
+    if (os2) {
+        out.metrics.ntmFontSig = {{static_cast<DWORD>(os2->ulUnicodeRange1), static_cast<DWORD>(os2->ulUnicodeRange2),
+                                   static_cast<DWORD>(os2->ulUnicodeRange3), static_cast<DWORD>(os2->ulUnicodeRange4)},
+                                  {static_cast<DWORD>(os2->ulCodePageRange1), static_cast<DWORD>(os2->ulCodePageRange2)}};
+    }
+
+    LOGFONTW& lf = out.logfont.elfLogFont;
+    lf.lfHeight = -em;  // the em height, which CreateFontIndirectW takes back exactly
+    lf.lfWidth = tm.tmAveCharWidth;
+    lf.lfWeight = tm.tmWeight;
+    lf.lfItalic = tm.tmItalic;
+    lf.lfCharSet = tm.tmCharSet;
+    lf.lfOutPrecision = kOutStrokePrecision;
+    lf.lfClipPrecision = kClipStrokePrecision;
+    lf.lfQuality = kDraftQuality;
+    lf.lfPitchAndFamily = static_cast<BYTE>((fixed ? FIXED_PITCH : VARIABLE_PITCH) | (fixed ? FF_MODERN : FF_SWISS));
+    const std::u16string family = WidenedFaceText(face->family_name);
+    const std::u16string style = WidenedFaceText(face->style_name);
+    CopyFaceText(family, lf.lfFaceName, LF_FACESIZE);
+    CopyFaceText(style == u"Regular" ? family : family + u" " + style, out.logfont.elfFullName, LF_FULLFACESIZE);
+    CopyFaceText(style, out.logfont.elfStyle, LF_FACESIZE);
+    CopyFaceText(tm.tmCharSet == SHIFTJIS_CHARSET ? u"Japanese" : u"Western", out.logfont.elfScript, LF_FACESIZE);
+    return true;
+}
+
+// The installed faces, described once: the files do not change while the process runs.
+const std::vector<EnumeratedFace>& InstalledFaces() {
+    static const std::vector<EnumeratedFace> faces = [] {
+        std::vector<EnumeratedFace> described;
+        std::lock_guard<std::mutex> guard(fonts::FaceLock());
+        std::vector<FT_Face> seen;
+        for (fonts::FaceRole role : kEnumeratedRoles) {
+            FT_Face face = fonts::OpenedFace(role);
+            // A missing bold file gives the regular face again: enumerate each face once.
+            if (!face || std::find(seen.begin(), seen.end(), face) != seen.end()) continue;
+            seen.push_back(face);
+            EnumeratedFace entry;
+            if (DescribeFace(face, entry)) described.push_back(entry);
+        }
+        return described;
+    }();
+    return faces;
+}
+
+char16_t FoldedFaceChar(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+
+// Whether the face names are equal without case (within LF_FACESIZE characters).
+bool SameFamily(const WCHAR* a, const WCHAR* b) {
+    for (size_t i = 0; i < LF_FACESIZE; ++i) {
+        if (FoldedFaceChar(a[i]) != FoldedFaceChar(b[i])) return false;
+        if (a[i] == 0) return true;
+    }
+    return true;
+}
+
+// Calls proc for each face of the family (each family's first face for an empty one) in the
+// character set (any for DEFAULT_CHARSET) until it returns 0; its last answer.
+int EnumerateFaces(HDC dc, const WCHAR* family, BYTE charSet, FONTENUMPROCW proc, LPARAM lParam) {
+    if (!dc || !proc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const bool anyFamily = !family || family[0] == 0;
+    int answer = 0;
+    std::vector<const WCHAR*> familiesDone;
+    for (const EnumeratedFace& face : InstalledFaces()) {
+        const WCHAR* name = face.logfont.elfLogFont.lfFaceName;
+        if (charSet != DEFAULT_CHARSET && face.metrics.ntmTm.tmCharSet != charSet) continue;
+        if (anyFamily) {
+            const bool done = std::any_of(familiesDone.begin(), familiesDone.end(),
+                                          [&](const WCHAR* other) { return SameFamily(other, name); });
+            if (done) continue;
+            familiesDone.push_back(name);
+        } else if (!SameFamily(family, name)) {
+            continue;
+        }
+        answer = proc(&face.logfont.elfLogFont, reinterpret_cast<const TEXTMETRICW*>(&face.metrics),
+                      TRUETYPE_FONTTYPE, lParam);
+        if (answer == 0) break;
+    }
+    return answer;
+}
+
+}  // namespace
+
+extern "C" {
+
+WINAPI_EXPORT int EnumFontFamiliesW(HDC dc, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam) {
+    return EnumerateFaces(dc, family, DEFAULT_CHARSET, proc, lParam);
+}
+
+WINAPI_EXPORT int EnumFontFamiliesExW(HDC dc, const LOGFONTW* font, FONTENUMPROCW proc, LPARAM lParam, DWORD flags) {
+    if (!font || flags != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    WCHAR family[LF_FACESIZE] = {};
+    std::copy_n(font->lfFaceName, LF_FACESIZE - 1, family);
+    return EnumerateFaces(dc, family, font->lfCharSet, proc, lParam);
+}
+
+}  // extern "C"
