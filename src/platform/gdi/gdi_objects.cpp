@@ -227,6 +227,11 @@ WINAPI_EXPORT HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
+    if (std::holds_alternative<GdiRegion>(record->object)) {
+        // A region is selected as the clip, as SelectClipRgn does: the answer is its kind.
+        guard.unlock();
+        return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(SelectClipRgn(dc, reinterpret_cast<HRGN>(object))));
+    }
     HGDIOBJ* slot = SlotFor(*context, record->object);
     if (*slot == object) return object;
     if (auto* bitmap = std::get_if<GdiBitmap>(&record->object); bitmap && !record->stock) {

@@ -42,8 +42,12 @@ struct GdiFont {
 struct GdiPalette {
     std::vector<PALETTEENTRY> entries;
 };
+// A region: disjoint rectangles in bands from top to bottom, each band's left to right.
+struct GdiRegion {
+    std::vector<RECT> rects;
+};
 
-using GdiObject = std::variant<GdiBitmap, GdiPen, GdiBrush, GdiFont, GdiPalette>;
+using GdiObject = std::variant<GdiBitmap, GdiPen, GdiBrush, GdiFont, GdiPalette, GdiRegion>;
 
 struct GdiObjectRecord {
     GdiObject object;
@@ -152,6 +156,12 @@ void FillClipped(const DeviceContext& context, GdiBitmap& surface, RECT rect, ui
 // A GDI bitmap of a packed device-independent bitmap's pixels (bounded by its byte count); null when
 // the bitmap reader refuses it. Lock not held.
 HBITMAP MakeBitmapFromDib(const void* packed, size_t size);
+// A region's rectangles; false (ERROR_INVALID_HANDLE) for another handle. Lock not held.
+bool RegionRects(HGDIOBJ region, std::vector<RECT>& rects);
+// The kind of a region of these rectangles: NULLREGION, SIMPLEREGION or COMPLEXREGION.
+inline int RegionKind(const std::vector<RECT>& rects) {
+    return rects.empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
 // The record of the stock fonts: the dialog face at its size.
 LOGFONTW StockFontLogfont();
 

@@ -30,6 +30,7 @@ struct PrinterDc {
     std::vector<PageCall> page;
     std::vector<RECTL> clip;  // page dots; empty: no clip
     bool clipped = false;     // a clip is selected (an empty clip then hides everything)
+    UINT textAlign = 0;       // SetTextAlign's flags (TA_LEFT | TA_TOP)
 };
 
 // The context of a printer HDC (the memory GDI's table holds its pen, brush and position); null
@@ -56,7 +57,8 @@ BOOL PrinterLineTo(HDC dc, int x, int y);
 BOOL PrinterRectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL PrinterPolygon(HDC dc, const POINT* points, int count);
 int PrinterIntersectClipRect(HDC dc, int left, int top, int right, int bottom);
-// Only the removal of the clip (a null region): there are no region objects yet.
+// A copy of the region's rectangles as the clip; a null region removes the clip. The region's kind,
+// or 0 (ERROR).
 int PrinterSelectClipRgn(HDC dc, HANDLE region);
 BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                    DWORD operation);

@@ -309,31 +309,38 @@ int PrinterIntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    RECTL rect{left, top, right, bottom};
-    if (!context->clipped) {
-        context->clip = {rect};
-    } else if (!context->clip.empty()) {
-        RECTL& current = context->clip.front();
-        current = {std::max(current.left, rect.left), std::max(current.top, rect.top),
-                   std::min(current.right, rect.right), std::min(current.bottom, rect.bottom)};
+    const RECTL rect{left, top, right, bottom};
+    if (!context->clipped) context->clip = {rect};
+    // Each of the clip's rectangles is cut to the rectangle; those left empty go.
+    std::vector<RECTL> narrowed;
+    for (const RECTL& r : context->clip) {
+        const RECTL cut{std::max(r.left, rect.left), std::max(r.top, rect.top), std::min(r.right, rect.right),
+                        std::min(r.bottom, rect.bottom)};
+        if (cut.left < cut.right && cut.top < cut.bottom) narrowed.push_back(cut);
     }
+    context->clip = std::move(narrowed);
     context->clipped = true;
-    if (!context->clip.empty() && (context->clip.front().left >= context->clip.front().right ||
-                                   context->clip.front().top >= context->clip.front().bottom)) {
-        context->clip.clear();
-    }
-    return context->clip.empty() ? 1 : 2;
+    return context->clip.empty() ? NULLREGION : context->clip.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 int PrinterSelectClipRgn(HDC dc, HANDLE region) {
     PrinterDc* context = FindPrinterDc(dc);
-    if (!context || region) {  // only the removal of the clip: there are no region objects yet
-        SetLastError(context ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    if (!context) {
+        SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
+    if (!region) {  // the null region removes the clip
+        context->clip.clear();
+        context->clipped = false;
+        return SIMPLEREGION;
+    }
+    // A copy of the region's rectangles becomes the clip: the region may change or go afterwards.
+    std::vector<RECT> rects;
+    if (!RegionRects(region, rects)) return 0;
     context->clip.clear();
-    context->clipped = false;
-    return 2;
+    for (const RECT& r : rects) context->clip.push_back({r.left, r.top, r.right, r.bottom});
+    context->clipped = true;
+    return RegionKind(rects);
 }
 
 }  // namespace tavl::platform::printing

@@ -3,6 +3,7 @@
 // string goes through the engine's text call, which reaches the driver's DrvTextOut.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -152,6 +153,45 @@ std::vector<RECTL> Intersected(const std::vector<RECTL>& clip, bool clipped, REC
     return result;
 }
 
+// The string's width along its baseline (the caller's advances, or the font's) and its cell's height.
+SIZE Extent(HDC dc, const std::u16string& text, const std::vector<INT>& advances) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(text.c_str()), static_cast<int>(text.size()), &size);
+    if (!advances.empty()) {
+        long long along = 0;
+        for (const INT advance : advances) along += advance;
+        size.cx = static_cast<LONG>(std::clamp<long long>(along, INT32_MIN, INT32_MAX));
+    }
+    return size;
+}
+
+// The cell's top left for the reference point by the context's text alignment: the point (or the
+// current position with TA_UPDATECP) is the text's left, centre or right, and its cell's top,
+// baseline or bottom, along the text's escapement. With TA_UPDATECP the current position moves to
+// the text's right side.
+POINTL Placed(HDC dc, PrinterDc& context, const TextStyle& style, POINT point, const std::u16string& text,
+              const std::vector<INT>& advances) {
+    const UINT align = context.textAlign;
+    const bool leftAligned = (align & TA_CENTER) == TA_LEFT, topAligned = (align & TA_BASELINE) == TA_TOP;
+    const bool updates = (align & TA_UPDATECP) != 0;
+    if (leftAligned && topAligned && !updates) return {point.x, point.y};
+    if (updates) MoveToEx(dc, 0, 0, &point);  // the reference point is the current position
+    const SIZE extent = Extent(dc, text, advances);
+    const double along = (align & TA_CENTER) == TA_CENTER ? -extent.cx / 2.0 : (align & TA_CENTER) == TA_RIGHT ? -extent.cx : 0.0;
+    const double down = (align & TA_BASELINE) == TA_BASELINE ? -style.ascent : (align & TA_BASELINE) == TA_BOTTOM ? -extent.cy : 0.0;
+    const double radians = style.font.escapementTenths / 10.0 * std::numbers::pi / 180.0;
+    const double cosine = std::cos(radians), sine = std::sin(radians);
+    // Along the baseline is (cos, -sin) on the page, down the cell (sin, cos).
+    const POINTL cellTop{point.x + static_cast<LONG>(std::lround(along * cosine + down * sine)),
+                         point.y + static_cast<LONG>(std::lround(-along * sine + down * cosine))};
+    if (updates) {
+        const double right = along + extent.cx;
+        MoveToEx(dc, point.x + static_cast<int>(std::lround(right * cosine)), point.y - static_cast<int>(std::lround(right * sine)),
+                 nullptr);
+    }
+    return cellTop;
+}
+
 }  // namespace
 
 BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
@@ -169,7 +209,7 @@ BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPC
     // Only the caller's count of characters is read: the text needs no terminator.
     if (count > 0) call.text.assign(reinterpret_cast<const char16_t*>(text), count);
     if (advances && count > 0) call.advances.assign(advances, advances + count);
-    call.cellTop = {x, y};
+    call.cellTop = Placed(dc, *context, call.style, {x, y}, call.text, call.advances);
     call.clip = context->clip;
     call.clipped = context->clipped;
     if (rect && (options & ETO_CLIPPED)) {
@@ -213,3 +253,29 @@ BOOL PrinterTextOut(HDC dc, int x, int y, LPCWSTR text, int count) {
 }
 
 }  // namespace tavl::platform::printing
+
+using namespace tavl::platform::printing;
+
+extern "C" {
+
+WINAPI_EXPORT UINT SetTextAlign(HDC dc, UINT align) {
+    PrinterDc* context = FindPrinterDc(dc);
+    if (!context) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return GDI_ERROR;
+    }
+    const UINT previous = context->textAlign;
+    context->textAlign = align & (TA_UPDATECP | TA_CENTER | TA_BASELINE);
+    return previous;
+}
+
+WINAPI_EXPORT UINT GetTextAlign(HDC dc) {
+    PrinterDc* context = FindPrinterDc(dc);
+    if (!context) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return GDI_ERROR;
+    }
+    return context->textAlign;
+}
+
+}  // extern "C"

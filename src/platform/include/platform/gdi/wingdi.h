@@ -188,6 +188,9 @@ typedef int (*FONTENUMPROCW)(const LOGFONTW* font, const TEXTMETRICW* metrics, D
 #define NULLREGION 1
 #define SIMPLEREGION 2
 #define RGN_AND 1
+#define RGN_OR 2
+#define RGN_XOR 3
+#define RGN_DIFF 4
 #define RGN_COPY 5
 
 // GetStockObject
@@ -359,6 +362,17 @@ WINAPI_EXPORT int IntersectClipRect(HDC dc, int left, int top, int right, int bo
 WINAPI_EXPORT int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
 WINAPI_EXPORT int SelectClipRgn(HDC dc, HRGN region);
 WINAPI_EXPORT int GetClipBox(HDC dc, RECT* rect);
+
+// ---- Regions -------------------------------------------------------------------------------------
+// A region is a GDI object holding a list of rectangles (right and bottom excluded), at most 1,024;
+// DeleteObject frees it. CombineRgn sets the target (which may be one of the sources) to the sources
+// combined by RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF or RGN_COPY (the first source only) and answers the
+// result's kind (NULLREGION, SIMPLEREGION, COMPLEXREGION) or 0 (ERROR). SelectClipRgn with a region
+// selects a copy of it as a printer context's clip (SelectObject of a region does the same); memory
+// and window contexts take only the null region.
+WINAPI_EXPORT HRGN CreateRectRgn(int left, int top, int right, int bottom);
+WINAPI_EXPORT HRGN CreateRectRgnIndirect(const RECT* rect);
+WINAPI_EXPORT int CombineRgn(HRGN target, HRGN first, HRGN second, int mode);
 
 // ---- Window device contexts ----------------------------------------------------------------------
 // A device context over the window's retained surface (the size of its client area, kept until the

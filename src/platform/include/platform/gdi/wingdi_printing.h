@@ -4,7 +4,8 @@
 // brushes, the current position and colours are the memory GDI's (SelectObject, MoveToEx,
 // CreatePen, CreateSolidBrush); LineTo, Rectangle, BitBlt and DeleteDC take printer contexts too.
 // Text (TextOutW, ExtTextOutW) is drawn in the font selected by CreateFontIndirectW and SelectObject,
-// with SetTextColor, SetBkColor and SetBkMode; the cell's top left is at the given point.
+// with SetTextColor, SetBkColor and SetBkMode, placed by SetTextAlign (by default the cell's top left
+// is at the given point).
 // Coordinates are device dots, the origin at the printable area's top left.
 #pragma once
 
@@ -64,6 +65,23 @@ WINAPI_EXPORT BOOL PolyBezier(HDC dc, const POINT* points, DWORD count);
 WINAPI_EXPORT int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
                                 int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info,
                                 UINT usage, DWORD rop);
-// Narrows the clip to the rectangle (right and bottom excluded); SelectClipRgn with a null region
-// removes the clip. The region kind (SIMPLEREGION 2, NULLREGION 1), or 0 (ERROR).
+// On printer contexts IntersectClipRect narrows each of the clip's rectangles to the rectangle (right
+// and bottom excluded); SelectClipRgn selects a copy of a region's rectangles (a null region removes
+// the clip). Both answer the clip's kind, or 0 (ERROR).
+
+// Text alignment of a printer context's TextOutW and ExtTextOutW: the point given (or the current
+// position with TA_UPDATECP, which the text then moves on) is the text's left, right or centre and
+// its cell's top, baseline or bottom. SetTextAlign answers the previous flags, GDI_ERROR for a
+// context that is not a printer's; GetTextAlign answers the flags.
+#define TA_NOUPDATECP 0
+#define TA_UPDATECP 1
+#define TA_LEFT 0
+#define TA_RIGHT 2
+#define TA_CENTER 6
+#define TA_TOP 0
+#define TA_BOTTOM 8
+#define TA_BASELINE 24
+#define GDI_ERROR 0xFFFFFFFFu
+WINAPI_EXPORT UINT SetTextAlign(HDC dc, UINT align);
+WINAPI_EXPORT UINT GetTextAlign(HDC dc);
 }  // extern "C"
