@@ -191,8 +191,11 @@ BOOL RunHookedDialog(LPOPENFILENAMEW ofn, const tavl::machine::FileDialogAnswer&
         hookedDialog = outer;
         return Fail(CDERR_INITIALIZATION);
     }
+    // A multiple selection (a NUL-separated list) is picked in the list, not typed: the field shows
+    // its first part, and the whole list is chosen when the field still shows that at the close.
+    const std::u16string typed = answer.path.substr(0, answer.path.find(u'\0'));
     if (answer.chosen) {
-        SetDlgItemTextW(dialog, kNameField, answer.path.c_str());
+        SetDlgItemTextW(dialog, kNameField, typed.c_str());
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(answer.button, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, answer.button)));
     }
@@ -202,7 +205,7 @@ BOOL RunHookedDialog(LPOPENFILENAMEW ofn, const tavl::machine::FileDialogAnswer&
     });
     hookedDialog = outer;
     if (result != IDOK || chosen.empty()) return Fail(0);
-    return Deliver(*ofn, chosen);
+    return Deliver(*ofn, answer.chosen && chosen == typed ? answer.path : chosen);
 }
 
 BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save) {
