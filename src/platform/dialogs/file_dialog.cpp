@@ -7,6 +7,8 @@
 #include "platform/dialogs/commdlg.h"
 #include "platform/dialogs/file_dialog_control.h"
 #include "platform/base/wide_string.h"
+#include "dialogs/dialog_windows.h"
+#include "windows/window_table.h"
 
 namespace {
 
@@ -87,6 +89,125 @@ BOOL Deliver(OPENFILENAMEW& ofn, std::u16string path) {
     return TRUE;
 }
 
+// The name field of the old-style dialog (and of a caller's template that replaces it).
+constexpr int kNameField = 1152;
+constexpr size_t kMaxNameChars = 0x7FFF;
+
+// The dialog a hook without a template of its own sees: the name field, OK and Cancel.
+tavl::platform::DialogTemplate StandardTemplate() {
+    using tavl::platform::DialogItemTemplate;
+    using tavl::platform::TemplateName;
+    tavl::platform::DialogTemplate standard;
+    standard.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    standard.cx = 280;
+    standard.cy = 60;
+    auto item = [](DWORD id, WORD classOrdinal, DWORD style, short x, short y, short cx) {
+        DialogItemTemplate control;
+        control.id = id;
+        control.style = style | WS_VISIBLE | WS_TABSTOP;
+        control.x = x;
+        control.y = y;
+        control.cx = cx;
+        control.cy = 14;
+        control.windowClass.kind = TemplateName::Kind::Ordinal;
+        control.windowClass.ordinal = classOrdinal;
+        return control;
+    };
+    constexpr WORD kButtonClass = 0x80;
+    constexpr WORD kEditClass = 0x81;
+    standard.items = {item(kNameField, kEditClass, WS_BORDER, 7, 7, 266),
+                      item(IDOK, kButtonClass, BS_DEFPUSHBUTTON, 162, 36, 50),
+                      item(IDCANCEL, kButtonClass, BS_PUSHBUTTON, 223, 36, 50)};
+    return standard;
+}
+
+// The text of the dialog's name field.
+std::u16string NameFieldText(HWND dialog) {
+    HWND field = GetDlgItem(dialog, kNameField);
+    if (!field) return {};
+    const int length = GetWindowTextLengthW(field);
+    if (length <= 0 || static_cast<size_t>(length) > kMaxNameChars) return {};
+    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(field, text.data(), length + 1)));
+    return text;
+}
+
+bool HasWildcard(const std::u16string& name) { return name.find_first_of(u"*?") != std::u16string::npos; }
+
+// The dialog's own handling after the hook: every message goes to the hook first, which answers
+// nonzero for a message it handled. OK closes with the name typed (a name with wildcards only
+// filters the list, so the dialog stays); Cancel closes without a choice.
+// The structure of the hooked dialog the calling thread shows (the innermost, when a hook opens
+// another).
+thread_local OPENFILENAMEW* hookedDialog = nullptr;
+
+INT_PTR HookedDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    OPENFILENAMEW* ofn = hookedDialog;
+    if (!ofn) return FALSE;
+    if (ofn->lpfnHook(dialog, message, wParam, lParam)) {
+        return TRUE;
+    }
+    switch (message) {
+        case WM_INITDIALOG:
+            SetDlgItemTextW(dialog, kNameField, ofn->lpstrFile);
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK) {
+                if (!HasWildcard(NameFieldText(dialog))) EndDialog(dialog, IDOK);
+                return TRUE;
+            }
+            if (LOWORD(wParam) == IDCANCEL) {
+                EndDialog(dialog, IDCANCEL);
+                return TRUE;
+            }
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+// An old-style dialog with the caller's hook (and template): the answer's name is typed into the
+// name field and its button clicked; the hook sees every message first and may keep the dialog
+// open. The dialog chooses only when it ends with OK.
+BOOL RunHookedDialog(LPOPENFILENAMEW ofn, const tavl::machine::FileDialogAnswer& answer) {
+    std::optional<tavl::platform::DialogTemplate> dialogTemplate;
+    if (ofn->Flags & OFN_ENABLETEMPLATE) {
+        dialogTemplate = tavl::platform::LoadDialogTemplate(ofn->hInstance, ofn->lpTemplateName);
+        if (!dialogTemplate) return Fail(CDERR_FINDRESFAILURE);
+    } else {
+        dialogTemplate = StandardTemplate();
+    }
+    HWND ownerRoot = nullptr;
+    if (ofn->hwndOwner) {
+        tavl::platform::WindowTable& table = tavl::platform::WindowTable::Instance();
+        auto guard = table.Lock();
+        ownerRoot = tavl::platform::RootOf(table, ofn->hwndOwner);
+    }
+    OPENFILENAMEW* outer = hookedDialog;
+    hookedDialog = ofn;
+    HWND dialog = tavl::platform::MakeDialogFromTemplate(*dialogTemplate, ofn->hInstance, ofn->hwndOwner,
+                                                        HookedDialogProc, reinterpret_cast<LPARAM>(ofn));
+    if (!dialog) {
+        hookedDialog = outer;
+        return Fail(CDERR_INITIALIZATION);
+    }
+    // A multiple selection (a NUL-separated list) is picked in the list, not typed: the field shows
+    // its first part, and the whole list is chosen when the field still shows that at the close.
+    const std::u16string typed = answer.path.substr(0, answer.path.find(u'\0'));
+    if (answer.chosen) {
+        SetDlgItemTextW(dialog, kNameField, typed.c_str());
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(answer.button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, answer.button)));
+    }
+    std::u16string chosen;
+    const INT_PTR result = tavl::platform::RunModalDialog(dialog, ownerRoot, [&] {
+        chosen = NameFieldText(dialog);
+    });
+    hookedDialog = outer;
+    if (result != IDOK || chosen.empty()) return Fail(0);
+    return Deliver(*ofn, answer.chosen && chosen == typed ? answer.path : chosen);
+}
+
 BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save) {
     if (!ofn || (ofn->lStructSize != sizeof(OPENFILENAMEW) && ofn->lStructSize != OPENFILENAME_SIZE_VERSION_400W)) {
         return Fail(CDERR_STRUCTSIZE);
@@ -96,8 +217,14 @@ BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save) {
         NextAnswer({save, ofn->hwndOwner, TextOf(ofn->lpstrTitle), TextOf(ofn->lpstrInitialDir),
                     TextOf(ofn->lpstrDefExt), FilterOf(ofn->lpstrFilter), ofn->Flags, FALSE});
     // The longest path a dialog hands back fits a WORD offset.
-    constexpr size_t kMaxAnswerChars = 0x7FFF;
-    const BOOL result = answer.chosen && answer.path.size() <= kMaxAnswerChars ? Deliver(*ofn, answer.path) : Fail(0);
+    BOOL result = FALSE;
+    if (answer.chosen && answer.path.size() > kMaxNameChars) {
+        result = Fail(0);
+    } else if ((ofn->Flags & OFN_ENABLEHOOK) && ofn->lpfnHook) {
+        result = RunHookedDialog(ofn, answer);
+    } else {
+        result = answer.chosen ? Deliver(*ofn, answer.path) : Fail(0);
+    }
     RecordResult(result);
     return result;
 }

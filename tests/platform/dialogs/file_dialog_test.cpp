@@ -1,10 +1,14 @@
 // The headless Open and Save As dialogs: answered from a script, recorded, and cancelled without one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/dialogs/commdlg.h"
 #include "platform/dialogs/file_dialog_control.h"
+#include "platform/windows/user32.h"
+#include "platform/windows/window_control.h"
 
 namespace tavl {
 namespace {
@@ -101,6 +105,120 @@ TEST_F(FileDialogTest, ErrorsAreReportedByCommDlgExtendedError) {
     EXPECT_FALSE(GetSaveFileNameW(nullptr));
     EXPECT_EQ(CommDlgExtendedError(), CDERR_STRUCTSIZE);
     EXPECT_EQ(machine::RecordedFileDialogs().size(), 1u) << "a refused call shows nothing";
+}
+
+// A hook as a caller writes one: it keeps what it saw and answers the messages it handles as the
+// test asks.
+struct HookPlan {
+    WORD refusedButton = 0;  // answers nonzero for this button, so the dialog stays
+    WORD ownButton = 0;      // a template button: the hook's reaction below
+    enum class OnOwnButton { SendOk, EndOk, EndCancel } reaction = OnOwnButton::SendOk;
+    std::vector<UINT> messages;
+    LPARAM initParam = 0;
+    std::u16string nameAtInit;
+};
+HookPlan plan;
+
+UINT_PTR PlannedHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    plan.messages.push_back(message);
+    if (message == WM_INITDIALOG) {
+        plan.initParam = lParam;
+        return 1;  // the dialog still fills its name field
+    }
+    if (message != WM_COMMAND) return 0;
+    const WORD id = LOWORD(wParam);
+    if (id == plan.refusedButton) return 1;
+    if (id != plan.ownButton) return 0;
+    switch (plan.reaction) {
+        case HookPlan::OnOwnButton::SendOk:
+            SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+            break;
+        case HookPlan::OnOwnButton::EndOk:
+            EndDialog(dialog, IDOK);
+            break;
+        case HookPlan::OnOwnButton::EndCancel:
+            EndDialog(dialog, IDCANCEL);
+            break;
+    }
+    return 1;
+}
+
+class HookedFileDialogTest : public FileDialogTest {
+protected:
+    void SetUp() override {
+        FileDialogTest::SetUp();
+        plan = HookPlan{};
+        ofn_.lpfnHook = PlannedHook;
+        ofn_.lpstrDefExt = u"tst";
+        std::fill(std::begin(file_), std::end(file_), WCHAR{0});
+        std::u16string(u"*.tst").copy(file_, 5);
+    }
+    void TearDown() override {
+        machine::ClearDialogActions();
+        FileDialogTest::TearDown();
+    }
+};
+
+TEST_F(HookedFileDialogTest, TheHookSeesTheDialogFirstAndDecidesWhetherItCloses) {
+    using Reaction = HookPlan::OnOwnButton;
+    struct Case {
+        const char* what;
+        machine::FileDialogAnswer answer;
+        WORD refused;
+        Reaction reaction;
+        BOOL result;
+    };
+    const Case cases[] = {
+        {"plain OK", machine::ChooseFile(u"C:\\Settings\\office"), 0, Reaction::SendOk, TRUE},
+        {"the hook handles OK itself", machine::ChooseFile(u"C:\\Settings\\office"), IDOK, Reaction::SendOk, FALSE},
+        {"a wildcard only filters", machine::ChooseFile(u"C:\\Settings\\*.tst"), 0, Reaction::SendOk, FALSE},
+        {"own button sends OK", machine::ClickFileDialogButton(u"C:\\Settings\\office", 5001), 0, Reaction::SendOk,
+         TRUE},
+        {"own button ends with OK", machine::ClickFileDialogButton(u"C:\\Settings\\office", 5001), 0, Reaction::EndOk,
+         TRUE},
+        {"own button ends with Cancel", machine::ClickFileDialogButton(u"C:\\Settings\\office", 5001), 0,
+         Reaction::EndCancel, FALSE},
+    };
+    for (const Case& c : cases) {
+        plan.messages.clear();
+        plan.refusedButton = c.refused;
+        plan.ownButton = 5001;
+        plan.reaction = c.reaction;
+        std::fill(std::begin(file_), std::end(file_), WCHAR{0});
+        std::u16string(u"*.tst").copy(file_, 5);
+        machine::ScriptFileDialogAnswers({c.answer});
+        EXPECT_EQ(GetSaveFileNameW(&ofn_), c.result) << c.what;
+        EXPECT_EQ(CommDlgExtendedError(), 0u) << c.what;
+        EXPECT_EQ(std::u16string(file_), c.result ? u"C:\\Settings\\office.tst" : u"*.tst") << c.what;
+        ASSERT_FALSE(plan.messages.empty());
+        EXPECT_EQ(plan.messages.front(), static_cast<UINT>(WM_INITDIALOG)) << c.what;
+        EXPECT_EQ(plan.initParam, reinterpret_cast<LPARAM>(&ofn_)) << c.what;
+    }
+}
+
+TEST_F(HookedFileDialogTest, AFurtherScriptedNameIsTakenAfterTheHookKeptTheDialogOpen) {
+    plan.refusedButton = 5001;  // the hook refuses the first click
+    std::u16string typedAtStart;
+    machine::ScriptFileDialogAnswers({machine::ClickFileDialogButton(u"C:\\Settings\\first.tst", 5001)});
+    machine::ScriptDialogActions({[&](HWND dialog) {
+        WCHAR shown[64] = {};
+        GetDlgItemTextW(dialog, 1152, shown, 64);
+        typedAtStart = shown;
+        SetDlgItemTextW(dialog, 1152, u"C:\\Settings\\second.tst");
+        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    }});
+    EXPECT_TRUE(GetOpenFileNameW(&ofn_));
+    EXPECT_EQ(typedAtStart, u"C:\\Settings\\first.tst") << "the dialog stayed with the name typed";
+    EXPECT_EQ(std::u16string(file_), u"C:\\Settings\\second.tst");
+}
+
+TEST_F(HookedFileDialogTest, AMissingTemplateFailsBeforeAnythingIsShown) {
+    ofn_.Flags |= OFN_ENABLETEMPLATE;
+    ofn_.lpTemplateName = reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(4002));
+    machine::ScriptFileDialogAnswers({machine::ChooseFile(u"C:\\Settings\\office.tst")});
+    EXPECT_FALSE(GetOpenFileNameW(&ofn_));
+    EXPECT_EQ(CommDlgExtendedError(), CDERR_FINDRESFAILURE);
+    EXPECT_TRUE(plan.messages.empty()) << "the hook never ran";
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ constexpr uint16_t kUserQualityPage = 1015;
 constexpr uint16_t kBitmapReferPage = 4003;
 constexpr uint16_t kSettingsOpenPage = 4001;
 constexpr uint16_t kSettingsSavePage = 4006;
+constexpr uint16_t kSettingsButtonsPage = 4002;
 constexpr uint16_t kStampPictureControl = 2439;
 
 class ItemDialogs : public test::SampleContext {
@@ -217,6 +218,67 @@ TEST_F(ItemDialogs, SettingsFileSaveAsksBeforeOverwriting) {
     machine::ScriptMessageBoxAnswers({IDOK});
     EXPECT_EQ(Run(kSettingsSavePage), TRUE);
     EXPECT_GT(FileBytes(path).size(), 4u);
+}
+
+// The settings-file dialog's own buttons, clicked after typing a name: Save writes the settings,
+// Open loads them, Delete removes the file, each only after its checks and questions; a refused
+// click keeps the dialog open (then cancelled here) and carries out nothing.
+TEST_F(ItemDialogs, SettingsFileButtonsSaveOpenAndDeleteAfterTheirChecks) {
+    const std::u16string path = InDocuments(u"buttons.tst");
+    const std::u16string missing = InDocuments(u"missing.tst");
+    DeleteFileW(path.c_str());
+    DeleteFileW(missing.c_str());
+    struct Case {
+        const char* what;
+        machine::FileDialogAnswer answer;
+        std::vector<int> boxAnswers;
+        int result;
+        uint32_t command;
+        bool existsAfter;
+        size_t boxes;
+        LONG_PTR copiesBefore, copiesAfter;  // open loads the copies the file was saved with
+    };
+    const Case cases[] = {
+        {"save a new file, named without folder", machine::ClickFileDialogButton(u"buttons", kFileCommandSave), {}, TRUE, kFileCommandSave, true, 0,
+         7, 7},
+        {"save over it, refused", machine::ClickFileDialogButton(path, kFileCommandSave), {IDCANCEL}, FALSE,
+         kFileCommandNone, true, 1, 3, 3},
+        {"Enter saves too, after asking", machine::ChooseFile(path), {IDOK}, TRUE, kFileCommandSave, true, 1, 3, 3},
+        {"open a missing file", machine::ClickFileDialogButton(missing, kFileCommandOpen), {}, FALSE,
+         kFileCommandNone, true, 1, 5, 5},
+        {"open it", machine::ClickFileDialogButton(path, kFileCommandOpen), {}, TRUE, kFileCommandOpen, true, 0, 5, 3},
+        {"delete a missing file", machine::ClickFileDialogButton(missing, kFileCommandDelete), {}, FALSE,
+         kFileCommandNone, true, 1, 5, 5},
+        {"delete, refused", machine::ClickFileDialogButton(path, kFileCommandDelete), {IDCANCEL}, FALSE,
+         kFileCommandNone, true, 1, 5, 5},
+        {"delete it, the name typed without extension", machine::ClickFileDialogButton(InDocuments(u"buttons"),
+                                                                                      kFileCommandDelete),
+         {IDOK}, TRUE, kFileCommandDelete, false, 1, 5, 5},
+    };
+    for (const Case& c : cases) {
+        machine::ClearMessageBoxes();
+        SetItemValue(context_, kSettingCopies, c.copiesBefore);
+        machine::ScriptFileDialogAnswers({c.answer});
+        machine::ScriptMessageBoxAnswers(c.boxAnswers);
+        EXPECT_EQ(Run(kSettingsButtonsPage), c.result) << c.what;
+        EXPECT_EQ(GetFileDialogCommand(), c.command) << c.what;
+        EXPECT_EQ(CanOpenFile(path.c_str()), c.existsAfter) << c.what;
+        EXPECT_EQ(machine::RecordedMessageBoxes().size(), c.boxes) << c.what;
+        EXPECT_EQ(GetItemValue(context_, kSettingCopies), c.copiesAfter) << c.what;
+    }
+    EXPECT_FALSE(CanOpenFile(missing.c_str()));
+
+    WCHAR preset[kUserFileNameChars] = {};
+    ASSERT_TRUE(MakeUserSettingsFileName(context_, preset));
+    ASSERT_TRUE(SaveSettingsFile(printer_, preset, 0, context_));
+    ASSERT_TRUE(AppendPresetEntry(context_, preset, u"Mine", u""));
+    machine::ClearMessageBoxes();
+    machine::ScriptFileDialogAnswers({machine::ClickFileDialogButton(preset, kFileCommandDelete)});
+    machine::ScriptMessageBoxAnswers({IDOK});
+    EXPECT_EQ(Run(kSettingsButtonsPage), FALSE) << "a preset's file is not deleted";
+    EXPECT_TRUE(CanOpenFile(preset));
+    ASSERT_EQ(machine::RecordedMessageBoxes().size(), 1u);
+    EXPECT_EQ(machine::RecordedMessageBoxes()[0].flags & MB_OKCANCEL, 0u) << "a warning, no question";
 }
 
 // A preset's file is found however its path is spelled, and asking writes nothing into any file.

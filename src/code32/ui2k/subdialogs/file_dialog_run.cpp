@@ -16,6 +16,7 @@
 #include "common/settings_files/settings_file_load_save.h"
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
+#include "platform/windows/user32.h"
 #include "platform/windows/winhelp.h"
 #include "ui2k/change/page_change.h"
 #include "ui2k/controls/control_bindings.h"
@@ -29,6 +30,7 @@ namespace tavl {
 namespace {
 
 constexpr uint16_t kSettingsFileSavePage = 4006;
+constexpr uint16_t kSettingsFileButtonsPage = 4002;
 constexpr uint32_t kTestLoadMask = 4;            // several files: their preset part
 constexpr uint32_t kSingleTestLoadMask = 0x20004;  // one file: the driver's section first
 constexpr uint16_t kMessageNameRefused = 10024;
@@ -38,6 +40,7 @@ constexpr uint16_t kMessageFileUnusable = 10043;
 constexpr uint16_t kMessageTooManyPresets = 10049;
 constexpr uint16_t kMessageAddOverlayExtension = 10060;
 constexpr size_t kBundleChars = 260;
+constexpr int kNameFieldId = 1152;
 
 bool FileExists(const WCHAR* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 
@@ -148,7 +151,9 @@ int RunFileDialogPage(PrinterContext* context, const PageRecord* page, HWND owne
     PrepareFileDialog(context, page, block.get());
     SetFileDialogCommand(kFileCommandNone);
     context->workArea->dialogAccepted = 0;
-    if (!ShowFileDialog(context, page, block.get())) return FALSE;
+    const BOOL shown = ShowFileDialog(context, page, block.get());
+    SetShownFolder(nullptr);
+    if (!shown) return FALSE;
     std::vector<std::u16string> files;
     if (!SplitSelectedFiles(GetSelectedFilePath(), kFileDialogTextChars, &files)) return FALSE;
     const WCHAR* path = files.front().c_str();
@@ -168,23 +173,56 @@ int RunFileDialogPage(PrinterContext* context, const PageRecord* page, HWND owne
     return TRUE;
 }
 
+namespace {
+
+// OK of the settings-file dialog. Before a button chose (Enter in the name field) OK is the Save
+// button; after Open or Delete the file must load before the dialog closes.
+UINT_PTR OnSettingsFileOk(PrinterContext* context, HWND dialog) {
+    WCHAR name[kFileDialogTextChars] = {};
+    GetDlgItemTextW(dialog, kNameFieldId, name, static_cast<int>(kFileDialogTextChars));
+    const std::u16string typed(name);
+    if (typed.find_first_of(u"*?") != std::u16string::npos) return 0;  // the dialog filters
+    const uint32_t command = GetFileDialogCommand();
+    if (command == kFileCommandNone) {
+        SendMessageW(dialog, WM_COMMAND, kFileCommandSave, 0);
+        return 1;
+    }
+    if (command != kFileCommandSave && !TestLoad(context, name, kSingleTestLoadMask)) {
+        SetFileDialogCommand(kFileCommandNone);
+        return 1;
+    }
+    context->workArea->dialogAccepted = 1;
+    return 0;
+}
+
+}  // namespace
+
 UINT_PTR SettingsFileHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: {
             const auto* ofn = reinterpret_cast<const OPENFILENAMEW*>(lParam);
             SetWindowLongPtrW(dialog, DWLP_USER, ofn ? ofn->lCustData : 0);
+            SetShownFolder(ofn ? ofn->lpstrInitialDir : nullptr);
             return 1;
         }
         case WM_HELP:
         case WM_CONTEXTMENU:
             return 1;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDCANCEL) {
-                auto* context = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
+        case WM_COMMAND: {
+            auto* context = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
+            const WORD id = LOWORD(wParam);
+            if (id == IDCANCEL) {
                 ui::ResetItemDialogGuard(context, 0, 0, 0, 1);
                 if (HasWorkArea(context)) context->workArea->dialogAccepted = 0;
+                return 0;
             }
+            if (!HasWorkArea(context) || context->currentPageId != kSettingsFileButtonsPage) return 0;
+            if (id == kFileCommandSave || id == kFileCommandOpen || id == kFileCommandDelete) {
+                return OnSettingsFileButton(context, dialog, id);
+            }
+            if (id == IDOK) return OnSettingsFileOk(context, dialog);
             return 0;
+        }
         default:
             return 0;
     }

@@ -35,6 +35,7 @@ struct FileDialogState {
     uint32_t command = kFileCommandNone;
     WCHAR selectedPath[kFileDialogTextChars] = {};
     WORD fileOffset = 0;
+    const WCHAR* shownFolder = nullptr;
 };
 
 FileDialogState& State() {
@@ -76,6 +77,8 @@ uint32_t GetFileDialogCommand() { return State().command; }
 void SetFileDialogCommand(uint32_t command) { State().command = command; }
 const WCHAR* GetSelectedFilePath() { return State().selectedPath; }
 WORD GetSelectedFileOffset() { return State().fileOffset; }
+const WCHAR* GetShownFolder() { return State().shownFolder; }
+void SetShownFolder(const WCHAR* folder) { State().shownFolder = folder; }
 
 void PrepareFileDialog(PrinterContext* context, const PageRecord* page, FileDialogBlock* block) {
     const FileDialogKind* row = FindFileDialogKind(page);

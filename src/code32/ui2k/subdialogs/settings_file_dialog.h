@@ -38,6 +38,10 @@ enum : uint32_t {
 uint32_t GetFileDialogCommand();
 void SetFileDialogCommand(uint32_t command);
 const WCHAR* GetSelectedFilePath();
+// The folder the open file dialog shows (its initial folder), kept while it is shown; names typed
+// without a folder are taken from it. Null when no dialog is shown.
+const WCHAR* GetShownFolder();
+void SetShownFolder(const WCHAR* folder);
 WORD GetSelectedFileOffset();
 
 // Flags, file buffer, title, filter and initial folder of the page's dialog.
@@ -62,6 +66,11 @@ bool IsListedSettingsFile(PrinterContext* context, const WCHAR* path);
 
 // Shows the page's file dialog and carries out the button that closed it (save, open, delete).
 int RunFileDialogPage(PrinterContext* context, const PageRecord* page, HWND owner, HMODULE language);
+
+// The settings-file dialog's Save, Open or Delete button: the name checked (existence, extension,
+// write protection, overwrite and delete questions, listed presets) and, when it passes, the
+// button becomes the dialog's command and the dialog is closed through its OK. The hook's answer.
+UINT_PTR OnSettingsFileButton(PrinterContext* context, HWND dialog, WORD button);
 
 // The hook procedure of every file dialog.
 UINT_PTR SettingsFileHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

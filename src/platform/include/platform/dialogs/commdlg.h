@@ -1,6 +1,11 @@
 // The common Open and Save As dialogs. The machine has no user: each dialog is recorded and
 // answered from a script (file_dialog_control.h); without a scripted answer it is cancelled, as
-// the Esc key would. Templates and hook procedures are not run.
+// the Esc key would. With OFN_ENABLEHOOK the old-style dialog runs as a modal dialog window: the
+// caller's template (OFN_ENABLETEMPLATE, from hInstance) or a standard one with the name field
+// 1152, OK and Cancel; the hook sees every message first (WM_INITDIALOG with the OPENFILENAMEW in
+// lParam) and a nonzero answer means it handled the message, so a hook that handles IDOK keeps the
+// dialog open. The dialog chooses the name in field 1152 when it ends with IDOK, whoever ends it.
+// Explorer-style dialogs (OFN_EXPLORER: child templates, CDN_ notifications) are not built.
 #pragma once
 
 #include "platform/base/win_types.h"
@@ -56,6 +61,7 @@ static_assert(sizeof(OPENFILENAMEW) == 152);
 // CommDlgExtendedError codes.
 #define CDERR_STRUCTSIZE 0x0001u
 #define CDERR_INITIALIZATION 0x0002u
+#define CDERR_FINDRESFAILURE 0x0006u
 #define FNERR_BUFFERTOOSMALL 0x3003u
 
 // TRUE with the chosen path in lpstrFile (nFileOffset and nFileExtension set, the name in

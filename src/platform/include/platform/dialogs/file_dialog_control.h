@@ -10,12 +10,19 @@
 namespace tavl::machine {
 
 // What the user does in the next dialog: choose a path (as typed into the name field, a full
-// Windows path) or cancel.
+// Windows path) or cancel. A dialog with a hook gets the path typed into its name field (control
+// 1152) and then a click on the button (OK, or a button of the caller's template); what follows
+// (message boxes, further clicks) comes from the dialog script, and a dialog still open after it
+// is cancelled.
 struct FileDialogAnswer {
     bool chosen = false;
     std::u16string path;
+    WORD button = 1;  // IDOK
 };
-inline FileDialogAnswer ChooseFile(std::u16string path) { return {true, std::move(path)}; }
+inline FileDialogAnswer ChooseFile(std::u16string path) { return {true, std::move(path), 1}; }
+inline FileDialogAnswer ClickFileDialogButton(std::u16string path, WORD button) {
+    return {true, std::move(path), button};
+}
 inline FileDialogAnswer CancelFileDialog() { return {}; }
 
 // One dialog as it was asked to show.
