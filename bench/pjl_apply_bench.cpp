@@ -19,6 +19,7 @@
 #include "common/library_variant/library_variant.h"
 #include "exclude/exc_exports.h"
 #include "machine_setup.h"
+#include "scratch_machine.h"
 #include "platform/machine/machine_control.h"
 
 namespace {
@@ -30,12 +31,7 @@ ExcSession* SampleSession() {
     static ExcSession* session = [] {
         tavl::InstallLibraryVariant(&tavl::ApplicationLibraryVariant());
         tavl::InstallFeatureModuleTable(&tavl::PagelessFeatureModules());
-        const std::string root =
-            (std::filesystem::temp_directory_path() / ("pjl-apply-bench-" + std::to_string(getpid()))).string();
-        std::string report;
-        if (!tavl::machine::Create(root) || !tavl::machine::SetRoot(root) || !tavl::setup::InstallSamplePrinter(report)) {
-            std::abort();
-        }
+        if (!tavl::setup::UseScratchSampleMachine("pjl-apply-bench")) std::abort();
         const std::u16string wide(tavl::setup::kSamplePrinterName);
         ExcSession* opened = ExcGetExclusive(std::string(wide.begin(), wide.end()).c_str());
         if (!opened) std::abort();

@@ -20,6 +20,7 @@
 #include "common/devmode/devmode_layout.h"
 #include "common/settings/setting_access.h"
 #include "machine_setup.h"
+#include "scratch_machine.h"
 #include "platform/spooler/winspool.h"
 #include "platform/machine/machine_control.h"
 #include "sample_document.h"
@@ -31,12 +32,7 @@ constexpr double kPages = 3;
 
 void SelectSampleMachine() {
     static const bool ready = [] {
-        const std::string root =
-            (std::filesystem::temp_directory_path() / ("print-sample-bench-" + std::to_string(getpid()))).string();
-        std::string report;
-        if (!tavl::machine::Create(root) || !tavl::machine::SetRoot(root) || !tavl::setup::InstallSamplePrinter(report)) {
-            std::abort();
-        }
+        if (!tavl::setup::UseScratchSampleMachine("print-sample-bench")) std::abort();
         return true;
     }();
     (void)ready;

@@ -16,6 +16,7 @@
 #include "exclude/exc_exports.h"
 #include "exclude/pjl_set_lines.h"
 #include "machine_setup.h"
+#include "scratch_machine.h"
 #include "platform/machine/machine_control.h"
 
 namespace {
@@ -27,12 +28,7 @@ ExcSession* SampleSession() {
     static ExcSession* session = [] {
         tavl::InstallLibraryVariant(&tavl::ApplicationLibraryVariant());
         tavl::InstallFeatureModuleTable(&tavl::PagelessFeatureModules());
-        const std::string root =
-            (std::filesystem::temp_directory_path() / ("pjl-text-fuzz-" + std::to_string(getpid()))).string();
-        std::string report;
-        if (!tavl::machine::Create(root) || !tavl::machine::SetRoot(root) || !tavl::setup::InstallSamplePrinter(report)) {
-            std::abort();
-        }
+        if (!tavl::setup::UseScratchSampleMachine("pjl-text-fuzz")) std::abort();
         const std::u16string wide(tavl::setup::kSamplePrinterName);
         ExcSession* opened = ExcGetExclusive(std::string(wide.begin(), wide.end()).c_str());
         if (!opened) std::abort();
