@@ -118,7 +118,7 @@ private:
         return LatinFace(spec.bold);
     }
 
-    // The face sized for the character, its glyph loaded untransformed or under the spec's slant and
+    // The face sized for the character, its glyph loaded untransformed or under the font's slant and
     // the angle (tenths of a degree, counter-clockwise); null when it cannot be loaded.
     FT_Face Load(const FontSpec& spec, char32_t character, int angle, FT_Int32 flags) {
         FT_UInt index = 0;

@@ -13,7 +13,7 @@ namespace {
 // dmSize and dmDriverExtra must be readable before anything else can be judged.
 constexpr size_t kSizesEnd = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
 
-// The public layouts of the Windows NT generations (spec versions 0x320, 0x400 and 0x401). A later
+// The public layouts of the Windows NT generations (dmSpecVersion 0x320, 0x400 and 0x401). A later
 // layout only grows at the end, so a larger public part holds every field of the newest.
 constexpr WORD kKnownPublicSizes[] = {188, 212, sizeof(DEVMODEW)};
 static_assert(sizeof(DEVMODEW) == 220, "the newest public layout is 220 bytes");
