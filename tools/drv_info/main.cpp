@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "machine_setup.h"
+#include "printer_driver_files.h"
 #include "platform/base/kernel32.h"
 #include "platform/machine/machine_control.h"
 #include "platform/spooler/devmode.h"
@@ -18,6 +19,8 @@
 #include "tavl/tavldrv.h"
 
 namespace {
+
+using tavl::setup::ResolveEntry;
 
 const tavl::tools::ToolDescription kTool = {
     "tavl-drv-info", "MACHINE_ROOT",
@@ -68,27 +71,6 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Options& options) {
         options.apiVersion = static_cast<uint32_t>(version);
     }
     return std::nullopt;
-}
-
-// The application library in the printer's driver folder.
-HMODULE LoadExcLibrary(const std::u16string& printer) {
-    HANDLE handle = nullptr;
-    if (!OpenPrinterW(const_cast<LPWSTR>(printer.c_str()), &handle, nullptr)) return nullptr;
-    DWORD needed = 0;
-    GetPrinterDriverW(handle, nullptr, 2, nullptr, 0, &needed);
-    std::vector<BYTE> info(needed);
-    const bool read = needed != 0 && GetPrinterDriverW(handle, nullptr, 2, info.data(), needed, &needed);
-    ClosePrinter(handle);
-    if (!read) return nullptr;
-    std::u16string path(reinterpret_cast<const DRIVER_INFO_2W*>(info.data())->pConfigFile);
-    path = path.substr(0, path.find_last_of(u'\\') + 1) + u"tavlexc.DLL";
-    return LoadLibraryW(path.c_str());
-}
-
-template <typename Entry>
-bool Resolve(HMODULE module, const char* name, Entry& entry) {
-    entry = reinterpret_cast<Entry>(GetProcAddress(module, name));
-    return entry != nullptr;
 }
 
 enum class Shown : uint8_t { Scalar, Values, Names64, Names24, Pair };
@@ -220,12 +202,13 @@ int main(int argc, char** argv) {
     }
     const std::u16string samplePrinter(tavl::setup::kSamplePrinterName);
     const std::string printer = options.printer.empty() ? std::string(samplePrinter.begin(), samplePrinter.end()) : options.printer;
-    HMODULE module = LoadExcLibrary(std::u16string(printer.begin(), printer.end()));
+    const std::u16string widePrinter(printer.begin(), printer.end());
+    HMODULE module = tavl::setup::LoadDriverFolderLibrary(widePrinter.c_str(), u"tavlexc.DLL");
     Drv drv{};
-    if (!module || !Resolve(module, "TAVLDrvCheckAPIVer", drv.checkApiVer) || !Resolve(module, "TAVLDrvEnable", drv.enable) ||
-        !Resolve(module, "TAVLDrvInit", drv.init) || !Resolve(module, "TAVLDrvGetCaps", drv.getCaps) ||
-        !Resolve(module, "TAVLDrvGetDevmode", drv.getDevmode) || !Resolve(module, "TAVLDrvGetLastError", drv.getLastError) ||
-        !Resolve(module, "TAVLDrvDisable", drv.disable)) {
+    if (!module || !ResolveEntry(module, "TAVLDrvCheckAPIVer", drv.checkApiVer) || !ResolveEntry(module, "TAVLDrvEnable", drv.enable) ||
+        !ResolveEntry(module, "TAVLDrvInit", drv.init) || !ResolveEntry(module, "TAVLDrvGetCaps", drv.getCaps) ||
+        !ResolveEntry(module, "TAVLDrvGetDevmode", drv.getDevmode) || !ResolveEntry(module, "TAVLDrvGetLastError", drv.getLastError) ||
+        !ResolveEntry(module, "TAVLDrvDisable", drv.disable)) {
         std::fprintf(stderr, "%s: %s: the printer or its tavlexc library cannot be opened\n", kTool.name, printer.c_str());
         return 1;
     }

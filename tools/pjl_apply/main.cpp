@@ -12,12 +12,15 @@
 
 #include "exclude/exc_command_table.h"
 #include "machine_setup.h"
+#include "printer_driver_files.h"
 #include "platform/base/kernel32.h"
 #include "platform/machine/machine_control.h"
 #include "platform/spooler/winspool.h"
 #include "tool_command_line.h"
 
 namespace {
+
+using tavl::setup::ResolveEntry;
 
 const tavl::tools::ToolDescription kTool = {
     "tavl-pjl-apply", "MACHINE_ROOT",
@@ -75,27 +78,6 @@ bool ReadHeader(const std::string& file, std::string& text) {
         if (text.size() > kMostHeaderBytes) return false;
     }
     return true;
-}
-
-// The application library in the printer's driver folder.
-HMODULE LoadExcLibrary(const std::u16string& printer) {
-    HANDLE handle = nullptr;
-    if (!OpenPrinterW(const_cast<LPWSTR>(printer.c_str()), &handle, nullptr)) return nullptr;
-    DWORD needed = 0;
-    GetPrinterDriverW(handle, nullptr, 2, nullptr, 0, &needed);
-    std::vector<BYTE> info(needed);
-    const bool read = needed != 0 && GetPrinterDriverW(handle, nullptr, 2, info.data(), needed, &needed);
-    ClosePrinter(handle);
-    if (!read) return nullptr;
-    std::u16string path(reinterpret_cast<const DRIVER_INFO_2W*>(info.data())->pConfigFile);
-    path = path.substr(0, path.find_last_of(u'\\') + 1) + u"tavlexc.DLL";
-    return LoadLibraryW(path.c_str());
-}
-
-template <typename Entry>
-bool Resolve(HMODULE module, const char* name, Entry& entry) {
-    entry = reinterpret_cast<Entry>(GetProcAddress(module, name));
-    return entry != nullptr;
 }
 
 // A text an export hands out into a buffer of the size it asks for.
@@ -156,13 +138,13 @@ int main(int argc, char** argv) {
     const std::u16string samplePrinter(tavl::setup::kSamplePrinterName);
     const std::string printer = options.printer.empty() ? std::string(samplePrinter.begin(), samplePrinter.end()) : options.printer;
     const std::u16string widePrinter(printer.begin(), printer.end());
-    HMODULE module = LoadExcLibrary(widePrinter);
+    HMODULE module = tavl::setup::LoadDriverFolderLibrary(widePrinter.c_str(), u"tavlexc.DLL");
     Exc exc{};
-    if (!module || !Resolve(module, "ExcGetExclusive", exc.getExclusive) || !Resolve(module, "ExcFreeExclusive", exc.freeExclusive) ||
-        !Resolve(module, "ExcSetCommandBase", exc.setCommandBase) || !Resolve(module, "ExcGetCommandBase", exc.getCommandBase) ||
-        !Resolve(module, "ExcGetCommandChange", exc.getCommandChange) ||
-        !Resolve(module, "ExcGetPrinterOption", exc.getPrinterOption) ||
-        !Resolve(module, "ExcGetPrinterValue", exc.getPrinterValue)) {
+    if (!module || !ResolveEntry(module, "ExcGetExclusive", exc.getExclusive) || !ResolveEntry(module, "ExcFreeExclusive", exc.freeExclusive) ||
+        !ResolveEntry(module, "ExcSetCommandBase", exc.setCommandBase) || !ResolveEntry(module, "ExcGetCommandBase", exc.getCommandBase) ||
+        !ResolveEntry(module, "ExcGetCommandChange", exc.getCommandChange) ||
+        !ResolveEntry(module, "ExcGetPrinterOption", exc.getPrinterOption) ||
+        !ResolveEntry(module, "ExcGetPrinterValue", exc.getPrinterValue)) {
         std::fprintf(stderr, "%s: %s: the printer or its tavlexc library cannot be opened\n", kTool.name, printer.c_str());
         return 1;
     }

@@ -9,29 +9,13 @@
 #include "platform/spooler/devmode.h"
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
+#include "printer_driver_files.h"
 
 namespace tavl::setup {
 namespace {
 
 using PrinterEventEntry = BOOL (*)(LPWSTR, INT, DWORD, LPARAM);
 using ConvertDevModeEntry = BOOL (*)(LPWSTR, DEVMODEW*, DEVMODEW*, LONG*, DWORD);
-
-// The interface DLL (DRIVER_INFO_2's configuration file) of the printer's driver; empty when it
-// cannot be read.
-std::u16string ConfigFileOf(const char16_t* printerName) {
-    HANDLE printer = nullptr;
-    if (!OpenPrinterW(const_cast<LPWSTR>(printerName), &printer, nullptr)) return {};
-    DWORD needed = 0;
-    GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed);
-    std::vector<BYTE> buffer(needed);
-    std::u16string path;
-    if (needed && GetPrinterDriverW(printer, nullptr, 2, buffer.data(), needed, &needed)) {
-        const auto* info = reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data());
-        if (info->pConfigFile) path = info->pConfigFile;
-    }
-    ClosePrinter(printer);
-    return path;
-}
 
 // The driver's default device mode (DrvConvertDevMode with CDM_DRIVER_DEFAULT), stored as the
 // printer's default device mode, as the spooler keeps one for every printer it adds.
