@@ -11,7 +11,6 @@
 #include "common/capabilities/capability_lists.h"
 #include "common/capabilities/device_limits.h"
 #include "common/capabilities/resolution_pairs.h"
-#include "common/model_tables/resolution_table.h"
 #include "common/model_tables/option_lookup.h"
 #include "common/paper/stamp_entries.h"
 #include "common/resources/resource_dlls.h"
@@ -728,15 +727,11 @@ intptr_t MatchingModeNames(ApiSession* session, uint32_t, void* buffer) {
 
 // 54: the resolution ids of the resolutions the model offers now (pairs without an id left out).
 intptr_t ResolutionIds(ApiSession* session, uint32_t, void* buffer) {
-    const int count = EnumResolutionPairs(Context(session), nullptr);
+    const int count = EnumResolutionPairs(Context(session), nullptr, ResolutionListForm::Ids);
     if (count <= 0 || static_cast<uint32_t>(count) > kMostListValues) return 0;
-    std::vector<int32_t> pairs(2 * static_cast<size_t>(count) + 2);
-    const int filled = std::min(EnumResolutionPairs(Context(session), pairs.data()), count);
-    std::vector<uint32_t> ids;
-    for (int i = 0; i < filled; ++i) {
-        const uint16_t id = FindResolutionByDpi(static_cast<uint16_t>(pairs[2 * i]), static_cast<uint16_t>(pairs[2 * i + 1]));
-        if (id != 0) ids.push_back(id);
-    }
+    std::vector<int32_t> listed(static_cast<size_t>(count));
+    const int filled = std::min(EnumResolutionPairs(Context(session), listed.data(), ResolutionListForm::Ids), count);
+    const std::vector<uint32_t> ids(listed.begin(), listed.begin() + filled);
     return ListResult(session, ids, buffer);
 }
 

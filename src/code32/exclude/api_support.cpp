@@ -8,10 +8,12 @@
 
 #include "common/context/printer_context.h"
 #include "common/model_image/model_image_layout.h"
+#include "common/model_tables/message_lookup.h"
 #include "common/model_tables/option_lookup.h"
 #include "common/model_tables/page_lookup.h"
 #include "common/model_tables/page_table.h"
 #include "common/availability/control_state.h"
+#include "common/rules/alert_rules.h"
 #include "common/rules/rules_items.h"
 #include "common/rules/rules_option_state.h"
 #include "common/settings/item_page_controls.h"
@@ -435,6 +437,42 @@ bool IsFontInstalled(PrinterContext*, const char* faceName) {
     EnumFontFamiliesW(dc, wide, FoundTrueTypeFace, reinterpret_cast<LPARAM>(&found));
     DeleteDC(dc);
     return found;
+}
+
+int GetSelectableValues(PrinterContext* context, uint32_t* buffer, uint16_t setting) {
+    const ImageRecord item = FindActiveImageItem(context, setting);
+    if (!item || !context->modelImage || image::OptionNodeSize(item.U16(image::item::kKind)) == 0) return -1;
+    bool complete = true;
+    int count = 0;
+    ForEachInList(ModelImageView(context->modelImage), item.Link(image::item::kValueBlock), image::option::kNext,
+                  LinkForm::Plain, [&](ImageRecord option) {
+                      const uint16_t optionId = option.U16(image::option::kValueId);
+                      const OptionValueEntry* entry = FindOptionValue(setting, optionId);
+                      complete = entry && entry->kind == kOptionValueOfSetting;
+                      if (complete && !IsOptionDisabled(item, optionId, context)) {
+                          if (buffer) buffer[count] = entry->storedValue;
+                          ++count;
+                      }
+                      return complete && static_cast<size_t>(count) < kMostOptionValues;
+                  });
+    return complete && count > 0 ? count : -1;
+}
+
+bool IsValueRuleMessage(PrinterContext* context, uint16_t setting, uint16_t messageKey, LONG_PTR value, int mode) {
+    if (!context) return false;
+    const bool trial = mode == 1;
+    const LONG_PTR kept = trial ? GetItemValue(context, setting) : 0;
+    if (trial) SetItemValue(context, setting, value);
+    bool carried = false;
+    if (const ImageRecord item = FindActiveImageItem(context, setting)) {
+        const auto rule = static_cast<int16_t>(SelectRuleValue(item, context));
+        if (rule > 0 && FindAlertRule(item, static_cast<uint16_t>(rule))) {
+            const MessageRecord* message = FindMessage(context, static_cast<uint16_t>(rule));
+            carried = message && message->stringId == messageKey;
+        }
+    }
+    if (trial) SetItemValue(context, setting, kept);
+    return carried;
 }
 
 }  // namespace tavl::exc

@@ -75,6 +75,11 @@ int CopyProbePath(const char* path, char* out);
 // missing, not a list, or no option qualifies.
 constexpr size_t kMostOptionValues = 512;
 bool GetModelOptionValues(PrinterContext* context, uint16_t setting, std::vector<uint32_t>& values);
+// The values (from the option value table) of the options of the setting's active list item that
+// are not disabled now, in model order, written into buffer when given (at most kMostOptionValues);
+// their count. -1 when the item is missing, not a list or without options, when one of its options
+// has no value-table entry for the setting, or when no option is enabled.
+int GetSelectableValues(PrinterContext* context, uint32_t* buffer, uint16_t setting);
 
 // ---- Names and paths of the application (ANSI) -------------------------------------------------
 // The longest name or path text taken (bytes, without the NUL).
@@ -103,5 +108,12 @@ bool ProbeFileByKind(PrinterContext* context, int kind, const char* name);
 // Whether a TrueType family of that name (compared without case; never its vertical "@" form) is
 // installed, as the font-family enumeration of a screen device context reports it.
 bool IsFontInstalled(PrinterContext* context, const char* faceName);
+
+// ---- Value rules -------------------------------------------------------------------------------
+// Whether the setting's value rules raise a message carrying messageKey (the message's string id):
+// the first holding value rule of the setting's active model item gives a positive message id that
+// the item's rule list holds and whose message carries the key. With mode 1 the setting holds value
+// while the rules are evaluated and gets its previous value back afterwards (a numeric setting).
+bool IsValueRuleMessage(PrinterContext* context, uint16_t setting, uint16_t messageKey, LONG_PTR value, int mode);
 
 }  // namespace tavl::exc

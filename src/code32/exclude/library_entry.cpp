@@ -30,7 +30,7 @@ BOOL DllMain(HMODULE, DWORD reason, LPVOID) {
 // opened in it.
 __attribute__((constructor)) void OnProcessAttach() {
     InstallLibraryVariant(&ApplicationLibraryVariant());
-    InstallFeatureModuleTable(&PagelessFeatureModules());
+    InstallFeatureModuleTable(&ApplicationFeatureModules());
     DllMain(nullptr, kProcessAttach, nullptr);
 }
 

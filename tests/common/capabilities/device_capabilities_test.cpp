@@ -184,7 +184,7 @@ TEST(ModelCapabilities, NumericResolutionListsTheSquareResolutionsOfTheBothItem)
     SetItemValue(model.Context(), 38, 600);
     // Ids 36 (600), 17 (600: the same pair again), 34 and 35 (300 twice).
     std::vector<int32_t> pairs(8, -1);
-    EXPECT_EQ(EnumResolutionPairs(model.Context(), pairs.data()), 2);
+    EXPECT_EQ(EnumResolutionPairs(model.Context(), pairs.data(), ResolutionListForm::Pairs), 2);
     EXPECT_EQ(pairs, (std::vector<int32_t>{600, 600, 300, 300, -1, -1, -1, -1}));
 }
 

@@ -6,6 +6,7 @@
 #include "common/bidi/bidi_fetch.h"
 #include "common/bidi/device_config_cache.h"
 #include "common/devmode/dm_state_flags.h"
+#include "common/library_variant/library_variant.h"
 #include "common/resources/status_dialog.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
@@ -16,10 +17,12 @@ namespace {
 
 constexpr uint16_t kWaitTextId = 7001;
 
-// The wait window for the length of a query, when asked for.
+// The wait window for the length of a query, when asked for and the library shows windows.
 class WaitWindow {
 public:
-    WaitWindow(PrinterContext* context, bool show) : window_(show ? OpenStatusDialog(context, kWaitTextId) : nullptr) {}
+    WaitWindow(PrinterContext* context, bool show)
+        : window_(show && !GetLibraryVariant().deviceQueriesShowNoWindow ? OpenStatusDialog(context, kWaitTextId)
+                                                                         : nullptr) {}
     ~WaitWindow() { CloseStatusDialog(window_); }
     WaitWindow(const WaitWindow&) = delete;
     WaitWindow& operator=(const WaitWindow&) = delete;

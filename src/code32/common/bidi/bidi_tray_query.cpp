@@ -6,6 +6,7 @@
 #include "common/bidi/bidi_device_codes.h"
 #include "common/devmode/dm_state_flags.h"
 #include "common/feature_modules/feature_module_dispatch.h"
+#include "common/feature_modules/notification_parameters.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
@@ -21,9 +22,6 @@ constexpr uint32_t kNotifyAskTrayDetails = 21;
 constexpr uint32_t kNotifyTrayDetailsFetched = 10;
 constexpr uint32_t kNotifyTrayQuestion = 8;
 constexpr uint32_t kNotifyTrayFunction = 9;
-struct TrayDetailsRequest {
-    uint32_t answer;
-};
 struct TrayQuestion {
     uint32_t attributes;
     uint32_t subCode;  // 0: extra function; 1-3: chapter-separator set

@@ -36,11 +36,6 @@ constexpr TrayDefaultRow kTrayDefaults[] = {
     {10288, 408},  // tdmReverseCoverDefTray -> tdmReverseCoverInputTray
 };
 
-struct StateNotification {
-    uint32_t value;
-    uint32_t answer;
-};
-
 // The cache holds the flag for this printer (not remote, key present).
 bool CacheHoldsExFlag(PrinterContext* context) {
     return GetRemotePrinterFlag(context) != 1 &&
@@ -115,7 +110,7 @@ void ApplyBidiTrayDefaults(PrinterContext* context) {
 }
 
 uint32_t SendBidiStateNotification(PrinterContext* context, uint32_t value) {
-    StateNotification record{value, 0};
+    BidiStateNotification record{value, 0};
     NotifyFeatureModules(context, kNotifyBidiState, &record);
     return record.answer;
 }

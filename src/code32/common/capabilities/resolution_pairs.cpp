@@ -7,6 +7,7 @@
 
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_steps.h"
+#include "common/library_variant/library_variant.h"
 #include "common/model_image/model_image.h"
 #include "common/model_tables/model_record.h"
 #include "common/model_tables/option_lookup.h"
@@ -102,12 +103,22 @@ std::optional<Pairs> OfferedResolutions(PrinterContext* context) {
 
 }  // namespace
 
-int EnumResolutionPairs(PrinterContext* context, int32_t* buffer) {
+int EnumResolutionPairs(PrinterContext* context, int32_t* buffer, ResolutionListForm form) {
     std::optional<Pairs> pairs = OfferedResolutions(context);
     if (!pairs || pairs->empty()) {
         const int32_t dpi =
             context && context->modelRecord ? static_cast<int32_t>(context->modelRecord->defaultResolution) : 0;
         pairs = Pairs{{dpi, dpi}};
+    }
+    if (form == ResolutionListForm::Ids) {
+        int count = 0;
+        for (const Pair& pair : *pairs) {
+            const uint16_t id = FindResolutionByDpi(static_cast<uint16_t>(pair.first), static_cast<uint16_t>(pair.second));
+            if (id == 0) continue;
+            if (buffer) *buffer++ = id;
+            ++count;
+        }
+        return count;
     }
     if (buffer) {
         for (const Pair& pair : *pairs) {
@@ -118,6 +129,10 @@ int EnumResolutionPairs(PrinterContext* context, int32_t* buffer) {
     return static_cast<int>(pairs->size());
 }
 
-int GetDevCapsResolutions(PrinterContext* context, int32_t* buffer) { return EnumResolutionPairs(context, buffer); }
+int GetDevCapsResolutions(PrinterContext* context, int32_t* buffer) {
+    const ResolutionListForm form =
+        GetLibraryVariant().devCapsResolutionIds ? ResolutionListForm::Ids : ResolutionListForm::Pairs;
+    return EnumResolutionPairs(context, buffer, form);
+}
 
 }  // namespace tavl

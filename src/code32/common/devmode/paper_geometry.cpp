@@ -9,6 +9,7 @@
 #include "common/devmode/devmode_layout.h"
 #include "common/devmode/merge_steps.h"
 #include "common/devmode/public_field_validators.h"
+#include "common/library_variant/library_variant.h"
 #include "common/paper/free_size_records.h"
 #include "common/paper/paper_areas.h"
 #include "common/settings/display_units.h"
@@ -116,7 +117,8 @@ void SetSourceGeometryFromCustomSize(PrinterContext* context, DriverDevMode* dev
     DEVMODEW* fields = GetPublicDevMode(devmode);
     int32_t width = ClampToFreeSizeLimits(context, kSettingFreeSizeWidth, record.width);
     int32_t length = ClampToFreeSizeLimits(context, kSettingFreeSizeLength, record.length);
-    if (swap == LandscapeSwap::Yes && IsLandscape(fields)) std::swap(width, length);
+    const bool turned = swap == LandscapeSwap::Yes && IsLandscape(fields);
+    if (turned) std::swap(width, length);
     const bool overSize = length > kOverSizeLimit || width > kOverSizeLimit;
     SetItemValue(context, kSettingFreeShortOver, overSize ? 1 : 0);
     const LONG_PTR dpi = GetItemValue(context, kSettingDstResolutionW);
@@ -127,6 +129,9 @@ void SetSourceGeometryFromCustomSize(PrinterContext* context, DriverDevMode* dev
         fields->dmFields = (fields->dmFields & ~kPublicPaperDimensions) | DM_PAPERSIZE;
         return;
     }
+    // The application library turns only the source paper settings: the public fields keep the
+    // size as the user entered it.
+    if (turned && GetLibraryVariant().customSourcePaperFieldsUnturned) std::swap(width, length);
     CustomPaperFieldsNotice notice{fields, FALSE};
     NotifyFeatureModules(context, kNotifyCustomPaperFields, &notice);
     if (!notice.handled) {

@@ -5,6 +5,7 @@
 
 #include "common/context/printer_context.h"
 #include "common/ini/ini_access.h"
+#include "common/library_variant/library_variant.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings_files/settings_file_load_save.h"
@@ -26,7 +27,9 @@ bool GetUserQualityFilePath(PrinterContext* context, WCHAR* path, size_t capacit
     if (path == nullptr || capacity == 0) return false;
     if (GetItemValue(context, kSettingUseUserMacro) != 1) return false;
     const LONG_PTR code = GetItemValue(context, kSettingUserPrintMacro);
-    if ((code < kFirstQualityCode || code > kLastQualityCode) && code != kExtraQualityCode) return false;
+    const bool listEntry = code >= kFirstQualityCode && code <= kLastQualityCode;
+    const bool extraEntry = code == kExtraQualityCode && !GetLibraryVariant().userQualityListEntriesOnly;
+    if (!listEntry && !extraEntry) return false;
     WCHAR key[32];
     FormatWide(key, sizeof key / sizeof key[0], u"QualityList%d", static_cast<int>(code - kFirstQualityCode));
     ReadIniString(GetPrinterName(context), key, u"", path, static_cast<DWORD>(capacity), GetSettingsIniPath(context));

@@ -24,6 +24,18 @@ struct DriverVersionTextParameter {
     uint32_t capacity;
 };
 
+// Notification 17: the device-state check found no stored result; value is the sender's word (a
+// page window in the interface library) and answer the state the module gives back.
+struct BidiStateNotification {
+    uint32_t value;
+    uint32_t answer;
+};
+
+// Notification 21: at the start of a device query, non-zero asks for the trays' details.
+struct TrayDetailsRequest {
+    uint32_t answer;
+};
+
 // Notification 50: a flags word and the module's answer.
 struct FlagQueryNotification {
     uint32_t flags;

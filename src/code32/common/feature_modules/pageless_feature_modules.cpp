@@ -21,8 +21,18 @@ static_assert(sizeof kFeatureModules / sizeof kFeatureModules[0] == kFeatureModu
 
 constexpr FeatureModuleRows kRows{kFeatureModules, kFeatureModuleCount};
 
+// The application library's rows: the same, with its own utility answers to the device queries.
+constexpr FeatureModule kApplicationModules[] = {
+    kFeatureModules[0], kFeatureModules[1], kFeatureModules[2], kFeatureModules[3], kFeatureModules[4],
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = ApplySpoolTypeAction, .OnPageMessage = nullptr, .OnNotification = ApplicationUtilityNotification},
+};
+static_assert(sizeof kApplicationModules / sizeof kApplicationModules[0] == kFeatureModuleCount);
+
+constexpr FeatureModuleRows kApplicationRows{kApplicationModules, kFeatureModuleCount};
+
 }  // namespace
 
 const FeatureModuleRows& PagelessFeatureModules() { return kRows; }
+const FeatureModuleRows& ApplicationFeatureModules() { return kApplicationRows; }
 
 }  // namespace tavl

@@ -1,6 +1,7 @@
 // The notifications that the libraries' utility modules answer.
 #include "common/feature_modules/utility_notifications.h"
 
+#include <iterator>
 #include <string>
 
 #include "common/context/printer_context.h"
@@ -8,6 +9,8 @@
 #include "common/feature_modules/feature_module_dispatch.h"
 #include "common/feature_modules/notification_parameters.h"
 #include "common/feature_modules/spool_type_action.h"
+#include "common/bidi/bidi_query.h"
+#include "common/bidi/device_config_state.h"
 #include "common/ini/ini_access.h"
 #include "common/install/printer_install.h"
 #include "common/paper/duplex_scale_area.h"
@@ -29,6 +32,9 @@ constexpr uint32_t kLargeRegionalPaper = 2;
 
 // Codes of the senders whose parameters the answers below fill.
 enum : uint32_t {
+    kNotifyBidiState = 17,
+    kNotifyAskTrayDetails = 21,
+    kNotifyFullQueryDone = 22,
     kNotifyListAllResolutions = 30,
     kNotifyResolutionReply = 32,
     kNotifyListAllBins = 33,
@@ -40,6 +46,8 @@ enum : uint32_t {
 };
 
 constexpr uint16_t kSettingHiddenModePrintBox = 1086;  // wdmHiddenModePrintBox
+constexpr uint16_t kSettingOutputOptionTypeHdd = 10070;  // tdmOutputOptionTypeHDD
+constexpr uint16_t kSettingOptionCode16 = 10021;         // the installed option of device code 16
 constexpr uint32_t kFlagQueryBit = 0x10;
 constexpr INT kGammaUnset = 99;  // "SetGamma" absent
 constexpr uint32_t kVersionStep = 4;
@@ -150,12 +158,53 @@ int AnswerDriverVersionText(PrinterContext*, void* parameter) {
     return 1;
 }
 
+// The user's gamma choice: "SetGamma" of the printer's section of the per-printer settings INI.
+INT ReadSetGamma(PrinterContext* context) {
+    const WCHAR* ini = GetSettingsIniPath(context);
+    return ini ? ReadIniInt(GetPrinterName(context), u"SetGamma", kGammaUnset, ini) : kGammaUnset;
+}
+
 // 65: the gamma is to be asked while the user never set it.
 int AnswerGammaOverride(PrinterContext* context, void* parameter) {
     if (!parameter) return 1;
-    const WCHAR* ini = GetSettingsIniPath(context);
-    const INT setGamma = ini ? ReadIniInt(GetPrinterName(context), u"SetGamma", kGammaUnset, ini) : kGammaUnset;
-    if (setGamma == kGammaUnset) static_cast<OverrideNotification*>(parameter)->answer = 1;
+    if (ReadSetGamma(context) == kGammaUnset) static_cast<OverrideNotification*>(parameter)->answer = 1;
+    return 1;
+}
+
+// 17: the device-state check found no stored result. Unless the user chose gamma 1, the printer's
+// gamma values are asked first (while the stored query result is unusable or the user never chose)
+// and kept in the settings INI; then the device is queried and its result is the answer.
+int AnswerBidiState(PrinterContext* context, void* parameter) {
+    if (!parameter) return 1;
+    const INT setGamma = ReadSetGamma(context);
+    const bool askGamma = (IsBidiUnavailable(context) || setGamma == kGammaUnset) && setGamma != 1;
+    if (askGamma && QueryPrinterGamma(context, nullptr, false) == 1) {
+        constexpr struct {
+            uint16_t setting;
+            const WCHAR* key;
+        } kGammaKeys[] = {{10281, u"GammaC"}, {10282, u"GammaM"}, {10283, u"GammaY"}, {10284, u"GammaK"}};
+        const WCHAR* ini = GetSettingsIniPath(context);
+        for (const auto& gamma : kGammaKeys) {
+            WCHAR text[16];
+            FormatWide(text, std::size(text), u"%d", static_cast<int>(GetItemValue(context, gamma.setting)));
+            if (ini) WriteIniString(GetPrinterName(context), gamma.key, text, ini);
+        }
+    }
+    auto& state = *static_cast<BidiStateNotification*>(parameter);
+    state.answer = static_cast<uint32_t>(RefreshDeviceConfigFromPage(context, nullptr));
+    return 1;
+}
+
+// 21: a device query asks for no tray details.
+int AnswerTrayDetails(PrinterContext*, void* parameter) {
+    if (parameter) static_cast<TrayDetailsRequest*>(parameter)->answer = 0;
+    return 1;
+}
+
+// 22: a full device query succeeded: the hard disk and option code 16 count as installed.
+int AnswerFullQueryDone(PrinterContext* context, void*) {
+    SetItemValue(context, kSettingOutputOptionTypeHdd, 1);
+    SetItemValue(context, kSettingOptionCode16, 1);
     return 1;
 }
 
@@ -185,6 +234,13 @@ constexpr NotificationAnswer kPagelessAnswers[] = {
     {kNotifyGammaOverride, AnswerGammaOverride},
 };
 
+// The application library's own answers beside the renderer's: its device queries.
+constexpr NotificationAnswer kApplicationAnswers[] = {
+    {kNotifyBidiState, AnswerBidiState},
+    {kNotifyAskTrayDetails, AnswerTrayDetails},
+    {kNotifyFullQueryDone, AnswerFullQueryDone},
+};
+
 }  // namespace
 
 int UtilityNotification(PrinterContext* context, uint32_t code, void* parameter, void*) {
@@ -197,6 +253,14 @@ int RendererUtilityNotification(PrinterContext* context, uint32_t code, void* pa
         if (row.code == code) return row.answer(context, parameter);
     }
     return 0;
+}
+
+int ApplicationUtilityNotification(PrinterContext* context, uint32_t code, void* parameter, void* privateData) {
+    if (context == nullptr) return 0;
+    for (const NotificationAnswer& row : kApplicationAnswers) {
+        if (row.code == code) return row.answer(context, parameter);
+    }
+    return RendererUtilityNotification(context, code, parameter, privateData);
 }
 
 }  // namespace tavl

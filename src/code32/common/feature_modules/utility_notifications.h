@@ -20,5 +20,12 @@ int UtilityNotification(PrinterContext* context, uint32_t code, void* parameter,
 // 52 and 53 run action 309; 57 steps the leading number of a job-control text by 4; 65 asks for
 // the gamma while "SetGamma" is absent). Every other code answers 0.
 int RendererUtilityNotification(PrinterContext* context, uint32_t code, void* parameter, void* privateData);
+// The application library's build: the renderer's answers and its device-query codes (its queries
+// show no wait window): 17 asks the printer's gamma unless the user chose "SetGamma" 1 (only while
+// the stored query result is unusable or "SetGamma" is absent) and writes "GammaC", "GammaM",
+// "GammaY" and "GammaK" into the printer's section of the settings INI, then answers the result of
+// a second-generation device query; 21 asks for no tray details; 22 marks settings 10070 and 10021
+// installed. Every other code answers 0.
+int ApplicationUtilityNotification(PrinterContext* context, uint32_t code, void* parameter, void* privateData);
 
 }  // namespace tavl

@@ -30,6 +30,11 @@ constexpr LibraryVariant kInterface{
     .stampsTakeSecurityPatternItems = false,
     .settingsLoadHoldsAdjustMode = false,
     .plainPresetApply = false,
+    .userQualityListEntriesOnly = false,
+    .customSourcePaperFieldsUnturned = false,
+    .presetRefreshDropsUnasked = false,
+    .devCapsResolutionIds = false,
+    .deviceQueriesShowNoWindow = false,
 };
 
 constexpr LibraryVariant kRenderer{
@@ -56,6 +61,11 @@ constexpr LibraryVariant kRenderer{
     .stampsTakeSecurityPatternItems = false,
     .settingsLoadHoldsAdjustMode = false,
     .plainPresetApply = false,
+    .userQualityListEntriesOnly = false,
+    .customSourcePaperFieldsUnturned = false,
+    .presetRefreshDropsUnasked = false,
+    .devCapsResolutionIds = false,
+    .deviceQueriesShowNoWindow = false,
 };
 
 // The application library shares the renderer's builds marked for both; its context open and
@@ -84,6 +94,11 @@ constexpr LibraryVariant kApplication{
     .stampsTakeSecurityPatternItems = true,
     .settingsLoadHoldsAdjustMode = true,
     .plainPresetApply = true,
+    .userQualityListEntriesOnly = true,
+    .customSourcePaperFieldsUnturned = true,
+    .presetRefreshDropsUnasked = true,
+    .devCapsResolutionIds = true,
+    .deviceQueriesShowNoWindow = true,
 };
 
 std::atomic<const LibraryVariant*> installed{&kInterface};

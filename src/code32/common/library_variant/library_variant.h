@@ -49,6 +49,12 @@ struct LibraryVariant {
                                        // tdmUIModeChange) at 0 around its merge
     bool plainPresetApply;             // a preset is loaded once (no fallback to preset 0, no message)
                                        // without its name and comment; an index out of range does nothing
+    bool userQualityListEntriesOnly;   // tdmUserPrintMacro 160 (the extra entry 128) loads no quality
+    bool customSourcePaperFieldsUnturned; // a custom size turned for landscape turns only the source
+                                       // paper settings; the public length and width stay unturned
+    bool presetRefreshDropsUnasked;    // the preset refresh drops presets without asking first
+    bool devCapsResolutionIds;         // the device capabilities' resolutions are table ids, not pairs
+    bool deviceQueriesShowNoWindow;    // the device queries never show their wait window
 };
 
 const LibraryVariant& InterfaceLibraryVariant();

@@ -13,6 +13,7 @@
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
 #include "common/ini/ini_access.h"
+#include "common/library_variant/library_variant.h"
 #include "common/model_tables/listed_papers.h"
 #include "common/model_tables/page_lookup.h"
 #include "common/preset_install/condition_options.h"
@@ -121,7 +122,9 @@ BOOL RefreshPresetsFromBundle(const WCHAR* bundle, PrinterContext* context, int 
         row.drop = ShouldDrop(row, listed, context) ? 1 : 0;
         anyDropped = anyDropped || row.drop;
     }
-    if (anyDropped && ask && ShowOkCancelWarning(context, context->workArea->ownerWindow, kDropNotice) == IDCANCEL) {
+    // The application library has no one to ask: it drops without the question.
+    const bool confirm = ask && !GetLibraryVariant().presetRefreshDropsUnasked;
+    if (anyDropped && confirm && ShowOkCancelWarning(context, context->workArea->ownerWindow, kDropNotice) == IDCANCEL) {
         return FALSE;
     }
     ClearPresetList(context);

@@ -13,8 +13,9 @@ struct PrinterContext;
 // compatible. The context's device mode is restored.
 BOOL IsPresetFileCompatible(const WCHAR* path, PrinterContext* context);
 // The refresh against the bundle at bundle: the list is rebuilt without the dropped rows, then the
-// bundle's new defaults are added. With ask set a drop is confirmed first (message 10017); Cancel,
-// or a bundle whose list does not read and expand, gives FALSE with the list unchanged.
+// bundle's new defaults are added. With ask set a drop is confirmed first (message 10017; the
+// application library never asks); Cancel, or a bundle whose list does not read and expand, gives
+// FALSE with the list unchanged.
 BOOL RefreshPresetsFromBundle(const WCHAR* bundle, PrinterContext* context, int ask);
 // The same with the user's default bundle ("DefaultTst" of the settings INI).
 BOOL RefreshPresetsFromDefaults(PrinterContext* context, int ask);
