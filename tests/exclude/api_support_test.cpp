@@ -1,11 +1,15 @@
-// The shared routines of the application API's items: name and path checks, the file probe and
-// the fixed lookup tables.
+// The shared routines of the application API's items: name and path checks, the file probe, the
+// fixed lookup tables, the selectable values and the value-rule message test.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "common/fixtures/rules/rules_fixture.h"
+#include "common/model_tables/context_template.h"
+#include "common/model_tables/message_lookup.h"
+#include "common/settings/setting_ids.h"
 #include "exclude/api_support.h"
 #include "support/test_machine.h"
 
@@ -195,6 +199,60 @@ TEST(ApiSupport, IsFontInstalled) {
         EXPECT_EQ(IsFontInstalled(nullptr, c.face), c.installed);
     }
     EXPECT_FALSE(IsFontInstalled(nullptr, std::string(100, 'L').c_str())) << "a name longer than a face name";
+}
+
+// The sample model raises its copies message above 99 copies without sorting.
+TEST(ApiSupport, ValueRuleMessageOfATrialValue) {
+    RulesContext rules;
+    ASSERT_TRUE(rules.CompileSample());
+    PrinterContext* context = rules.Context();
+    context->messages = GetContextTemplate().messages;  // as an opened context holds them
+    const MessageRecord* copiesMessage = FindMessageByName(nullptr, "TPD_CopiesIllegalMessage");
+    const MessageRecord* duplexMessage = FindMessageByName(nullptr, "TPD_DuplexOnMessage");
+    ASSERT_NE(copiesMessage, nullptr);
+    ASSERT_NE(duplexMessage, nullptr);
+    constexpr uint16_t kCopies = 12;
+    SetItemValue(context, kSettingFuncSelectSort, 0);
+    const struct {
+        const char* name;
+        LONG_PTR current, trial;
+        int mode;
+        uint16_t key;
+        bool expected;
+    } cases[] = {
+        {"the trial value raises it", 5, 100, 1, copiesMessage->stringId, true},
+        {"the trial value does not", 100, 99, 1, copiesMessage->stringId, false},
+        {"another message's key", 5, 100, 1, duplexMessage->stringId, false},
+        {"without trial the current value counts", 100, 5, 0, copiesMessage->stringId, true},
+        {"without trial, current value below", 5, 100, 0, copiesMessage->stringId, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetItemValue(context, kCopies, c.current);
+        EXPECT_EQ(IsValueRuleMessage(context, kCopies, c.key, c.trial, c.mode), c.expected);
+        EXPECT_EQ(GetItemValue(context, kCopies), c.current) << "the previous value is back";
+    }
+    SetItemValue(context, kSettingFuncSelectSort, 1);
+    EXPECT_FALSE(IsValueRuleMessage(context, kCopies, copiesMessage->stringId, 100, 1)) << "sorting: no message";
+    EXPECT_FALSE(IsValueRuleMessage(context, 0xFFF0, copiesMessage->stringId, 100, 1)) << "no model item";
+}
+
+TEST(ApiSupport, SelectableValuesOfAListSetting) {
+    RulesContext rules;
+    ASSERT_TRUE(rules.CompileSample());
+    PrinterContext* context = rules.Context();
+    constexpr uint16_t kMediaType = 54;
+    std::vector<uint32_t> listed;
+    ASSERT_TRUE(GetModelOptionValues(context, kMediaType, listed));
+    const int count = GetSelectableValues(context, nullptr, kMediaType);
+    ASSERT_EQ(count, static_cast<int>(listed.size()));
+    std::vector<uint32_t> values(static_cast<size_t>(count) + 1, 0xFFFFFFFF);
+    EXPECT_EQ(GetSelectableValues(context, values.data(), kMediaType), count);
+    EXPECT_EQ(values.back(), 0xFFFFFFFFu);
+    values.pop_back();
+    EXPECT_EQ(values, listed);
+    EXPECT_EQ(GetSelectableValues(context, nullptr, 12), -1) << "a numeric item";
+    EXPECT_EQ(GetSelectableValues(context, nullptr, 0xFFF0), -1) << "no item";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "common/devmode/devmode_layout.h"
 #include "common/devmode/merge_steps.h"
 #include "common/devmode/paper_geometry.h"
+#include "common/fixtures/library_variant_fixture.h"
 #include "common/fixtures/rules/rules_fixture.h"
 #include "common/fixtures/setting_access_fixture.h"
 #include "common/model_tables/context_template.h"
@@ -82,6 +83,22 @@ TEST_F(PaperGeometry, CustomSourceSizeInDotsAtTheHorizontalResolution) {
         EXPECT_EQ(Fields()->dmPaperLength, DeviceToDisplayUnits(1, exchanged ? c.width : c.length, 1200));
         EXPECT_EQ(Fields()->dmPaperWidth, DeviceToDisplayUnits(1, exchanged ? c.length : c.width, 1200));
         EXPECT_EQ(Fields()->dmFields & (kPaperDimensions | DM_PAPERSIZE), kPaperDimensions | DM_PAPERSIZE);
+    }
+}
+
+TEST_F(PaperGeometry, TheApplicationTurnsOnlyTheSourceSettingsOfALandscapeCustomSize) {
+    const RECT area{100, 120, 0, 0};
+    for (const DriverLibrary library : {DriverLibrary::Interface, DriverLibrary::Application}) {
+        SCOPED_TRACE(test::NameOf(library));
+        const test::ScopedLibraryVariant build(test::VariantOf(library));
+        Set(38, 1200);
+        Set(7, 2);
+        Fields()->dmFields = 0;
+        SetSourceGeometryFromCustomSize(Context(), Context()->devMode, Record(10000, 14000), area, LandscapeSwap::Yes);
+        EXPECT_EQ(ReadGeometry(Context(), kSourceGeometry), (Geometry{10000, 14000, 9760, 13800, 100, 120}));
+        const bool publicTurned = library == DriverLibrary::Interface;
+        EXPECT_EQ(Fields()->dmPaperLength, DeviceToDisplayUnits(1, publicTurned ? 10000 : 14000, 1200));
+        EXPECT_EQ(Fields()->dmPaperWidth, DeviceToDisplayUnits(1, publicTurned ? 14000 : 10000, 1200));
     }
 }
 

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "common/capabilities/resolution_pairs.h"
 #include "common/context/context_cache.h"
 #include "common/cross_driver/cross_driver_block.h"
 #include "common/devmode/devmode_defaults.h"
 #include "common/devmode/dm_state_flags.h"
 #include "common/devmode/item_value_check.h"
+#include "common/devmode/user_quality.h"
 #include "common/fixtures/library_variant_fixture.h"
 #include "common/fixtures/rules/rules_fixture.h"
 #include "common/fixtures/sample_context_fixture.h"
@@ -18,6 +20,7 @@
 #include "common/install/install_markers.h"
 #include "common/model_tables/build_switches.h"
 #include "common/model_tables/context_template.h"
+#include "common/model_tables/resolution_table.h"
 #include "common/rules/rules_items.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
@@ -173,6 +176,48 @@ TEST_F(LibraryVariants, ARefusedSettingsFileShowsAMessageOnlyInTheInterface) {
         EXPECT_EQ(machine::RecordedMessageBoxes().size(), library == DriverLibrary::Interface ? 1u : 0u);
     }
     machine::ClearMessageBoxes();
+}
+
+TEST_F(LibraryVariants, TheApplicationLoadsOnlyTheUserQualitiesOfTheList) {
+    const struct {
+        LONG_PTR useUserMacro, printMacro;
+        bool interface, application;  // a quality file is selected
+    } cases[] = {
+        {1, 32, true, true}, {1, 39, true, true}, {1, 160, true, false},
+        {1, 40, false, false}, {1, 31, false, false}, {0, 33, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.useUserMacro) + " " + std::to_string(c.printMacro));
+        SetItemValue(context_, kSettingUseUserMacro, c.useUserMacro);
+        SetItemValue(context_, kSettingUserPrintMacro, c.printMacro);
+        for (const DriverLibrary library : {DriverLibrary::Interface, DriverLibrary::Application}) {
+            const ScopedLibraryVariant build(VariantOf(library));
+            WCHAR path[kPathChars] = {};
+            EXPECT_EQ(GetUserQualityFilePath(context_, path, kPathChars),
+                      library == DriverLibrary::Interface ? c.interface : c.application)
+                << NameOf(library);
+        }
+    }
+}
+
+TEST_F(LibraryVariants, TheApplicationListsTheResolutionsByTheirTableIds) {
+    std::vector<int32_t> pairs(2 * static_cast<size_t>(GetDevCapsResolutions(context_, nullptr)));
+    ASSERT_FALSE(pairs.empty());
+    ASSERT_EQ(GetDevCapsResolutions(context_, pairs.data()) * 2, static_cast<int>(pairs.size()));
+
+    const ScopedLibraryVariant build(ApplicationLibraryVariant());
+    const int count = GetDevCapsResolutions(context_, nullptr);
+    ASSERT_EQ(static_cast<size_t>(count) * 2, pairs.size());  // every offered pair has a row
+    std::vector<int32_t> ids(static_cast<size_t>(count) + 1, -1);
+    ASSERT_EQ(GetDevCapsResolutions(context_, ids.data()), count);
+    EXPECT_EQ(ids.back(), -1);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        const ResolutionRow* row = FindResolutionById(static_cast<uint16_t>(ids[static_cast<size_t>(i)]));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->xDpi, pairs[2 * static_cast<size_t>(i)]);
+        EXPECT_EQ(row->yDpi, pairs[2 * static_cast<size_t>(i) + 1]);
+    }
 }
 
 }  // namespace
