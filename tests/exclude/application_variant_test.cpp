@@ -2,6 +2,7 @@
 // over a context of the sample printer.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/context/context_cache.h"
 #include "common/context/printer_context_open.h"
@@ -11,6 +12,10 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings_files/preset_list.h"
+#include "common/system/printer_identity.h"
+#include "common/system/printer_paths.h"
+#include "platform/security/advapi32.h"
+#include "platform/spooler/winspool.h"
 #include "exclude/exc_library_fixture.h"
 
 namespace tavl::test {
@@ -91,6 +96,47 @@ TEST_F(ApplicationVariant, StampsCarryTheSecurityPatternSettings) {
         ClosePrinterContext(context);
         FlushContextCache(1);
         ClosePrinter(printer);
+    }
+}
+
+// A handle opened without a stored query result asks the device: the library's utility module asks
+// for no tray details and marks the hard disk and option 16 found, which offer sorting and the
+// manual tray.
+TEST_F(ApplicationVariant, TheQueryAtOpenMarksTheHardDiskAndTheManualTray) {
+    HANDLE admin = nullptr;
+    PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &admin, &all));
+    DWORD needed = 0;
+    GetPrinterW(admin, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    ASSERT_TRUE(GetPrinterW(admin, 2, info.data(), needed, &needed));
+    reinterpret_cast<PRINTER_INFO_2W*>(info.data())->Attributes |= PRINTER_ATTRIBUTE_ENABLE_BIDI;
+    ASSERT_TRUE(SetPrinterW(admin, 2, info.data(), 0));
+    const uint32_t noStoredResult = 0;
+    ASSERT_EQ(SetPrinterDataW(admin, const_cast<LPWSTR>(u"BidiFlag"), REG_BINARY,
+                              reinterpret_cast<LPBYTE>(const_cast<uint32_t*>(&noStoredResult)), 4),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    PrinterContext* context = OpenPrinterContext(admin, admin, nullptr, 0x100000);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Models", GetDriverName(context), u"TAVL Office 5000", GetModelIniPath(context)));
+    ClosePrinterContext(context);
+    FlushContextCache(1);
+    ClosePrinter(admin);
+
+    const auto options = [&](ExcHandle* handle, const char* name) {
+        return Ask([&](int size, char* buffer, int* needed) { return api_.GetPrinterOption(handle, name, size, buffer, needed); }).bytes;
+    };
+    const std::u16string devices = u"C:\\WINDOWS\\system32\\TavlDevices.ini";
+    const std::string section = "[" + PrinterName() + "]\r\nModel=TAVL Office 5000\r\n";
+    for (const bool answers : {false, true}) {
+        SCOPED_TRACE(answers ? "the device answers" : "the device fails");
+        ASSERT_TRUE(machine_.WriteHostFile(devices, section + (answers ? "Trays=3\r\nTrayPapers=0\r\nTrayMedia=0\r\n"
+                                                                        "TrayAttributes=1\r\nOptions=1\r\n"
+                                                                      : "Answer=fail\r\n")));
+        ExcHandle* handle = Open();
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(options(handle, "TRAY").find("MANUAL") != std::string::npos, answers);
+        EXPECT_EQ(options(handle, "COLLATE").find("SORT") != std::string::npos, answers);
     }
 }
 
