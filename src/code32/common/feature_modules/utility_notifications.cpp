@@ -4,13 +4,13 @@
 #include <iterator>
 #include <string>
 
+#include "common/bidi/bidi_query.h"
+#include "common/bidi/device_config_state.h"
 #include "common/context/printer_context.h"
 #include "common/feature_modules/feature_module.h"
 #include "common/feature_modules/feature_module_dispatch.h"
 #include "common/feature_modules/notification_parameters.h"
 #include "common/feature_modules/spool_type_action.h"
-#include "common/bidi/bidi_query.h"
-#include "common/bidi/device_config_state.h"
 #include "common/ini/ini_access.h"
 #include "common/install/printer_install.h"
 #include "common/paper/duplex_scale_area.h"
