@@ -27,7 +27,7 @@ using tavl::exc::ExcSession;
 ExcSession* SampleSession() {
     static ExcSession* session = [] {
         tavl::InstallLibraryVariant(&tavl::ApplicationLibraryVariant());
-        tavl::InstallFeatureModuleTable(&tavl::PagelessFeatureModules());
+        tavl::InstallFeatureModuleTable(&tavl::ApplicationFeatureModules());
         if (!tavl::setup::UseScratchSampleMachine("pjl-text-fuzz")) std::abort();
         const std::u16string wide(tavl::setup::kSamplePrinterName);
         ExcSession* opened = ExcGetExclusive(std::string(wide.begin(), wide.end()).c_str());
