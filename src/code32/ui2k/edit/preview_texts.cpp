@@ -142,12 +142,13 @@ void DrawPreviewTexts(PrinterContext* context, ControlRecord* control, const REC
     if (!out.dc()) return;
     const RECT& r = *area;
 
+    // Sizes are told by their stored values; any other size shows the string of its option value.
     const std::u16string paper = GetItemValue(context, kPaperSize) == kCustomPaper
                                      ? LoadText(context, kStringPaperCustom)
                                      : LoadText(context, GetItemOptionValue(context, kPaperSize));
     DrawCentredLine(out, paper, r.left + 2, r.right - 2, r.top + 103);
 
-    const LONG_PTR output = GetItemOptionValue(context, kOutputPaperSize);
+    const LONG_PTR output = GetItemValue(context, kOutputPaperSize);
     const RegionalFit* fit = nullptr;
     for (const RegionalFit& row : kRegionalFits) {
         if (row.value == output) fit = &row;
@@ -156,7 +157,7 @@ void DrawPreviewTexts(PrinterContext* context, ControlRecord* control, const REC
     if (fit) outputText = LoadText(context, fit->stringId);
     else if (output == kOutputPrintCustom) outputText = LoadText(context, kStringPrintCustom);
     else if (output == kOutputAsPaper) outputText = paper;
-    else outputText = LoadText(context, output);
+    else outputText = LoadText(context, GetItemOptionValue(context, kOutputPaperSize));
     const bool scaled = GetItemValue(context, kScaleOn) != 0 && GetItemValue(context, kScaleType) != kScaleTypeFit;
     if (!fit && output == kOutputAsPaper && !scaled) return;
 
