@@ -87,6 +87,23 @@ protected:
         for (int i = 0; i < count; ++i) stamps.push_back({1, u"Stamp " + Number(i)});
         StoreStamps(stamps);
     }
+    // A 2 x 2 picture in a ".bmp" file, 24 bits per pixel.
+    static std::string TinyBitmap() {
+        std::string file(54 + 16, '\0');
+        auto put32 = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i) file[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+        };
+        file[0] = 'B';
+        file[1] = 'M';
+        put32(2, static_cast<uint32_t>(file.size()));
+        put32(10, 54);
+        put32(14, 40);
+        put32(18, 2);
+        put32(22, 2);
+        file[26] = 1;
+        file[28] = 24;
+        return file;
+    }
     static std::u16string Number(int n) { return WideFromUtf8(std::to_string(n)); }
     std::u16string IniText(const std::u16string& section, const char16_t* key) const {
         WCHAR value[300] = {};
@@ -209,6 +226,40 @@ TEST_F(StampList, ANewTextStampIsListedSelectedAndStoredAfterTheOthers) {
     EXPECT_EQ(text, u"FOR REVIEW");
 }
 
+// Image stamps and overlays are named and given their file in their own dialogs.
+TEST_F(StampList, ImageStampsAndOverlaysAreStoredWithTheirKindNameAndFile) {
+    ASSERT_TRUE(machine_.WriteHostFile(u"C:\\logo.bmp", TinyBitmap()));
+    ASSERT_TRUE(machine_.WriteHostFile(u"C:\\logo.tpo", "overlay"));
+    struct Case {
+        int button, nameEdit, fileEdit;
+        const char16_t* file;
+        const char16_t* kind;
+    };
+    for (const Case& c : {Case{kNewImageButton, 2437, 2439, u"C:\\logo.bmp", u"2"},
+                          Case{2096, 2454, 2456, u"C:\\logo.tpo", u"3"}}) {
+        SCOPED_TRACE(c.button);
+        StoreTextStamps(5);
+        std::vector<std::u16string> rows;
+        ASSERT_EQ(OnLayoutPage([&](HWND, HWND page) {
+                      machine::ScriptDialogActions({[&](HWND dialog) {
+                          TypeInto(dialog, c.nameEdit, u"Logo");
+                          TypeInto(dialog, c.fileEdit, c.file);
+                          Click(dialog, IDOK);
+                      }});
+                      Click(page, c.button);
+                      rows = Rows(page);
+                  }),
+                  IDOK);
+        EXPECT_TRUE(machine::RecordedMessageBoxes().empty());
+        ASSERT_EQ(rows.size(), 6u);
+        EXPECT_EQ(rows[5], u"Logo");
+        EXPECT_EQ(StoredCount(), 6);
+        EXPECT_EQ(IniText(u"Stamp5us", u"tdmWmKind"), c.kind);
+        EXPECT_EQ(IniText(u"Stamp5us", u"wdmWmImageName"), u"Logo");
+        EXPECT_EQ(IniText(u"Stamp5us", u"wdmWmImage"), c.file);
+    }
+}
+
 TEST_F(StampList, AnEditedStampKeepsItsRowAndTakesItsNewName) {
     StoreStamps({{1, u"Zero"}, {1, u"One"}, {1, u"Two"}, {1, u"Three"}, {1, u"Four"}, {1, u"Five"}});
     std::u16string title;
@@ -302,6 +353,27 @@ TEST_F(StampList, OnlyTheUsersOwnStampsCanBeDeleted) {
             EXPECT_EQ(OutputValue(kSettingStampOn), 0);
         }
     }
+}
+
+TEST_F(StampList, AStampOfAnUnknownKindIsListedAsUnreadableAndCannotBeEdited) {
+    StoreStamps({{1, u"Zero"}, {1, u"One"}, {1, u"Two"}, {1, u"Three"}, {1, u"Four"}, {7, u"Odd"}});
+    std::vector<std::u16string> rows;
+    bool dialogOpened = false;
+    ASSERT_EQ(OnLayoutPage([&](HWND, HWND page) {
+                  rows = Rows(page);
+                  Choose(page, 5);
+                  machine::ScriptDialogActions({[&](HWND dialog) {
+                      dialogOpened = true;
+                      Click(dialog, IDCANCEL);
+                  }});
+                  Click(page, kEditButton);
+                  machine::ClearDialogActions();
+              }),
+              IDOK);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[5], u"read error");
+    EXPECT_FALSE(dialogOpened);
+    EXPECT_EQ(StoredCount(), 6);
 }
 
 // A click message that does not change the box (the box already shows the stored state) neither
