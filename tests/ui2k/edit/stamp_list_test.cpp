@@ -189,12 +189,18 @@ protected:
 TEST_F(StampList, ANewTextStampIsListedSelectedAndStoredAfterTheOthers) {
     StoreTextStamps(6);
     std::vector<std::u16string> rowsBefore, rowsAfter, faces;
+    std::u16string startTexts;
     LRESULT selected = -1;
     machine::ScriptDialogActions({});
     ASSERT_EQ(OnLayoutPage([&](HWND sheet, HWND page) {
                   rowsBefore = Rows(page);
+                  Choose(page, 2);  // the current stamp has a name and a text
                   machine::ScriptDialogActions({[&](HWND dialog) {
                       faces = ComboTexts(GetDlgItem(dialog, kTextFont));
+                      WCHAR name[64] = {}, text[64] = {};
+                      GetDlgItemTextW(dialog, kTextName, name, 64);
+                      GetDlgItemTextW(dialog, kTextText, text, 64);
+                      startTexts = std::u16string(name) + u"|" + text;
                       TypeInto(dialog, kTextName, u"Memo");
                       TypeInto(dialog, kTextText, u"FOR REVIEW");
                       ASSERT_TRUE(machine::ChooseListItem(GetDlgItem(dialog, kTextFont), static_cast<int>(faces.size()) - 1));
@@ -208,6 +214,7 @@ TEST_F(StampList, ANewTextStampIsListedSelectedAndStoredAfterTheOthers) {
                   (void)sheet;
               }),
               IDOK);
+    EXPECT_EQ(startTexts, u"|") << "a new stamp starts without name and text";
     ASSERT_EQ(rowsBefore.size(), 6u);
     EXPECT_EQ(rowsBefore[5], u"Stamp 5");
     ASSERT_EQ(rowsAfter.size(), 7u);
