@@ -4,8 +4,8 @@
 #include "common/feature_modules/model_feature_hooks.h"
 #include "common/feature_modules/utility_notifications.h"
 #include "ui2k/controls/option_page.h"
-#include "ui2k/pictures/stamp_preview.h"
 #include "ui2k/custom_paper/custom_paper_module.h"
+#include "ui2k/edit/edit_module.h"
 #include "ui2k/presets/preset_module.h"
 #include "ui2k/utility/utility_action.h"
 #include "ui2k/utility/utility_page.h"
@@ -17,7 +17,7 @@ namespace {
 // pages are built; a null callback claims nothing.
 constexpr FeatureModule kFeatureModules[] = {
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = PresetPageMessage, .OnNotification = PresetNotification},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = nullptr, .OnNotification = EditNotification},
+    {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = EditPageMessage, .OnNotification = EditNotification},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
     {.privateDataSize = sizeof(CustomPaperState), .privateData = nullptr, .OnAction = CustomPaperAction, .OnPageMessage = nullptr, .OnNotification = nullptr},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = OptionModulePageMessage, .OnNotification = nullptr},

@@ -83,6 +83,19 @@
 #define IDS_PAPER_SIZE_COVER 752
 #define IDS_PAPER_SIZE_MARK 753
 #define IDS_STATUS_QUERYING 7001
+
+// The paper preview's texts: the regional fits of the output size and the paper source; the titles
+// of the stamp dialogs when a stamp is edited; the refusal to delete a built-in stamp.
+#define IDS_FIT_LETTER_REGION 38
+#define IDS_FIT_A4_REGION 39
+#define IDS_FIT_A3_REGION 27356
+#define IDS_FIT_LEDGER_REGION 27357
+#define IDS_PREVIEW_SOURCE_TRAY 754
+#define IDS_PREVIEW_SOURCE_MANUAL 755
+#define IDS_TITLE_EDIT_TEXT_STAMP 5005
+#define IDS_TITLE_EDIT_IMAGE_STAMP 5006
+#define IDS_TITLE_EDIT_OVERLAY 5007
+#define IDS_STAMP_BUILT_IN 10041
 // The texts of Boolean values, the undefined stamp, the notices of the preset refresh and the refusal
 // of a settings file.
 #define IDS_VALUE_ON 370

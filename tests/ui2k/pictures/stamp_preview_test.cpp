@@ -18,6 +18,7 @@
 #include "platform/windows/window_picture_control.h"
 #include "support/png_reading.h"
 #include "ui2k/controls/page_fixture.h"
+#include "ui2k/edit/edit_module.h"
 #include "ui2k/pictures/paper_picture_notice.h"
 #include "ui2k/pictures/picture_drawing.h"
 #include "ui2k/pictures/stamp_preview.h"

@@ -1,4 +1,4 @@
-// The edit module's answer to a painted paper picture: the stamp preview in the picture's page.
+// The stamp drawn into a painted paper picture, in the picture's page fitted to its layout row.
 #include "common/model_tables/picture_layout_table.h"
 #include "ui2k/pictures/paper_picture_notice.h"
 #include "ui2k/pictures/picture_drawing.h"
@@ -24,17 +24,14 @@ RECT FitToRow(RECT area, const PictureLayoutRow& row) {
 
 }  // namespace
 
-int EditNotification(PrinterContext* context, uint32_t code, void* parameter, void*) {
-    if (code != kNotifyPaperPicture || !parameter) return 0;
-    const auto* notice = static_cast<const PaperPictureNotice*>(parameter);
-    if (!notice->area) return 0;
+void DrawPaperPictureStamp(PrinterContext* context, const PaperPictureNotice& notice) {
+    if (!notice.area) return;
     const PictureLayoutRow* rows = GetPictureLayoutTable();
     int count = 0;
     while (rows[count].pictureId != 0) ++count;
-    RECT area = *notice->area;
-    if (notice->layoutRow >= 0 && notice->layoutRow < count) area = FitToRow(area, rows[notice->layoutRow]);
-    DrawPreview(context, notice->control, notice->pageWidth, notice->pageHeight, &area);
-    return 1;
+    RECT area = *notice.area;
+    if (notice.layoutRow >= 0 && notice.layoutRow < count) area = FitToRow(area, rows[notice.layoutRow]);
+    DrawPreview(context, notice.control, notice.pageWidth, notice.pageHeight, &area);
 }
 
 }  // namespace tavl
