@@ -13,12 +13,14 @@ namespace {
 constexpr uint16_t kHeaderFooterFont = 2463;
 constexpr uint16_t kMarginDefault = 2509;
 constexpr uint16_t kSettingHeaderFooterFont = 115;
-// The numeric fields of the shift and binding margins.
-constexpr uint16_t kMarginFields[] = {2504, 2507, 2511, 2522};
+// The settings of the shift and binding margins (tdmShiftMarginX, tdmShiftMarginY, tdmMarginOdd,
+// tdmMarginEven): the dialog's numeric fields are the controls its page table binds to them.
+constexpr uint16_t kMarginSettings[] = {96, 97, 98, 99};
 
-bool IsMarginField(uint16_t controlId) {
-    for (uint16_t id : kMarginFields) {
-        if (id == controlId) return true;
+bool IsMarginField(const ControlRecord& control) {
+    if (!control.setting) return false;
+    for (uint16_t id : kMarginSettings) {
+        if (id == control.setting->settingId) return true;
     }
     return false;
 }
@@ -44,7 +46,7 @@ LRESULT MarginDialogMessage(PrinterContext* context, PageRecord* page, ControlRe
         return 1;
     }
     if (message != WM_COMMAND) return 0;
-    if (IsMarginField(control->controlId)) {
+    if (IsMarginField(*control)) {
         if (HIWORD(wParam) != EN_KILLFOCUS && HIWORD(wParam) != EN_CHANGE) return 0;
         RunControlCommand(context, page, control, wParam, lParam);
         LayoutPage(context, page, 1);
