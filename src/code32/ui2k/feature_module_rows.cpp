@@ -8,7 +8,9 @@
 #include "ui2k/custom_paper/custom_paper_module.h"
 #include "ui2k/presets/preset_module.h"
 #include "ui2k/utility/utility_action.h"
+#include "ui2k/utility/utility_notifications.h"
 #include "ui2k/utility/utility_page.h"
+#include "ui2k/utility/utility_state.h"
 
 namespace tavl::ui {
 namespace {
@@ -21,7 +23,7 @@ constexpr FeatureModule kFeatureModules[] = {
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
     {.privateDataSize = sizeof(CustomPaperState), .privateData = nullptr, .OnAction = CustomPaperAction, .OnPageMessage = nullptr, .OnNotification = nullptr},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = OptionModulePageMessage, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = UtilityAction, .OnPageMessage = UtilityModulePageMessage, .OnNotification = UtilityNotification},
+    {.privateDataSize = sizeof(UtilityModuleState), .privateData = nullptr, .OnAction = UtilityAction, .OnPageMessage = UtilityModulePageMessage, .OnNotification = SheetUtilityNotification},
 };
 static_assert(sizeof kFeatureModules / sizeof kFeatureModules[0] == kFeatureModuleCount);
 
