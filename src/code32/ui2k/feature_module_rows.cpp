@@ -7,6 +7,7 @@
 #include "ui2k/pictures/stamp_preview.h"
 #include "ui2k/custom_paper/custom_paper_module.h"
 #include "ui2k/presets/preset_module.h"
+#include "ui2k/presets/preset_state.h"
 #include "ui2k/utility/utility_action.h"
 #include "ui2k/utility/utility_notifications.h"
 #include "ui2k/utility/utility_page.h"
@@ -18,7 +19,7 @@ namespace {
 // The page and notification callbacks of the property-sheet modules join their rows as those
 // pages are built; a null callback claims nothing.
 constexpr FeatureModule kFeatureModules[] = {
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = PresetPageMessage, .OnNotification = PresetNotification},
+    {.privateDataSize = sizeof(PresetModuleState), .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = PresetPageMessage, .OnNotification = PresetNotification},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = nullptr, .OnNotification = EditNotification},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
     {.privateDataSize = sizeof(CustomPaperState), .privateData = nullptr, .OnAction = CustomPaperAction, .OnPageMessage = nullptr, .OnNotification = nullptr},

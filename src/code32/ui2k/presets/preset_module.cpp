@@ -24,7 +24,13 @@
 #include "ui2k/pages/change_flag_bits.h"
 #include "ui2k/pages/page_context.h"
 #include "ui2k/pages/page_messages.h"
+#include "common/bidi/bidi_query.h"
+#include "common/preset_install/preset_refresh.h"
+#include "ui2k/pages/pages_needs.h"
+#include "ui2k/presets/kept_printer_items.h"
+#include "ui2k/presets/preset_choice.h"
 #include "ui2k/presets/preset_entries.h"
+#include "ui2k/presets/preset_state.h"
 #include "ui2k/subdialogs/dialog_paths.h"
 #include "ui2k/subdialogs/settings_file_dialog.h"
 
@@ -42,6 +48,10 @@ constexpr uint16_t kLoadButton = 2174;
 constexpr uint16_t kMoveBackButton = 2175;
 constexpr uint16_t kMoveNextButton = 2176;
 constexpr uint16_t kSaveButton = 2181;
+constexpr uint16_t kRefreshButton = 2173;
+constexpr uint16_t kMaintenanceButton = 2024;
+constexpr uint16_t kFirstPresetChoicePage = 1001;
+constexpr uint16_t kLastPresetChoicePage = 1003;
 constexpr uint16_t kNameEdit = 2177;
 constexpr uint16_t kSuggestedNamePrefix = 564;
 constexpr uint16_t kOpenSettingsPage = 4001;
@@ -154,9 +164,31 @@ bool PresetNameGiven(PrinterContext* context, PageRecord* page, int index) {
     return false;
 }
 
+// Refresh: the device asked again with its printer-level settings kept until the dialog closes, the
+// list rebuilt from the default bundle, and a duplicate name (else entry 0) selected and called.
+LRESULT RefreshFromDevice(PrinterContext* context, PageRecord* page, PresetModuleState* state) {
+    RefreshDeviceConfigFromPage(context, page->window);
+    HideHintPopup(context, nullptr, page->window);
+    KeepPrinterItems(context, state);
+    RefreshPresetsFromDefaults(context, 1);
+    int index = SelectDuplicatePreset(context, page->window);
+    if (index < 0) index = 0;
+    RefreshPresetLists(context);
+    if (page->window) {
+        SendMessageW(GetDlgItem(page->window, kListControl), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        HWND name = GetDlgItem(page->window, kNameEdit);
+        SetFocus(name);
+        SendMessageW(name, EM_SETSEL, 0, -1);
+    }
+    CallEntry(context, page, index);
+    LayoutPage(context, page, 1);
+    return 1;
+}
+
 LRESULT MaintenancePageMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
-                               WPARAM wParam, LPARAM lParam) {
+                               WPARAM wParam, LPARAM lParam, PresetModuleState* state) {
     if (!control) {
+        if (message == WM_INITDIALOG) ForgetKeptPrinterItems(state);
         if (message != ui::kSelectDuplicatePreset) return 0;
         Warn(context, page->window, kMessageNameTaken);
         if (page->window) SetFocus(GetDlgItem(page->window, kNameEdit));
@@ -174,6 +206,8 @@ LRESULT MaintenancePageMessage(PrinterContext* context, PageRecord* page, Contro
             return DeleteEntry(context, page, control);
         case kLoadButton:
             return LoadEntries(context, page);
+        case kRefreshButton:
+            return RefreshFromDevice(context, page, state);
         case kNameEdit:
             if (HIWORD(wParam) == EN_KILLFOCUS) {
                 RunControlCommand(context, page, control, wParam, lParam);
@@ -245,7 +279,7 @@ LRESULT SavePresetPageMessage(PrinterContext* context, PageRecord* page, UINT me
 }  // namespace
 
 LRESULT PresetPageMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
-                          WPARAM wParam, LPARAM lParam, void*) {
+                          WPARAM wParam, LPARAM lParam, void* privateData) {
     if (message == ui::kCommandRefused) {
         if (page && page->window) {
             const int focus = page->pageId == kSavePresetPage ? kSaveNameControl : kPresetChoiceControl;
@@ -254,7 +288,20 @@ LRESULT PresetPageMessage(PrinterContext* context, PageRecord* page, ControlReco
         return 1;
     }
     if (!context || !page) return 0;
-    if (page->pageId == kMaintenancePage) return MaintenancePageMessage(context, page, control, message, wParam, lParam);
+    PresetModuleState* state = PresetStateOf(privateData);
+    if (page->pageId >= kFirstPresetChoicePage && page->pageId <= kLastPresetChoicePage && control) {
+        const bool fromControl = message != WM_COMMAND || LOWORD(wParam) == control->controlId;
+        if (control->controlId == kPresetChoiceControl && fromControl) {
+            return PresetChoiceMessage(context, page, control, message);
+        }
+        if (control->controlId == kMaintenanceButton && message == WM_COMMAND && fromControl) {
+            return RunMaintenanceButton(context, page, state);
+        }
+        return 0;
+    }
+    if (page->pageId == kMaintenancePage) {
+        return MaintenancePageMessage(context, page, control, message, wParam, lParam, state);
+    }
     if (page->pageId == kSavePresetPage && !control) return SavePresetPageMessage(context, page, message, wParam);
     return 0;
 }
