@@ -137,7 +137,7 @@ protected:
 
 TEST_F(PresetChoice, ChoosingAPresetAppliesItsSettingsOnce) {
     std::vector<std::u16string> names;
-    LONG_PTR presetAfter = -1, scaleAfter = -1, scaleAfterRepeat = -1;
+    LONG_PTR presetAfter = -1, scaleAfter = -1, scaleAfterRepeat = -1, scaleAfterFocus = -1, presetAfterFocus = -1;
     RunSheet({[&](HWND sheet) {
         HWND page = CurrentPage(sheet);
         PrinterContext* context = ContextOf(page);
@@ -151,12 +151,20 @@ TEST_F(PresetChoice, ChoosingAPresetAppliesItsSettingsOnce) {
         SetItemValue(context, kSettingScaleH, 90);
         Choose(page, 2);
         scaleAfterRepeat = GetItemValue(context, kSettingScaleH);
+        // Once the settings are no preset's any more, the focus leaving the choice applies nothing.
+        SetItemOptionValue(context, kSettingPresetNo, kNoPresetOption);
+        HWND combo = GetDlgItem(page, kPresetChoice);
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(kPresetChoice, CBN_KILLFOCUS), reinterpret_cast<LPARAM>(combo));
+        scaleAfterFocus = GetItemValue(context, kSettingScaleH);
+        presetAfterFocus = GetItemOptionValue(context, kSettingPresetNo);
         SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
     }});
     EXPECT_EQ(names, (std::vector<std::u16string>{u"Standard", u"Half", u"Double"}));
     EXPECT_EQ(presetAfter, kFirstPresetOption + 2);
     EXPECT_EQ(scaleAfter, 200);
     EXPECT_EQ(scaleAfterRepeat, 90) << "the preset in use is not applied again";
+    EXPECT_EQ(scaleAfterFocus, 90);
+    EXPECT_EQ(presetAfterFocus, kNoPresetOption);
 }
 
 // The maintenance dialog opens on the preset in use and hands back the entry selected there.

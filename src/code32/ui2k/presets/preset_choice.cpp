@@ -105,7 +105,8 @@ void ChoosePreset(PrinterContext* context, PageRecord* page, ControlRecord& cont
 }  // namespace
 }  // namespace preset_choice_parts
 
-LRESULT PresetChoiceMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message) {
+LRESULT PresetChoiceMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                            WORD notification) {
     using namespace preset_choice_parts;
     if (message == WM_INITDIALOG) {
         if (!control->setting) return 0;
@@ -113,7 +114,9 @@ LRESULT PresetChoiceMessage(PrinterContext* context, PageRecord* page, ControlRe
         return 1;
     }
     if (message != WM_COMMAND) return 0;
-    ChoosePreset(context, page, *control);
+    // Only a new selection chooses: the focus moving through the combo must not apply the preset
+    // again over settings the user changed since.
+    if (notification == CBN_SELCHANGE) ChoosePreset(context, page, *control);
     return 1;
 }
 

@@ -11,9 +11,11 @@ struct ControlRecord;
 struct PresetModuleState;
 
 // The preset choice (control 2023): WM_INITDIALOG lists the entries' names (item data: the entry's
-// option value of tdmPresetNo) and selects the preset in use; WM_COMMAND applies the chosen entry
-// when it is not the one in use. 1 for both, 0 for other messages.
-LRESULT PresetChoiceMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message);
+// option value of tdmPresetNo) and selects the preset in use; WM_COMMAND with CBN_SELCHANGE applies
+// the chosen entry when it is not the one in use. 1 for both (every notification is taken), 0 for
+// other messages.
+LRESULT PresetChoiceMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                            WORD notification);
 // The Maintenance button (control 2024): the maintenance dialog opened on the preset in use, then
 // the printer-level settings a Refresh kept written back and the entry selected there applied
 // (entry 0 when the selection is gone). 1.

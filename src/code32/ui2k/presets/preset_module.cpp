@@ -292,7 +292,7 @@ LRESULT PresetPageMessage(PrinterContext* context, PageRecord* page, ControlReco
     if (page->pageId >= kFirstPresetChoicePage && page->pageId <= kLastPresetChoicePage && control) {
         const bool fromControl = message != WM_COMMAND || LOWORD(wParam) == control->controlId;
         if (control->controlId == kPresetChoiceControl && fromControl) {
-            return PresetChoiceMessage(context, page, control, message);
+            return PresetChoiceMessage(context, page, control, message, HIWORD(wParam));
         }
         if (control->controlId == kMaintenanceButton && message == WM_COMMAND && fromControl) {
             return RunMaintenanceButton(context, page, state);
