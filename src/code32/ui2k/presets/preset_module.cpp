@@ -31,6 +31,7 @@
 #include "ui2k/presets/preset_choice.h"
 #include "ui2k/presets/preset_entries.h"
 #include "ui2k/presets/preset_state.h"
+#include "ui2k/presets/settings_summary.h"
 #include "ui2k/subdialogs/dialog_paths.h"
 #include "ui2k/subdialogs/settings_file_dialog.h"
 
@@ -49,6 +50,7 @@ constexpr uint16_t kMoveBackButton = 2175;
 constexpr uint16_t kMoveNextButton = 2176;
 constexpr uint16_t kSaveButton = 2181;
 constexpr uint16_t kRefreshButton = 2173;
+constexpr uint16_t kSummaryControl = 2179;
 constexpr uint16_t kMaintenanceButton = 2024;
 constexpr uint16_t kFirstPresetChoicePage = 1001;
 constexpr uint16_t kLastPresetChoicePage = 1003;
@@ -195,6 +197,10 @@ LRESULT MaintenancePageMessage(PrinterContext* context, PageRecord* page, Contro
         CallEntry(context, page, static_cast<int>(wParam));
         LayoutPage(context, page, 1);
         return 1;
+    }
+    if (message == WM_PAINT && control->controlId == kSummaryControl) {
+        UpdateSettingsSummary(context, page, control);
+        return 0;  // the painting goes on
     }
     if (message != WM_COMMAND || LOWORD(wParam) != control->controlId) return 0;
     switch (control->controlId) {
