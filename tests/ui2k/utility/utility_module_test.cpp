@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/availability/control_state.h"
+#include "common/bidi/bidi_query.h"
 #include "common/context/printer_context.h"
 #include "common/devmode/dm_state_flags.h"
 #include "common/feature_modules/feature_module.h"
@@ -137,6 +138,32 @@ TEST_F(UtilityModule, NotificationsAnswerTheirSenders) {
     NotifyFeatureModules(context_, kNotifyLoaded, &loaded);
     EXPECT_EQ(GetItemValue(context_, kSettingPrintBoxMode), 1);
     EXPECT_EQ(State().gammaSetByUser, 0u);
+}
+
+// Before a page asks the device, the device's gamma values are kept in the settings INI while the
+// user never chose a gamma; a chosen gamma keeps them out. The gamma is asked while none was chosen.
+TEST_F(UtilityModule, PageDeviceQueryKeepsTheDevicesGammaUntilTheUserChoseOne) {
+    const bool answered = QueryPrinterGamma(context_, nullptr, false) == 1;
+    struct Case {
+        const char16_t* setGamma;  // null: absent
+        bool written;
+        uint32_t askGamma;
+    };
+    for (const Case& c : {Case{nullptr, answered, 1}, Case{u"1", false, 0}}) {
+        SCOPED_TRACE(c.setGamma ? "chosen" : "absent");
+        WriteIniString(GetPrinterName(context_), u"SetGamma", c.setGamma, GetSettingsIniPath(context_));
+        WriteIniString(GetPrinterName(context_), u"GammaC", nullptr, GetSettingsIniPath(context_));
+        struct {
+            uint32_t value;
+            uint32_t answer;
+        } query{0, 7};
+        NotifyFeatureModules(context_, 17, &query);
+        EXPECT_NE(query.answer, 7u) << "the answer is the query's";
+        EXPECT_EQ(IniValue(GetPrinterName(context_), u"GammaC") != u"<absent>", c.written);
+        uint32_t askGamma = 0;
+        NotifyFeatureModules(context_, 65, &askGamma);
+        EXPECT_EQ(askGamma, c.askGamma);
+    }
 }
 
 // The secret click toggles the print-box mode only while hidden functions are allowed, and keeps the

@@ -35,6 +35,13 @@ namespace {
 constexpr uint32_t kNotifyPageDeviceQuery = 17;
 constexpr uint32_t kNotifyQueryStarts = 21;
 constexpr uint32_t kNotifyQuerySucceeded = 22;
+constexpr uint32_t kNotifyListAllResolutions = 30;
+constexpr uint32_t kNotifyResolutionReply = 32;
+constexpr uint32_t kNotifyListAllBins = 33;
+constexpr uint32_t kNotifyMerged = 52;
+constexpr uint32_t kNotifyDerived = 53;
+constexpr uint32_t kNotifyDriverVersionText = 57;
+constexpr uint32_t kNotifyGammaOverride = 65;
 
 constexpr uint16_t kManualButton = 2007;        // TPD_IDC_SETUP_BUTTON_HTML_HELP
 constexpr uint16_t kPrintBoxTrigger = 2613;     // TPD_IDC_VERSION_STATIC_PRINTBOX_TRIGGER
@@ -181,6 +188,17 @@ int SheetUtilityNotification(PrinterContext* context, uint32_t code, void* param
                 notification->answer = 1;
             }
             return 1;
+        case kNotifyListAllResolutions:
+        case kNotifyResolutionReply:
+        case kNotifyListAllBins:
+        case kNotifyMerged:
+        case kNotifyDerived:
+        case kNotifyDriverVersionText:
+        case kNotifyGammaOverride:
+            // Answered as the libraries without pages answer them. The field-name passes (4 and 5)
+            // are left alone: skipping a setting there has the load read its own store over an
+            // application's device mode.
+            return RendererUtilityNotification(context, code, parameter, privateData);
         default:
             return UtilityNotification(context, code, parameter, privateData);
     }
