@@ -17,6 +17,7 @@
 #include "common/preset_install/item_dialog_runner.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/user_list_files.h"
+#include "common/system/settings_mutex.h"
 #include "platform/windows/commctrl.h"
 #include "ui2k/change/page_change.h"
 #include "ui2k/controls/control_bindings.h"
@@ -140,12 +141,15 @@ LRESULT LoadEntries(PrinterContext* context, PageRecord* page) {
     if (!context->workArea->dialogAccepted) return 1;
     std::vector<std::u16string> files;
     if (!SplitSelectedFiles(GetSelectedFilePath(), kFileDialogTextChars, &files)) return 1;
-    for (const std::u16string& file : files) {
-        if (GetPresetCount(context) >= kPresetListLimit) break;
-        WCHAR name[kPresetValueChars] = {};
-        WCHAR comment[kPresetValueChars] = {};
-        ReadFilePresetName(context, file, name, comment);
-        if (!AppendPresetEntry(context, file.c_str(), name, comment)) break;
+    {
+        SettingsLock lock(context);  // the count and the new entries change together
+        for (const std::u16string& file : files) {
+            if (GetPresetCount(context) >= kPresetListLimit) break;
+            WCHAR name[kPresetValueChars] = {};
+            WCHAR comment[kPresetValueChars] = {};
+            ReadFilePresetName(context, file, name, comment);
+            if (!AppendPresetEntry(context, file.c_str(), name, comment)) break;
+        }
     }
     RefreshPresetLists(context);
     CallEntry(context, page, GetPresetCount(context) - 1);
@@ -218,7 +222,10 @@ LRESULT MaintenancePageMessage(PrinterContext* context, PageRecord* page, Contro
             if (HIWORD(wParam) == EN_KILLFOCUS) {
                 RunControlCommand(context, page, control, wParam, lParam);
                 const int index = SelectedEntry(context);
-                if (index > 0 && PresetNameGiven(context, page, index)) SavePresetByIndex(context, index);
+                if (index > 0 && PresetNameGiven(context, page, index)) {
+                    SettingsLock lock(context);  // the entry's file, name and comment change together
+                    SavePresetByIndex(context, index);
+                }
                 return 1;
             }
             if (HIWORD(wParam) == EN_CHANGE) {
