@@ -31,7 +31,9 @@
 #include "platform/windows/message_box_control.h"
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_paint_messages.h"
+#include "common/preset_install/item_dialog_runner.h"
 #include "ui2k/pages/page_messages.h"
+#include "ui2k/subdialogs/item_dialog.h"
 #include "ui2k/utility/utility_action.h"
 #include "ui2k/utility/utility_notifications.h"
 #include "ui2k/utility/utility_page.h"
@@ -59,6 +61,7 @@ protected:
         InstallFeatureModuleTable(&kTable);
         UnloadFeatureModules(context_);
         LoadFeatureModules(context_);
+        ui::InstallItemDialogs();
         machine::ClearMessageBoxes();
         machine::ClearDialogActions();
     }
@@ -66,6 +69,7 @@ protected:
         machine::ClearMessageBoxes();
         machine::ClearDialogActions();
         machine::DestroyThreadWindows();
+        InstallItemDialogRunner(nullptr);
         UnloadFeatureModules(context_);
         InstallFeatureModuleTable(nullptr);
         test::SampleContext::TearDown();
@@ -167,7 +171,7 @@ TEST_F(UtilityModule, PageDeviceQueryKeepsTheDevicesGammaUntilTheUserChoseOne) {
 }
 
 // The secret click toggles the print-box mode only while hidden functions are allowed, and keeps the
-// mode in the settings INI.
+// mode in the settings INI; on another flagged control it opens the hidden-functions dialog.
 TEST_F(UtilityModule, SecretClickTogglesThePrintBoxModeOnlyWhenAllowed) {
     PageRecord* page = FindPage(context_, 1040);
     ASSERT_NE(page, nullptr);
@@ -185,6 +189,17 @@ TEST_F(UtilityModule, SecretClickTogglesThePrintBoxModeOnlyWhenAllowed) {
     NotifyFeatureModules(context_, ui::kNotifyControlSecretClick, &click);
     EXPECT_EQ(GetItemValue(context_, kSettingPrintBoxMode), 0);
     EXPECT_EQ(IniValue(u"PrintBox", u"Mode"), u"0");
+    // Any other flagged control opens the hidden-functions dialog.
+    bool hiddenFunctionsShown = false;
+    machine::ScriptDialogActions({[&](HWND dialog) {
+        hiddenFunctionsShown = true;
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }});
+    ui::PageNotification other{page, FindControl(context_, page, 2612), 0};
+    ASSERT_NE(other.control, nullptr);
+    NotifyFeatureModules(context_, ui::kNotifyControlSecretClick, &other);
+    EXPECT_TRUE(hiddenFunctionsShown);
+    EXPECT_EQ(GetItemValue(context_, kSettingPrintBoxMode), 0);
 }
 
 // The manual button is disabled for a user who is no administrator while no manual is registered.
