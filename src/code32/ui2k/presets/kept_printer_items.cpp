@@ -22,13 +22,12 @@ bool KeepsOptionValue(const SettingItem& row) {
 }  // namespace kept_printer_parts
 
 void KeepPrinterItems(PrinterContext* context, PresetModuleState* state) {
-    using namespace kept_printer_parts;
     if (!state) return;
     ForgetKeptPrinterItems(state);
     const SettingItemTable* table = context->settingItems;
     for (int16_t i = 0; table && i < table->count && state->keptCount < kMaxKeptPrinterItems; ++i) {
         const SettingItem& row = table->rows[i];
-        if (!KeepsOptionValue(row)) continue;
+        if (!kept_printer_parts::KeepsOptionValue(row)) continue;
         state->kept[state->keptCount++] = {static_cast<uint32_t>(i),
                                            static_cast<uint32_t>(GetItemOptionValue(context, row.settingId))};
     }

@@ -103,11 +103,9 @@ void ChoosePreset(PrinterContext* context, PageRecord* page, ControlRecord& cont
 }
 
 }  // namespace
-}  // namespace preset_choice_parts
 
 LRESULT PresetChoiceMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
                             WORD notification) {
-    using namespace preset_choice_parts;
     if (message == WM_INITDIALOG) {
         if (!control->setting) return 0;
         FillPresetChoice(context, *control);
@@ -121,7 +119,6 @@ LRESULT PresetChoiceMessage(PrinterContext* context, PageRecord* page, ControlRe
 }
 
 LRESULT RunMaintenanceButton(PrinterContext* context, PageRecord* page, PresetModuleState* state) {
-    using namespace preset_choice_parts;
     SetItemOptionValue(context, kSettingMaintenanceSelection, GetItemOptionValue(context, kSettingPresetNo));
     ApplyPresetByIndex(context, PresetInUse(context));
     RunChoiceChange(context, page);
@@ -141,6 +138,17 @@ LRESULT RunMaintenanceButton(PrinterContext* context, PageRecord* page, PresetMo
     RefreshPresetLists(context);
     LayoutPage(context, page, 1);
     return 1;
+}
+
+}  // namespace preset_choice_parts
+
+LRESULT PresetChoiceMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                            WORD notification) {
+    return preset_choice_parts::PresetChoiceMessage(context, page, control, message, notification);
+}
+
+LRESULT RunMaintenanceButton(PrinterContext* context, PageRecord* page, PresetModuleState* state) {
+    return preset_choice_parts::RunMaintenanceButton(context, page, state);
 }
 
 }  // namespace tavl

@@ -159,10 +159,8 @@ void ExpandLineBreaks(std::u16string* text) {
 }
 
 }  // namespace
-}  // namespace settings_summary_parts
 
 void BuildSettingsSummary(PrinterContext* context, std::span<const SummaryRow> rows, WCHAR* text) {
-    using namespace settings_summary_parts;
     std::u16string summary;
     std::map<uint16_t, int> seen;  // rows met so far per label
     std::u16string line;
@@ -184,13 +182,13 @@ void BuildSettingsSummary(PrinterContext* context, std::span<const SummaryRow> r
     WideCopyN(text, kSummaryChars, summary.c_str());
 }
 
-void UpdateSettingsSummary(PrinterContext* context, PageRecord*, ControlRecord* control) {
-    using namespace settings_summary_parts;
+void UpdateSettingsSummary(PrinterContext* context, ControlRecord* control) {
     if (!context || !control || !control->window) return;
     auto text = std::make_unique<WCHAR[]>(kSummaryChars);
     if (const SummaryRowData* data = SummaryRowsOf(*control)) {
-        BuildSettingsSummary(context, {data->rows, data->rowCount}, text.get());
-    } else if (control->setting && control->setting->settingId > kLastPublicSetting && IsTextSetting(*control->setting)) {
+        settings_summary_parts::BuildSettingsSummary(context, {data->rows, data->rowCount}, text.get());
+    } else if (const SettingItem* setting = control->setting;
+               setting && setting->settingId > kLastPublicSetting && IsTextSetting(*setting)) {
         GetItemText(context, control->setting, text.get(), kSummaryChars);
     } else {
         return;  // the control keeps its window text
@@ -200,6 +198,16 @@ void UpdateSettingsSummary(PrinterContext* context, PageRecord*, ControlRecord* 
     auto current = std::make_unique<WCHAR[]>(kSummaryChars);
     GetWindowTextW(control->window, current.get(), static_cast<int>(kSummaryChars));
     if (shown != current.get()) SetWindowTextW(control->window, shown.c_str());
+}
+
+}  // namespace settings_summary_parts
+
+void BuildSettingsSummary(PrinterContext* context, std::span<const SummaryRow> rows, WCHAR* text) {
+    return settings_summary_parts::BuildSettingsSummary(context, rows, text);
+}
+
+void UpdateSettingsSummary(PrinterContext* context, PageRecord*, ControlRecord* control) {
+    return settings_summary_parts::UpdateSettingsSummary(context, control);
 }
 
 }  // namespace tavl

@@ -43,10 +43,8 @@ void CopyTemporaryFolder(WCHAR* folder, size_t capacity) {
 }
 
 }  // namespace
-}  // namespace file_dialog_commands
 
 bool RunFileDialogCommand(PrinterContext* context, HWND dialog, WPARAM wParam, UINT_PTR* answer) {
-    using namespace file_dialog_commands;
     switch (LOWORD(wParam)) {
         case kFileTypeList: {
             if (HIWORD(wParam) != CBN_SELCHANGE) return false;
@@ -76,6 +74,12 @@ bool RunFileDialogCommand(PrinterContext* context, HWND dialog, WPARAM wParam, U
         default:
             return false;
     }
+}
+
+}  // namespace file_dialog_commands
+
+bool RunFileDialogCommand(PrinterContext* context, HWND dialog, WPARAM wParam, UINT_PTR* answer) {
+    return file_dialog_commands::RunFileDialogCommand(context, dialog, wParam, answer);
 }
 
 }  // namespace tavl

@@ -11,7 +11,7 @@
 #include "platform/base/wide_string.h"
 
 namespace tavl {
-namespace gamma_choice_parts {
+namespace gamma_ini {
 namespace {
 
 constexpr WCHAR kKeySetGamma[] = u"SetGamma";
@@ -19,30 +19,28 @@ constexpr uint16_t kFirstDeviceGamma = 10281;  // tdmPrnGammaC, then M, Y, K
 constexpr const WCHAR* kGammaKeys[] = {u"GammaC", u"GammaM", u"GammaY", u"GammaK"};
 
 }  // namespace
-}  // namespace gamma_choice_parts
+}  // namespace gamma_ini
 
 INT ReadGammaChoice(PrinterContext* context) {
-    using namespace gamma_choice_parts;
     const WCHAR* ini = GetSettingsIniPath(context);
     if (!ini || !ini[0]) return kGammaChoiceAbsent;
-    return ReadIniInt(GetPrinterName(context), kKeySetGamma, kGammaChoiceAbsent, ini);
+    return ReadIniInt(GetPrinterName(context), gamma_ini::kKeySetGamma, kGammaChoiceAbsent, ini);
 }
 
 void WriteGammaChoice(PrinterContext* context, bool setByUser) {
-    using namespace gamma_choice_parts;
     const WCHAR* ini = GetSettingsIniPath(context);
-    if (ini && ini[0]) WriteIniString(GetPrinterName(context), kKeySetGamma, setByUser ? u"1" : u"0", ini);
+    if (!ini || !ini[0]) return;
+    WriteIniString(GetPrinterName(context), gamma_ini::kKeySetGamma, setByUser ? u"1" : u"0", ini);
 }
 
 void WriteDeviceGammaValues(PrinterContext* context) {
-    using namespace gamma_choice_parts;
     const WCHAR* ini = GetSettingsIniPath(context);
     if (!ini || !ini[0]) return;
-    for (size_t i = 0; i < std::size(kGammaKeys); ++i) {
+    for (size_t i = 0; i < std::size(gamma_ini::kGammaKeys); ++i) {
         WCHAR text[16];
-        FormatWide(text, std::size(text), u"%d",
-                   static_cast<int>(GetItemValue(context, static_cast<uint16_t>(kFirstDeviceGamma + i))));
-        WriteIniString(GetPrinterName(context), kGammaKeys[i], text, ini);
+        const auto setting = static_cast<uint16_t>(gamma_ini::kFirstDeviceGamma + i);
+        FormatWide(text, std::size(text), u"%d", static_cast<int>(GetItemValue(context, setting)));
+        WriteIniString(GetPrinterName(context), gamma_ini::kGammaKeys[i], text, ini);
     }
 }
 

@@ -7,7 +7,7 @@
 #include "common/settings/setting_ids.h"
 
 namespace tavl {
-namespace output_paper_parts {
+namespace paper_fit {
 namespace {
 
 constexpr uint16_t kRefreshOutputPaper = 1;
@@ -15,25 +15,24 @@ constexpr LONG_PTR kScaleTypeKeptWithScaling = 2;
 constexpr LONG_PTR kFullScale = 100;
 
 }  // namespace
-}  // namespace output_paper_parts
+}  // namespace paper_fit
 
 void FitOutputPaperToRegion(PrinterContext* context) {
-    using namespace output_paper_parts;
     const LONG_PTR output = GetItemValue(context, kSettingOutPaperSize);
     if (ShouldFitToRegionalPaper(context)) {
         if (output != kOutPaperSameAsSource) return;
         SetItemValue(context, kSettingOutPaperSize, GetRegionalOutputPaper(context));
-        RunRefreshAction(context, kRefreshOutputPaper);
+        RunRefreshAction(context, paper_fit::kRefreshOutputPaper);
         return;
     }
     if (output < kOutPaperFirstRegional || output > kOutPaperLastRegional) return;
     SetItemValue(context, kSettingOutPaperSize, kOutPaperSameAsSource);
     if (GetItemValue(context, kSettingFuncSelectScale) != 0 &&
-        GetItemValue(context, kSettingScaleType) != kScaleTypeKeptWithScaling) {
+        GetItemValue(context, kSettingScaleType) != paper_fit::kScaleTypeKeptWithScaling) {
         return;
     }
-    SetItemValue(context, kSettingScaleH, kFullScale);
-    SetItemValue(context, kSettingScaleV, kFullScale);
+    SetItemValue(context, kSettingScaleH, paper_fit::kFullScale);
+    SetItemValue(context, kSettingScaleV, paper_fit::kFullScale);
 }
 
 }  // namespace tavl

@@ -148,17 +148,16 @@ int AnswerDocumentApplied(PrinterContext* context, void* privateData) {
     } else if (state && state->gammaSetByUser) {
         WriteGammaChoice(context, true);
     }
-    if (GetItemValue(context, kSettingDefaultSource) == kManualFeedSource && GetItemValue(context, kSettingPrnMethod) == 0) {
+    if (GetItemValue(context, kSettingDefaultSource) == kManualFeedSource &&
+        GetItemValue(context, kSettingPrnMethod) == 0) {
         ShowMessageById(context, context->workArea->ownerWindow, kMessageManualFeedHint, MB_ICONINFORMATION, MB_OK);
     }
     return 1;
 }
 
 }  // namespace
-}  // namespace utility_answers
 
 int SheetUtilityNotification(PrinterContext* context, uint32_t code, void* parameter, void* privateData) {
-    using namespace utility_answers;
     if (!HasWorkArea(context)) return 0;
     switch (code) {
         case kNotifyControlHidden:
@@ -202,6 +201,12 @@ int SheetUtilityNotification(PrinterContext* context, uint32_t code, void* param
         default:
             return UtilityNotification(context, code, parameter, privateData);
     }
+}
+
+}  // namespace utility_answers
+
+int SheetUtilityNotification(PrinterContext* context, uint32_t code, void* parameter, void* privateData) {
+    return utility_answers::SheetUtilityNotification(context, code, parameter, privateData);
 }
 
 }  // namespace tavl

@@ -161,7 +161,9 @@ LRESULT SetupPageCommand(PrinterContext* context, PageRecord* page, ControlRecor
         case kInitButton:
             return RunInitialSettings(context, page, control, wParam, lParam, state);
         case kManualButton:
-            if (!OpenHtmlManual(context)) ShowMessageById(context, page->window, kMessageNoManual, MB_ICONWARNING, MB_OK);
+            if (!OpenHtmlManual(context)) {
+                ShowMessageById(context, page->window, kMessageNoManual, MB_ICONWARNING, MB_OK);
+            }
             return 1;
         default:
             return 0;
@@ -202,11 +204,9 @@ void TitleTimerDialog(PrinterContext* context, PageRecord* page) {
 }
 
 }  // namespace
-}  // namespace utility_page_parts
 
 LRESULT UtilityModulePageMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
                                  WPARAM wParam, LPARAM lParam, void* privateData) {
-    using namespace utility_page_parts;
     if (message == ui::kCommandRefused) return 1;
     if (!HasWorkArea(context) || !page) return 0;
     if (!control) {
@@ -242,6 +242,13 @@ LRESULT UtilityModulePageMessage(PrinterContext* context, PageRecord* page, Cont
         default:
             return 0;
     }
+}
+
+}  // namespace utility_page_parts
+
+LRESULT UtilityModulePageMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                                 WPARAM wParam, LPARAM lParam, void* privateData) {
+    return utility_page_parts::UtilityModulePageMessage(context, page, control, message, wParam, lParam, privateData);
 }
 
 }  // namespace tavl
