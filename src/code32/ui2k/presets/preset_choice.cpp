@@ -17,6 +17,7 @@
 #include "platform/windows/commctrl.h"
 #include "ui2k/change/page_change.h"
 #include "ui2k/controls/control_bindings.h"
+#include "ui2k/controls/control_kinds.h"
 #include "ui2k/controls/list_control_access.h"
 #include "ui2k/presets/kept_printer_items.h"
 #include "ui2k/presets/preset_entries.h"
@@ -118,12 +119,16 @@ LRESULT PresetChoiceMessage(PrinterContext* context, PageRecord* page, ControlRe
     return 1;
 }
 
-LRESULT RunMaintenanceButton(PrinterContext* context, PageRecord* page, PresetModuleState* state) {
+LRESULT RunMaintenanceButton(PrinterContext* context, PageRecord* page, ControlRecord* button,
+                             PresetModuleState* state) {
     SetItemOptionValue(context, kSettingMaintenanceSelection, GetItemOptionValue(context, kSettingPresetNo));
     ApplyPresetByIndex(context, PresetInUse(context));
     RunChoiceChange(context, page);
-    // The button's model item names no dialog page: the maintenance dialog is opened here.
-    RunItemDialog(context, kModalDialogKind, kMaintenancePage, page->window);
+    // The button's own command; when its model item names no dialog page, the maintenance dialog
+    // is opened here.
+    if (state) state->maintenanceShown = 0;
+    RunControlCommand(context, page, button, 0, 0);
+    if (!state || !state->maintenanceShown) RunItemDialog(context, kModalDialogKind, kMaintenancePage, page->window);
     if (RestoreKeptPrinterItems(context, state)) {
         RefreshSourceTrayList(context);
         RefreshNoList(context);
@@ -147,8 +152,9 @@ LRESULT PresetChoiceMessage(PrinterContext* context, PageRecord* page, ControlRe
     return preset_choice_parts::PresetChoiceMessage(context, page, control, message, notification);
 }
 
-LRESULT RunMaintenanceButton(PrinterContext* context, PageRecord* page, PresetModuleState* state) {
-    return preset_choice_parts::RunMaintenanceButton(context, page, state);
+LRESULT RunMaintenanceButton(PrinterContext* context, PageRecord* page, ControlRecord* button,
+                             PresetModuleState* state) {
+    return preset_choice_parts::RunMaintenanceButton(context, page, button, state);
 }
 
 }  // namespace tavl

@@ -16,9 +16,10 @@ struct PresetModuleState;
 // other messages.
 LRESULT PresetChoiceMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
                             WORD notification);
-// The Maintenance button (control 2024): the maintenance dialog opened on the preset in use, then
-// the printer-level settings a Refresh kept written back and the entry selected there applied
-// (entry 0 when the selection is gone). 1.
-LRESULT RunMaintenanceButton(PrinterContext* context, PageRecord* page, PresetModuleState* state);
+// The Maintenance button (control 2024): its command run on the preset in use (the maintenance
+// dialog opened when the command did not open it), then the printer-level settings a Refresh kept
+// written back and the entry selected there applied (entry 0 when the selection is gone). 1.
+LRESULT RunMaintenanceButton(PrinterContext* context, PageRecord* page, ControlRecord* button,
+                             PresetModuleState* state);
 
 }  // namespace tavl

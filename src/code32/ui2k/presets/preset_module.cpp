@@ -194,7 +194,10 @@ LRESULT RefreshFromDevice(PrinterContext* context, PageRecord* page, PresetModul
 LRESULT MaintenancePageMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
                                WPARAM wParam, LPARAM lParam, PresetModuleState* state) {
     if (!control) {
-        if (message == WM_INITDIALOG) ForgetKeptPrinterItems(state);
+        if (message == WM_INITDIALOG) {
+            ForgetKeptPrinterItems(state);
+            if (state) state->maintenanceShown = 1;
+        }
         if (message != ui::kSelectDuplicatePreset) return 0;
         Warn(context, page->window, kMessageNameTaken);
         if (page->window) SetFocus(GetDlgItem(page->window, kNameEdit));
@@ -308,7 +311,7 @@ LRESULT PresetPageMessage(PrinterContext* context, PageRecord* page, ControlReco
             return PresetChoiceMessage(context, page, control, message, HIWORD(wParam));
         }
         if (control->controlId == kMaintenanceButton && message == WM_COMMAND && fromControl) {
-            return RunMaintenanceButton(context, page, state);
+            return RunMaintenanceButton(context, page, control, state);
         }
         return 0;
     }
