@@ -27,6 +27,7 @@
 #include "common/system/printer_paths.h"
 #include "platform/base/wide_string.h"
 #include "platform/security/advapi32.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/windows/commctrl.h"
 #include "platform/windows/message_box_control.h"
 #include "platform/windows/window_control.h"
@@ -309,14 +310,37 @@ TEST_F(UtilityModule, RegionalOutputPaperFallsBackToTheSourceWithFullScale) {
     EXPECT_EQ(GetItemValue(context_, kSettingScaleV), 100);
 }
 
-// The preview pictures are never erased; the timer dialog of a driver of type 1 takes its own title.
-TEST_F(UtilityModule, PreviewPicturesAndTimerTitle) {
+// The preview pictures are never erased, the preview frame gets a white border two pixels wide; the
+// timer dialog of a driver of type 1 takes its own title.
+TEST_F(UtilityModule, PreviewFramesAndTimerTitle) {
     PageRecord* setup = FindPage(context_, 1001);
     for (uint16_t id : {2026, 2027}) {
         ControlRecord* picture = FindControl(context_, setup, id);
-        if (!picture) continue;
+        ASSERT_NE(picture, nullptr) << id;
         EXPECT_EQ(SendFeatureModuleMessage(context_, setup, picture, WM_ERASEBKGND, 0, 0), 1) << id;
     }
+    ControlRecord* frame = FindControl(context_, setup, 2030);
+    ASSERT_NE(frame, nullptr);
+    frame->window = CreateWindowExW(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr, nullptr,
+                                    nullptr);
+    ASSERT_NE(frame->window, nullptr);
+    HDC dc = GetDC(frame->window);
+    RECT all{0, 0, 20, 20};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(SendFeatureModuleMessage(context_, setup, frame, WM_PAINT, 0, 0), 0) << "the painting goes on";
+    struct Pixel {
+        int x, y;
+        COLORREF colour;
+    };
+    for (const Pixel& p : {Pixel{0, 0, RGB(255, 255, 255)}, Pixel{1, 1, RGB(255, 255, 255)},
+                           Pixel{19, 10, RGB(255, 255, 255)}, Pixel{18, 18, RGB(255, 255, 255)},
+                           Pixel{2, 2, RGB(0, 0, 0)}, Pixel{10, 10, RGB(0, 0, 0)}, Pixel{17, 17, RGB(0, 0, 0)}}) {
+        SCOPED_TRACE(p.x * 100 + p.y);
+        EXPECT_EQ(GetPixel(dc, p.x, p.y), p.colour);
+    }
+    ReleaseDC(frame->window, dc);
+    DestroyWindow(frame->window);
+    frame->window = nullptr;
     PageRecord* timer = FindPage(context_, 1025);
     ASSERT_NE(timer, nullptr);
     timer->window = CreateWindowExW(0, u"STATIC", u"Timer", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
