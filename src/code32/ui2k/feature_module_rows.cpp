@@ -7,8 +7,11 @@
 #include "ui2k/custom_paper/custom_paper_module.h"
 #include "ui2k/edit/edit_module.h"
 #include "ui2k/presets/preset_module.h"
+#include "ui2k/presets/preset_state.h"
 #include "ui2k/utility/utility_action.h"
+#include "ui2k/utility/utility_notifications.h"
 #include "ui2k/utility/utility_page.h"
+#include "ui2k/utility/utility_state.h"
 
 namespace tavl::ui {
 namespace {
@@ -16,12 +19,12 @@ namespace {
 // The page and notification callbacks of the property-sheet modules join their rows as those
 // pages are built; a null callback claims nothing.
 constexpr FeatureModule kFeatureModules[] = {
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = PresetPageMessage, .OnNotification = PresetNotification},
+    {.privateDataSize = sizeof(PresetModuleState), .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = PresetPageMessage, .OnNotification = PresetNotification},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = EditPageMessage, .OnNotification = EditNotification},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
     {.privateDataSize = sizeof(CustomPaperState), .privateData = nullptr, .OnAction = CustomPaperAction, .OnPageMessage = nullptr, .OnNotification = nullptr},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = OptionModulePageMessage, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = UtilityAction, .OnPageMessage = UtilityModulePageMessage, .OnNotification = UtilityNotification},
+    {.privateDataSize = sizeof(UtilityModuleState), .privateData = nullptr, .OnAction = UtilityAction, .OnPageMessage = UtilityModulePageMessage, .OnNotification = SheetUtilityNotification},
 };
 static_assert(sizeof kFeatureModules / sizeof kFeatureModules[0] == kFeatureModuleCount);
 

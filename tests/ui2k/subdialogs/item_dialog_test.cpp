@@ -281,6 +281,68 @@ TEST_F(ItemDialogs, SettingsFileButtonsSaveOpenAndDeleteAfterTheirChecks) {
     EXPECT_EQ(machine::RecordedMessageBoxes()[0].flags & MB_OKCANCEL, 0u) << "a warning, no question";
 }
 
+// The file dialogs' own commands, as a user meets them in a shown dialog: choosing in the file-type
+// list lists the page's files again (the dialog stays open), the spool check box sets
+// wdmSpoolDirectoryAll both ways, and the temporary-folder button shows the Windows folder's "temp"
+// folder and takes back any earlier acceptance.
+TEST_F(ItemDialogs, FileTypeListSpoolBoxAndTemporaryFolderCommands) {
+    constexpr uint16_t kSettingSpoolDirectoryAll = 1021;
+    constexpr WORD kNetworkButton = 1037;  // the templates' button the hook leaves alone
+    WCHAR windows[MAX_PATH] = {};
+    ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+    const std::u16string temporary = std::u16string(windows) + u"\\temp";
+    CreateDirectoryW(temporary.c_str(), nullptr);
+    auto nameField = [](HWND dialog) {
+        WCHAR text[kFileDialogTextChars] = {};
+        GetDlgItemTextW(dialog, 1152, text, static_cast<int>(kFileDialogTextChars));
+        return std::u16string(text);
+    };
+    struct Seen {
+        std::u16string afterTypeChosen;
+        bool openAfterTypeChosen = false;
+        LONG_PTR spoolChecked = -1, spoolCleared = -1;
+        std::u16string afterTemporary;
+        int32_t acceptedAfterTemporary = -1;
+    };
+    for (uint16_t pageId : {kSettingsButtonsPage, kBitmapReferPage}) {
+        SCOPED_TRACE(pageId);
+        Seen seen;
+        machine::ScriptFileDialogAnswers({machine::ClickFileDialogButton(u"typed", kNetworkButton)});
+        machine::ScriptDialogActions({[&](HWND dialog) {
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1136, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1136)));
+            seen.afterTypeChosen = nameField(dialog);
+            seen.openAfterTypeChosen = IsWindow(dialog) && IsWindowVisible(dialog);
+            // A template with the spool box: checked, then cleared.
+            HWND box = CreateWindowExW(0, u"BUTTON", u"spool", WS_CHILD | BS_AUTOCHECKBOX, 0, 0, 10, 10, dialog,
+                                       reinterpret_cast<HMENU>(2897), nullptr, nullptr);
+            SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(2897, BN_CLICKED), reinterpret_cast<LPARAM>(box));
+            seen.spoolChecked = GetItemValue(context_, kSettingSpoolDirectoryAll);
+            SendMessageW(box, BM_SETCHECK, BST_UNCHECKED, 0);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(2897, BN_CLICKED), reinterpret_cast<LPARAM>(box));
+            seen.spoolCleared = GetItemValue(context_, kSettingSpoolDirectoryAll);
+            // The settings-file dialog takes OK as its Save button, so the folder is shown in the
+            // bitmap dialog, which only lists files.
+            if (pageId == kBitmapReferPage) {
+                context_->workArea->dialogAccepted = 1;
+                SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(2887, BN_CLICKED), 0);
+                seen.afterTemporary = nameField(dialog);
+                seen.acceptedAfterTemporary = context_->workArea->dialogAccepted;
+            }
+            SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }});
+        machine::ScriptMessageBoxAnswers({IDCANCEL, IDCANCEL});
+        Run(pageId);
+        EXPECT_EQ(seen.afterTypeChosen, pageId == kBitmapReferPage ? u"*.bmp" : u"*.tst");
+        EXPECT_TRUE(seen.openAfterTypeChosen) << "a pattern only lists the files";
+        EXPECT_EQ(seen.spoolChecked, 1);
+        EXPECT_EQ(seen.spoolCleared, 0);
+        if (pageId != kBitmapReferPage) continue;
+        EXPECT_TRUE(WideEqualsNoCase(seen.afterTemporary, temporary));
+        EXPECT_EQ(seen.acceptedAfterTemporary, 0);
+    }
+}
+
 // A preset's file is found however its path is spelled, and asking writes nothing into any file.
 TEST_F(ItemDialogs, ListedSettingsFilesAreFoundByTheirFullPathWithoutWriting) {
     WCHAR file[kUserFileNameChars] = {};

@@ -14,9 +14,12 @@
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/ini/ini_access.h"
+#include "common/bidi/bidi_query.h"
 #include "common/preset_install/item_dialog_runner.h"
+#include "common/preset_install/preset_refresh.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/user_list_files.h"
+#include "common/system/settings_mutex.h"
 #include "platform/windows/commctrl.h"
 #include "ui2k/change/page_change.h"
 #include "ui2k/controls/control_bindings.h"
@@ -24,7 +27,12 @@
 #include "ui2k/pages/change_flag_bits.h"
 #include "ui2k/pages/page_context.h"
 #include "ui2k/pages/page_messages.h"
+#include "ui2k/pages/pages_needs.h"
+#include "ui2k/presets/kept_printer_items.h"
+#include "ui2k/presets/preset_choice.h"
 #include "ui2k/presets/preset_entries.h"
+#include "ui2k/presets/preset_state.h"
+#include "ui2k/presets/settings_summary.h"
 #include "ui2k/subdialogs/dialog_paths.h"
 #include "ui2k/subdialogs/settings_file_dialog.h"
 
@@ -42,6 +50,11 @@ constexpr uint16_t kLoadButton = 2174;
 constexpr uint16_t kMoveBackButton = 2175;
 constexpr uint16_t kMoveNextButton = 2176;
 constexpr uint16_t kSaveButton = 2181;
+constexpr uint16_t kRefreshButton = 2173;
+constexpr uint16_t kSummaryControl = 2179;
+constexpr uint16_t kMaintenanceButton = 2024;
+constexpr uint16_t kFirstPresetChoicePage = 1001;
+constexpr uint16_t kLastPresetChoicePage = 1003;
 constexpr uint16_t kNameEdit = 2177;
 constexpr uint16_t kSuggestedNamePrefix = 564;
 constexpr uint16_t kOpenSettingsPage = 4001;
@@ -128,12 +141,15 @@ LRESULT LoadEntries(PrinterContext* context, PageRecord* page) {
     if (!context->workArea->dialogAccepted) return 1;
     std::vector<std::u16string> files;
     if (!SplitSelectedFiles(GetSelectedFilePath(), kFileDialogTextChars, &files)) return 1;
-    for (const std::u16string& file : files) {
-        if (GetPresetCount(context) >= kPresetListLimit) break;
-        WCHAR name[kPresetValueChars] = {};
-        WCHAR comment[kPresetValueChars] = {};
-        ReadFilePresetName(context, file, name, comment);
-        if (!AppendPresetEntry(context, file.c_str(), name, comment)) break;
+    {
+        SettingsLock lock(context);  // the count and the new entries change together
+        for (const std::u16string& file : files) {
+            if (GetPresetCount(context) >= kPresetListLimit) break;
+            WCHAR name[kPresetValueChars] = {};
+            WCHAR comment[kPresetValueChars] = {};
+            ReadFilePresetName(context, file, name, comment);
+            if (!AppendPresetEntry(context, file.c_str(), name, comment)) break;
+        }
     }
     RefreshPresetLists(context);
     CallEntry(context, page, GetPresetCount(context) - 1);
@@ -154,15 +170,44 @@ bool PresetNameGiven(PrinterContext* context, PageRecord* page, int index) {
     return false;
 }
 
+// Refresh: the device asked again with its printer-level settings kept until the dialog closes, the
+// list rebuilt from the default bundle, and a duplicate name (else entry 0) selected and called.
+LRESULT RefreshFromDevice(PrinterContext* context, PageRecord* page, PresetModuleState* state) {
+    RefreshDeviceConfigFromPage(context, page->window);
+    HideHintPopup(context, nullptr, page->window);
+    KeepPrinterItems(context, state);
+    RefreshPresetsFromDefaults(context, 1);
+    int index = SelectDuplicatePreset(context, page->window);
+    if (index < 0) index = 0;
+    RefreshPresetLists(context);
+    if (page->window) {
+        SendMessageW(GetDlgItem(page->window, kListControl), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        HWND name = GetDlgItem(page->window, kNameEdit);
+        SetFocus(name);
+        SendMessageW(name, EM_SETSEL, 0, -1);
+    }
+    CallEntry(context, page, index);
+    LayoutPage(context, page, 1);
+    return 1;
+}
+
 LRESULT MaintenancePageMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
-                               WPARAM wParam, LPARAM lParam) {
+                               WPARAM wParam, LPARAM lParam, PresetModuleState* state) {
     if (!control) {
+        if (message == WM_INITDIALOG) {
+            ForgetKeptPrinterItems(state);
+            if (state) state->maintenanceShown = 1;
+        }
         if (message != ui::kSelectDuplicatePreset) return 0;
         Warn(context, page->window, kMessageNameTaken);
         if (page->window) SetFocus(GetDlgItem(page->window, kNameEdit));
         CallEntry(context, page, static_cast<int>(wParam));
         LayoutPage(context, page, 1);
         return 1;
+    }
+    if (message == WM_PAINT && control->controlId == kSummaryControl) {
+        UpdateSettingsSummary(context, page, control);
+        return 0;  // the painting goes on
     }
     if (message != WM_COMMAND || LOWORD(wParam) != control->controlId) return 0;
     switch (control->controlId) {
@@ -174,11 +219,16 @@ LRESULT MaintenancePageMessage(PrinterContext* context, PageRecord* page, Contro
             return DeleteEntry(context, page, control);
         case kLoadButton:
             return LoadEntries(context, page);
+        case kRefreshButton:
+            return RefreshFromDevice(context, page, state);
         case kNameEdit:
             if (HIWORD(wParam) == EN_KILLFOCUS) {
                 RunControlCommand(context, page, control, wParam, lParam);
                 const int index = SelectedEntry(context);
-                if (index > 0 && PresetNameGiven(context, page, index)) SavePresetByIndex(context, index);
+                if (index > 0 && PresetNameGiven(context, page, index)) {
+                    SettingsLock lock(context);  // the entry's file, name and comment change together
+                    SavePresetByIndex(context, index);
+                }
                 return 1;
             }
             if (HIWORD(wParam) == EN_CHANGE) {
@@ -245,7 +295,7 @@ LRESULT SavePresetPageMessage(PrinterContext* context, PageRecord* page, UINT me
 }  // namespace
 
 LRESULT PresetPageMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
-                          WPARAM wParam, LPARAM lParam, void*) {
+                          WPARAM wParam, LPARAM lParam, void* privateData) {
     if (message == ui::kCommandRefused) {
         if (page && page->window) {
             const int focus = page->pageId == kSavePresetPage ? kSaveNameControl : kPresetChoiceControl;
@@ -254,7 +304,20 @@ LRESULT PresetPageMessage(PrinterContext* context, PageRecord* page, ControlReco
         return 1;
     }
     if (!context || !page) return 0;
-    if (page->pageId == kMaintenancePage) return MaintenancePageMessage(context, page, control, message, wParam, lParam);
+    PresetModuleState* state = PresetStateOf(privateData);
+    if (page->pageId >= kFirstPresetChoicePage && page->pageId <= kLastPresetChoicePage && control) {
+        const bool fromControl = message != WM_COMMAND || LOWORD(wParam) == control->controlId;
+        if (control->controlId == kPresetChoiceControl && fromControl) {
+            return PresetChoiceMessage(context, page, control, message, HIWORD(wParam));
+        }
+        if (control->controlId == kMaintenanceButton && message == WM_COMMAND && fromControl) {
+            return RunMaintenanceButton(context, page, control, state);
+        }
+        return 0;
+    }
+    if (page->pageId == kMaintenancePage) {
+        return MaintenancePageMessage(context, page, control, message, wParam, lParam, state);
+    }
     if (page->pageId == kSavePresetPage && !control) return SavePresetPageMessage(context, page, message, wParam);
     return 0;
 }

@@ -216,7 +216,9 @@ UINT_PTR SettingsFileHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
                 if (HasWorkArea(context)) context->workArea->dialogAccepted = 0;
                 return 0;
             }
-            if (!HasWorkArea(context) || context->currentPageId != kSettingsFileButtonsPage) return 0;
+            if (!HasWorkArea(context)) return 0;
+            if (UINT_PTR answer = 0; RunFileDialogCommand(context, dialog, wParam, &answer)) return answer;
+            if (context->currentPageId != kSettingsFileButtonsPage) return 0;
             if (id == kFileCommandSave || id == kFileCommandOpen || id == kFileCommandDelete) {
                 return OnSettingsFileButton(context, dialog, id);
             }

@@ -72,6 +72,12 @@ int RunFileDialogPage(PrinterContext* context, const PageRecord* page, HWND owne
 // button becomes the dialog's command and the dialog is closed through its OK. The hook's answer.
 UINT_PTR OnSettingsFileButton(PrinterContext* context, HWND dialog, WORD button);
 
+// The hook's answer to the file-type list (1136, its selection changed: the page's pattern listed
+// again), the temporary-folder button (2887: the Windows folder's "temp" folder, else the Windows
+// folder, shown) and the spool check box (2897: wdmSpoolDirectoryAll follows it). False for any
+// other command.
+bool RunFileDialogCommand(PrinterContext* context, HWND dialog, WPARAM wParam, UINT_PTR* answer);
+
 // The hook procedure of every file dialog.
 UINT_PTR SettingsFileHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -1,4 +1,4 @@
-// The utility module's page messages: the utility page's buttons start the package's programs.
+// The utility module's page messages: the setup, paper, utility, initial-settings and timer pages.
 #pragma once
 
 #include "platform/windows/user32.h"
@@ -9,6 +9,8 @@ struct PrinterContext;
 struct PageRecord;
 struct ControlRecord;
 
+// OnPageMessage of the utility module; privateData is the module's UtilityModuleState (may be null).
+// Non-zero when the message was handled.
 LRESULT UtilityModulePageMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
                                  WPARAM wParam, LPARAM lParam, void* privateData);
 

@@ -1,0 +1,28 @@
+// The presets module's per-context data: whether the maintenance dialog was shown, and the
+// printer-level settings its Refresh keeps until it closes.
+#pragma once
+
+#include <cstdint>
+
+namespace tavl {
+
+// Printer-level settings are the device settings 10012-10385, so at most this many are kept.
+constexpr uint32_t kMaxKeptPrinterItems = 374;
+
+// One kept setting: its index in the context's SettingItemTable and its option value.
+struct KeptPrinterItem {
+    uint32_t index;
+    uint32_t optionValue;
+};
+
+struct PresetModuleState {
+    uint32_t maintenanceShown;  // set when the maintenance dialog opens
+    uint32_t keptValid;  // 1 from a Refresh until the values are written back
+    uint32_t keptCount;
+    KeptPrinterItem kept[kMaxKeptPrinterItems];
+};
+
+// The module's state from its private data; null without one.
+inline PresetModuleState* PresetStateOf(void* privateData) { return static_cast<PresetModuleState*>(privateData); }
+
+}  // namespace tavl
