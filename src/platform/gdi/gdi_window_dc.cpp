@@ -3,9 +3,12 @@
 // and is shown over that picture in window pictures from then on.
 #include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "gdi/gdi_objects.h"
 #include "gdi/gdi_window_surfaces.h"
+#include "windows/window_clip.h"
 #include "platform/windows/window_geometry.h"
 #include "platform/windows/window_picture_control.h"
 
@@ -98,6 +101,8 @@ WINAPI_EXPORT HDC GetDC(HWND window) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
+    // Overlapping siblings above it and (WS_CLIPCHILDREN) its children stay out of its drawing.
+    std::vector<RECT> covered = CoveredAreas(window);
     GdiTable& table = GdiTable::Instance();
     auto guard = table.Lock();
     const GdiBitmap* bitmap = table.FindAs<GdiBitmap>(surface);
@@ -110,6 +115,8 @@ WINAPI_EXPORT HDC GetDC(HWND window) {
     context.window = window;
     context.clipped = true;
     context.clip = {0, 0, bitmap->width, bitmap->height};
+    context.excluded = covered;
+    context.covered = std::move(covered);
     return table.InsertContext(context);
 }
 

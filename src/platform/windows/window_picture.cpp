@@ -1,6 +1,6 @@
-// Window pictures: a window painted with its visible children into a bitmap, each child drawn in
-// its own bitmap over what its parent drew there (so it is clipped to its rectangle), and the
-// bitmap saved as a PNG file.
+// Window pictures: a window painted with its visible children into a bitmap, the children from the
+// bottom of the z-order up, each drawn in its own bitmap over what lies beneath it (so it is clipped
+// to its rectangle and leaves the siblings covering it alone), and the bitmap saved as a PNG file.
 #include <optional>
 #include <utility>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "gdi/png_file.h"
 #include "gdi/gdi_window_surfaces.h"
 #include "windows/window_picture_painters.h"
+#include "windows/window_clip.h"
 #include "windows/window_table.h"
 #include "platform/windows/window_geometry.h"
 #include "platform/windows/window_input.h"
@@ -85,8 +86,12 @@ void PaintNode(HDC dc, const PictureNode& node, int depth) {
     if (depth < kMaxPictureDepth) PaintChildren(dc, node, depth + 1);
 }
 
+// The children are kept top of the z-order first; the ones beneath are painted first, as Windows
+// paints overlapping siblings, and a child's parts covered by a sibling above it (WS_CLIPSIBLINGS)
+// keep what lay beneath, as its drawing never reaches them.
 void PaintChildren(HDC dc, const PictureNode& node, int depth) {
-    for (HWND child : node.children) {
+    for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) {
+        const HWND child = *it;
         if (!Visible(child)) continue;
         const std::optional<PictureNode> childNode = ReadPictureNode(child);
         if (!childNode) continue;
@@ -96,6 +101,10 @@ void PaintChildren(HDC dc, const PictureNode& node, int depth) {
         if (!surface.Ready()) continue;
         BitBlt(surface.Dc(), 0, 0, width, height, dc, at.left, at.top, SRCCOPY);
         PaintNode(surface.Dc(), *childNode, depth);
+        for (const RECT& covered : CoveringSiblings(child)) {
+            BitBlt(surface.Dc(), covered.left, covered.top, covered.right - covered.left, covered.bottom - covered.top, dc,
+                   at.left + covered.left, at.top + covered.top, SRCCOPY);
+        }
         BitBlt(dc, at.left, at.top, width, height, surface.Dc(), 0, 0, SRCCOPY);
     }
 }
