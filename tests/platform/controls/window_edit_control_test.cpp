@@ -5,7 +5,6 @@
 // clear through the clipboard, from their messages and from the keys a user presses.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <span>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "platform/windows/owner_draw.h"
 #include "platform/windows/owner_draw_control.h"
 #include "platform/windows/clipboard.h"
+#include "support/clipboard_text.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_keys.h"
 
@@ -126,30 +126,6 @@ TEST_F(EditControlTest, TypingReplacesTheSelectionAndTellsTheParent) {
     EXPECT_EQ(Text(readOnly), u"");
 }
 
-// Puts text on the clipboard as CF_TEXT (read by the edits as CF_UNICODETEXT).
-void PutOnClipboard(const char* text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    ASSERT_TRUE(CloseClipboard());
-    HWND owner = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(OpenClipboard(owner));
-    ASSERT_TRUE(EmptyClipboard());
-    const size_t bytes = std::strlen(text) + 1;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    std::memcpy(GlobalLock(block), text, bytes);
-    GlobalUnlock(block);
-    ASSERT_NE(SetClipboardData(CF_TEXT, block), nullptr);
-    ASSERT_TRUE(CloseClipboard());
-    DestroyWindow(owner);
-}
-
-std::u16string ClipboardText() {
-    if (!OpenClipboard(nullptr)) return u"<not open>";
-    HANDLE block = GetClipboardData(CF_UNICODETEXT);
-    std::u16string text = block ? std::u16string(static_cast<const char16_t*>(block)) : u"<none>";
-    CloseClipboard();
-    return text;
-}
-
 // Paste replaces the selection with the clipboard's text, cut to the limit (EN_MAXTEXT when cut) and
 // to its first line in a single-line edit; ES_NUMBER lets a paste through, as Windows documents;
 // ES_READONLY refuses every change; Ctrl+V and Shift+Insert paste as WM_PASTE does.
@@ -160,24 +136,24 @@ TEST_F(EditControlTest, PasteTakesTheClipboardsTextWithinTheLimit) {
         const char16_t* before;
         int selStart, selEnd;
         size_t limit;
-        const char* clipboard;
+        const char16_t* clipboard;
         UINT key;  // 0: WM_PASTE sent
         unsigned modifiers;
         const char16_t* after;
         std::vector<UINT> told;
     };
     const Row rows[] = {
-        {"into the selection", 0, u"a-b", 1, 2, 10, "12", 0, 0, u"a12b", {EN_UPDATE, EN_CHANGE}},
-        {"Ctrl+V", 0, u"ab", 2, 2, 10, "xy", 'V', machine::kControl, u"abxy", {EN_UPDATE, EN_CHANGE}},
-        {"Shift+Insert", 0, u"", 0, 0, 10, "7", VK_INSERT, machine::kShift, u"7", {EN_UPDATE, EN_CHANGE}},
-        {"cut to the limit", 0, u"ab", 2, 2, 4, "cdef", 0, 0, u"abcd", {EN_UPDATE, EN_CHANGE, EN_MAXTEXT}},
-        {"a full edit takes nothing", 0, u"abcd", 4, 4, 4, "e", 0, 0, u"abcd", {EN_MAXTEXT}},
-        {"first line only", 0, u"", 0, 0, 10, "one\r\ntwo", 0, 0, u"one", {EN_UPDATE, EN_CHANGE}},
-        {"a multi-line edit takes every line", ES_MULTILINE, u"", 0, 0, 20, "1\r\n2", 0, 0, u"1\r\n2",
+        {"into the selection", 0, u"a-b", 1, 2, 10, u"12", 0, 0, u"a12b", {EN_UPDATE, EN_CHANGE}},
+        {"Ctrl+V", 0, u"ab", 2, 2, 10, u"xy", 'V', machine::kControl, u"abxy", {EN_UPDATE, EN_CHANGE}},
+        {"Shift+Insert", 0, u"", 0, 0, 10, u"7", VK_INSERT, machine::kShift, u"7", {EN_UPDATE, EN_CHANGE}},
+        {"cut to the limit", 0, u"ab", 2, 2, 4, u"cdef", 0, 0, u"abcd", {EN_UPDATE, EN_CHANGE, EN_MAXTEXT}},
+        {"a full edit takes nothing", 0, u"abcd", 4, 4, 4, u"e", 0, 0, u"abcd", {EN_MAXTEXT}},
+        {"first line only", 0, u"", 0, 0, 10, u"one\r\ntwo", 0, 0, u"one", {EN_UPDATE, EN_CHANGE}},
+        {"a multi-line edit takes every line", ES_MULTILINE, u"", 0, 0, 20, u"1\r\n2", 0, 0, u"1\r\n2",
          {EN_UPDATE, EN_CHANGE}},
-        {"ES_NUMBER does not filter a paste", ES_NUMBER, u"", 0, 0, 10, "4x", 0, 0, u"4x", {EN_UPDATE, EN_CHANGE}},
-        {"read-only", ES_READONLY, u"ro", 0, 2, 10, "z", 'V', machine::kControl, u"ro", {}},
-        {"Ctrl+V without text on the clipboard", 0, u"ab", 0, 0, 10, "", 'V', machine::kControl, u"ab", {}},
+        {"ES_NUMBER does not filter a paste", ES_NUMBER, u"", 0, 0, 10, u"4x", 0, 0, u"4x", {EN_UPDATE, EN_CHANGE}},
+        {"read-only", ES_READONLY, u"ro", 0, 2, 10, u"z", 'V', machine::kControl, u"ro", {}},
+        {"Ctrl+V without text on the clipboard", 0, u"ab", 0, 0, 10, u"", 'V', machine::kControl, u"ab", {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -185,7 +161,7 @@ TEST_F(EditControlTest, PasteTakesTheClipboardsTextWithinTheLimit) {
         SetWindowTextW(edit, row.before);
         SendMessageW(edit, EM_LIMITTEXT, row.limit, 0);
         SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(row.selStart), row.selEnd);
-        PutOnClipboard(row.clipboard);
+        ASSERT_TRUE(test::PutTextOnClipboard(row.clipboard));
         ControlReports().clear();
         if (row.key) machine::PressKey(edit, row.key, row.modifiers);
         else SendMessageW(edit, WM_PASTE, 0, 0);
@@ -228,11 +204,11 @@ TEST_F(EditControlTest, CopyCutAndClearUseTheSelection) {
         SetWindowTextW(edit, u"hello");
         SendMessageW(edit, EM_SETPASSWORDCHAR, row.password, 0);
         SendMessageW(edit, EM_SETSEL, 1, 4);
-        PutOnClipboard("old");
+        ASSERT_TRUE(test::PutTextOnClipboard(u"old"));
         if (row.key) machine::PressKey(edit, row.key, row.modifiers);
         else SendMessageW(edit, row.message, 0, 0);
         EXPECT_EQ(Text(edit), row.after);
-        EXPECT_EQ(ClipboardText(), row.clipboard);
+        EXPECT_EQ(test::ClipboardText(), row.clipboard);
         DestroyWindow(edit);
     }
 }
