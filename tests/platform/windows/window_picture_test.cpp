@@ -176,6 +176,28 @@ void FillThroughDc(HWND window, COLORREF colour) {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
+// A spin bar (a short vertical scroll bar) and an up-down control show an arrow in each half; a long
+// scroll bar also shows its track and a thumb that follows its position.
+TEST_F(WindowPicture, ScrollBarsAndUpDownsShowTheirArrows) {
+    HWND parent = test::MakeReportingParent();
+    Child(u"ScrollBar", u"", SBS_VERT, parent, {0, 0, 15, 24});
+    Child(u"msctls_updown32", u"", 0, parent, {20, 0, 35, 24});
+    for (const LONG left : {0L, 20L}) {
+        SCOPED_TRACE(left);
+        EXPECT_GT(InkIn(parent, {left + 2, 2, left + 13, 11}), 2) << "the up arrow";
+        EXPECT_GT(InkIn(parent, {left + 2, 13, left + 13, 22}), 2) << "the down arrow";
+    }
+    HWND bar = Child(u"ScrollBar", u"", SBS_HORZ, parent, {0, 40, 100, 55});
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS, 0, 10, 0, 0, 0};
+    SendMessageW(bar, SBM_SETSCROLLINFO, FALSE, reinterpret_cast<LPARAM>(&info));
+    const RECT nearStart = {18, 41, 40, 54}, nearEnd = {60, 41, 82, 54};
+    const int startAtZero = DrawnIn(parent, nearStart), endAtZero = DrawnIn(parent, nearEnd);
+    info.nPos = 10;
+    SendMessageW(bar, SBM_SETSCROLLINFO, FALSE, reinterpret_cast<LPARAM>(&info));
+    EXPECT_NE(DrawnIn(parent, nearEnd), endAtZero) << "the thumb moved to the end";
+    EXPECT_NE(DrawnIn(parent, nearStart), startAtZero) << "and left the start";
+}
+
 // Overlapping siblings show as Windows stacks them: the first created is on top (a dialog's first
 // control), SetWindowPos reorders, and a child with WS_CLIPSIBLINGS (or under a sibling with it)
 // never draws on the siblings above it, not even through a transparent group box.
