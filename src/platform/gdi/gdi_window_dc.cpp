@@ -1,6 +1,6 @@
 // Window device contexts: each window drawn into through GetDC or BeginPaint keeps a retained surface
-// of its client area's size, which starts as the window's own picture (what the screen would show)
-// and is shown over that picture in window pictures from then on.
+// of its client area's size, which starts as the window's own picture over its parent's drawing
+// (what the screen would show) and is shown over that picture in window pictures from then on.
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -9,6 +9,7 @@
 #include "gdi/gdi_objects.h"
 #include "gdi/gdi_window_surfaces.h"
 #include "windows/window_clip.h"
+#include "windows/window_picture_layers.h"
 #include "platform/windows/window_geometry.h"
 #include "platform/windows/window_picture_control.h"
 
@@ -38,7 +39,7 @@ HGDIOBJ SurfaceFor(HWND window) {
             Surfaces().erase(found);
         }
     }
-    HBITMAP picture = tavl::machine::PaintWindowPicture(window);
+    HBITMAP picture = PaintWindowOverParent(window);
     HBITMAP surface = CreateCompatibleBitmap(nullptr, client.right, client.bottom);
     if (!surface) {
         if (picture) DeleteObject(picture);

@@ -11,6 +11,7 @@
 #include "gdi/gdi_window_surfaces.h"
 #include "windows/window_picture_painters.h"
 #include "windows/window_clip.h"
+#include "windows/window_picture_layers.h"
 #include "windows/window_table.h"
 #include "platform/windows/window_geometry.h"
 #include "platform/windows/window_input.h"
@@ -109,7 +110,32 @@ void PaintChildren(HDC dc, const PictureNode& node, int depth) {
     }
 }
 
+// The parent of a child window; null for a top-level or unknown one.
+HWND ParentOf(HWND window) {
+    return WithWindow(window, [](Window& record) { return (record.style & WS_CHILD) ? record.parent : nullptr; });
+}
+
 }  // namespace
+
+HBITMAP PaintWindowOverParent(HWND window) {
+    const std::optional<PictureNode> node = ReadPictureNode(window);
+    if (!node) return nullptr;
+    const RECT& at = node->pixels;
+    PictureSurface surface(at.right - at.left, at.bottom - at.top);
+    if (!surface.Ready()) return nullptr;
+    if (const std::optional<PictureNode> parent = ReadPictureNode(ParentOf(window))) {
+        const RECT& outer = parent->pixels;
+        PictureSurface beneath(outer.right - outer.left, outer.bottom - outer.top);
+        if (beneath.Ready()) {
+            PaintPictureWindow(beneath.Dc(), {0, 0, outer.right - outer.left, outer.bottom - outer.top}, parent->window);
+            DrawRetainedSurface(beneath.Dc(), parent->window.handle);
+            BitBlt(surface.Dc(), 0, 0, at.right - at.left, at.bottom - at.top, beneath.Dc(), at.left, at.top, SRCCOPY);
+        }
+    }
+    PaintNode(surface.Dc(), *node, 0);
+    return surface.Release();
+}
+
 }  // namespace tavl::platform
 
 namespace tavl::machine {

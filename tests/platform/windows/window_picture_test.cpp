@@ -261,5 +261,22 @@ TEST_F(WindowPicture, ClipChildrenKeepsAParentsDrawingOffItsChildren) {
     }
 }
 
+// A window drawn into through a device context keeps what lay beneath it where it drew nothing: a
+// transparent control (a static's frame) shows its parent's face inside, not a blank surface.
+TEST_F(WindowPicture, DrawingThroughADeviceContextKeepsWhatLiesBeneath) {
+    HWND parent = test::MakeReportingParent();
+    const COLORREF face = PicturePixel(parent, 50, 50);
+    HWND frame = Child(u"Static", u"", 0x0007 /* SS_BLACKFRAME */, parent, {10, 10, 60, 60});
+    HDC dc = GetDC(frame);
+    ASSERT_NE(dc, nullptr);
+    const RECT dot = {2, 2, 6, 6};
+    HBRUSH red = CreateSolidBrush(kRed);
+    FillRect(dc, &dot, red);
+    DeleteObject(red);
+    ReleaseDC(frame, dc);
+    EXPECT_EQ(PicturePixel(parent, 13, 13), kRed) << "what was drawn";
+    EXPECT_EQ(PicturePixel(parent, 35, 35), face) << "the parent's face beneath the frame";
+}
+
 }  // namespace
 }  // namespace tavl
