@@ -11,7 +11,6 @@
 #include "windows/window_clip.h"
 #include "windows/window_picture_layers.h"
 #include "platform/windows/window_geometry.h"
-#include "platform/windows/window_picture_control.h"
 
 using namespace tavl::platform;
 
