@@ -3,6 +3,8 @@
 
 #include <png.h>
 
+#include <cstdlib>
+
 namespace tavl::test {
 
 std::optional<PngPicture> ReadPng(const std::string& path) {
@@ -21,6 +23,22 @@ std::optional<PngPicture> ReadPng(const std::string& path) {
         picture.pixels.push_back(uint32_t{rgb[at]} << 16 | uint32_t{rgb[at + 1]} << 8 | rgb[at + 2]);
     }
     return picture;
+}
+
+size_t PixelsDiffering(const PngPicture& a, const PngPicture& b) {
+    if (a.width != b.width || a.height != b.height) return a.pixels.size() + 1;
+    constexpr int kTolerance = 48;
+    size_t different = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const int first = static_cast<int>(a.pixels[i] >> shift & 0xFF), second = static_cast<int>(b.pixels[i] >> shift & 0xFF);
+            if (std::abs(first - second) > kTolerance) {
+                ++different;
+                break;
+            }
+        }
+    }
+    return different;
 }
 
 }  // namespace tavl::test

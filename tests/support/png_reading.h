@@ -1,4 +1,5 @@
-// Reading a PNG file back in tests (libpng), to check the pictures the platform writes.
+// Reading a PNG file back in tests (libpng), to check the pictures the platform writes, and
+// comparing two pictures within a tolerance.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +19,8 @@ struct PngPicture {
 
 // The picture in a PNG file; nullopt when the file is missing or not a valid PNG.
 std::optional<PngPicture> ReadPng(const std::string& path);
+// The pixels of a that differ from b's by more than a little (48 in any channel), for comparing a
+// drawing with a reviewed one; more than a's pixels when the sizes differ.
+size_t PixelsDiffering(const PngPicture& a, const PngPicture& b);
 
 }  // namespace tavl::test

@@ -1,9 +1,13 @@
 // "Edit": its text, the selection and caret, the limit of what the user may type, the password
-// character, and typing (characters, backspace, delete, caret keys). A change the user makes tells
-// the parent EN_UPDATE and then EN_CHANGE; a single-line edit tells EN_CHANGE when its text is set.
+// character, typing (characters, backspace, delete, caret keys) and the clipboard (cut, copy, paste,
+// clear, also from Ctrl+X/C/V and Shift+Delete, Ctrl+Insert, Shift+Insert). A change the user makes
+// tells the parent EN_UPDATE and then EN_CHANGE; a single-line edit tells EN_CHANGE when its text is
+// set.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
+#include "platform/windows/clipboard.h"
 #include "platform/windows/commctrl.h"
 #include "platform/windows/owner_draw.h"
 #include "platform/windows/window_input.h"
@@ -25,7 +29,7 @@ struct EditState : ControlState {
 };
 
 // What a user's edit did.
-enum class Edited { Nothing, Changed, Refused, Full };
+enum class Edited { Nothing, Changed, Refused, Full, ChangedButCut };
 
 struct Selection {
     size_t start;
@@ -73,7 +77,23 @@ Edited Type(Window& record, EditState& state, WCHAR character) {
     return Replace(record, state, std::u16string_view(&character, 1), true);
 }
 
+// Inserts as much of text as the limit leaves room for (a single-line edit takes its first line),
+// as a paste does: Full when some of it did not fit.
+Edited InsertCut(Window& record, EditState& state, std::u16string_view text) {
+    if (!(record.style & ES_MULTILINE)) text = text.substr(0, std::min(text.find(u'\r'), text.find(u'\n')));
+    const Selection sel = Ordered(state, record.text.size());
+    const size_t kept = record.text.size() - (sel.end - sel.start);
+    const size_t room = state.limit > kept ? state.limit - kept : 0;
+    const bool cut = text.size() > room;
+    if (cut) text = text.substr(0, room);
+    if (text.empty() && sel.start == sel.end) return cut ? Edited::Full : Edited::Nothing;
+    Replace(record, state, text, false);
+    return cut ? Edited::ChangedButCut : Edited::Changed;
+}
+
+// The caret keys move the caret and drop the selection; other keys leave both.
 void MoveCaret(Window& record, EditState& state, WPARAM key) {
+    if (key != VK_LEFT && key != VK_RIGHT && key != VK_HOME && key != VK_END) return;
     const size_t length = record.text.size();
     size_t caret = std::min(state.selEnd, length);
     if (key == VK_LEFT && caret > 0) --caret;
@@ -84,10 +104,11 @@ void MoveCaret(Window& record, EditState& state, WPARAM key) {
 }
 
 void Report(HWND window, Edited edited) {
-    if (edited == Edited::Changed) {
+    if (edited == Edited::Changed || edited == Edited::ChangedButCut) {
         NotifyParent(window, EN_UPDATE);
         NotifyParent(window, EN_CHANGE);
-    } else if (edited == Edited::Full) {
+    }
+    if (edited == Edited::Full || edited == Edited::ChangedButCut) {
         NotifyParent(window, EN_MAXTEXT);
     } else if (edited == Edited::Refused) {
         MessageBeep(0);
@@ -97,6 +118,90 @@ void Report(HWND window, Edited edited) {
 template <typename F>
 auto WithEdit(HWND window, F&& f) {
     return WithWindow(window, [&](Window& record) { return f(record, ControlStateOf<EditState>(record)); });
+}
+
+// The selected text; empty for a password edit, whose text never leaves it.
+std::u16string SelectedText(HWND window) {
+    return WithEdit(window, [](Window& record, EditState& state) {
+        if (state.passwordChar) return std::u16string();
+        const Selection sel = Ordered(state, record.text.size());
+        return record.text.substr(sel.start, sel.end - sel.start);
+    });
+}
+
+// WM_COPY: the selection onto the clipboard as CF_UNICODETEXT; true when it was put there.
+bool CopySelection(HWND window) {
+    const std::u16string text = SelectedText(window);
+    const size_t bytes = (text.size() + 1) * sizeof(char16_t);
+    if (text.empty() || bytes > kMaxClipboardBytes || !OpenClipboard(window)) return false;
+    bool copied = false;
+    if (EmptyClipboard()) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        if (block) {
+            std::memcpy(GlobalLock(block), text.c_str(), bytes);
+            GlobalUnlock(block);
+            copied = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+            if (!copied) GlobalFree(block);
+        }
+    }
+    CloseClipboard();
+    return copied;
+}
+
+// The clipboard's text (CF_UNICODETEXT, made from CF_TEXT when need be), up to its terminator.
+std::u16string ClipboardText(HWND window) {
+    if (!OpenClipboard(window)) return {};
+    std::u16string text;
+    if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
+        const auto* units = static_cast<const char16_t*>(GlobalLock(block));
+        const size_t count = GlobalSize(block) / sizeof(char16_t);
+        size_t length = 0;
+        while (units && length < count && units[length]) ++length;
+        if (units) text.assign(units, length);
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
+    return text;
+}
+
+bool ReadOnly(HWND window) {
+    return WithEdit(window, [](Window& record, EditState&) { return (record.style & ES_READONLY) != 0; });
+}
+
+// WM_PASTE: the clipboard's text in place of the selection, cut to the limit. ES_NUMBER does not
+// apply: Windows lets a paste put any characters into such an edit.
+void Paste(HWND window) {
+    if (ReadOnly(window)) return;
+    const std::u16string text = ClipboardText(window);
+    if (text.empty()) return;
+    Report(window, WithEdit(window, [&](Window& record, EditState& state) { return InsertCut(record, state, text); }));
+}
+
+// WM_CLEAR: the selection removed (nothing without one, or in a read-only edit).
+void ClearSelection(HWND window) {
+    if (ReadOnly(window)) return;
+    Report(window, WithEdit(window, [](Window& record, EditState& state) {
+               const Selection sel = Ordered(state, record.text.size());
+               return sel.start == sel.end ? Edited::Nothing : Delete(record, state, false);
+           }));
+}
+
+// The clipboard message a key makes: Ctrl+X/C/V arrive as their control characters; Shift+Delete,
+// Ctrl+Insert and Shift+Insert as key presses. 0 for none.
+UINT ClipboardCharacter(WPARAM character) {
+    switch (character) {
+    case 0x03: return WM_COPY;
+    case 0x16: return WM_PASTE;
+    case 0x18: return WM_CUT;
+    default: return 0;
+    }
+}
+UINT ClipboardKey(WPARAM key) {
+    const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0;
+    if (key == VK_INSERT && shift) return WM_PASTE;
+    if (key == VK_INSERT && control) return WM_COPY;
+    if (key == VK_DELETE && shift) return WM_CUT;
+    return 0;
 }
 
 LRESULT GetSelection(HWND window, WPARAM wParam, LPARAM lParam) {
@@ -133,11 +238,14 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         NotifyParent(window, message == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
         return 0;
     case WM_CHAR:
+        // Sent to the window itself, so that a subclass sees the clipboard message as Windows sends it.
+        if (const UINT clipboard = ClipboardCharacter(wParam)) return SendMessageW(window, clipboard, 0, 0);
         Report(window, WithEdit(window, [&](Window& record, EditState& state) {
                    return Type(record, state, static_cast<WCHAR>(wParam));
                }));
         return 0;
     case WM_KEYDOWN:
+        if (const UINT clipboard = ClipboardKey(wParam)) return SendMessageW(window, clipboard, 0, 0);
         if (wParam == VK_DELETE) {
             Report(window, WithEdit(window, [&](Window& record, EditState& state) {
                        return (record.style & ES_READONLY) ? Edited::Refused : Delete(record, state, false);
@@ -150,7 +258,17 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_PASTE:
-        return 0;  // the headless system has no clipboard
+        Paste(window);
+        return 0;
+    case WM_COPY:
+        CopySelection(window);
+        return 0;
+    case WM_CUT:
+        if (!ReadOnly(window) && CopySelection(window)) ClearSelection(window);
+        return 0;
+    case WM_CLEAR:
+        ClearSelection(window);
+        return 0;
     case EM_GETSEL:
         return GetSelection(window, wParam, lParam);
     case EM_SETSEL:

@@ -68,6 +68,7 @@ struct DeviceContext {
     bool clipped = false;
     RECT clip{};           // honoured when clipped
     std::vector<RECT> excluded;  // ExcludeClipRect's rectangles, taken out of the drawable area
+    std::vector<RECT> covered;   // a window device context: its covering siblings and children, always excluded
     HWND window = nullptr;  // a window device context: its surface is the window's retained one
     bool pathOpen = false;
     // The path recorded between BeginPath and EndPath: move (0), line (1) and cubic (2) steps.

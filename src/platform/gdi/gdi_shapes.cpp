@@ -227,7 +227,7 @@ WINAPI_EXPORT int SelectClipRgn(HDC dc, HRGN region) {
     DeviceContext* context = table.FindContext(dc);
     if (!context || region) return 0;  // only the removal of the clip is supported
     context->clipped = context->window != nullptr;  // a window's device context keeps its client area
-    context->excluded.clear();
+    context->excluded = context->covered;  // the window's covered parts stay out, as its visible region does
     if (GdiBitmap* surface = table.SurfaceOf(*context)) context->clip = {0, 0, surface->width, surface->height};
     return SIMPLEREGION;
 }

@@ -1,13 +1,16 @@
 // Window device contexts: each window drawn into through GetDC or BeginPaint keeps a retained surface
-// of its client area's size, which starts as the window's own picture (what the screen would show)
-// and is shown over that picture in window pictures from then on.
+// of its client area's size, which starts as the window's own picture over its parent's drawing
+// (what the screen would show) and is shown over that picture in window pictures from then on.
 #include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "gdi/gdi_objects.h"
 #include "gdi/gdi_window_surfaces.h"
+#include "windows/window_clip.h"
+#include "windows/window_picture_layers.h"
 #include "platform/windows/window_geometry.h"
-#include "platform/windows/window_picture_control.h"
 
 using namespace tavl::platform;
 
@@ -35,7 +38,7 @@ HGDIOBJ SurfaceFor(HWND window) {
             Surfaces().erase(found);
         }
     }
-    HBITMAP picture = tavl::machine::PaintWindowPicture(window);
+    HBITMAP picture = PaintWindowOverParent(window);
     HBITMAP surface = CreateCompatibleBitmap(nullptr, client.right, client.bottom);
     if (!surface) {
         if (picture) DeleteObject(picture);
@@ -98,6 +101,8 @@ WINAPI_EXPORT HDC GetDC(HWND window) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
+    // Overlapping siblings above it and (WS_CLIPCHILDREN) its children stay out of its drawing.
+    std::vector<RECT> covered = CoveredAreas(window);
     GdiTable& table = GdiTable::Instance();
     auto guard = table.Lock();
     const GdiBitmap* bitmap = table.FindAs<GdiBitmap>(surface);
@@ -110,6 +115,8 @@ WINAPI_EXPORT HDC GetDC(HWND window) {
     context.window = window;
     context.clipped = true;
     context.clip = {0, 0, bitmap->width, bitmap->height};
+    context.excluded = covered;
+    context.covered = std::move(covered);
     return table.InsertContext(context);
 }
 

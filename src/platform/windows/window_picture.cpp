@@ -1,6 +1,6 @@
-// Window pictures: a window painted with its visible children into a bitmap, each child drawn in
-// its own bitmap over what its parent drew there (so it is clipped to its rectangle), and the
-// bitmap saved as a PNG file.
+// Window pictures: a window painted with its visible children into a bitmap, the children from the
+// bottom of the z-order up, each drawn in its own bitmap over what lies beneath it (so it is clipped
+// to its rectangle and leaves the siblings covering it alone), and the bitmap saved as a PNG file.
 #include <optional>
 #include <utility>
 #include <vector>
@@ -10,6 +10,8 @@
 #include "gdi/png_file.h"
 #include "gdi/gdi_window_surfaces.h"
 #include "windows/window_picture_painters.h"
+#include "windows/window_clip.h"
+#include "windows/window_picture_layers.h"
 #include "windows/window_table.h"
 #include "platform/windows/window_geometry.h"
 #include "platform/windows/window_input.h"
@@ -85,8 +87,12 @@ void PaintNode(HDC dc, const PictureNode& node, int depth) {
     if (depth < kMaxPictureDepth) PaintChildren(dc, node, depth + 1);
 }
 
+// The children are kept top of the z-order first; the ones beneath are painted first, as Windows
+// paints overlapping siblings, and a child's parts covered by a sibling above it (WS_CLIPSIBLINGS)
+// keep what lay beneath, as its drawing never reaches them.
 void PaintChildren(HDC dc, const PictureNode& node, int depth) {
-    for (HWND child : node.children) {
+    for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) {
+        const HWND child = *it;
         if (!Visible(child)) continue;
         const std::optional<PictureNode> childNode = ReadPictureNode(child);
         if (!childNode) continue;
@@ -96,11 +102,40 @@ void PaintChildren(HDC dc, const PictureNode& node, int depth) {
         if (!surface.Ready()) continue;
         BitBlt(surface.Dc(), 0, 0, width, height, dc, at.left, at.top, SRCCOPY);
         PaintNode(surface.Dc(), *childNode, depth);
+        for (const RECT& covered : CoveringSiblings(child)) {
+            BitBlt(surface.Dc(), covered.left, covered.top, covered.right - covered.left, covered.bottom - covered.top, dc,
+                   at.left + covered.left, at.top + covered.top, SRCCOPY);
+        }
         BitBlt(dc, at.left, at.top, width, height, surface.Dc(), 0, 0, SRCCOPY);
     }
 }
 
+// The parent of a child window; null for a top-level or unknown one.
+HWND ParentOf(HWND window) {
+    return WithWindow(window, [](Window& record) { return (record.style & WS_CHILD) ? record.parent : nullptr; });
+}
+
 }  // namespace
+
+HBITMAP PaintWindowOverParent(HWND window) {
+    const std::optional<PictureNode> node = ReadPictureNode(window);
+    if (!node) return nullptr;
+    const RECT& at = node->pixels;
+    PictureSurface surface(at.right - at.left, at.bottom - at.top);
+    if (!surface.Ready()) return nullptr;
+    if (const std::optional<PictureNode> parent = ReadPictureNode(ParentOf(window))) {
+        const RECT& outer = parent->pixels;
+        PictureSurface beneath(outer.right - outer.left, outer.bottom - outer.top);
+        if (beneath.Ready()) {
+            PaintPictureWindow(beneath.Dc(), {0, 0, outer.right - outer.left, outer.bottom - outer.top}, parent->window);
+            DrawRetainedSurface(beneath.Dc(), parent->window.handle);
+            BitBlt(surface.Dc(), 0, 0, at.right - at.left, at.bottom - at.top, beneath.Dc(), at.left, at.top, SRCCOPY);
+        }
+    }
+    PaintNode(surface.Dc(), *node, 0);
+    return surface.Release();
+}
+
 }  // namespace tavl::platform
 
 namespace tavl::machine {

@@ -1,5 +1,6 @@
 // The window classes of a window picture, each drawn simply: its frame, its text, a check box's
-// state, a combo box's selected text, a list box's items, a tab control's captions.
+// state, a combo box's selected text, a list box's items, a tab control's captions, a scroll bar's
+// or up-down control's arrows and thumb.
 #include "windows/window_picture_painters.h"
 
 #include <algorithm>
@@ -283,8 +284,77 @@ void PaintTabControl(HDC dc, const RECT& area, const PictureWindow& window) {
     }
 }
 
-// Dialogs, scroll bars, up-down controls and windows of other classes: a face, and a frame for
-// controls.
+// A filled triangle pointing up, down, left or right, centred in rect.
+enum class Pointing { Up, Down, Left, Right };
+void ArrowGlyph(HDC dc, const RECT& rect, Pointing pointing, COLORREF color) {
+    const int middleX = (rect.left + rect.right) / 2, middleY = (rect.top + rect.bottom) / 2;
+    const int size = std::max(1, std::min<int>(4, std::min(rect.right - rect.left, rect.bottom - rect.top) / 3));
+    for (int row = 0; row < size; ++row) {
+        // Row 0 is the point; each row further is one pixel wider on both sides.
+        switch (pointing) {
+            case Pointing::Up: Line(dc, middleX - row, middleY - size / 2 + row, middleX + row + 1, middleY - size / 2 + row, color); break;
+            case Pointing::Down: Line(dc, middleX - row, middleY + size / 2 - row, middleX + row + 1, middleY + size / 2 - row, color); break;
+            case Pointing::Left: Line(dc, middleX - size / 2 + row, middleY - row, middleX - size / 2 + row, middleY + row + 1, color); break;
+            case Pointing::Right: Line(dc, middleX + size / 2 - row, middleY - row, middleX + size / 2 - row, middleY + row + 1, color); break;
+        }
+    }
+}
+
+// A raised button face with an arrow on it.
+void ArrowButton(HDC dc, const RECT& rect, Pointing pointing, COLORREF ink) {
+    Fill(dc, rect, kFace);
+    Frame(dc, rect, kEdge);
+    ArrowGlyph(dc, rect, pointing, ink);
+}
+
+// The two arrows at the ends of a bar along its length (each at most kScrollArrow long, half the bar
+// when it is shorter), and between them the track with its thumb when there is room for one.
+constexpr int kScrollArrow = 17;
+constexpr int kSmallestThumb = 8;
+void PaintArrowBar(HDC dc, const RECT& area, const PictureWindow& window, bool vertical, bool withThumb) {
+    const int length = vertical ? area.bottom - area.top : area.right - area.left;
+    const int arrow = std::min(kScrollArrow, length / 2);
+    RECT first = area, second = area, track = area;
+    if (vertical) {
+        first.bottom = area.top + arrow;
+        second.top = area.bottom - arrow;
+        track = {area.left, first.bottom, area.right, second.top};
+    } else {
+        first.right = area.left + arrow;
+        second.left = area.right - arrow;
+        track = {first.right, area.top, second.left, area.bottom};
+    }
+    const COLORREF ink = InkOf(window);
+    ArrowButton(dc, first, vertical ? Pointing::Up : Pointing::Left, ink);
+    ArrowButton(dc, second, vertical ? Pointing::Down : Pointing::Right, ink);
+    const int room = vertical ? track.bottom - track.top : track.right - track.left;
+    if (room <= 0) return;
+    Fill(dc, track, kField);
+    Frame(dc, track, kEdge);
+    if (!withThumb || room < kSmallestThumb) return;
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_POS;
+    SendMessageW(window.handle, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
+    const long long span = std::max(1LL, static_cast<long long>(info.nMax) - info.nMin);
+    const long long at = std::clamp(static_cast<long long>(info.nPos) - info.nMin, 0LL, span);
+    const int offset = static_cast<int>(at * (room - kSmallestThumb) / span);
+    RECT thumb = track;
+    if (vertical) thumb.top += offset, thumb.bottom = thumb.top + kSmallestThumb;
+    else thumb.left += offset, thumb.right = thumb.left + kSmallestThumb;
+    Fill(dc, thumb, kFace);
+    Frame(dc, thumb, kEdge);
+}
+
+void PaintScrollBar(HDC dc, const RECT& area, const PictureWindow& window) {
+    PaintArrowBar(dc, area, window, (window.style & SBS_VERT) != 0, true);
+}
+
+void PaintUpDown(HDC dc, const RECT& area, const PictureWindow& window) {
+    PaintArrowBar(dc, area, window, (window.style & UDS_HORZ) == 0, false);
+}
+
+// Dialogs and windows of other classes: a face, and a frame for controls.
 void PaintPlain(HDC dc, const RECT& area, const PictureWindow& window) {
     Fill(dc, area, kFace);
     if ((window.style & WS_CHILD) && window.className != u"#32770") Frame(dc, area, kEdge);
@@ -303,6 +373,8 @@ constexpr PainterRow kPainters[] = {
     {u"ListBox", PaintListBox},
     {u"msctls_trackbar32", PaintTrackBar},
     {u"SysTabControl32", PaintTabControl},
+    {u"ScrollBar", PaintScrollBar},
+    {u"msctls_updown32", PaintUpDown},
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The "Edit" class as its documentation describes it: the text limit (EM_LIMITTEXT, default 32767,
 // 0 for the largest), the selection (EM_SETSEL and EM_GETSEL), EM_REPLACESEL, the password
 // character, and typing: characters replace the selection, backspace and delete, ES_NUMBER and
-// ES_READONLY, with EN_UPDATE, EN_CHANGE and EN_MAXTEXT told to the parent.
+// ES_READONLY, with EN_UPDATE, EN_CHANGE and EN_MAXTEXT told to the parent; cut, copy, paste and
+// clear through the clipboard, from their messages and from the keys a user presses.
 #include <gtest/gtest.h>
 
 #include <span>
@@ -10,6 +11,9 @@
 #include "../control_test_helpers.h"
 #include "platform/windows/owner_draw.h"
 #include "platform/windows/owner_draw_control.h"
+#include "platform/windows/clipboard.h"
+#include "support/clipboard_text.h"
+#include "platform/windows/user_input_control.h"
 #include "platform/windows/window_keys.h"
 
 namespace tavl {
@@ -120,6 +124,93 @@ TEST_F(EditControlTest, TypingReplacesTheSelectionAndTellsTheParent) {
     HWND readOnly = MakeChild(u"Edit", ES_READONLY, parent_, 7);
     SendMessageW(readOnly, WM_CHAR, 'q', 0);
     EXPECT_EQ(Text(readOnly), u"");
+}
+
+// Paste replaces the selection with the clipboard's text, cut to the limit (EN_MAXTEXT when cut) and
+// to its first line in a single-line edit; ES_NUMBER lets a paste through, as Windows documents;
+// ES_READONLY refuses every change; Ctrl+V and Shift+Insert paste as WM_PASTE does.
+TEST_F(EditControlTest, PasteTakesTheClipboardsTextWithinTheLimit) {
+    struct Row {
+        const char* what;
+        DWORD style;
+        const char16_t* before;
+        int selStart, selEnd;
+        size_t limit;
+        const char16_t* clipboard;
+        UINT key;  // 0: WM_PASTE sent
+        unsigned modifiers;
+        const char16_t* after;
+        std::vector<UINT> told;
+    };
+    const Row rows[] = {
+        {"into the selection", 0, u"a-b", 1, 2, 10, u"12", 0, 0, u"a12b", {EN_UPDATE, EN_CHANGE}},
+        {"Ctrl+V", 0, u"ab", 2, 2, 10, u"xy", 'V', machine::kControl, u"abxy", {EN_UPDATE, EN_CHANGE}},
+        {"Shift+Insert", 0, u"", 0, 0, 10, u"7", VK_INSERT, machine::kShift, u"7", {EN_UPDATE, EN_CHANGE}},
+        {"cut to the limit", 0, u"ab", 2, 2, 4, u"cdef", 0, 0, u"abcd", {EN_UPDATE, EN_CHANGE, EN_MAXTEXT}},
+        {"a full edit takes nothing", 0, u"abcd", 4, 4, 4, u"e", 0, 0, u"abcd", {EN_MAXTEXT}},
+        {"first line only", 0, u"", 0, 0, 10, u"one\r\ntwo", 0, 0, u"one", {EN_UPDATE, EN_CHANGE}},
+        {"a multi-line edit takes every line", ES_MULTILINE, u"", 0, 0, 20, u"1\r\n2", 0, 0, u"1\r\n2",
+         {EN_UPDATE, EN_CHANGE}},
+        {"ES_NUMBER does not filter a paste", ES_NUMBER, u"", 0, 0, 10, u"4x", 0, 0, u"4x", {EN_UPDATE, EN_CHANGE}},
+        {"read-only", ES_READONLY, u"ro", 0, 2, 10, u"z", 'V', machine::kControl, u"ro", {}},
+        {"Ctrl+V without text on the clipboard", 0, u"ab", 0, 0, 10, u"", 'V', machine::kControl, u"ab", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        HWND edit = MakeChild(u"Edit", row.style, parent_, 5);
+        SetWindowTextW(edit, row.before);
+        SendMessageW(edit, EM_LIMITTEXT, row.limit, 0);
+        SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(row.selStart), row.selEnd);
+        ASSERT_TRUE(test::PutTextOnClipboard(row.clipboard));
+        ControlReports().clear();
+        if (row.key) machine::PressKey(edit, row.key, row.modifiers);
+        else SendMessageW(edit, WM_PASTE, 0, 0);
+        EXPECT_EQ(Text(edit), row.after);
+        EXPECT_EQ(Codes(), row.told);
+        DestroyWindow(edit);
+    }
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0) << "the modifier is released after the press";
+}
+
+// Copy and cut put the selection on the clipboard (cut also removes it); clear removes it only; a
+// password edit's text never reaches the clipboard, and a read-only edit copies but keeps its text.
+TEST_F(EditControlTest, CopyCutAndClearUseTheSelection) {
+    struct Row {
+        const char* what;
+        DWORD style;
+        WCHAR password;
+        UINT message, key;
+        unsigned modifiers;
+        const char16_t* after;
+        const char16_t* clipboard;
+    };
+    const Row rows[] = {
+        {"WM_COPY", 0, 0, WM_COPY, 0, 0, u"hello", u"ell"},
+        {"Ctrl+C", 0, 0, 0, 'C', machine::kControl, u"hello", u"ell"},
+        {"Ctrl+Insert", 0, 0, 0, VK_INSERT, machine::kControl, u"hello", u"ell"},
+        {"WM_CUT", 0, 0, WM_CUT, 0, 0, u"ho", u"ell"},
+        {"Ctrl+X", 0, 0, 0, 'X', machine::kControl, u"ho", u"ell"},
+        {"Shift+Delete", 0, 0, 0, VK_DELETE, machine::kShift, u"ho", u"ell"},
+        {"WM_CLEAR", 0, 0, WM_CLEAR, 0, 0, u"ho", u"old"},
+        {"a password edit copies nothing", 0, u'*', WM_COPY, 0, 0, u"hello", u"old"},
+        {"a password edit cuts nothing", 0, u'*', WM_CUT, 0, 0, u"hello", u"old"},
+        {"read-only copies", ES_READONLY, 0, WM_COPY, 0, 0, u"hello", u"ell"},
+        {"read-only does not cut", ES_READONLY, 0, WM_CUT, 0, 0, u"hello", u"old"},
+        {"read-only does not clear", ES_READONLY, 0, WM_CLEAR, 0, 0, u"hello", u"old"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        HWND edit = MakeChild(u"Edit", row.style, parent_, 5);
+        SetWindowTextW(edit, u"hello");
+        SendMessageW(edit, EM_SETPASSWORDCHAR, row.password, 0);
+        SendMessageW(edit, EM_SETSEL, 1, 4);
+        ASSERT_TRUE(test::PutTextOnClipboard(u"old"));
+        if (row.key) machine::PressKey(edit, row.key, row.modifiers);
+        else SendMessageW(edit, row.message, 0, 0);
+        EXPECT_EQ(Text(edit), row.after);
+        EXPECT_EQ(test::ClipboardText(), row.clipboard);
+        DestroyWindow(edit);
+    }
 }
 
 }  // namespace

@@ -149,5 +149,134 @@ TEST_F(WindowPicture, RadioButtonsEditsAndOwnerDrawnControlsAreDrawnAsOnWindows)
     DeleteObject(picture);
 }
 
+// The colour of one pixel of a fresh picture of window.
+COLORREF PicturePixel(HWND window, int x, int y) {
+    HBITMAP picture = machine::PaintWindowPicture(window);
+    if (!picture) return CLR_INVALID;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, picture);
+    const COLORREF pixel = GetPixel(dc, x, y);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    return pixel;
+}
+
+// Fills the window's whole client area through a device context of it.
+void FillThroughDc(HWND window, COLORREF colour) {
+    HDC dc = GetDC(window);
+    ASSERT_NE(dc, nullptr);
+    RECT client{};
+    GetClientRect(window, &client);
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    ReleaseDC(window, dc);
+}
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+// A spin bar (a short vertical scroll bar) and an up-down control show an arrow in each half; a long
+// scroll bar also shows its track and a thumb that follows its position.
+TEST_F(WindowPicture, ScrollBarsAndUpDownsShowTheirArrows) {
+    HWND parent = test::MakeReportingParent();
+    Child(u"ScrollBar", u"", SBS_VERT, parent, {0, 0, 15, 24});
+    Child(u"msctls_updown32", u"", 0, parent, {20, 0, 35, 24});
+    for (const LONG left : {0L, 20L}) {
+        SCOPED_TRACE(left);
+        EXPECT_GT(InkIn(parent, {left + 2, 2, left + 13, 11}), 2) << "the up arrow";
+        EXPECT_GT(InkIn(parent, {left + 2, 13, left + 13, 22}), 2) << "the down arrow";
+    }
+    HWND bar = Child(u"ScrollBar", u"", SBS_HORZ, parent, {0, 40, 100, 55});
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS, 0, 10, 0, 0, 0};
+    SendMessageW(bar, SBM_SETSCROLLINFO, FALSE, reinterpret_cast<LPARAM>(&info));
+    const RECT nearStart = {18, 41, 40, 54}, nearEnd = {60, 41, 82, 54};
+    const int startAtZero = DrawnIn(parent, nearStart), endAtZero = DrawnIn(parent, nearEnd);
+    info.nPos = 10;
+    SendMessageW(bar, SBM_SETSCROLLINFO, FALSE, reinterpret_cast<LPARAM>(&info));
+    EXPECT_NE(DrawnIn(parent, nearEnd), endAtZero) << "the thumb moved to the end";
+    EXPECT_NE(DrawnIn(parent, nearStart), startAtZero) << "and left the start";
+}
+
+// Overlapping siblings show as Windows stacks them: the first created is on top (a dialog's first
+// control), SetWindowPos reorders, and a child with WS_CLIPSIBLINGS (or under a sibling with it)
+// never draws on the siblings above it, not even through a transparent group box.
+TEST_F(WindowPicture, OverlappingSiblingsFollowTheZOrderAndClipSiblings) {
+    HWND parent = test::MakeReportingParent();
+    HWND edit = Child(u"Edit", u"", 0, parent, {10, 10, 60, 40});
+    HWND button = Child(u"Button", u"", BS_PUSHBUTTON, parent, {40, 10, 90, 40});
+    const COLORREF field = PicturePixel(parent, 20, 25);
+    const COLORREF face = PicturePixel(parent, 80, 25);
+    ASSERT_NE(field, face);
+    EXPECT_EQ(PicturePixel(parent, 50, 25), field) << "the edit, created first, lies above the button";
+    SetWindowPos(button, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(PicturePixel(parent, 50, 25), face) << "brought to the top";
+    DestroyWindow(edit);
+    DestroyWindow(button);
+
+    struct Row {
+        const char* what;
+        DWORD groupStyle, controlStyle;
+        bool drawnUnderTheBox;
+    };
+    const Row rows[] = {
+        {"no clipping: the control draws under the transparent box", 0, 0, true},
+        {"the control clips its siblings above it", 0, WS_CLIPSIBLINGS, false},
+        {"the box above keeps the control out", WS_CLIPSIBLINGS, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        HWND group = Child(u"Button", u"", BS_GROUPBOX | row.groupStyle, parent, {0, 0, 60, 60});
+        HWND control = Child(u"Static", u"", SS_LEFT | row.controlStyle, parent, {40, 20, 90, 30});
+        FillThroughDc(control, kRed);
+        EXPECT_EQ(PicturePixel(parent, 45, 25) == kRed, row.drawnUnderTheBox);
+        EXPECT_EQ(PicturePixel(parent, 80, 25), kRed) << "the part outside the box is always drawn";
+        DestroyWindow(control);
+        DestroyWindow(group);
+    }
+}
+
+// A parent with WS_CLIPCHILDREN does not draw where its children are; without it, it does.
+TEST_F(WindowPicture, ClipChildrenKeepsAParentsDrawingOffItsChildren) {
+    for (const DWORD style : {DWORD{0}, DWORD{WS_CLIPCHILDREN}}) {
+        SCOPED_TRACE(style);
+        HWND parent = test::MakeReportingParent();
+        HWND holder = Child(u"Static", u"", SS_LEFT | style, parent, {0, 0, 100, 100});
+        Child(u"Static", u"", SS_LEFT, holder, {20, 20, 40, 40});
+        HDC dc = GetDC(holder);
+        ASSERT_NE(dc, nullptr);
+        const RECT all = {0, 0, 100, 100};
+        HBRUSH brush = CreateSolidBrush(kRed);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        EXPECT_EQ(GetPixel(dc, 5, 5), kRed);
+        EXPECT_EQ(GetPixel(dc, 30, 30) == kRed, style == 0);
+        SelectClipRgn(dc, nullptr);
+        brush = CreateSolidBrush(RGB(0, 0, 255));
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        EXPECT_EQ(GetPixel(dc, 30, 30) == RGB(0, 0, 255), style == 0) << "removing the clip keeps the children out";
+        ReleaseDC(holder, dc);
+        DestroyWindow(parent);
+    }
+}
+
+// A window drawn into through a device context keeps what lay beneath it where it drew nothing: a
+// transparent control (a static's frame) shows its parent's face inside, not a blank surface.
+TEST_F(WindowPicture, DrawingThroughADeviceContextKeepsWhatLiesBeneath) {
+    HWND parent = test::MakeReportingParent();
+    const COLORREF face = PicturePixel(parent, 50, 50);
+    HWND frame = Child(u"Static", u"", 0x0007 /* SS_BLACKFRAME */, parent, {10, 10, 60, 60});
+    HDC dc = GetDC(frame);
+    ASSERT_NE(dc, nullptr);
+    const RECT dot = {2, 2, 6, 6};
+    HBRUSH red = CreateSolidBrush(kRed);
+    FillRect(dc, &dot, red);
+    DeleteObject(red);
+    ReleaseDC(frame, dc);
+    EXPECT_EQ(PicturePixel(parent, 13, 13), kRed) << "what was drawn";
+    EXPECT_EQ(PicturePixel(parent, 35, 35), face) << "the parent's face beneath the frame";
+}
+
 }  // namespace
 }  // namespace tavl

@@ -1,5 +1,5 @@
 // Edits: the decimal text numeric edits read and write, and the numeric and text edits of a page
-// showing their settings and storing what the user types.
+// showing their settings and storing what the user types or pastes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,9 @@
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_text.h"
 #include "platform/windows/commctrl.h"
+#include "platform/windows/user_input_control.h"
+#include "platform/windows/window_keys.h"
+#include "support/clipboard_text.h"
 #include "ui2k/controls/numeric_text.h"
 #include "ui2k/controls/page_fixture.h"
 
@@ -107,6 +110,32 @@ TEST_F(TextEdits, AnEditShowsItsTextStoresKeystrokesAndTrimsOnFocusLoss) {
     SendMessageW(page_->window, WM_COMMAND, MAKEWPARAM(kHeaderTextEdit, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit.window));
     EXPECT_EQ(Stored(edit), u"Final copy");
     EXPECT_EQ(Shown(edit.window), u"Final copy");
+}
+
+// Text pasted from the clipboard with Ctrl+V is stored; into a text edit whose setting is full,
+// neither Ctrl+V nor Shift+Insert changes it (the key filter and the paste filter drop them).
+TEST_F(TextEdits, APasteIsStoredUntilTheSettingIsFull) {
+    ASSERT_NE(Open(kHeaderTextDialog), nullptr);
+    ControlRecord& edit = Control(kHeaderTextEdit);
+    ASSERT_NE(edit.setting, nullptr);
+    ASSERT_TRUE(machine::FocusControl(edit.window));
+    SetWindowTextW(edit.window, u"");
+    ASSERT_TRUE(test::PutTextOnClipboard(u"Page 1"));
+    machine::PressKey(edit.window, 'V', machine::kControl);
+    EXPECT_EQ(Stored(edit), u"Page 1");
+
+    const size_t storable = GetTypeWordSize(edit.setting->typeWord) - 1;
+    ASSERT_LT(storable, 64u);
+    const std::u16string full(storable, u'x');
+    SetWindowTextW(edit.window, full.c_str());
+    SendMessageW(edit.window, EM_SETSEL, storable, storable);
+    ASSERT_EQ(Stored(edit), full);
+    for (const auto& [key, modifiers] : {std::pair<UINT, unsigned>{'V', machine::kControl}, {VK_INSERT, machine::kShift}}) {
+        SCOPED_TRACE(key);
+        machine::PressKey(edit.window, key, modifiers);
+        EXPECT_EQ(Stored(edit), full);
+        EXPECT_EQ(Shown(edit.window), full);
+    }
 }
 
 }  // namespace

@@ -137,21 +137,6 @@ protected:
     }
 };
 
-// Pixels of a picture that differ by more than a little from the other's.
-size_t Differences(const test::PngPicture& a, const test::PngPicture& b) {
-    if (a.width != b.width || a.height != b.height) return a.pixels.size() + 1;
-    size_t different = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i) {
-        for (int shift = 0; shift <= 16; shift += 8) {
-            if (std::abs(static_cast<int>(a.pixels[i] >> shift & 0xFF) - static_cast<int>(b.pixels[i] >> shift & 0xFF)) > 48) {
-                ++different;
-                break;
-            }
-        }
-    }
-    return different;
-}
-
 TEST_F(StampPreview, EachStampKindIsDrawnToScaleIntoThePaperPicture) {
     ASSERT_NE(Open(kSetupPage), nullptr);
     ControlRecord& preview = Control(kPreview);
@@ -182,14 +167,14 @@ TEST_F(StampPreview, EachStampKindIsDrawnToScaleIntoThePaperPicture) {
             DeleteObject(bitmap);
             const std::optional<test::PngPicture> drawn = test::ReadPng(folder + "/" + name);
             ASSERT_TRUE(drawn);
-            EXPECT_GT(Differences(*drawn, *off), 6u) << "the stamp shows on the page";
+            EXPECT_GT(test::PixelsDiffering(*drawn, *off), 6u) << "the stamp shows on the page";
             const std::optional<test::PngPicture> golden =
                 test::ReadPng(std::string(TAVL_SOURCE_DIR) + "/tests/ui2k/pictures/golden/" + name);
             if (!golden) {
                 ADD_FAILURE() << "no reviewed picture " << name;
                 continue;
             }
-            EXPECT_LE(Differences(*drawn, *golden), drawn->pixels.size() / 50) << name << " as reviewed";
+            EXPECT_LE(test::PixelsDiffering(*drawn, *golden), drawn->pixels.size() / 50) << name << " as reviewed";
         }
     }
     machine::SetAnsiCodePage(1252);
@@ -213,14 +198,14 @@ TEST_F(StampPreview, NothingIsDrawnWithoutAStampOrAScale) {
         DeleteObject(bitmap);
         const auto drawn = test::ReadPng(machine_.Root() + "/zero.png");
         ASSERT_TRUE(drawn);
-        EXPECT_EQ(Differences(*drawn, *off), 0u) << id;
+        EXPECT_EQ(test::PixelsDiffering(*drawn, *off), 0u) << id;
     }
     Configure(kCases[0], kLanguages[0]);
     SetText(845, u"");
     HBITMAP empty = PaintPreview(preview);
     ASSERT_TRUE(machine::SaveBitmapPicture(empty, machine_.Root() + "/empty.png"));
     DeleteObject(empty);
-    EXPECT_EQ(Differences(*test::ReadPng(machine_.Root() + "/empty.png"), *off), 0u) << "an empty text changes nothing";
+    EXPECT_EQ(test::PixelsDiffering(*test::ReadPng(machine_.Root() + "/empty.png"), *off), 0u) << "an empty text changes nothing";
     EXPECT_EQ(context_->workArea->ui.pendingBitmap, nullptr) << "no freed bitmap is left behind";
 }
 

@@ -2,6 +2,7 @@
 // interface the way a user would: open, look at the pages, press OK, Apply or Cancel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -86,6 +87,10 @@ TEST_F(PropertySheets, DocumentSheetShowsTheDocumentPagesAndOkReportsOk) {
 // Every page of the document and device sheets drawn as a PNG, for an English and a Japanese
 // printer (kept in TAVL_PICTURE_DIR when that is set, as "<sheet>_<language>_<n>.png"): a picture
 // of the page's size with its controls drawn on the dialog face, its texts in the printer's language.
+// A few pages were reviewed by eye (group boxes with the controls inside and across them, radio
+// buttons, check boxes, edits with their spin bars, both languages) and are kept in golden/: these
+// must still look the same, within a tolerance for the font renderer.
+constexpr const char* kReviewedPages[] = {"document_english_2.png", "document_japanese_1.png", "device_english_1.png"};
 TEST_F(PropertySheets, EveryPageOfBothSheetsInBothLanguagesRendersToAPicture) {
     const char* keep = std::getenv("TAVL_PICTURE_DIR");
     const std::string folder = keep ? keep : machine_.Root().c_str();
@@ -165,6 +170,12 @@ TEST_F(PropertySheets, EveryPageOfBothSheetsInBothLanguagesRendersToAPicture) {
                 size_t drawn = 0;
                 for (uint32_t pixel : picture->pixels) drawn += pixel != face;
                 EXPECT_GT(drawn, picture->pixels.size() / 100) << saved[i] << ": the page's controls are drawn";
+                const std::string name = saved[i].substr(saved[i].rfind('/') + 1);
+                if (std::find(std::begin(kReviewedPages), std::end(kReviewedPages), name) == std::end(kReviewedPages)) continue;
+                const std::optional<test::PngPicture> golden =
+                    test::ReadPng(std::string(TAVL_SOURCE_DIR) + "/tests/ui2k/sheets/golden/" + name);
+                ASSERT_TRUE(golden) << "no reviewed picture " << name;
+                EXPECT_LE(test::PixelsDiffering(*picture, *golden), picture->pixels.size() / 50) << name << " as reviewed";
             }
         }
         ClosePrinter(printer);

@@ -1,7 +1,8 @@
 // The document sheet's buttons, edits and spin bars used as a user uses them: an application opens
 // Printing Preferences, the user picks black and white on "Setup", then on "Paper" landscape, types
 // the number of copies and raises it with the spin bar, clicks "Collate", and presses OK; the
-// application finds all four in its output device mode.
+// application finds all four in its output device mode. The number of copies also comes from the
+// clipboard, pasted as a user pastes it.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,6 +18,8 @@
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_input.h"
 #include "platform/windows/window_keys.h"
+#include "support/clipboard_text.h"
+#include "support/window_text.h"
 #include "ui2k/sample_printer_fixture.h"
 
 namespace tavl {
@@ -84,6 +87,38 @@ TEST_F(SheetControls, OrientationCopiesCollateAndColourChosenOnTheSheetReachTheO
     EXPECT_NE(collateAfter, collateBefore);
     EXPECT_EQ(out->dmCollate, collateAfter == BST_CHECKED ? DMCOLLATE_TRUE : DMCOLLATE_FALSE);
     EXPECT_EQ(out->dmColor, DMCOLOR_MONOCHROME);
+}
+
+// The user copies "12" elsewhere and pastes it into the number of copies. Ctrl+V reaches the edit as
+// its control character, which the numeric edit's key filter drops as it drops every character but
+// the digits and the point; Shift+Insert (as the edit's context menu) pastes, and the number pasted
+// is stored and reaches the output device mode.
+TEST_F(SheetControls, CopiesPastedIntoTheNumericEditReachTheOutputDeviceMode) {
+    std::vector<BYTE> output(GetFullDevModeSize(), 0);
+    auto* out = reinterpret_cast<DEVMODEW*>(output.data());
+    std::u16string afterCtrlV, afterShiftInsert;
+    machine::ScriptDialogActions({[&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kPaperTab));
+        machine::PumpMessages();  // the page shows its settings
+        HWND paper = CurrentPage(sheet);
+        HWND copies = GetDlgItem(paper, kCopiesEdit);
+        ASSERT_EQ(test::WindowText(copies), u"1");
+        ASSERT_TRUE(test::PutTextOnClipboard(u"12"));
+        ASSERT_TRUE(machine::FocusControl(copies));
+        SendMessageW(copies, EM_SETSEL, 0, -1);
+        machine::PressKey(copies, 'V', machine::kControl);
+        afterCtrlV = test::WindowText(copies);
+        SendMessageW(copies, EM_SETSEL, 0, -1);
+        machine::PressKey(copies, VK_INSERT, machine::kShift);
+        afterShiftInsert = test::WindowText(copies);
+        SetFocus(GetDlgItem(paper, kCollateCheck));
+        machine::PumpMessages();
+        SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
+    }});
+    ASSERT_EQ(DocumentPropertiesW(nullptr, printer_, Name(), out, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER), IDOK);
+    EXPECT_EQ(afterCtrlV, u"1") << "Ctrl+V is dropped by the key filter";
+    EXPECT_EQ(afterShiftInsert, u"12");
+    EXPECT_EQ(out->dmCopies, 12);
 }
 
 }  // namespace

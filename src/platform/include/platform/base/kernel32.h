@@ -251,10 +251,22 @@ WINAPI_EXPORT BOOL ReleaseMutex(HANDLE mutex);
 
 // ---- Memory --------------------------------------------------------------------------------
 #define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
 #define GMEM_ZEROINIT 0x0040
 #define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+// A block's handle is its address, also for GMEM_MOVEABLE blocks (nothing moves them); only moveable
+// blocks (the kind the clipboard takes) keep their size and lock count for GlobalSize, GlobalLock and
+// GlobalUnlock.
 WINAPI_EXPORT HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 WINAPI_EXPORT HGLOBAL GlobalFree(HGLOBAL block);
+// The size asked for a moveable block; 0 with ERROR_INVALID_HANDLE for any other.
+WINAPI_EXPORT SIZE_T GlobalSize(HGLOBAL block);
+// The block's address, counting one lock of a moveable block; null with ERROR_INVALID_HANDLE for null.
+WINAPI_EXPORT LPVOID GlobalLock(HGLOBAL block);
+// Counts one lock off; TRUE while locks remain, else FALSE with NO_ERROR (ERROR_NOT_LOCKED when none was
+// held).
+WINAPI_EXPORT BOOL GlobalUnlock(HGLOBAL block);
 WINAPI_EXPORT HGLOBAL LocalFree(HGLOBAL block);
 
 // ---- Process identity ------------------------------------------------------------------------

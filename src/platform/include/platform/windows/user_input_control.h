@@ -30,4 +30,16 @@ WINAPI_EXPORT bool SelectTreeItem(HWND tree, HTREEITEM item);
 // Moves the keyboard focus to a control as a click or the Tab key would.
 WINAPI_EXPORT bool FocusControl(HWND control);
 
+// Modifier keys held during PressKey.
+enum KeyModifiers : unsigned {
+    kNoModifier = 0,
+    kShift = 1,
+    kControl = 2,
+};
+// Presses and releases a key on window (the focus window), with the modifiers held down meanwhile
+// (GetKeyState): WM_KEYDOWN, the WM_CHAR the keyboard makes of it (Ctrl with a letter gives its
+// control character, as Ctrl+V gives 0x16; letters, digits, space, backspace and Enter their
+// character) and WM_KEYUP. False for a missing or disabled window.
+WINAPI_EXPORT bool PressKey(HWND window, UINT virtualKey, unsigned modifiers = kNoModifier);
+
 }  // namespace tavl::machine
