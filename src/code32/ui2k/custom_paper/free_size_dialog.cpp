@@ -167,12 +167,11 @@ LRESULT FreeSizeDialogMessage(PrinterContext* context, PageRecord* page, Control
     }
     if (message != WM_COMMAND || LOWORD(wParam) != id) return 0;
     if (id == kTrayChoice) {
-        // The choice is taken first, so that the record keeps the tray the user chose.
-        const int taken = RunControlCommand(context, page, control, wParam, lParam);
+        // The size selected in the list keeps the settings; the choice itself goes on as usual.
         HWND list = SizeListWindow(page);
         const LRESULT selected = list ? SendMessageW(list, LB_GETCURSEL, 0, 0) : -1;
         if (IsSlot(selected)) StoreFreeSizeRecord(context, static_cast<int>(selected));
-        return taken;
+        return 0;
     }
     if (id == kDefaultButton) {
         ResetAllSizes(context, page, *control, wParam, lParam, privateData);
