@@ -10,6 +10,7 @@
 #include "common/feature_modules/feature_module_table.h"
 #include "common/fixtures/sample_context_fixture.h"
 #include "common/preset_install/item_dialog_runner.h"
+#include "common/rules/refresh_action.h"
 #include "common/settings/free_size_record.h"
 #include "common/paper/free_size_records.h"
 #include "common/settings/setting_access.h"
@@ -168,6 +169,20 @@ TEST_F(FreeSizeDialog, DefaultGivesAllTenSizesBackFromTheModelIni) {
         EXPECT_EQ(Record(e.slot).width, e.width);
         EXPECT_EQ(Record(e.slot).length, e.length);
     }
+}
+
+// The model's actions store into the size the dialog edits: a size entered wider than long is kept
+// portrait in that size's record.
+TEST_F(FreeSizeDialog, ActionsStoreIntoTheSizeBeingEdited) {
+    InDialog([&](HWND dialog) {
+        ASSERT_TRUE(machine::ChooseListItem(GetDlgItem(dialog, kSizeList), 4));
+        SetItemValue(context_, kSettingFreeSizeWidth, 9000);
+        SetItemValue(context_, kSettingFreeSizeLength, 5000);
+        RunRefreshAction(context_, 202);  // as the model's action list asks for it
+    });
+    EXPECT_EQ(Record(4).width, 5000);
+    EXPECT_EQ(Record(4).length, 9000);
+    EXPECT_NE(Record(0).width, 5000) << "not the first size";
 }
 
 }  // namespace

@@ -119,8 +119,7 @@ void SetCaption(PrinterContext* context, HWND dialog, uint16_t controlId, uint16
 void SetInitialCaptions(PrinterContext* context, const PageRecord* page) {
     if (!page->window) return;
     const ControlRecord* sizeFit = FindControl(context, page, kSizeFitChoice);
-    const ImageRecord item = sizeFit ? GetControlImageItem(context, sizeFit) : ImageRecord{};
-    if (!sizeFit || !item || IsOptionDisabled(item, 0, context)) {
+    if (!sizeFit || IsOptionDisabled(GetControlImageItem(context, sizeFit), 0, context)) {
         SetCaption(context, page->window, kA4FitCheck,
                    IsLetterPaperRegion(context) == 1 ? kLetterFitCaption : kA4FitCaption);
     }
