@@ -44,7 +44,6 @@ namespace tavl {
 namespace {
 
 constexpr uint32_t kModalDialog = 4;
-constexpr uint16_t kSetupPage = 1001;
 constexpr int kUserQualityChoice = 2015;
 constexpr int kUserQualityButton = 2017;
 constexpr int kBrightnessEdit = 2243;  // on the colour balance page
