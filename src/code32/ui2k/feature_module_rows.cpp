@@ -3,6 +3,7 @@
 
 #include "common/feature_modules/model_feature_hooks.h"
 #include "common/feature_modules/utility_notifications.h"
+#include "ui2k/colour_adjust/colour_adjust_module.h"
 #include "ui2k/controls/option_page.h"
 #include "ui2k/custom_paper/custom_paper_module.h"
 #include "ui2k/edit/edit_module.h"
@@ -21,8 +22,8 @@ namespace {
 constexpr FeatureModule kFeatureModules[] = {
     {.privateDataSize = sizeof(PresetModuleState), .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = PresetPageMessage, .OnNotification = PresetNotification},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = EditPageMessage, .OnNotification = EditNotification},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = sizeof(CustomPaperState), .privateData = nullptr, .OnAction = CustomPaperAction, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    {.privateDataSize = sizeof(ColourAdjustState), .privateData = nullptr, .OnAction = ColorAdjustAction, .OnPageMessage = ColorAdjustPageMessage, .OnNotification = nullptr},
+    {.privateDataSize = sizeof(CustomPaperState), .privateData = nullptr, .OnAction = CustomPaperAction, .OnPageMessage = CustomPaperPageMessage, .OnNotification = nullptr},
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = QueryModelFeature, .OnPageMessage = OptionModulePageMessage, .OnNotification = nullptr},
     {.privateDataSize = sizeof(UtilityModuleState), .privateData = nullptr, .OnAction = UtilityAction, .OnPageMessage = UtilityModulePageMessage, .OnNotification = SheetUtilityNotification},
 };

@@ -177,15 +177,17 @@ int StoreEditNumber(PrinterContext* context, PageRecord*, ControlRecord* control
     const uint8_t type = GetTypeWordValueType(control->setting->typeWord);
     if (type < 1 || type > 6) return 0;
     const ImageRecord block = NumericBlock(context, *control);
-    const bool converted = IsConverted(*control) && block;
+    // A length is shown in the display unit with or without the model's numeric block, so it is
+    // read back in that unit too.
+    const bool converted = IsConverted(*control);
     const std::u16string text = WindowText(control->window);
     int32_t raw = 0;
     int32_t typed = 0;
-    if (!block) {
-        raw = typed = ParseDecimalText(text, 0);
-    } else if (converted) {
+    if (converted) {
         raw = ParseDecimalText(text, DisplayScale(context));
         typed = SetItemFromDisplayUnits(context, 0, raw);
+    } else if (!block) {
+        raw = typed = ParseDecimalText(text, 0);
     } else {
         raw = typed = ParseDecimalText(text, BlockScale(block));
     }

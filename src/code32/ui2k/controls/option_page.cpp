@@ -1,5 +1,5 @@
-// The options module's page messages: the list of installable options on the device sheet's
-// "Options" page and in the initial-settings dialog. Each row of the list is an option of the
+// The options module's list of installable options on the device sheet's "Options" page and in the
+// initial-settings dialog. Each row of the list is an option of the
 // model's option-combination table; a click or a space switches it on or off, which writes the
 // option's device settings (the printer-level settings the trays and paper sources follow).
 #include <string>
@@ -26,9 +26,6 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kOptionsPage = 1005;
-constexpr uint16_t kInitialSettingsPage = 1011;
-constexpr uint16_t kOptionList = 2123;
 // The check pictures: {off, on} for an active and for a disabled row.
 constexpr uint16_t kOptionCheckPictures[2][2] = {{7001, 7003}, {7002, 7004}};
 constexpr uint32_t kOptionPictureKeyed = 1;
@@ -144,9 +141,11 @@ void DrawOptionRow(PrinterContext* context, const ControlRecord& control, const 
     DrawPicture(context, item.hDC, &box, 0, 0, kOptionCheckPictures[disabled][on], kOptionPictureKeyed);
 }
 
-int OptionPageMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+}  // namespace
+
+int OptionListMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
                       WPARAM wParam, LPARAM lParam) {
-    if (!control || control->controlId != kOptionList || !control->window) return 0;
+    if (!control || control->controlId != kOptionListControl || !control->window) return 0;
     switch (message) {
         case WM_LBUTTONUP: SwitchSelectedOption(context, page, *control); return 0;
         case WM_CHAR:
@@ -161,15 +160,6 @@ int OptionPageMessage(PrinterContext* context, PageRecord* page, ControlRecord* 
         }
         default: return 0;
     }
-}
-
-}  // namespace
-
-LRESULT OptionModulePageMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
-                                WPARAM wParam, LPARAM lParam, void*) {
-    if (!context || !page) return 0;
-    if (page->pageId != kOptionsPage && page->pageId != kInitialSettingsPage) return 0;
-    return OptionPageMessage(context, page, control, message, wParam, lParam);
 }
 
 }  // namespace tavl

@@ -1,19 +1,21 @@
-// The custom-paper module's actions, as tables of controls and setting pairs.
+// The custom-paper module's actions, as tables of controls and setting pairs, and its page messages.
 #include "ui2k/custom_paper/custom_paper_module.h"
 
 #include "common/context/printer_context.h"
 #include "common/devmode/paper_geometry.h"
 #include "common/model_tables/page_lookup.h"
+#include "common/paper/free_size_entries.h"
 #include "common/paper/free_size_records.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
+#include "ui2k/custom_paper/custom_paper_pages.h"
 
 namespace tavl {
 namespace {
 
+constexpr uint16_t kSizesPage = 1023;
 constexpr uint16_t kInputPage = 1024;
-constexpr int32_t kFreeSizeSlots = 10;
 
 // Which of the custom size's four settings a field of the input dialog shows.
 enum class SizePart { Length, Width, Tray, Orientation };
@@ -53,12 +55,17 @@ void BindInputControls(PrinterContext* context, const SizeSettings& settings) {
     }
 }
 
-int32_t CurrentSlot(const void* privateData) {
+}  // namespace
+
+int32_t EditedFreeSizeSlot(const void* privateData) {
     const auto* state = static_cast<const CustomPaperState*>(privateData);
-    return state && state->currentSlot >= 0 && state->currentSlot < kFreeSizeSlots ? state->currentSlot : 0;
+    return state && state->currentSlot >= 0 && state->currentSlot < GetFreeSizeCount() ? state->currentSlot : 0;
 }
 
-}  // namespace
+void SetEditedFreeSizeSlot(void* privateData, int32_t slot) {
+    auto* state = static_cast<CustomPaperState*>(privateData);
+    if (state && slot >= 0 && slot < GetFreeSizeCount()) state->currentSlot = slot;
+}
 
 int CustomPaperAction(PrinterContext* context, uint16_t action, void* privateData) {
     if (!HasWorkArea(context)) return 0;
@@ -79,7 +86,7 @@ int CustomPaperAction(PrinterContext* context, uint16_t action, void* privateDat
                 SetItemValue(context, pair.width, length);
                 if (&pair == &kSwapPairs[0]) firstExchanged = true;
             }
-            if (firstExchanged) StoreFreeSizeRecord(context, CurrentSlot(privateData));
+            if (firstExchanged) StoreFreeSizeRecord(context, EditedFreeSizeSlot(privateData));
             return 1;
         }
         case 203:
@@ -89,11 +96,20 @@ int CustomPaperAction(PrinterContext* context, uint16_t action, void* privateDat
             GetFreeSizePaperTray(context, GetItemValue(context, kSettingOutPaperSize), 1);
             return 1;
         case 205:
-            StoreFreeSizeRecord(context, CurrentSlot(privateData));
+            StoreFreeSizeRecord(context, EditedFreeSizeSlot(privateData));
             return 1;
         default:
             return 0;
     }
+}
+
+LRESULT CustomPaperPageMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
+                               WPARAM wParam, LPARAM lParam, void* privateData) {
+    if (!page) return 0;
+    if (page->pageId == kSizesPage)
+        return FreeSizeDialogMessage(context, page, control, message, wParam, lParam, privateData);
+    if (page->pageId == kInputPage) return FreeSizeInputMessage(context, page, control, message, wParam, lParam);
+    return 0;
 }
 
 }  // namespace tavl
