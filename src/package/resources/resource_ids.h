@@ -96,6 +96,12 @@
 #define IDS_TITLE_EDIT_IMAGE_STAMP 5006
 #define IDS_TITLE_EDIT_OVERLAY 5007
 #define IDS_STAMP_BUILT_IN 10041
+// The options pages: the print-area warning, the size-fit caption of the initial settings by region
+// and the timer button of a driver type that prints through a timer.
+#define IDS_PRINT_AREA_WARNING 10056
+#define IDS_FIT_LETTER_CAPTION 565
+#define IDS_FIT_A4_CAPTION 27395
+#define IDS_TIMER_BUTTON 27351
 // The texts of Boolean values, the undefined stamp, the notices of the preset refresh and the refusal
 // of a settings file.
 #define IDS_VALUE_ON 370

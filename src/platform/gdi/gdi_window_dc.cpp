@@ -1,6 +1,7 @@
 // Window device contexts: each window drawn into through GetDC or BeginPaint keeps a retained surface
 // of its client area's size, which starts as the window's own picture over its parent's drawing
-// (what the screen would show) and is shown over that picture in window pictures from then on.
+// (what the screen would show); window pictures show the pixels the window's drawing changed over
+// that picture, so a window that draws only lines (a frame over other controls) covers nothing else.
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -16,9 +17,15 @@ using namespace tavl::platform;
 
 namespace {
 
-// Window handle -> its retained bitmap. Guarded by the GDI table's lock.
-std::map<HWND, HGDIOBJ>& Surfaces() {
-    static auto* surfaces = new std::map<HWND, HGDIOBJ>;
+// A window's retained bitmap and the pixels it started with.
+struct RetainedSurface {
+    HGDIOBJ bitmap = nullptr;
+    std::vector<uint32_t> start;  // width x height of the bitmap, row by row
+};
+
+// Window handle -> its retained surface. Guarded by the GDI table's lock.
+std::map<HWND, RetainedSurface>& Surfaces() {
+    static auto* surfaces = new std::map<HWND, RetainedSurface>;
     return *surfaces;
 }
 
@@ -32,9 +39,9 @@ HGDIOBJ SurfaceFor(HWND window) {
         auto guard = table.Lock();
         auto found = Surfaces().find(window);
         if (found != Surfaces().end()) {
-            const GdiBitmap* bitmap = table.FindAs<GdiBitmap>(found->second);
-            if (bitmap && bitmap->width == client.right && bitmap->height == client.bottom) return found->second;
-            if (bitmap) table.Erase(found->second);
+            const GdiBitmap* bitmap = table.FindAs<GdiBitmap>(found->second.bitmap);
+            if (bitmap && bitmap->width == client.right && bitmap->height == client.bottom) return found->second.bitmap;
+            if (bitmap) table.Erase(found->second.bitmap);
             Surfaces().erase(found);
         }
     }
@@ -49,7 +56,7 @@ HGDIOBJ SurfaceFor(HWND window) {
     if (auto made = Surfaces().find(window); made != Surfaces().end()) {
         table.Erase(surface);
         if (picture) table.Erase(picture);
-        return made->second;
+        return made->second.bitmap;
     }
     GdiBitmap* target = table.FindAs<GdiBitmap>(surface);
     const GdiBitmap* source = picture ? table.FindAs<GdiBitmap>(picture) : nullptr;
@@ -60,7 +67,12 @@ HGDIOBJ SurfaceFor(HWND window) {
         }
     }
     if (picture) table.Erase(picture);
-    Surfaces()[window] = surface;
+    RetainedSurface& retained = Surfaces()[window];
+    retained.bitmap = surface;
+    if (target) {
+        retained.start.reserve(size_t(target->width) * size_t(target->height));
+        for (int y = 0; y < target->height; ++y) retained.start.insert(retained.start.end(), target->Row(y), target->Row(y) + target->width);
+    }
     return surface;
 }
 
@@ -75,10 +87,22 @@ void DrawRetainedSurface(HDC dc, HWND window) {
     if (found == Surfaces().end()) return;
     DeviceContext* context = table.FindContext(dc);
     GdiBitmap* target = context ? table.SurfaceOf(*context) : nullptr;
-    GdiBitmap* source = table.FindAs<GdiBitmap>(found->second);
+    GdiBitmap* source = table.FindAs<GdiBitmap>(found->second.bitmap);
     if (!target || !source) return;
+    const std::vector<uint32_t>& start = found->second.start;
+    const bool hasStart = start.size() == size_t(source->width) * size_t(source->height);
     for (int y = 0; y < std::min(target->height, source->height); ++y) {
-        std::copy(source->Row(y), source->Row(y) + std::min(target->width, source->width), target->Row(y));
+        const uint32_t* drawn = source->Row(y);
+        uint32_t* out = target->Row(y);
+        const int width = std::min(target->width, source->width);
+        if (!hasStart) {
+            std::copy(drawn, drawn + width, out);
+            continue;
+        }
+        const uint32_t* before = start.data() + size_t(y) * size_t(source->width);
+        for (int x = 0; x < width; ++x) {
+            if (drawn[x] != before[x]) out[x] = drawn[x];
+        }
     }
 }
 
@@ -87,7 +111,7 @@ void ForgetRetainedSurface(HWND window) {
     auto guard = table.Lock();
     auto found = Surfaces().find(window);
     if (found == Surfaces().end()) return;
-    table.Erase(found->second);
+    table.Erase(found->second.bitmap);
     Surfaces().erase(found);
 }
 
