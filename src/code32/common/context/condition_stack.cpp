@@ -1,11 +1,6 @@
-// Least working stand-ins for operations whose own areas are not built yet.
+// The condition stack of a context's work area: 256 entries the rules runtime evaluates on.
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_steps.h"
-
-// Least working stand-ins for operations whose own areas are not built yet (the steps of opening
-// and closing a context that belong to the rules runtime);
-// see docs/placeholders.md.
-// Each keeps the final operation's name and contract so callers need no change when it is replaced.
 
 namespace tavl {
 
@@ -19,6 +14,5 @@ int AllocConditionStack(PrinterContext* context) {
 void FreeConditionStack(PrinterContext* context) {
     if (context && context->workArea) context->workArea->conditionStack.reset();
 }
-
 
 }  // namespace tavl

@@ -1,15 +1,13 @@
-// Least working stand-ins for operations of other areas that building a device mode calls.
+// The compiled default of a setting, read from the model image's item.
 
 #include "common/devmode/devmode_steps.h"
 #include "common/model_image/model_image.h"
 #include "common/context/printer_context.h"
 
-// Each keeps the final operation's name and contract so that callers need no change when its own
-// area replaces it (docs/placeholders.md lists them).
-
 namespace tavl {
 
-// The compiled default read straight from the image's item, as the rules runtime will answer it.
+// The compiled default read straight from the image's item: the list option at the default index,
+// the Boolean and Numeric default, the String length word.
 uint32_t GetImageItemDefault(PrinterContext* context, uint16_t id) {
     if (!context || !context->modelImage) return 0;
     const ModelImageView view(context->modelImage);
