@@ -5,9 +5,6 @@
 
 #include "platform/base/win_types.h"
 
-// Each keeps the final operation's name and contract; until its own area is built the body is a
-// stand-in in devmode_pending.cpp (docs/placeholders.md lists them).
-
 namespace tavl {
 
 struct PrinterContext;

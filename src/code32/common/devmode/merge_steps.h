@@ -14,9 +14,6 @@
 #include "common/user_code/user_code.h"
 #include "platform/base/win_types.h"
 
-// Each keeps the final operation's name and contract; until its own area is built the body is a
-// stand-in in merge_pending.cpp (docs/placeholders.md lists them).
-
 namespace tavl {
 
 struct DriverDevMode;
