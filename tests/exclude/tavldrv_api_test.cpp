@@ -290,8 +290,11 @@ TEST_F(TavlDrvApi, StatusFrontsAndLastError) {
     EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_UNSUPPORTED_STATUS);
     EXPECT_EQ(drv_.GetStatus(handle, 37, record, 1), -1) << "a disabled row";
     EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_UNSUPPORTED_STATUS);
-    // A supported id reaches the status items, which answer with the general error for now.
-    EXPECT_EQ(drv_.GetStatus(handle, 2, record, 1), -1);
+    // A supported id without handlers (258): its get answers -1 and leaves the last error, its set
+    // fails with the general error.
+    EXPECT_EQ(drv_.GetStatus(handle, 258, record, 1), -1);
+    EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_UNSUPPORTED_STATUS);
+    EXPECT_EQ(drv_.SetStatus(handle, 258, record, nullptr, 0), -1);
     EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_GENERAL);
     EXPECT_EQ(drv_.SetStatus(handle, 2, nullptr, nullptr, 0), -1);
     EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_MISSING_ARGUMENT);

@@ -58,10 +58,13 @@ bool ReadApiFunc1Bit(ApiSession* session, int bit) {
     return bit >= 0 && bit < 3 && (ReadModelApiSetting(session, u"TAVLAPIFunc1") >> bit & 1) != 0;
 }
 
-HANDLE OpenApiSpoolerPrinter(ApiSession* session) {
+HANDLE OpenApiSpoolerPrinter(ApiSession* session, DWORD access) {
     if (!session || !session->context || !session->printerName[0]) return nullptr;
     HANDLE printer = nullptr;
-    if (!OpenPrinterW(session->printerName, &printer, nullptr)) return nullptr;
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
+    const bool opened = (access && OpenPrinterW(session->printerName, &printer, &defaults)) ||
+                        OpenPrinterW(session->printerName, &printer, nullptr);
+    if (!opened) return nullptr;
     session->context->printer = printer;
     session->context->driverHandle = printer;
     return printer;
