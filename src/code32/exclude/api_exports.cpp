@@ -41,8 +41,6 @@ constexpr int32_t kUserCodeLevel = 3;
 constexpr uint32_t kApiQualitySlot = 128;
 constexpr uint32_t kFirstQualityEntry = 0;
 constexpr uint16_t kQualitySlotNameString = 13001;
-constexpr int kApiStamp = 256;
-constexpr uint16_t kSettingWmKind = 117;
 constexpr uint16_t kSettingWmCharName = 847;
 constexpr uint16_t kEnablePresetNo = 37;
 
@@ -128,23 +126,13 @@ void CreateApiQualitySlot(PrinterContext* context) {
     WritePrivateProfileStringW(section, nameKey.c_str(), name, path);
 }
 
-bool HasApiStamp(PrinterContext* context) {
-    const WCHAR* field = GetSettingFieldName(context, kSettingWmKind);
-    WCHAR section[kSectionChars] = {};
-    const WCHAR* path = GetSettingsIniPath(context);
-    if (!field || !path || !path[0] || !MakeStampSection(context, kApiStamp, section)) return false;
-    WCHAR value[64] = {};
-    GetPrivateProfileStringW(section, field, u"", value, 64, path);
-    return value[0] != 0;
-}
-
 void CreateApiStamp(PrinterContext* context) {
     if (HasApiStamp(context)) return;
     PushDevMode(context);
     ApplyStamp(context, 0);
     // The empty text: a null value zeroes the whole field.
     SetItemValue(context, kSettingWmCharName, 0);
-    SaveStamp(context, kApiStamp);
+    SaveStamp(context, kApiStampNumber);
     PopDevMode(context, true);
 }
 

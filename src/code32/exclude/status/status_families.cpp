@@ -1,6 +1,7 @@
 // The handler table of the status item families.
 #include "exclude/status/status_families.h"
 
+#include "exclude/status/status_family_handlers.h"
 #include "exclude/status/status_record_items.h"
 
 namespace tavl::exc {
@@ -9,9 +10,18 @@ int VerifyAlwaysEqual(ApiSession*, uint32_t, uint8_t*, uint8_t*, uint32_t) { ret
 
 StatusHandlers GetFamilyHandlers(StatusFamily family, uint32_t id) {
     switch (family) {
+        case StatusFamily::Plain:
+        case StatusFamily::FieldFlag:
+        case StatusFamily::Capability:
+        case StatusFamily::Action: return {SetPlainStatus, CheckPlainStatus, GetPlainStatus};
+        case StatusFamily::PerObject: return {SetPerObjectStatus, CheckPerObjectStatus, GetPerObjectStatus};
+        case StatusFamily::Switched:
+            return {SetSwitchedStatus, id == 17 ? VerifyAlwaysEqual : CheckSwitchedStatus, GetSwitchedStatus};
+        case StatusFamily::GetOnly: return {nullptr, nullptr, GetAuthenticationModeStatus};
         case StatusFamily::OwnRecord: return GetRecordItemHandlers(id);
-        default: return {nullptr, nullptr, nullptr};
+        case StatusFamily::None: break;
     }
+    return {nullptr, nullptr, nullptr};
 }
 
 }  // namespace tavl::exc

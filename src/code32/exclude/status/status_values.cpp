@@ -1,6 +1,7 @@
 // The shared tests and helpers of the status items.
 #include "exclude/status/status_values.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -98,6 +99,22 @@ intptr_t CallCapabilityHandler(ApiSession* session, uint32_t capsId, void* buffe
     if (!row || !row->handler) return -1;
     const KeptPrinterHandles kept(session->context);
     return row->handler(session, capsId, buffer);
+}
+
+bool GetCapabilityValues(ApiSession* session, uint32_t capsId, std::vector<uint32_t>& values) {
+    values.clear();
+    const intptr_t count = CallCapabilityHandler(session, capsId, nullptr);
+    if (count <= 0 || static_cast<size_t>(count) > kMostCapabilityValues) return false;
+    values.resize(static_cast<size_t>(count));
+    const intptr_t filled = CallCapabilityHandler(session, capsId, values.data());
+    if (filled <= 0) return false;
+    values.resize(std::min(values.size(), static_cast<size_t>(filled)));
+    return true;
+}
+
+bool IsCapabilityHandlerAvailable(ApiSession* session, uint32_t capsId) {
+    const intptr_t answer = CallCapabilityHandler(session, capsId, nullptr);
+    return answer != -1 && answer != 0;
 }
 
 void RunSettingActions(PrinterContext* context, uint16_t setting) {

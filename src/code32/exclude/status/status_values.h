@@ -23,6 +23,13 @@ bool IsStatusCapabilityAvailable(ApiSession* session, uint32_t capsId);
 // handler. buffer is the handler's own (null asks for the scalar or the count).
 intptr_t CallCapabilityHandler(ApiSession* session, uint32_t capsId, void* buffer);
 
+// The values a list capability's handler reports (at most kMostCapabilityValues); false when the
+// handler reports none, refuses or reports more than that.
+constexpr size_t kMostCapabilityValues = 4096;
+bool GetCapabilityValues(ApiSession* session, uint32_t capsId, std::vector<uint32_t>& values);
+// Whether a capability's handler answers neither -1 nor 0.
+bool IsCapabilityHandlerAvailable(ApiSession* session, uint32_t capsId);
+
 // RunItemActions of every item of the model's item list (every variant) whose setting id is setting.
 void RunSettingActions(PrinterContext* context, uint16_t setting);
 
