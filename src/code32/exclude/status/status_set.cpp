@@ -23,9 +23,6 @@ using namespace status_ids;
 constexpr uint32_t kRecordSortSwitchAt = 28;
 constexpr uint32_t kStatusShiftMargin = 18;
 constexpr uint32_t kStatusSort = 19;
-// The process-wide restriction word: bit 0 turns on the first group of restriction tests. Nothing
-// sets it.
-constexpr uint32_t kProcessRestrictionWord = 0;
 
 bool IsListed(uint32_t id, std::initializer_list<uint32_t> ids) {
     for (const uint32_t listed : ids) {

@@ -38,8 +38,6 @@ constexpr uint16_t kSettingFoldType = 511;
 constexpr uint16_t kSettingStapleType = 121;
 constexpr uint16_t kSettingPunchType = 120;
 constexpr uint16_t kSettingManualTray = 386;
-// The process-wide restriction word of the restriction tests; nothing sets it.
-constexpr uint32_t kRestrictionWord = 0;
 
 // One switched request: the record's fields and the item's switch.
 struct SwitchedRequest {
@@ -306,7 +304,7 @@ int SetTonerSave(const SwitchedRequest& r) {
     const intptr_t offer = CallCapabilityHandler(r.session, kCapsTonerSave, nullptr);
     if (offer == 0) return -1;
     if (offer == 2) {
-        if ((kRestrictionWord & 1) && IsRestrictedUser(r.context)) return -1;
+        if ((kProcessRestrictionWord & 1) && IsRestrictedUser(r.context)) return -1;
         if (!IsApiQualityActive(r.context)) {
             SetApiLastError(r.session, kApiErrorNeedsQualitySlot);
             return -1;

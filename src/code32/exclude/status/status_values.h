@@ -12,6 +12,10 @@
 
 namespace tavl::exc {
 
+// The process-wide restriction word: bit 0 turns on the restriction tests of terminal-server users
+// that are not always made. It is 0 and nothing changes it.
+constexpr uint32_t kProcessRestrictionWord = 0;
+
 // The model's value test of the setting with the value: true only when it answers 1 (allowed).
 bool TestStatusValue(ApiSession* session, uint16_t setting, LONG_PTR value);
 
