@@ -79,4 +79,20 @@ void CloseApiSpoolerPrinter(ApiSession* session, HANDLE printer) {
     ClosePrinter(printer);
 }
 
+ApiSpoolerPrinter::ApiSpoolerPrinter(ApiSession* session, DWORD access)
+    : session_(session),
+      outerPrinter_(session && session->context ? session->context->printer : nullptr),
+      outerDriverHandle_(session && session->context ? session->context->driverHandle : nullptr),
+      handle_(OpenApiSpoolerPrinter(session, access)) {}
+
+ApiSpoolerPrinter::~ApiSpoolerPrinter() {
+    if (!handle_) return;
+    const bool ownsContext = session_ && session_->context && session_->context->printer == handle_;
+    CloseApiSpoolerPrinter(session_, handle_);
+    if (ownsContext) {
+        session_->context->printer = outerPrinter_;
+        session_->context->driverHandle = outerDriverHandle_;
+    }
+}
+
 }  // namespace tavl::exc

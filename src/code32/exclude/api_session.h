@@ -95,12 +95,13 @@ bool ReadApiFunc1Bit(ApiSession* session, int bit);
 HANDLE OpenApiSpoolerPrinter(ApiSession* session, DWORD access = 0);
 void CloseApiSpoolerPrinter(ApiSession* session, HANDLE printer);
 
-// An open spooler handle of a session that closes itself.
+// An open spooler handle of a session that closes itself. The context's printer handles it
+// replaced come back when it closes, so that a call made inside another (a capability asked while
+// a status item is set) leaves the outer call's handle in place.
 class ApiSpoolerPrinter {
 public:
-    explicit ApiSpoolerPrinter(ApiSession* session, DWORD access = 0)
-        : session_(session), handle_(OpenApiSpoolerPrinter(session, access)) {}
-    ~ApiSpoolerPrinter() { CloseApiSpoolerPrinter(session_, handle_); }
+    explicit ApiSpoolerPrinter(ApiSession* session, DWORD access = 0);
+    ~ApiSpoolerPrinter();
     ApiSpoolerPrinter(const ApiSpoolerPrinter&) = delete;
     ApiSpoolerPrinter& operator=(const ApiSpoolerPrinter&) = delete;
     explicit operator bool() const { return handle_ != nullptr; }
@@ -109,6 +110,8 @@ public:
 
 private:
     ApiSession* session_;
+    HANDLE outerPrinter_;
+    HANDLE outerDriverHandle_;
     HANDLE handle_;
 };
 

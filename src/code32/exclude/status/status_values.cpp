@@ -59,27 +59,6 @@ const VersionRow* FindVersionRow(uint32_t id) {
     return nullptr;
 }
 
-// The context's printer handles, put back when the nested call is over (a nested open and close
-// takes the context's handle off it).
-class KeptPrinterHandles {
-public:
-    explicit KeptPrinterHandles(PrinterContext* context)
-        : context_(context), printer_(context ? context->printer : nullptr),
-          driver_(context ? context->driverHandle : nullptr) {}
-    ~KeptPrinterHandles() {
-        if (!context_) return;
-        context_->printer = printer_;
-        context_->driverHandle = driver_;
-    }
-    KeptPrinterHandles(const KeptPrinterHandles&) = delete;
-    KeptPrinterHandles& operator=(const KeptPrinterHandles&) = delete;
-
-private:
-    PrinterContext* context_;
-    HANDLE printer_;
-    HANDLE driver_;
-};
-
 }  // namespace
 
 bool TestStatusValue(ApiSession* session, uint16_t setting, LONG_PTR value) {
@@ -88,7 +67,6 @@ bool TestStatusValue(ApiSession* session, uint16_t setting, LONG_PTR value) {
 
 bool IsStatusCapabilityAvailable(ApiSession* session, uint32_t capsId) {
     if (!session || !TestIdBit(session->capsBits, kIdBitmapBytes, capsId)) return false;
-    const KeptPrinterHandles kept(session->context);
     const intptr_t answer = DispatchApiCaps(session, capsId, nullptr);
     return answer != -1 && answer != 0;
 }
@@ -97,7 +75,6 @@ intptr_t CallCapabilityHandler(ApiSession* session, uint32_t capsId, void* buffe
     if (!session) return -1;
     const ApiCapsItem* row = FindApiCapsItem(session->effectiveLevel, capsId);
     if (!row || !row->handler) return -1;
-    const KeptPrinterHandles kept(session->context);
     return row->handler(session, capsId, buffer);
 }
 

@@ -20,8 +20,7 @@ constexpr uint32_t kProcessRestrictionWord = 0;
 bool TestStatusValue(ApiSession* session, uint16_t setting, LONG_PTR value);
 
 // Whether the capability answers neither -1 nor 0 through the same path as TAVLDrvGetCaps (the
-// handle's support bit, the row, the gates, the handler). The context's printer handle is the same
-// afterwards.
+// handle's support bit, the row, the gates, the handler).
 bool IsStatusCapabilityAvailable(ApiSession* session, uint32_t capsId);
 // The capability row's handler called directly (no support bit or gate); -1 without a row or
 // handler. buffer is the handler's own (null asks for the scalar or the count).
