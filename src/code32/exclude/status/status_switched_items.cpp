@@ -265,8 +265,11 @@ bool ApplyQualityCode(const SwitchedRequest& r, LONG_PTR code) {
         DeferStoreWrite(r.session, [context] { SaveQualityByIndex(context, kApiQualityEntry); });
         return true;
     }
-    if (code < static_cast<LONG_PTR>(kFirstQualityCode) || !IsSettingAvailable(r.context, kUserPrintMacro)) return false;
-    return ApplyQualityByIndex(r.context, static_cast<int>(code - kFirstQualityCode));
+    if (!IsSettingAvailable(r.context, kUserPrintMacro)) return false;
+    if (code >= static_cast<LONG_PTR>(kFirstQualityCode)) {
+        ApplyQualityByIndex(r.context, static_cast<int>(code - kFirstQualityCode));
+    }
+    return true;
 }
 
 int SetMacros(const SwitchedRequest& r) {
