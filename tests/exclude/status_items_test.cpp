@@ -7,7 +7,11 @@
 #include <cstring>
 #include <vector>
 
+#include "common/context/context_cache.h"
+#include "common/context/printer_context_open.h"
 #include "common/devmode/devmode_layout.h"
+#include "common/settings_files/user_list_files.h"
+#include "common/system/printer_paths.h"
 #include "tavldrv_fixture.h"
 
 namespace tavl::test {
@@ -213,6 +217,77 @@ TEST_F(StatusItems, ChangeReportNamesTheItemsTheModelChanged) {
     EXPECT_TRUE(HasReportBit(report, 5));
     EXPECT_FALSE(HasReportBit(report, 3));
     EXPECT_FALSE(HasReportBit(report, 2)) << "the source did not change";
+}
+
+// The sample model with a rule that puts the copies back to 1 once more than 50 are asked: a set
+// of more copies is written, then changed by the model's follow-up and fails its read-back.
+class StatusItemsReadBack : public StatusItems {
+protected:
+    void SetUp() override {
+        StatusItems::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(EditModelDescription([](const std::string& text) {
+            const std::string exclusive = "TPD_IDC_PAPER_EDIT_COPIES NULL NULL NULL CopiesAlert NULL NULL";
+            const size_t at = text.find(exclusive);
+            const size_t rules = text.find("*Exclusive:");
+            if (at == std::string::npos || rules == std::string::npos || rules > at) return std::string();
+            std::string edited = text;
+            edited.replace(at, exclusive.size(), "TPD_IDC_PAPER_EDIT_COPIES NULL NULL NULL CopiesAlert OnManyCopies NULL");
+            edited.insert(rules,
+                          "*Judge 13=CopiesOver50: TPD_IDC_PAPER_EDIT_COPIES > 50\r\n"
+                          "*Action 5=CopiesBack: { TPD_IDC_PAPER_EDIT_COPIES 1 }\r\n"
+                          "*Transact 4=OnManyCopies: { {CopiesOver50 CopiesBack} }\r\n");
+            return edited;
+        }));
+    }
+    // The print method's entry in the printer's section of the settings INI.
+    std::u16string StoredPrintMethod() {
+        return AccessPrintMethodEntry(nullptr);
+    }
+    void StorePrintMethod(const char16_t* text) { AccessPrintMethodEntry(text); }
+
+private:
+    std::u16string AccessPrintMethodEntry(const char16_t* write) {
+        HANDLE printer = nullptr;
+        EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+        PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x200000);
+        EXPECT_NE(context, nullptr);
+        WCHAR value[64] = {};
+        if (context) {
+            const WCHAR* section = GetPrinterSection(context);
+            const WCHAR* path = GetSettingsIniPath(context);
+            if (write) {
+                EXPECT_TRUE(WritePrivateProfileStringW(section, u"PrnMethod", write, path));
+            } else {
+                GetPrivateProfileStringW(section, u"PrnMethod", u"", value, 64, path);
+            }
+            ClosePrinterContext(context);
+            FlushContextCache(1);
+        }
+        ClosePrinter(printer);
+        return value;
+    }
+};
+
+// A set whose read-back fails is undone: the device mode as before, the report zeroed, and no store
+// written (the print method, which a verified set writes to its store, keeps the stored text).
+TEST_F(StatusItemsReadBack, FailedReadBackUndoesTheSetAndItsStoreWrites) {
+    TAVLDrvHandle* handle = Enable();
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(Set(handle, 9, {1, 3}), 0);
+    StorePrintMethod(u"kept");
+    const std::vector<uint8_t> before = CurrentDevMode(handle);
+    Report report;
+    report.fill(0xFF);
+    EXPECT_EQ(Set(handle, 9, {1, 60}, &report), -1);
+    EXPECT_EQ(drv_.GetLastError(handle), kErrorNotAllowed);
+    EXPECT_EQ(report, Report{});
+    EXPECT_EQ(CurrentDevMode(handle), before);
+    EXPECT_EQ(GetValue(handle, 9), 3u);
+    EXPECT_EQ(StoredPrintMethod(), u"kept");
+    ASSERT_EQ(Set(handle, 9, {1, 40}), 0);
+    EXPECT_EQ(GetValue(handle, 9), 40u);
+    EXPECT_NE(StoredPrintMethod(), u"kept") << "a verified set writes the print method's store";
 }
 
 }  // namespace
