@@ -10,6 +10,9 @@
 #include "common/context/context_cache.h"
 #include "common/context/printer_context_open.h"
 #include "common/devmode/devmode_layout.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_lookup.h"
+#include "exclude/api_devmode.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/system/printer_paths.h"
 #include "tavldrv_fixture.h"
@@ -288,6 +291,96 @@ TEST_F(StatusItemsReadBack, FailedReadBackUndoesTheSetAndItsStoreWrites) {
     ASSERT_EQ(Set(handle, 9, {1, 40}), 0);
     EXPECT_EQ(GetValue(handle, 9), 40u);
     EXPECT_NE(StoredPrintMethod(), u"kept") << "a verified set writes the print method's store";
+}
+
+// The sample model with a sort type, a margin switch and these rules: thick media hides the sort
+// switch, more than 5 copies hide the sort type, N-up turned on turns the margin switch off, and
+// the N-up type is offered while N-up is off.
+class StatusItemsEditedModel : public StatusItems {
+protected:
+    void SetUp() override {
+        StatusItems::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(EditModelDescription([](const std::string& text) {
+            const size_t judges = text.find("*Judge 1=");
+            const size_t rules = text.find("*Exclusive:");
+            if (judges == std::string::npos || rules == std::string::npos || rules < judges) return std::string();
+            const std::string nupType = "TPD_IDC_EDIT_CHOICE_NUP_TYPE NupOff NupOff";
+            const size_t nupRule = text.find(nupType);
+            if (nupRule == std::string::npos) return std::string();
+            std::string edited = text;
+            edited.replace(nupRule, nupType.size(), "TPD_IDC_EDIT_CHOICE_NUP_TYPE NULL NULL");
+            edited.insert(rules,
+                          "*Judge 13=ThickMedia: TPD_IDC_SETUP_CHOICE_MEDIATYPE == IDS_MEDIATYPE_THICK\r\n"
+                          "*Judge 14=ManyCopies: TPD_IDC_PAPER_EDIT_COPIES > 5\r\n"
+                          "*Action 5=MarginOff: { TPD_IDC_EDIT_CHOICE_MARGIN 0 }\r\n"
+                          "*Transact 4=OnNup: { {NupOn MarginOff} }\r\n"
+                          "*Exclusive: { TPD_IDC_PAPER_CHOICE_SORT NULL ThickMedia NULL NULL NULL NULL\r\n"
+                          "              TPD_SortType NULL ManyCopies NULL NULL NULL NULL\r\n"
+                          "              TPD_IDC_EDIT_CHOICE_NUP NULL NULL NULL NULL OnNup NULL }\r\n");
+            edited.insert(judges,
+                          "*OpenUI *TPD_SortType: Numeric\r\n*NumericValue: 0 \"3 1 0 3\"\r\n*CloseUI: *TPD_SortType\r\n"
+                          "*OpenUI *TPD_IDC_EDIT_CHOICE_MARGIN: Boolean\r\n*DefaultTPD_IDC_EDIT_CHOICE_MARGIN: False\r\n"
+                          "*CloseUI: *TPD_IDC_EDIT_CHOICE_MARGIN\r\n");
+            return edited;
+        }));
+        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer_, nullptr));
+        context_ = OpenPrinterContext(printer_, printer_, nullptr, 0x200000);
+        ASSERT_NE(context_, nullptr);
+    }
+    void TearDown() override {
+        if (context_) ClosePrinterContext(context_);
+        FlushContextCache(1);
+        if (printer_) ClosePrinter(printer_);
+        StatusItems::TearDown();
+    }
+    // A setting's value in a device mode handed out by the handle.
+    LONG_PTR Decode(const std::vector<uint8_t>& devmode, uint16_t setting) {
+        const SettingItem* item = FindSettingItem(context_, setting);
+        EXPECT_NE(item, nullptr) << setting;
+        return item ? exc::DecodeStoredOptionValue(*item, devmode.data(), static_cast<uint32_t>(devmode.size())) : -1;
+    }
+
+    HANDLE printer_ = nullptr;
+    PrinterContext* context_ = nullptr;
+};
+
+// Item 19 while the model hides the sort switch: a record that turns sorting off is refused; one
+// that keeps it on goes on unless the sort type is hidden too.
+TEST_F(StatusItemsEditedModel, SortWithItsSwitchHidden) {
+    TAVLDrvHandle* handle = Enable();
+    ASSERT_NE(handle, nullptr);
+    constexpr uint32_t kThick = 257, kPlain = 1;
+    ASSERT_EQ(Set(handle, 3, {1, kThick}), 0);
+    EXPECT_EQ(Set(handle, 19, {2, 1, 0, 0, 0, 0, 0, 0}), -1);
+    EXPECT_EQ(drv_.GetLastError(handle), kErrorNotAllowed);
+    ASSERT_EQ(Set(handle, 19, {2, 2, 0, 0, 0, 0, 0, 1}), 0);
+    EXPECT_EQ(GetValue(handle, 19), 2u);
+    ASSERT_EQ(Set(handle, 9, {1, 6}), 0);
+    EXPECT_EQ(Set(handle, 19, {2, 3, 0, 0, 0, 0, 0, 1}), -1) << "the sort type is hidden as well";
+    EXPECT_EQ(drv_.GetLastError(handle), kErrorNotAllowed);
+    ASSERT_EQ(Set(handle, 3, {1, kPlain}), 0);
+    EXPECT_EQ(Set(handle, 19, {2, 3, 0, 0, 0, 0, 0, 1}), 0) << "a shown switch is not judged by its type";
+    EXPECT_EQ(GetValue(handle, 19), 3u);
+}
+
+// N-up set while the margin switch is on: the model turns the margin switch off, and the shift and
+// the header and footer switches are cleared with it.
+TEST_F(StatusItemsEditedModel, MarginTurnedOffByTheModelResetsTheShift) {
+    TAVLDrvHandle* handle = Enable();
+    ASSERT_NE(handle, nullptr);
+    constexpr uint16_t kMargin = 67, kShiftY = 97, kDate = 100, kPage = 101, kText = 102;
+    for (const uint16_t setting : {kMargin, kDate, kPage, kText}) SetItemValue(context_, setting, 1);
+    SetItemValue(context_, kShiftY, 240);
+    const DriverDevMode* caller = GetContextDevMode(context_);
+    std::vector<uint8_t> merged(GetFullDevModeSize());
+    ASSERT_EQ(drv_.GetDevmodeEx(handle, 8, merged.data(), caller->bytes, nullptr), static_cast<int>(merged.size()));
+    for (const uint16_t setting : {kMargin, kDate, kPage, kText}) EXPECT_EQ(Decode(merged, setting), 1) << setting;
+    ASSERT_EQ(Decode(merged, kShiftY), 240);
+
+    ASSERT_EQ(Set(handle, 14, {1, 1, 0, 0, 0, 0, 0, 1}), 0);
+    const std::vector<uint8_t> after = CurrentDevMode(handle);
+    for (const uint16_t setting : {kMargin, kShiftY, kDate, kPage, kText}) EXPECT_EQ(Decode(after, setting), 0) << setting;
 }
 
 }  // namespace
