@@ -81,6 +81,32 @@ TEST_F(StatusItems, OneValueItemsSetAndRead) {
     }
 }
 
+// A null record asks for the size of the item's record; items without a get, and items whose
+// capability the sample model does not offer, answer -1; ids the model does not support give
+// error 2 at the front.
+TEST_F(StatusItems, EveryItemAnswersItsSize) {
+    TAVLDrvHandle* handle = Enable();
+    ASSERT_NE(handle, nullptr);
+    const struct {
+        std::vector<uint32_t> ids;
+        int size;
+    } rows[] = {
+        {{2, 3, 5, 6, 9, 11, 14, 15, 17, 18, 19, 22, 23, 24, 27, 28, 39, 40, 41, 42, 43, 45, 48, 49, 262, 263}, 32},
+        {{258, 260, 261, 265, 266, 267, 269}, -1},
+    };
+    for (const auto& row : rows) {
+        for (const uint32_t id : row.ids) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(drv_.GetStatus(handle, id, nullptr, 0), row.size);
+        }
+    }
+    for (const uint32_t id : {1u, 4u, 12u, 29u, 36u, 37u, 54u, 264u, 268u, 270u}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(drv_.GetStatus(handle, id, nullptr, 0), -1);
+        EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_UNSUPPORTED_STATUS);
+    }
+}
+
 // A refused set leaves the device mode as it was and zeroes the caller's report, whatever refused
 // it: the handler, the model's constraint on the main setting, a missing record or handler.
 TEST_F(StatusItems, RefusalsRollBack) {
