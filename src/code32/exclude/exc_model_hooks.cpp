@@ -125,7 +125,7 @@ int IsSettingValueAllowed(uint16_t setting, LONG_PTR value, PrinterContext* cont
     const SettingItem* row = FindSettingItem(context, setting);
     if (!row || row->optionKey == 0) return kSettingNotNamedByModel;
     const ImageRecord item = FindActiveImageItem(context, setting);
-    if (!item || (item.U16(image::item::kKind) & image::kind::kBlockMask) == image::kind::kTypeUnknown) {
+    if (!item || (item.U16(image::item::kKind) & image::kind::kTypeUnknown)) {
         return kSettingNotCompiled;
     }
     const int checked = ValidateItemValueEx(row, setting, value, context, item);

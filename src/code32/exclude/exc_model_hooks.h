@@ -30,7 +30,7 @@ void SetDmOsClassWin98(PrinterContext* context);
 int IsExclusiveOptionDisabled(uint16_t optionKey, uint16_t option, PrinterContext* context);
 int IsExclusiveOptionHidden(uint16_t optionKey, uint16_t option, PrinterContext* context);
 // The model's value test of one setting: 2 when the setting has no catalogue row or no option key;
-// 3 when the model has no active item for it or the item's kind is the string-list kind; else 1
+// 3 when the model has no active item for it or the item's kind has the TypeUnknown bit; else 1
 // when the value is allowed (an option that is hidden now counts as allowed), 0 when refused.
 int IsSettingValueAllowed(uint16_t setting, LONG_PTR value, PrinterContext* context);
 // ValidateItemValueEx of the value against the setting's active model item; extra is unused.
