@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,24 @@ protected:
 
     // A file of the printer's driver folder (a Windows path).
     std::u16string DriverFolderFile(const std::u16string& name) const { return driverFolder_ + name; }
+
+    // Rewrites the sample model's description file and removes its compiled cache, so the next
+    // context compiles the edited text; false when the file cannot be read or written.
+    bool EditModelDescription(const std::function<std::string(const std::string&)>& edit) {
+        HANDLE printer = nullptr;
+        if (!OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr)) return false;
+        DWORD needed = 0;
+        GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed);
+        std::string buffer(needed, '\0');
+        const bool read = GetPrinterDriverW(printer, nullptr, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed);
+        ClosePrinter(printer);
+        if (!read) return false;
+        const std::u16string description = reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pDataFile;
+        const std::string text = machine_.ReadHostFile(description);
+        if (text.empty() || !machine_.WriteHostFile(description, edit(text))) return false;
+        DeleteFileW((description.substr(0, description.rfind(u'.')) + u".TIB").c_str());
+        return true;
+    }
 
     ExcHandle* Open() {
         ExcHandle* handle = api_.GetExclusive(PrinterName().c_str());

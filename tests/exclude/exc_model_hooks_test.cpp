@@ -57,5 +57,34 @@ TEST_F(ExcLibrary, ModelLimitsOfTheSamplePrinter) {
     ClosePrinter(printer);
 }
 
+// The model's value test: allowed and refused values of compiled items, and the answers for
+// settings the model cannot judge.
+TEST_F(ExcLibrary, ValueTestOfTheSamplePrinter) {
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x100000);
+    ASSERT_NE(context, nullptr);
+    const struct {
+        uint16_t setting;
+        LONG_PTR value;
+        int answer;
+    } rows[] = {
+        {12, 5, 1},      // copies within 1 to 999
+        {12, 1000, 0},   // copies over the item's maximum
+        {92, 2, 0},      // N-up type: not one of its options
+        {119, 1, 3},     // sort type: no item in this model
+        {234, 1, 3},     // machine colour: a TypeUnknown item
+        {2, 1, 2},       // dmSpecVersion: no option key
+        {9999, 1, 2},    // no catalogue row
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.setting);
+        EXPECT_EQ(exc::IsSettingValueAllowed(row.setting, row.value, context), row.answer);
+    }
+    ClosePrinterContext(context);
+    FlushContextCache(1);
+    ClosePrinter(printer);
+}
+
 }  // namespace
 }  // namespace tavl::test

@@ -31,19 +31,7 @@ protected:
         ASSERT_TRUE(AddStampItemsToTheModel());
     }
     bool AddStampItemsToTheModel() {
-        HANDLE printer = nullptr;
-        if (!OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr)) return false;
-        DWORD needed = 0;
-        GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed);
-        std::string buffer(needed, '\0');
-        const bool read = GetPrinterDriverW(printer, nullptr, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed);
-        ClosePrinter(printer);
-        if (!read) return false;
-        const std::u16string description = reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pDataFile;
-        const std::string text = machine_.ReadHostFile(description);
-        if (text.empty() || !machine_.WriteHostFile(description, text + kStampItems)) return false;
-        DeleteFileW((description.substr(0, description.rfind(u'.')) + u".TIB").c_str());
-        return true;
+        return EditModelDescription([](const std::string& text) { return text + kStampItems; });
     }
     // Stores the stamps (kind 1 text, 2 image) in the printer's settings INI.
     void StoreStamps(const std::vector<std::pair<int, std::u16string>>& stamps) {

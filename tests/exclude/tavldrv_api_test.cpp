@@ -15,84 +15,16 @@
 #include "common/settings/setting_lookup.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/system/printer_paths.h"
-#include "exc_library_fixture.h"
+#include "tavldrv_fixture.h"
 #include "exclude/api_devmode.h"
 #include "tavl/tavldrv.h"
 
 namespace tavl::test {
 namespace {
 
-struct DrvApi {
-    int (*CheckAPIVer)(const char*);
-    TAVLDrvHandle* (*Enable)(const char*);
-    int (*Init)(TAVLDrvHandle*, const TAVLDrvVersion*);
-    intptr_t (*GetCaps)(TAVLDrvHandle*, uint32_t, void*);
-    int (*GetStatus)(TAVLDrvHandle*, uint32_t, void*, uint32_t);
-    int (*SetStatus)(TAVLDrvHandle*, uint32_t, void*, void*, uint32_t);
-    int (*GetDevmode)(TAVLDrvHandle*, uint32_t, void*);
-    int (*GetDevmodeEx)(TAVLDrvHandle*, uint32_t, void*, const void*, void*);
-    int (*SaveQualityData)(TAVLDrvHandle*);
-    int (*RestoreQualityData)(TAVLDrvHandle*);
-    int (*GetLastError)(TAVLDrvHandle*);
-    int (*Disable)(TAVLDrvHandle*);
-};
-
 // The settings that never leave in a device mode: job password, stored password, authentication
 // password, network key.
 constexpr uint16_t kSecrets[] = {207, 208, 1028, 1029};
-
-class TavlDrvApi : public ExcLibrary {
-protected:
-    void SetUp() override {
-        ExcLibrary::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        Bind(drv_.CheckAPIVer, "TAVLDrvCheckAPIVer");
-        Bind(drv_.Enable, "TAVLDrvEnable");
-        Bind(drv_.Init, "TAVLDrvInit");
-        Bind(drv_.GetCaps, "TAVLDrvGetCaps");
-        Bind(drv_.GetStatus, "TAVLDrvGetStatus");
-        Bind(drv_.SetStatus, "TAVLDrvSetStatus");
-        Bind(drv_.GetDevmode, "TAVLDrvGetDevmode");
-        Bind(drv_.GetDevmodeEx, "TAVLDrvGetDevmodeEx");
-        Bind(drv_.SaveQualityData, "TAVLDrvSaveQualityData");
-        Bind(drv_.RestoreQualityData, "TAVLDrvRestoreQualityData");
-        Bind(drv_.GetLastError, "TAVLDrvGetLastError");
-        Bind(drv_.Disable, "TAVLDrvDisable");
-    }
-    void TearDown() override {
-        for (TAVLDrvHandle* handle : drvHandles_) drv_.Disable(handle);
-        ExcLibrary::TearDown();
-    }
-
-    // The model INI's "TAVLAPIVer" (null: removed).
-    void SetModelApiVersion(const char16_t* value) {
-        HANDLE printer = nullptr;
-        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
-        WCHAR path[261] = {};
-        CopyModelIniPath(printer, path);
-        ClosePrinter(printer);
-        ASSERT_NE(path[0], 0);
-        ASSERT_TRUE(WritePrivateProfileStringW(u"TAVLAPI", u"TAVLAPIVer", value, path));
-    }
-    TAVLDrvHandle* EnableAt(uint32_t version) {
-        TAVLDrvHandle* handle = drv_.Enable(PrinterName().c_str());
-        if (!handle) return nullptr;
-        drvHandles_.push_back(handle);
-        const TAVLDrvVersion record{0, version};
-        EXPECT_EQ(drv_.Init(handle, &record), 1);
-        return handle;
-    }
-
-    DrvApi drv_{};
-    std::vector<TAVLDrvHandle*> drvHandles_;
-
-private:
-    template <typename Entry>
-    void Bind(Entry& entry, const char* name) {
-        entry = reinterpret_cast<Entry>(GetProcAddress(module_, name));
-        ASSERT_NE(entry, nullptr) << name;
-    }
-};
 
 TEST_F(TavlDrvApi, ModelVersionGivesTheDriverLevel) {
     const struct {
@@ -290,8 +222,11 @@ TEST_F(TavlDrvApi, StatusFrontsAndLastError) {
     EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_UNSUPPORTED_STATUS);
     EXPECT_EQ(drv_.GetStatus(handle, 37, record, 1), -1) << "a disabled row";
     EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_UNSUPPORTED_STATUS);
-    // A supported id reaches the status items, which answer with the general error for now.
-    EXPECT_EQ(drv_.GetStatus(handle, 2, record, 1), -1);
+    // A supported id without handlers (258): its get answers -1 and leaves the last error, its set
+    // fails with the general error.
+    EXPECT_EQ(drv_.GetStatus(handle, 258, record, 1), -1);
+    EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_UNSUPPORTED_STATUS);
+    EXPECT_EQ(drv_.SetStatus(handle, 258, record, nullptr, 0), -1);
     EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_GENERAL);
     EXPECT_EQ(drv_.SetStatus(handle, 2, nullptr, nullptr, 0), -1);
     EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_MISSING_ARGUMENT);

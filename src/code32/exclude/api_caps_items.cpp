@@ -844,36 +844,6 @@ const std::array<ApiCapsItem, 26>& SecondCapsBlock() {
     return rows;
 }
 
-// Ids 1-60 and 257-269 with their structure version and main setting; 37, 44 and 57 disabled.
-constexpr uint16_t kStatusMainSettings[60] = {
-    0,   13,  54,  53,  15,  7,   8,   46,  12,  209, 55,  65,  64,  56,  58,  117, 60,  67,  61,  63,
-    62,  183, 184, 187, 201, 202, 173, 194, 215, 212, 211, 213, 217, 38,  144, 0,   0,   128, 134, 138,
-    139, 140, 141, 0,   383, 163, 100, 193, 174, 0,   78,  530, 531, 10354, 79, 37, 0, 386, 10354, 10354};
-constexpr uint8_t kStatusVersions[60] = {1, 1, 1, 1, 1, 1, 2, 3, 1, 2, 1, 1, 1, 2, 1, 3, 1, 1, 2, 1,
-                                         1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-                                         1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1};
-constexpr uint16_t kSecondStatusMainSettings[13] = {129, 176, 177, 178, 179, 0, 154, 68, 130, 131, 132, 196, 133};
-
-const std::array<ApiStatusItem, 60>& FirstStatusBlock() {
-    static const auto rows = [] {
-        std::array<ApiStatusItem, 60> table{};
-        for (uint32_t i = 0; i < 60; ++i) {
-            const uint32_t id = i + 1;
-            table[i] = {id, id == 37 || id == 44 || id == 57 ? 0u : 1u, kStatusVersions[i], kStatusMainSettings[i]};
-        }
-        return table;
-    }();
-    return rows;
-}
-const std::array<ApiStatusItem, 13>& SecondStatusBlock() {
-    static const auto rows = [] {
-        std::array<ApiStatusItem, 13> table{};
-        for (uint32_t i = 0; i < 13; ++i) table[i] = {kSecondBlockFirstId + i, 1, 1, kSecondStatusMainSettings[i]};
-        return table;
-    }();
-    return rows;
-}
-
 template <typename Row, size_t N1, size_t N2>
 const Row* FindRow(ApiItemKind kind, int32_t level, uint32_t id, const std::array<Row, N1>& first,
                    const std::array<Row, N2>& second) {
@@ -899,10 +869,6 @@ bool IsConstraintGated(uint32_t id) {
 
 const ApiCapsItem* FindApiCapsItem(int32_t level, uint32_t id) {
     return FindRow(ApiItemKind::Caps, level, id, FirstCapsBlock(), SecondCapsBlock());
-}
-
-const ApiStatusItem* FindApiStatusItem(int32_t level, uint32_t id) {
-    return FindRow(ApiItemKind::Status, level, id, FirstStatusBlock(), SecondStatusBlock());
 }
 
 intptr_t DispatchApiCaps(ApiSession* session, uint32_t id, void* buffer) {

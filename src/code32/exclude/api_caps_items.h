@@ -21,16 +21,6 @@ struct ApiCapsItem {
 // The row of an id at a level, bounded by the table's own rows; null when none.
 const ApiCapsItem* FindApiCapsItem(int32_t level, uint32_t id);
 
-// The status rows: id, enabled flag, structure version and main setting; their handlers are the
-// status items' own.
-struct ApiStatusItem {
-    uint32_t id;
-    uint32_t enabled;
-    uint32_t version;
-    uint32_t mainSetting;
-};
-const ApiStatusItem* FindApiStatusItem(int32_t level, uint32_t id);
-
 // The capability path of an id whose bit is set: gates, last-error keeping, the handler.
 intptr_t DispatchApiCaps(ApiSession* session, uint32_t id, void* buffer);
 

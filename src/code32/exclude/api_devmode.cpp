@@ -89,15 +89,6 @@ void NormalizeOutPaperSize(PrinterContext* context) {
     if (size == 1025 || size == 1026) SetItemValue(context, kSettingOutPaperSize, 1024);
 }
 
-void RefreshPaperItems(PrinterContext* context, uint16_t mode) {
-    if (mode != 1) {
-        RunFeatureModuleAction(context, mode);
-        return;
-    }
-    NormalizeOutPaperSize(context);
-    SyncPaperSizeItems(context, 1);
-}
-
 void SetDmOsClass(PrinterContext* context) {
     if (IsWindows2000OrLater()) {
         SetDmOsClassNew(context);
@@ -129,31 +120,6 @@ void RunOptionalSteps(ApiSession* session, uint32_t flags) {
 void QueryDevice(PrinterContext* context) {
     if (IsBidiCacheValid(context)) LoadBidiCache(context);
     RefreshDeviceConfigQuiet(context);
-}
-
-// The merge of a device mode (null: a copy of the context's own) with the caller's custom paper kept.
-void MergeApiDevMode(PrinterContext* context, const DriverDevMode* source) {
-    DriverDevModeBlock copy = AllocDriverDevMode();
-    if (!copy) return;
-    if (source) {
-        std::memcpy(copy->bytes, source->bytes, GetFullDevModeSize());
-    } else if (DriverDevMode* own = GetContextDevMode(context)) {
-        std::memcpy(copy->bytes, own->bytes, GetFullDevModeSize());
-    }
-    const DEVMODEW* input = GetPublicDevMode(copy.get());
-    const bool keepPaper = (input->dmFields & DM_PAPERLENGTH) && (input->dmFields & DM_PAPERWIDTH) &&
-                           input->dmPaperLength != 0 && input->dmPaperWidth != 0;
-    const short length = input->dmPaperLength;
-    const short width = input->dmPaperWidth;
-    MergeInputDevMode(context, copy.get(), kMergeFlags);
-    if (keepPaper && GetContextDevMode(context)) {
-        DEVMODEW* target = GetPublicDevMode(GetContextDevMode(context));
-        target->dmFields = (target->dmFields | DM_PAPERLENGTH | DM_PAPERWIDTH) & ~static_cast<DWORD>(DM_PAPERSIZE);
-        target->dmPaperLength = length;
-        target->dmPaperWidth = width;
-    }
-    const ImageRecord media = FindEffectiveImageItem(kSettingMediaType, context);
-    if (media) RunItemActions(media, context);
 }
 
 // The caller's device mode in a zeroed full buffer; null when it is not sound.
@@ -325,17 +291,50 @@ void RemergeDevModeKeepingFinishing(ApiSession* session, const void* devmode) {
     SetItemValue(context, kSettingCollate, GetItemValue(context, kSettingSort) != 0 ? 1 : 0);
 }
 
+void RefreshPaperItems(PrinterContext* context, uint16_t mode) {
+    if (mode != 1) {
+        RunFeatureModuleAction(context, mode);
+        return;
+    }
+    NormalizeOutPaperSize(context);
+    SyncPaperSizeItems(context, 1);
+}
+
+void MergeApiDevMode(PrinterContext* context, const DriverDevMode* source) {
+    DriverDevModeBlock copy = AllocDriverDevMode();
+    if (!copy) return;
+    if (source) {
+        std::memcpy(copy->bytes, source->bytes, GetFullDevModeSize());
+    } else if (DriverDevMode* own = GetContextDevMode(context)) {
+        std::memcpy(copy->bytes, own->bytes, GetFullDevModeSize());
+    }
+    const DEVMODEW* input = GetPublicDevMode(copy.get());
+    const bool keepPaper = (input->dmFields & DM_PAPERLENGTH) && (input->dmFields & DM_PAPERWIDTH) &&
+                           input->dmPaperLength != 0 && input->dmPaperWidth != 0;
+    const short length = input->dmPaperLength;
+    const short width = input->dmPaperWidth;
+    MergeInputDevMode(context, copy.get(), kMergeFlags);
+    if (keepPaper && GetContextDevMode(context)) {
+        DEVMODEW* target = GetPublicDevMode(GetContextDevMode(context));
+        target->dmFields = (target->dmFields | DM_PAPERLENGTH | DM_PAPERWIDTH) & ~static_cast<DWORD>(DM_PAPERSIZE);
+        target->dmPaperLength = length;
+        target->dmPaperWidth = width;
+    }
+    const ImageRecord media = FindEffectiveImageItem(kSettingMediaType, context);
+    if (media) RunItemActions(media, context);
+}
+
 DriverDevModeBlock SaveDevModeCopy(PrinterContext* context) {
     const DriverDevMode* devmode = GetContextDevMode(context);
     if (!devmode) return {};
     DriverDevModeBlock copy = AllocDriverDevMode();
-    if (copy) std::memcpy(copy->bytes, devmode->bytes, GetFullDevModeSize());
+    if (copy) std::memcpy(copy->bytes, devmode->bytes, GetDevModeBufferSize());
     return copy;
 }
 
 void RestoreDevModeCopy(PrinterContext* context, DriverDevModeBlock copy, bool apply) {
     DriverDevMode* devmode = GetContextDevMode(context);
-    if (copy && apply && devmode) std::memcpy(devmode->bytes, copy->bytes, GetFullDevModeSize());
+    if (copy && apply && devmode) std::memcpy(devmode->bytes, copy->bytes, GetDevModeBufferSize());
 }
 
 bool SetCustomPaperFromRequest(PrinterContext* context, const uint8_t* request, size_t size) {

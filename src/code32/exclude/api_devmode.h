@@ -28,8 +28,9 @@ int RestoreApiQualityData(ApiSession* session);
 LONG_PTR DecodeStoredOptionValue(const SettingItem& item, const uint8_t* copy, uint32_t size);
 
 // Device-mode routines the status items share.
-// A copy of the context's device mode (GetFullDevModeSize bytes), or empty without memory; put
-// back over the context's device mode with RestoreDevModeCopy (apply) or dropped.
+// A copy of the context's whole device-mode buffer (public and private part, printer-item and
+// extended sections), or empty without memory; put back over the context's device mode with
+// RestoreDevModeCopy (apply) or dropped.
 DriverDevModeBlock SaveDevModeCopy(PrinterContext* context);
 void RestoreDevModeCopy(PrinterContext* context, DriverDevModeBlock copy, bool apply);
 // The custom paper of a status request (paper code at byte 4, width at byte 8, length at byte 12
@@ -37,6 +38,12 @@ void RestoreDevModeCopy(PrinterContext* context, DriverDevModeBlock copy, bool a
 bool SetCustomPaperFromRequest(PrinterContext* context, const uint8_t* request, size_t size);
 // The margin switch (67) when on; else the shift settings are reset and 0 results.
 LONG_PTR EnsureShiftItems(PrinterContext* context);
+// Mode 1: output paper 1025 or 1026 becomes 1024 and the paper geometry and fit scale are derived
+// again (SyncPaperSizeItems mode 1); any other mode is handed to the feature modules' actions.
+void RefreshPaperItems(PrinterContext* context, uint16_t mode);
+// The merge of a device mode (null: a copy of the context's own) with the caller's custom paper
+// kept, then the actions of the media type.
+void MergeApiDevMode(PrinterContext* context, const DriverDevMode* source);
 bool IsShiftStatusWithMargin(uint32_t statusId, PrinterContext* context);
 // The API's quality slot (user quality 160) is selected.
 bool IsApiQualityActive(PrinterContext* context);

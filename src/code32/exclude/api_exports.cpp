@@ -27,6 +27,8 @@
 #include "exclude/api_support.h"
 #include "exclude/exc_model_hooks.h"
 #include "exclude/exc_session.h"
+#include "exclude/status/status_items.h"
+#include "exclude/status/status_table.h"
 #include "platform/base/kernel32.h"
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
@@ -39,8 +41,6 @@ constexpr int32_t kUserCodeLevel = 3;
 constexpr uint32_t kApiQualitySlot = 128;
 constexpr uint32_t kFirstQualityEntry = 0;
 constexpr uint16_t kQualitySlotNameString = 13001;
-constexpr int kApiStamp = 256;
-constexpr uint16_t kSettingWmKind = 117;
 constexpr uint16_t kSettingWmCharName = 847;
 constexpr uint16_t kEnablePresetNo = 37;
 
@@ -126,23 +126,13 @@ void CreateApiQualitySlot(PrinterContext* context) {
     WritePrivateProfileStringW(section, nameKey.c_str(), name, path);
 }
 
-bool HasApiStamp(PrinterContext* context) {
-    const WCHAR* field = GetSettingFieldName(context, kSettingWmKind);
-    WCHAR section[kSectionChars] = {};
-    const WCHAR* path = GetSettingsIniPath(context);
-    if (!field || !path || !path[0] || !MakeStampSection(context, kApiStamp, section)) return false;
-    WCHAR value[64] = {};
-    GetPrivateProfileStringW(section, field, u"", value, 64, path);
-    return value[0] != 0;
-}
-
 void CreateApiStamp(PrinterContext* context) {
     if (HasApiStamp(context)) return;
     PushDevMode(context);
     ApplyStamp(context, 0);
     // The empty text: a null value zeroes the whole field.
     SetItemValue(context, kSettingWmCharName, 0);
-    SaveStamp(context, kApiStamp);
+    SaveStamp(context, kApiStampNumber);
     PopDevMode(context, true);
 }
 
@@ -228,28 +218,24 @@ extern "C" intptr_t TAVLDrvGetCaps(TAVLDrvHandle* handle, uint32_t id, void* buf
     return DispatchApiCaps(session, id, buffer);
 }
 
-// The status items themselves are not built: a supported id finds no handler and fails with the
-// general error, as an item without a handler does.
-extern "C" int TAVLDrvGetStatus(TAVLDrvHandle* handle, uint32_t id, void*, uint32_t) {
+extern "C" int TAVLDrvGetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, uint32_t version) {
     ApiSession* session = SessionOf(handle);
     if (!session) return -1;
     if (!TestIdBit(session->statusBits, kIdBitmapBytes, id)) {
         SetApiLastError(session, kApiErrorUnsupportedStatus);
         return -1;
     }
-    SetApiLastError(session, kApiErrorGeneral);
-    return -1;
+    return GetStatusItem(session, id, static_cast<uint8_t*>(record), version);
 }
 
-extern "C" int TAVLDrvSetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, void*, uint32_t) {
+extern "C" int TAVLDrvSetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, void* report, uint32_t mode) {
     ApiSession* session = SessionOf(handle);
     if (!session) return -1;
     if (!TestIdBit(session->statusBits, kIdBitmapBytes, id)) {
         SetApiLastError(session, kApiErrorUnsupportedStatus);
         return -1;
     }
-    SetApiLastError(session, record ? kApiErrorGeneral : kApiErrorMissingArgument);
-    return -1;
+    return SetStatusItem(session, id, static_cast<uint8_t*>(record), static_cast<uint8_t*>(report), mode);
 }
 
 extern "C" int TAVLDrvGetDevmode(TAVLDrvHandle* handle, uint32_t flags, void* buffer) {

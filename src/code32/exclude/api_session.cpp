@@ -58,10 +58,13 @@ bool ReadApiFunc1Bit(ApiSession* session, int bit) {
     return bit >= 0 && bit < 3 && (ReadModelApiSetting(session, u"TAVLAPIFunc1") >> bit & 1) != 0;
 }
 
-HANDLE OpenApiSpoolerPrinter(ApiSession* session) {
+HANDLE OpenApiSpoolerPrinter(ApiSession* session, DWORD access) {
     if (!session || !session->context || !session->printerName[0]) return nullptr;
     HANDLE printer = nullptr;
-    if (!OpenPrinterW(session->printerName, &printer, nullptr)) return nullptr;
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
+    const bool opened = (access && OpenPrinterW(session->printerName, &printer, &defaults)) ||
+                        OpenPrinterW(session->printerName, &printer, nullptr);
+    if (!opened) return nullptr;
     session->context->printer = printer;
     session->context->driverHandle = printer;
     return printer;
@@ -74,6 +77,22 @@ void CloseApiSpoolerPrinter(ApiSession* session, HANDLE printer) {
         session->context->driverHandle = nullptr;
     }
     ClosePrinter(printer);
+}
+
+ApiSpoolerPrinter::ApiSpoolerPrinter(ApiSession* session, DWORD access)
+    : session_(session),
+      outerPrinter_(session && session->context ? session->context->printer : nullptr),
+      outerDriverHandle_(session && session->context ? session->context->driverHandle : nullptr),
+      handle_(OpenApiSpoolerPrinter(session, access)) {}
+
+ApiSpoolerPrinter::~ApiSpoolerPrinter() {
+    if (!handle_) return;
+    const bool ownsContext = session_ && session_->context && session_->context->printer == handle_;
+    CloseApiSpoolerPrinter(session_, handle_);
+    if (ownsContext) {
+        session_->context->printer = outerPrinter_;
+        session_->context->driverHandle = outerDriverHandle_;
+    }
 }
 
 }  // namespace tavl::exc

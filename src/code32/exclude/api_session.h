@@ -16,6 +16,8 @@ struct PrinterContext;
 
 namespace tavl::exc {
 
+class StatusStoreWrites;
+
 // The access word of the contexts the API opens.
 constexpr uint32_t kApiAccessWord = 0x200000;
 // Bytes of status lock per status id.
@@ -60,6 +62,8 @@ struct ApiSession {
     // While the all-capabilities record fills a list: the entries its allocation holds (the count
     // it probed); 0 otherwise. A list handler writes no more entries than this.
     uint32_t listCapacity;
+    // While a status set runs: the store writes it holds until it is verified; null otherwise.
+    StatusStoreWrites* pendingStoreWrites;
 };
 
 // The entries a list handler may write of count: all, or at most the probed capacity.
@@ -85,16 +89,19 @@ int ReadModelApiSetting(ApiSession* session, const WCHAR* key);
 bool ReadApiFunc1Bit(ApiSession* session, int bit);
 
 // Opens the printer by the stored name and makes the new handle the context's printer handle;
-// null when the name is missing or the spooler refuses. CloseApiSpoolerPrinter closes it and takes
+// null when the name is missing or the spooler refuses. With access, the printer is opened asking
+// for that access first and, when the spooler refuses it, again without defaults. CloseApiSpoolerPrinter closes it and takes
 // it off the context again, so that no closed handle stays in the context.
-HANDLE OpenApiSpoolerPrinter(ApiSession* session);
+HANDLE OpenApiSpoolerPrinter(ApiSession* session, DWORD access = 0);
 void CloseApiSpoolerPrinter(ApiSession* session, HANDLE printer);
 
-// An open spooler handle of a session that closes itself.
+// An open spooler handle of a session that closes itself. The context's printer handles it
+// replaced come back when it closes, so that a call made inside another (a capability asked while
+// a status item is set) leaves the outer call's handle in place.
 class ApiSpoolerPrinter {
 public:
-    explicit ApiSpoolerPrinter(ApiSession* session) : session_(session), handle_(OpenApiSpoolerPrinter(session)) {}
-    ~ApiSpoolerPrinter() { CloseApiSpoolerPrinter(session_, handle_); }
+    explicit ApiSpoolerPrinter(ApiSession* session, DWORD access = 0);
+    ~ApiSpoolerPrinter();
     ApiSpoolerPrinter(const ApiSpoolerPrinter&) = delete;
     ApiSpoolerPrinter& operator=(const ApiSpoolerPrinter&) = delete;
     explicit operator bool() const { return handle_ != nullptr; }
@@ -103,6 +110,8 @@ public:
 
 private:
     ApiSession* session_;
+    HANDLE outerPrinter_;
+    HANDLE outerDriverHandle_;
     HANDLE handle_;
 };
 

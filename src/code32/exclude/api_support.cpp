@@ -12,6 +12,9 @@
 #include "common/model_tables/option_lookup.h"
 #include "common/model_tables/page_lookup.h"
 #include "common/model_tables/page_table.h"
+#include "common/paper/user_list_sections.h"
+#include "common/settings/setting_lookup.h"
+#include "common/system/printer_paths.h"
 #include "common/availability/control_state.h"
 #include "common/rules/alert_rules.h"
 #include "common/rules/rules_items.h"
@@ -224,6 +227,17 @@ bool WriteActionRecord(PrinterContext* context, SettingItem* item, const WCHAR* 
     item->valueName = keptName;
     item->typeWord = keptType;
     return written != FALSE;
+}
+
+bool HasApiStamp(PrinterContext* context) {
+    constexpr uint16_t kSettingWmKind = 117;
+    const WCHAR* field = GetSettingFieldName(context, kSettingWmKind);
+    WCHAR section[kSectionChars] = {};
+    const WCHAR* path = GetSettingsIniPath(context);
+    if (!field || !path || !path[0] || !MakeStampSection(context, kApiStampNumber, section)) return false;
+    WCHAR value[64] = {};
+    GetPrivateProfileStringW(section, field, u"", value, 64, path);
+    return value[0] != 0;
 }
 
 int CopyProbePath(const char* path, char* out) {

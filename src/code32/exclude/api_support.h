@@ -65,6 +65,10 @@ bool GetExtraProfileName(PrinterContext* context, uint32_t index, WCHAR (&name)[
 // Writes the setting to its own store under the fixed key name "tdmAction" as an unsigned 16-bit
 // value, then gives the item back its own key name and type.
 bool WriteActionRecord(PrinterContext* context, SettingItem* item, const WCHAR* iniPath);
+// The stored watermark number of the API's own watermark.
+constexpr int kApiStampNumber = 256;
+// Whether the API's own watermark (stored watermark 256) is in the settings INI.
+bool HasApiStamp(PrinterContext* context);
 // The 9x platform's stand-in for the file probe: the path copied unchanged (at most 259 bytes and
 // the NUL into 260); 0 for a null argument.
 int CopyProbePath(const char* path, char* out);

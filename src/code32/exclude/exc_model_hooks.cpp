@@ -7,11 +7,14 @@
 #include <utility>
 
 #include "common/context/printer_context.h"
+#include "common/devmode/item_value_check.h"
 #include "common/devmode/dm_state_flags.h"
 #include "common/model_image/model_image.h"
 #include "common/model_tables/model_record.h"
 #include "common/rules/rules_items.h"
 #include "common/rules/rules_option_state.h"
+#include "common/settings/setting_item.h"
+#include "common/settings/setting_lookup.h"
 #include "common/system/system_tests.h"
 
 namespace tavl::exc {
@@ -116,6 +119,22 @@ int IsExclusiveOptionDisabled(uint16_t optionKey, uint16_t option, PrinterContex
 
 int IsExclusiveOptionHidden(uint16_t optionKey, uint16_t option, PrinterContext* context) {
     return ExclusiveRule(optionKey, option, context, true);
+}
+
+int IsSettingValueAllowed(uint16_t setting, LONG_PTR value, PrinterContext* context) {
+    const SettingItem* row = FindSettingItem(context, setting);
+    if (!row || row->optionKey == 0) return kSettingNotNamedByModel;
+    const ImageRecord item = FindActiveImageItem(context, setting);
+    if (!item || (item.U16(image::item::kKind) & image::kind::kTypeUnknown)) {
+        return kSettingNotCompiled;
+    }
+    const int checked = ValidateItemValueEx(row, setting, value, context, item);
+    return checked == kItemValueAllowed || checked == kItemValueHidden ? 1 : 0;
+}
+
+int ValidateItemValue(const SettingItem* row, LONG_PTR value, LONG_PTR, PrinterContext* context) {
+    if (!row) return kItemValueRefused;
+    return ValidateItemValueEx(row, row->settingId, value, context, FindActiveImageItem(context, row->settingId));
 }
 
 int IsSettingOffered(PrinterContext* context, uint16_t setting) {

@@ -8,6 +8,7 @@
 
 namespace tavl {
 struct PrinterContext;
+struct SettingItem;
 }
 
 namespace tavl::exc {
@@ -28,6 +29,12 @@ void SetDmOsClassWin98(PrinterContext* context);
 // option (0: the key itself).
 int IsExclusiveOptionDisabled(uint16_t optionKey, uint16_t option, PrinterContext* context);
 int IsExclusiveOptionHidden(uint16_t optionKey, uint16_t option, PrinterContext* context);
+// The model's value test of one setting: 2 when the setting has no catalogue row or no option key;
+// 3 when the model has no active item for it or the item's kind has the TypeUnknown bit; else 1
+// when the value is allowed (an option that is hidden now counts as allowed), 0 when refused.
+int IsSettingValueAllowed(uint16_t setting, LONG_PTR value, PrinterContext* context);
+// ValidateItemValueEx of the value against the setting's active model item; extra is unused.
+int ValidateItemValue(const SettingItem* row, LONG_PTR value, LONG_PTR extra, PrinterContext* context);
 // 1 when the setting has an active model item whose kind is not TypeUnknown.
 int IsSettingOffered(PrinterContext* context, uint16_t setting);
 // The maximum of the model's copies item, else the model record's copy limit.

@@ -1,0 +1,158 @@
+// The shared tests and helpers of the status items.
+#include "exclude/status/status_values.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "common/context/printer_context.h"
+#include "common/model_image/model_image.h"
+#include "common/model_image/model_image_layout.h"
+#include "common/rules/action_list.h"
+#include "exclude/api_caps_items.h"
+#include "exclude/api_levels.h"
+#include "exclude/exc_model_hooks.h"
+#include "exclude/status/status_table.h"
+
+namespace tavl::exc {
+namespace {
+
+constexpr int32_t kPlainRecordBytes = 32;
+constexpr uint32_t kMostVersions = 3;
+
+// {record size, lowest effective API level} of versions 1 to 3; a size of -1 marks a version the
+// item lacks.
+struct VersionRow {
+    uint32_t id;
+    std::array<std::array<int32_t, 2>, kMostVersions> versions;
+};
+constexpr std::array<VersionRow, 8> kStatusRecordVersionTable = {{
+    {7, {{{32, 1}, {32, 12}, {-1, 0}}}},
+    {8, {{{32, 1}, {32, 10}, {32, 12}}}},
+    {10, {{{392, 1}, {408, 10}, {-1, 0}}}},
+    {14, {{{32, 1}, {32, 10}, {-1, 0}}}},
+    {16, {{{372, 1}, {412, 3}, {420, 10}}}},
+    {19, {{{32, 1}, {32, 10}, {-1, 0}}}},
+    {47, {{{104, 8}, {108, 10}, {-1, 0}}}},
+    {56, {{{0, 0}, {824, 11}, {-1, 0}}}},
+}};
+static_assert([] {
+    for (size_t i = 1; i < kStatusRecordVersionTable.size(); ++i) {
+        if (kStatusRecordVersionTable[i - 1].id >= kStatusRecordVersionTable[i].id) return false;
+    }
+    return true;
+}(), "the version table is sorted by id");
+
+// The fixed record sizes of the items whose records are their own and did not change by version.
+struct FixedSizeRow {
+    uint32_t id;
+    int32_t size;
+};
+constexpr std::array<FixedSizeRow, 6> kFixedRecordSizes = {{
+    {1, 824}, {26, 408}, {50, 300}, {55, 172}, {59, 524}, {60, 44},
+}};
+
+const VersionRow* FindVersionRow(uint32_t id) {
+    for (const VersionRow& row : kStatusRecordVersionTable) {
+        if (row.id == id) return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool TestStatusValue(ApiSession* session, uint16_t setting, LONG_PTR value) {
+    return session && IsSettingValueAllowed(setting, value, session->context) == 1;
+}
+
+bool IsStatusCapabilityAvailable(ApiSession* session, uint32_t capsId) {
+    if (!session || !TestIdBit(session->capsBits, kIdBitmapBytes, capsId)) return false;
+    const intptr_t answer = DispatchApiCaps(session, capsId, nullptr);
+    return answer != -1 && answer != 0;
+}
+
+intptr_t CallCapabilityHandler(ApiSession* session, uint32_t capsId, void* buffer) {
+    if (!session) return -1;
+    const ApiCapsItem* row = FindApiCapsItem(session->effectiveLevel, capsId);
+    if (!row || !row->handler) return -1;
+    return row->handler(session, capsId, buffer);
+}
+
+bool GetCapabilityValues(ApiSession* session, uint32_t capsId, std::vector<uint32_t>& values) {
+    values.clear();
+    const intptr_t count = CallCapabilityHandler(session, capsId, nullptr);
+    if (count <= 0 || static_cast<size_t>(count) > kMostCapabilityValues) return false;
+    values.resize(static_cast<size_t>(count));
+    const intptr_t filled = CallCapabilityHandler(session, capsId, values.data());
+    if (filled <= 0) return false;
+    values.resize(std::min(values.size(), static_cast<size_t>(filled)));
+    return true;
+}
+
+bool IsCapabilityHandlerAvailable(ApiSession* session, uint32_t capsId) {
+    const intptr_t answer = CallCapabilityHandler(session, capsId, nullptr);
+    return answer != -1 && answer != 0;
+}
+
+void RunSettingActions(PrinterContext* context, uint16_t setting) {
+    if (!context || !context->modelImage || setting == 0) return;
+    const ModelImageView view(context->modelImage);
+    ForEachInList(view, view.FirstItem(), image::item::kNext, LinkForm::Plain, [&](ImageRecord item) {
+        if (item.U16(image::item::kItemId) == setting) RunItemActions(item, context);
+        return true;
+    });
+}
+
+int32_t GetStatusRecordSize(uint32_t id, uint32_t version) {
+    if (const VersionRow* row = FindVersionRow(id)) {
+        if (version == 0 || version > kMostVersions) return 0;
+        const int32_t size = row->versions[version - 1][0];
+        return size < 0 ? 0 : size;
+    }
+    if (version == 0 || version > kMostVersions) return 0;
+    for (const FixedSizeRow& row : kFixedRecordSizes) {
+        if (row.id == id) return row.size;
+    }
+    return kPlainRecordBytes;
+}
+
+bool IsStatusVersionAllowed(const ApiSession* session, uint32_t id, uint32_t version) {
+    if (!session || version == 0 || version > kMostVersions) return false;
+    const VersionRow* row = FindVersionRow(id);
+    if (!row) return true;
+    const auto& entry = row->versions[version - 1];
+    return entry[0] >= 0 && entry[1] <= session->effectiveLevel;
+}
+
+void StatusStoreWrites::RunAll() {
+    std::vector<std::function<void()>> writes;
+    writes.swap(writes_);
+    for (const auto& write : writes) write();
+}
+
+void DeferStoreWrite(ApiSession* session, std::function<void()> write) {
+    if (!write) return;
+    if (session && session->pendingStoreWrites) {
+        session->pendingStoreWrites->Add(std::move(write));
+        return;
+    }
+    write();
+}
+
+uint32_t ReadRecordU32(const uint8_t* record, size_t offset) {
+    uint32_t value = 0;
+    std::memcpy(&value, record + offset, sizeof value);
+    return value;
+}
+
+int16_t ReadRecordI16(const uint8_t* record, size_t offset) {
+    int16_t value = 0;
+    std::memcpy(&value, record + offset, sizeof value);
+    return value;
+}
+
+void WriteRecordU32(uint8_t* record, size_t offset, uint32_t value) { std::memcpy(record + offset, &value, sizeof value); }
+
+void WriteRecordI16(uint8_t* record, size_t offset, int16_t value) { std::memcpy(record + offset, &value, sizeof value); }
+
+}  // namespace tavl::exc

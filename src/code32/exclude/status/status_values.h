@@ -1,0 +1,70 @@
+// The tests and helpers every status item shares: the model's value test, capability tests, the
+// actions of a setting, the record sizes by structure version, and the store writes of a set that
+// wait until the set is verified.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "exclude/api_session.h"
+#include "platform/base/win_types.h"
+
+namespace tavl::exc {
+
+// The process-wide restriction word: bit 0 turns on the restriction tests of terminal-server users
+// that are not always made. It is 0 and nothing changes it.
+constexpr uint32_t kProcessRestrictionWord = 0;
+
+// The model's value test of the setting with the value: true only when it answers 1 (allowed).
+bool TestStatusValue(ApiSession* session, uint16_t setting, LONG_PTR value);
+
+// Whether the capability answers neither -1 nor 0 through the same path as TAVLDrvGetCaps (the
+// handle's support bit, the row, the gates, the handler).
+bool IsStatusCapabilityAvailable(ApiSession* session, uint32_t capsId);
+// The capability row's handler called directly (no support bit or gate); -1 without a row or
+// handler. buffer is the handler's own (null asks for the scalar or the count).
+intptr_t CallCapabilityHandler(ApiSession* session, uint32_t capsId, void* buffer);
+
+// The values a list capability's handler reports (at most kMostCapabilityValues); false when the
+// handler reports none, refuses or reports more than that.
+constexpr size_t kMostCapabilityValues = 4096;
+bool GetCapabilityValues(ApiSession* session, uint32_t capsId, std::vector<uint32_t>& values);
+// Whether a capability's handler answers neither -1 nor 0.
+bool IsCapabilityHandlerAvailable(ApiSession* session, uint32_t capsId);
+
+// RunItemActions of every item of the model's item list (every variant) whose setting id is setting.
+void RunSettingActions(PrinterContext* context, uint16_t setting);
+
+// The record size of the item's structure version: from the version table for items whose record
+// changed between versions, 32 for an item without a row there; 0 for a version the item lacks.
+int32_t GetStatusRecordSize(uint32_t id, uint32_t version);
+// Whether the version's lowest API level is at most the handle's effective level (an item without
+// a row in the version table: any version from 1 up to 3 is allowed at every level).
+bool IsStatusVersionAllowed(const ApiSession* session, uint32_t id, uint32_t version);
+
+// Store writes (printer data, INI, the job-control library) that a status set makes. They are held
+// while the set runs and made only once the set was verified, so that a refused set leaves nothing
+// behind in any store.
+class StatusStoreWrites {
+public:
+    void Add(std::function<void()> write) { writes_.push_back(std::move(write)); }
+    // Makes the held writes in the order they were added and forgets them.
+    void RunAll();
+    // Forgets the held writes without making them.
+    void Drop() { writes_.clear(); }
+
+private:
+    std::vector<std::function<void()>> writes_;
+};
+// Holds the write until the running set of the handle is verified; outside a set it is made at once.
+// The write runs on the same context, with the set's printer handle still open.
+void DeferStoreWrite(ApiSession* session, std::function<void()> write);
+
+// Reads a u32, i16 or an ANSI text field of a record whose size the caller has checked.
+uint32_t ReadRecordU32(const uint8_t* record, size_t offset);
+int16_t ReadRecordI16(const uint8_t* record, size_t offset);
+void WriteRecordU32(uint8_t* record, size_t offset, uint32_t value);
+void WriteRecordI16(uint8_t* record, size_t offset, int16_t value);
+
+}  // namespace tavl::exc
