@@ -13,15 +13,8 @@ int CompareRequestedVersion(uint32_t, uint32_t itemVersion, uint32_t requested) 
 
 int32_t GetStatusItem(ApiSession* session, uint32_t id, uint8_t* record, uint32_t version) {
     if (!session || !session->context) return -1;
-    const ApiStatusItem* row = FindApiStatusItem(session->effectiveLevel, id);
-    if (!row) {
-        SetApiLastError(session, kApiErrorGeneral);
-        return -1;
-    }
-    if (!row->enabled) {
-        SetApiLastError(session, kApiErrorUnsupportedStatus);
-        return -1;
-    }
+    const ApiStatusItem* row = FindEnabledStatusRow(session, id);
+    if (!row) return -1;
     if (!row->onGet) return -1;
     ApiSpoolerPrinter printer(session);
     if (!printer) {

@@ -144,15 +144,8 @@ int CompareStatusVersion(uint32_t, const uint8_t* record, uint32_t itemVersion, 
 
 int32_t SetStatusItem(ApiSession* session, uint32_t id, uint8_t* record, uint8_t* report, uint32_t mode) {
     if (!session || !session->context) return -1;
-    const ApiStatusItem* row = FindApiStatusItem(session->effectiveLevel, id);
-    if (!row) {
-        SetApiLastError(session, kApiErrorGeneral);
-        return -1;
-    }
-    if (!row->enabled) {
-        SetApiLastError(session, kApiErrorUnsupportedStatus);
-        return -1;
-    }
+    const ApiStatusItem* row = FindEnabledStatusRow(session, id);
+    if (!row) return -1;
     if (!record) {
         SetApiLastError(session, kApiErrorMissingArgument);
         return -1;

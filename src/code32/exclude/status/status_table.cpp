@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "exclude/api_levels.h"
+#include "exclude/api_session.h"
 #include "exclude/status/status_families.h"
 #include "exclude/status/status_values.h"
 
@@ -140,6 +141,19 @@ const ApiStatusItem* FindApiStatusItem(int32_t level, uint32_t id) {
     const auto row = static_cast<uint32_t>(index);
     if (inSecond) return row < kSecondBlockRows ? &StatusItems()[kFirstBlockRows + row] : nullptr;
     return row < kFirstBlockRows ? &StatusItems()[row] : nullptr;
+}
+
+const ApiStatusItem* FindEnabledStatusRow(ApiSession* session, uint32_t id) {
+    const ApiStatusItem* row = FindApiStatusItem(session->effectiveLevel, id);
+    if (!row) {
+        SetApiLastError(session, kApiErrorGeneral);
+        return nullptr;
+    }
+    if (!row->enabled) {
+        SetApiLastError(session, kApiErrorUnsupportedStatus);
+        return nullptr;
+    }
+    return row;
 }
 
 const ApiStatusItem* FindStatusRow(uint32_t id) {

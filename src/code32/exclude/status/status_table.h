@@ -24,6 +24,9 @@ struct ApiStatusItem {
 // The row of an id at an API level (ids 1 to the level's count, 257 to its highest id); null when
 // none.
 const ApiStatusItem* FindApiStatusItem(int32_t level, uint32_t id);
+// The enabled row of an id at the handle's effective level; null, with the last error 100 when the
+// level has no row and 2 when the row is disabled.
+const ApiStatusItem* FindEnabledStatusRow(ApiSession* session, uint32_t id);
 // The row of an id whatever the level; null for an id the table lacks.
 const ApiStatusItem* FindStatusRow(uint32_t id);
 
