@@ -78,7 +78,7 @@ bool StoreModeBits(PrinterContext* context, ModeBits kept) {
 int SetAuthenticationUserStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
     for (const uint32_t caps : {kCapsAuthenticationValue, kCapsLongestUserName, kCapsLongestPassword}) {
-        if (!IsStatusCapabilityAvailable(session, caps)) return -1;
+        if (!HasCapability(session, caps)) return -1;
     }
     const intptr_t longestUser = CallCapabilityHandler(session, kCapsLongestUserName, nullptr);
     const intptr_t longestPassword = CallCapabilityHandler(session, kCapsLongestPassword, nullptr);
@@ -98,7 +98,7 @@ int SetAuthenticationUserStatus(ApiSession* session, uint32_t id, uint8_t* bytes
 
 int SetAuthenticationModeStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
-    if (!IsStatusCapabilityAvailable(session, kCapsAuthenticationMode)) return -1;
+    if (!HasCapability(session, kCapsAuthenticationMode)) return -1;
     if (!IsWindows9xPlatform() && !CheckAdministratorAccess()) return RefuseWith(session, kApiErrorNeedsAdministrator);
     const uint32_t mode = r.record.U32(offsetof(M, mode));
     if (mode > kModeSecure) return -1;
@@ -113,7 +113,7 @@ int SetAuthenticationModeStatus(ApiSession* session, uint32_t id, uint8_t* bytes
     const ModeBits bits = BitsOfMode(mode);
     SetItemValue(context, kAuthenticationOn, bits.on);
     SetItemValue(context, kAuthenticationSecure, bits.secure);
-    DeferStoreWrite(session, [context, kept] { StoreModeBits(context, kept); });
+    if (!StoreModeBits(context, kept)) return -1;
     if (mode == kModeSecure) {
         WriteTextSetting(context, kNetworkKey, key);
         StoreJobValueLater(session, kJobNetworkKey);

@@ -52,7 +52,7 @@ bool HasTextForm(const RecordRequest& r) {
 }
 
 bool UsesOrder(const RecordRequest& r) {
-    return r.version >= 2 && IsStatusCapabilityAvailable(r.session, kCapsOrder);
+    return r.version >= 2 && HasCapability(r.session, kCapsOrder);
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ int32_t GetHeaderFooterStatus(ApiSession* session, uint32_t id, uint8_t* bytes, 
     record.SetText(TAVL_FIELD(R, fontName), ReadTextSetting(context, kFontName));
     record.SetU32(offsetof(R, fontSize), read(kFontSize));
     if (version >= 2) {
-        record.SetU32(offsetof(R, order), IsStatusCapabilityAvailable(session, kCapsOrder) ? read(kOrder) : 0);
+        record.SetU32(offsetof(R, order), HasCapability(session, kCapsOrder) ? read(kOrder) : 0);
     }
     return size;
 }

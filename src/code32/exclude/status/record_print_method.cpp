@@ -87,7 +87,7 @@ std::string LoadedText(PrinterContext* context, uint32_t jobMask, uint16_t setti
 }
 
 uint32_t PasswordDigits(ApiSession* session) {
-    if (!IsStatusCapabilityAvailable(session, kCapsPasswordDigits)) return kDefaultPasswordDigits;
+    if (!HasCapability(session, kCapsPasswordDigits)) return kDefaultPasswordDigits;
     return static_cast<uint32_t>(CallCapabilityHandler(session, kCapsPasswordDigits, nullptr));
 }
 
@@ -197,7 +197,7 @@ void WriteFields(const MethodRequest& m, const std::string& overlay) {
         WriteJobText(m, kMergeFileName, TAVL_FIELD(R, mergeFileName), 0);
     } else if (m.method == 7 && m.Has(kBitOverlayPath)) {
         WriteTextSetting(m.r.context, kOverlayPath, overlay);
-        WriteSettingLater(m.r.session, kOverlayPath);
+        WriteSettingToStore(m.r.context, kOverlayPath);
     }
 }
 
@@ -226,7 +226,7 @@ int SetPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8
         if (overlay.empty()) return -1;
     }
     SetItemValue(m.r.context, kPrintMethod, m.method);
-    WriteSettingLater(session, kPrintMethod);
+    WriteSettingToStore(m.r.context, kPrintMethod);
     WriteFields(m, overlay);
     return 1;
 }

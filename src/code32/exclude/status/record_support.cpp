@@ -7,6 +7,7 @@
 #include "common/context/printer_context.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings_store/setting_store_item.h"
+#include "common/system/printer_paths.h"
 #include "exclude/exc_model_items.h"
 #include "exclude/job_control_access.h"
 #include "exclude/status/status_table.h"
@@ -103,11 +104,17 @@ void StoreJobValueLater(ApiSession* session, uint32_t mask) {
     DeferStoreWrite(session, [context, mask] { StoreJobControlValue(context, mask); });
 }
 
-void WriteSettingLater(ApiSession* session, uint16_t setting) {
-    PrinterContext* context = session->context;
-    DeferStoreWrite(session, [context, setting] {
-        if (SettingItem* item = FindSettingItem(context, setting)) WriteSetting(context->printer, context, item, nullptr);
-    });
+void WriteSettingToStore(PrinterContext* context, uint16_t setting) {
+    if (SettingItem* item = FindSettingItem(context, setting)) {
+        WriteSetting(context->printer, context, item, GetSettingsIniPath(context));
+    }
+}
+
+bool HasCapability(ApiSession* session, uint32_t capsId) {
+    const int32_t kept = GetApiLastError(session);
+    const bool available = IsStatusCapabilityAvailable(session, capsId);
+    SetApiLastError(session, kept);
+    return available;
 }
 
 bool IsRecordVersionAllowed(const RecordRequest& request, uint32_t id) {

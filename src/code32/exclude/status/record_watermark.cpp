@@ -144,7 +144,7 @@ int CheckWatermark(WatermarkRequest& w) {
     if (kind == kKindPattern && !IsInModelList(context, kPattern, w.Field(offsetof(R, pattern)))) return -1;
     if (w.r.version >= 3 && w.TwoPlane()) {
         if (!IsZeroOrOne(w.Field(offsetof(R, twoPlane)))) return -1;
-        if (IsStatusCapabilityAvailable(w.r.session, kCapsTwoPlaneOrder) && !IsZeroOrOne(w.Field(offsetof(R, order)))) {
+        if (HasCapability(w.r.session, kCapsTwoPlaneOrder) && !IsZeroOrOne(w.Field(offsetof(R, order)))) {
             return -1;
         }
     }
@@ -202,7 +202,7 @@ void WriteWatermark(const WatermarkRequest& w) {
     }
     if (w.r.version >= 3 && w.TwoPlane()) {
         write(kTwoPlane, offsetof(R, twoPlane));
-        if (IsStatusCapabilityAvailable(w.r.session, kCapsTwoPlaneOrder)) write(kTwoPlaneOrder, offsetof(R, order));
+        if (HasCapability(w.r.session, kCapsTwoPlaneOrder)) write(kTwoPlaneOrder, offsetof(R, order));
     }
 }
 
@@ -316,7 +316,7 @@ int32_t GetWatermarkStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uin
         const bool twoPlane = (kind == kKindText && twoPlaneText) || (kind == kKindImage && twoPlaneImage);
         record.SetU32(offsetof(R, twoPlane), twoPlane ? read(kTwoPlane) : 0);
         record.SetU32(offsetof(R, order),
-                      twoPlane && IsStatusCapabilityAvailable(session, kCapsTwoPlaneOrder) ? read(kTwoPlaneOrder) : 0);
+                      twoPlane && HasCapability(session, kCapsTwoPlaneOrder) ? read(kTwoPlaneOrder) : 0);
     }
     return size;
 }
