@@ -75,6 +75,10 @@ std::string ReadProfileText(const WCHAR* section, const WCHAR* key, const WCHAR*
     return std::string(ansi);
 }
 
+// The load status after a settings-file load: a refused header, and also a file that could not be
+// read, fail the load.
+bool LoadFailed(const PrinterContext* context) { return GetLoadStatus(context) != kTransferDone; }
+
 void FillNameAndComment(StatusRecordView& record, const std::string& name, const std::string& comment) {
     record.SetText(TAVL_FIELD(R, presetName), name);
     record.SetText(TAVL_FIELD(R, presetComment), ExpandLineBreaks(comment));
@@ -89,12 +93,11 @@ int SetSettingsFileStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint
     if (method == 3 || method == 5 || method == 7) return -1;
     WCHAR path[kMostPathChars + 1] = {};
     if (!GetSettingsFilePath(r.record, path)) return RefuseWith(session, kApiErrorFile);
-    const BOOL loaded = LoadSettingsFile(context->printer, path, 0, context);
+    LoadSettingsFile(context->printer, path, 0, context);
     EnsureShiftItems(context);
     LoadJobControlValues(context, kJobUserCode);
     for (const uint32_t mask : kStoredJobValues) StoreJobValueLater(session, mask);
-    // An unreadable file fails the load as a refused header does.
-    if (!loaded || GetLoadStatus(context) == kTransferHeaderRefused) return RefuseWith(session, kApiErrorSettingsFile);
+    if (LoadFailed(context)) return RefuseWith(session, kApiErrorSettingsFile);
     DeferStoreWrite(session, [context] { SaveDocumentSettings(context->printer, context); });
     return 1;
 }
@@ -106,8 +109,8 @@ int32_t GetSettingsFileStatus(ApiSession* session, uint32_t id, uint8_t* bytes, 
     WCHAR path[kMostPathChars + 1] = {};
     if (!GetSettingsFilePath(record, path)) return RefuseWith(session, kApiErrorFile);
     const bool pushed = PushDevMode(context);
-    const BOOL loaded = LoadSettingsFile(context->printer, path, kPartQuiet, context);
-    const bool refused = !loaded || GetLoadStatus(context) == kTransferHeaderRefused;
+    LoadSettingsFile(context->printer, path, kPartQuiet, context);
+    const bool refused = LoadFailed(context);
     if (pushed) PopDevMode(context, true);
     if (refused) return RefuseWith(session, kApiErrorSettingsFile);
     FillNameAndComment(record, ReadProfileText(session->printerName, u"wdmPresetName", path, kMostNameChars),
