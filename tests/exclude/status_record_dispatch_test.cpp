@@ -164,6 +164,19 @@ TEST_F(RecordDispatch, SettingsFileLoadsAndNames) {
     EXPECT_EQ(Copies(), 1u) << "the get leaves the settings as they were";
     ASSERT_EQ(Set(1, record), 0) << LastError();
     EXPECT_EQ(Copies(), 5u);
+
+    // A file of another model is refused with error 1001, and the settings stay as they were.
+    const size_t machine = file.find("TstMachine=195");
+    ASSERT_NE(machine, std::string::npos);
+    file.replace(machine, 14, "TstMachine=196");
+    file.replace(file.find("dmCopies=5"), 10, "dmCopies=7");
+    ASSERT_TRUE(machine_.WriteHostFile(u"C:\\settings\\other.tsd", file));
+    CopyText(record.path, "C:\\settings\\other.tsd");
+    EXPECT_EQ(Set(1, record), -1);
+    EXPECT_EQ(LastError(), 1001);
+    EXPECT_EQ(Copies(), 5u);
+    EXPECT_EQ(Get(1, record), -1);
+    EXPECT_EQ(LastError(), 1001);
 }
 
 // The user id alone: alphanumeric, up to eight characters.

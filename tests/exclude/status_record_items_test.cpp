@@ -14,6 +14,8 @@
 namespace tavl::test {
 namespace {
 
+using exc::HeaderFooterRecord;
+using exc::OutputPaperRecord;
 using exc::PaperRecord;
 using exc::PrintMethodRecord;
 using exc::SettingsFileRecord;
@@ -270,6 +272,49 @@ TEST_F(RecordItems, OverlayPathCreatesNothing) {
     EXPECT_EQ(drv_.SetStatus(handle, 10, shortRecord.data(), nullptr, 0), 0);
     EXPECT_EQ(drv_.GetStatus(handle, 10, shortRecord.data(), 1), 392);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(shortRecord.data() + 12)), "abc");
+}
+
+// Header and footer: only flag bits 0 to 2 count (the caller's flags are masked in place); a part
+// whose position the model does not offer is refused; a version-1 record needs level 8.
+TEST_F(RecordItems, HeaderFooterFlags) {
+    TAVLDrvHandle* handle = Enable();
+    ASSERT_NE(handle, nullptr);
+    auto record = MakeRecord<HeaderFooterRecord>(2);
+    record.flags = 0xF8;
+    ASSERT_EQ(Set(handle, 47, record), 0) << LastError(handle);
+    EXPECT_EQ(record.flags, 0u);
+    auto date = MakeRecord<HeaderFooterRecord>(2);
+    date.flags = 1;
+    CopyText(date.fontName, "Liberation Sans");
+    EXPECT_EQ(Set(handle, 47, date), -1);
+    EXPECT_EQ(LastError(handle), kErrorNotAllowed);
+    auto read = MakeRecord<HeaderFooterRecord>(2);
+    ASSERT_EQ(Get(handle, 47, read), 108);
+    EXPECT_EQ(read.flags, 0u);
+    ASSERT_EQ(Get(handle, 47, read, 1), 104);
+    EXPECT_EQ(read.version, 1u);
+}
+
+// The output paper: a paper of the model is read back with its size from the model's paper table;
+// the print custom size needs a version-2 record.
+TEST_F(RecordItems, OutputPaperVersions) {
+    TAVLDrvHandle* handle = Enable();
+    ASSERT_NE(handle, nullptr);
+    auto record = MakeRecord<OutputPaperRecord>(3);
+    record.paper = 11;  // A5
+    ASSERT_EQ(Set(handle, 8, record), 0) << LastError(handle);
+    auto read = MakeRecord<OutputPaperRecord>(3);
+    ASSERT_EQ(Get(handle, 8, read), 32);
+    EXPECT_EQ(read.paper, 11u);
+    EXPECT_EQ(read.width, 1480u);
+    EXPECT_EQ(read.length, 2100u);
+    read = MakeRecord<OutputPaperRecord>(1);
+    ASSERT_EQ(Get(handle, 8, read, 1), 32);
+    EXPECT_EQ(read.paper, 11u);
+    EXPECT_EQ(read.width, 0u) << "version 1 carries the paper only";
+    auto custom = MakeRecord<OutputPaperRecord>(1);
+    custom.paper = 448;
+    EXPECT_EQ(Set(handle, 8, custom), -1);
 }
 
 // The API's watermark is stored as watermark 256 and leaves the device mode's own watermark as it
