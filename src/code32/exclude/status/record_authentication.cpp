@@ -16,29 +16,27 @@
 namespace tavl::exc {
 namespace {
 
-using U = AuthenticationUserRecord;
-using M = AuthenticationModeRecord;
 
 constexpr uint16_t kAuthenticationOn = 10354;
 constexpr uint16_t kAuthenticationSecure = 10355;
-constexpr uint16_t kUserName = 1027;
-constexpr uint16_t kPassword = 1028;
+constexpr uint16_t kAuthenticationUserName = 1027;
+constexpr uint16_t kAuthenticationPassword = 1028;
 constexpr uint16_t kNetworkKey = 1029;
 constexpr uint32_t kCapsAuthenticationMode = 82;
 constexpr uint32_t kCapsAuthenticationValue = 89;
 constexpr uint32_t kCapsLongestUserName = 90;
 constexpr uint32_t kCapsLongestPassword = 91;
 constexpr uint32_t kJobUserName = 2048;
-constexpr uint32_t kJobPassword = 4096;
+constexpr uint32_t kJobAuthenticationPassword = 4096;
 constexpr uint32_t kJobNetworkKey = 8192;
 constexpr uint32_t kModeSecure = 2;
 constexpr size_t kMostKeyChars = 32;
 
 // The authentication mode now (0 off, 1 on, 2 secure), as the get of item 59 reads it.
 uint32_t CurrentAuthenticationMode(ApiSession* session) {
-    uint8_t record[sizeof(U)] = {};
+    uint8_t record[sizeof(AuthenticationUserRecord)] = {};
     if (GetAuthenticationModeStatus(session, 59, record, 1) < 0) return 0;
-    return ReadRecordU32(record, offsetof(U, mode));
+    return ReadRecordU32(record, offsetof(AuthenticationUserRecord, mode));
 }
 
 // The two mode settings of a mode: {on, secure}.
@@ -82,17 +80,17 @@ int SetAuthenticationUserStatus(ApiSession* session, uint32_t id, uint8_t* bytes
     }
     const intptr_t longestUser = CallCapabilityHandler(session, kCapsLongestUserName, nullptr);
     const intptr_t longestPassword = CallCapabilityHandler(session, kCapsLongestPassword, nullptr);
-    const std::string user = r.record.Text(TAVL_FIELD(U, userName));
+    const std::string user = r.record.Text(TAVL_FIELD(AuthenticationUserRecord, userName));
     if (user.empty() || static_cast<intptr_t>(user.size()) > longestUser) return -1;
     if (!IsPrintableSingleByteText(user, " \":")) return RefuseWith(session, kApiErrorBadText);
-    const std::string password = r.record.Text(TAVL_FIELD(U, password));
+    const std::string password = r.record.Text(TAVL_FIELD(AuthenticationUserRecord, password));
     if (static_cast<intptr_t>(password.size()) > longestPassword) return -1;
     if (password.empty() && CurrentAuthenticationMode(session) == kModeSecure) return -1;
     if (!IsPrintableSingleByteText(password)) return RefuseWith(session, kApiErrorBadText);
-    WriteTextSetting(r.context, kUserName, user);
-    WriteTextSetting(r.context, kPassword, password);
+    WriteTextSetting(r.context, kAuthenticationUserName, user);
+    WriteTextSetting(r.context, kAuthenticationPassword, password);
     StoreJobValueLater(session, kJobUserName);
-    StoreJobValueLater(session, kJobPassword);
+    StoreJobValueLater(session, kJobAuthenticationPassword);
     return 1;
 }
 
@@ -100,10 +98,10 @@ int SetAuthenticationModeStatus(ApiSession* session, uint32_t id, uint8_t* bytes
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
     if (!HasCapability(session, kCapsAuthenticationMode)) return -1;
     if (!IsWindows9xPlatform() && !CheckAdministratorAccess()) return RefuseWith(session, kApiErrorNeedsAdministrator);
-    const uint32_t mode = r.record.U32(offsetof(M, mode));
+    const uint32_t mode = r.record.U32(offsetof(AuthenticationModeRecord, mode));
     if (mode > kModeSecure) return -1;
     if (mode == kModeSecure && CallCapabilityHandler(session, kCapsAuthenticationMode, nullptr) < 2) return -1;
-    const std::string key = r.record.Text(TAVL_FIELD(M, networkKey));
+    const std::string key = r.record.Text(TAVL_FIELD(AuthenticationModeRecord, networkKey));
     if (mode == kModeSecure) {
         if (key.size() > kMostKeyChars) return -1;
         if (!IsPrintableSingleByteText(key)) return RefuseWith(session, kApiErrorBadText);
@@ -123,7 +121,7 @@ int SetAuthenticationModeStatus(ApiSession* session, uint32_t id, uint8_t* bytes
 
 int CheckAuthenticationModeStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
-    const ModeBits asked = BitsOfMode(r.record.U32(offsetof(M, mode)));
+    const ModeBits asked = BitsOfMode(r.record.U32(offsetof(AuthenticationModeRecord, mode)));
     const bool on = GetItemValue(r.context, kAuthenticationOn) != 0;
     const bool secure = GetItemValue(r.context, kAuthenticationSecure) != 0;
     return on == (asked.on != 0) && secure == (asked.secure != 0) ? 1 : -1;

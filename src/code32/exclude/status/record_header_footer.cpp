@@ -15,15 +15,14 @@
 namespace tavl::exc {
 namespace {
 
-using R = HeaderFooterRecord;
 using status_ids::kMarginSwitch;
 
 constexpr uint32_t kHeaderFooterItem = 47;
 constexpr uint32_t kUsedFlags = 0x7;
-constexpr uint16_t kOrder = 103;
-constexpr uint16_t kText = 114;
-constexpr uint16_t kFontName = 115;
-constexpr uint16_t kFontSize = 116;
+constexpr uint16_t kHeaderOrder = 103;
+constexpr uint16_t kHeaderText = 114;
+constexpr uint16_t kHeaderFontName = 115;
+constexpr uint16_t kHeaderFontSize = 116;
 constexpr uint32_t kTextFormWithText = 2;
 constexpr uint32_t kCapsOrder = 79;
 
@@ -36,9 +35,9 @@ struct HeaderPart {
     size_t formAt;
 };
 constexpr std::array<HeaderPart, 3> kParts = {{
-    {100, 108, 109, offsetof(R, datePosition), offsetof(R, dateForm)},
-    {101, 110, 111, offsetof(R, pagePosition), offsetof(R, pageForm)},
-    {102, 112, 113, offsetof(R, textPosition), offsetof(R, textForm)},
+    {100, 108, 109, offsetof(HeaderFooterRecord, datePosition), offsetof(HeaderFooterRecord, dateForm)},
+    {101, 110, 111, offsetof(HeaderFooterRecord, pagePosition), offsetof(HeaderFooterRecord, pageForm)},
+    {102, 112, 113, offsetof(HeaderFooterRecord, textPosition), offsetof(HeaderFooterRecord, textForm)},
 }};
 constexpr size_t kTextPart = 2;
 
@@ -60,9 +59,9 @@ bool UsesOrder(const RecordRequest& r) {
 int SetHeaderFooterStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     RecordRequest r = MakeRecordRequest(session, id, bytes);
     if (!IsRecordVersionAllowed(r, id) || IsMarginItemHidden(r.context)) return -1;
-    const uint32_t flags = r.record.U32(offsetof(R, flags)) & kUsedFlags;
-    r.record.SetU32(offsetof(R, flags), flags);
-    const std::string text = r.record.Text(TAVL_FIELD(R, text));
+    const uint32_t flags = r.record.U32(offsetof(HeaderFooterRecord, flags)) & kUsedFlags;
+    r.record.SetU32(offsetof(HeaderFooterRecord, flags), flags);
+    const std::string text = r.record.Text(TAVL_FIELD(HeaderFooterRecord, text));
     for (size_t i = 0; i < kParts.size(); ++i) {
         if (!(flags & (1u << i))) continue;
         const HeaderPart& part = kParts[i];
@@ -70,12 +69,12 @@ int SetHeaderFooterStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint
         if (!TestStatusValue(session, part.formSetting, r.record.U32(part.formAt))) return -1;
         if (i == kTextPart && HasTextForm(r) && text.empty()) return -1;
     }
-    const std::string font = r.record.Text(TAVL_FIELD(R, fontName));
+    const std::string font = r.record.Text(TAVL_FIELD(HeaderFooterRecord, fontName));
     const bool useOrder = flags != 0 && UsesOrder(r);
     if (flags != 0) {
         if (font.empty() || !IsFontInstalled(r.context, font.c_str())) return RefuseWith(session, kApiErrorFontMissing);
-        if (!TestStatusValue(session, kFontSize, r.record.U32(offsetof(R, fontSize)))) return -1;
-        if (useOrder && !TestStatusValue(session, kOrder, r.record.U32(offsetof(R, order)))) return -1;
+        if (!TestStatusValue(session, kHeaderFontSize, r.record.U32(offsetof(HeaderFooterRecord, fontSize)))) return -1;
+        if (useOrder && !TestStatusValue(session, kHeaderOrder, r.record.U32(offsetof(HeaderFooterRecord, order)))) return -1;
     }
     for (size_t i = 0; i < kParts.size(); ++i) {
         const HeaderPart& part = kParts[i];
@@ -84,13 +83,13 @@ int SetHeaderFooterStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint
         if (!on) continue;
         SetItemValue(r.context, part.positionSetting, r.record.U32(part.positionAt));
         SetItemValue(r.context, part.formSetting, r.record.U32(part.formAt));
-        if (i == kTextPart && HasTextForm(r)) WriteTextSetting(r.context, kText, text);
+        if (i == kTextPart && HasTextForm(r)) WriteTextSetting(r.context, kHeaderText, text);
     }
     if (flags != 0) {
         SetItemValue(r.context, kMarginSwitch, 1);
-        WriteTextSetting(r.context, kFontName, font);
-        SetItemValue(r.context, kFontSize, r.record.U32(offsetof(R, fontSize)));
-        if (useOrder) SetItemValue(r.context, kOrder, r.record.U32(offsetof(R, order)));
+        WriteTextSetting(r.context, kHeaderFontName, font);
+        SetItemValue(r.context, kHeaderFontSize, r.record.U32(offsetof(HeaderFooterRecord, fontSize)));
+        if (useOrder) SetItemValue(r.context, kHeaderOrder, r.record.U32(offsetof(HeaderFooterRecord, order)));
     }
     return 1;
 }
@@ -99,7 +98,7 @@ int CheckHeaderFooterStatus(ApiSession* session, uint32_t id, uint8_t* bytes, ui
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
     PrinterContext* context = r.context;
     const auto read = [&](uint16_t setting) { return static_cast<uint32_t>(GetItemValue(context, setting)); };
-    const uint32_t flags = r.record.U32(offsetof(R, flags)) & kUsedFlags;
+    const uint32_t flags = r.record.U32(offsetof(HeaderFooterRecord, flags)) & kUsedFlags;
     for (size_t i = 0; i < kParts.size(); ++i) {
         const HeaderPart& part = kParts[i];
         const bool on = (flags & (1u << i)) != 0;
@@ -107,14 +106,14 @@ int CheckHeaderFooterStatus(ApiSession* session, uint32_t id, uint8_t* bytes, ui
         if (!on) continue;
         if (read(part.positionSetting) != r.record.U32(part.positionAt)) return -1;
         if (read(part.formSetting) != r.record.U32(part.formAt)) return -1;
-        if (i == kTextPart && HasTextForm(r) && ReadTextSetting(context, kText) != r.record.Text(TAVL_FIELD(R, text))) {
+        if (i == kTextPart && HasTextForm(r) && ReadTextSetting(context, kHeaderText) != r.record.Text(TAVL_FIELD(HeaderFooterRecord, text))) {
             return -1;
         }
     }
     if (flags == 0) return 1;
-    if (ReadTextSetting(context, kFontName) != r.record.Text(TAVL_FIELD(R, fontName))) return -1;
-    if (read(kFontSize) != r.record.U32(offsetof(R, fontSize))) return -1;
-    if (UsesOrder(r) && read(kOrder) != r.record.U32(offsetof(R, order))) return -1;
+    if (ReadTextSetting(context, kHeaderFontName) != r.record.Text(TAVL_FIELD(HeaderFooterRecord, fontName))) return -1;
+    if (read(kHeaderFontSize) != r.record.U32(offsetof(HeaderFooterRecord, fontSize))) return -1;
+    if (UsesOrder(r) && read(kHeaderOrder) != r.record.U32(offsetof(HeaderFooterRecord, order))) return -1;
     return 1;
 }
 
@@ -132,12 +131,12 @@ int32_t GetHeaderFooterStatus(ApiSession* session, uint32_t id, uint8_t* bytes, 
         record.SetU32(part.positionAt, read(part.positionSetting));
         record.SetU32(part.formAt, read(part.formSetting));
     }
-    record.SetU32(offsetof(R, flags), flags);
-    record.SetText(TAVL_FIELD(R, text), ReadTextSetting(context, kText));
-    record.SetText(TAVL_FIELD(R, fontName), ReadTextSetting(context, kFontName));
-    record.SetU32(offsetof(R, fontSize), read(kFontSize));
+    record.SetU32(offsetof(HeaderFooterRecord, flags), flags);
+    record.SetText(TAVL_FIELD(HeaderFooterRecord, text), ReadTextSetting(context, kHeaderText));
+    record.SetText(TAVL_FIELD(HeaderFooterRecord, fontName), ReadTextSetting(context, kHeaderFontName));
+    record.SetU32(offsetof(HeaderFooterRecord, fontSize), read(kHeaderFontSize));
     if (version >= 2) {
-        record.SetU32(offsetof(R, order), HasCapability(session, kCapsOrder) ? read(kOrder) : 0);
+        record.SetU32(offsetof(HeaderFooterRecord, order), HasCapability(session, kCapsOrder) ? read(kHeaderOrder) : 0);
     }
     return size;
 }

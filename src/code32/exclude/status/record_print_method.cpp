@@ -23,16 +23,15 @@
 namespace tavl::exc {
 namespace {
 
-using R = PrintMethodRecord;
 using namespace status_ids;
 
 constexpr uint32_t kPrintMethodItem = 10;
-constexpr uint16_t kOutPaperSize = 46;
+constexpr uint16_t kMethodOutputPaper = 46;
 constexpr uint16_t kUserId = 202;
 constexpr uint16_t kOwnerName = 204;
 constexpr uint16_t kMergeFileName = 205;
 constexpr uint16_t kDocumentName = 206;
-constexpr uint16_t kJobPassword = 207;
+constexpr uint16_t kSettingJobPassword = 207;
 constexpr uint16_t kStoredPassword = 208;
 constexpr uint16_t kOverlayPath = 869;
 constexpr uint32_t kCapsPasswordDigits = 83;
@@ -60,9 +59,9 @@ constexpr uint32_t kJobDocumentName = 16;
 constexpr uint32_t kJobStoredPassword = 128;
 
 constexpr size_t kMostUserIdChars = 8;
-constexpr size_t kMostNameChars = 16;
+constexpr size_t kMostOwnerNameChars = 16;
 constexpr size_t kMostMergeChars = 64;
-constexpr size_t kMostPathChars = 259;
+constexpr size_t kMostOverlayPathChars = 259;
 
 // A print-method request with the record's fields.
 struct MethodRequest {
@@ -94,14 +93,14 @@ uint32_t PasswordDigits(ApiSession* session) {
 // The user id a method needs: the record's (bit 0) or the stored one.
 bool HasRequiredUserId(const MethodRequest& m) {
     if (m.Has(kBitUserId)) {
-        const std::string id = m.Text(TAVL_FIELD(R, userId));
+        const std::string id = m.Text(TAVL_FIELD(PrintMethodRecord, userId));
         return !id.empty() && IsUserIdText(id);
     }
     return !LoadedText(m.r.context, kJobUserId, kUserId).empty();
 }
 
 bool HasValidOptionalUserId(const MethodRequest& m) {
-    return !m.Has(kBitUserId) || IsUserIdText(m.Text(TAVL_FIELD(R, userId)));
+    return !m.Has(kBitUserId) || IsUserIdText(m.Text(TAVL_FIELD(PrintMethodRecord, userId)));
 }
 
 // A 4-to-8 digit password, and no longer than 4 on a 4-digit model; empty allowed when asked.
@@ -113,7 +112,7 @@ bool IsLongPassword(const MethodRequest& m, const std::string& text, bool emptyA
 
 // Whether the model's alert rule of the print method fires for method 3 (the method stays 3).
 bool DoesLocalMethodAlert(PrinterContext* context) {
-    const LONG_PTR output = GetItemValue(context, kOutPaperSize);
+    const LONG_PTR output = GetItemValue(context, kMethodOutputPaper);
     const bool custom = IsCustomPaperSize(output) ||
                         (IsSameSizeOutputPaper(output) && IsCustomPaperSize(GetItemValue(context, kPaperSize)));
     if (!custom) return false;
@@ -128,33 +127,33 @@ bool CheckFields(const MethodRequest& m) {
         case 0: return HasValidOptionalUserId(m);
         case 1:
             if (!HasRequiredUserId(m)) return false;
-            if (m.Has(kBitJobPassword)) return IsDigitsOfLength(m.Text(TAVL_FIELD(R, jobPassword)), 4, 4);
-            if (m.Has(kBitJobPasswordLong)) return IsLongPassword(m, m.Text(TAVL_FIELD(R, jobPasswordLong)), false);
-            return LoadedText(context, kJobPassword4, kJobPassword).size() > 3;
+            if (m.Has(kBitJobPassword)) return IsDigitsOfLength(m.Text(TAVL_FIELD(PrintMethodRecord, jobPassword)), 4, 4);
+            if (m.Has(kBitJobPasswordLong)) return IsLongPassword(m, m.Text(TAVL_FIELD(PrintMethodRecord, jobPasswordLong)), false);
+            return LoadedText(context, kJobPassword4, kSettingJobPassword).size() > 3;
         case 2: return HasRequiredUserId(m);
         case 3: {
             if (!HasValidOptionalUserId(m)) return false;
             if (m.Has(kBitStoredPassword)) {
-                const std::string stored = m.Text(TAVL_FIELD(R, storedPassword));
+                const std::string stored = m.Text(TAVL_FIELD(PrintMethodRecord, storedPassword));
                 if (!stored.empty() && !IsDigitsOfLength(stored, 4, 4)) return false;
             } else if (m.Has(kBitStoredPasswordLong)) {
-                if (!IsLongPassword(m, m.Text(TAVL_FIELD(R, storedPasswordLong)), true)) return false;
+                if (!IsLongPassword(m, m.Text(TAVL_FIELD(PrintMethodRecord, storedPasswordLong)), true)) return false;
             }
             // The names go into the job's PJL lines: no quote and no line break or control byte.
-            if (m.Has(kBitOwnerName) && !IsPlainText(m.Text(TAVL_FIELD(R, ownerName)))) return false;
-            if (m.Has(kBitDocumentName) && !IsPlainText(m.Text(TAVL_FIELD(R, documentName)))) return false;
+            if (m.Has(kBitOwnerName) && !IsPlainText(m.Text(TAVL_FIELD(PrintMethodRecord, ownerName)))) return false;
+            if (m.Has(kBitDocumentName) && !IsPlainText(m.Text(TAVL_FIELD(PrintMethodRecord, documentName)))) return false;
             return true;
         }
         case 5: {
             if (!m.Has(kBitMergeFile)) return true;
-            const std::string merge = m.Text(TAVL_FIELD(R, mergeFileName));
+            const std::string merge = m.Text(TAVL_FIELD(PrintMethodRecord, mergeFileName));
             return merge.size() <= kMostMergeChars && IsValidFileName(merge.c_str());
         }
         case 7: {
             if (GetItemValue(context, kWatermarkSwitch) != 0) return false;
             if (!m.Has(kBitOverlayPath)) return !ReadTextSetting(context, kOverlayPath).empty();
-            const std::string path = m.Text(TAVL_FIELD(R, overlayPath));
-            return !path.empty() && path.size() <= kMostPathChars && IsValidOverlayPath(path.c_str());
+            const std::string path = m.Text(TAVL_FIELD(PrintMethodRecord, overlayPath));
+            return !path.empty() && path.size() <= kMostOverlayPathChars && IsValidOverlayPath(path.c_str());
         }
         default: return false;
     }
@@ -163,15 +162,15 @@ bool CheckFields(const MethodRequest& m) {
 // The overlay path as the printer is given it: the full path name, worked out from the text alone
 // (nothing is created on the way). Empty when it cannot be formed.
 std::string PrepareOverlayPath(const std::string& path) {
-    WCHAR wide[kMostPathChars + 1] = {};
-    CopyAnsiToWide(wide, path.c_str(), static_cast<int>(kMostPathChars + 1));
-    WCHAR full[kMostPathChars + 1] = {};
-    const DWORD length = GetFullPathNameW(wide, kMostPathChars + 1, full, nullptr);
-    if (length == 0 || length > kMostPathChars) return {};
-    char ansi[2 * kMostPathChars + 2] = {};
+    WCHAR wide[kMostOverlayPathChars + 1] = {};
+    CopyAnsiToWide(wide, path.c_str(), static_cast<int>(kMostOverlayPathChars + 1));
+    WCHAR full[kMostOverlayPathChars + 1] = {};
+    const DWORD length = GetFullPathNameW(wide, kMostOverlayPathChars + 1, full, nullptr);
+    if (length == 0 || length > kMostOverlayPathChars) return {};
+    char ansi[2 * kMostOverlayPathChars + 2] = {};
     CopyWideToAnsi(ansi, full, static_cast<int>(sizeof ansi));
     const std::string prepared(ansi);
-    return prepared.size() <= kMostPathChars ? prepared : std::string();
+    return prepared.size() <= kMostOverlayPathChars ? prepared : std::string();
 }
 
 void WriteJobText(const MethodRequest& m, uint16_t setting, size_t offset, size_t bytes, uint32_t jobMask) {
@@ -181,20 +180,20 @@ void WriteJobText(const MethodRequest& m, uint16_t setting, size_t offset, size_
 
 void WriteFields(const MethodRequest& m, const std::string& overlay) {
     if (m.Has(kBitUserId) && m.method != 5 && m.method != 7) {
-        WriteJobText(m, kUserId, TAVL_FIELD(R, userId), kJobUserId);
+        WriteJobText(m, kUserId, TAVL_FIELD(PrintMethodRecord, userId), kJobUserId);
     }
     if (m.method == 1) {
-        if (m.Has(kBitJobPassword)) WriteJobText(m, kJobPassword, TAVL_FIELD(R, jobPassword), kJobPassword4);
-        if (m.Has(kBitJobPasswordLong)) WriteJobText(m, kJobPassword, TAVL_FIELD(R, jobPasswordLong), kJobPassword4);
+        if (m.Has(kBitJobPassword)) WriteJobText(m, kSettingJobPassword, TAVL_FIELD(PrintMethodRecord, jobPassword), kJobPassword4);
+        if (m.Has(kBitJobPasswordLong)) WriteJobText(m, kSettingJobPassword, TAVL_FIELD(PrintMethodRecord, jobPasswordLong), kJobPassword4);
     } else if (m.method == 3) {
-        if (m.Has(kBitStoredPassword)) WriteJobText(m, kStoredPassword, TAVL_FIELD(R, storedPassword), kJobStoredPassword);
-        if (m.Has(kBitOwnerName)) WriteJobText(m, kOwnerName, TAVL_FIELD(R, ownerName), kJobOwnerName);
-        if (m.Has(kBitDocumentName)) WriteJobText(m, kDocumentName, TAVL_FIELD(R, documentName), kJobDocumentName);
+        if (m.Has(kBitStoredPassword)) WriteJobText(m, kStoredPassword, TAVL_FIELD(PrintMethodRecord, storedPassword), kJobStoredPassword);
+        if (m.Has(kBitOwnerName)) WriteJobText(m, kOwnerName, TAVL_FIELD(PrintMethodRecord, ownerName), kJobOwnerName);
+        if (m.Has(kBitDocumentName)) WriteJobText(m, kDocumentName, TAVL_FIELD(PrintMethodRecord, documentName), kJobDocumentName);
         if (m.Has(kBitStoredPasswordLong)) {
-            WriteJobText(m, kStoredPassword, TAVL_FIELD(R, storedPasswordLong), kJobStoredPassword);
+            WriteJobText(m, kStoredPassword, TAVL_FIELD(PrintMethodRecord, storedPasswordLong), kJobStoredPassword);
         }
     } else if (m.method == 5 && m.Has(kBitMergeFile)) {
-        WriteJobText(m, kMergeFileName, TAVL_FIELD(R, mergeFileName), 0);
+        WriteJobText(m, kMergeFileName, TAVL_FIELD(PrintMethodRecord, mergeFileName), 0);
     } else if (m.method == 7 && m.Has(kBitOverlayPath)) {
         WriteTextSetting(m.r.context, kOverlayPath, overlay);
         WriteSettingToStore(m.r.context, kOverlayPath);
@@ -214,15 +213,15 @@ int SetPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8
     if (!IsRecordVersionAllowed(m.r, id)) return -1;
     m.digits = PasswordDigits(session);
     if (m.digits == kLongPasswordDigits && m.r.version == 1) return -1;
-    m.method = m.r.record.U32(offsetof(R, method));
-    m.mask = m.r.record.U32(offsetof(R, fieldMask));
+    m.method = m.r.record.U32(offsetof(PrintMethodRecord, method));
+    m.mask = m.r.record.U32(offsetof(PrintMethodRecord, fieldMask));
     if (m.r.version == 1) m.mask &= ~(kBitJobPasswordLong | kBitStoredPasswordLong);
     if (!TestStatusValue(session, kPrintMethod, m.method)) return -1;
     if (m.method == 3 && DoesLocalMethodAlert(m.r.context)) return -1;
     if (!CheckFields(m)) return -1;
     std::string overlay;
     if (m.method == 7 && m.Has(kBitOverlayPath)) {
-        overlay = PrepareOverlayPath(m.Text(TAVL_FIELD(R, overlayPath)));
+        overlay = PrepareOverlayPath(m.Text(TAVL_FIELD(PrintMethodRecord, overlayPath)));
         if (overlay.empty()) return -1;
     }
     SetItemValue(m.r.context, kPrintMethod, m.method);
@@ -233,7 +232,7 @@ int SetPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8
 
 int CheckPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
-    return static_cast<uint32_t>(GetItemValue(r.context, kPrintMethod)) == r.record.U32(offsetof(R, method)) ? 1 : -1;
+    return static_cast<uint32_t>(GetItemValue(r.context, kPrintMethod)) == r.record.U32(offsetof(PrintMethodRecord, method)) ? 1 : -1;
 }
 
 int32_t GetPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint32_t version) {
@@ -246,30 +245,30 @@ int32_t GetPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* bytes, u
         ReadSettingFromIni(context, item, GetSettingsIniPath(context), nullptr, nullptr);
     }
     StatusRecordView record = MakeGetRecord(id, bytes, version);
-    for (size_t at = offsetof(R, userId); at < record.Size(); ++at) record.SetText(at, 1, {});
-    record.SetU32(offsetof(R, method), static_cast<uint32_t>(GetItemValue(context, kPrintMethod)));
+    for (size_t at = offsetof(PrintMethodRecord, userId); at < record.Size(); ++at) record.SetText(at, 1, {});
+    record.SetU32(offsetof(PrintMethodRecord, method), static_cast<uint32_t>(GetItemValue(context, kPrintMethod)));
     uint32_t mask = version == 1 ? kVersion1Fields : kVersion2Fields;
-    FillText(record, TAVL_FIELD(R, userId), LoadedText(context, kJobUserId, kUserId), kMostUserIdChars);
+    FillText(record, TAVL_FIELD(PrintMethodRecord, userId), LoadedText(context, kJobUserId, kUserId), kMostUserIdChars);
     // The passwords are never handed out: their fields stay empty, and their bits say whether one
     // is stored.
     const size_t passwordMost = version == 1 ? kDefaultPasswordDigits : kLongPasswordDigits;
     const uint32_t jobBit = version == 1 ? kBitJobPassword : kBitJobPasswordLong;
     const uint32_t storedBit = version == 1 ? kBitStoredPassword : kBitStoredPasswordLong;
-    const std::string job = LoadedText(context, kJobPassword4, kJobPassword);
+    const std::string job = LoadedText(context, kJobPassword4, kSettingJobPassword);
     if (job.empty() || job.size() > passwordMost) mask &= ~jobBit;
     const std::string stored = LoadedText(context, kJobStoredPassword, kStoredPassword);
     if (stored.empty() || stored.size() > passwordMost) mask &= ~storedBit;
-    FillText(record, TAVL_FIELD(R, ownerName), LoadedText(context, kJobOwnerName, kOwnerName), kMostNameChars);
-    FillText(record, TAVL_FIELD(R, documentName), LoadedText(context, kJobDocumentName, kDocumentName), kMostNameChars);
-    FillText(record, TAVL_FIELD(R, mergeFileName), ReadTextSetting(context, kMergeFileName), kMostMergeChars);
-    FillText(record, TAVL_FIELD(R, overlayPath), ReadTextSetting(context, kOverlayPath), kMostPathChars);
-    record.SetU32(offsetof(R, fieldMask), mask);
+    FillText(record, TAVL_FIELD(PrintMethodRecord, ownerName), LoadedText(context, kJobOwnerName, kOwnerName), kMostOwnerNameChars);
+    FillText(record, TAVL_FIELD(PrintMethodRecord, documentName), LoadedText(context, kJobDocumentName, kDocumentName), kMostOwnerNameChars);
+    FillText(record, TAVL_FIELD(PrintMethodRecord, mergeFileName), ReadTextSetting(context, kMergeFileName), kMostMergeChars);
+    FillText(record, TAVL_FIELD(PrintMethodRecord, overlayPath), ReadTextSetting(context, kOverlayPath), kMostOverlayPathChars);
+    record.SetU32(offsetof(PrintMethodRecord, fieldMask), mask);
     return size;
 }
 
 int SetUserIdStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
-    const std::string userId = r.record.Text(TAVL_FIELD(R, userId));
+    const std::string userId = r.record.Text(TAVL_FIELD(PrintMethodRecord, userId));
     if (!IsUserIdText(userId)) return -1;
     const LONG_PTR method = GetItemValue(r.context, kPrintMethod);
     if ((method == 1 || method == 2) && userId.empty()) return -1;
@@ -282,11 +281,11 @@ int32_t GetUserIdStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint32
     const int32_t size = GetStatusRecordSize(id, version);
     if (!bytes) return size;
     StatusRecordView record = MakeGetRecord(id, bytes, version);
-    record.SetU32(offsetof(R, fieldMask), 0);
+    record.SetU32(offsetof(PrintMethodRecord, fieldMask), 0);
     const std::string userId = LoadedText(session->context, kJobUserId, kUserId);
     if (!userId.empty() && userId.size() <= kMostUserIdChars) {
-        record.SetText(TAVL_FIELD(R, userId), userId);
-        record.SetU32(offsetof(R, fieldMask), kBitUserId);
+        record.SetText(TAVL_FIELD(PrintMethodRecord, userId), userId);
+        record.SetU32(offsetof(PrintMethodRecord, fieldMask), kBitUserId);
     }
     return size;
 }

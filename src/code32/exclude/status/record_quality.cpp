@@ -20,21 +20,21 @@ namespace {
 
 using namespace status_ids;
 
-constexpr int32_t kSmallRecordBytes = 32;
+constexpr int32_t kResolutionRecordBytes = 32;
 constexpr std::array<uint16_t, 4> kPlaneSettings = {144, 145, 146, 147};
 
 // How the model offers the resolution: by a list of resolutions (their ids) or as one combined
 // number (tdmDstResolutionBoth).
-enum class ResolutionMode { ById, Combined, Unknown };
+enum class ResolutionOffer { ById, Combined, Unknown };
 
-ResolutionMode GetResolutionMode(PrinterContext* context) {
+ResolutionOffer GetResolutionMode(PrinterContext* context) {
     const ImageRecord item = FindEffectiveImageItem(kResolutionW, context);
-    if (!item) return ResolutionMode::Unknown;
+    if (!item) return ResolutionOffer::Unknown;
     const uint16_t kind = item.U16(image::item::kKind) & image::kind::kBlockMask;
     const bool listKind = (kind & image::kind::kPickOne) != 0;
-    if (listKind && item.Link(image::item::kValueBlock)) return ResolutionMode::ById;
-    if (kind == image::kind::kNumeric && GetItemValue(context, kResolutionW) != 0) return ResolutionMode::Combined;
-    return ResolutionMode::Unknown;
+    if (listKind && item.Link(image::item::kValueBlock)) return ResolutionOffer::ById;
+    if (kind == image::kind::kNumeric && GetItemValue(context, kResolutionW) != 0) return ResolutionOffer::Combined;
+    return ResolutionOffer::Unknown;
 }
 
 // The actions of the combined resolution's model item, with the work prompt raised meanwhile.
@@ -54,13 +54,13 @@ int SetResolutionStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
     const uint32_t value = r.record.U32(offsetof(ResolutionRecord, value));
     switch (GetResolutionMode(r.context)) {
-        case ResolutionMode::Combined:
+        case ResolutionOffer::Combined:
             if (!TestStatusValue(session, kResolutionBoth, value)) return -1;
             SetItemValue(r.context, kResolutionBoth, value);
             RunCombinedResolutionActions(r.context);
             SyncPrintQuality(r.context);
             return 1;
-        case ResolutionMode::ById: {
+        case ResolutionOffer::ById: {
             const ResolutionRow* row = FindResolutionById(static_cast<uint16_t>(value & 0xFFFF));
             if (!row) return RefuseWith(session, kApiErrorGeneral);
             if (!TestStatusValue(session, kResolutionW, row->xDpi)) return -1;
@@ -68,17 +68,17 @@ int SetResolutionStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_
             SyncPrintQuality(r.context);
             return 1;
         }
-        case ResolutionMode::Unknown: break;
+        case ResolutionOffer::Unknown: break;
     }
     return RefuseWith(session, kApiErrorGeneral);
 }
 
 int32_t GetResolutionStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint32_t version) {
     PrinterContext* context = session->context;
-    const ResolutionMode mode = GetResolutionMode(context);
-    if (mode == ResolutionMode::Unknown) return RefuseWith(session, kApiErrorGeneral);
+    const ResolutionOffer mode = GetResolutionMode(context);
+    if (mode == ResolutionOffer::Unknown) return RefuseWith(session, kApiErrorGeneral);
     uint32_t value = 0;
-    if (mode == ResolutionMode::Combined) {
+    if (mode == ResolutionOffer::Combined) {
         value = static_cast<uint32_t>(GetItemValue(context, kResolutionBoth));
     } else {
         const auto dpi = static_cast<uint16_t>(GetItemValue(context, kResolutionW));
@@ -86,7 +86,7 @@ int32_t GetResolutionStatus(ApiSession* session, uint32_t id, uint8_t* bytes, ui
         if (value == 0) return -1;
     }
     MakeGetRecord(id, bytes, version).SetU32(offsetof(ResolutionRecord, value), value);
-    return kSmallRecordBytes;
+    return kResolutionRecordBytes;
 }
 
 int SetColorPlanesStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
@@ -120,7 +120,7 @@ int32_t GetColorPlanesStatus(ApiSession* session, uint32_t id, uint8_t* bytes, u
         record.SetU32(offsetof(ColorPlaneRecord, planes) + 4 * i,
                       static_cast<uint32_t>(GetItemValue(session->context, kPlaneSettings[i])));
     }
-    return kSmallRecordBytes;
+    return kResolutionRecordBytes;
 }
 
 }  // namespace tavl::exc

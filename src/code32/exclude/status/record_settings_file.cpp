@@ -26,14 +26,13 @@
 namespace tavl::exc {
 namespace {
 
-using R = SettingsFileRecord;
 using status_ids::kPrintMethod;
 
 constexpr uint32_t kPresetItem = 56;
 constexpr uint16_t kPresetNumber = 37;
 constexpr uint32_t kCapsPresets = 85;
-constexpr size_t kMostPathChars = 259;
-constexpr size_t kMostNameChars = 36;
+constexpr size_t kMostSettingsPathChars = 259;
+constexpr size_t kMostPresetNameChars = 36;
 constexpr size_t kMostCommentChars = 512;
 constexpr uint32_t kJobUserCode = 1;
 // The job values a loaded settings file hands on: owner name, job password, user id, document
@@ -42,10 +41,10 @@ constexpr uint32_t kStoredJobValues[] = {2, 4, 8, 16, 128, 2048};
 
 // The record's path as a wide, absolute path of an existing file (at most 259 characters);
 // false when it is none of these.
-bool GetSettingsFilePath(const StatusRecordView& record, WCHAR (&path)[kMostPathChars + 1]) {
-    const std::string text = record.Text(TAVL_FIELD(R, path));
-    if (text.empty() || text.size() > kMostPathChars) return false;
-    CopyAnsiToWide(path, text.c_str(), static_cast<int>(kMostPathChars + 1));
+bool GetSettingsFilePath(const StatusRecordView& record, WCHAR (&path)[kMostSettingsPathChars + 1]) {
+    const std::string text = record.Text(TAVL_FIELD(SettingsFileRecord, path));
+    if (text.empty() || text.size() > kMostSettingsPathChars) return false;
+    CopyAnsiToWide(path, text.c_str(), static_cast<int>(kMostSettingsPathChars + 1));
     if (!IsAbsolutePath(path)) return false;
     const DWORD attributes = GetFileAttributesW(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -80,8 +79,8 @@ std::string ReadProfileText(const WCHAR* section, const WCHAR* key, const WCHAR*
 bool LoadFailed(const PrinterContext* context) { return GetLoadStatus(context) != kTransferDone; }
 
 void FillNameAndComment(StatusRecordView& record, const std::string& name, const std::string& comment) {
-    record.SetText(TAVL_FIELD(R, presetName), name);
-    record.SetText(TAVL_FIELD(R, presetComment), ExpandLineBreaks(comment));
+    record.SetText(TAVL_FIELD(SettingsFileRecord, presetName), name);
+    record.SetText(TAVL_FIELD(SettingsFileRecord, presetComment), ExpandLineBreaks(comment));
 }
 
 }  // namespace
@@ -91,7 +90,7 @@ int SetSettingsFileStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint
     PrinterContext* context = r.context;
     const LONG_PTR method = GetItemValue(context, kPrintMethod);
     if (method == 3 || method == 5 || method == 7) return -1;
-    WCHAR path[kMostPathChars + 1] = {};
+    WCHAR path[kMostSettingsPathChars + 1] = {};
     if (!GetSettingsFilePath(r.record, path)) return RefuseWith(session, kApiErrorFile);
     LoadSettingsFile(context->printer, path, 0, context);
     EnsureShiftItems(context);
@@ -103,25 +102,25 @@ int SetSettingsFileStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint
 }
 
 int32_t GetSettingsFileStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint32_t version) {
-    if (!bytes) return sizeof(R);
+    if (!bytes) return sizeof(SettingsFileRecord);
     PrinterContext* context = session->context;
     StatusRecordView record = MakeGetRecord(id, bytes, version);
-    WCHAR path[kMostPathChars + 1] = {};
+    WCHAR path[kMostSettingsPathChars + 1] = {};
     if (!GetSettingsFilePath(record, path)) return RefuseWith(session, kApiErrorFile);
     const bool pushed = PushDevMode(context);
     LoadSettingsFile(context->printer, path, kPartQuiet, context);
     const bool refused = LoadFailed(context);
     if (pushed) PopDevMode(context, true);
     if (refused) return RefuseWith(session, kApiErrorSettingsFile);
-    FillNameAndComment(record, ReadProfileText(session->printerName, u"wdmPresetName", path, kMostNameChars),
+    FillNameAndComment(record, ReadProfileText(session->printerName, u"wdmPresetName", path, kMostPresetNameChars),
                        ReadProfileText(session->printerName, u"wdmPresetComment", path, kMostCommentChars));
-    return sizeof(R);
+    return sizeof(SettingsFileRecord);
 }
 
 int SetPresetStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
     if (r.version < 2 || !IsRecordVersionAllowed(r, id)) return -1;
-    const uint32_t number = r.record.U32(offsetof(R, presetNumber));
+    const uint32_t number = r.record.U32(offsetof(SettingsFileRecord, presetNumber));
     const int count = GetPresetCount(r.context);
     if (number < 1 || count < 0 || number > static_cast<uint32_t>(count)) return -1;
     SetItemValue(r.context, kPresetNumber, static_cast<LONG_PTR>(number - 1));
@@ -131,7 +130,7 @@ int SetPresetStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, 
 
 int CheckPresetStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
-    return GetItemValue(r.context, kPresetNumber) + 1 == static_cast<LONG_PTR>(r.record.U32(offsetof(R, presetNumber)))
+    return GetItemValue(r.context, kPresetNumber) + 1 == static_cast<LONG_PTR>(r.record.U32(offsetof(SettingsFileRecord, presetNumber)))
                ? 1
                : -1;
 }
@@ -139,10 +138,10 @@ int CheckPresetStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*
 int32_t GetPresetStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint32_t version) {
     if (!HasCapability(session, kCapsPresets)) return -1;
     if (!IsStatusVersionAllowed(session, kPresetItem, version)) return RefuseWith(session, kApiErrorVersion);
-    if (!bytes) return sizeof(R);
+    if (!bytes) return sizeof(SettingsFileRecord);
     PrinterContext* context = session->context;
     StatusRecordView record = MakeGetRecord(id, bytes, version);
-    const uint32_t number = record.U32(offsetof(R, presetNumber));
+    const uint32_t number = record.U32(offsetof(SettingsFileRecord, presetNumber));
     const int count = GetPresetCount(context);
     if (number < 1 || count < 0 || number > static_cast<uint32_t>(count)) return RefuseWith(session, kApiErrorNotAllowed);
     WCHAR nameKey[kPresetKeyChars] = {};
@@ -151,9 +150,9 @@ int32_t GetPresetStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint32
     MakePresetKey(commentKey, static_cast<int>(number - 1), PresetKeyKind::Comment);
     const WCHAR* section = GetPrinterSection(context);
     const WCHAR* ini = GetSettingsIniPath(context);
-    FillNameAndComment(record, ReadProfileText(section, nameKey, ini, kMostNameChars),
+    FillNameAndComment(record, ReadProfileText(section, nameKey, ini, kMostPresetNameChars),
                        ReadProfileText(section, commentKey, ini, kMostCommentChars));
-    return sizeof(R);
+    return sizeof(SettingsFileRecord);
 }
 
 }  // namespace tavl::exc

@@ -58,6 +58,8 @@ bool IsPlainText(std::string_view text);
 // No DBCS lead byte, nothing below 32, no 127; with forbidden, none of its bytes either.
 bool IsPrintableSingleByteText(std::string_view text, std::string_view forbidden = {});
 bool IsAllDigitsText(std::string_view text);
+// A switch value of a record: 0 or 1.
+inline bool IsZeroOrOne(uint32_t value) { return value <= 1; }
 bool IsAllAlphanumericText(std::string_view text);
 
 // A text setting's value as ANSI, and a write of one (cut to the setting's field).

@@ -12,13 +12,12 @@ namespace tavl::exc {
 namespace {
 
 constexpr uint32_t kVersionItem = 50;
-using R = VersionRecord;
 constexpr uint32_t kKindDriverVersion = 0;
 constexpr uint32_t kKindTrackId = 256;
 constexpr int32_t kTrackIdLevel = 10;
 constexpr size_t kTrackIdChars = 20;
 constexpr uint16_t kSettingTrackId = 598;
-constexpr int32_t kVersionRecordBytes = sizeof(R);
+constexpr int32_t kVersionRecordBytes = sizeof(VersionRecord);
 // The core version is the text between the equals sign and the next asterisk.
 constexpr std::string_view kCoreVersionString = "********CoreVersion=6.120a********";
 
@@ -31,7 +30,7 @@ std::string CoreVersionText() {
 std::string DriverVersionText(const PrinterContext* context) {
     const ModelRecord* model = context ? context->modelRecord : nullptr;
     if (!model || !model->firstVersionText) return {};
-    char ansi[sizeof(R::driverVersion)] = {};
+    char ansi[sizeof(VersionRecord::driverVersion)] = {};
     CopyWideToAnsi(ansi, model->firstVersionText, static_cast<int>(sizeof ansi));
     return std::string(ansi);
 }
@@ -40,8 +39,8 @@ std::string DriverVersionText(const PrinterContext* context) {
 
 int SetVersionStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
-    if (r.record.U32(offsetof(R, kind)) == kKindTrackId && session->effectiveLevel >= kTrackIdLevel) {
-        const std::string text = r.record.Text(TAVL_FIELD(R, secondText));
+    if (r.record.U32(offsetof(VersionRecord, kind)) == kKindTrackId && session->effectiveLevel >= kTrackIdLevel) {
+        const std::string text = r.record.Text(TAVL_FIELD(VersionRecord, secondText));
         WriteTextSetting(r.context, kSettingTrackId, std::string_view(text).substr(0, kTrackIdChars));
     }
     return 1;
@@ -50,13 +49,13 @@ int SetVersionStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*,
 int32_t GetVersionStatus(ApiSession* session, uint32_t, uint8_t* bytes, uint32_t version) {
     if (!bytes) return kVersionRecordBytes;
     StatusRecordView record = MakeGetRecord(kVersionItem, bytes, version);
-    const uint32_t kind = record.U32(offsetof(R, kind));
+    const uint32_t kind = record.U32(offsetof(VersionRecord, kind));
     if (kind == kKindDriverVersion) {
-        record.SetText(TAVL_FIELD(R, driverVersion), DriverVersionText(session->context));
-        record.SetText(TAVL_FIELD(R, secondText), CoreVersionText());
+        record.SetText(TAVL_FIELD(VersionRecord, driverVersion), DriverVersionText(session->context));
+        record.SetText(TAVL_FIELD(VersionRecord, secondText), CoreVersionText());
     } else if (kind == kKindTrackId && session->effectiveLevel >= kTrackIdLevel) {
         const std::string track = ReadTextSetting(session->context, kSettingTrackId);
-        record.SetText(TAVL_FIELD(R, secondText), std::string_view(track).substr(0, kTrackIdChars));
+        record.SetText(TAVL_FIELD(VersionRecord, secondText), std::string_view(track).substr(0, kTrackIdChars));
     }
     return kVersionRecordBytes;
 }
