@@ -47,7 +47,7 @@ std::string StatusRecordView::Text(size_t offset, size_t fieldBytes) const {
 void StatusRecordView::SetText(size_t offset, size_t fieldBytes, std::string_view text) {
     if (fieldBytes == 0 || !Holds(offset, fieldBytes)) return;
     std::memset(bytes_ + offset, 0, fieldBytes);
-    std::memcpy(bytes_ + offset, text.data(), std::min(text.size(), fieldBytes - 1));
+    if (!text.empty()) std::memcpy(bytes_ + offset, text.data(), std::min(text.size(), fieldBytes - 1));
 }
 
 RecordRequest MakeRecordRequest(ApiSession* session, uint32_t id, uint8_t* record) {
