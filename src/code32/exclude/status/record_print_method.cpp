@@ -245,7 +245,7 @@ int32_t GetPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* bytes, u
         ReadSettingFromIni(context, item, GetSettingsIniPath(context), nullptr, nullptr);
     }
     StatusRecordView record = MakeGetRecord(id, bytes, version);
-    for (size_t at = offsetof(PrintMethodRecord, userId); at < record.Size(); ++at) record.SetText(at, 1, {});
+    record.ZeroFrom(offsetof(PrintMethodRecord, userId));
     record.SetU32(offsetof(PrintMethodRecord, method), static_cast<uint32_t>(GetItemValue(context, kPrintMethod)));
     uint32_t mask = version == 1 ? kVersion1Fields : kVersion2Fields;
     FillText(record, TAVL_FIELD(PrintMethodRecord, userId), LoadedText(context, kJobUserId, kUserId), kMostUserIdChars);

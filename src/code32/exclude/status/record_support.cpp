@@ -50,6 +50,10 @@ void StatusRecordView::SetText(size_t offset, size_t fieldBytes, std::string_vie
     if (!text.empty()) std::memcpy(bytes_ + offset, text.data(), std::min(text.size(), fieldBytes - 1));
 }
 
+void StatusRecordView::ZeroFrom(size_t offset) {
+    if (offset < size_) std::memset(bytes_ + offset, 0, size_ - offset);
+}
+
 RecordRequest MakeRecordRequest(ApiSession* session, uint32_t id, uint8_t* record) {
     const uint32_t version = ServedRecordVersion(id, record);
     const int32_t size = GetStatusRecordSize(id, version);

@@ -33,6 +33,8 @@ public:
     // Writes text into the field, cut to fieldBytes - 1 bytes and always terminated; the rest of
     // the field zeroed.
     void SetText(size_t offset, size_t fieldBytes, std::string_view text);
+    // Zero-fills the bytes from offset to the end of the record.
+    void ZeroFrom(size_t offset);
 
 private:
     uint8_t* bytes_;
