@@ -302,6 +302,7 @@ TEST_F(RecordItems, OutputPaperVersions) {
     ASSERT_NE(handle, nullptr);
     auto record = MakeRecord<OutputPaperRecord>(3);
     record.paper = 11;  // A5
+    record.orientation = 1;  // taken for the print custom size only
     ASSERT_EQ(Set(handle, 8, record), 0) << LastError(handle);
     auto read = MakeRecord<OutputPaperRecord>(3);
     ASSERT_EQ(Get(handle, 8, read), 32);

@@ -167,10 +167,10 @@ int CheckOutputPaperStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uin
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
     const uint32_t paper = r.record.U32(offsetof(OutputPaperRecord, paper));
     if (static_cast<uint32_t>(GetItemValue(r.context, kOutputPaperSetting)) != paper) return -1;
-    if (paper == kPrintFreeSize && r.version >= 2) {
-        if (DisplayValue(r.context, kPrintFreeWidth) != r.record.U32(offsetof(OutputPaperRecord, width))) return -1;
-        if (DisplayValue(r.context, kPrintFreeLength) != r.record.U32(offsetof(OutputPaperRecord, length))) return -1;
-    }
+    if (paper != kPrintFreeSize) return 1;
+    if (DisplayValue(r.context, kPrintFreeWidth) != r.record.U32(offsetof(OutputPaperRecord, width))) return -1;
+    if (DisplayValue(r.context, kPrintFreeLength) != r.record.U32(offsetof(OutputPaperRecord, length))) return -1;
+    // The orientation is written for the print custom size only, so only then is it read back.
     if (r.version >= 3 &&
         static_cast<uint32_t>(GetItemValue(r.context, kPrintFreeOrient)) != r.record.U32(offsetof(OutputPaperRecord, orientation))) {
         return -1;
