@@ -143,21 +143,38 @@ TEST_F(RecordItems, TrackIdAndVersionTexts) {
     EXPECT_EQ(drv_.GetStatus(handle, 50, nullptr, 0), 300);
 }
 
-// The preset needs a version-2 record and a number among the stored presets.
-TEST_F(RecordItems, PresetNumberBounds) {
+// A preset is selected by its number among the stored presets (two on the sample printer) with a
+// version-2 record; its get reads the preset's name by number, and a number past the presets
+// gives error 7.
+TEST_F(RecordItems, PresetByNumber) {
     TAVLDrvHandle* handle = Enable();
     ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(drv_.GetCaps(handle, 85, nullptr), 2);
     const struct {
         uint32_t version;
         uint32_t number;
-    } rows[] = {{1, 1}, {2, 0}, {2, 17}, {2, 0xFFFFFFFF}};
+        int result;
+    } rows[] = {{2, 2, 0}, {2, 1, 0}, {1, 2, -1}, {2, 0, -1}, {2, 3, -1}, {2, 0xFFFFFFFF, -1}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.number);
         auto record = MakeRecord<SettingsFileRecord>(row.version);
         record.presetNumber = row.number;
-        EXPECT_EQ(Set(handle, 56, record), -1);
-        EXPECT_EQ(LastError(handle), kErrorNotAllowed);
+        EXPECT_EQ(Set(handle, 56, record), row.result);
+        if (row.result < 0) {
+            EXPECT_EQ(LastError(handle), kErrorNotAllowed);
+        }
     }
+    auto read = MakeRecord<SettingsFileRecord>(2);
+    read.presetNumber = 1;
+    ASSERT_EQ(Get(handle, 56, read), 824);
+    EXPECT_EQ(read.version, 2u);
+    EXPECT_STRNE(read.presetName, "");
+    read.presetNumber = 3;
+    EXPECT_EQ(Get(handle, 56, read), -1);
+    EXPECT_EQ(LastError(handle), kErrorNotAllowed);
+    read.presetNumber = 1;
+    EXPECT_EQ(Get(handle, 56, read, 1), -1) << "a version-1 preset record holds no number";
+    EXPECT_EQ(LastError(handle), kErrorNotAllowed);
 }
 
 // A custom paper is stored with width not above length, and the caller's record reads the same;
@@ -250,6 +267,16 @@ TEST_F(RecordItems, PrintMethodFields) {
     EXPECT_EQ(read.fieldMask & ((1u << 7) | (1u << 8)), 0u) << "no password is stored";
     EXPECT_STREQ(read.jobPasswordLong, "");
     EXPECT_STREQ(read.storedPasswordLong, "");
+
+    // The overlay method needs the watermark off.
+    uint32_t watermarkOn[8] = {1, 256, 0, 0, 0, 0, 0, 1};
+    ASSERT_EQ(drv_.SetStatus(handle, 17, watermarkOn, nullptr, 0), 0);
+    auto overlay = MakeRecord<PrintMethodRecord>(2);
+    overlay.method = 7;
+    EXPECT_EQ(Set(handle, 10, overlay), -1);
+    uint32_t watermarkOff[8] = {1, 256, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(drv_.SetStatus(handle, 17, watermarkOff, nullptr, 0), 0);
+    EXPECT_EQ(Set(handle, 10, overlay), 0) << "the stored overlay path is taken";
 }
 
 // Preparing an overlay path that names no file yet creates no file and no folder, and a version-1
