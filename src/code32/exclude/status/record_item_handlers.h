@@ -8,24 +8,43 @@
 
 namespace tavl::exc {
 
-#define TAVL_RECORD_ITEM_HANDLERS(Name)                                                              \
-    int Set##Name##Status(ApiSession* session, uint32_t id, uint8_t* record, uint8_t* report, uint32_t mode); \
-    int32_t Get##Name##Status(ApiSession* session, uint32_t id, uint8_t* record, uint32_t version)
-
-TAVL_RECORD_ITEM_HANDLERS(SettingsFile);      // 1
-TAVL_RECORD_ITEM_HANDLERS(Paper);             // 7
-TAVL_RECORD_ITEM_HANDLERS(OutputPaper);       // 8
-TAVL_RECORD_ITEM_HANDLERS(PrintMethod);       // 10
-TAVL_RECORD_ITEM_HANDLERS(Watermark);         // 16
-TAVL_RECORD_ITEM_HANDLERS(UserId);            // 26
-TAVL_RECORD_ITEM_HANDLERS(Resolution);        // 34
-TAVL_RECORD_ITEM_HANDLERS(ColorPlanes);       // 35
-TAVL_RECORD_ITEM_HANDLERS(HeaderFooter);      // 47
-TAVL_RECORD_ITEM_HANDLERS(Version);           // 50
-TAVL_RECORD_ITEM_HANDLERS(CopyGuard);         // 55
-TAVL_RECORD_ITEM_HANDLERS(Preset);            // 56
-
-#undef TAVL_RECORD_ITEM_HANDLERS
+// Set and get of each item (set: 1 written, else refused; get: the record's size, or -1).
+// Item 1: settings file.
+int SetSettingsFileStatus(ApiSession* session, uint32_t id, uint8_t* record, uint8_t* report, uint32_t mode);
+int32_t GetSettingsFileStatus(ApiSession* session, uint32_t id, uint8_t* record, uint32_t version);
+// Item 7: paper.
+int SetPaperStatus(ApiSession* session, uint32_t id, uint8_t* record, uint8_t* report, uint32_t mode);
+int32_t GetPaperStatus(ApiSession* session, uint32_t id, uint8_t* record, uint32_t version);
+// Item 8: output paper.
+int SetOutputPaperStatus(ApiSession* session, uint32_t id, uint8_t* record, uint8_t* report, uint32_t mode);
+int32_t GetOutputPaperStatus(ApiSession* session, uint32_t id, uint8_t* record, uint32_t version);
+// Item 10: print method.
+int SetPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* record, uint8_t* report, uint32_t mode);
+int32_t GetPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* record, uint32_t version);
+// Item 16: the API's watermark.
+int SetWatermarkStatus(ApiSession* session, uint32_t id, uint8_t* record, uint8_t* report, uint32_t mode);
+int32_t GetWatermarkStatus(ApiSession* session, uint32_t id, uint8_t* record, uint32_t version);
+// Item 26: user id.
+int SetUserIdStatus(ApiSession* session, uint32_t id, uint8_t* record, uint8_t* report, uint32_t mode);
+int32_t GetUserIdStatus(ApiSession* session, uint32_t id, uint8_t* record, uint32_t version);
+// Item 34: resolution.
+int SetResolutionStatus(ApiSession* session, uint32_t id, uint8_t* record, uint8_t* report, uint32_t mode);
+int32_t GetResolutionStatus(ApiSession* session, uint32_t id, uint8_t* record, uint32_t version);
+// Item 35: colour planes.
+int SetColorPlanesStatus(ApiSession* session, uint32_t id, uint8_t* record, uint8_t* report, uint32_t mode);
+int32_t GetColorPlanesStatus(ApiSession* session, uint32_t id, uint8_t* record, uint32_t version);
+// Item 47: header and footer.
+int SetHeaderFooterStatus(ApiSession* session, uint32_t id, uint8_t* record, uint8_t* report, uint32_t mode);
+int32_t GetHeaderFooterStatus(ApiSession* session, uint32_t id, uint8_t* record, uint32_t version);
+// Item 50: version and track id.
+int SetVersionStatus(ApiSession* session, uint32_t id, uint8_t* record, uint8_t* report, uint32_t mode);
+int32_t GetVersionStatus(ApiSession* session, uint32_t id, uint8_t* record, uint32_t version);
+// Item 55: anti-copy pattern.
+int SetCopyGuardStatus(ApiSession* session, uint32_t id, uint8_t* record, uint8_t* report, uint32_t mode);
+int32_t GetCopyGuardStatus(ApiSession* session, uint32_t id, uint8_t* record, uint32_t version);
+// Item 56: preset.
+int SetPresetStatus(ApiSession* session, uint32_t id, uint8_t* record, uint8_t* report, uint32_t mode);
+int32_t GetPresetStatus(ApiSession* session, uint32_t id, uint8_t* record, uint32_t version);
 
 // Items 59 and 60 are read by the authentication-mode get of the one-value family.
 int SetAuthenticationUserStatus(ApiSession* session, uint32_t id, uint8_t* record, uint8_t* report, uint32_t mode);
