@@ -16,6 +16,8 @@
 namespace tavl::exc {
 namespace {
 
+using UserLayout = AuthenticationUserRecord;
+using KeyLayout = AuthenticationModeRecord;
 
 constexpr uint16_t kAuthenticationOn = 10354;
 constexpr uint16_t kAuthenticationSecure = 10355;
@@ -34,9 +36,9 @@ constexpr size_t kMostKeyChars = 32;
 
 // The authentication mode now (0 off, 1 on, 2 secure), as the get of item 59 reads it.
 uint32_t CurrentAuthenticationMode(ApiSession* session) {
-    uint8_t record[sizeof(AuthenticationUserRecord)] = {};
+    uint8_t record[sizeof(UserLayout)] = {};
     if (GetAuthenticationModeStatus(session, 59, record, 1) < 0) return 0;
-    return ReadRecordU32(record, offsetof(AuthenticationUserRecord, mode));
+    return ReadRecordU32(record, offsetof(UserLayout, mode));
 }
 
 // The two mode settings of a mode: {on, secure}.
@@ -80,10 +82,10 @@ int SetAuthenticationUserStatus(ApiSession* session, uint32_t id, uint8_t* bytes
     }
     const intptr_t longestUser = CallCapabilityHandler(session, kCapsLongestUserName, nullptr);
     const intptr_t longestPassword = CallCapabilityHandler(session, kCapsLongestPassword, nullptr);
-    const std::string user = r.record.Text(TAVL_FIELD(AuthenticationUserRecord, userName));
+    const std::string user = r.record.Text(TAVL_FIELD(UserLayout, userName));
     if (user.empty() || static_cast<intptr_t>(user.size()) > longestUser) return -1;
     if (!IsPrintableSingleByteText(user, " \":")) return RefuseWith(session, kApiErrorBadText);
-    const std::string password = r.record.Text(TAVL_FIELD(AuthenticationUserRecord, password));
+    const std::string password = r.record.Text(TAVL_FIELD(UserLayout, password));
     if (static_cast<intptr_t>(password.size()) > longestPassword) return -1;
     if (password.empty() && CurrentAuthenticationMode(session) == kModeSecure) return -1;
     if (!IsPrintableSingleByteText(password)) return RefuseWith(session, kApiErrorBadText);
@@ -98,10 +100,10 @@ int SetAuthenticationModeStatus(ApiSession* session, uint32_t id, uint8_t* bytes
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
     if (!HasCapability(session, kCapsAuthenticationMode)) return -1;
     if (!IsWindows9xPlatform() && !CheckAdministratorAccess()) return RefuseWith(session, kApiErrorNeedsAdministrator);
-    const uint32_t mode = r.record.U32(offsetof(AuthenticationModeRecord, mode));
+    const uint32_t mode = r.record.U32(offsetof(KeyLayout, mode));
     if (mode > kModeSecure) return -1;
     if (mode == kModeSecure && CallCapabilityHandler(session, kCapsAuthenticationMode, nullptr) < 2) return -1;
-    const std::string key = r.record.Text(TAVL_FIELD(AuthenticationModeRecord, networkKey));
+    const std::string key = r.record.Text(TAVL_FIELD(KeyLayout, networkKey));
     if (mode == kModeSecure) {
         if (key.size() > kMostKeyChars) return -1;
         if (!IsPrintableSingleByteText(key)) return RefuseWith(session, kApiErrorBadText);
@@ -121,7 +123,7 @@ int SetAuthenticationModeStatus(ApiSession* session, uint32_t id, uint8_t* bytes
 
 int CheckAuthenticationModeStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
-    const ModeBits asked = BitsOfMode(r.record.U32(offsetof(AuthenticationModeRecord, mode)));
+    const ModeBits asked = BitsOfMode(r.record.U32(offsetof(KeyLayout, mode)));
     const bool on = GetItemValue(r.context, kAuthenticationOn) != 0;
     const bool secure = GetItemValue(r.context, kAuthenticationSecure) != 0;
     return on == (asked.on != 0) && secure == (asked.secure != 0) ? 1 : -1;

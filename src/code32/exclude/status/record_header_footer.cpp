@@ -15,6 +15,8 @@
 namespace tavl::exc {
 namespace {
 
+using HeaderLayout = HeaderFooterRecord;
+
 using status_ids::kMarginSwitch;
 
 constexpr uint32_t kHeaderFooterItem = 47;
@@ -35,9 +37,9 @@ struct HeaderPart {
     size_t formAt;
 };
 constexpr std::array<HeaderPart, 3> kParts = {{
-    {100, 108, 109, offsetof(HeaderFooterRecord, datePosition), offsetof(HeaderFooterRecord, dateForm)},
-    {101, 110, 111, offsetof(HeaderFooterRecord, pagePosition), offsetof(HeaderFooterRecord, pageForm)},
-    {102, 112, 113, offsetof(HeaderFooterRecord, textPosition), offsetof(HeaderFooterRecord, textForm)},
+    {100, 108, 109, offsetof(HeaderLayout, datePosition), offsetof(HeaderLayout, dateForm)},
+    {101, 110, 111, offsetof(HeaderLayout, pagePosition), offsetof(HeaderLayout, pageForm)},
+    {102, 112, 113, offsetof(HeaderLayout, textPosition), offsetof(HeaderLayout, textForm)},
 }};
 constexpr size_t kTextPart = 2;
 
@@ -46,22 +48,18 @@ bool IsMarginItemHidden(PrinterContext* context) {
     return item && IsOptionHidden(item, 0, context) == 1;
 }
 
-bool HasTextForm(const RecordRequest& r) {
-    return r.record.U32(kParts[kTextPart].formAt) == kTextFormWithText;
-}
+bool HasTextForm(const RecordRequest& r) { return r.record.U32(kParts[kTextPart].formAt) == kTextFormWithText; }
 
-bool UsesOrder(const RecordRequest& r) {
-    return r.version >= 2 && HasCapability(r.session, kCapsOrder);
-}
+bool UsesOrder(const RecordRequest& r) { return r.version >= 2 && HasCapability(r.session, kCapsOrder); }
 
 }  // namespace
 
 int SetHeaderFooterStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     RecordRequest r = MakeRecordRequest(session, id, bytes);
     if (!IsRecordVersionAllowed(r, id) || IsMarginItemHidden(r.context)) return -1;
-    const uint32_t flags = r.record.U32(offsetof(HeaderFooterRecord, flags)) & kUsedFlags;
-    r.record.SetU32(offsetof(HeaderFooterRecord, flags), flags);
-    const std::string text = r.record.Text(TAVL_FIELD(HeaderFooterRecord, text));
+    const uint32_t flags = r.record.U32(offsetof(HeaderLayout, flags)) & kUsedFlags;
+    r.record.SetU32(offsetof(HeaderLayout, flags), flags);
+    const std::string text = r.record.Text(TAVL_FIELD(HeaderLayout, text));
     for (size_t i = 0; i < kParts.size(); ++i) {
         if (!(flags & (1u << i))) continue;
         const HeaderPart& part = kParts[i];
@@ -69,12 +67,12 @@ int SetHeaderFooterStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint
         if (!TestStatusValue(session, part.formSetting, r.record.U32(part.formAt))) return -1;
         if (i == kTextPart && HasTextForm(r) && text.empty()) return -1;
     }
-    const std::string font = r.record.Text(TAVL_FIELD(HeaderFooterRecord, fontName));
+    const std::string font = r.record.Text(TAVL_FIELD(HeaderLayout, fontName));
     const bool useOrder = flags != 0 && UsesOrder(r);
     if (flags != 0) {
         if (font.empty() || !IsFontInstalled(r.context, font.c_str())) return RefuseWith(session, kApiErrorFontMissing);
-        if (!TestStatusValue(session, kHeaderFontSize, r.record.U32(offsetof(HeaderFooterRecord, fontSize)))) return -1;
-        if (useOrder && !TestStatusValue(session, kHeaderOrder, r.record.U32(offsetof(HeaderFooterRecord, order)))) return -1;
+        if (!TestStatusValue(session, kHeaderFontSize, r.record.U32(offsetof(HeaderLayout, fontSize)))) return -1;
+        if (useOrder && !TestStatusValue(session, kHeaderOrder, r.record.U32(offsetof(HeaderLayout, order)))) return -1;
     }
     for (size_t i = 0; i < kParts.size(); ++i) {
         const HeaderPart& part = kParts[i];
@@ -88,8 +86,8 @@ int SetHeaderFooterStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint
     if (flags != 0) {
         SetItemValue(r.context, kMarginSwitch, 1);
         WriteTextSetting(r.context, kHeaderFontName, font);
-        SetItemValue(r.context, kHeaderFontSize, r.record.U32(offsetof(HeaderFooterRecord, fontSize)));
-        if (useOrder) SetItemValue(r.context, kHeaderOrder, r.record.U32(offsetof(HeaderFooterRecord, order)));
+        SetItemValue(r.context, kHeaderFontSize, r.record.U32(offsetof(HeaderLayout, fontSize)));
+        if (useOrder) SetItemValue(r.context, kHeaderOrder, r.record.U32(offsetof(HeaderLayout, order)));
     }
     return 1;
 }
@@ -98,7 +96,7 @@ int CheckHeaderFooterStatus(ApiSession* session, uint32_t id, uint8_t* bytes, ui
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
     PrinterContext* context = r.context;
     const auto read = [&](uint16_t setting) { return static_cast<uint32_t>(GetItemValue(context, setting)); };
-    const uint32_t flags = r.record.U32(offsetof(HeaderFooterRecord, flags)) & kUsedFlags;
+    const uint32_t flags = r.record.U32(offsetof(HeaderLayout, flags)) & kUsedFlags;
     for (size_t i = 0; i < kParts.size(); ++i) {
         const HeaderPart& part = kParts[i];
         const bool on = (flags & (1u << i)) != 0;
@@ -106,14 +104,15 @@ int CheckHeaderFooterStatus(ApiSession* session, uint32_t id, uint8_t* bytes, ui
         if (!on) continue;
         if (read(part.positionSetting) != r.record.U32(part.positionAt)) return -1;
         if (read(part.formSetting) != r.record.U32(part.formAt)) return -1;
-        if (i == kTextPart && HasTextForm(r) && ReadTextSetting(context, kHeaderText) != r.record.Text(TAVL_FIELD(HeaderFooterRecord, text))) {
+        if (i == kTextPart && HasTextForm(r) &&
+            ReadTextSetting(context, kHeaderText) != r.record.Text(TAVL_FIELD(HeaderLayout, text))) {
             return -1;
         }
     }
     if (flags == 0) return 1;
-    if (ReadTextSetting(context, kHeaderFontName) != r.record.Text(TAVL_FIELD(HeaderFooterRecord, fontName))) return -1;
-    if (read(kHeaderFontSize) != r.record.U32(offsetof(HeaderFooterRecord, fontSize))) return -1;
-    if (UsesOrder(r) && read(kHeaderOrder) != r.record.U32(offsetof(HeaderFooterRecord, order))) return -1;
+    if (ReadTextSetting(context, kHeaderFontName) != r.record.Text(TAVL_FIELD(HeaderLayout, fontName))) return -1;
+    if (read(kHeaderFontSize) != r.record.U32(offsetof(HeaderLayout, fontSize))) return -1;
+    if (UsesOrder(r) && read(kHeaderOrder) != r.record.U32(offsetof(HeaderLayout, order))) return -1;
     return 1;
 }
 
@@ -131,12 +130,12 @@ int32_t GetHeaderFooterStatus(ApiSession* session, uint32_t id, uint8_t* bytes, 
         record.SetU32(part.positionAt, read(part.positionSetting));
         record.SetU32(part.formAt, read(part.formSetting));
     }
-    record.SetU32(offsetof(HeaderFooterRecord, flags), flags);
-    record.SetText(TAVL_FIELD(HeaderFooterRecord, text), ReadTextSetting(context, kHeaderText));
-    record.SetText(TAVL_FIELD(HeaderFooterRecord, fontName), ReadTextSetting(context, kHeaderFontName));
-    record.SetU32(offsetof(HeaderFooterRecord, fontSize), read(kHeaderFontSize));
+    record.SetU32(offsetof(HeaderLayout, flags), flags);
+    record.SetText(TAVL_FIELD(HeaderLayout, text), ReadTextSetting(context, kHeaderText));
+    record.SetText(TAVL_FIELD(HeaderLayout, fontName), ReadTextSetting(context, kHeaderFontName));
+    record.SetU32(offsetof(HeaderLayout, fontSize), read(kHeaderFontSize));
     if (version >= 2) {
-        record.SetU32(offsetof(HeaderFooterRecord, order), HasCapability(session, kCapsOrder) ? read(kHeaderOrder) : 0);
+        record.SetU32(offsetof(HeaderLayout, order), HasCapability(session, kCapsOrder) ? read(kHeaderOrder) : 0);
     }
     return size;
 }

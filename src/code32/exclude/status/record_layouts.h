@@ -42,7 +42,7 @@ static_assert(offsetof(PaperRecord, orientation) == 16);
 struct OutputPaperRecord {
     uint32_t version;
     uint32_t paper;
-    uint32_t width;   // display units, for 448 (version 2)
+    uint32_t width;  // display units, for 448 (version 2)
     uint32_t length;
     uint32_t orientation;  // version 3
     uint32_t reserved[3];
@@ -87,7 +87,7 @@ struct WatermarkRecord {
     char text[33];
     char fontName[32];
     char file[263];
-    uint32_t linePitch;     // version 2
+    uint32_t linePitch;  // version 2
     uint32_t textPattern;
     uint32_t tilePattern;
     uint32_t tileColor;

@@ -19,6 +19,9 @@
 namespace tavl::exc {
 namespace {
 
+using PaperLayout = PaperRecord;
+using OutputLayout = OutputPaperRecord;
+
 using namespace status_ids;
 
 constexpr uint32_t kPaperItem = 7;
@@ -71,25 +74,27 @@ DEVMODEW* PublicDevMode(PrinterContext* context) {
 int SetPaperStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     RecordRequest r = MakeRecordRequest(session, id, bytes);
     if (!IsRecordVersionAllowed(r, id)) return -1;
-    const uint32_t paper = r.record.U32(offsetof(PaperRecord, paper));
+    const uint32_t paper = r.record.U32(offsetof(PaperLayout, paper));
     if (!TestStatusValue(session, kPaperSize, paper)) return -1;
     DEVMODEW* publicPart = PublicDevMode(r.context);
     if (!publicPart) return RefuseWith(session, kApiErrorGeneral);
     if (paper == kCustomPaper) {
-        const int16_t width = r.record.I16(offsetof(PaperRecord, width));
-        const int16_t length = r.record.I16(offsetof(PaperRecord, length));
+        const int16_t width = r.record.I16(offsetof(PaperLayout, width));
+        const int16_t length = r.record.I16(offsetof(PaperLayout, length));
         if (!IsCustomSizeWithinLimits(session, width, length)) return -1;
-        if (r.version >= 2 && !TestStatusValue(session, kPaperFreeOrient, r.record.U32(offsetof(PaperRecord, orientation)))) {
+        if (r.version >= 2 &&
+            !TestStatusValue(session, kPaperFreeOrient, r.record.U32(offsetof(PaperLayout, orientation)))) {
             return -1;
         }
         // The caller's record is ordered in place too, so that it reads as what was set.
-        r.record.SetI16(offsetof(PaperRecord, width), std::min(width, length));
-        r.record.SetI16(offsetof(PaperRecord, length), std::max(width, length));
+        r.record.SetI16(offsetof(PaperLayout, width), std::min(width, length));
+        r.record.SetI16(offsetof(PaperLayout, length), std::max(width, length));
         SetCustomPaperFromRequest(r.context, bytes, r.record.Size());
-        if (r.version >= 2) SetItemValue(r.context, kPaperFreeOrient, r.record.U32(offsetof(PaperRecord, orientation)));
+        if (r.version >= 2) SetItemValue(r.context, kPaperFreeOrient, r.record.U32(offsetof(PaperLayout, orientation)));
     } else {
         SetItemValue(r.context, kPaperSize, paper);
-        publicPart->dmFields = (publicPart->dmFields & ~static_cast<DWORD>(DM_PAPERWIDTH | DM_PAPERLENGTH)) | DM_PAPERSIZE;
+        publicPart->dmFields =
+            (publicPart->dmFields & ~static_cast<DWORD>(DM_PAPERWIDTH | DM_PAPERLENGTH)) | DM_PAPERSIZE;
     }
     RefreshPaperItems(r.context, 1);
     return 1;
@@ -97,13 +102,13 @@ int SetPaperStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, u
 
 int CheckPaperStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
-    const uint32_t paper = r.record.U32(offsetof(PaperRecord, paper));
+    const uint32_t paper = r.record.U32(offsetof(PaperLayout, paper));
     if (static_cast<uint32_t>(GetItemValue(r.context, kPaperSize)) != paper) return -1;
     if (paper != kCustomPaper) return 1;
-    if (GetItemValue(r.context, kPaperWidth) != r.record.I16(offsetof(PaperRecord, width))) return -1;
-    if (GetItemValue(r.context, kPaperLength) != r.record.I16(offsetof(PaperRecord, length))) return -1;
-    if (r.version >= 2 &&
-        static_cast<uint32_t>(GetItemValue(r.context, kPaperFreeOrient)) != r.record.U32(offsetof(PaperRecord, orientation))) {
+    if (GetItemValue(r.context, kPaperWidth) != r.record.I16(offsetof(PaperLayout, width))) return -1;
+    if (GetItemValue(r.context, kPaperLength) != r.record.I16(offsetof(PaperLayout, length))) return -1;
+    if (r.version >= 2 && static_cast<uint32_t>(GetItemValue(r.context, kPaperFreeOrient)) !=
+                              r.record.U32(offsetof(PaperLayout, orientation))) {
         return -1;
     }
     return 1;
@@ -115,7 +120,7 @@ int32_t GetPaperStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint32_
     PrinterContext* context = session->context;
     StatusRecordView record = MakeGetRecord(id, bytes, version);
     const auto paper = static_cast<uint32_t>(GetItemValue(context, kPaperSize));
-    record.SetU32(offsetof(PaperRecord, paper), paper);
+    record.SetU32(offsetof(PaperLayout, paper), paper);
     uint32_t width = static_cast<uint16_t>(GetItemValue(context, kPaperWidth));
     uint32_t length = static_cast<uint16_t>(GetItemValue(context, kPaperLength));
     if (GetItemValue(context, kFreeShortOver) != 0) {
@@ -127,29 +132,32 @@ int32_t GetPaperStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint32_
             length = DisplayValue(context, kSlotLength);
         }
     }
-    record.SetU32(offsetof(PaperRecord, width), width);
-    record.SetU32(offsetof(PaperRecord, length), length);
+    record.SetU32(offsetof(PaperLayout, width), width);
+    record.SetU32(offsetof(PaperLayout, length), length);
     uint32_t orientation = 0;
-    if (version >= 2 && paper == kCustomPaper) orientation = static_cast<uint32_t>(GetItemValue(context, kPaperFreeOrient));
-    if (version >= 2 && IsUserSlotPaper(paper)) orientation = static_cast<uint32_t>(GetItemValue(context, kSourceSlotOrient));
-    record.SetU32(offsetof(PaperRecord, orientation), orientation);
+    if (version >= 2 && paper == kCustomPaper)
+        orientation = static_cast<uint32_t>(GetItemValue(context, kPaperFreeOrient));
+    if (version >= 2 && IsUserSlotPaper(paper))
+        orientation = static_cast<uint32_t>(GetItemValue(context, kSourceSlotOrient));
+    record.SetU32(offsetof(PaperLayout, orientation), orientation);
     return kPaperRecordBytes;
 }
 
 int SetOutputPaperStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
     if (!IsRecordVersionAllowed(r, id)) return -1;
-    const uint32_t paper = r.record.U32(offsetof(OutputPaperRecord, paper));
+    const uint32_t paper = r.record.U32(offsetof(OutputLayout, paper));
     if (!TestStatusValue(session, kOutputPaperSetting, paper)) return -1;
     if (paper != kSameSizeOutputPaper && !PassesOptionCheck(r.context, kOutputPaperSetting, paper)) return -1;
     int32_t width = 0, length = 0;
     if (paper == kPrintFreeSize) {
         if (r.version < 2) return -1;
-        width = SetItemFromDisplayUnits(r.context, 0, r.record.I32(offsetof(OutputPaperRecord, width)));
-        length = SetItemFromDisplayUnits(r.context, 0, r.record.I32(offsetof(OutputPaperRecord, length)));
+        width = SetItemFromDisplayUnits(r.context, 0, r.record.I32(offsetof(OutputLayout, width)));
+        length = SetItemFromDisplayUnits(r.context, 0, r.record.I32(offsetof(OutputLayout, length)));
         if (!PassesOptionCheck(r.context, kPrintFreeWidth, width)) return -1;
         if (!PassesOptionCheck(r.context, kPrintFreeLength, length)) return -1;
-        if (r.version >= 3 && !TestStatusValue(session, kPrintFreeOrient, r.record.U32(offsetof(OutputPaperRecord, orientation)))) {
+        if (r.version >= 3 &&
+            !TestStatusValue(session, kPrintFreeOrient, r.record.U32(offsetof(OutputLayout, orientation)))) {
             return -1;
         }
     }
@@ -157,7 +165,8 @@ int SetOutputPaperStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8
     if (paper == kPrintFreeSize) {
         SetItemValue(r.context, kPrintFreeWidth, width);
         SetItemValue(r.context, kPrintFreeLength, length);
-        if (r.version >= 3) SetItemValue(r.context, kPrintFreeOrient, r.record.U32(offsetof(OutputPaperRecord, orientation)));
+        if (r.version >= 3)
+            SetItemValue(r.context, kPrintFreeOrient, r.record.U32(offsetof(OutputLayout, orientation)));
     }
     RefreshPaperItems(r.context, 1);
     return 1;
@@ -165,14 +174,14 @@ int SetOutputPaperStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8
 
 int CheckOutputPaperStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
-    const uint32_t paper = r.record.U32(offsetof(OutputPaperRecord, paper));
+    const uint32_t paper = r.record.U32(offsetof(OutputLayout, paper));
     if (static_cast<uint32_t>(GetItemValue(r.context, kOutputPaperSetting)) != paper) return -1;
     if (paper != kPrintFreeSize) return 1;
-    if (DisplayValue(r.context, kPrintFreeWidth) != r.record.U32(offsetof(OutputPaperRecord, width))) return -1;
-    if (DisplayValue(r.context, kPrintFreeLength) != r.record.U32(offsetof(OutputPaperRecord, length))) return -1;
+    if (DisplayValue(r.context, kPrintFreeWidth) != r.record.U32(offsetof(OutputLayout, width))) return -1;
+    if (DisplayValue(r.context, kPrintFreeLength) != r.record.U32(offsetof(OutputLayout, length))) return -1;
     // The orientation is written for the print custom size only, so only then is it read back.
-    if (r.version >= 3 &&
-        static_cast<uint32_t>(GetItemValue(r.context, kPrintFreeOrient)) != r.record.U32(offsetof(OutputPaperRecord, orientation))) {
+    if (r.version >= 3 && static_cast<uint32_t>(GetItemValue(r.context, kPrintFreeOrient)) !=
+                              r.record.U32(offsetof(OutputLayout, orientation))) {
         return -1;
     }
     return 1;
@@ -185,8 +194,8 @@ int32_t GetOutputPaperStatus(ApiSession* session, uint32_t id, uint8_t* bytes, u
     if (paper == kPrintFreeSize && version == 1) return RefuseWith(session, kApiErrorVersion);
     if (!bytes) return kPaperRecordBytes;
     StatusRecordView record = MakeGetRecord(id, bytes, version);
-    record.SetU32(offsetof(OutputPaperRecord, paper), paper);
-    record.SetU32(offsetof(OutputPaperRecord, orientation), 0);
+    record.SetU32(offsetof(OutputLayout, paper), paper);
+    record.SetU32(offsetof(OutputLayout, orientation), 0);
     if (version == 1) return kPaperRecordBytes;
     uint32_t width = 0, length = 0, orientation = 0;
     if (paper == kSameSizeOutputPaper) {
@@ -214,9 +223,9 @@ int32_t GetOutputPaperStatus(ApiSession* session, uint32_t id, uint8_t* bytes, u
         width = static_cast<uint32_t>(size.cx);
         length = static_cast<uint32_t>(size.cy);
     }
-    record.SetU32(offsetof(OutputPaperRecord, width), width);
-    record.SetU32(offsetof(OutputPaperRecord, length), length);
-    if (version >= 3) record.SetU32(offsetof(OutputPaperRecord, orientation), orientation);
+    record.SetU32(offsetof(OutputLayout, width), width);
+    record.SetU32(offsetof(OutputLayout, length), length);
+    if (version >= 3) record.SetU32(offsetof(OutputLayout, orientation), orientation);
     return kPaperRecordBytes;
 }
 

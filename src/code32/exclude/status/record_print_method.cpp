@@ -23,6 +23,8 @@
 namespace tavl::exc {
 namespace {
 
+using MethodLayout = PrintMethodRecord;
+
 using namespace status_ids;
 
 constexpr uint32_t kPrintMethodItem = 10;
@@ -93,14 +95,14 @@ uint32_t PasswordDigits(ApiSession* session) {
 // The user id a method needs: the record's (bit 0) or the stored one.
 bool HasRequiredUserId(const MethodRequest& m) {
     if (m.Has(kBitUserId)) {
-        const std::string id = m.Text(TAVL_FIELD(PrintMethodRecord, userId));
+        const std::string id = m.Text(TAVL_FIELD(MethodLayout, userId));
         return !id.empty() && IsUserIdText(id);
     }
     return !LoadedText(m.r.context, kJobUserId, kUserId).empty();
 }
 
 bool HasValidOptionalUserId(const MethodRequest& m) {
-    return !m.Has(kBitUserId) || IsUserIdText(m.Text(TAVL_FIELD(PrintMethodRecord, userId)));
+    return !m.Has(kBitUserId) || IsUserIdText(m.Text(TAVL_FIELD(MethodLayout, userId)));
 }
 
 // A 4-to-8 digit password, and no longer than 4 on a 4-digit model; empty allowed when asked.
@@ -127,32 +129,33 @@ bool CheckFields(const MethodRequest& m) {
         case 0: return HasValidOptionalUserId(m);
         case 1:
             if (!HasRequiredUserId(m)) return false;
-            if (m.Has(kBitJobPassword)) return IsDigitsOfLength(m.Text(TAVL_FIELD(PrintMethodRecord, jobPassword)), 4, 4);
-            if (m.Has(kBitJobPasswordLong)) return IsLongPassword(m, m.Text(TAVL_FIELD(PrintMethodRecord, jobPasswordLong)), false);
+            if (m.Has(kBitJobPassword)) return IsDigitsOfLength(m.Text(TAVL_FIELD(MethodLayout, jobPassword)), 4, 4);
+            if (m.Has(kBitJobPasswordLong))
+                return IsLongPassword(m, m.Text(TAVL_FIELD(MethodLayout, jobPasswordLong)), false);
             return LoadedText(context, kJobPassword4, kSettingJobPassword).size() > 3;
         case 2: return HasRequiredUserId(m);
         case 3: {
             if (!HasValidOptionalUserId(m)) return false;
             if (m.Has(kBitStoredPassword)) {
-                const std::string stored = m.Text(TAVL_FIELD(PrintMethodRecord, storedPassword));
+                const std::string stored = m.Text(TAVL_FIELD(MethodLayout, storedPassword));
                 if (!stored.empty() && !IsDigitsOfLength(stored, 4, 4)) return false;
             } else if (m.Has(kBitStoredPasswordLong)) {
-                if (!IsLongPassword(m, m.Text(TAVL_FIELD(PrintMethodRecord, storedPasswordLong)), true)) return false;
+                if (!IsLongPassword(m, m.Text(TAVL_FIELD(MethodLayout, storedPasswordLong)), true)) return false;
             }
             // The names go into the job's PJL lines: no quote and no line break or control byte.
-            if (m.Has(kBitOwnerName) && !IsPlainText(m.Text(TAVL_FIELD(PrintMethodRecord, ownerName)))) return false;
-            if (m.Has(kBitDocumentName) && !IsPlainText(m.Text(TAVL_FIELD(PrintMethodRecord, documentName)))) return false;
+            if (m.Has(kBitOwnerName) && !IsPlainText(m.Text(TAVL_FIELD(MethodLayout, ownerName)))) return false;
+            if (m.Has(kBitDocumentName) && !IsPlainText(m.Text(TAVL_FIELD(MethodLayout, documentName)))) return false;
             return true;
         }
         case 5: {
             if (!m.Has(kBitMergeFile)) return true;
-            const std::string merge = m.Text(TAVL_FIELD(PrintMethodRecord, mergeFileName));
+            const std::string merge = m.Text(TAVL_FIELD(MethodLayout, mergeFileName));
             return merge.size() <= kMostMergeChars && IsValidFileName(merge.c_str());
         }
         case 7: {
             if (GetItemValue(context, kWatermarkSwitch) != 0) return false;
             if (!m.Has(kBitOverlayPath)) return !ReadTextSetting(context, kOverlayPath).empty();
-            const std::string path = m.Text(TAVL_FIELD(PrintMethodRecord, overlayPath));
+            const std::string path = m.Text(TAVL_FIELD(MethodLayout, overlayPath));
             return !path.empty() && path.size() <= kMostOverlayPathChars && IsValidOverlayPath(path.c_str());
         }
         default: return false;
@@ -180,20 +183,24 @@ void WriteJobText(const MethodRequest& m, uint16_t setting, size_t offset, size_
 
 void WriteFields(const MethodRequest& m, const std::string& overlay) {
     if (m.Has(kBitUserId) && m.method != 5 && m.method != 7) {
-        WriteJobText(m, kUserId, TAVL_FIELD(PrintMethodRecord, userId), kJobUserId);
+        WriteJobText(m, kUserId, TAVL_FIELD(MethodLayout, userId), kJobUserId);
     }
     if (m.method == 1) {
-        if (m.Has(kBitJobPassword)) WriteJobText(m, kSettingJobPassword, TAVL_FIELD(PrintMethodRecord, jobPassword), kJobPassword4);
-        if (m.Has(kBitJobPasswordLong)) WriteJobText(m, kSettingJobPassword, TAVL_FIELD(PrintMethodRecord, jobPasswordLong), kJobPassword4);
+        if (m.Has(kBitJobPassword))
+            WriteJobText(m, kSettingJobPassword, TAVL_FIELD(MethodLayout, jobPassword), kJobPassword4);
+        if (m.Has(kBitJobPasswordLong))
+            WriteJobText(m, kSettingJobPassword, TAVL_FIELD(MethodLayout, jobPasswordLong), kJobPassword4);
     } else if (m.method == 3) {
-        if (m.Has(kBitStoredPassword)) WriteJobText(m, kStoredPassword, TAVL_FIELD(PrintMethodRecord, storedPassword), kJobStoredPassword);
-        if (m.Has(kBitOwnerName)) WriteJobText(m, kOwnerName, TAVL_FIELD(PrintMethodRecord, ownerName), kJobOwnerName);
-        if (m.Has(kBitDocumentName)) WriteJobText(m, kDocumentName, TAVL_FIELD(PrintMethodRecord, documentName), kJobDocumentName);
+        if (m.Has(kBitStoredPassword))
+            WriteJobText(m, kStoredPassword, TAVL_FIELD(MethodLayout, storedPassword), kJobStoredPassword);
+        if (m.Has(kBitOwnerName)) WriteJobText(m, kOwnerName, TAVL_FIELD(MethodLayout, ownerName), kJobOwnerName);
+        if (m.Has(kBitDocumentName))
+            WriteJobText(m, kDocumentName, TAVL_FIELD(MethodLayout, documentName), kJobDocumentName);
         if (m.Has(kBitStoredPasswordLong)) {
-            WriteJobText(m, kStoredPassword, TAVL_FIELD(PrintMethodRecord, storedPasswordLong), kJobStoredPassword);
+            WriteJobText(m, kStoredPassword, TAVL_FIELD(MethodLayout, storedPasswordLong), kJobStoredPassword);
         }
     } else if (m.method == 5 && m.Has(kBitMergeFile)) {
-        WriteJobText(m, kMergeFileName, TAVL_FIELD(PrintMethodRecord, mergeFileName), 0);
+        WriteJobText(m, kMergeFileName, TAVL_FIELD(MethodLayout, mergeFileName), 0);
     } else if (m.method == 7 && m.Has(kBitOverlayPath)) {
         WriteTextSetting(m.r.context, kOverlayPath, overlay);
         WriteSettingToStore(m.r.context, kOverlayPath);
@@ -213,15 +220,15 @@ int SetPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8
     if (!IsRecordVersionAllowed(m.r, id)) return -1;
     m.digits = PasswordDigits(session);
     if (m.digits == kLongPasswordDigits && m.r.version == 1) return -1;
-    m.method = m.r.record.U32(offsetof(PrintMethodRecord, method));
-    m.mask = m.r.record.U32(offsetof(PrintMethodRecord, fieldMask));
+    m.method = m.r.record.U32(offsetof(MethodLayout, method));
+    m.mask = m.r.record.U32(offsetof(MethodLayout, fieldMask));
     if (m.r.version == 1) m.mask &= ~(kBitJobPasswordLong | kBitStoredPasswordLong);
     if (!TestStatusValue(session, kPrintMethod, m.method)) return -1;
     if (m.method == 3 && DoesLocalMethodAlert(m.r.context)) return -1;
     if (!CheckFields(m)) return -1;
     std::string overlay;
     if (m.method == 7 && m.Has(kBitOverlayPath)) {
-        overlay = PrepareOverlayPath(m.Text(TAVL_FIELD(PrintMethodRecord, overlayPath)));
+        overlay = PrepareOverlayPath(m.Text(TAVL_FIELD(MethodLayout, overlayPath)));
         if (overlay.empty()) return -1;
     }
     SetItemValue(m.r.context, kPrintMethod, m.method);
@@ -232,7 +239,9 @@ int SetPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8
 
 int CheckPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
-    return static_cast<uint32_t>(GetItemValue(r.context, kPrintMethod)) == r.record.U32(offsetof(PrintMethodRecord, method)) ? 1 : -1;
+    return static_cast<uint32_t>(GetItemValue(r.context, kPrintMethod)) == r.record.U32(offsetof(MethodLayout, method))
+               ? 1
+               : -1;
 }
 
 int32_t GetPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint32_t version) {
@@ -245,10 +254,10 @@ int32_t GetPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* bytes, u
         ReadSettingFromIni(context, item, GetSettingsIniPath(context), nullptr, nullptr);
     }
     StatusRecordView record = MakeGetRecord(id, bytes, version);
-    record.ZeroFrom(offsetof(PrintMethodRecord, userId));
-    record.SetU32(offsetof(PrintMethodRecord, method), static_cast<uint32_t>(GetItemValue(context, kPrintMethod)));
+    record.ZeroFrom(offsetof(MethodLayout, userId));
+    record.SetU32(offsetof(MethodLayout, method), static_cast<uint32_t>(GetItemValue(context, kPrintMethod)));
     uint32_t mask = version == 1 ? kVersion1Fields : kVersion2Fields;
-    FillText(record, TAVL_FIELD(PrintMethodRecord, userId), LoadedText(context, kJobUserId, kUserId), kMostUserIdChars);
+    FillText(record, TAVL_FIELD(MethodLayout, userId), LoadedText(context, kJobUserId, kUserId), kMostUserIdChars);
     // The passwords are never handed out: their fields stay empty, and their bits say whether one
     // is stored.
     const size_t passwordMost = version == 1 ? kDefaultPasswordDigits : kLongPasswordDigits;
@@ -258,17 +267,21 @@ int32_t GetPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* bytes, u
     if (job.empty() || job.size() > passwordMost) mask &= ~jobBit;
     const std::string stored = LoadedText(context, kJobStoredPassword, kStoredPassword);
     if (stored.empty() || stored.size() > passwordMost) mask &= ~storedBit;
-    FillText(record, TAVL_FIELD(PrintMethodRecord, ownerName), LoadedText(context, kJobOwnerName, kOwnerName), kMostOwnerNameChars);
-    FillText(record, TAVL_FIELD(PrintMethodRecord, documentName), LoadedText(context, kJobDocumentName, kDocumentName), kMostOwnerNameChars);
-    FillText(record, TAVL_FIELD(PrintMethodRecord, mergeFileName), ReadTextSetting(context, kMergeFileName), kMostMergeChars);
-    FillText(record, TAVL_FIELD(PrintMethodRecord, overlayPath), ReadTextSetting(context, kOverlayPath), kMostOverlayPathChars);
-    record.SetU32(offsetof(PrintMethodRecord, fieldMask), mask);
+    FillText(record, TAVL_FIELD(MethodLayout, ownerName), LoadedText(context, kJobOwnerName, kOwnerName),
+             kMostOwnerNameChars);
+    FillText(record, TAVL_FIELD(MethodLayout, documentName), LoadedText(context, kJobDocumentName, kDocumentName),
+             kMostOwnerNameChars);
+    FillText(record, TAVL_FIELD(MethodLayout, mergeFileName), ReadTextSetting(context, kMergeFileName),
+             kMostMergeChars);
+    FillText(record, TAVL_FIELD(MethodLayout, overlayPath), ReadTextSetting(context, kOverlayPath),
+             kMostOverlayPathChars);
+    record.SetU32(offsetof(MethodLayout, fieldMask), mask);
     return size;
 }
 
 int SetUserIdStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
-    const std::string userId = r.record.Text(TAVL_FIELD(PrintMethodRecord, userId));
+    const std::string userId = r.record.Text(TAVL_FIELD(MethodLayout, userId));
     if (!IsUserIdText(userId)) return -1;
     const LONG_PTR method = GetItemValue(r.context, kPrintMethod);
     if ((method == 1 || method == 2) && userId.empty()) return -1;
@@ -281,11 +294,11 @@ int32_t GetUserIdStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint32
     const int32_t size = GetStatusRecordSize(id, version);
     if (!bytes) return size;
     StatusRecordView record = MakeGetRecord(id, bytes, version);
-    record.SetU32(offsetof(PrintMethodRecord, fieldMask), 0);
+    record.SetU32(offsetof(MethodLayout, fieldMask), 0);
     const std::string userId = LoadedText(session->context, kJobUserId, kUserId);
     if (!userId.empty() && userId.size() <= kMostUserIdChars) {
-        record.SetText(TAVL_FIELD(PrintMethodRecord, userId), userId);
-        record.SetU32(offsetof(PrintMethodRecord, fieldMask), kBitUserId);
+        record.SetText(TAVL_FIELD(MethodLayout, userId), userId);
+        record.SetU32(offsetof(MethodLayout, fieldMask), kBitUserId);
     }
     return size;
 }

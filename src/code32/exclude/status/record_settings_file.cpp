@@ -26,6 +26,8 @@
 namespace tavl::exc {
 namespace {
 
+using FileLayout = SettingsFileRecord;
+
 using status_ids::kPrintMethod;
 
 constexpr uint32_t kPresetItem = 56;
@@ -42,7 +44,7 @@ constexpr uint32_t kStoredJobValues[] = {2, 4, 8, 16, 128, 2048};
 // The record's path as a wide, absolute path of an existing file (at most 259 characters);
 // false when it is none of these.
 bool GetSettingsFilePath(const StatusRecordView& record, WCHAR (&path)[kMostSettingsPathChars + 1]) {
-    const std::string text = record.Text(TAVL_FIELD(SettingsFileRecord, path));
+    const std::string text = record.Text(TAVL_FIELD(FileLayout, path));
     if (text.empty() || text.size() > kMostSettingsPathChars) return false;
     CopyAnsiToWide(path, text.c_str(), static_cast<int>(kMostSettingsPathChars + 1));
     if (!IsAbsolutePath(path)) return false;
@@ -79,8 +81,8 @@ std::string ReadProfileText(const WCHAR* section, const WCHAR* key, const WCHAR*
 bool LoadFailed(const PrinterContext* context) { return GetLoadStatus(context) != kTransferDone; }
 
 void FillNameAndComment(StatusRecordView& record, const std::string& name, const std::string& comment) {
-    record.SetText(TAVL_FIELD(SettingsFileRecord, presetName), name);
-    record.SetText(TAVL_FIELD(SettingsFileRecord, presetComment), ExpandLineBreaks(comment));
+    record.SetText(TAVL_FIELD(FileLayout, presetName), name);
+    record.SetText(TAVL_FIELD(FileLayout, presetComment), ExpandLineBreaks(comment));
 }
 
 }  // namespace
@@ -102,7 +104,7 @@ int SetSettingsFileStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint
 }
 
 int32_t GetSettingsFileStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint32_t version) {
-    if (!bytes) return sizeof(SettingsFileRecord);
+    if (!bytes) return sizeof(FileLayout);
     PrinterContext* context = session->context;
     StatusRecordView record = MakeGetRecord(id, bytes, version);
     WCHAR path[kMostSettingsPathChars + 1] = {};
@@ -114,13 +116,13 @@ int32_t GetSettingsFileStatus(ApiSession* session, uint32_t id, uint8_t* bytes, 
     if (refused) return RefuseWith(session, kApiErrorSettingsFile);
     FillNameAndComment(record, ReadProfileText(session->printerName, u"wdmPresetName", path, kMostPresetNameChars),
                        ReadProfileText(session->printerName, u"wdmPresetComment", path, kMostCommentChars));
-    return sizeof(SettingsFileRecord);
+    return sizeof(FileLayout);
 }
 
 int SetPresetStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
     if (r.version < 2 || !IsRecordVersionAllowed(r, id)) return -1;
-    const uint32_t number = r.record.U32(offsetof(SettingsFileRecord, presetNumber));
+    const uint32_t number = r.record.U32(offsetof(FileLayout, presetNumber));
     const int count = GetPresetCount(r.context);
     if (number < 1 || count < 0 || number > static_cast<uint32_t>(count)) return -1;
     SetItemValue(r.context, kPresetNumber, static_cast<LONG_PTR>(number - 1));
@@ -130,7 +132,8 @@ int SetPresetStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, 
 
 int CheckPresetStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
-    return GetItemValue(r.context, kPresetNumber) + 1 == static_cast<LONG_PTR>(r.record.U32(offsetof(SettingsFileRecord, presetNumber)))
+    return GetItemValue(r.context, kPresetNumber) + 1 ==
+                   static_cast<LONG_PTR>(r.record.U32(offsetof(FileLayout, presetNumber)))
                ? 1
                : -1;
 }
@@ -138,12 +141,13 @@ int CheckPresetStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*
 int32_t GetPresetStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint32_t version) {
     if (!HasCapability(session, kCapsPresets)) return -1;
     if (!IsStatusVersionAllowed(session, kPresetItem, version)) return RefuseWith(session, kApiErrorVersion);
-    if (!bytes) return sizeof(SettingsFileRecord);
+    if (!bytes) return sizeof(FileLayout);
     PrinterContext* context = session->context;
     StatusRecordView record = MakeGetRecord(id, bytes, version);
-    const uint32_t number = record.U32(offsetof(SettingsFileRecord, presetNumber));
+    const uint32_t number = record.U32(offsetof(FileLayout, presetNumber));
     const int count = GetPresetCount(context);
-    if (number < 1 || count < 0 || number > static_cast<uint32_t>(count)) return RefuseWith(session, kApiErrorNotAllowed);
+    if (number < 1 || count < 0 || number > static_cast<uint32_t>(count))
+        return RefuseWith(session, kApiErrorNotAllowed);
     WCHAR nameKey[kPresetKeyChars] = {};
     WCHAR commentKey[kPresetKeyChars] = {};
     MakePresetKey(nameKey, static_cast<int>(number - 1), PresetKeyKind::Name);
@@ -152,7 +156,7 @@ int32_t GetPresetStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint32
     const WCHAR* ini = GetSettingsIniPath(context);
     FillNameAndComment(record, ReadProfileText(section, nameKey, ini, kMostPresetNameChars),
                        ReadProfileText(section, commentKey, ini, kMostCommentChars));
-    return sizeof(SettingsFileRecord);
+    return sizeof(FileLayout);
 }
 
 }  // namespace tavl::exc

@@ -11,13 +11,15 @@
 namespace tavl::exc {
 namespace {
 
+using VersionLayout = VersionRecord;
+
 constexpr uint32_t kVersionItem = 50;
 constexpr uint32_t kKindDriverVersion = 0;
 constexpr uint32_t kKindTrackId = 256;
 constexpr int32_t kTrackIdLevel = 10;
 constexpr size_t kTrackIdChars = 20;
 constexpr uint16_t kSettingTrackId = 598;
-constexpr int32_t kVersionRecordBytes = sizeof(VersionRecord);
+constexpr int32_t kVersionRecordBytes = sizeof(VersionLayout);
 // The core version is the text between the equals sign and the next asterisk.
 constexpr std::string_view kCoreVersionString = "********CoreVersion=6.120a********";
 
@@ -30,7 +32,7 @@ std::string CoreVersionText() {
 std::string DriverVersionText(const PrinterContext* context) {
     const ModelRecord* model = context ? context->modelRecord : nullptr;
     if (!model || !model->firstVersionText) return {};
-    char ansi[sizeof(VersionRecord::driverVersion)] = {};
+    char ansi[sizeof(VersionLayout::driverVersion)] = {};
     CopyWideToAnsi(ansi, model->firstVersionText, static_cast<int>(sizeof ansi));
     return std::string(ansi);
 }
@@ -39,8 +41,8 @@ std::string DriverVersionText(const PrinterContext* context) {
 
 int SetVersionStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
-    if (r.record.U32(offsetof(VersionRecord, kind)) == kKindTrackId && session->effectiveLevel >= kTrackIdLevel) {
-        const std::string text = r.record.Text(TAVL_FIELD(VersionRecord, secondText));
+    if (r.record.U32(offsetof(VersionLayout, kind)) == kKindTrackId && session->effectiveLevel >= kTrackIdLevel) {
+        const std::string text = r.record.Text(TAVL_FIELD(VersionLayout, secondText));
         WriteTextSetting(r.context, kSettingTrackId, std::string_view(text).substr(0, kTrackIdChars));
     }
     return 1;
@@ -49,13 +51,13 @@ int SetVersionStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*,
 int32_t GetVersionStatus(ApiSession* session, uint32_t, uint8_t* bytes, uint32_t version) {
     if (!bytes) return kVersionRecordBytes;
     StatusRecordView record = MakeGetRecord(kVersionItem, bytes, version);
-    const uint32_t kind = record.U32(offsetof(VersionRecord, kind));
+    const uint32_t kind = record.U32(offsetof(VersionLayout, kind));
     if (kind == kKindDriverVersion) {
-        record.SetText(TAVL_FIELD(VersionRecord, driverVersion), DriverVersionText(session->context));
-        record.SetText(TAVL_FIELD(VersionRecord, secondText), CoreVersionText());
+        record.SetText(TAVL_FIELD(VersionLayout, driverVersion), DriverVersionText(session->context));
+        record.SetText(TAVL_FIELD(VersionLayout, secondText), CoreVersionText());
     } else if (kind == kKindTrackId && session->effectiveLevel >= kTrackIdLevel) {
         const std::string track = ReadTextSetting(session->context, kSettingTrackId);
-        record.SetText(TAVL_FIELD(VersionRecord, secondText), std::string_view(track).substr(0, kTrackIdChars));
+        record.SetText(TAVL_FIELD(VersionLayout, secondText), std::string_view(track).substr(0, kTrackIdChars));
     }
     return kVersionRecordBytes;
 }

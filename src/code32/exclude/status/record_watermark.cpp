@@ -17,6 +17,7 @@
 namespace tavl::exc {
 namespace {
 
+using MarkLayout = WatermarkRecord;
 
 constexpr uint32_t kWatermarkItem = 16;
 constexpr uint16_t kMarkKind = 117;
@@ -72,14 +73,16 @@ struct WatermarkRequest {
     uint32_t Field(size_t offset) const { return r.record.U32(offset); }
     std::string Text(size_t offset, size_t bytes) const { return r.record.Text(offset, bytes); }
     bool TextKind() const { return kind == kWatermarkText || patternWithText; }
-    bool TwoPlane() const { return (kind == kWatermarkText && twoPlaneText) || (kind == kWatermarkImage && twoPlaneImage); }
+    bool TwoPlane() const {
+        return (kind == kWatermarkText && twoPlaneText) || (kind == kWatermarkImage && twoPlaneImage);
+    }
 };
 
 bool IsInModelList(PrinterContext* context, uint16_t setting, uint32_t value) {
     std::vector<uint32_t> values;
-    return GetModelOptionValues(context, setting, values) && std::find(values.begin(), values.end(), value) != values.end();
+    return GetModelOptionValues(context, setting, values) &&
+           std::find(values.begin(), values.end(), value) != values.end();
 }
-
 
 // The checks before anything is written; 1 to go on, else -1 with the error code set where one
 // applies.
@@ -88,61 +91,65 @@ int CheckWatermark(WatermarkRequest& w) {
     const uint32_t kind = w.kind;
     const bool textKind = w.TextKind();
     if ((kind == kWatermarkText || kind == kWatermarkImage || w.patternWithText) &&
-        !IsInModelList(context, kMarkPosition, w.Field(offsetof(WatermarkRecord, position)))) {
+        !IsInModelList(context, kMarkPosition, w.Field(offsetof(MarkLayout, position)))) {
         return -1;
     }
-    if ((kind <= kWatermarkOverlay || w.patternWithText) && !IsZeroOrOne(w.Field(offsetof(WatermarkRecord, opaque)))) return -1;
-    if (!IsZeroOrOne(w.Field(offsetof(WatermarkRecord, page)))) return -1;
+    if ((kind <= kWatermarkOverlay || w.patternWithText) && !IsZeroOrOne(w.Field(offsetof(MarkLayout, opaque))))
+        return -1;
+    if (!IsZeroOrOne(w.Field(offsetof(MarkLayout, page)))) return -1;
     if (textKind) {
-        if (!IsInModelList(context, kMarkFontStyle, w.Field(offsetof(WatermarkRecord, fontStyle)))) return -1;
-        if (!IsInModelList(context, kEffect, w.Field(offsetof(WatermarkRecord, effect)))) return -1;
-        const uint32_t color = w.Field(offsetof(WatermarkRecord, color));
+        if (!IsInModelList(context, kMarkFontStyle, w.Field(offsetof(MarkLayout, fontStyle)))) return -1;
+        if (!IsInModelList(context, kEffect, w.Field(offsetof(MarkLayout, effect)))) return -1;
+        const uint32_t color = w.Field(offsetof(MarkLayout, color));
         if (kind == kWatermarkText) {
             if (w.r.version >= 3 && w.twoPlaneText) {
-                w.r.record.SetU32(offsetof(WatermarkRecord, color), 0);
+                w.r.record.SetU32(offsetof(MarkLayout, color), 0);
             } else if (!IsInModelList(context, kMarkColor, color)) {
                 return -1;
             }
         } else if (color != 0 && color != 4 && color != 5) {
             return -1;
         }
-        if (w.Field(offsetof(WatermarkRecord, density)) > kMarkMostPercent) return -1;
+        if (w.Field(offsetof(MarkLayout, density)) > kMarkMostPercent) return -1;
     }
-    const uint32_t size = w.Field(offsetof(WatermarkRecord, size));
+    const uint32_t size = w.Field(offsetof(MarkLayout, size));
     if (textKind && (size <= 5 || size >= kMarkSizeLimit)) return -1;
     if (kind == kWatermarkImage && (size < 30 || size >= kMarkSizeLimit)) return -1;
     if (textKind) {
-        if (w.Field(offsetof(WatermarkRecord, angle)) >= kMarkFullTurn) return -1;
-        const std::string text = w.Text(TAVL_FIELD(WatermarkRecord, text));
+        if (w.Field(offsetof(MarkLayout, angle)) >= kMarkFullTurn) return -1;
+        const std::string text = w.Text(TAVL_FIELD(MarkLayout, text));
         if (kind == kWatermarkText && text.empty()) return -1;
         // The text reaches the job's PJL lines: no quote, line break or control byte.
         if (!IsPlainText(text)) return -1;
-        const std::string font = w.Text(TAVL_FIELD(WatermarkRecord, fontName));
-        if (font.empty() || !IsFontInstalled(context, font.c_str())) return RefuseWith(w.r.session, kApiErrorFontMissing);
+        const std::string font = w.Text(TAVL_FIELD(MarkLayout, fontName));
+        if (font.empty() || !IsFontInstalled(context, font.c_str()))
+            return RefuseWith(w.r.session, kApiErrorFontMissing);
     }
-    const std::string file = w.Text(TAVL_FIELD(WatermarkRecord, file));
+    const std::string file = w.Text(TAVL_FIELD(MarkLayout, file));
     if (kind == kWatermarkImage || kind == kWatermarkOverlay) {
         if (file.empty() || !ProbeFileByKind(context, static_cast<int>(kind), file.c_str())) {
             return RefuseWith(w.r.session, kApiErrorFile);
         }
     }
     if (kind == kWatermarkPattern && (file.size() > kMostMarkPatternChars || !IsPlainText(file))) return -1;
-    const uint32_t position = w.Field(offsetof(WatermarkRecord, position));
-    if (textKind && position != kMarkPositionCentre && position != kMarkPositionRepeat && w.Field(offsetof(WatermarkRecord, angle)) != 0) {
+    const uint32_t position = w.Field(offsetof(MarkLayout, position));
+    if (textKind && position != kMarkPositionCentre && position != kMarkPositionRepeat &&
+        w.Field(offsetof(MarkLayout, angle)) != 0) {
         return -1;
     }
     if (w.patternWithText) {
-        if (w.Field(offsetof(WatermarkRecord, linePitch)) >= kMarkSizeLimit) return -1;
-        if (!IsInModelList(context, kTextPattern, w.Field(offsetof(WatermarkRecord, textPattern)))) return -1;
-        if (!IsInModelList(context, kTilePattern, w.Field(offsetof(WatermarkRecord, tilePattern)))) return -1;
-        if (!IsInModelList(context, kTileColor, w.Field(offsetof(WatermarkRecord, tileColor)))) return -1;
-        if (w.Field(offsetof(WatermarkRecord, tileDensity)) > kMarkMostPercent) return -1;
-        if (!IsInModelList(context, kMarkTileMask, w.Field(offsetof(WatermarkRecord, tileMask)))) return -1;
+        if (w.Field(offsetof(MarkLayout, linePitch)) >= kMarkSizeLimit) return -1;
+        if (!IsInModelList(context, kTextPattern, w.Field(offsetof(MarkLayout, textPattern)))) return -1;
+        if (!IsInModelList(context, kTilePattern, w.Field(offsetof(MarkLayout, tilePattern)))) return -1;
+        if (!IsInModelList(context, kTileColor, w.Field(offsetof(MarkLayout, tileColor)))) return -1;
+        if (w.Field(offsetof(MarkLayout, tileDensity)) > kMarkMostPercent) return -1;
+        if (!IsInModelList(context, kMarkTileMask, w.Field(offsetof(MarkLayout, tileMask)))) return -1;
     }
-    if (kind == kWatermarkPattern && !IsInModelList(context, kMarkPattern, w.Field(offsetof(WatermarkRecord, pattern)))) return -1;
+    if (kind == kWatermarkPattern && !IsInModelList(context, kMarkPattern, w.Field(offsetof(MarkLayout, pattern))))
+        return -1;
     if (w.r.version >= 3 && w.TwoPlane()) {
-        if (!IsZeroOrOne(w.Field(offsetof(WatermarkRecord, twoPlane)))) return -1;
-        if (HasCapability(w.r.session, kCapsTwoPlaneOrder) && !IsZeroOrOne(w.Field(offsetof(WatermarkRecord, order)))) {
+        if (!IsZeroOrOne(w.Field(offsetof(MarkLayout, twoPlane)))) return -1;
+        if (HasCapability(w.r.session, kCapsTwoPlaneOrder) && !IsZeroOrOne(w.Field(offsetof(MarkLayout, order)))) {
             return -1;
         }
     }
@@ -164,43 +171,44 @@ void WriteWatermark(const WatermarkRequest& w) {
     const bool textKind = w.TextKind();
     SetItemValue(context, kMarkKind, w.kind);
     if (textKind) SetItemValue(context, kUnit, 0);
-    if (w.kind == kWatermarkText || w.kind == kWatermarkImage || w.patternWithText) write(kMarkPosition, offsetof(WatermarkRecord, position));
-    write(kOpaque, offsetof(WatermarkRecord, opaque));
-    write(kPage, offsetof(WatermarkRecord, page));
+    if (w.kind == kWatermarkText || w.kind == kWatermarkImage || w.patternWithText)
+        write(kMarkPosition, offsetof(MarkLayout, position));
+    write(kOpaque, offsetof(MarkLayout, opaque));
+    write(kPage, offsetof(MarkLayout, page));
     SetItemValue(context, kStartPage, 1);
     SetItemValue(context, kEndPage, 1);
     if (textKind) {
-        write(kMarkFontStyle, offsetof(WatermarkRecord, fontStyle));
-        write(kEffect, offsetof(WatermarkRecord, effect));
-        write(kMarkColor, offsetof(WatermarkRecord, color));
-        WriteColor(context, kColorRgb, w.Field(offsetof(WatermarkRecord, color)));
-        write(kMarkDensity, offsetof(WatermarkRecord, density));
-        write(kFontPoint, offsetof(WatermarkRecord, size));
-        write(kMarkAngle, offsetof(WatermarkRecord, angle));
-        WriteTextSetting(context, kMarkText, w.Text(TAVL_FIELD(WatermarkRecord, text)));
-        WriteTextSetting(context, kMarkFontName, w.Text(TAVL_FIELD(WatermarkRecord, fontName)));
+        write(kMarkFontStyle, offsetof(MarkLayout, fontStyle));
+        write(kEffect, offsetof(MarkLayout, effect));
+        write(kMarkColor, offsetof(MarkLayout, color));
+        WriteColor(context, kColorRgb, w.Field(offsetof(MarkLayout, color)));
+        write(kMarkDensity, offsetof(MarkLayout, density));
+        write(kFontPoint, offsetof(MarkLayout, size));
+        write(kMarkAngle, offsetof(MarkLayout, angle));
+        WriteTextSetting(context, kMarkText, w.Text(TAVL_FIELD(MarkLayout, text)));
+        WriteTextSetting(context, kMarkFontName, w.Text(TAVL_FIELD(MarkLayout, fontName)));
     }
-    if (w.kind == kWatermarkImage) write(kImageScale, offsetof(WatermarkRecord, size));
+    if (w.kind == kWatermarkImage) write(kImageScale, offsetof(MarkLayout, size));
     if (w.kind == kWatermarkImage || w.kind == kWatermarkOverlay || w.kind == kWatermarkPattern) {
-        WriteTextSetting(context, kMarkImage, w.Text(TAVL_FIELD(WatermarkRecord, file)));
+        WriteTextSetting(context, kMarkImage, w.Text(TAVL_FIELD(MarkLayout, file)));
     }
     if (w.patternWithText) {
-        write(kMarkLinePitch, offsetof(WatermarkRecord, linePitch));
-        write(kTextPattern, offsetof(WatermarkRecord, textPattern));
-        write(kTilePattern, offsetof(WatermarkRecord, tilePattern));
-        write(kTileColor, offsetof(WatermarkRecord, tileColor));
-        WriteColor(context, kTileColorRgb, w.Field(offsetof(WatermarkRecord, tileColor)));
-        write(kTileDensity, offsetof(WatermarkRecord, tileDensity));
-        write(kMarkTileMask, offsetof(WatermarkRecord, tileMask));
-        SetItemValue(context, kTileRotate, (w.Field(offsetof(WatermarkRecord, flags)) & 1) ? 2 : 0);
+        write(kMarkLinePitch, offsetof(MarkLayout, linePitch));
+        write(kTextPattern, offsetof(MarkLayout, textPattern));
+        write(kTilePattern, offsetof(MarkLayout, tilePattern));
+        write(kTileColor, offsetof(MarkLayout, tileColor));
+        WriteColor(context, kTileColorRgb, w.Field(offsetof(MarkLayout, tileColor)));
+        write(kTileDensity, offsetof(MarkLayout, tileDensity));
+        write(kMarkTileMask, offsetof(MarkLayout, tileMask));
+        SetItemValue(context, kTileRotate, (w.Field(offsetof(MarkLayout, flags)) & 1) ? 2 : 0);
     }
     if (w.kind == kWatermarkPattern) {
-        WriteTextSetting(context, kMarkText, w.Text(TAVL_FIELD(WatermarkRecord, text)));
-        write(kMarkPattern, offsetof(WatermarkRecord, pattern));
+        WriteTextSetting(context, kMarkText, w.Text(TAVL_FIELD(MarkLayout, text)));
+        write(kMarkPattern, offsetof(MarkLayout, pattern));
     }
     if (w.r.version >= 3 && w.TwoPlane()) {
-        write(kTwoPlane, offsetof(WatermarkRecord, twoPlane));
-        if (HasCapability(w.r.session, kCapsTwoPlaneOrder)) write(kTwoPlaneOrder, offsetof(WatermarkRecord, order));
+        write(kTwoPlane, offsetof(MarkLayout, twoPlane));
+        if (HasCapability(w.r.session, kCapsTwoPlaneOrder)) write(kTwoPlaneOrder, offsetof(MarkLayout, order));
     }
 }
 
@@ -234,13 +242,15 @@ private:
 int SetWatermarkStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     WatermarkRequest w{MakeRecordRequest(session, id, bytes), 0, false, false, false};
     if (!IsRecordVersionAllowed(w.r, id)) return -1;
-    w.kind = w.Field(offsetof(WatermarkRecord, kind));
+    w.kind = w.Field(offsetof(MarkLayout, kind));
     if (w.kind == kWatermarkPattern &&
         (w.r.version < 2 || session->effectiveLevel < kMarkPatternLevel || !ReadApiFunc1Bit(session, 0))) {
         return -1;
     }
-    if (w.kind != kWatermarkText && w.kind != kWatermarkImage && w.kind != kWatermarkOverlay && w.kind != kWatermarkPattern) return -1;
-    w.patternWithText = w.kind == kWatermarkPattern && !w.Text(TAVL_FIELD(WatermarkRecord, text)).empty();
+    if (w.kind != kWatermarkText && w.kind != kWatermarkImage && w.kind != kWatermarkOverlay &&
+        w.kind != kWatermarkPattern)
+        return -1;
+    w.patternWithText = w.kind == kWatermarkPattern && !w.Text(TAVL_FIELD(MarkLayout, text)).empty();
     if (w.r.version >= 3 && (w.kind == kWatermarkText || w.kind == kWatermarkImage)) {
         ReadTwoPlaneKinds(session, w.twoPlaneText, w.twoPlaneImage);
     }
@@ -280,40 +290,43 @@ int32_t GetWatermarkStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uin
     const bool patternWithText = kind == kWatermarkPattern && !text.empty();
     const bool textKind = kind == kWatermarkText || patternWithText;
     StatusRecordView record = MakeGetRecord(id, bytes, version);
-    record.SetU32(offsetof(WatermarkRecord, kind), kind);
+    record.SetU32(offsetof(MarkLayout, kind), kind);
     const bool positioned = kind == kWatermarkText || kind == kWatermarkImage || patternWithText;
-    record.SetU32(offsetof(WatermarkRecord, position), positioned ? read(kMarkPosition) : 0);
-    record.SetU32(offsetof(WatermarkRecord, opaque), kind <= kWatermarkOverlay || patternWithText ? read(kOpaque) : 0);
-    record.SetU32(offsetof(WatermarkRecord, page), read(kPage));
-    record.SetU32(offsetof(WatermarkRecord, fontStyle), textKind ? read(kMarkFontStyle) : 0);
-    record.SetU32(offsetof(WatermarkRecord, effect), textKind ? read(kEffect) : 0);
-    record.SetU32(offsetof(WatermarkRecord, color), textKind ? read(kMarkColor) : 0);
-    record.SetU32(offsetof(WatermarkRecord, density), textKind ? read(kMarkDensity) : 0);
-    record.SetU32(offsetof(WatermarkRecord, size), textKind ? read(kFontPoint) : kind == kWatermarkImage ? read(kImageScale) : 0);
-    record.SetU32(offsetof(WatermarkRecord, angle), textKind ? read(kMarkAngle) : 0);
-    record.SetText(TAVL_FIELD(WatermarkRecord, text), textKind ? text : std::string());
-    record.SetText(TAVL_FIELD(WatermarkRecord, fontName), textKind ? ReadTextSetting(context, kMarkFontName) : std::string());
+    record.SetU32(offsetof(MarkLayout, position), positioned ? read(kMarkPosition) : 0);
+    record.SetU32(offsetof(MarkLayout, opaque), kind <= kWatermarkOverlay || patternWithText ? read(kOpaque) : 0);
+    record.SetU32(offsetof(MarkLayout, page), read(kPage));
+    record.SetU32(offsetof(MarkLayout, fontStyle), textKind ? read(kMarkFontStyle) : 0);
+    record.SetU32(offsetof(MarkLayout, effect), textKind ? read(kEffect) : 0);
+    record.SetU32(offsetof(MarkLayout, color), textKind ? read(kMarkColor) : 0);
+    record.SetU32(offsetof(MarkLayout, density), textKind ? read(kMarkDensity) : 0);
+    record.SetU32(offsetof(MarkLayout, size), textKind                  ? read(kFontPoint)
+                                              : kind == kWatermarkImage ? read(kImageScale)
+                                                                        : 0);
+    record.SetU32(offsetof(MarkLayout, angle), textKind ? read(kMarkAngle) : 0);
+    record.SetText(TAVL_FIELD(MarkLayout, text), textKind ? text : std::string());
+    record.SetText(TAVL_FIELD(MarkLayout, fontName),
+                   textKind ? ReadTextSetting(context, kMarkFontName) : std::string());
     const bool withFile = kind == kWatermarkImage || kind == kWatermarkOverlay || kind == kWatermarkPattern;
-    record.SetText(TAVL_FIELD(WatermarkRecord, file), withFile ? ReadTextSetting(context, kMarkImage) : std::string());
+    record.SetText(TAVL_FIELD(MarkLayout, file), withFile ? ReadTextSetting(context, kMarkImage) : std::string());
     if (version >= 2) {
         const bool tiles = patternWithText;
-        record.SetU32(offsetof(WatermarkRecord, linePitch), tiles ? read(kMarkLinePitch) : 0);
-        record.SetU32(offsetof(WatermarkRecord, textPattern), tiles ? read(kTextPattern) : 0);
-        record.SetU32(offsetof(WatermarkRecord, tilePattern), tiles ? read(kTilePattern) : 0);
-        record.SetU32(offsetof(WatermarkRecord, tileColor), tiles ? read(kTileColor) : 0);
-        record.SetU32(offsetof(WatermarkRecord, tileDensity), tiles ? read(kTileDensity) : 0);
-        record.SetU32(offsetof(WatermarkRecord, tileMask), tiles ? read(kMarkTileMask) : 0);
-        record.SetU32(offsetof(WatermarkRecord, flags), tiles && read(kTileRotate) == 2 ? 1 : 0);
-        record.SetU32(offsetof(WatermarkRecord, pattern), kind == kWatermarkPattern ? read(kMarkPattern) : 0);
-        record.SetU32(offsetof(WatermarkRecord, reserved), 0);
-        record.SetU32(offsetof(WatermarkRecord, reserved) + 4, 0);
+        record.SetU32(offsetof(MarkLayout, linePitch), tiles ? read(kMarkLinePitch) : 0);
+        record.SetU32(offsetof(MarkLayout, textPattern), tiles ? read(kTextPattern) : 0);
+        record.SetU32(offsetof(MarkLayout, tilePattern), tiles ? read(kTilePattern) : 0);
+        record.SetU32(offsetof(MarkLayout, tileColor), tiles ? read(kTileColor) : 0);
+        record.SetU32(offsetof(MarkLayout, tileDensity), tiles ? read(kTileDensity) : 0);
+        record.SetU32(offsetof(MarkLayout, tileMask), tiles ? read(kMarkTileMask) : 0);
+        record.SetU32(offsetof(MarkLayout, flags), tiles && read(kTileRotate) == 2 ? 1 : 0);
+        record.SetU32(offsetof(MarkLayout, pattern), kind == kWatermarkPattern ? read(kMarkPattern) : 0);
+        record.SetU32(offsetof(MarkLayout, reserved), 0);
+        record.SetU32(offsetof(MarkLayout, reserved) + 4, 0);
     }
     if (version >= 3) {
         bool twoPlaneText = false, twoPlaneImage = false;
         ReadTwoPlaneKinds(session, twoPlaneText, twoPlaneImage);
         const bool twoPlane = (kind == kWatermarkText && twoPlaneText) || (kind == kWatermarkImage && twoPlaneImage);
-        record.SetU32(offsetof(WatermarkRecord, twoPlane), twoPlane ? read(kTwoPlane) : 0);
-        record.SetU32(offsetof(WatermarkRecord, order),
+        record.SetU32(offsetof(MarkLayout, twoPlane), twoPlane ? read(kTwoPlane) : 0);
+        record.SetU32(offsetof(MarkLayout, order),
                       twoPlane && HasCapability(session, kCapsTwoPlaneOrder) ? read(kTwoPlaneOrder) : 0);
     }
     return size;
