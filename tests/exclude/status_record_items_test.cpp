@@ -377,7 +377,8 @@ TEST_F(RecordItems, WatermarkIsStoredApart) {
 }
 
 // Watermark refusals: a text with a quote or a line break, a font that is not installed (error 8),
-// an image kind without a usable file (error 10), sizes and kinds out of range.
+// an image kind without a usable file (error 10), sizes and kinds out of range; each leaves the
+// device mode as it was.
 TEST_F(RecordItems, WatermarkRefusals) {
     TAVLDrvHandle* handle = Enable();
     ASSERT_NE(handle, nullptr);
@@ -405,8 +406,10 @@ TEST_F(RecordItems, WatermarkRefusals) {
         record.size = row.size;
         CopyText(record.text, row.text);
         CopyText(record.fontName, row.font);
+        const std::vector<uint8_t> before = CurrentDevMode(handle);
         EXPECT_EQ(Set(handle, 16, record), -1);
         EXPECT_EQ(LastError(handle), row.error);
+        EXPECT_EQ(CurrentDevMode(handle), before);
     }
 }
 
