@@ -8,7 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include "common/feature_modules/feature_module_table.h"
+#include "common/feature_modules/pageless_feature_modules.h"
 #include "common/files/settings_folders.h"
+#include "common/library_variant/library_variant.h"
 #include "common/context/printer_context.h"
 #include "common/settings/setting_access.h"
 #include "common/system/printer_paths.h"
@@ -56,6 +59,9 @@ std::string PrinterNameA() {
 class RecordDispatch : public testing::Test {
 protected:
     void SetUp() override {
+        // The application library's own builds of the common routines, as tavlexc installs them.
+        InstallLibraryVariant(&ApplicationLibraryVariant());
+        InstallFeatureModuleTable(&PagelessFeatureModules());
         std::string report;
         ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
         HANDLE printer = nullptr;
@@ -73,6 +79,8 @@ protected:
     }
     void TearDown() override {
         if (handle_) TAVLDrvDisable(handle_);
+        InstallLibraryVariant(&InterfaceLibraryVariant());
+        InstallFeatureModuleTable(nullptr);
     }
 
     exc::ApiSession* Session() { return reinterpret_cast<exc::ApiSession*>(handle_); }
