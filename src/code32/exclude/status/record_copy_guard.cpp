@@ -193,10 +193,11 @@ int32_t GetCopyGuardStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uin
     uint32_t mode = kModeOff;
     if (read(kGuardSwitch) != 0) {
         const bool guard = read(kCopyGuard) != 0;
-        if (guard)
+        if (guard) {
             mode = text.empty() ? kModeGuardOnly : kModeGuardWithText;
-        else if (!text.empty())
+        } else if (!text.empty()) {
             mode = kModePattern;
+        }
     }
     record.SetU32(offsetof(GuardLayout, mode), mode);
     record.SetU32(offsetof(GuardLayout, color), read(kGuardColor));
@@ -207,10 +208,11 @@ int32_t GetCopyGuardStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uin
     record.SetU32(offsetof(GuardLayout, reverse), read(kReverse));
     record.SetU32(offsetof(GuardLayout, linePitch), read(kGuardLinePitch));
     uint32_t edge = kEdgeNone;
-    if (read(kOutline) != 0)
+    if (read(kOutline) != 0) {
         edge = kEdgeOutline;
-    else if (read(kWhiteBackground) != 0)
+    } else if (read(kWhiteBackground) != 0) {
         edge = kEdgeWhite;
+    }
     record.SetU32(offsetof(GuardLayout, edge), edge);
     record.SetText(TAVL_FIELD(GuardLayout, text), text);
     record.SetText(TAVL_FIELD(GuardLayout, fontName), ReadTextSetting(context, kGuardFontName));

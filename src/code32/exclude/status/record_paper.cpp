@@ -135,10 +135,12 @@ int32_t GetPaperStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint32_
     record.SetU32(offsetof(PaperLayout, width), width);
     record.SetU32(offsetof(PaperLayout, length), length);
     uint32_t orientation = 0;
-    if (version >= 2 && paper == kCustomPaper)
+    if (version >= 2 && paper == kCustomPaper) {
         orientation = static_cast<uint32_t>(GetItemValue(context, kPaperFreeOrient));
-    if (version >= 2 && IsUserSlotPaper(paper))
+    }
+    if (version >= 2 && IsUserSlotPaper(paper)) {
         orientation = static_cast<uint32_t>(GetItemValue(context, kSourceSlotOrient));
+    }
     record.SetU32(offsetof(PaperLayout, orientation), orientation);
     return kPaperRecordBytes;
 }
@@ -165,8 +167,9 @@ int SetOutputPaperStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8
     if (paper == kPrintFreeSize) {
         SetItemValue(r.context, kPrintFreeWidth, width);
         SetItemValue(r.context, kPrintFreeLength, length);
-        if (r.version >= 3)
+        if (r.version >= 3) {
             SetItemValue(r.context, kPrintFreeOrient, r.record.U32(offsetof(OutputLayout, orientation)));
+        }
     }
     RefreshPaperItems(r.context, 1);
     return 1;

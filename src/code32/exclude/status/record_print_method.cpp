@@ -130,8 +130,9 @@ bool CheckFields(const MethodRequest& m) {
         case 1:
             if (!HasRequiredUserId(m)) return false;
             if (m.Has(kBitJobPassword)) return IsDigitsOfLength(m.Text(TAVL_FIELD(MethodLayout, jobPassword)), 4, 4);
-            if (m.Has(kBitJobPasswordLong))
+            if (m.Has(kBitJobPasswordLong)) {
                 return IsLongPassword(m, m.Text(TAVL_FIELD(MethodLayout, jobPasswordLong)), false);
+            }
             return LoadedText(context, kJobPassword4, kSettingJobPassword).size() > 3;
         case 2: return HasRequiredUserId(m);
         case 3: {
@@ -186,16 +187,20 @@ void WriteFields(const MethodRequest& m, const std::string& overlay) {
         WriteJobText(m, kUserId, TAVL_FIELD(MethodLayout, userId), kJobUserId);
     }
     if (m.method == 1) {
-        if (m.Has(kBitJobPassword))
+        if (m.Has(kBitJobPassword)) {
             WriteJobText(m, kSettingJobPassword, TAVL_FIELD(MethodLayout, jobPassword), kJobPassword4);
-        if (m.Has(kBitJobPasswordLong))
+        }
+        if (m.Has(kBitJobPasswordLong)) {
             WriteJobText(m, kSettingJobPassword, TAVL_FIELD(MethodLayout, jobPasswordLong), kJobPassword4);
+        }
     } else if (m.method == 3) {
-        if (m.Has(kBitStoredPassword))
+        if (m.Has(kBitStoredPassword)) {
             WriteJobText(m, kStoredPassword, TAVL_FIELD(MethodLayout, storedPassword), kJobStoredPassword);
+        }
         if (m.Has(kBitOwnerName)) WriteJobText(m, kOwnerName, TAVL_FIELD(MethodLayout, ownerName), kJobOwnerName);
-        if (m.Has(kBitDocumentName))
+        if (m.Has(kBitDocumentName)) {
             WriteJobText(m, kDocumentName, TAVL_FIELD(MethodLayout, documentName), kJobDocumentName);
+        }
         if (m.Has(kBitStoredPasswordLong)) {
             WriteJobText(m, kStoredPassword, TAVL_FIELD(MethodLayout, storedPasswordLong), kJobStoredPassword);
         }

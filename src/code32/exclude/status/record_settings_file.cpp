@@ -146,8 +146,9 @@ int32_t GetPresetStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint32
     StatusRecordView record = MakeGetRecord(id, bytes, version);
     const uint32_t number = record.U32(offsetof(FileLayout, presetNumber));
     const int count = GetPresetCount(context);
-    if (number < 1 || count < 0 || number > static_cast<uint32_t>(count))
+    if (number < 1 || count < 0 || number > static_cast<uint32_t>(count)) {
         return RefuseWith(session, kApiErrorNotAllowed);
+    }
     WCHAR nameKey[kPresetKeyChars] = {};
     WCHAR commentKey[kPresetKeyChars] = {};
     MakePresetKey(nameKey, static_cast<int>(number - 1), PresetKeyKind::Name);

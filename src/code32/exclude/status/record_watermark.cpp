@@ -94,8 +94,9 @@ int CheckWatermark(WatermarkRequest& w) {
         !IsInModelList(context, kMarkPosition, w.Field(offsetof(MarkLayout, position)))) {
         return -1;
     }
-    if ((kind <= kWatermarkOverlay || w.patternWithText) && !IsZeroOrOne(w.Field(offsetof(MarkLayout, opaque))))
+    if ((kind <= kWatermarkOverlay || w.patternWithText) && !IsZeroOrOne(w.Field(offsetof(MarkLayout, opaque)))) {
         return -1;
+    }
     if (!IsZeroOrOne(w.Field(offsetof(MarkLayout, page)))) return -1;
     if (textKind) {
         if (!IsInModelList(context, kMarkFontStyle, w.Field(offsetof(MarkLayout, fontStyle)))) return -1;
@@ -122,8 +123,9 @@ int CheckWatermark(WatermarkRequest& w) {
         // The text reaches the job's PJL lines: no quote, line break or control byte.
         if (!IsPlainText(text)) return -1;
         const std::string font = w.Text(TAVL_FIELD(MarkLayout, fontName));
-        if (font.empty() || !IsFontInstalled(context, font.c_str()))
+        if (font.empty() || !IsFontInstalled(context, font.c_str())) {
             return RefuseWith(w.r.session, kApiErrorFontMissing);
+        }
     }
     const std::string file = w.Text(TAVL_FIELD(MarkLayout, file));
     if (kind == kWatermarkImage || kind == kWatermarkOverlay) {
@@ -145,8 +147,9 @@ int CheckWatermark(WatermarkRequest& w) {
         if (w.Field(offsetof(MarkLayout, tileDensity)) > kMarkMostPercent) return -1;
         if (!IsInModelList(context, kMarkTileMask, w.Field(offsetof(MarkLayout, tileMask)))) return -1;
     }
-    if (kind == kWatermarkPattern && !IsInModelList(context, kMarkPattern, w.Field(offsetof(MarkLayout, pattern))))
+    if (kind == kWatermarkPattern && !IsInModelList(context, kMarkPattern, w.Field(offsetof(MarkLayout, pattern)))) {
         return -1;
+    }
     if (w.r.version >= 3 && w.TwoPlane()) {
         if (!IsZeroOrOne(w.Field(offsetof(MarkLayout, twoPlane)))) return -1;
         if (HasCapability(w.r.session, kCapsTwoPlaneOrder) && !IsZeroOrOne(w.Field(offsetof(MarkLayout, order)))) {
@@ -171,8 +174,9 @@ void WriteWatermark(const WatermarkRequest& w) {
     const bool textKind = w.TextKind();
     SetItemValue(context, kMarkKind, w.kind);
     if (textKind) SetItemValue(context, kUnit, 0);
-    if (w.kind == kWatermarkText || w.kind == kWatermarkImage || w.patternWithText)
+    if (w.kind == kWatermarkText || w.kind == kWatermarkImage || w.patternWithText) {
         write(kMarkPosition, offsetof(MarkLayout, position));
+    }
     write(kOpaque, offsetof(MarkLayout, opaque));
     write(kPage, offsetof(MarkLayout, page));
     SetItemValue(context, kStartPage, 1);
