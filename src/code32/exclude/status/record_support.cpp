@@ -1,0 +1,133 @@
+// What the status items with records of their own share.
+#include "exclude/status/record_support.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/context/printer_context.h"
+#include "common/settings/setting_lookup.h"
+#include "common/settings_store/setting_store_item.h"
+#include "common/system/printer_paths.h"
+#include "exclude/exc_model_items.h"
+#include "exclude/job_control_access.h"
+#include "exclude/status/status_table.h"
+#include "exclude/status/status_values.h"
+#include "platform/base/kernel32.h"
+
+namespace tavl::exc {
+namespace {
+
+bool IsLead(char byte) { return IsDBCSLeadByte(static_cast<BYTE>(byte)) != FALSE; }
+
+}  // namespace
+
+uint32_t StatusRecordView::U32(size_t offset) const {
+    return Holds(offset, sizeof(uint32_t)) ? ReadRecordU32(bytes_, offset) : 0;
+}
+
+int16_t StatusRecordView::I16(size_t offset) const {
+    return Holds(offset, sizeof(int16_t)) ? ReadRecordI16(bytes_, offset) : 0;
+}
+
+void StatusRecordView::SetU32(size_t offset, uint32_t value) {
+    if (Holds(offset, sizeof value)) WriteRecordU32(bytes_, offset, value);
+}
+
+void StatusRecordView::SetI16(size_t offset, int16_t value) {
+    if (Holds(offset, sizeof value)) WriteRecordI16(bytes_, offset, value);
+}
+
+std::string StatusRecordView::Text(size_t offset, size_t fieldBytes) const {
+    if (!Holds(offset, fieldBytes)) return {};
+    const auto* field = reinterpret_cast<const char*>(bytes_ + offset);
+    const size_t length = std::find(field, field + fieldBytes, '\0') - field;
+    return std::string(field, length);
+}
+
+void StatusRecordView::SetText(size_t offset, size_t fieldBytes, std::string_view text) {
+    if (fieldBytes == 0 || !Holds(offset, fieldBytes)) return;
+    std::memset(bytes_ + offset, 0, fieldBytes);
+    if (!text.empty()) std::memcpy(bytes_ + offset, text.data(), std::min(text.size(), fieldBytes - 1));
+}
+
+void StatusRecordView::ZeroFrom(size_t offset) {
+    if (offset < size_) std::memset(bytes_ + offset, 0, size_ - offset);
+}
+
+RecordRequest MakeRecordRequest(ApiSession* session, uint32_t id, uint8_t* record) {
+    const uint32_t version = ServedRecordVersion(id, record);
+    const int32_t size = GetStatusRecordSize(id, version);
+    return {session, session ? session->context : nullptr, version,
+            StatusRecordView(record, size > 0 ? static_cast<size_t>(size) : 0)};
+}
+
+StatusRecordView MakeGetRecord(uint32_t id, uint8_t* record, uint32_t version) {
+    const int32_t size = GetStatusRecordSize(id, version);
+    return StatusRecordView(record, size > 0 ? static_cast<size_t>(size) : 0);
+}
+
+bool IsPlainText(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsLead(text[i]) && i + 1 < text.size()) {
+            ++i;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F || byte == '"') return false;
+    }
+    return true;
+}
+
+bool IsPrintableSingleByteText(std::string_view text, std::string_view forbidden) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (IsLead(c) || byte < 0x20 || byte == 0x7F) return false;
+        if (forbidden.find(c) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+bool IsAllDigitsText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsAllAlphanumericText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+}
+
+std::string ReadTextSetting(PrinterContext* context, uint16_t setting) { return SettingText(context, setting); }
+
+void WriteTextSetting(PrinterContext* context, uint16_t setting, std::string_view text) {
+    WriteSettingText(context, setting, text);
+}
+
+void StoreJobValueLater(ApiSession* session, uint32_t mask) {
+    PrinterContext* context = session->context;
+    DeferStoreWrite(session, [context, mask] { StoreJobControlValue(context, mask); });
+}
+
+void WriteSettingToStore(PrinterContext* context, uint16_t setting) {
+    if (SettingItem* item = FindSettingItem(context, setting)) {
+        WriteSetting(context->printer, context, item, GetSettingsIniPath(context));
+    }
+}
+
+bool HasCapability(ApiSession* session, uint32_t capsId) {
+    const int32_t kept = GetApiLastError(session);
+    const bool available = IsStatusCapabilityAvailable(session, capsId);
+    SetApiLastError(session, kept);
+    return available;
+}
+
+bool IsRecordVersionAllowed(const RecordRequest& request, uint32_t id) {
+    return IsStatusVersionAllowed(request.session, id, request.version);
+}
+
+int RefuseWith(ApiSession* session, int32_t code) {
+    SetApiLastError(session, code);
+    return -1;
+}
+
+}  // namespace tavl::exc

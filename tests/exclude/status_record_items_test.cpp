@@ -1,0 +1,417 @@
+// The status items with records of their own as an application sets and reads them through the
+// TAVLDrv calls, on the sample printer whose model also offers the print method, the watermark
+// kinds and a custom paper.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/devmode/devmode_layout.h"
+#include "exclude/status/record_layouts.h"
+#include "tavldrv_fixture.h"
+
+namespace tavl::test {
+namespace {
+
+using exc::HeaderFooterRecord;
+using exc::OutputPaperRecord;
+using exc::PaperRecord;
+using exc::PrintMethodRecord;
+using exc::SettingsFileRecord;
+using exc::VersionRecord;
+using exc::WatermarkRecord;
+
+constexpr int kErrorVersion = 6;
+constexpr int kErrorNotAllowed = 7;
+constexpr int kErrorFont = 8;
+constexpr int kErrorFile = 10;
+
+// Items of the model description that the sample model leaves out: the print method, the watermark
+// kinds with their text choices, and a custom paper.
+constexpr char kModelExtension[] = R"(
+*OpenUI *TPD_IDC_SETUP_CHOICE_PRINTTYPE: PickOne
+*TPD_IDC_SETUP_CHOICE_PRINTTYPE IDS_PRINTTYPE_NORMAL: ""
+*TPD_IDC_SETUP_CHOICE_PRINTTYPE IDS_PRINTTYPE_MARGE: ""
+*TPD_IDC_SETUP_CHOICE_PRINTTYPE IDS_PRINTTYPE_OVERLAY: ""
+*DefaultTPD_IDC_SETUP_CHOICE_PRINTTYPE: IDS_PRINTTYPE_NORMAL
+*CloseUI: *TPD_IDC_SETUP_CHOICE_PRINTTYPE
+
+*OpenUI *TPD_StampKind: PickOne
+*TPD_StampKind TDMWATER_TXT: ""
+*TPD_StampKind TDMWATER_IMG: ""
+*TPD_StampKind TDMWATER_OVL: ""
+*DefaultTPD_StampKind: TDMWATER_TXT
+*CloseUI: *TPD_StampKind
+
+*OpenUI *TPD_IDC_STAMP_CHAR_CHOICE_POSITION: PickOne
+*TPD_IDC_STAMP_CHAR_CHOICE_POSITION IDS_STAMP_POS_CENTER: ""
+*TPD_IDC_STAMP_CHAR_CHOICE_POSITION IDS_STAMP_POS_TL: ""
+*DefaultTPD_IDC_STAMP_CHAR_CHOICE_POSITION: IDS_STAMP_POS_CENTER
+*CloseUI: *TPD_IDC_STAMP_CHAR_CHOICE_POSITION
+
+*OpenUI *TPD_IDC_STAMP_CHAR_CHOICE_FONTSTYLE: PickOne
+*TPD_IDC_STAMP_CHAR_CHOICE_FONTSTYLE IDS_STAMP_FONTSTYLE_NORMAL: ""
+*TPD_IDC_STAMP_CHAR_CHOICE_FONTSTYLE IDS_STAMP_FONTSTYLE_BOLD: ""
+*DefaultTPD_IDC_STAMP_CHAR_CHOICE_FONTSTYLE: IDS_STAMP_FONTSTYLE_NORMAL
+*CloseUI: *TPD_IDC_STAMP_CHAR_CHOICE_FONTSTYLE
+
+*OpenUI *TPD_IDC_STAMP_CHAR_CHOICE_EFFECT: PickOne
+*TPD_IDC_STAMP_CHAR_CHOICE_EFFECT IDS_STAMP_EFFECT_OFF: ""
+*DefaultTPD_IDC_STAMP_CHAR_CHOICE_EFFECT: IDS_STAMP_EFFECT_OFF
+*CloseUI: *TPD_IDC_STAMP_CHAR_CHOICE_EFFECT
+
+*OpenUI *TPD_IDC_STAMP_CHAR_CHOICE_COLOR: PickOne
+*TPD_IDC_STAMP_CHAR_CHOICE_COLOR IDS_STAMP_COLOR_BLACK: ""
+*TPD_IDC_STAMP_CHAR_CHOICE_COLOR IDS_STAMP_COLOR_RED: ""
+*DefaultTPD_IDC_STAMP_CHAR_CHOICE_COLOR: IDS_STAMP_COLOR_BLACK
+*CloseUI: *TPD_IDC_STAMP_CHAR_CHOICE_COLOR
+)";
+constexpr char kCustomPaperOption[] = "*TPD_IDC_PAPER_CHOICE_PAPERSIZE IDS_FREESIZE_INPUT: \"CUSTOM\"\n";
+constexpr char kPaperDefaultLine[] = "*DefaultTPD_IDC_PAPER_CHOICE_PAPERSIZE: IDS_PAPERSIZE_A4";
+
+template <typename Record>
+Record MakeRecord(uint32_t version) {
+    Record record;
+    std::memset(&record, 0, sizeof record);
+    record.version = version;
+    return record;
+}
+
+template <size_t N>
+void CopyText(char (&field)[N], const std::string& text) {
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), std::min(text.size(), N));
+}
+
+class RecordItems : public TavlDrvApi {
+protected:
+    void SetUp() override {
+        TavlDrvApi::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        ExtendModel();
+        SetModelApiVersion(u"12");
+    }
+    // The sample model with the items above; the cache file is removed so the model is compiled
+    // afresh.
+    void ExtendModel() {
+        const std::u16string model = DriverFolderFile(u"TAVL5000.TPD");
+        std::string text = machine_.ReadHostFile(model);
+        ASSERT_FALSE(text.empty());
+        const size_t paperDefault = text.find(kPaperDefaultLine);
+        ASSERT_NE(paperDefault, std::string::npos);
+        text.insert(paperDefault, kCustomPaperOption);
+        text += kModelExtension;
+        ASSERT_TRUE(machine_.WriteHostFile(model, text));
+        DeleteFileW(DriverFolderFile(u"TAVL5000.TIB").c_str());
+    }
+    TAVLDrvHandle* Enable(uint32_t level = 12) { return EnableAt(level); }
+
+    template <typename Record>
+    int Set(TAVLDrvHandle* handle, uint32_t id, Record& record, uint32_t mode = 0) {
+        return drv_.SetStatus(handle, id, &record, nullptr, mode);
+    }
+    template <typename Record>
+    int Get(TAVLDrvHandle* handle, uint32_t id, Record& record, uint32_t version = 0) {
+        return drv_.GetStatus(handle, id, &record, version);
+    }
+    int LastError(TAVLDrvHandle* handle) { return drv_.GetLastError(handle); }
+    std::vector<uint8_t> CurrentDevMode(TAVLDrvHandle* handle) {
+        std::vector<uint8_t> bytes(GetFullDevModeSize());
+        EXPECT_EQ(drv_.GetDevmode(handle, 4, bytes.data()), static_cast<int>(bytes.size()));
+        return bytes;
+    }
+};
+
+// The track id is kept up to 20 characters; the version get answers the driver and core versions.
+TEST_F(RecordItems, TrackIdAndVersionTexts) {
+    TAVLDrvHandle* handle = Enable();
+    ASSERT_NE(handle, nullptr);
+    auto track = MakeRecord<VersionRecord>(1);
+    track.kind = 256;
+    CopyText(track.secondText, "JOB-0123456789-ABCDEFGHIJ");
+    ASSERT_EQ(Set(handle, 50, track), 0);
+    auto read = MakeRecord<VersionRecord>(1);
+    read.kind = 256;
+    ASSERT_EQ(Get(handle, 50, read), 300);
+    EXPECT_STREQ(read.secondText, "JOB-0123456789-ABCDE");
+
+    read = MakeRecord<VersionRecord>(1);
+    ASSERT_EQ(Get(handle, 50, read), 300);
+    EXPECT_STREQ(read.secondText, "6.120a");
+    EXPECT_STRNE(read.driverVersion, "");
+    EXPECT_EQ(drv_.GetStatus(handle, 50, nullptr, 0), 300);
+}
+
+// A preset is selected by its number among the stored presets (two on the sample printer) with a
+// version-2 record; its get reads the preset's name by number, and a number past the presets
+// gives error 7.
+TEST_F(RecordItems, PresetByNumber) {
+    TAVLDrvHandle* handle = Enable();
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(drv_.GetCaps(handle, 85, nullptr), 2);
+    const struct {
+        uint32_t version;
+        uint32_t number;
+        int result;
+    } rows[] = {{2, 2, 0}, {2, 1, 0}, {1, 2, -1}, {2, 0, -1}, {2, 3, -1}, {2, 0xFFFFFFFF, -1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.number);
+        auto record = MakeRecord<SettingsFileRecord>(row.version);
+        record.presetNumber = row.number;
+        EXPECT_EQ(Set(handle, 56, record), row.result);
+        if (row.result < 0) {
+            EXPECT_EQ(LastError(handle), kErrorNotAllowed);
+        }
+    }
+    auto read = MakeRecord<SettingsFileRecord>(2);
+    read.presetNumber = 1;
+    ASSERT_EQ(Get(handle, 56, read), 824);
+    EXPECT_EQ(read.version, 2u);
+    EXPECT_STRNE(read.presetName, "");
+    read.presetNumber = 3;
+    EXPECT_EQ(Get(handle, 56, read), -1);
+    EXPECT_EQ(LastError(handle), kErrorNotAllowed);
+    read.presetNumber = 1;
+    EXPECT_EQ(Get(handle, 56, read, 1), -1) << "a version-1 preset record holds no number";
+    EXPECT_EQ(LastError(handle), kErrorNotAllowed);
+}
+
+// A custom paper is stored with width not above length, and the caller's record reads the same;
+// sizes outside the model's custom range or of zero are refused.
+TEST_F(RecordItems, CustomPaperIsOrdered) {
+    TAVLDrvHandle* handle = Enable();
+    ASSERT_NE(handle, nullptr);
+    auto record = MakeRecord<PaperRecord>(1);
+    record.paper = 256;
+    record.width = 2000;  // within the model's custom widths (90 to 216 mm), compared as given
+    record.length = 1500;
+    ASSERT_EQ(Set(handle, 7, record), 0) << LastError(handle);
+    EXPECT_EQ(record.width, 1500);
+    EXPECT_EQ(record.length, 2000);
+    auto read = MakeRecord<PaperRecord>(1);
+    ASSERT_EQ(Get(handle, 7, read, 1), 32);
+    EXPECT_EQ(read.paper, 256u);
+    EXPECT_EQ(read.width, 1500);
+    EXPECT_EQ(read.length, 2000);
+
+    const struct {
+        int16_t width, length;
+    } refused[] = {{0, 2000}, {1500, 0}, {2500, 3000}, {800, 2000}, {1500, 20000}};
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.width);
+        auto bad = MakeRecord<PaperRecord>(1);
+        bad.paper = 256;
+        bad.width = row.width;
+        bad.length = row.length;
+        EXPECT_EQ(Set(handle, 7, bad), -1);
+    }
+    auto a4 = MakeRecord<PaperRecord>(1);
+    a4.paper = 9;
+    ASSERT_EQ(Set(handle, 7, a4), 0);
+    ASSERT_EQ(Get(handle, 7, read, 1), 32);
+    EXPECT_EQ(read.paper, 9u);
+    EXPECT_EQ(drv_.GetStatus(handle, 7, &read, 3), -1);
+    EXPECT_EQ(LastError(handle), kErrorVersion);
+}
+
+// The print method with its fields: methods the model offers with valid fields are set, read back
+// from its store; other methods and bad fields are refused and leave the stored method as it was.
+TEST_F(RecordItems, PrintMethodFields) {
+    TAVLDrvHandle* handle = Enable();
+    ASSERT_NE(handle, nullptr);
+    ASSERT_TRUE(machine_.WriteHostFile(u"C:\\forms\\letter.tpo", "overlay"));
+    const struct {
+        const char* what;
+        uint32_t method;
+        uint32_t mask;
+        const char* userId;
+        const char* merge;
+        const char* overlay;
+        int result;
+    } rows[] = {
+        {"normal with a user id", 0, 1, "user42", "", "", 0},
+        {"user id with a hyphen", 0, 1, "user-42", "", "", -1},
+        {"user id of nine characters", 0, 1, "abcdefghi", "", "", -1},
+        {"merge file", 5, 1u << 5, "", "merge.dat", "", 0},
+        {"merge file with a quote", 5, 1u << 5, "", "mer\"ge.dat", "", -1},
+        {"overlay path", 7, 1u << 6, "", "", "C:\\forms\\letter.tpo", 0},
+        {"overlay path of another kind", 7, 1u << 6, "", "", "C:\\forms\\letter.txt", -1},
+        {"empty overlay path", 7, 1u << 6, "", "", "", -1},
+        {"method 4", 4, 0, "", "", "", -1},
+        {"method 6", 6, 0, "", "", "", -1},
+        {"method 1, not offered", 1, 0, "", "", "", -1},
+    };
+    uint32_t stored = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto record = MakeRecord<PrintMethodRecord>(2);
+        record.method = row.method;
+        record.fieldMask = row.mask;
+        CopyText(record.userId, row.userId);
+        CopyText(record.mergeFileName, row.merge);
+        CopyText(record.overlayPath, row.overlay);
+        EXPECT_EQ(Set(handle, 10, record), row.result);
+        if (row.result == 0) stored = row.method;
+        if (row.result < 0) {
+            EXPECT_EQ(LastError(handle), kErrorNotAllowed);
+        }
+        auto read = MakeRecord<PrintMethodRecord>(2);
+        ASSERT_EQ(Get(handle, 10, read), 408);
+        EXPECT_EQ(read.method, stored);
+    }
+    auto read = MakeRecord<PrintMethodRecord>(2);
+    ASSERT_EQ(Get(handle, 10, read), 408);
+    EXPECT_STREQ(read.overlayPath, "C:\\forms\\letter.tpo");
+    EXPECT_STREQ(read.mergeFileName, "merge.dat");
+    EXPECT_EQ(read.fieldMask & ((1u << 7) | (1u << 8)), 0u) << "no password is stored";
+    EXPECT_STREQ(read.jobPasswordLong, "");
+    EXPECT_STREQ(read.storedPasswordLong, "");
+
+    // The overlay method needs the watermark off.
+    uint32_t watermarkOn[8] = {1, 256, 0, 0, 0, 0, 0, 1};
+    ASSERT_EQ(drv_.SetStatus(handle, 17, watermarkOn, nullptr, 0), 0);
+    auto overlay = MakeRecord<PrintMethodRecord>(2);
+    overlay.method = 7;
+    EXPECT_EQ(Set(handle, 10, overlay), -1);
+    uint32_t watermarkOff[8] = {1, 256, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(drv_.SetStatus(handle, 17, watermarkOff, nullptr, 0), 0);
+    EXPECT_EQ(Set(handle, 10, overlay), 0) << "the stored overlay path is taken";
+}
+
+// Preparing an overlay path that names no file yet creates no file and no folder, and a version-1
+// record of the method is read in its own size.
+TEST_F(RecordItems, OverlayPathCreatesNothing) {
+    TAVLDrvHandle* handle = Enable();
+    ASSERT_NE(handle, nullptr);
+    auto record = MakeRecord<PrintMethodRecord>(1);
+    record.method = 7;
+    record.fieldMask = 1u << 6;
+    CopyText(record.overlayPath, "C:\\newfolder\\form.tpo");
+    EXPECT_EQ(Set(handle, 10, record), 0) << LastError(handle);
+    EXPECT_EQ(GetFileAttributesW(u"C:\\newfolder"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW(u"C:\\newfolder\\form.tpo"), INVALID_FILE_ATTRIBUTES);
+
+    std::vector<uint8_t> shortRecord(392, 0);
+    const uint32_t head[3] = {1, 0, 1};
+    std::memcpy(shortRecord.data(), head, sizeof head);
+    std::memcpy(shortRecord.data() + 12, "abc", 3);
+    EXPECT_EQ(drv_.SetStatus(handle, 10, shortRecord.data(), nullptr, 0), 0);
+    EXPECT_EQ(drv_.GetStatus(handle, 10, shortRecord.data(), 1), 392);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(shortRecord.data() + 12)), "abc");
+}
+
+// Header and footer: only flag bits 0 to 2 count (the caller's flags are masked in place); a part
+// whose position the model does not offer is refused; a version-1 record needs level 8.
+TEST_F(RecordItems, HeaderFooterFlags) {
+    TAVLDrvHandle* handle = Enable();
+    ASSERT_NE(handle, nullptr);
+    auto record = MakeRecord<HeaderFooterRecord>(2);
+    record.flags = 0xF8;
+    ASSERT_EQ(Set(handle, 47, record), 0) << LastError(handle);
+    EXPECT_EQ(record.flags, 0u);
+    auto date = MakeRecord<HeaderFooterRecord>(2);
+    date.flags = 1;
+    CopyText(date.fontName, "Liberation Sans");
+    EXPECT_EQ(Set(handle, 47, date), -1);
+    EXPECT_EQ(LastError(handle), kErrorNotAllowed);
+    auto read = MakeRecord<HeaderFooterRecord>(2);
+    ASSERT_EQ(Get(handle, 47, read), 108);
+    EXPECT_EQ(read.flags, 0u);
+    ASSERT_EQ(Get(handle, 47, read, 1), 104);
+    EXPECT_EQ(read.version, 1u);
+}
+
+// The output paper: a paper of the model is read back with its size from the model's paper table;
+// the print custom size needs a version-2 record.
+TEST_F(RecordItems, OutputPaperVersions) {
+    TAVLDrvHandle* handle = Enable();
+    ASSERT_NE(handle, nullptr);
+    auto record = MakeRecord<OutputPaperRecord>(3);
+    record.paper = 11;  // A5
+    record.orientation = 1;  // taken for the print custom size only
+    ASSERT_EQ(Set(handle, 8, record), 0) << LastError(handle);
+    auto read = MakeRecord<OutputPaperRecord>(3);
+    ASSERT_EQ(Get(handle, 8, read), 32);
+    EXPECT_EQ(read.paper, 11u);
+    EXPECT_EQ(read.width, 1480u);
+    EXPECT_EQ(read.length, 2100u);
+    read = MakeRecord<OutputPaperRecord>(1);
+    ASSERT_EQ(Get(handle, 8, read, 1), 32);
+    EXPECT_EQ(read.paper, 11u);
+    EXPECT_EQ(read.width, 0u) << "version 1 carries the paper only";
+    auto custom = MakeRecord<OutputPaperRecord>(1);
+    custom.paper = 448;
+    EXPECT_EQ(Set(handle, 8, custom), -1);
+}
+
+// The API's watermark is stored as watermark 256 and leaves the device mode's own watermark as it
+// was; only item 17 with number 256 selects it.
+TEST_F(RecordItems, WatermarkIsStoredApart) {
+    TAVLDrvHandle* handle = Enable();
+    ASSERT_NE(handle, nullptr);
+    const std::vector<uint8_t> before = CurrentDevMode(handle);
+    auto record = MakeRecord<WatermarkRecord>(3);
+    record.kind = 1;
+    record.size = 48;
+    record.density = 50;
+    record.color = 1;
+    CopyText(record.text, "DRAFT");
+    CopyText(record.fontName, "Liberation Sans");
+    ASSERT_EQ(Set(handle, 16, record), 0) << LastError(handle);
+    EXPECT_EQ(CurrentDevMode(handle), before) << "the current watermark is left as it was";
+
+    auto read = MakeRecord<WatermarkRecord>(3);
+    ASSERT_EQ(Get(handle, 16, read), 420);
+    EXPECT_EQ(read.kind, 1u);
+    EXPECT_EQ(read.size, 48u);
+    EXPECT_EQ(read.color, 1u);
+    EXPECT_STREQ(read.text, "DRAFT");
+    EXPECT_STREQ(read.fontName, "Liberation Sans");
+
+    uint32_t select[8] = {1, 256, 0, 0, 0, 0, 0, 1};
+    ASSERT_EQ(drv_.SetStatus(handle, 17, select, nullptr, 0), 0);
+    uint32_t number[8] = {};
+    ASSERT_EQ(drv_.GetStatus(handle, 17, number, 0), 32);
+    EXPECT_EQ(number[1], 256u);
+}
+
+// Watermark refusals: a text with a quote or a line break, a font that is not installed (error 8),
+// an image kind without a usable file (error 10), sizes and kinds out of range; each leaves the
+// device mode as it was.
+TEST_F(RecordItems, WatermarkRefusals) {
+    TAVLDrvHandle* handle = Enable();
+    ASSERT_NE(handle, nullptr);
+    const struct {
+        const char* what;
+        uint32_t kind;
+        const char* text;
+        const char* font;
+        uint32_t size;
+        int error;
+    } rows[] = {
+        {"quote in the text", 1, "SAY \"HI\"", "Liberation Sans", 48, kErrorNotAllowed},
+        {"line break in the text", 1, "A\r\nB", "Liberation Sans", 48, kErrorNotAllowed},
+        {"empty text", 1, "", "Liberation Sans", 48, kErrorNotAllowed},
+        {"font not installed", 1, "DRAFT", "No Such Face", 48, kErrorFont},
+        {"size 5", 1, "DRAFT", "Liberation Sans", 5, kErrorNotAllowed},
+        {"image without a file", 2, "", "", 100, kErrorFile},
+        {"kind 4", 4, "DRAFT", "Liberation Sans", 48, kErrorNotAllowed},
+        {"pattern below level 3 of the model's functions", 128, "", "", 48, kErrorNotAllowed},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto record = MakeRecord<WatermarkRecord>(3);
+        record.kind = row.kind;
+        record.size = row.size;
+        CopyText(record.text, row.text);
+        CopyText(record.fontName, row.font);
+        const std::vector<uint8_t> before = CurrentDevMode(handle);
+        EXPECT_EQ(Set(handle, 16, record), -1);
+        EXPECT_EQ(LastError(handle), row.error);
+        EXPECT_EQ(CurrentDevMode(handle), before);
+    }
+}
+
+}  // namespace
+}  // namespace tavl::test
