@@ -18,6 +18,7 @@
 #include "exclude/api_session.h"
 #include "exclude/status/record_layouts.h"
 #include "exclude/status/status_items.h"
+#include "exclude/status/status_values.h"
 #include "machine_setup.h"
 #include "platform/spooler/winspool.h"
 #include "support/test_machine.h"
@@ -254,6 +255,36 @@ TEST_F(RecordDispatch, AuthenticationGivesNoSecrets) {
     std::memset(&readMode, 0xCC, sizeof readMode);
     ASSERT_EQ(Get(60, readMode), 44);
     EXPECT_EQ(static_cast<uint8_t>(readMode.networkKey[0]), 0xCC) << "the key field is not written";
+}
+
+}  // namespace
+}  // namespace tavl::test
+
+namespace tavl::test {
+namespace {
+
+// The store writes of one set: held writes are made only when the set is verified; writes made at
+// once leave undos that run, the latest first, only when it is refused.
+TEST(StatusStoreWrites, HeldWritesOnVerifyUndosOnRefusal) {
+    for (const bool verified : {true, false}) {
+        SCOPED_TRACE(verified);
+        std::string trail;
+        exc::StatusStoreWrites writes;
+        writes.Add([&] { trail += "w1 "; });
+        writes.AddUndo([&] { trail += "u1 "; });
+        writes.Add([&] { trail += "w2 "; });
+        writes.AddUndo([&] { trail += "u2 "; });
+        if (verified) {
+            writes.RunAll();
+        } else {
+            writes.Drop();
+        }
+        EXPECT_EQ(trail, verified ? "w1 w2 " : "u2 u1 ");
+        trail.clear();
+        writes.Drop();
+        writes.RunAll();
+        EXPECT_EQ(trail, "") << "each write and undo runs once at most";
+    }
 }
 
 }  // namespace

@@ -132,6 +132,17 @@ BOOL WriteSetting(HANDLE printer, PrinterContext* context, SettingItem* item, co
     return TRUE;
 }
 
+BOOL ReadSetting(HANDLE printer, PrinterContext* context, SettingItem* item, const WCHAR* iniPath) {
+    if (item == nullptr) return FALSE;
+    if (iniPath == nullptr) iniPath = GetSettingsIniPath(context);
+    const bool printerLevel = GetTypeWordSection(item->typeWord) == kSectionPrinterItems;
+    if (printerLevel && item->storageKind == kStoragePrinterData) {
+        return ReadSettingFromPrinterData(printer, context, item);
+    }
+    if (item->storageKind == kStorageSettingsIni) return ReadSettingFromIni(context, item, iniPath, nullptr, nullptr);
+    return FALSE;
+}
+
 BOOL WriteSettingToPrinterData(HANDLE printer, PrinterContext* context, SettingItem* item) {
     const WCHAR* name = StoredName(item);
     if (name == nullptr || IsSecretSetting(item->settingId)) return TRUE;

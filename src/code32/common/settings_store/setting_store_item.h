@@ -31,6 +31,9 @@ struct IniOutput {
 // settings to iniPath (null: the printer's settings INI); anything else writes nothing. TRUE unless
 // the write failed.
 BOOL WriteSetting(HANDLE printer, PrinterContext* context, SettingItem* item, const WCHAR* iniPath);
+// Reads the setting from the store WriteSetting writes it to; FALSE when it has none or the read
+// found no value (the setting is then as it was).
+BOOL ReadSetting(HANDLE printer, PrinterContext* context, SettingItem* item, const WCHAR* iniPath);
 
 // Printer data under the row's value name. A read of a bit setting stores it as a write (marking
 // it changed); any other setting's bytes replace the field unmarked, as far as the stored value

@@ -78,7 +78,7 @@ bool StoreModeBits(PrinterContext* context, ModeBits kept) {
 int SetAuthenticationUserStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
     for (const uint32_t caps : {kCapsAuthenticationValue, kCapsLongestUserName, kCapsLongestPassword}) {
-        if (!HasCapability(session, caps)) return -1;
+        if (!IsStatusCapabilityAvailable(session, caps)) return -1;
     }
     const intptr_t longestUser = CallCapabilityHandler(session, kCapsLongestUserName, nullptr);
     const intptr_t longestPassword = CallCapabilityHandler(session, kCapsLongestPassword, nullptr);
@@ -98,7 +98,7 @@ int SetAuthenticationUserStatus(ApiSession* session, uint32_t id, uint8_t* bytes
 
 int SetAuthenticationModeStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
-    if (!HasCapability(session, kCapsAuthenticationMode)) return -1;
+    if (!IsStatusCapabilityAvailable(session, kCapsAuthenticationMode)) return -1;
     if (!IsWindows9xPlatform() && !CheckAdministratorAccess()) return RefuseWith(session, kApiErrorNeedsAdministrator);
     const uint32_t mode = r.record.U32(offsetof(KeyLayout, mode));
     if (mode > kModeSecure) return -1;
@@ -114,6 +114,16 @@ int SetAuthenticationModeStatus(ApiSession* session, uint32_t id, uint8_t* bytes
     SetItemValue(context, kAuthenticationOn, bits.on);
     SetItemValue(context, kAuthenticationSecure, bits.secure);
     if (!StoreModeBits(context, kept)) return -1;
+    // A refused set puts the stored modes back as they were.
+    UndoStoreWriteOnRefusal(session, [context, kept] {
+        const ModeBits now{GetItemValue(context, kAuthenticationOn), GetItemValue(context, kAuthenticationSecure)};
+        SetItemValue(context, kAuthenticationOn, kept.on);
+        SetItemValue(context, kAuthenticationSecure, kept.secure);
+        WriteModeToPrinterData(context, kAuthenticationOn);
+        WriteModeToPrinterData(context, kAuthenticationSecure);
+        SetItemValue(context, kAuthenticationOn, now.on);
+        SetItemValue(context, kAuthenticationSecure, now.secure);
+    });
     if (mode == kModeSecure) {
         WriteTextSetting(context, kNetworkKey, key);
         StoreJobValueLater(session, kJobNetworkKey);

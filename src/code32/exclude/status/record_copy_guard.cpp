@@ -184,7 +184,7 @@ int CheckCopyGuardStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8
 }
 
 int32_t GetCopyGuardStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint32_t version) {
-    if (!HasCapability(session, kCapsCopyGuard)) return -1;
+    if (!IsStatusCapabilityAvailable(session, kCapsCopyGuard)) return -1;
     if (!bytes) return sizeof(GuardLayout);
     PrinterContext* context = session->context;
     const auto read = [&](uint16_t setting) { return static_cast<uint32_t>(GetItemValue(context, setting)); };

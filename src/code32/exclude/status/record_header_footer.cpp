@@ -50,7 +50,7 @@ bool IsMarginItemHidden(PrinterContext* context) {
 
 bool HasTextForm(const RecordRequest& r) { return r.record.U32(kParts[kTextPart].formAt) == kTextFormWithText; }
 
-bool UsesOrder(const RecordRequest& r) { return r.version >= 2 && HasCapability(r.session, kCapsOrder); }
+bool UsesOrder(const RecordRequest& r) { return r.version >= 2 && IsStatusCapabilityAvailable(r.session, kCapsOrder); }
 
 }  // namespace
 
@@ -135,7 +135,7 @@ int32_t GetHeaderFooterStatus(ApiSession* session, uint32_t id, uint8_t* bytes, 
     record.SetText(TAVL_FIELD(HeaderLayout, fontName), ReadTextSetting(context, kHeaderFontName));
     record.SetU32(offsetof(HeaderLayout, fontSize), read(kHeaderFontSize));
     if (version >= 2) {
-        record.SetU32(offsetof(HeaderLayout, order), HasCapability(session, kCapsOrder) ? read(kHeaderOrder) : 0);
+        record.SetU32(offsetof(HeaderLayout, order), IsStatusCapabilityAvailable(session, kCapsOrder) ? read(kHeaderOrder) : 0);
     }
     return size;
 }

@@ -88,7 +88,7 @@ std::string LoadedText(PrinterContext* context, uint32_t jobMask, uint16_t setti
 }
 
 uint32_t PasswordDigits(ApiSession* session) {
-    if (!HasCapability(session, kCapsPasswordDigits)) return kDefaultPasswordDigits;
+    if (!IsStatusCapabilityAvailable(session, kCapsPasswordDigits)) return kDefaultPasswordDigits;
     return static_cast<uint32_t>(CallCapabilityHandler(session, kCapsPasswordDigits, nullptr));
 }
 
@@ -208,7 +208,7 @@ void WriteFields(const MethodRequest& m, const std::string& overlay) {
         WriteJobText(m, kMergeFileName, TAVL_FIELD(MethodLayout, mergeFileName), 0);
     } else if (m.method == 7 && m.Has(kBitOverlayPath)) {
         WriteTextSetting(m.r.context, kOverlayPath, overlay);
-        WriteSettingToStore(m.r.context, kOverlayPath);
+        WriteSettingToStore(m.r.session, kOverlayPath);
     }
 }
 
@@ -237,7 +237,7 @@ int SetPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8
         if (overlay.empty()) return -1;
     }
     SetItemValue(m.r.context, kPrintMethod, m.method);
-    WriteSettingToStore(m.r.context, kPrintMethod);
+    WriteSettingToStore(m.r.session, kPrintMethod);
     WriteFields(m, overlay);
     return 1;
 }

@@ -139,7 +139,7 @@ int CheckPresetStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*
 }
 
 int32_t GetPresetStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint32_t version) {
-    if (!HasCapability(session, kCapsPresets)) return -1;
+    if (!IsStatusCapabilityAvailable(session, kCapsPresets)) return -1;
     if (!IsStatusVersionAllowed(session, kPresetItem, version)) return RefuseWith(session, kApiErrorVersion);
     if (!bytes) return sizeof(FileLayout);
     PrinterContext* context = session->context;

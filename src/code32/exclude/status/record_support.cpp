@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "common/context/printer_context.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings_store/setting_store_item.h"
 #include "common/system/printer_paths.h"
+#include "exclude/api_devmode.h"
 #include "exclude/exc_model_items.h"
 #include "exclude/job_control_access.h"
 #include "exclude/status/status_table.h"
@@ -108,17 +110,28 @@ void StoreJobValueLater(ApiSession* session, uint32_t mask) {
     DeferStoreWrite(session, [context, mask] { StoreJobControlValue(context, mask); });
 }
 
-void WriteSettingToStore(PrinterContext* context, uint16_t setting) {
-    if (SettingItem* item = FindSettingItem(context, setting)) {
-        WriteSetting(context->printer, context, item, GetSettingsIniPath(context));
+void WriteSettingToStore(ApiSession* session, uint16_t setting) {
+    PrinterContext* context = session->context;
+    SettingItem* item = FindSettingItem(context, setting);
+    if (!item) return;
+    const WCHAR* iniPath = GetSettingsIniPath(context);
+    // The device mode with the store's value in place of the new one, for the undo.
+    std::shared_ptr<DriverDevModeBlock> stored;
+    if (DriverDevModeBlock written = SaveDevModeCopy(context)) {
+        if (ReadSetting(context->printer, context, item, iniPath)) {
+            stored = std::make_shared<DriverDevModeBlock>(SaveDevModeCopy(context));
+        }
+        RestoreDevModeCopy(context, std::move(written), true);
     }
-}
-
-bool HasCapability(ApiSession* session, uint32_t capsId) {
-    const int32_t kept = GetApiLastError(session);
-    const bool available = IsStatusCapabilityAvailable(session, capsId);
-    SetApiLastError(session, kept);
-    return available;
+    WriteSetting(context->printer, context, item, iniPath);
+    if (!stored || !*stored) return;
+    UndoStoreWriteOnRefusal(session, [context, item, stored] {
+        DriverDevModeBlock current = SaveDevModeCopy(context);
+        if (!current) return;
+        RestoreDevModeCopy(context, std::move(*stored), true);
+        WriteSetting(context->printer, context, item, GetSettingsIniPath(context));
+        RestoreDevModeCopy(context, std::move(current), true);
+    });
 }
 
 bool IsRecordVersionAllowed(const RecordRequest& request, uint32_t id) {

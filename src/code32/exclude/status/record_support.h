@@ -70,13 +70,11 @@ void WriteTextSetting(PrinterContext* context, uint16_t setting, std::string_vie
 
 // Store job value mask once the set is verified (at once outside a set).
 void StoreJobValueLater(ApiSession* session, uint32_t mask);
-// Writes the setting to its own store (printer data or the printer's settings INI) now: the
-// re-merge after a set reads these settings back from their store.
-void WriteSettingToStore(PrinterContext* context, uint16_t setting);
+// Writes the setting to its own store (printer data or the printer's settings INI) now, as the
+// re-merge after a set reads these settings back from their store; should the set be refused, the
+// store gets back the value it held before.
+void WriteSettingToStore(ApiSession* session, uint16_t setting);
 
-// IsStatusCapabilityAvailable that leaves the handle's last error as it was (a handler's refusal
-// keeps the set's provisional code).
-bool HasCapability(ApiSession* session, uint32_t capsId);
 
 // Whether the record's version is allowed at the handle's level.
 bool IsRecordVersionAllowed(const RecordRequest& request, uint32_t id);

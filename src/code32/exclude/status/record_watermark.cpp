@@ -152,7 +152,7 @@ int CheckWatermark(WatermarkRequest& w) {
     }
     if (w.r.version >= 3 && w.TwoPlane()) {
         if (!IsZeroOrOne(w.Field(offsetof(MarkLayout, twoPlane)))) return -1;
-        if (HasCapability(w.r.session, kCapsTwoPlaneOrder) && !IsZeroOrOne(w.Field(offsetof(MarkLayout, order)))) {
+        if (IsStatusCapabilityAvailable(w.r.session, kCapsTwoPlaneOrder) && !IsZeroOrOne(w.Field(offsetof(MarkLayout, order)))) {
             return -1;
         }
     }
@@ -212,7 +212,7 @@ void WriteWatermark(const WatermarkRequest& w) {
     }
     if (w.r.version >= 3 && w.TwoPlane()) {
         write(kTwoPlane, offsetof(MarkLayout, twoPlane));
-        if (HasCapability(w.r.session, kCapsTwoPlaneOrder)) write(kTwoPlaneOrder, offsetof(MarkLayout, order));
+        if (IsStatusCapabilityAvailable(w.r.session, kCapsTwoPlaneOrder)) write(kTwoPlaneOrder, offsetof(MarkLayout, order));
     }
 }
 
@@ -331,7 +331,7 @@ int32_t GetWatermarkStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uin
         const bool twoPlane = (kind == kWatermarkText && twoPlaneText) || (kind == kWatermarkImage && twoPlaneImage);
         record.SetU32(offsetof(MarkLayout, twoPlane), twoPlane ? read(kTwoPlane) : 0);
         record.SetU32(offsetof(MarkLayout, order),
-                      twoPlane && HasCapability(session, kCapsTwoPlaneOrder) ? read(kTwoPlaneOrder) : 0);
+                      twoPlane && IsStatusCapabilityAvailable(session, kCapsTwoPlaneOrder) ? read(kTwoPlaneOrder) : 0);
     }
     return size;
 }

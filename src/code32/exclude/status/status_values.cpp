@@ -67,7 +67,10 @@ bool TestStatusValue(ApiSession* session, uint16_t setting, LONG_PTR value) {
 
 bool IsStatusCapabilityAvailable(ApiSession* session, uint32_t capsId) {
     if (!session || !TestIdBit(session->capsBits, kIdBitmapBytes, capsId)) return false;
+    // The capability path keeps its own last error; the set's code stays as it was.
+    const int32_t kept = GetApiLastError(session);
     const intptr_t answer = DispatchApiCaps(session, capsId, nullptr);
+    SetApiLastError(session, kept);
     return answer != -1 && answer != 0;
 }
 
@@ -127,7 +130,19 @@ bool IsStatusVersionAllowed(const ApiSession* session, uint32_t id, uint32_t ver
 void StatusStoreWrites::RunAll() {
     std::vector<std::function<void()>> writes;
     writes.swap(writes_);
+    undos_.clear();
     for (const auto& write : writes) write();
+}
+
+void StatusStoreWrites::Drop() {
+    writes_.clear();
+    std::vector<std::function<void()>> undos;
+    undos.swap(undos_);
+    for (auto it = undos.rbegin(); it != undos.rend(); ++it) (*it)();
+}
+
+void UndoStoreWriteOnRefusal(ApiSession* session, std::function<void()> undo) {
+    if (undo && session && session->pendingStoreWrites) session->pendingStoreWrites->AddUndo(std::move(undo));
 }
 
 void DeferStoreWrite(ApiSession* session, std::function<void()> write) {

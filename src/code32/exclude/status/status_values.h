@@ -46,20 +46,27 @@ bool IsStatusVersionAllowed(const ApiSession* session, uint32_t id, uint32_t ver
 // Store writes (printer data, INI, the job-control library) that a status set makes. They are held
 // while the set runs and made only once the set was verified, so that a refused set leaves nothing
 // behind in any store.
+// Writes that the set's own follow-ups must read back are made at once instead; each leaves an undo
+// that puts the store back as it was when the set is refused.
 class StatusStoreWrites {
 public:
     void Add(std::function<void()> write) { writes_.push_back(std::move(write)); }
-    // Makes the held writes in the order they were added and forgets them.
+    void AddUndo(std::function<void()> undo) { undos_.push_back(std::move(undo)); }
+    // Makes the held writes in the order they were added and forgets them and the undos.
     void RunAll();
-    // Forgets the held writes without making them.
-    void Drop() { writes_.clear(); }
+    // Forgets the held writes without making them, and runs the undos, the latest first.
+    void Drop();
 
 private:
     std::vector<std::function<void()>> writes_;
+    std::vector<std::function<void()>> undos_;
 };
 // Holds the write until the running set of the handle is verified; outside a set it is made at once.
 // The write runs on the same context, with the set's printer handle still open.
 void DeferStoreWrite(ApiSession* session, std::function<void()> write);
+// Registers how to undo a store write made at once, run (after the device mode was restored) when
+// the running set is refused; outside a set nothing is registered.
+void UndoStoreWriteOnRefusal(ApiSession* session, std::function<void()> undo);
 
 // Reads a u32, i16 or an ANSI text field of a record whose size the caller has checked.
 uint32_t ReadRecordU32(const uint8_t* record, size_t offset);
