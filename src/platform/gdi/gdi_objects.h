@@ -68,6 +68,7 @@ struct DeviceContext {
     bool clipped = false;
     RECT clip{};           // honoured when clipped
     std::vector<RECT> excluded;  // ExcludeClipRect's rectangles, taken out of the drawable area
+    UINT textAlign = 0;           // SetTextAlign's flags (TA_LEFT | TA_TOP by default)
     HWND window = nullptr;  // a window device context: its surface is the window's retained one
     bool pathOpen = false;
     // The path recorded between BeginPath and EndPath: move (0), line (1) and cubic (2) steps.
@@ -158,6 +159,19 @@ void FillClipped(const DeviceContext& context, GdiBitmap& surface, RECT rect, ui
 HBITMAP MakeBitmapFromDib(const void* packed, size_t size);
 // A region's rectangles; false (ERROR_INVALID_HANDLE) for another handle. Lock not held.
 bool RegionRects(HGDIOBJ region, std::vector<RECT>& rects);
+// Most rectangles a region holds: bounds the work of a combination (bands times rectangles).
+constexpr size_t kMaxRegionRects = 1024;
+// The rectangles of two regions combined by the mode (RGN_AND ... RGN_COPY), in bands; false when
+// the result would pass kMaxRegionRects.
+bool CombineRegionRects(const std::vector<RECT>& first, const std::vector<RECT>& second, int mode,
+                        std::vector<RECT>& result);
+// A new region object holding the rectangles (already in bands). Lock not held.
+HRGN InsertRegion(std::vector<RECT> rects);
+// Selects the rectangles (in bands) as a memory or window context's clip: the clip rectangle is
+// their bounding box and what the box holds outside them is excluded. Lock held.
+void SelectClipRects(DeviceContext& context, const std::vector<RECT>& rects);
+// The area a memory or window context draws into now, as rectangles in bands. Lock held.
+std::vector<RECT> CurrentClipRects(const DeviceContext& context, const GdiBitmap& surface);
 // The kind of a region of these rectangles: NULLREGION, SIMPLEREGION or COMPLEXREGION.
 inline int RegionKind(const std::vector<RECT>& rects) {
     return rects.empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;

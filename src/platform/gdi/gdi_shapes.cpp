@@ -220,16 +220,44 @@ WINAPI_EXPORT int ExcludeClipRect(HDC dc, int left, int top, int right, int bott
     return context->excluded.empty() ? SIMPLEREGION : COMPLEXREGION;
 }
 
-WINAPI_EXPORT int SelectClipRgn(HDC dc, HRGN region) {
-    if (printing::IsPrinterDc(dc)) return printing::PrinterSelectClipRgn(dc, region);
+WINAPI_EXPORT int SelectClipRgn(HDC dc, HRGN region) { return ExtSelectClipRgn(dc, region, RGN_COPY); }
+
+WINAPI_EXPORT int ExtSelectClipRgn(HDC dc, HRGN region, int mode) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterExtSelectClipRgn(dc, region, mode);
+    if (mode < RGN_AND || mode > RGN_COPY || (!region && mode != RGN_COPY)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    // The region's rectangles are copied first: the region may change or go afterwards.
+    std::vector<RECT> rects;
+    if (region && !RegionRects(region, rects)) return 0;
     GdiTable& table = GdiTable::Instance();
     auto guard = table.Lock();
     DeviceContext* context = table.FindContext(dc);
-    if (!context || region) return 0;  // only the removal of the clip is supported
-    context->clipped = context->window != nullptr;  // a window's device context keeps its client area
-    context->excluded.clear();
-    if (GdiBitmap* surface = table.SurfaceOf(*context)) context->clip = {0, 0, surface->width, surface->height};
-    return SIMPLEREGION;
+    GdiBitmap* surface = context ? table.SurfaceOf(*context) : nullptr;
+    if (!surface) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (!region) {
+        context->clipped = context->window != nullptr;  // a window's device context keeps its client area
+        context->excluded.clear();
+        context->clip = {0, 0, surface->width, surface->height};
+        return SIMPLEREGION;
+    }
+    std::vector<RECT> combined = rects;
+    if (mode != RGN_COPY && !CombineRegionRects(CurrentClipRects(*context, *surface), rects, mode, combined)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    // A window's device context never draws outside its client area.
+    std::vector<RECT> inside;
+    if (context->window) {
+        CombineRegionRects(combined, {{0, 0, surface->width, surface->height}}, RGN_AND, inside);
+        combined.swap(inside);
+    }
+    SelectClipRects(*context, combined);
+    return RegionKind(combined);
 }
 
 WINAPI_EXPORT int GetClipBox(HDC dc, RECT* rect) {

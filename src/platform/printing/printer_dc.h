@@ -30,7 +30,6 @@ struct PrinterDc {
     std::vector<PageCall> page;
     std::vector<RECTL> clip;  // page dots; empty: no clip
     bool clipped = false;     // a clip is selected (an empty clip then hides everything)
-    UINT textAlign = 0;       // SetTextAlign's flags (TA_LEFT | TA_TOP)
 };
 
 // The context of a printer HDC (the memory GDI's table holds its pen, brush and position); null
@@ -57,9 +56,10 @@ BOOL PrinterLineTo(HDC dc, int x, int y);
 BOOL PrinterRectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL PrinterPolygon(HDC dc, const POINT* points, int count);
 int PrinterIntersectClipRect(HDC dc, int left, int top, int right, int bottom);
-// A copy of the region's rectangles as the clip; a null region removes the clip. The region's kind,
-// or 0 (ERROR).
-int PrinterSelectClipRgn(HDC dc, HANDLE region);
+// The clip combined with a copy of the region's rectangles by the mode (RGN_COPY: the region's
+// alone; no clip counts as the printable area); a null region with RGN_COPY removes the clip. The
+// result's kind, or 0 (ERROR) with the clip unchanged.
+int PrinterExtSelectClipRgn(HDC dc, HANDLE region, int mode);
 BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                    DWORD operation);
 // Text in the selected font, text colour and background: the count of characters is read, no more

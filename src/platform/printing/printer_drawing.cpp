@@ -323,10 +323,14 @@ int PrinterIntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
     return context->clip.empty() ? NULLREGION : context->clip.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-int PrinterSelectClipRgn(HDC dc, HANDLE region) {
+int PrinterExtSelectClipRgn(HDC dc, HANDLE region, int mode) {
     PrinterDc* context = FindPrinterDc(dc);
     if (!context) {
         SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (mode < RGN_AND || mode > RGN_COPY || (!region && mode != RGN_COPY)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     if (!region) {  // the null region removes the clip
@@ -334,9 +338,25 @@ int PrinterSelectClipRgn(HDC dc, HANDLE region) {
         context->clipped = false;
         return SIMPLEREGION;
     }
-    // A copy of the region's rectangles becomes the clip: the region may change or go afterwards.
+    // A copy of the region's rectangles makes the clip: the region may change or go afterwards.
     std::vector<RECT> rects;
     if (!RegionRects(region, rects)) return 0;
+    if (mode != RGN_COPY) {
+        // The current clip, or the whole printable area when there is none.
+        std::vector<RECT> current;
+        if (context->clipped) {
+            for (const RECTL& r : context->clip) current.push_back({r.left, r.top, r.right, r.bottom});
+        } else {
+            const GDIINFO& info = context->host->GdiInfo();
+            current.push_back({0, 0, static_cast<LONG>(info.ulHorzRes), static_cast<LONG>(info.ulVertRes)});
+        }
+        std::vector<RECT> combined;
+        if (!CombineRegionRects(current, rects, mode, combined)) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return 0;
+        }
+        rects.swap(combined);
+    }
     context->clip.clear();
     for (const RECT& r : rects) context->clip.push_back({r.left, r.top, r.right, r.bottom});
     context->clipped = true;

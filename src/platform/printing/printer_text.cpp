@@ -169,9 +169,9 @@ SIZE Extent(HDC dc, const std::u16string& text, const std::vector<INT>& advances
 // current position with TA_UPDATECP) is the text's left, centre or right, and its cell's top,
 // baseline or bottom, along the text's escapement. With TA_UPDATECP the current position moves to
 // the text's right side.
-POINTL Placed(HDC dc, PrinterDc& context, const TextStyle& style, POINT point, const std::u16string& text,
+POINTL Placed(HDC dc, const TextStyle& style, POINT point, const std::u16string& text,
               const std::vector<INT>& advances) {
-    const UINT align = context.textAlign;
+    const UINT align = GetTextAlign(dc);
     const bool leftAligned = (align & TA_CENTER) == TA_LEFT, topAligned = (align & TA_BASELINE) == TA_TOP;
     const bool updates = (align & TA_UPDATECP) != 0;
     if (leftAligned && topAligned && !updates) return {point.x, point.y};
@@ -209,7 +209,7 @@ BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPC
     // Only the caller's count of characters is read: the text needs no terminator.
     if (count > 0) call.text.assign(reinterpret_cast<const char16_t*>(text), count);
     if (advances && count > 0) call.advances.assign(advances, advances + count);
-    call.cellTop = Placed(dc, *context, call.style, {x, y}, call.text, call.advances);
+    call.cellTop = Placed(dc, call.style, {x, y}, call.text, call.advances);
     call.clip = context->clip;
     call.clipped = context->clipped;
     if (rect && (options & ETO_CLIPPED)) {
@@ -253,29 +253,3 @@ BOOL PrinterTextOut(HDC dc, int x, int y, LPCWSTR text, int count) {
 }
 
 }  // namespace tavl::platform::printing
-
-using namespace tavl::platform::printing;
-
-extern "C" {
-
-WINAPI_EXPORT UINT SetTextAlign(HDC dc, UINT align) {
-    PrinterDc* context = FindPrinterDc(dc);
-    if (!context) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return GDI_ERROR;
-    }
-    const UINT previous = context->textAlign;
-    context->textAlign = align & (TA_UPDATECP | TA_CENTER | TA_BASELINE);
-    return previous;
-}
-
-WINAPI_EXPORT UINT GetTextAlign(HDC dc) {
-    PrinterDc* context = FindPrinterDc(dc);
-    if (!context) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return GDI_ERROR;
-    }
-    return context->textAlign;
-}
-
-}  // extern "C"

@@ -99,6 +99,34 @@ TEST_F(PrinterRegionAlignTest, ARegionClipsTheFillToItsRectangles) {
     for (const Point& p : points) EXPECT_EQ(At(p.x, p.y), p.colour) << p.x << "," << p.y;
 }
 
+// A shape's region reaches the driver as a complex clip of its rows: the fill takes the ellipse's
+// outline, and ExtSelectClipRgn cuts a polygon out of it.
+TEST_F(PrinterRegionAlignTest, AnEllipticRegionLessAPolygonClipsTheFill) {
+    ASSERT_TRUE(PrintAndView([](HDC dc) {
+        HRGN ellipse = CreateEllipticRgn(200, 200, 1000, 800);
+        ASSERT_NE(ellipse, nullptr);
+        EXPECT_EQ(SelectClipRgn(dc, ellipse), COMPLEXREGION);
+        const POINT triangle[] = {{600, 300}, {700, 500}, {500, 500}};
+        HRGN cut = CreatePolygonRgn(triangle, 3, WINDING);
+        EXPECT_EQ(ExtSelectClipRgn(dc, cut, RGN_DIFF), COMPLEXREGION);
+        EXPECT_EQ(ExtSelectClipRgn(dc, cut, 9), 0);
+        for (HRGN r : {ellipse, cut}) EXPECT_TRUE(DeleteObject(r));
+        SelectObject(dc, GetStockObject(NULL_PEN));
+        SelectObject(dc, GetStockObject(BLACK_BRUSH));
+        EXPECT_TRUE(Rectangle(dc, 0, 0, 1600, 1200));
+    }));
+    struct Point {
+        int x, y;
+        uint32_t colour;
+    };
+    const Point points[] = {
+        {600, 700, 0},      {250, 500, 0},      {950, 500, 0},      {600, 250, 0},  // inside the ellipse
+        {600, 450, kWhite},                                                          // inside the triangle
+        {230, 230, kWhite}, {980, 780, kWhite}, {1100, 500, kWhite}, {600, 850, kWhite},  // outside
+    };
+    for (const Point& p : points) EXPECT_EQ(At(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
 TEST_F(PrinterRegionAlignTest, TextIsPlacedByItsAlignment) {
     SIZE first{}, both{};
     POINT after{};
@@ -146,12 +174,14 @@ TEST_F(PrinterRegionAlignTest, TextIsPlacedByItsAlignment) {
     EXPECT_EQ(Ink(600 + both.cx + 3, 1000, 600 + both.cx + 200, 1000 + first.cy), 0);
 }
 
-TEST(PrinterTextAlign, OnlyPrinterContextsTakeAnAlignment) {
+TEST(PrinterTextAlign, EveryKnownContextTakesAnAlignment) {
     HDC memory = CreateCompatibleDC(nullptr);
     ASSERT_NE(memory, nullptr);
-    EXPECT_EQ(SetTextAlign(memory, TA_CENTER), GDI_ERROR);
-    EXPECT_EQ(GetTextAlign(memory), GDI_ERROR);
+    EXPECT_EQ(SetTextAlign(memory, TA_CENTER), 0u);
+    EXPECT_EQ(GetTextAlign(memory), static_cast<UINT>(TA_CENTER));
     DeleteDC(memory);
+    EXPECT_EQ(SetTextAlign(memory, TA_CENTER), GDI_ERROR) << "a deleted context";
+    EXPECT_EQ(GetTextAlign(memory), GDI_ERROR);
 }
 
 }  // namespace

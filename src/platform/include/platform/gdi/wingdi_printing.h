@@ -66,13 +66,13 @@ WINAPI_EXPORT int StretchDIBits(HDC dc, int x, int y, int width, int height, int
                                 int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info,
                                 UINT usage, DWORD rop);
 // On printer contexts IntersectClipRect narrows each of the clip's rectangles to the rectangle (right
-// and bottom excluded); SelectClipRgn selects a copy of a region's rectangles (a null region removes
-// the clip). Both answer the clip's kind, or 0 (ERROR).
+// and bottom excluded); SelectClipRgn and ExtSelectClipRgn select a copy of a region's rectangles
+// (wingdi.h), which reach the driver as a complex clip. Both answer the clip's kind, or 0 (ERROR).
 
-// Text alignment of a printer context's TextOutW and ExtTextOutW: the point given (or the current
-// position with TA_UPDATECP, which the text then moves on) is the text's left, right or centre and
-// its cell's top, baseline or bottom. SetTextAlign answers the previous flags, GDI_ERROR for a
-// context that is not a printer's; GetTextAlign answers the flags.
+// Text alignment of TextOutW and ExtTextOutW (on printer, memory and window contexts): the point
+// given (or the current position with TA_UPDATECP, which the text then moves on) is the text's
+// left, right or centre and its cell's top, baseline or bottom. SetTextAlign answers the previous
+// flags, GDI_ERROR for an unknown context; GetTextAlign answers the flags.
 #define TA_NOUPDATECP 0
 #define TA_UPDATECP 1
 #define TA_LEFT 0
