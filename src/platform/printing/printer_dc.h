@@ -51,6 +51,9 @@ std::vector<BYTE> MergedDevMode(HANDLE printer, const std::u16string& printerNam
 // another HDC (ERROR_INVALID_HANDLE).
 BOOL RecordPageCall(HDC dc, PageCall call);
 
+// Records the pixels (0x00RRGGBB rows, top-down) stretched into the target rectangle (page dots).
+BOOL RecordPageImage(HDC dc, std::vector<uint32_t> pixels, LONG width, LONG height, RECTL target);
+
 // The memory GDI's drawing calls on printer contexts.
 BOOL PrinterLineTo(HDC dc, int x, int y);
 BOOL PrinterRectangle(HDC dc, int left, int top, int right, int bottom);
@@ -66,6 +69,10 @@ BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, 
 // (at most 4,096); ETO_OPAQUE and ETO_CLIPPED take the rectangle, advances (one per character) place
 // the glyphs. The text's cell has its top left at (x, y).
 BOOL PrinterTextOut(HDC dc, int x, int y, LPCWSTR text, int count);
+// StretchDIBits on a printer context: the source rectangle (rows from the image's top) of the
+// caller's bitmap recorded as an image stretched to the target. The lines copied, or 0.
+int PrinterStretchDib(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
+                      int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
                        const INT* advances);
 

@@ -196,14 +196,6 @@ PageCall Image(std::vector<uint32_t> pixels, LONG width, LONG height, RECTL targ
     };
 }
 
-BOOL RecordImage(HDC dc, std::vector<uint32_t> pixels, LONG width, LONG height, RECTL target) {
-    PrinterDc* context = FindPrinterDc(dc);
-    if (!context) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    return RecordPageCall(dc, Image(std::move(pixels), width, height, target, context->clip, context->clipped));
-}
 
 // A brush-only rectangle (PATCOPY, BLACKNESS, WHITENESS).
 PageCall Fill(RECTL rect, ULONG colour, std::vector<RECTL> clip, bool clipped) {
@@ -228,6 +220,15 @@ bool ValidSize(LONG width, LONG height) {
 }
 
 }  // namespace
+
+BOOL RecordPageImage(HDC dc, std::vector<uint32_t> pixels, LONG width, LONG height, RECTL target) {
+    PrinterDc* context = FindPrinterDc(dc);
+    if (!context) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return RecordPageCall(dc, Image(std::move(pixels), width, height, target, context->clip, context->clipped));
+}
 
 BOOL RecordPageCall(HDC dc, PageCall call) {
     PrinterDc* context = FindPrinterDc(dc);
@@ -290,7 +291,7 @@ BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, 
         return TRUE;
     });
     if (!read) return FALSE;
-    return RecordImage(target, std::move(pixels), width, height, rect);
+    return RecordPageImage(target, std::move(pixels), width, height, rect);
 }
 
 BOOL PrinterPolygon(HDC dc, const POINT* points, int count) {
@@ -381,44 +382,6 @@ WINAPI_EXPORT BOOL PolyBezier(HDC dc, const POINT* points, DWORD count) {
     std::vector<POINTL> path;
     for (DWORD i = 0; i < count; ++i) path.push_back({points[i].x, points[i].y});
     return RecordShape(dc, std::move(path), true, false, false);
-}
-
-WINAPI_EXPORT int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
-                                int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info,
-                                UINT usage, DWORD rop) {
-    if (!FindPrinterDc(dc)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
-    if (!bits || !info || usage != DIB_RGB_COLORS || rop != SRCCOPY || info->bmiHeader.biCompression != BI_RGB ||
-        (info->bmiHeader.biBitCount != 24 && info->bmiHeader.biBitCount != 32) ||
-        info->bmiHeader.biHeight == INT32_MIN) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    const LONG dibWidth = info->bmiHeader.biWidth;
-    const bool bottomUp = info->bmiHeader.biHeight > 0;
-    const LONG dibHeight = bottomUp ? info->bmiHeader.biHeight : -info->bmiHeader.biHeight;
-    if (!ValidSize(dibWidth, dibHeight) || !ValidSize(sourceWidth, sourceHeight) || sourceX < 0 || sourceY < 0 ||
-        sourceX > dibWidth - sourceWidth || sourceY > dibHeight - sourceHeight || width == 0 || height == 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    const size_t bytesPerPixel = info->bmiHeader.biBitCount / 8;
-    const size_t stride = (static_cast<size_t>(dibWidth) * bytesPerPixel + 3) & ~size_t{3};
-    const auto* bytes = static_cast<const uint8_t*>(bits);
-    std::vector<uint32_t> pixels(static_cast<size_t>(sourceWidth) * sourceHeight);
-    // Source rows count from the top of the image, as the picture shows.
-    for (LONG row = 0; row < sourceHeight; ++row) {
-        const LONG imageRow = sourceY + row;
-        const uint8_t* line = bytes + stride * static_cast<size_t>(bottomUp ? dibHeight - 1 - imageRow : imageRow);
-        for (LONG column = 0; column < sourceWidth; ++column) {
-            const uint8_t* p = line + bytesPerPixel * static_cast<size_t>(sourceX + column);
-            pixels[static_cast<size_t>(row) * sourceWidth + column] = uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
-        }
-    }
-    const RECTL target{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width), std::max(y, y + height)};
-    return RecordImage(dc, std::move(pixels), sourceWidth, sourceHeight, target) ? sourceHeight : 0;
 }
 
 }  // extern "C"

@@ -59,6 +59,7 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4 && sizeof(B
 #define BI_RGB 0u
 #define BI_RLE8 1u
 #define BI_RLE4 2u
+#define BI_BITFIELDS 3u
 #define DIB_RGB_COLORS 0u
 #define CBM_INIT 4u
 
@@ -326,7 +327,8 @@ WINAPI_EXPORT HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWO
                                      const BITMAPINFO* info, UINT usage);
 // Draws rows startLine .. startLine + lines of a DIB into the device context with its top-left at
 // (x, y) (width x height of its pixels from (sourceX, sourceY), bottom-up rows as Windows counts
-// them); the lines drawn, 0 on failure.
+// them); the lines drawn, 0 on failure. On a printer context the bitmap is given whole (startLine 0)
+// and recorded unstretched as StretchDIBits records it (wingdi_printing.h).
 WINAPI_EXPORT int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY,
                                     UINT startLine, UINT lines, const void* bits, const BITMAPINFO* info,
                                     UINT usage);

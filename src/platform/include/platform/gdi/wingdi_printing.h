@@ -60,8 +60,11 @@ WINAPI_EXPORT int GetDeviceCaps(HDC dc, int index);
 // Drawing on a printer context with the selected pen and brush.
 WINAPI_EXPORT BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 WINAPI_EXPORT BOOL PolyBezier(HDC dc, const POINT* points, DWORD count);
-// 24- or 32-bit BI_RGB bits (bottom-up for a positive height), stretched to the target; SRCCOPY
-// only. The lines copied, or 0.
+// A bitmap of 1, 4 or 8 bits with its colour table, 16 bits (BI_RGB 5-5-5, or BI_BITFIELDS with three
+// contiguous masks after a 40-byte header), 24 or 32 bits (bottom-up for a positive height),
+// stretched to the target; DIB_RGB_COLORS and SRCCOPY only. The header and colour table are read
+// within their stated sizes, and a non-zero biSizeImage must hold the rows the header describes.
+// The source rectangle's rows count from the image's top. The lines copied, or 0.
 WINAPI_EXPORT int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
                                 int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info,
                                 UINT usage, DWORD rop);
