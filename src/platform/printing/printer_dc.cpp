@@ -112,7 +112,8 @@ bool DeletePrinterDc(HDC dc) {
     }
     if (context->inDocument) {
         SendDocumentEvent(*context, dc, DOCUMENTEVENT_ABORTDOC);
-        context->host->EndDoc();
+        if (context->spooling) FinishSpoolFile(*context, false);
+        else context->host->EndDoc();
     }
     SendDocumentEvent(*context, dc, DOCUMENTEVENT_DELETEDC);
     Release(*context);
@@ -120,23 +121,14 @@ bool DeletePrinterDc(HDC dc) {
     return true;
 }
 
-}  // namespace tavl::platform::printing
-
-using namespace tavl::platform::printing;
-
-extern "C" {
-
-WINAPI_EXPORT HDC CreateDCW(LPCWSTR, LPCWSTR device, LPCWSTR, const DEVMODEW* devMode) {
-    if (!device || !device[0]) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
+HDC CreatePrinterDc(const std::u16string& device, const DEVMODEW* devMode, DocumentEvents events) {
     auto context = std::make_unique<PrinterDc>();
     context->printerName = device;
     std::u16string name = context->printerName;
     if (!OpenPrinterW(name.data(), &context->printer, nullptr)) return nullptr;
     const DriverFiles files = FilesOf(context->printer);
-    if (!files.interface.empty() && (context->interfaceModule = LoadLibraryW(files.interface.c_str()))) {
+    if (events == DocumentEvents::Sent && !files.interface.empty() &&
+        (context->interfaceModule = LoadLibraryW(files.interface.c_str()))) {
         context->documentEvent = reinterpret_cast<DocumentEventEntry>(
             reinterpret_cast<void (*)()>(GetProcAddress(context->interfaceModule, "DrvDocumentEvent")));
     }
@@ -164,6 +156,20 @@ WINAPI_EXPORT HDC CreateDCW(LPCWSTR, LPCWSTR device, LPCWSTR, const DEVMODEW* de
     }
     SendDocumentEvent(*made, dc, DOCUMENTEVENT_CREATEDCPOST);
     return dc;
+}
+
+}  // namespace tavl::platform::printing
+
+using namespace tavl::platform::printing;
+
+extern "C" {
+
+WINAPI_EXPORT HDC CreateDCW(LPCWSTR, LPCWSTR device, LPCWSTR, const DEVMODEW* devMode) {
+    if (!device || !device[0]) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return CreatePrinterDc(device, devMode, DocumentEvents::Sent);
 }
 
 WINAPI_EXPORT HDC ResetDCW(HDC dc, const DEVMODEW* devMode) {

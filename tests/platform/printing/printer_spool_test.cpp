@@ -1,0 +1,140 @@
+// EMF spooling: on a printer whose data type is an EMF one, a document goes into a spool file in
+// the spool folder while the application draws, and the print processor plays it when the document
+// ends, giving the pages a direct job gives; an aborted job leaves nothing; the print processor
+// refuses spool files that do not read whole and prints nothing of them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/printing/printed_page.h"
+#include "platform/printing/printer_datatype.h"
+#include "platform/spooler/winsplp.h"
+
+namespace tavl {
+namespace {
+
+constexpr char16_t kSpoolFolder[] = u"C:\\WINDOWS\\system32\\spool\\PRINTERS";
+
+class PrinterSpoolTest : public test::PrintedPageTest {
+protected:
+    // The spool files (".SPL") in the spool folder now.
+    int SpoolFiles() const {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(machine_.HostPath(kSpoolFolder))) {
+            count += entry.path().extension() == ".SPL";
+        }
+        return count;
+    }
+    bool JobWritten() const { return std::filesystem::exists(machine_.HostPath(kJobFile)); }
+
+    // A page of shapes, text, a picture and a clip region; checks on the way that the spool file
+    // exists and nothing reached the job yet when spooled.
+    void DrawPage(HDC dc, bool spooled) {
+        EXPECT_EQ(SpoolFiles(), spooled ? 1 : 0);
+        HRGN ellipse = CreateEllipticRgn(100, 100, 900, 700);
+        EXPECT_EQ(SelectClipRgn(dc, ellipse), COMPLEXREGION);
+        DeleteObject(ellipse);
+        SelectObject(dc, GetStockObject(BLACK_BRUSH));
+        EXPECT_TRUE(Rectangle(dc, 0, 0, 1000, 800));
+        EXPECT_EQ(SelectClipRgn(dc, nullptr), SIMPLEREGION);
+        const POINT star[] = {{1200, 100}, {1400, 700}, {1000, 300}, {1500, 300}, {1100, 700}};
+        EXPECT_TRUE(Polygon(dc, star, 5));
+        SetTextAlign(dc, TA_BASELINE | TA_CENTER);
+        EXPECT_TRUE(TextOutW(dc, 600, 1000, u"Spooled or printed", 18));
+        const uint32_t pixels[4] = {0x0000FF00, 0x00FF0000, 0x000000FF, 0};
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, -2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        EXPECT_EQ(StretchDIBits(dc, 100, 1200, 400, 400, 0, 0, 2, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY), 2);
+        EXPECT_FALSE(JobWritten() && spooled) << "a spooled job prints when its document ends";
+    }
+};
+
+TEST_F(PrinterSpoolTest, ASpooledJobPrintsThePagesADirectJobPrints) {
+    ASSERT_TRUE(PrintAndView([&](HDC dc) { DrawPage(dc, false); }));
+    const test::PngPicture direct = page_;
+    std::filesystem::remove(machine_.HostPath(kJobFile));
+    ASSERT_TRUE(test::SetPrinterDatatype(setup::kSamplePrinterName, u"NT EMF 1.008"));
+    ASSERT_TRUE(PrintAndView([&](HDC dc) { DrawPage(dc, true); }));
+    EXPECT_EQ(SpoolFiles(), 0) << "the spool file goes once its job has printed";
+    ASSERT_EQ(page_.width, direct.width);
+    ASSERT_EQ(page_.height, direct.height);
+    int differing = 0;
+    for (int y = 0; y < direct.height; ++y) {
+        for (int x = 0; x < direct.width; ++x) differing += page_.At(x, y) != direct.At(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(Ink(400, 350, 600, 450), 15000) << "the ellipse's middle";
+    EXPECT_EQ(Ink(100, 100, 150, 150), 0) << "outside the ellipse's clip";
+}
+
+TEST_F(PrinterSpoolTest, AnAbortedSpooledJobLeavesNothing) {
+    ASSERT_TRUE(test::SetPrinterDatatype(setup::kSamplePrinterName, u"NT EMF 1.008"));
+    HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    DOCINFOW info{sizeof(DOCINFOW), u"Aborted", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    DrawPage(dc, true);
+    EXPECT_GT(EndPage(dc), 0);
+    EXPECT_EQ(AbortDoc(dc), 1);
+    EXPECT_EQ(SpoolFiles(), 0);
+    EXPECT_FALSE(JobWritten());
+    // A context deleted in the middle of a spooled document ends it the same way.
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    EXPECT_EQ(SpoolFiles(), 1);
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_EQ(SpoolFiles(), 0);
+    EXPECT_FALSE(JobWritten());
+}
+
+// Plays a spool file of these bytes through the print processor, as the spooler hands it a job.
+BOOL PrintSpoolBytes(test::TestMachine& machine, const std::vector<char>& bytes, DWORD* error) {
+    const std::u16string path = std::u16string(kSpoolFolder) + u"\\00099.SPL";
+    std::ofstream(machine.HostPath(path), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::u16string printer = setup::kSamplePrinterName, datatype = u"NT EMF 1.008", document = path;
+    PRINTPROCESSOROPENDATA job{nullptr, datatype.data(), nullptr, nullptr, 99, nullptr, printer.data()};
+    HANDLE processor = OpenPrintProcessor(printer.data(), &job);
+    if (!processor) return FALSE;
+    SetLastError(0xdeadbeef);
+    const BOOL printed = PrintDocumentOnPrintProcessor(processor, document.data());
+    *error = GetLastError();
+    EXPECT_TRUE(ClosePrintProcessor(processor));
+    return printed;
+}
+
+std::vector<char> FileBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(PrinterSpoolTest, ThePrintProcessorRefusesSpoolFilesThatDoNotReadWhole) {
+    const std::filesystem::path folder = std::filesystem::path(TAVL_SOURCE_DIR) / "tests/platform/printing/malformed";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        DWORD error = 0;
+        EXPECT_FALSE(PrintSpoolBytes(machine_, FileBytes(entry.path()), &error));
+        EXPECT_EQ(error, static_cast<DWORD>(ERROR_INVALID_DATA));
+        EXPECT_FALSE(JobWritten()) << "nothing of a refused file prints";
+        ++files;
+    }
+    EXPECT_GT(files, 10);
+    // The well-formed file the malformed ones were cut from prints.
+    DWORD error = 0;
+    EXPECT_TRUE(PrintSpoolBytes(machine_, FileBytes(std::filesystem::path(TAVL_SOURCE_DIR) / "tests/fuzz/seeds/spool_file/valid.spl"),
+                                &error));
+    EXPECT_TRUE(JobWritten());
+    // Only EMF jobs are the processor's; a bad handle is refused.
+    std::u16string printer = setup::kSamplePrinterName, raw = u"RAW";
+    PRINTPROCESSOROPENDATA job{nullptr, raw.data(), nullptr, nullptr, 1, nullptr, printer.data()};
+    EXPECT_EQ(OpenPrintProcessor(printer.data(), &job), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATATYPE));
+    EXPECT_FALSE(ClosePrintProcessor(reinterpret_cast<HANDLE>(&job)));
+}
+
+}  // namespace
+}  // namespace tavl
