@@ -66,12 +66,12 @@ std::optional<DecodedDib> DecodeCallerDib(const BITMAPINFO* info, const void* bi
     std::memcpy(&plain, headerBytes.data(), sizeof plain);
     plain.biHeight = topDown ? -header.biHeight : header.biHeight;
     plain.biCompression = BI_RGB;
+    // The colour table follows the header (after the masks of a masked bitmap, which keeps none here).
+    if (masked) plain.biClrUsed = 0;
     std::memcpy(headerBytes.data(), &plain, sizeof plain);
-    if (header.biBitCount <= 8) {
-        const DWORD colours = header.biClrUsed == 0 ? 1u << header.biBitCount : header.biClrUsed;
-        const auto* table = reinterpret_cast<const uint8_t*>(info->bmiColors);
-        headerBytes.insert(headerBytes.end(), table, table + size_t{colours} * 4);
-    }
+    const DWORD colours = header.biBitCount <= 8 && plain.biClrUsed == 0 ? 1u << header.biBitCount : plain.biClrUsed;
+    const auto* table = reinterpret_cast<const uint8_t*>(info) + header.biSize;
+    headerBytes.insert(headerBytes.end(), table, table + size_t{colours} * 4);
     const std::optional<picture::DibLayout> layout = picture::ReadDibLayout(headerBytes);
     if (!layout) return std::nullopt;
     if (header.biSizeImage != 0 && header.biSizeImage < layout->imageSize) return std::nullopt;

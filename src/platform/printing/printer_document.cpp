@@ -170,8 +170,10 @@ WINAPI_EXPORT int ExtEscape(HDC dc, int escape, int inputSize, LPCSTR input, int
     // With EMF spooling an escape that only gives the driver something reaches the driver that
     // prints the job too, at its place in the spool file.
     if (context->spooling && outputSize == 0 && (inputSize == 0 || input)) {
+        // An input past the spool file's bound for escapes is not recorded; the job goes on.
         const auto* bytes = reinterpret_cast<const uint8_t*>(input);
-        AppendSpool(*context, EncodeSpoolEscape({escape, std::vector<uint8_t>(bytes, bytes + inputSize)}));
+        const std::vector<uint8_t> record = EncodeSpoolEscape({escape, std::vector<uint8_t>(bytes, bytes + inputSize)});
+        if (!record.empty()) AppendSpool(*context, record);
     }
     using EscapeHook = ULONG (*)(SURFOBJ*, ULONG, ULONG, LPVOID, ULONG, LPVOID);
     auto driverEscape = HookOf<EscapeHook>(*context->host, INDEX_DrvEscape);

@@ -107,6 +107,23 @@ TEST_F(PrinterDibTest, EachDepthPrintsTheColoursItsTableOrMasksGive) {
     }
 }
 
+// A version 4 header (108 bytes) is followed by its colour table, as the bits' indexes expect.
+TEST_F(PrinterDibTest, TheColourTableFollowsALongerHeader) {
+    std::vector<uint8_t> info(108 + 4 * 4, 0);
+    const BITMAPINFOHEADER header{108, 2, 1, 1, 8, BI_RGB, 0, 0, 0, 4, 0};
+    std::memcpy(info.data(), &header, sizeof header);
+    const uint32_t table[4] = {kRed, kGreen, kBlue, kBlack};
+    std::memcpy(info.data() + 108, table, sizeof table);
+    const uint8_t bits[4] = {2, 1, 0, 0};  // blue, green
+    ASSERT_TRUE(PrintAndView([&](HDC dc) {
+        EXPECT_EQ(StretchDIBits(dc, 200, 200, 200, 100, 0, 0, 2, 1, bits, reinterpret_cast<const BITMAPINFO*>(info.data()),
+                                DIB_RGB_COLORS, SRCCOPY),
+                  1);
+    }));
+    EXPECT_EQ(At(250, 250), GreyOf(kBlue));
+    EXPECT_EQ(At(350, 250), GreyOf(kGreen));
+}
+
 TEST_F(PrinterDibTest, HeadersWhoseSizesOrMasksDoNotHoldAreRefused) {
     const uint32_t shown[2][2] = {{kRed, kGreen}, {kBlue, kBlack}};
     struct Case {
