@@ -9,6 +9,8 @@
 #include "platform/base/kernel32.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/gdi/wingdi_printing.h"
+#include "platform/base/win32.h"
+#include "platform/windows/window_picture_control.h"
 
 namespace tavl {
 namespace {
@@ -220,6 +222,43 @@ TEST_F(ClippedCanvas, ARegionClipsAMemoryContextsDrawing) {
     Fill(BLACK_BRUSH);
     EXPECT_TRUE(Black(15, 15)) << "the clip removed";
     EXPECT_TRUE(DeleteObject(hole));
+}
+
+// A window's device context clips to the region within its client area only, and removing the
+// region gives the client area back.
+TEST(GdiRegion, AWindowContextsRegionClipStaysInItsClientArea) {
+    HWND window = CreateWindowExW(0, u"Static", u"", WS_VISIBLE | WS_POPUP, 0, 0, 30, 20, nullptr, nullptr, nullptr,
+                                  nullptr);
+    ASSERT_NE(window, nullptr);
+    HDC dc = GetDC(window);
+    ASSERT_NE(dc, nullptr);
+    HRGN region = CreateRectRgn(10, 5, 100, 100);
+    EXPECT_EQ(SelectClipRgn(dc, region), SIMPLEREGION);
+    RECT box{};
+    GetClipBox(dc, &box);
+    EXPECT_EQ(box.left, 10);
+    EXPECT_EQ(box.right, 30);
+    EXPECT_EQ(box.bottom, 20);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const RECT all{0, 0, 30, 20};
+    FillRect(dc, &all, red);
+    EXPECT_EQ(SelectClipRgn(dc, nullptr), SIMPLEREGION);
+    GetClipBox(dc, &box);
+    EXPECT_EQ(box.left, 0);
+    ReleaseDC(window, dc);
+    HBITMAP picture = machine::PaintWindowPicture(window);
+    ASSERT_NE(picture, nullptr);
+    HDC reader = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(reader, picture);
+    EXPECT_EQ(GetPixel(reader, 15, 10), RGB(255, 0, 0));
+    EXPECT_NE(GetPixel(reader, 5, 10), RGB(255, 0, 0)) << "left of the region";
+    EXPECT_NE(GetPixel(reader, 15, 2), RGB(255, 0, 0)) << "above the region";
+    SelectObject(reader, old);
+    DeleteDC(reader);
+    for (HGDIOBJ object : {static_cast<HGDIOBJ>(picture), static_cast<HGDIOBJ>(red), static_cast<HGDIOBJ>(region)}) {
+        DeleteObject(object);
+    }
+    DestroyWindow(window);
 }
 
 TEST_F(ClippedCanvas, TextAlignmentPlacesAMemoryContextsText) {
