@@ -17,13 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SpoolFileReader reader(bytes);
     SpoolDocument document;
     if (!reader.ReadStart(document)) std::abort();
-    SpooledEscape escape;
-    std::vector<PageRecord> page;
+    SpooledItem item;
     for (;;) {
-        const SpoolFileReader::Item item = reader.Next(escape, page);
-        if (item == SpoolFileReader::Item::End) return 0;
-        if (item == SpoolFileReader::Item::Malformed) std::abort();
-        if (item != SpoolFileReader::Item::Page) continue;
+        const SpoolFileReader::Item kind = reader.Next(item);
+        if (kind == SpoolFileReader::Item::End) return 0;
+        if (kind == SpoolFileReader::Item::Malformed) std::abort();
+        if (kind != SpoolFileReader::Item::Page) continue;
+        const std::vector<PageRecord>& page = item.page;
         // The page written again, in a file of its own, reads back with as many records.
         std::vector<uint8_t> again = EncodeSpoolStart(document);
         for (const auto& piece : {EncodeSpoolMarker(kSpoolStartDoc), EncodeSpoolPage(page), EncodeSpoolMarker(kSpoolEnd)}) {
@@ -31,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         SpoolFileReader second(again);
         SpoolDocument sameDocument;
-        std::vector<PageRecord> samePage;
-        if (!second.ReadStart(sameDocument) || second.Next(escape, samePage) != SpoolFileReader::Item::StartDoc ||
-            second.Next(escape, samePage) != SpoolFileReader::Item::Page || samePage.size() != page.size() ||
-            second.Next(escape, samePage) != SpoolFileReader::Item::End) {
+        SpooledItem same;
+        if (!second.ReadStart(sameDocument) || second.Next(same) != SpoolFileReader::Item::StartDoc ||
+            second.Next(same) != SpoolFileReader::Item::Page || same.page.size() != page.size() ||
+            second.Next(same) != SpoolFileReader::Item::End) {
             std::abort();
         }
     }

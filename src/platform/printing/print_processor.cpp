@@ -36,24 +36,37 @@ std::optional<std::vector<uint8_t>> ReadSpool(const std::u16string& path) {
     return bytes;
 }
 
+// Whether a device mode's own sizes cover exactly its bytes.
+bool HoldsWholeDevMode(const std::vector<uint8_t>& devMode) {
+    if (devMode.size() < sizeof(DEVMODEW)) return false;
+    DEVMODEW fields;
+    std::memcpy(&fields, devMode.data(), sizeof fields);
+    return size_t{fields.dmSize} + fields.dmDriverExtra == devMode.size();
+}
+
 // Plays the checked file's items on the context.
 bool PlayItems(HDC dc, PrinterDc& context, SpoolFileReader& reader, DWORD jobId, const std::u16string& spoolPath) {
-    SpooledEscape escape;
-    std::vector<PageRecord> page;
+    SpooledItem item;
     bool played = true;
     for (;;) {
-        switch (reader.Next(escape, page)) {
+        switch (reader.Next(item)) {
             case SpoolFileReader::Item::Escape:
-                ExtEscape(dc, escape.code, static_cast<int>(escape.input.size()),
-                          reinterpret_cast<LPCSTR>(escape.input.data()), 0, nullptr);
+                ExtEscape(dc, item.escape.code, static_cast<int>(item.escape.input.size()),
+                          reinterpret_cast<LPCSTR>(item.escape.input.data()), 0, nullptr);
                 break;
             case SpoolFileReader::Item::StartDoc:
                 if (!StartDriverDocument(context, spoolPath, jobId)) return false;
                 break;
+            case SpoolFileReader::Item::ResetDc:
+                if (!HoldsWholeDevMode(item.devMode) ||
+                    !ResetDCW(dc, reinterpret_cast<const DEVMODEW*>(item.devMode.data()))) {
+                    return false;
+                }
+                break;
             case SpoolFileReader::Item::Page:
                 if (StartPage(dc) <= 0) return false;
-                context.page = std::move(page);
-                page.clear();
+                context.page = std::move(item.page);
+                item.page.clear();
                 played = EndPage(dc) > 0 && played;
                 break;
             case SpoolFileReader::Item::End: return EndDoc(dc) > 0 && played;
@@ -73,11 +86,9 @@ bool PlaySpoolFile(const std::u16string& printerName, DWORD jobId, const std::u1
     }
     SpoolFileReader reader(*bytes);
     SpoolDocument document;
-    if (!reader.ReadStart(document) || document.devMode.size() < sizeof(DEVMODEW)) return false;
+    if (!reader.ReadStart(document)) return false;
     // The device mode's own sizes must cover exactly the bytes the file holds for it.
-    DEVMODEW fields;
-    std::memcpy(&fields, document.devMode.data(), sizeof fields);
-    if (size_t{fields.dmSize} + fields.dmDriverExtra != document.devMode.size()) {
+    if (!HoldsWholeDevMode(document.devMode)) {
         SetLastError(ERROR_INVALID_DATA);
         return false;
     }

@@ -1,6 +1,7 @@
 // CreateDCW, ResetDCW and the end of a printer context: the printer opened, its device mode merged
 // by its driver, its graphics DLL enabled through the engine host, its interface DLL told.
 #include "printing/printer_dc.h"
+#include "printing/spool_file.h"
 
 #include <map>
 #include <mutex>
@@ -199,8 +200,12 @@ WINAPI_EXPORT HDC ResetDCW(HDC dc, const DEVMODEW* devMode) {
     using StartDocHook = BOOL (*)(SURFOBJ*, LPWSTR, DWORD);
     auto reset = reinterpret_cast<ResetHook>(reinterpret_cast<void (*)()>(next->Hook(INDEX_DrvResetPDEV)));
     auto startDoc = reinterpret_cast<StartDocHook>(reinterpret_cast<void (*)()>(next->Hook(INDEX_DrvStartDoc)));
+    // With EMF spooling the driver has not started the document here: the change goes into the
+    // spool file, and the print processor resets its own context there.
+    const bool startsHere = context->inDocument && !context->spooling;
     if ((reset && !reset(context->host->Device(), next->Device())) ||
-        (context->inDocument && (!startDoc || !startDoc(next->Surface(), nullptr, 0)))) {
+        (startsHere && (!startDoc || !startDoc(next->Surface(), nullptr, 0))) ||
+        (context->inDocument && context->spooling && !AppendSpool(*context, EncodeSpoolResetDc(context->devMode)))) {
         context->devMode = std::move(previous);
         return nullptr;
     }

@@ -37,7 +37,8 @@ enum SpoolRecordKind : uint16_t {
     kSpoolFill = 7,
     kSpoolText = 8,
     kSpoolPageEnd = 9,
-    kSpoolEnd = 10,  // the document ends; nothing may follow
+    kSpoolEnd = 10,      // the document ends; nothing may follow
+    kSpoolResetDc = 11,  // the device mode changes between pages (ResetDCW)
 };
 
 // Largest spool file: a job whose pages would pass it stops with an error.
@@ -63,6 +64,12 @@ struct SpooledEscape {
     int32_t code = 0;
     std::vector<uint8_t> input;
 };
+// One item of a spool file after its start, as the reader gives it.
+struct SpooledItem {
+    SpooledEscape escape;           // an escape
+    std::vector<uint8_t> devMode;   // a device-mode change
+    std::vector<PageRecord> page;   // a page's drawing records
+};
 
 // The bytes of the file's header and its document record.
 std::vector<uint8_t> EncodeSpoolStart(const SpoolDocument& document);
@@ -70,6 +77,8 @@ std::vector<uint8_t> EncodeSpoolStart(const SpoolDocument& document);
 std::vector<uint8_t> EncodeSpoolEscape(const SpooledEscape& escape);
 // The bytes of a record without payload (kSpoolStartDoc, kSpoolEnd).
 std::vector<uint8_t> EncodeSpoolMarker(SpoolRecordKind kind);
+// The bytes of a device-mode change; empty when the device mode passes kMaxSpoolDevModeBytes.
+std::vector<uint8_t> EncodeSpoolResetDc(const std::vector<uint8_t>& devMode);
 // The bytes of a page: its start, its drawing records, its end.
 std::vector<uint8_t> EncodeSpoolPage(const std::vector<PageRecord>& page);
 
@@ -77,15 +86,16 @@ std::vector<uint8_t> EncodeSpoolPage(const std::vector<PageRecord>& page);
 // anything is allocated, so reading costs time and memory linear in the file's size.
 class SpoolFileReader {
 public:
-    enum class Item { Escape, StartDoc, Page, End, Malformed };
+    enum class Item { Escape, StartDoc, ResetDc, Page, End, Malformed };
 
     explicit SpoolFileReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
     // The file's header and document record; false for a file of another kind or version, or one
     // longer than kMaxSpoolFileBytes.
     bool ReadStart(SpoolDocument& document);
-    // The next item after the start: an escape, the document's start, a whole page (its records in
-    // page), or the end (Malformed when bytes follow it or the file stops before it).
-    Item Next(SpooledEscape& escape, std::vector<PageRecord>& page);
+    // The next item after the start: an escape, the document's start, a device-mode change, a whole
+    // page, or the end (Malformed when bytes follow it or the file stops before it); its contents in
+    // item.
+    Item Next(SpooledItem& item);
 
 private:
     std::span<const uint8_t> bytes_;
@@ -94,7 +104,7 @@ private:
 };
 
 // Whether the whole file reads as a document: its start, items, the driver's start before the
-// first page, and its end with nothing after.
+// first page and the first device-mode change, and its end with nothing after.
 bool CheckSpoolFile(std::span<const uint8_t> bytes);
 
 }  // namespace tavl::platform::printing

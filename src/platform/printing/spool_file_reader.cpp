@@ -196,7 +196,8 @@ bool SpoolFileReader::ReadStart(SpoolDocument& document) {
     return in.Done();
 }
 
-SpoolFileReader::Item SpoolFileReader::Next(SpooledEscape& escape, std::vector<PageRecord>& page) {
+SpoolFileReader::Item SpoolFileReader::Next(SpooledItem& item) {
+    std::vector<PageRecord>& page = item.page;
     page.clear();
     bool inPage = false;
     while (!ended_) {
@@ -212,9 +213,12 @@ SpoolFileReader::Item SpoolFileReader::Next(SpooledEscape& escape, std::vector<P
         if (inPage != (drawing || kind == kSpoolPageEnd)) return Item::Malformed;
         switch (kind) {
             case kSpoolEscape:
-                escape.code = in.I32();
-                escape.input = in.Bytes(kMaxSpoolEscapeBytes);
+                item.escape.code = in.I32();
+                item.escape.input = in.Bytes(kMaxSpoolEscapeBytes);
                 return in.Done() ? Item::Escape : Item::Malformed;
+            case kSpoolResetDc:
+                item.devMode = in.Bytes(kMaxSpoolDevModeBytes);
+                return in.Done() ? Item::ResetDc : Item::Malformed;
             case kSpoolStartDoc: return in.Done() ? Item::StartDoc : Item::Malformed;
             case kSpoolEnd:
                 ended_ = true;
@@ -242,12 +246,14 @@ bool CheckSpoolFile(std::span<const uint8_t> bytes) {
     SpoolFileReader reader(bytes);
     SpoolDocument document;
     if (!reader.ReadStart(document)) return false;
-    SpooledEscape escape;
-    std::vector<PageRecord> page;
+    SpooledItem item;
     bool started = false;
     for (;;) {
-        switch (reader.Next(escape, page)) {
+        switch (reader.Next(item)) {
             case SpoolFileReader::Item::Escape: break;
+            case SpoolFileReader::Item::ResetDc:
+                if (!started) return false;
+                break;
             case SpoolFileReader::Item::StartDoc:
                 if (started) return false;
                 started = true;

@@ -132,6 +132,16 @@ std::vector<uint8_t> EncodeSpoolMarker(SpoolRecordKind kind) {
     return out;
 }
 
+std::vector<uint8_t> EncodeSpoolResetDc(const std::vector<uint8_t>& devMode) {
+    std::vector<uint8_t> out;
+    if (devMode.size() > kMaxSpoolDevModeBytes) return out;
+    {
+        RecordBytes r(out, kSpoolResetDc);
+        r.Bytes(devMode);
+    }
+    return out;
+}
+
 std::vector<uint8_t> EncodeSpoolPage(const std::vector<PageRecord>& page) {
     std::vector<uint8_t> out;
     { RecordBytes r(out, kSpoolPageStart); }

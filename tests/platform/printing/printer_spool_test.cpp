@@ -12,7 +12,9 @@
 
 #include "platform/printing/printed_page.h"
 #include "platform/printing/printer_datatype.h"
+#include "platform/spooler/winddiui.h"
 #include "platform/spooler/winsplp.h"
+#include "platform/windows/user32.h"
 
 namespace tavl {
 namespace {
@@ -69,6 +71,59 @@ TEST_F(PrinterSpoolTest, ASpooledJobPrintsThePagesADirectJobPrints) {
     EXPECT_EQ(differing, 0);
     EXPECT_GT(Ink(400, 350, 600, 450), 15000) << "the ellipse's middle";
     EXPECT_EQ(Ink(100, 100, 150, 150), 0) << "outside the ellipse's clip";
+}
+
+// The printer's device mode turned to landscape, as an application asks for it between pages.
+std::vector<BYTE> LandscapeDevMode() {
+    std::u16string name = setup::kSamplePrinterName;
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(name.data(), &printer, nullptr)) return {};
+    const LONG size = DocumentPropertiesW(nullptr, printer, name.data(), nullptr, nullptr, 0);
+    std::vector<BYTE> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    auto* devMode = reinterpret_cast<DEVMODEW*>(bytes.data());
+    if (bytes.size() < sizeof(DEVMODEW) ||
+        DocumentPropertiesW(nullptr, printer, name.data(), devMode, nullptr, DM_OUT_BUFFER) != IDOK) {
+        bytes.clear();
+    } else {
+        devMode->dmOrientation = DMORIENT_LANDSCAPE;
+        devMode->dmFields |= DM_ORIENTATION;
+    }
+    ClosePrinter(printer);
+    return bytes;
+}
+
+// A device mode changed between pages reaches the printing driver at its place in a spooled job:
+// the second page comes out in landscape, as it does printed directly.
+TEST_F(PrinterSpoolTest, ADeviceModeChangedBetweenPagesIsSpooledInItsPlace) {
+    const std::vector<BYTE> landscape = LandscapeDevMode();
+    ASSERT_FALSE(landscape.empty());
+    std::vector<test::PngPicture> secondPages;
+    for (const char16_t* datatype : {u"RAW", u"NT EMF 1.008"}) {
+        ASSERT_TRUE(test::SetPrinterDatatype(setup::kSamplePrinterName, datatype));
+        HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, nullptr);
+        ASSERT_NE(dc, nullptr);
+        DOCINFOW info{sizeof(DOCINFOW), u"Turned", nullptr, nullptr, 0};
+        ASSERT_GT(StartDocW(dc, &info), 0);
+        for (int page = 0; page < 2; ++page) {
+            if (page == 1) {
+                EXPECT_EQ(ResetDCW(dc, reinterpret_cast<const DEVMODEW*>(landscape.data())), dc);
+            }
+            ASSERT_GT(StartPage(dc), 0);
+            SelectObject(dc, GetStockObject(BLACK_BRUSH));
+            EXPECT_TRUE(Rectangle(dc, 100, 100, 2000, 600));
+            EXPECT_GT(EndPage(dc), 0);
+        }
+        EXPECT_GT(EndDoc(dc), 0);
+        EXPECT_TRUE(DeleteDC(dc));
+        const std::string job = machine_.HostPath(kJobFile);
+        ASSERT_EQ(test::RunTool(std::string(TAVL_BINARY_DIR) + "/tavl-job-view", {job}).exitCode, 0);
+        auto second = test::ReadPng(job.substr(0, job.size() - 5) + "-page2.png");
+        ASSERT_TRUE(second);
+        EXPECT_GT(second->width, second->height) << "landscape";
+        secondPages.push_back(std::move(*second));
+    }
+    ASSERT_EQ(secondPages[0].width, secondPages[1].width);
+    EXPECT_EQ(secondPages[0].pixels, secondPages[1].pixels);
 }
 
 TEST_F(PrinterSpoolTest, AnAbortedSpooledJobLeavesNothing) {
