@@ -108,18 +108,16 @@ HRGN InsertRegion(std::vector<RECT> rects) {
 void SelectClipRects(DeviceContext& context, const std::vector<RECT>& rects) {
     context.clipped = true;
     context.excluded.clear();
-    if (rects.empty()) {
-        context.clip = {0, 0, 0, 0};
-        return;
-    }
+    context.regionClipped = true;
+    context.region = rects;
+    context.clip = {0, 0, 0, 0};
+    if (rects.empty()) return;
     RECT box = rects.front();
     for (const RECT& r : rects) {
         box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
                std::max(box.bottom, r.bottom)};
     }
     context.clip = box;
-    // The box less the region: never more rectangles than the bound, as the region's own are.
-    CombineRegionRects({box}, rects, RGN_DIFF, context.excluded);
 }
 
 std::vector<RECT> CurrentClipRects(const DeviceContext& context, const GdiBitmap& surface) {
@@ -127,6 +125,7 @@ std::vector<RECT> CurrentClipRects(const DeviceContext& context, const GdiBitmap
     std::vector<RECT> rects;
     if (area.left < area.right && area.top < area.bottom) rects.push_back(area);
     std::vector<RECT> left;
+    if (context.regionClipped && CombineRegionRects(rects, context.region, RGN_AND, left)) rects.swap(left);
     for (const RECT& cut : context.excluded) {
         if (!CombineRegionRects(rects, {cut}, RGN_DIFF, left)) break;
         rects.swap(left);

@@ -34,13 +34,21 @@ public:
                                                      surface.width, surface.height, surface.width * 4);
         cairo_ = cairo_create(image_);
         cairo_set_antialias(cairo_, CAIRO_ANTIALIAS_NONE);
-        // The drawable area less the excluded rectangles, as a region of rectangles.
+        // The drawable area less the excluded rectangles, within the selected region, as a region
+        // of rectangles.
         const RECT area = DrawableArea(context, surface);
         const cairo_rectangle_int_t whole = {area.left, area.top, area.right - area.left, area.bottom - area.top};
         cairo_region_t* region = cairo_region_create_rectangle(&whole);
         for (const RECT& r : context.excluded) {
             const cairo_rectangle_int_t cut = {r.left, r.top, r.right - r.left, r.bottom - r.top};
             if (cut.width > 0 && cut.height > 0) cairo_region_subtract_rectangle(region, &cut);
+        }
+        if (context.regionClipped) {
+            std::vector<cairo_rectangle_int_t> kept;
+            for (const RECT& r : context.region) kept.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+            cairo_region_t* selected = cairo_region_create_rectangles(kept.data(), static_cast<int>(kept.size()));
+            cairo_region_intersect(region, selected);
+            cairo_region_destroy(selected);
         }
         for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
             cairo_rectangle_int_t part;
@@ -242,6 +250,8 @@ WINAPI_EXPORT int ExtSelectClipRgn(HDC dc, HRGN region, int mode) {
     if (!region) {
         context->clipped = context->window != nullptr;  // a window's device context keeps its client area
         context->excluded.clear();
+        context->regionClipped = false;
+        context->region.clear();
         context->clip = {0, 0, surface->width, surface->height};
         return SIMPLEREGION;
     }
