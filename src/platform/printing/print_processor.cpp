@@ -27,6 +27,7 @@ std::optional<std::vector<uint8_t>> ReadSpool(const std::u16string& path) {
     const DWORD low = GetFileSize(file, &high);
     const uint64_t size = uint64_t{high} << 32 | low;
     std::optional<std::vector<uint8_t>> bytes;
+    if (low != INVALID_FILE_SIZE && size > kMaxSpoolFileBytes) SetLastError(ERROR_INVALID_DATA);
     if (low != INVALID_FILE_SIZE && size <= kMaxSpoolFileBytes) {
         bytes.emplace(static_cast<size_t>(size));
         DWORD read = 0;
@@ -79,8 +80,9 @@ bool PlayItems(HDC dc, PrinterDc& context, SpoolFileReader& reader, DWORD jobId,
 
 bool PlaySpoolFile(const std::u16string& printerName, DWORD jobId, const std::u16string& spoolPath) {
     const std::optional<std::vector<uint8_t>> bytes = ReadSpool(spoolPath);
+    if (!bytes) return false;  // the file's own error stands (ERROR_INVALID_DATA past the bound)
     // The whole file is checked first, so that a file that does not read whole prints nothing.
-    if (!bytes || !CheckSpoolFile(*bytes)) {
+    if (!CheckSpoolFile(*bytes)) {
         SetLastError(ERROR_INVALID_DATA);
         return false;
     }
