@@ -184,15 +184,15 @@ TEST_F(PrinterSpoolTest, ThePrintProcessorRefusesSpoolFilesThatDoNotReadWhole) {
                                 &error));
     EXPECT_TRUE(JobWritten());
     // A missing file keeps the file's own error.
-    std::u16string printer0 = setup::kSamplePrinterName, emf = u"NT EMF 1.008", missing = u"C:\\nowhere.SPL";
-    PRINTPROCESSOROPENDATA missingJob{nullptr, emf.data(), nullptr, nullptr, 7, nullptr, printer0.data()};
-    HANDLE processor = OpenPrintProcessor(printer0.data(), &missingJob);
+    std::u16string printer = setup::kSamplePrinterName, emf = u"NT EMF 1.008", raw = u"RAW";
+    std::u16string missing = u"C:\\nowhere.SPL";
+    PRINTPROCESSOROPENDATA missingJob{nullptr, emf.data(), nullptr, nullptr, 7, nullptr, printer.data()};
+    HANDLE processor = OpenPrintProcessor(printer.data(), &missingJob);
     ASSERT_NE(processor, nullptr);
     EXPECT_FALSE(PrintDocumentOnPrintProcessor(processor, missing.data()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_TRUE(ClosePrintProcessor(processor));
     // Only EMF jobs are the processor's; a bad handle is refused.
-    std::u16string printer = setup::kSamplePrinterName, raw = u"RAW";
     PRINTPROCESSOROPENDATA job{nullptr, raw.data(), nullptr, nullptr, 1, nullptr, printer.data()};
     EXPECT_EQ(OpenPrintProcessor(printer.data(), &job), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATATYPE));
