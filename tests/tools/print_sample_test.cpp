@@ -4,12 +4,14 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "job_stream_decoder.h"
 #include "support/png_reading.h"
+#include "tools/grey_blocks.h"
 #include "tool_runner.h"
 
 namespace tavl {
@@ -105,6 +107,75 @@ TEST_F(PrintSample, OtherOptionsReachTheJobToo) {
     const auto first = test::ReadPng(Spool() + "sample-page1.png");
     ASSERT_TRUE(first);
     EXPECT_GT(first->width, first->height);  // landscape
+}
+
+// The mean grey level of an area of a page (millimetres at 600 dots an inch).
+long MeanGrey(const test::PngPicture& page, double leftMm, double topMm, double rightMm, double bottomMm) {
+    long sum = 0, count = 0;
+    for (int y = static_cast<int>(topMm * 600 / 25.4); y < static_cast<int>(bottomMm * 600 / 25.4); ++y) {
+        for (int x = static_cast<int>(leftMm * 600 / 25.4); x < static_cast<int>(rightMm * 600 / 25.4); ++x) {
+            sum += test::GreyLevel(page.At(x, y));
+            ++count;
+        }
+    }
+    return count ? sum / count : -1;
+}
+
+// The three pages with the printer's own settings, as reviewed by a person and kept in golden/ as
+// their grey levels in 32 x 32-dot blocks: at most 1% of the blocks may differ by more than 40
+// levels. TAVL_UPDATE_GOLDEN=1 writes the pictures afresh (to be reviewed before they are kept).
+TEST_F(PrintSample, ThePagesLookAsReviewed) {
+    Print({});
+    ASSERT_EQ(test::RunTool(kBin + "/tavl-job-view", {Spool() + "sample.tavl"}).exitCode, 0);
+    const std::string golden = std::string(TAVL_SOURCE_DIR) + "/tests/tools/golden/";
+    const bool update = std::getenv("TAVL_UPDATE_GOLDEN") != nullptr;
+    std::vector<test::PngPicture> pages;
+    for (int number = 1; number <= 3; ++number) {
+        SCOPED_TRACE(number);
+        auto page = test::ReadPng(Spool() + "sample-page" + std::to_string(number) + ".png");
+        ASSERT_TRUE(page);
+        const std::string name = golden + "sample-page" + std::to_string(number) + ".pgm";
+        const test::GreyBlocks blocks = test::BlockGreys(*page);
+        if (update) {
+            ASSERT_TRUE(test::WriteGreyBlocks(name, blocks));
+        }
+        const auto reviewed = test::ReadGreyBlocks(name);
+        ASSERT_TRUE(reviewed) << name;
+        EXPECT_EQ(reviewed->columns, blocks.columns);
+        EXPECT_EQ(reviewed->rows, blocks.rows);
+        EXPECT_LE(test::DisagreeingShare(blocks, *reviewed), 0.01);
+        pages.push_back(std::move(*page));
+    }
+    // What the pages must show, whatever the golden says.
+    const test::PngPicture& shapes = pages[0];
+    const test::PngPicture& picture = pages[1];
+    const test::PngPicture& table = pages[2];
+    // Page 1: the heading's ink, the red ellipse's and the green star's middles, the five lines
+    // getting thicker from 140 mm down.
+    EXPECT_GT(Count(shapes, 20, 20, 80, 28, 0x1E285Au), 5000);
+    EXPECT_EQ(At(shapes, 50, 105), 0xDC3C32u);
+    EXPECT_EQ(At(shapes, 125, 108), 0x3CA050u);
+    int previous = 0;
+    for (double line : {204.0, 212.0, 220.0, 228.0, 236.0}) {
+        const int ink = Count(shapes, 40, line - 2, 160, line + 2, 0);
+        EXPECT_GT(ink, previous) << line;
+        previous = ink;
+    }
+    // Page 2: the picture in its black frame, its sky lighter than its lake, and the paragraphs
+    // under it.
+    EXPECT_EQ(At(picture, 19.9, 80), 0u);
+    EXPECT_GT(MeanGrey(picture, 25, 45, 100, 55), MeanGrey(picture, 25, 125, 160, 135) + 40);
+    EXPECT_GT(Count(picture, 20, 145, 100, 150, 0), 2000);
+    EXPECT_GT(Count(picture, 20, 163, 100, 168, 0), 2000) << "the Japanese lines";
+    // Page 3: the header row's background, text in every column of every row, nothing below.
+    EXPECT_EQ(At(table, 50, 41), 0xC8D2EBu);
+    for (int row = 1; row < 8; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            SCOPED_TRACE(testing::Message() << "cell " << row << "," << column);
+            EXPECT_GT(Count(table, 21 + 42 * column, 41 + 10 * row, 55 + 42 * column, 49 + 10 * row, 0x3C3C46u), 300);
+        }
+    }
+    EXPECT_EQ(MeanGrey(table, 20, 130, 190, 280), 255);
 }
 
 TEST_F(PrintSample, WrongOptionsAreRefused) {

@@ -8,6 +8,7 @@
 #include "common/picture/dib_reader.h"
 #include "gdi/gdi_objects.h"
 #include "kernel/handle_table.h"
+#include "printing/printer_dc.h"
 #include "resources/resource_module.h"
 
 using namespace tavl::platform;
@@ -105,7 +106,19 @@ WINAPI_EXPORT HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, DWORD 
 }
 
 WINAPI_EXPORT int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY,
-                                    UINT startLine, UINT lines, const void* bits, const BITMAPINFO* info, UINT) {
+                                    UINT startLine, UINT lines, const void* bits, const BITMAPINFO* info,
+                                    UINT usage) {
+    if (printing::IsPrinterDc(dc)) {
+        // The whole bitmap given at once: its block drawn unstretched, sourceY counted from the bottom
+        // row of a bottom-up bitmap and from the top row of a top-down one.
+        if (!info || startLine != 0 || width > INT32_MAX || height > INT32_MAX) return 0;
+        const LONG dibHeight = info->bmiHeader.biHeight;
+        const int64_t top = dibHeight > 0 ? int64_t{dibHeight} - sourceY - height : sourceY;
+        if (lines < height || top < 0 || top > INT32_MAX) return 0;
+        return printing::PrinterStretchDib(dc, x, y, static_cast<int>(width), static_cast<int>(height), sourceX,
+                                           static_cast<int>(top), static_cast<int>(width), static_cast<int>(height),
+                                           bits, info, usage, SRCCOPY);
+    }
     if (!info || startLine != 0) return 0;  // banded transfers are not used here
     std::optional<std::vector<uint32_t>> pixels = PixelsOf(&info->bmiHeader, bits);
     if (!pixels) return 0;

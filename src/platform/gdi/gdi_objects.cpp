@@ -135,7 +135,7 @@ void FillClipped(const DeviceContext& context, GdiBitmap& surface, RECT rect, ui
     const RECT area = DrawableArea(context, surface);
     const RECT inside = {std::max(rect.left, area.left), std::max(rect.top, area.top), std::min(rect.right, area.right),
                          std::min(rect.bottom, area.bottom)};
-    if (context.excluded.empty()) return FillPixels(surface, inside, pixel);
+    if (!HasCutClip(context)) return FillPixels(surface, inside, pixel);
     for (LONG y = inside.top; y < inside.bottom; ++y) {
         for (LONG x = inside.left; x < inside.right; ++x) {
             if (!IsExcluded(context, x, y)) surface.Row(y)[x] = pixel;

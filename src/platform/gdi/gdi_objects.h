@@ -2,6 +2,7 @@
 // 32-bit bitmaps, pens, brushes, fonts and palettes, guarded by one lock.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,9 @@ struct DeviceContext {
     RECT clip{};           // honoured when clipped
     std::vector<RECT> excluded;  // ExcludeClipRect's rectangles, taken out of the drawable area
     std::vector<RECT> covered;   // a window device context: its covering siblings and children, always excluded
+    bool regionClipped = false;  // a region is selected: only its rectangles are drawable
+    std::vector<RECT> region;    // the region's rectangles in bands (top to bottom, left to right)
+    UINT textAlign = 0;           // SetTextAlign's flags (TA_LEFT | TA_TOP by default)
     HWND window = nullptr;  // a window device context: its surface is the window's retained one
     bool pathOpen = false;
     // The path recorded between BeginPath and EndPath: move (0), line (1) and cubic (2) steps.
@@ -82,12 +86,23 @@ struct DeviceContext {
 
 // The area a device context may draw into: its bitmap, narrowed by its clip rectangle.
 RECT DrawableArea(const DeviceContext& context, const GdiBitmap& surface);
-// Whether a pixel lies in one of the device context's excluded rectangles.
+// Whether a pixel lies in a band-ordered region's rectangles: the bands are found by a binary
+// search, so a test costs the logarithm of the region's size and one band's spans.
+inline bool InRegionBands(const std::vector<RECT>& bands, int x, int y) {
+    auto at = std::upper_bound(bands.begin(), bands.end(), y, [](int row, const RECT& r) { return row < r.bottom; });
+    for (; at != bands.end() && at->top <= y; ++at) {
+        if (x >= at->left && x < at->right) return true;
+    }
+    return false;
+}
+// Whether the context's clip has more to it than its rectangle (excluded rectangles or a region).
+inline bool HasCutClip(const DeviceContext& context) { return !context.excluded.empty() || context.regionClipped; }
+// Whether a pixel is kept out of drawing: in one of the excluded rectangles, or outside the region.
 inline bool IsExcluded(const DeviceContext& context, int x, int y) {
     for (const RECT& r : context.excluded) {
         if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
     }
-    return false;
+    return context.regionClipped && !InRegionBands(context.region, x, y);
 }
 
 // Largest bitmap side and pixel count a caller may ask for.
@@ -159,6 +174,19 @@ void FillClipped(const DeviceContext& context, GdiBitmap& surface, RECT rect, ui
 HBITMAP MakeBitmapFromDib(const void* packed, size_t size);
 // A region's rectangles; false (ERROR_INVALID_HANDLE) for another handle. Lock not held.
 bool RegionRects(HGDIOBJ region, std::vector<RECT>& rects);
+// Most rectangles a region holds: bounds the work of a combination (bands times rectangles).
+constexpr size_t kMaxRegionRects = 1024;
+// The rectangles of two regions combined by the mode (RGN_AND ... RGN_COPY), in bands; false when
+// the result would pass kMaxRegionRects.
+bool CombineRegionRects(const std::vector<RECT>& first, const std::vector<RECT>& second, int mode,
+                        std::vector<RECT>& result);
+// A new region object holding the rectangles (already in bands). Lock not held.
+HRGN InsertRegion(std::vector<RECT> rects);
+// Selects the rectangles (in bands) as a memory or window context's clip: the clip rectangle is
+// their bounding box, and only the rectangles are drawable. Lock held.
+void SelectClipRects(DeviceContext& context, const std::vector<RECT>& rects);
+// The area a memory or window context draws into now, as rectangles in bands. Lock held.
+std::vector<RECT> CurrentClipRects(const DeviceContext& context, const GdiBitmap& surface);
 // The kind of a region of these rectangles: NULLREGION, SIMPLEREGION or COMPLEXREGION.
 inline int RegionKind(const std::vector<RECT>& rects) {
     return rects.empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;

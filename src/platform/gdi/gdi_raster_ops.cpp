@@ -49,7 +49,7 @@ void Combine(const DeviceContext& context, GdiBitmap& target, int x, int y, int 
         uint32_t* out = target.Row(static_cast<int>(y + row)) + x;
         const uint32_t* in = source ? source + row * width : nullptr;
         for (int64_t column = startX; column < endX; ++column) {
-            if (!context.excluded.empty() && IsExcluded(context, static_cast<int>(x + column), static_cast<int>(y + row)))
+            if (HasCutClip(context) && IsExcluded(context, static_cast<int>(x + column), static_cast<int>(y + row)))
                 continue;
             out[column] = ApplyRop(code, pattern, in ? in[column] : 0, out[column]);
         }

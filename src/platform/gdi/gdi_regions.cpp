@@ -1,4 +1,5 @@
-// Regions: rectangle lists made by CreateRectRgn and combined by CombineRgn. The result of every
+// Regions: rectangle lists made by CreateRectRgn and combined by CombineRgn, and a region as a memory
+// or window context's clip. The result of every
 // combination is kept in bands (rows of equal top and bottom, spans left to right, touching rows of
 // the same spans merged), so a region's rectangles never overlap.
 #include <algorithm>
@@ -8,9 +9,6 @@
 
 namespace tavl::platform {
 namespace {
-
-// Most rectangles a region holds: bounds the work of a combination (bands times rectangles).
-constexpr size_t kMaxRegionRects = 1024;
 
 struct Span {
     LONG left;
@@ -67,8 +65,10 @@ std::vector<Span> CombineSpans(const std::vector<Span>& first, const std::vector
     return result;
 }
 
-// The combined rectangles in bands; false when they would pass the region's bound.
-bool Combine(const std::vector<RECT>& first, const std::vector<RECT>& second, int mode, std::vector<RECT>& result) {
+}  // namespace
+
+bool CombineRegionRects(const std::vector<RECT>& first, const std::vector<RECT>& second, int mode,
+                        std::vector<RECT>& result) {
     std::vector<LONG> rows;
     for (const auto* rects : {&first, &second}) {
         for (const RECT& r : *rects) rows.insert(rows.end(), {r.top, r.bottom});
@@ -99,7 +99,39 @@ bool Combine(const std::vector<RECT>& first, const std::vector<RECT>& second, in
     return true;
 }
 
-}  // namespace
+HRGN InsertRegion(std::vector<RECT> rects) {
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    return reinterpret_cast<HRGN>(table.Insert(GdiRegion{std::move(rects)}));
+}
+
+void SelectClipRects(DeviceContext& context, const std::vector<RECT>& rects) {
+    context.clipped = true;
+    context.excluded = context.covered;  // a window context's covered parts stay out whatever the region
+    context.regionClipped = true;
+    context.region = rects;
+    context.clip = {0, 0, 0, 0};
+    if (rects.empty()) return;
+    RECT box = rects.front();
+    for (const RECT& r : rects) {
+        box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+               std::max(box.bottom, r.bottom)};
+    }
+    context.clip = box;
+}
+
+std::vector<RECT> CurrentClipRects(const DeviceContext& context, const GdiBitmap& surface) {
+    const RECT area = DrawableArea(context, surface);
+    std::vector<RECT> rects;
+    if (area.left < area.right && area.top < area.bottom) rects.push_back(area);
+    std::vector<RECT> left;
+    if (context.regionClipped && CombineRegionRects(rects, context.region, RGN_AND, left)) rects.swap(left);
+    for (const RECT& cut : context.excluded) {
+        if (!CombineRegionRects(rects, {cut}, RGN_DIFF, left)) break;
+        rects.swap(left);
+    }
+    return rects;
+}
 
 bool RegionRects(HGDIOBJ region, std::vector<RECT>& rects) {
     GdiTable& table = GdiTable::Instance();
@@ -121,12 +153,10 @@ extern "C" {
 
 WINAPI_EXPORT HRGN CreateRectRgn(int left, int top, int right, int bottom) {
     // The sides are put in order; an empty rectangle gives an empty region.
-    GdiRegion region;
+    std::vector<RECT> rects;
     const RECT rect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
-    if (rect.left < rect.right && rect.top < rect.bottom) region.rects.push_back(rect);
-    GdiTable& table = GdiTable::Instance();
-    auto guard = table.Lock();
-    return reinterpret_cast<HRGN>(table.Insert(std::move(region)));
+    if (rect.left < rect.right && rect.top < rect.bottom) rects.push_back(rect);
+    return InsertRegion(std::move(rects));
 }
 
 WINAPI_EXPORT HRGN CreateRectRgnIndirect(const RECT* rect) {
@@ -152,7 +182,7 @@ WINAPI_EXPORT int CombineRgn(HRGN target, HRGN first, HRGN second, int mode) {
         return 0;
     }
     std::vector<RECT> result;
-    if (!Combine(a->rects, b->rects, mode, result)) {
+    if (!CombineRegionRects(a->rects, b->rects, mode, result)) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;  // the target keeps its rectangles
     }

@@ -34,13 +34,21 @@ public:
                                                      surface.width, surface.height, surface.width * 4);
         cairo_ = cairo_create(image_);
         cairo_set_antialias(cairo_, CAIRO_ANTIALIAS_NONE);
-        // The drawable area less the excluded rectangles, as a region of rectangles.
+        // The drawable area less the excluded rectangles, within the selected region, as a region
+        // of rectangles.
         const RECT area = DrawableArea(context, surface);
         const cairo_rectangle_int_t whole = {area.left, area.top, area.right - area.left, area.bottom - area.top};
         cairo_region_t* region = cairo_region_create_rectangle(&whole);
         for (const RECT& r : context.excluded) {
             const cairo_rectangle_int_t cut = {r.left, r.top, r.right - r.left, r.bottom - r.top};
             if (cut.width > 0 && cut.height > 0) cairo_region_subtract_rectangle(region, &cut);
+        }
+        if (context.regionClipped) {
+            std::vector<cairo_rectangle_int_t> kept;
+            for (const RECT& r : context.region) kept.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+            cairo_region_t* selected = cairo_region_create_rectangles(kept.data(), static_cast<int>(kept.size()));
+            cairo_region_intersect(region, selected);
+            cairo_region_destroy(selected);
         }
         for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
             cairo_rectangle_int_t part;
@@ -220,16 +228,46 @@ WINAPI_EXPORT int ExcludeClipRect(HDC dc, int left, int top, int right, int bott
     return context->excluded.empty() ? SIMPLEREGION : COMPLEXREGION;
 }
 
-WINAPI_EXPORT int SelectClipRgn(HDC dc, HRGN region) {
-    if (printing::IsPrinterDc(dc)) return printing::PrinterSelectClipRgn(dc, region);
+WINAPI_EXPORT int SelectClipRgn(HDC dc, HRGN region) { return ExtSelectClipRgn(dc, region, RGN_COPY); }
+
+WINAPI_EXPORT int ExtSelectClipRgn(HDC dc, HRGN region, int mode) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterExtSelectClipRgn(dc, region, mode);
+    if (mode < RGN_AND || mode > RGN_COPY || (!region && mode != RGN_COPY)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    // The region's rectangles are copied first: the region may change or go afterwards.
+    std::vector<RECT> rects;
+    if (region && !RegionRects(region, rects)) return 0;
     GdiTable& table = GdiTable::Instance();
     auto guard = table.Lock();
     DeviceContext* context = table.FindContext(dc);
-    if (!context || region) return 0;  // only the removal of the clip is supported
-    context->clipped = context->window != nullptr;  // a window's device context keeps its client area
-    context->excluded = context->covered;  // the window's covered parts stay out, as its visible region does
-    if (GdiBitmap* surface = table.SurfaceOf(*context)) context->clip = {0, 0, surface->width, surface->height};
-    return SIMPLEREGION;
+    GdiBitmap* surface = context ? table.SurfaceOf(*context) : nullptr;
+    if (!surface) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (!region) {
+        context->clipped = context->window != nullptr;  // a window's device context keeps its client area
+        context->excluded = context->covered;  // the window's covered parts stay out, as its visible region does
+        context->regionClipped = false;
+        context->region.clear();
+        context->clip = {0, 0, surface->width, surface->height};
+        return SIMPLEREGION;
+    }
+    std::vector<RECT> combined = rects;
+    if (mode != RGN_COPY && !CombineRegionRects(CurrentClipRects(*context, *surface), rects, mode, combined)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    // A window's device context never draws outside its client area.
+    std::vector<RECT> inside;
+    if (context->window) {
+        CombineRegionRects(combined, {{0, 0, surface->width, surface->height}}, RGN_AND, inside);
+        combined.swap(inside);
+    }
+    SelectClipRects(*context, combined);
+    return RegionKind(combined);
 }
 
 WINAPI_EXPORT int GetClipBox(HDC dc, RECT* rect) {

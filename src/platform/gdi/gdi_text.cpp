@@ -3,12 +3,15 @@
 // drawing take the same glyphs. Fonts: CreateFontIndirectW, GetCharABCWidthsW, GetTextMetricsW.
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "fonts/font_faces.h"
 #include "gdi/gdi_font.h"
 #include "gdi/gdi_objects.h"
+#include "platform/gdi/wingdi_printing.h"
 #include "printing/printer_dc.h"
 
 using namespace tavl::platform;
@@ -204,6 +207,31 @@ private:
     DeviceContext& context_;
 };
 
+// The line's top left for the reference point by the context's text alignment: the point (or the
+// current position with TA_UPDATECP, which then moves to the text's right side) is the text's left,
+// centre or right and its line's top, baseline or bottom, along the font's escapement.
+POINT AlignedCellTop(DeviceContext& context, const TextFont& font, std::u16string_view text, POINT point) {
+    const UINT align = context.textAlign;
+    if (align & TA_UPDATECP) point = context.position;
+    const int width = WidthOf(font, text);
+    const int ascent = RealFaces() ? fonts::Metrics(font.spec).ascent : kGlyphHeight - 1;
+    const double along = (align & TA_CENTER) == TA_CENTER ? -width / 2.0 : (align & TA_CENTER) == TA_RIGHT ? -width : 0.0;
+    const double down = (align & TA_BASELINE) == TA_BASELINE ? -ascent
+                        : (align & TA_BASELINE) == TA_BOTTOM ? -LineHeight(font)
+                                                               : 0.0;
+    const double radians = font.angle / 10.0 * std::numbers::pi / 180.0;
+    const double cosine = std::cos(radians), sine = std::sin(radians);
+    // Along the baseline is (cos, -sin) on the surface, down the line (sin, cos).
+    const POINT cellTop{point.x + static_cast<LONG>(std::lround(along * cosine + down * sine)),
+                        point.y + static_cast<LONG>(std::lround(-along * sine + down * cosine))};
+    if (align & TA_UPDATECP) {
+        const double right = along + width;
+        context.position = {point.x + static_cast<LONG>(std::lround(right * cosine)),
+                            point.y - static_cast<LONG>(std::lround(right * sine))};
+    }
+    return cellTop;
+}
+
 LOGFONTW DialogLogfont() {
     LOGFONTW logfont{};
     logfont.lfHeight = -fonts::kDialogFont.pixelHeight;
@@ -280,6 +308,9 @@ WINAPI_EXPORT BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count) {
     if (count < 0 || (count > 0 && !text)) return FALSE;
     const TextFont font = FontOfDc(dc);
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
+        const POINT cellTop = AlignedCellTop(context, font, TextOf(text, count), {x, y});
+        x = cellTop.x;
+        y = cellTop.y;
         if (context.pathOpen) {
             if (!RealFaces()) return FALSE;
             PathSink sink(context);
@@ -327,6 +358,30 @@ WINAPI_EXPORT int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT fo
         }
         return height;
     });
+}
+
+WINAPI_EXPORT UINT SetTextAlign(HDC dc, UINT align) {
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    DeviceContext* context = table.FindContext(dc);
+    if (!context) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return GDI_ERROR;
+    }
+    const UINT previous = context->textAlign;
+    context->textAlign = align & (TA_UPDATECP | TA_CENTER | TA_BASELINE);
+    return previous;
+}
+
+WINAPI_EXPORT UINT GetTextAlign(HDC dc) {
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    const DeviceContext* context = table.FindContext(dc);
+    if (!context) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return GDI_ERROR;
+    }
+    return context->textAlign;
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 // CreateDCW, ResetDCW and the end of a printer context: the printer opened, its device mode merged
 // by its driver, its graphics DLL enabled through the engine host, its interface DLL told.
 #include "printing/printer_dc.h"
+#include "printing/spool_file.h"
 
 #include <map>
 #include <mutex>
@@ -112,7 +113,8 @@ bool DeletePrinterDc(HDC dc) {
     }
     if (context->inDocument) {
         SendDocumentEvent(*context, dc, DOCUMENTEVENT_ABORTDOC);
-        context->host->EndDoc();
+        if (context->spooling) FinishSpoolFile(*context, false);
+        else context->host->EndDoc();
     }
     SendDocumentEvent(*context, dc, DOCUMENTEVENT_DELETEDC);
     Release(*context);
@@ -120,23 +122,14 @@ bool DeletePrinterDc(HDC dc) {
     return true;
 }
 
-}  // namespace tavl::platform::printing
-
-using namespace tavl::platform::printing;
-
-extern "C" {
-
-WINAPI_EXPORT HDC CreateDCW(LPCWSTR, LPCWSTR device, LPCWSTR, const DEVMODEW* devMode) {
-    if (!device || !device[0]) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
+HDC CreatePrinterDc(const std::u16string& device, const DEVMODEW* devMode, DocumentEvents events) {
     auto context = std::make_unique<PrinterDc>();
     context->printerName = device;
     std::u16string name = context->printerName;
     if (!OpenPrinterW(name.data(), &context->printer, nullptr)) return nullptr;
     const DriverFiles files = FilesOf(context->printer);
-    if (!files.interface.empty() && (context->interfaceModule = LoadLibraryW(files.interface.c_str()))) {
+    if (events == DocumentEvents::Sent && !files.interface.empty() &&
+        (context->interfaceModule = LoadLibraryW(files.interface.c_str()))) {
         context->documentEvent = reinterpret_cast<DocumentEventEntry>(
             reinterpret_cast<void (*)()>(GetProcAddress(context->interfaceModule, "DrvDocumentEvent")));
     }
@@ -166,6 +159,20 @@ WINAPI_EXPORT HDC CreateDCW(LPCWSTR, LPCWSTR device, LPCWSTR, const DEVMODEW* de
     return dc;
 }
 
+}  // namespace tavl::platform::printing
+
+using namespace tavl::platform::printing;
+
+extern "C" {
+
+WINAPI_EXPORT HDC CreateDCW(LPCWSTR, LPCWSTR device, LPCWSTR, const DEVMODEW* devMode) {
+    if (!device || !device[0]) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return CreatePrinterDc(device, devMode, DocumentEvents::Sent);
+}
+
 WINAPI_EXPORT HDC ResetDCW(HDC dc, const DEVMODEW* devMode) {
     PrinterDc* context = FindPrinterDc(dc);
     if (!context) {
@@ -193,8 +200,12 @@ WINAPI_EXPORT HDC ResetDCW(HDC dc, const DEVMODEW* devMode) {
     using StartDocHook = BOOL (*)(SURFOBJ*, LPWSTR, DWORD);
     auto reset = reinterpret_cast<ResetHook>(reinterpret_cast<void (*)()>(next->Hook(INDEX_DrvResetPDEV)));
     auto startDoc = reinterpret_cast<StartDocHook>(reinterpret_cast<void (*)()>(next->Hook(INDEX_DrvStartDoc)));
+    // With EMF spooling the driver has not started the document here: the change goes into the
+    // spool file, and the print processor resets its own context there.
+    const bool startsHere = context->inDocument && !context->spooling;
     if ((reset && !reset(context->host->Device(), next->Device())) ||
-        (context->inDocument && (!startDoc || !startDoc(next->Surface(), nullptr, 0)))) {
+        (startsHere && (!startDoc || !startDoc(next->Surface(), nullptr, 0))) ||
+        (context->inDocument && context->spooling && !AppendSpool(*context, EncodeSpoolResetDc(context->devMode)))) {
         context->devMode = std::move(previous);
         return nullptr;
     }

@@ -3,18 +3,16 @@
 // playback (band by band on a banding surface) when the page ends.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/engine_host_control.h"
 #include "platform/gdi/wingdi_printing.h"
+#include "printing/page_records.h"
 
 namespace tavl::platform::printing {
 
-// One drawing call of a page, replayed on the surface whose top left lies at origin on the page.
-using PageCall = std::function<bool(SURFOBJ* surface, POINTL origin)>;
 using DocumentEventEntry = INT (*)(HANDLE, HDC, INT, ULONG, void*, ULONG, void*);
 
 struct PrinterDc {
@@ -27,11 +25,43 @@ struct PrinterDc {
     bool inDocument = false;
     bool pageOpen = false;
     DWORD jobId = 0;
-    std::vector<PageCall> page;
+    std::vector<PageRecord> page;
     std::vector<RECTL> clip;  // page dots; empty: no clip
     bool clipped = false;     // a clip is selected (an empty clip then hides everything)
-    UINT textAlign = 0;       // SetTextAlign's flags (TA_LEFT | TA_TOP)
+    // EMF spooling: the document goes into a spool file, which the print processor plays back on a
+    // printer context of its own when the document ends.
+    bool spooling = false;
+    bool spoolFailed = false;        // a write failed or the file would pass its bound
+    std::u16string spoolPath;
+    HANDLE spoolFile = nullptr;
+    uint64_t spoolBytes = 0;          // written so far
+    std::vector<uint8_t> spoolPending;  // escapes sent before the file is opened
 };
+
+// Whether a printer context tells the interface DLL of its document events (an application's does;
+// the print processor's does not).
+enum class DocumentEvents { Sent, None };
+// A printer context on the named printer with the device mode merged by its driver; null when
+// refused.
+HDC CreatePrinterDc(const std::u16string& device, const DEVMODEW* devMode, DocumentEvents events);
+// The driver's StartDoc for the document of the job; false when the driver refuses it.
+bool StartDriverDocument(PrinterDc& context, std::u16string documentName, DWORD jobId);
+
+// Whether the printer's jobs are spooled as EMF: its data type (PRINTER_INFO_2) is an "NT EMF" one.
+bool PrinterSpoolsEmf(HANDLE printer);
+// Starts the job's spool file (header, document record, the escapes sent so far and the driver's
+// start); false when it cannot be written.
+bool OpenSpoolFile(PrinterDc& context, const std::u16string& documentName);
+// Appends bytes to the spool file (to the pending escapes before it is open); false, and the spool
+// marked failed, when a write fails or the file would pass its bound.
+bool AppendSpool(PrinterDc& context, const std::vector<uint8_t>& bytes);
+// Ends and closes the spool file; with print, the print processor then plays it back and the file
+// is deleted. False when the spool failed or the playback did.
+bool FinishSpoolFile(PrinterDc& context, bool print);
+// The print processor: plays a spool file of the job on a printer context of its own opened on the
+// printer, as Windows' print processor plays an EMF job; false when the file does not read whole or
+// a step of the job fails.
+bool PlaySpoolFile(const std::u16string& printerName, DWORD jobId, const std::u16string& spoolPath);
 
 // The context of a printer HDC (the memory GDI's table holds its pen, brush and position); null
 // for any other HDC.
@@ -50,22 +80,32 @@ std::vector<BYTE> MergedDevMode(HANDLE printer, const std::u16string& printerNam
 
 // Records a drawing call on the open page; FALSE outside a page (ERROR_INVALID_PARAMETER) or for
 // another HDC (ERROR_INVALID_HANDLE).
-BOOL RecordPageCall(HDC dc, PageCall call);
+BOOL RecordPageCall(HDC dc, PageRecord call);
+// TRUE when the printer context has a page open; FALSE (and the error RecordPageCall sets) otherwise.
+BOOL PageIsOpen(HDC dc);
+
+// Records the pixels (0x00RRGGBB rows, top-down) stretched into the target rectangle (page dots).
+BOOL RecordPageImage(HDC dc, std::vector<uint32_t> pixels, LONG width, LONG height, RECTL target);
 
 // The memory GDI's drawing calls on printer contexts.
 BOOL PrinterLineTo(HDC dc, int x, int y);
 BOOL PrinterRectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL PrinterPolygon(HDC dc, const POINT* points, int count);
 int PrinterIntersectClipRect(HDC dc, int left, int top, int right, int bottom);
-// A copy of the region's rectangles as the clip; a null region removes the clip. The region's kind,
-// or 0 (ERROR).
-int PrinterSelectClipRgn(HDC dc, HANDLE region);
+// The clip combined with a copy of the region's rectangles by the mode (RGN_COPY: the region's
+// alone; no clip counts as the printable area); a null region with RGN_COPY removes the clip. The
+// result's kind, or 0 (ERROR) with the clip unchanged.
+int PrinterExtSelectClipRgn(HDC dc, HANDLE region, int mode);
 BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                    DWORD operation);
 // Text in the selected font, text colour and background: the count of characters is read, no more
 // (at most 4,096); ETO_OPAQUE and ETO_CLIPPED take the rectangle, advances (one per character) place
 // the glyphs. The text's cell has its top left at (x, y).
 BOOL PrinterTextOut(HDC dc, int x, int y, LPCWSTR text, int count);
+// StretchDIBits on a printer context: the source rectangle (rows from the image's top) of the
+// caller's bitmap recorded as an image stretched to the target. The lines copied, or 0.
+int PrinterStretchDib(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
+                      int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
                        const INT* advances);
 

@@ -1,6 +1,7 @@
 // The document calls of a printer context: StartDocW, StartPage, EndPage, EndDoc, AbortDoc and the
 // escapes, each preceded (and StartDocW and EndDoc followed) by the interface DLL's document event,
-// as Windows GDI calls them. The page's recorded drawing is played back when the page ends.
+// as Windows GDI calls them. The page's recorded drawing is played back when the page ends, or with
+// EMF spooling written into the job's spool file, which the print processor plays when it ends.
 #include <atomic>
 
 #include "platform/base/kernel32.h"
@@ -8,6 +9,7 @@
 #include "platform/spooler/spooler_jobs_control.h"
 #include "platform/spooler/winddiui.h"
 #include "printing/printer_dc.h"
+#include "printing/spool_file.h"
 
 namespace tavl::platform::printing {
 namespace {
@@ -34,7 +36,7 @@ bool PlayPage(PrinterDc& context) {
     engine::EngineHost& host = *context.host;
     bool drawn = true;
     auto draw = [&](SURFOBJ* surface, POINTL origin) {
-        for (const PageCall& call : context.page) drawn = call(surface, origin) && drawn;
+        for (const PageRecord& call : context.page) drawn = PlayPageRecord(call, surface, origin) && drawn;
     };
     const bool sent = host.IsBanding() ? host.BandLoop(draw) : (draw(host.Surface(), POINTL{0, 0}), host.SendPage());
     context.page.clear();
@@ -51,6 +53,15 @@ void EndJob(PrinterDc& context) {
 
 }  // namespace
 
+bool StartDriverDocument(PrinterDc& context, std::u16string documentName, DWORD jobId) {
+    using StartDocHook = BOOL (*)(SURFOBJ*, LPWSTR, DWORD);
+    auto startDoc = HookOf<StartDocHook>(*context.host, INDEX_DrvStartDoc);
+    if (!startDoc || !startDoc(context.host->Surface(), documentName.data(), jobId)) return false;
+    context.inDocument = true;
+    context.jobId = jobId;
+    return true;
+}
+
 }  // namespace tavl::platform::printing
 
 using namespace tavl::platform::printing;
@@ -64,19 +75,30 @@ WINAPI_EXPORT int StartDocW(HDC dc, const DOCINFOW* info) {
         return SP_ERROR;
     }
     const std::u16string document = info->lpszDocName ? info->lpszDocName : u"";
+    // With EMF spooling the escapes the interface DLL sends from here on go into the spool file.
+    context->spooling = PrinterSpoolsEmf(context->printer);
     if (SendDocumentEvent(*context, dc, DOCUMENTEVENT_STARTDOC, sizeof(void*), const_cast<DOCINFOW**>(&info)) ==
         DOCUMENTEVENT_FAILURE) {
+        FinishSpoolFile(*context, false);
         return SP_ERROR;
     }
     // The spooler keeps the job while it prints (GetJobW answers for it).
     const DWORD jobId = NextJobId();
-    if (!tavl::machine::AddPrintJob(context->printerName, jobId, UserName(), document)) return SP_ERROR;
-    using StartDocHook = BOOL (*)(SURFOBJ*, LPWSTR, DWORD);
-    auto startDoc = HookOf<StartDocHook>(*context->host, INDEX_DrvStartDoc);
-    std::u16string name = document;
-    if (!startDoc || !startDoc(context->host->Surface(), name.data(), jobId)) return SP_ERROR;
-    context->inDocument = true;
-    context->jobId = jobId;
+    if (!tavl::machine::AddPrintJob(context->printerName, jobId, UserName(), document)) {
+        FinishSpoolFile(*context, false);
+        return SP_ERROR;
+    }
+    if (context->spooling) {
+        // The driver starts the document when the print processor plays the spool file.
+        context->jobId = jobId;
+        if (!OpenSpoolFile(*context, document)) {
+            FinishSpoolFile(*context, false);
+            return SP_ERROR;
+        }
+        context->inDocument = true;
+    } else if (!StartDriverDocument(*context, document, jobId)) {
+        return SP_ERROR;
+    }
     SendDocumentEvent(*context, dc, DOCUMENTEVENT_STARTDOCPOST, sizeof jobId, &context->jobId);
     return static_cast<int>(jobId);
 }
@@ -88,7 +110,7 @@ WINAPI_EXPORT int StartPage(HDC dc) {
         return 0;
     }
     if (SendDocumentEvent(*context, dc, DOCUMENTEVENT_STARTPAGE) == DOCUMENTEVENT_FAILURE) return 0;
-    if (!context->host->StartPage()) return 0;
+    if (!context->spooling && !context->host->StartPage()) return 0;
     context->pageOpen = true;
     return 1;
 }
@@ -101,6 +123,11 @@ WINAPI_EXPORT int EndPage(HDC dc) {
     }
     if (SendDocumentEvent(*context, dc, DOCUMENTEVENT_ENDPAGE) == DOCUMENTEVENT_FAILURE) return 0;
     context->pageOpen = false;
+    if (context->spooling) {
+        const bool spooled = AppendSpool(*context, EncodeSpoolPage(context->page));
+        context->page.clear();
+        return spooled ? 1 : 0;
+    }
     return PlayPage(*context) ? 1 : 0;
 }
 
@@ -113,7 +140,7 @@ WINAPI_EXPORT int EndDoc(HDC dc) {
     SendDocumentEvent(*context, dc, DOCUMENTEVENT_ENDDOC);
     // A page left open is ended first, as GDI does.
     bool ended = !context->pageOpen || EndPage(dc) > 0;
-    ended = context->host->EndDoc() && ended;
+    ended = (context->spooling ? FinishSpoolFile(*context, true) : context->host->EndDoc()) && ended;
     EndJob(*context);
     SendDocumentEvent(*context, dc, DOCUMENTEVENT_ENDDOCPOST);
     return ended ? 1 : 0;
@@ -127,7 +154,8 @@ WINAPI_EXPORT int AbortDoc(HDC dc) {
     }
     SendDocumentEvent(*context, dc, DOCUMENTEVENT_ABORTDOC);
     context->page.clear();
-    context->host->EndDoc();
+    if (context->spooling) FinishSpoolFile(*context, false);
+    else context->host->EndDoc();
     EndJob(*context);
     return 1;
 }
@@ -139,6 +167,14 @@ WINAPI_EXPORT int ExtEscape(HDC dc, int escape, int inputSize, LPCSTR input, int
         return -1;
     }
     SendDocumentEvent(*context, dc, DOCUMENTEVENT_ESCAPE);
+    // With EMF spooling an escape that only gives the driver something reaches the driver that
+    // prints the job too, at its place in the spool file.
+    if (context->spooling && outputSize == 0 && (inputSize == 0 || input)) {
+        // An input past the spool file's bound for escapes is not recorded; the job goes on.
+        const auto* bytes = reinterpret_cast<const uint8_t*>(input);
+        const std::vector<uint8_t> record = EncodeSpoolEscape({escape, std::vector<uint8_t>(bytes, bytes + inputSize)});
+        if (!record.empty()) AppendSpool(*context, record);
+    }
     using EscapeHook = ULONG (*)(SURFOBJ*, ULONG, ULONG, LPVOID, ULONG, LPVOID);
     auto driverEscape = HookOf<EscapeHook>(*context->host, INDEX_DrvEscape);
     if (!driverEscape) return 0;

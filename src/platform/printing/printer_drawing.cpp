@@ -1,9 +1,11 @@
 // Drawing on a printer context: each call takes the pen, brush, position and clip as they are when
-// it is made and is recorded for the page; played back, it draws through the engine's calls, which
-// reach the driver's hooks.
+// it is made and is recorded for the page; played back, its record draws through the engine's
+// calls, which reach the driver's hooks.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+#include <variant>
 
 #include "gdi/gdi_objects.h"
 #include "platform/base/kernel32.h"
@@ -16,33 +18,25 @@ constexpr FIX kFix = 16;  // 28.4 fixed point
 constexpr MIX kCopyPen = R2_COPYPEN | (R2_COPYPEN << 8);
 constexpr size_t kMaxPoints = 1 << 16;
 
-ULONG Rgb(COLORREF color) { return PixelOf(color); }
-
-// The pen and brush selected into a printer context when a call is made.
-struct Paint {
-    bool stroke = false;
-    LONG width = 1;
-    ULONG penColour = 0;
-    bool fill = false;
-    ULONG brushColour = 0;
-    POINT position{};
-};
-
-bool PaintOf(HDC dc, Paint& paint) {
+// A shape with the pen and brush selected into a printer context when the call is made, and the
+// context's clip; false for another HDC.
+bool ShapeOf(HDC dc, ShapeRecord& shape, POINT& position) {
+    PrinterDc* printer = FindPrinterDc(dc);
     GdiTable& table = GdiTable::Instance();
     auto guard = table.Lock();
     DeviceContext* context = table.FindContext(dc);
-    if (!context) return false;
+    if (!context || !printer) return false;
     if (const GdiPen* pen = table.FindAs<GdiPen>(context->pen); pen && pen->style != PS_NULL) {
-        paint.stroke = true;
-        paint.width = pen->width;
-        paint.penColour = Rgb(pen->color);
+        shape.stroke = true;
+        shape.penWidth = pen->width;
+        shape.penColour = PixelOf(pen->color);
     }
     if (const GdiBrush* brush = table.FindAs<GdiBrush>(context->brush); brush && !brush->hollow) {
-        paint.fill = true;
-        paint.brushColour = Rgb(brush->color);
+        shape.fill = true;
+        shape.brushColour = PixelOf(brush->color);
     }
-    paint.position = context->position;
+    position = context->position;
+    shape.clip = {printer->clipped, printer->clip};
     return true;
 }
 
@@ -67,11 +61,11 @@ struct Objects {
 };
 
 // The clip in surface coordinates; false when the clip hides everything.
-bool MakeClip(const std::vector<RECTL>& clip, bool clipped, POINTL origin, Objects& objects) {
-    if (!clipped) return true;
-    if (clip.empty()) return false;
+bool MakeClip(const PageClip& clip, POINTL origin, Objects& objects) {
+    if (!clip.clipped) return true;
+    if (clip.rects.empty()) return false;
     std::vector<RECTL> moved;
-    for (const RECTL& r : clip) moved.push_back({r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y});
+    for (const RECTL& r : clip.rects) moved.push_back(MovedToSurface(r, origin));
     objects.clip = engine::CreateClip(moved.data(), static_cast<ULONG>(moved.size()));
     return objects.clip != nullptr;
 }
@@ -95,11 +89,11 @@ PATHOBJ* PathOf(const std::vector<POINTL>& points, POINTL origin, bool closed, b
     return path;
 }
 
-LINEATTRS LineOf(const Paint& paint) {
+LINEATTRS LineOf(const ShapeRecord& shape) {
     LINEATTRS line{};
-    if (paint.width > 1) {
+    if (shape.penWidth > 1) {
         line.fl = LA_GEOMETRIC;
-        line.elWidth.e = static_cast<FLOATL>(paint.width);
+        line.elWidth.e = static_cast<FLOATL>(shape.penWidth);
         line.iJoin = JOIN_MITER;
         line.iEndCap = ENDCAP_SQUARE;
     } else {
@@ -109,40 +103,18 @@ LINEATTRS LineOf(const Paint& paint) {
     return line;
 }
 
-// A shape's outline filled with the brush and stroked with the pen, as the paint says.
-PageCall Shape(std::vector<POINTL> points, bool curves, bool closed, Paint paint, std::vector<RECTL> clip,
-               bool clipped) {
-    return [=](SURFOBJ* surface, POINTL origin) {
-        Objects objects;
-        if (!MakeClip(clip, clipped, origin, objects)) return true;
-        objects.path = PathOf(points, origin, closed, curves);
-        if (!objects.path) return false;
-        POINTL brushOrigin{-origin.x, -origin.y};
-        bool drawn = true;
-        if (paint.fill && closed) {
-            objects.brush = engine::CreateSolidBrush(surface, paint.brushColour);
-            drawn = engine::DrawFillPath(surface, objects.path, objects.clip, objects.brush, &brushOrigin, kCopyPen,
-                                         FP_ALTERNATEMODE);
-        }
-        if (paint.stroke) {
-            objects.pen = engine::CreateSolidBrush(surface, paint.penColour);
-            LINEATTRS line = LineOf(paint);
-            drawn = engine::DrawStrokePath(surface, objects.path, objects.clip, nullptr, objects.pen, &brushOrigin,
-                                           &line, kCopyPen) && drawn;
-        }
-        return drawn;
-    };
-}
-
 BOOL RecordShape(HDC dc, std::vector<POINTL> points, bool curves, bool closed, bool fill = true) {
-    PrinterDc* context = FindPrinterDc(dc);
-    Paint paint;
-    if (!context || !PaintOf(dc, paint)) {
+    ShapeRecord shape;
+    POINT position{};
+    if (!ShapeOf(dc, shape, position)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    paint.fill = paint.fill && fill;
-    return RecordPageCall(dc, Shape(std::move(points), curves, closed, paint, context->clip, context->clipped));
+    shape.points = std::move(points);
+    shape.curves = curves;
+    shape.closed = closed;
+    shape.fill = shape.fill && fill;
+    return RecordPageCall(dc, std::move(shape));
 }
 
 // The four Bézier curves of an ellipse in the rectangle.
@@ -181,43 +153,6 @@ struct EngineImage {
     }
 };
 
-// The pixels stretched into the target rectangle (page dots).
-PageCall Image(std::vector<uint32_t> pixels, LONG width, LONG height, RECTL target, std::vector<RECTL> clip,
-               bool clipped) {
-    auto shared = std::make_shared<std::vector<uint32_t>>(std::move(pixels));
-    return [=](SURFOBJ* surface, POINTL origin) {
-        Objects objects;
-        if (!MakeClip(clip, clipped, origin, objects)) return true;
-        EngineImage image(*shared, width, height);
-        if (!image.object) return false;
-        RECTL moved{target.left - origin.x, target.top - origin.y, target.right - origin.x, target.bottom - origin.y};
-        RECTL whole{0, 0, width, height};
-        return engine::DrawStretchBlt(surface, image.object, objects.clip, nullptr, &moved, &whole, COLORONCOLOR) != FALSE;
-    };
-}
-
-BOOL RecordImage(HDC dc, std::vector<uint32_t> pixels, LONG width, LONG height, RECTL target) {
-    PrinterDc* context = FindPrinterDc(dc);
-    if (!context) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    return RecordPageCall(dc, Image(std::move(pixels), width, height, target, context->clip, context->clipped));
-}
-
-// A brush-only rectangle (PATCOPY, BLACKNESS, WHITENESS).
-PageCall Fill(RECTL rect, ULONG colour, std::vector<RECTL> clip, bool clipped) {
-    return [=](SURFOBJ* surface, POINTL origin) {
-        Objects objects;
-        if (!MakeClip(clip, clipped, origin, objects)) return true;
-        objects.brush = engine::CreateSolidBrush(surface, colour);
-        RECTL moved{rect.left - origin.x, rect.top - origin.y, rect.right - origin.x, rect.bottom - origin.y};
-        POINTL brushOrigin{-origin.x, -origin.y};
-        return engine::DrawBitBlt(surface, nullptr, nullptr, objects.clip, nullptr, &moved, nullptr, nullptr,
-                                  objects.brush, &brushOrigin, 0xF0F0) != FALSE;
-    };
-}
-
 constexpr DWORD kPatCopy = 0x00F00021u;
 constexpr DWORD kBlackness = 0x00000042u;
 constexpr DWORD kWhiteness = 0x00FF0062u;
@@ -229,7 +164,73 @@ bool ValidSize(LONG width, LONG height) {
 
 }  // namespace
 
-BOOL RecordPageCall(HDC dc, PageCall call) {
+bool PlayShape(const ShapeRecord& shape, SURFOBJ* surface, POINTL origin) {
+    Objects objects;
+    if (!MakeClip(shape.clip, origin, objects)) return true;
+    objects.path = PathOf(shape.points, origin, shape.closed, shape.curves);
+    if (!objects.path) return false;
+    POINTL brushOrigin{-origin.x, -origin.y};
+    bool drawn = true;
+    if (shape.fill && shape.closed) {
+        objects.brush = engine::CreateSolidBrush(surface, shape.brushColour);
+        drawn = engine::DrawFillPath(surface, objects.path, objects.clip, objects.brush, &brushOrigin, kCopyPen,
+                                     FP_ALTERNATEMODE);
+    }
+    if (shape.stroke) {
+        objects.pen = engine::CreateSolidBrush(surface, shape.penColour);
+        LINEATTRS line = LineOf(shape);
+        drawn = engine::DrawStrokePath(surface, objects.path, objects.clip, nullptr, objects.pen, &brushOrigin, &line,
+                                       kCopyPen) && drawn;
+    }
+    return drawn;
+}
+
+bool PlayImage(const ImageRecord& image, SURFOBJ* surface, POINTL origin) {
+    Objects objects;
+    if (!MakeClip(image.clip, origin, objects)) return true;
+    if (!ValidSize(image.width, image.height) ||
+        image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
+        return false;
+    }
+    EngineImage bitmap(image.pixels, image.width, image.height);
+    if (!bitmap.object) return false;
+    RECTL moved = MovedToSurface(image.target, origin);
+    RECTL whole{0, 0, image.width, image.height};
+    return engine::DrawStretchBlt(surface, bitmap.object, objects.clip, nullptr, &moved, &whole, COLORONCOLOR) != FALSE;
+}
+
+bool PlayFill(const FillRecord& fill, SURFOBJ* surface, POINTL origin) {
+    Objects objects;
+    if (!MakeClip(fill.clip, origin, objects)) return true;
+    objects.brush = engine::CreateSolidBrush(surface, fill.colour);
+    RECTL moved = MovedToSurface(fill.rect, origin);
+    POINTL brushOrigin{-origin.x, -origin.y};
+    return engine::DrawBitBlt(surface, nullptr, nullptr, objects.clip, nullptr, &moved, nullptr, nullptr, objects.brush,
+                              &brushOrigin, 0xF0F0) != FALSE;
+}
+
+bool PlayPageRecord(const PageRecord& record, SURFOBJ* surface, POINTL origin) {
+    return std::visit(
+        [&](const auto& call) {
+            using Call = std::decay_t<decltype(call)>;
+            if constexpr (std::is_same_v<Call, ShapeRecord>) return PlayShape(call, surface, origin);
+            else if constexpr (std::is_same_v<Call, ImageRecord>) return PlayImage(call, surface, origin);
+            else if constexpr (std::is_same_v<Call, FillRecord>) return PlayFill(call, surface, origin);
+            else return PlayText(call, surface, origin);
+        },
+        record);
+}
+
+BOOL RecordPageImage(HDC dc, std::vector<uint32_t> pixels, LONG width, LONG height, RECTL target) {
+    PrinterDc* context = FindPrinterDc(dc);
+    if (!context) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return RecordPageCall(dc, ImageRecord{width, height, std::move(pixels), target, {context->clipped, context->clip}});
+}
+
+BOOL PageIsOpen(HDC dc) {
     PrinterDc* context = FindPrinterDc(dc);
     if (!context) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -239,16 +240,25 @@ BOOL RecordPageCall(HDC dc, PageCall call) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    context->page.push_back(std::move(call));
+    return TRUE;
+}
+
+BOOL RecordPageCall(HDC dc, PageRecord call) {
+    if (!PageIsOpen(dc)) return FALSE;
+    FindPrinterDc(dc)->page.push_back(std::move(call));
     return TRUE;
 }
 
 BOOL PrinterLineTo(HDC dc, int x, int y) {
-    Paint paint;
-    if (!PaintOf(dc, paint)) return FALSE;
+    ShapeRecord shape;
+    POINT position{};
+    if (!ShapeOf(dc, shape, position)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
     MoveTo(dc, x, y);
-    if (!paint.stroke) return FindPrinterDc(dc) ? TRUE : FALSE;
-    return RecordShape(dc, {POINTL{paint.position.x, paint.position.y}, POINTL{x, y}}, false, false, false);
+    if (!shape.stroke) return TRUE;
+    return RecordShape(dc, {POINTL{position.x, position.y}, POINTL{x, y}}, false, false, false);
 }
 
 BOOL PrinterRectangle(HDC dc, int left, int top, int right, int bottom) {
@@ -268,11 +278,12 @@ BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, 
     if (!ValidSize(width, height)) return width == 0 || height == 0 ? TRUE : FALSE;
     const RECTL rect{x, y, x + width, y + height};
     if (operation == kPatCopy || operation == kBlackness || operation == kWhiteness) {
-        Paint paint;
-        PaintOf(target, paint);
+        ShapeRecord paint;
+        POINT position{};
+        ShapeOf(target, paint, position);
         if (operation == kPatCopy && !paint.fill) return TRUE;
         const ULONG colour = operation == kBlackness ? 0 : operation == kWhiteness ? 0xFFFFFF : paint.brushColour;
-        return RecordPageCall(target, Fill(rect, colour, context->clip, context->clipped));
+        return RecordPageCall(target, FillRecord{rect, colour, {context->clipped, context->clip}});
     }
     if (operation != SRCCOPY) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -290,7 +301,7 @@ BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, 
         return TRUE;
     });
     if (!read) return FALSE;
-    return RecordImage(target, std::move(pixels), width, height, rect);
+    return RecordPageImage(target, std::move(pixels), width, height, rect);
 }
 
 BOOL PrinterPolygon(HDC dc, const POINT* points, int count) {
@@ -323,10 +334,14 @@ int PrinterIntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
     return context->clip.empty() ? NULLREGION : context->clip.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-int PrinterSelectClipRgn(HDC dc, HANDLE region) {
+int PrinterExtSelectClipRgn(HDC dc, HANDLE region, int mode) {
     PrinterDc* context = FindPrinterDc(dc);
     if (!context) {
         SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (mode < RGN_AND || mode > RGN_COPY || (!region && mode != RGN_COPY)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     if (!region) {  // the null region removes the clip
@@ -334,9 +349,25 @@ int PrinterSelectClipRgn(HDC dc, HANDLE region) {
         context->clipped = false;
         return SIMPLEREGION;
     }
-    // A copy of the region's rectangles becomes the clip: the region may change or go afterwards.
+    // A copy of the region's rectangles makes the clip: the region may change or go afterwards.
     std::vector<RECT> rects;
     if (!RegionRects(region, rects)) return 0;
+    if (mode != RGN_COPY) {
+        // The current clip, or the whole printable area when there is none.
+        std::vector<RECT> current;
+        if (context->clipped) {
+            for (const RECTL& r : context->clip) current.push_back({r.left, r.top, r.right, r.bottom});
+        } else {
+            const GDIINFO& info = context->host->GdiInfo();
+            current.push_back({0, 0, static_cast<LONG>(info.ulHorzRes), static_cast<LONG>(info.ulVertRes)});
+        }
+        std::vector<RECT> combined;
+        if (!CombineRegionRects(current, rects, mode, combined)) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return 0;
+        }
+        rects.swap(combined);
+    }
     context->clip.clear();
     for (const RECT& r : rects) context->clip.push_back({r.left, r.top, r.right, r.bottom});
     context->clipped = true;
@@ -361,44 +392,6 @@ WINAPI_EXPORT BOOL PolyBezier(HDC dc, const POINT* points, DWORD count) {
     std::vector<POINTL> path;
     for (DWORD i = 0; i < count; ++i) path.push_back({points[i].x, points[i].y});
     return RecordShape(dc, std::move(path), true, false, false);
-}
-
-WINAPI_EXPORT int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
-                                int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info,
-                                UINT usage, DWORD rop) {
-    if (!FindPrinterDc(dc)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
-    if (!bits || !info || usage != DIB_RGB_COLORS || rop != SRCCOPY || info->bmiHeader.biCompression != BI_RGB ||
-        (info->bmiHeader.biBitCount != 24 && info->bmiHeader.biBitCount != 32) ||
-        info->bmiHeader.biHeight == INT32_MIN) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    const LONG dibWidth = info->bmiHeader.biWidth;
-    const bool bottomUp = info->bmiHeader.biHeight > 0;
-    const LONG dibHeight = bottomUp ? info->bmiHeader.biHeight : -info->bmiHeader.biHeight;
-    if (!ValidSize(dibWidth, dibHeight) || !ValidSize(sourceWidth, sourceHeight) || sourceX < 0 || sourceY < 0 ||
-        sourceX > dibWidth - sourceWidth || sourceY > dibHeight - sourceHeight || width == 0 || height == 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    const size_t bytesPerPixel = info->bmiHeader.biBitCount / 8;
-    const size_t stride = (static_cast<size_t>(dibWidth) * bytesPerPixel + 3) & ~size_t{3};
-    const auto* bytes = static_cast<const uint8_t*>(bits);
-    std::vector<uint32_t> pixels(static_cast<size_t>(sourceWidth) * sourceHeight);
-    // Source rows count from the top of the image, as the picture shows.
-    for (LONG row = 0; row < sourceHeight; ++row) {
-        const LONG imageRow = sourceY + row;
-        const uint8_t* line = bytes + stride * static_cast<size_t>(bottomUp ? dibHeight - 1 - imageRow : imageRow);
-        for (LONG column = 0; column < sourceWidth; ++column) {
-            const uint8_t* p = line + bytesPerPixel * static_cast<size_t>(sourceX + column);
-            pixels[static_cast<size_t>(row) * sourceWidth + column] = uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
-        }
-    }
-    const RECTL target{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width), std::max(y, y + height)};
-    return RecordImage(dc, std::move(pixels), sourceWidth, sourceHeight, target) ? sourceHeight : 0;
 }
 
 }  // extern "C"

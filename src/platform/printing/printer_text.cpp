@@ -61,76 +61,6 @@ bool StyleOf(HDC dc, TextStyle& style) {
     return true;
 }
 
-RECTL Moved(RECTL r, POINTL origin) {
-    return {r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
-}
-
-// A recorded string: its characters, the cell's top left (the baseline found from the font's
-// ascent along the escapement), the caller's advances when given, and what to fill behind it.
-struct TextCall {
-    std::u16string text;
-    POINTL cellTop{};
-    std::vector<INT> advances;  // empty: the font's own
-    TextStyle style;
-    bool hasOpaqueRect = false;
-    RECTL opaqueRect{};
-    std::vector<RECTL> clip;
-    bool clipped = false;
-
-    bool Play(SURFOBJ* surface, POINTL origin) const {
-        CLIPOBJ* clipObject = nullptr;
-        if (clipped) {
-            if (clip.empty()) return true;
-            std::vector<RECTL> moved;
-            for (const RECTL& r : clip) moved.push_back(Moved(r, origin));
-            clipObject = engine::CreateClip(moved.data(), static_cast<ULONG>(moved.size()));
-            if (!clipObject) return false;
-        }
-        FONTOBJ* font = engine::CreateTextFont(style.font);
-        const double radians = style.font.escapementTenths / 10.0 * std::numbers::pi / 180.0;
-        const double cosine = std::cos(radians), sine = std::sin(radians);
-        // The cell's top lies an ascent above the baseline, along the text's up direction.
-        const POINTL baseline{cellTop.x - origin.x + static_cast<LONG>(std::lround(style.ascent * sine)),
-                              cellTop.y - origin.y + static_cast<LONG>(std::lround(style.ascent * cosine))};
-        STROBJ* string = font ? engine::CreateTextString(font, text, baseline) : nullptr;
-        BRUSHOBJ* foreground = string ? engine::CreateSolidBrush(surface, style.textColour) : nullptr;
-        bool drawn = foreground != nullptr;
-        if (drawn) {
-            if (!advances.empty()) {
-                // Each glyph placed by the caller's advance after the one before, turned with the text.
-                double along = 0;
-                for (ULONG i = 0; i < string->cGlyphs; ++i) {
-                    string->pgp[i].ptl = {baseline.x + static_cast<LONG>(std::lround(along * cosine)),
-                                          baseline.y - static_cast<LONG>(std::lround(along * sine))};
-                    along += advances[i];
-                }
-                if (style.font.escapementTenths == 0) {
-                    string->rclBkGround.right = std::max(string->rclBkGround.left, baseline.x + static_cast<LONG>(along));
-                }
-            }
-            RECTL opaque{};
-            bool fill = false;
-            if (hasOpaqueRect) {
-                opaque = Moved(opaqueRect, origin);
-                fill = opaque.left < opaque.right && opaque.top < opaque.bottom;
-            } else if (style.opaqueBackground) {
-                opaque = string->rclBkGround;
-                fill = true;
-            }
-            BRUSHOBJ* background = fill ? engine::CreateSolidBrush(surface, style.backColour) : nullptr;
-            POINTL brushOrigin{-origin.x, -origin.y};
-            drawn = engine::DrawText(surface, string, font, clipObject, background ? &opaque : nullptr, foreground,
-                                     background, &brushOrigin, kTextMix) == TRUE;
-            engine::DeleteBrush(background);
-        }
-        engine::DeleteBrush(foreground);
-        engine::DeleteTextString(string);
-        engine::DeleteTextFont(font);
-        engine::DeleteClip(clipObject);
-        return drawn;
-    }
-};
-
 // The rectangle of ETO_OPAQUE and ETO_CLIPPED, its sides in order.
 RECTL Ordered(const RECT& r) {
     return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
@@ -169,9 +99,9 @@ SIZE Extent(HDC dc, const std::u16string& text, const std::vector<INT>& advances
 // current position with TA_UPDATECP) is the text's left, centre or right, and its cell's top,
 // baseline or bottom, along the text's escapement. With TA_UPDATECP the current position moves to
 // the text's right side.
-POINTL Placed(HDC dc, PrinterDc& context, const TextStyle& style, POINT point, const std::u16string& text,
+POINTL Placed(HDC dc, const TextStyle& style, POINT point, const std::u16string& text,
               const std::vector<INT>& advances) {
-    const UINT align = context.textAlign;
+    const UINT align = GetTextAlign(dc);
     const bool leftAligned = (align & TA_CENTER) == TA_LEFT, topAligned = (align & TA_BASELINE) == TA_TOP;
     const bool updates = (align & TA_UPDATECP) != 0;
     if (leftAligned && topAligned && !updates) return {point.x, point.y};
@@ -194,11 +124,64 @@ POINTL Placed(HDC dc, PrinterDc& context, const TextStyle& style, POINT point, c
 
 }  // namespace
 
+bool PlayText(const TextRecord& call, SURFOBJ* surface, POINTL origin) {
+    CLIPOBJ* clipObject = nullptr;
+    if (call.clip.clipped) {
+        if (call.clip.rects.empty()) return true;
+        std::vector<RECTL> moved;
+        for (const RECTL& r : call.clip.rects) moved.push_back(MovedToSurface(r, origin));
+        clipObject = engine::CreateClip(moved.data(), static_cast<ULONG>(moved.size()));
+        if (!clipObject) return false;
+    }
+    FONTOBJ* font = engine::CreateTextFont(call.font);
+    const double radians = call.font.escapementTenths / 10.0 * std::numbers::pi / 180.0;
+    const double cosine = std::cos(radians), sine = std::sin(radians);
+    // The cell's top lies an ascent above the baseline, along the text's up direction.
+    const POINTL baseline{call.cellTop.x - origin.x + static_cast<LONG>(std::lround(call.ascent * sine)),
+                          call.cellTop.y - origin.y + static_cast<LONG>(std::lround(call.ascent * cosine))};
+    STROBJ* string = font ? engine::CreateTextString(font, call.text, baseline) : nullptr;
+    BRUSHOBJ* foreground = string ? engine::CreateSolidBrush(surface, call.textColour) : nullptr;
+    bool drawn = foreground != nullptr;
+    if (drawn) {
+        if (!call.advances.empty()) {
+            // Each glyph placed by the caller's advance after the one before, turned with the text.
+            double along = 0;
+            for (ULONG i = 0; i < string->cGlyphs; ++i) {
+                string->pgp[i].ptl = {baseline.x + static_cast<LONG>(std::lround(along * cosine)),
+                                      baseline.y - static_cast<LONG>(std::lround(along * sine))};
+                along += call.advances[i];
+            }
+            if (call.font.escapementTenths == 0) {
+                string->rclBkGround.right = std::max(string->rclBkGround.left, baseline.x + static_cast<LONG>(along));
+            }
+        }
+        RECTL opaque{};
+        bool fill = false;
+        if (call.hasOpaqueRect) {
+            opaque = MovedToSurface(call.opaqueRect, origin);
+            fill = opaque.left < opaque.right && opaque.top < opaque.bottom;
+        } else if (call.opaqueBackground) {
+            opaque = string->rclBkGround;
+            fill = true;
+        }
+        BRUSHOBJ* background = fill ? engine::CreateSolidBrush(surface, call.backColour) : nullptr;
+        POINTL brushOrigin{-origin.x, -origin.y};
+        drawn = engine::DrawText(surface, string, font, clipObject, background ? &opaque : nullptr, foreground,
+                                 background, &brushOrigin, kTextMix) == TRUE;
+        engine::DeleteBrush(background);
+    }
+    engine::DeleteBrush(foreground);
+    engine::DeleteTextString(string);
+    engine::DeleteTextFont(font);
+    engine::DeleteClip(clipObject);
+    return drawn;
+}
+
 BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
                        const INT* advances) {
     PrinterDc* context = FindPrinterDc(dc);
-    TextCall call;
-    if (!context || !StyleOf(dc, call.style)) {
+    TextStyle style;
+    if (!context || !StyleOf(dc, style)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -206,42 +189,28 @@ BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPC
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    TextRecord call;
+    call.font = style.font;
+    call.ascent = style.ascent;
+    call.textColour = style.textColour;
+    call.backColour = style.backColour;
+    call.opaqueBackground = style.opaqueBackground;
     // Only the caller's count of characters is read: the text needs no terminator.
     if (count > 0) call.text.assign(reinterpret_cast<const char16_t*>(text), count);
     if (advances && count > 0) call.advances.assign(advances, advances + count);
-    call.cellTop = Placed(dc, *context, call.style, {x, y}, call.text, call.advances);
-    call.clip = context->clip;
-    call.clipped = context->clipped;
-    if (rect && (options & ETO_CLIPPED)) {
-        call.clip = Intersected(context->clip, context->clipped, Ordered(*rect));
-        call.clipped = true;
-    }
+    call.cellTop = Placed(dc, style, {x, y}, call.text, call.advances);
+    call.clip = {context->clipped, context->clip};
+    if (rect && (options & ETO_CLIPPED)) call.clip = {true, Intersected(context->clip, context->clipped, Ordered(*rect))};
     if (rect && (options & ETO_OPAQUE)) {
         call.hasOpaqueRect = true;
         call.opaqueRect = Ordered(*rect);
     }
     if (call.text.empty()) {
-        if (!call.hasOpaqueRect) return RecordPageCall(dc, [](SURFOBJ*, POINTL) { return true; });
+        if (!call.hasOpaqueRect) return PageIsOpen(dc);
         // Only the opaque rectangle: a fill in the background colour.
-        return RecordPageCall(dc, [call](SURFOBJ* surface, POINTL origin) {
-            CLIPOBJ* clipObject = nullptr;
-            if (call.clipped) {
-                if (call.clip.empty()) return true;
-                std::vector<RECTL> moved;
-                for (const RECTL& r : call.clip) moved.push_back(Moved(r, origin));
-                clipObject = engine::CreateClip(moved.data(), static_cast<ULONG>(moved.size()));
-            }
-            BRUSHOBJ* brush = engine::CreateSolidBrush(surface, call.style.backColour);
-            RECTL target = Moved(call.opaqueRect, origin);
-            POINTL brushOrigin{-origin.x, -origin.y};
-            const BOOL drawn = engine::DrawBitBlt(surface, nullptr, nullptr, clipObject, nullptr, &target, nullptr,
-                                                  nullptr, brush, &brushOrigin, 0xF0F0);
-            engine::DeleteBrush(brush);
-            engine::DeleteClip(clipObject);
-            return drawn != FALSE;
-        });
+        return RecordPageCall(dc, FillRecord{call.opaqueRect, call.backColour, std::move(call.clip)});
     }
-    return RecordPageCall(dc, [call = std::move(call)](SURFOBJ* surface, POINTL origin) { return call.Play(surface, origin); });
+    return RecordPageCall(dc, std::move(call));
 }
 
 BOOL PrinterTextOut(HDC dc, int x, int y, LPCWSTR text, int count) {
@@ -253,29 +222,3 @@ BOOL PrinterTextOut(HDC dc, int x, int y, LPCWSTR text, int count) {
 }
 
 }  // namespace tavl::platform::printing
-
-using namespace tavl::platform::printing;
-
-extern "C" {
-
-WINAPI_EXPORT UINT SetTextAlign(HDC dc, UINT align) {
-    PrinterDc* context = FindPrinterDc(dc);
-    if (!context) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return GDI_ERROR;
-    }
-    const UINT previous = context->textAlign;
-    context->textAlign = align & (TA_UPDATECP | TA_CENTER | TA_BASELINE);
-    return previous;
-}
-
-WINAPI_EXPORT UINT GetTextAlign(HDC dc) {
-    PrinterDc* context = FindPrinterDc(dc);
-    if (!context) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return GDI_ERROR;
-    }
-    return context->textAlign;
-}
-
-}  // extern "C"

@@ -9,16 +9,11 @@
 
 #include "gr2k/document/print_job_fixture.h"
 #include "support/png_reading.h"
+#include "tools/grey_blocks.h"
 #include "tools/tool_runner.h"
 
 namespace tavl::gr::test {
 namespace {
-
-// The block of dots over which the two pictures' grey levels are compared: hatches and patterns
-// differ in scale between the engine (8 x 8 dots) and the device (32 x 32), not in their density.
-constexpr int kBlock = 32;
-// Blocks whose mean grey levels differ by more than this count as disagreeing.
-constexpr int kGreyTolerance = 40;
 
 std::string Sample(const std::string& name) {
     std::ifstream in(std::string(TAVL_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
@@ -56,28 +51,7 @@ protected:
     }
 };
 
-// The grey level of a colour (the printer's own weights).
-long Grey(uint32_t rgb) { return long((306 * ((rgb >> 16) & 0xFF) + 601 * ((rgb >> 8) & 0xFF) + 117 * (rgb & 0xFF)) / 1024); }
-
-// The share of blocks whose mean grey levels differ by more than the tolerance.
-double DisagreeingShare(const tavl::test::PngPicture& a, const tavl::test::PngPicture& b) {
-    const int width = std::min(a.width, b.width), height = std::min(a.height, b.height);
-    size_t blocks = 0, differing = 0;
-    for (int by = 0; by + kBlock <= height; by += kBlock) {
-        for (int bx = 0; bx + kBlock <= width; bx += kBlock) {
-            long sumA = 0, sumB = 0;
-            for (int y = by; y < by + kBlock; ++y) {
-                for (int x = bx; x < bx + kBlock; ++x) {
-                    sumA += Grey(a.At(x, y));
-                    sumB += Grey(b.At(x, y));
-                }
-            }
-            ++blocks;
-            if (std::labs(sumA - sumB) > long{kGreyTolerance} * kBlock * kBlock) ++differing;
-        }
-    }
-    return blocks ? double(differing) / double(blocks) : 1.0;
-}
+using tavl::test::DisagreeingShare;
 
 TEST_F(DocumentPrintTest, SamplesPrintInBothModesAndAgree) {
     struct Case {

@@ -8,6 +8,7 @@
 
 #include "gr2k/document/print_job_fixture.h"
 #include "platform/gdi/wingdi_printing.h"
+#include "platform/printing/printer_datatype.h"
 #include "platform/spooler/winspool_jobs.h"
 
 namespace tavl::gr::test {
@@ -91,13 +92,17 @@ TEST_P(PrinterDcTest, ADocumentPrintsThroughTheRenderer) {
     }
 }
 
-// With EMF spooling the renderer takes the document's name from the spooler's job: the job is the
-// same either way (the test clock fixes the header's date and time).
+// With EMF spooling (the printer's data type an EMF one, the driver's spool type "always EMF") the job
+// goes through a spool file that the print processor plays, and the renderer takes the document's
+// name from the spooler's job: the job is the same either way (the test clock fixes the header's
+// date and time).
 TEST_P(PrinterDcTest, EmfSpoolingOnAndOffGiveTheSameJob) {
     std::string jobs[2];
     for (int emf = 0; emf < 2; ++emf) {
+        ASSERT_TRUE(tavl::test::SetPrinterDatatype(setup::kSamplePrinterName, emf ? u"NT EMF 1.008" : u"RAW"));
         DriverDevModeBlock devMode =
-            DevModeWith({{tavl::test::kImagePrintSetting, GetParam() ? 1 : 0}, {kSettingExtOutputEmfSpool, emf}});
+            DevModeWith({{tavl::test::kImagePrintSetting, GetParam() ? 1 : 0}, {kSettingSpoolType, emf ? 3 : 0},
+                         {kSettingExtOutputEmfSpool, emf}});
         HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, AsDevMode(devMode));
         ASSERT_NE(dc, nullptr);
         DOCINFOW info{sizeof(DOCINFOW), u"Spooled or not", nullptr, nullptr, 0};

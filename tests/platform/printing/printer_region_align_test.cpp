@@ -3,70 +3,17 @@
 // RGN_DIFF stays white), and each string's ink lies on the side of its point the alignment names.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
-#include "machine_setup.h"
-#include "platform/base/kernel32.h"
-#include "platform/gdi/wingdi_printing.h"
 #include "platform/windows/owner_draw.h"
-#include "support/png_reading.h"
-#include "support/test_machine.h"
-#include "tools/tool_runner.h"
+#include "platform/printing/printed_page.h"
 
 namespace tavl {
 namespace {
 
-constexpr char16_t kJobFile[] = u"C:\\regions.tavl";
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kWhite = test::kPageWhite;
 
-class PrinterRegionAlignTest : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string report;
-        ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
-        char16_t folder[260] = {};
-        const UINT length = GetSystemDirectoryW(folder, 260);
-        ASSERT_GT(length, 0u);
-        const std::u16string ini = std::u16string(folder, length) + u"\\TVK7J123.ini";
-        ASSERT_TRUE(WritePrivateProfileStringW(u"Output", u"JobFile", kJobFile, ini.c_str()));
-    }
-
-    // Prints one page on which draw runs and draws it with the job viewer; false when any step fails.
-    template <typename Draw>
-    bool PrintAndView(Draw draw) {
-        HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, nullptr);
-        if (!dc) return false;
-        DOCINFOW info{sizeof(DOCINFOW), u"Regions", nullptr, nullptr, 0};
-        EXPECT_GT(StartDocW(dc, &info), 0);
-        EXPECT_GT(StartPage(dc), 0);
-        draw(dc);
-        EXPECT_GT(EndPage(dc), 0);
-        EXPECT_GT(EndDoc(dc), 0);
-        EXPECT_TRUE(DeleteDC(dc));
-        const std::string job = machine_.HostPath(kJobFile);
-        const test::ToolRun run = test::RunTool(std::string(TAVL_BINARY_DIR) + "/tavl-job-view", {job});
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        auto picture = test::ReadPng(job.substr(0, job.size() - 5) + "-page1.png");
-        if (!picture) return false;
-        page_ = std::move(*picture);
-        return true;
-    }
-
-    // The colour at a point of the page (the viewer draws the printable area, as the device's dots).
-    uint32_t At(int x, int y) const { return page_.At(x, y); }
-    // The dots of ink (anything but white) in [left, right) x [top, bottom).
-    int Ink(int left, int top, int right, int bottom) const {
-        int count = 0;
-        for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x) count += At(x, y) != kWhite;
-        }
-        return count;
-    }
-
-    test::TestMachine machine_;
-    test::PngPicture page_;
-};
+using PrinterRegionAlignTest = test::PrintedPageTest;
 
 TEST_F(PrinterRegionAlignTest, ARegionClipsTheFillToItsRectangles) {
     ASSERT_TRUE(PrintAndView([](HDC dc) {
@@ -95,6 +42,34 @@ TEST_F(PrinterRegionAlignTest, ARegionClipsTheFillToItsRectangles) {
         {300, 300, 0},        {990, 590, 0},       {1300, 900, 0},      {650, 950, 0},  // inside
         {800, 500, kWhite},   {1200, 300, kWhite}, {300, 800, kWhite},  // the hole, outside
         {199, 300, kWhite},   {1400, 900, kWhite}, {1000, 1000, kWhite}, {150, 1150, 0},
+    };
+    for (const Point& p : points) EXPECT_EQ(At(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
+// A shape's region reaches the driver as a complex clip of its rows: the fill takes the ellipse's
+// outline, and ExtSelectClipRgn cuts a polygon out of it.
+TEST_F(PrinterRegionAlignTest, AnEllipticRegionLessAPolygonClipsTheFill) {
+    ASSERT_TRUE(PrintAndView([](HDC dc) {
+        HRGN ellipse = CreateEllipticRgn(200, 200, 1000, 800);
+        ASSERT_NE(ellipse, nullptr);
+        EXPECT_EQ(SelectClipRgn(dc, ellipse), COMPLEXREGION);
+        const POINT triangle[] = {{600, 300}, {700, 500}, {500, 500}};
+        HRGN cut = CreatePolygonRgn(triangle, 3, WINDING);
+        EXPECT_EQ(ExtSelectClipRgn(dc, cut, RGN_DIFF), COMPLEXREGION);
+        EXPECT_EQ(ExtSelectClipRgn(dc, cut, 9), 0);
+        for (HRGN r : {ellipse, cut}) EXPECT_TRUE(DeleteObject(r));
+        SelectObject(dc, GetStockObject(NULL_PEN));
+        SelectObject(dc, GetStockObject(BLACK_BRUSH));
+        EXPECT_TRUE(Rectangle(dc, 0, 0, 1600, 1200));
+    }));
+    struct Point {
+        int x, y;
+        uint32_t colour;
+    };
+    const Point points[] = {
+        {600, 700, 0},      {250, 500, 0},      {950, 500, 0},      {600, 250, 0},  // inside the ellipse
+        {600, 450, kWhite},                                                          // inside the triangle
+        {230, 230, kWhite}, {980, 780, kWhite}, {1100, 500, kWhite}, {600, 850, kWhite},  // outside
     };
     for (const Point& p : points) EXPECT_EQ(At(p.x, p.y), p.colour) << p.x << "," << p.y;
 }
@@ -146,12 +121,14 @@ TEST_F(PrinterRegionAlignTest, TextIsPlacedByItsAlignment) {
     EXPECT_EQ(Ink(600 + both.cx + 3, 1000, 600 + both.cx + 200, 1000 + first.cy), 0);
 }
 
-TEST(PrinterTextAlign, OnlyPrinterContextsTakeAnAlignment) {
+TEST(PrinterTextAlign, EveryKnownContextTakesAnAlignment) {
     HDC memory = CreateCompatibleDC(nullptr);
     ASSERT_NE(memory, nullptr);
-    EXPECT_EQ(SetTextAlign(memory, TA_CENTER), GDI_ERROR);
-    EXPECT_EQ(GetTextAlign(memory), GDI_ERROR);
+    EXPECT_EQ(SetTextAlign(memory, TA_CENTER), 0u);
+    EXPECT_EQ(GetTextAlign(memory), static_cast<UINT>(TA_CENTER));
     DeleteDC(memory);
+    EXPECT_EQ(SetTextAlign(memory, TA_CENTER), GDI_ERROR) << "a deleted context";
+    EXPECT_EQ(GetTextAlign(memory), GDI_ERROR);
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4 && sizeof(B
 #define BI_RGB 0u
 #define BI_RLE8 1u
 #define BI_RLE4 2u
+#define BI_BITFIELDS 3u
 #define DIB_RGB_COLORS 0u
 #define CBM_INIT 4u
 
@@ -326,7 +327,8 @@ WINAPI_EXPORT HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWO
                                      const BITMAPINFO* info, UINT usage);
 // Draws rows startLine .. startLine + lines of a DIB into the device context with its top-left at
 // (x, y) (width x height of its pixels from (sourceX, sourceY), bottom-up rows as Windows counts
-// them); the lines drawn, 0 on failure.
+// them); the lines drawn, 0 on failure. On a printer context the bitmap is given whole (startLine 0)
+// and recorded unstretched as StretchDIBits records it (wingdi_printing.h).
 WINAPI_EXPORT int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY,
                                     UINT startLine, UINT lines, const void* bits, const BITMAPINFO* info,
                                     UINT usage);
@@ -354,8 +356,8 @@ WINAPI_EXPORT BOOL StrokePath(HDC dc);
 
 // ---- Clipping ----------------------------------------------------------------------------------
 // One clip rectangle per device context (in its coordinates) less any excluded rectangles:
-// IntersectClipRect narrows the rectangle, ExcludeClipRect takes a rectangle out (at most 256), and
-// SelectClipRgn(dc, null) removes both. Fills, lines, shapes, text and block transfers honour them;
+// IntersectClipRect narrows the rectangle, ExcludeClipRect takes a rectangle out (at most 256),
+// SelectClipRgn with a region clips to its rectangles, and SelectClipRgn(dc, null) removes the clip. Fills, lines, shapes, text and block transfers honour them;
 // GetClipBox answers the rectangle.
 #define COMPLEXREGION 3
 WINAPI_EXPORT int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
@@ -368,11 +370,34 @@ WINAPI_EXPORT int GetClipBox(HDC dc, RECT* rect);
 // DeleteObject frees it. CombineRgn sets the target (which may be one of the sources) to the sources
 // combined by RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF or RGN_COPY (the first source only) and answers the
 // result's kind (NULLREGION, SIMPLEREGION, COMPLEXREGION) or 0 (ERROR). SelectClipRgn with a region
-// selects a copy of it as a printer context's clip (SelectObject of a region does the same); memory
-// and window contexts take only the null region.
+// selects a copy of it as the context's clip (SelectObject of a region does the same), on printer,
+// memory and window contexts alike; the null region removes the clip. ExtSelectClipRgn combines the
+// context's clip (the whole surface when it has none) with the region by the mode and selects the
+// result; RGN_COPY with the null region removes the clip; on failure the clip stays as it was.
 WINAPI_EXPORT HRGN CreateRectRgn(int left, int top, int right, int bottom);
 WINAPI_EXPORT HRGN CreateRectRgnIndirect(const RECT* rect);
 WINAPI_EXPORT int CombineRgn(HRGN target, HRGN first, HRGN second, int mode);
+WINAPI_EXPORT int ExtSelectClipRgn(HDC dc, HRGN region, int mode);
+// Regions of shapes, in rows of spans: a pixel belongs to the region when its centre lies inside the
+// shape (right and bottom sides excluded). An ellipse in the rectangle; a rectangle whose corners are
+// quarters of a width x height ellipse; a polygon (closed from its last point to its first, at most
+// 65,536 points) filled by ALTERNATE (even-odd) or WINDING (non-zero) rule. A shape whose region
+// would pass 1,024 rectangles, or whose rows times edges pass 2^24, is refused (null,
+// ERROR_NOT_ENOUGH_MEMORY).
+#define ALTERNATE 1
+#define WINDING 2
+WINAPI_EXPORT HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
+WINAPI_EXPORT HRGN CreateEllipticRgnIndirect(const RECT* rect);
+WINAPI_EXPORT HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height);
+WINAPI_EXPORT HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
+// Whether the point lies in one of the region's rectangles.
+WINAPI_EXPORT BOOL PtInRegion(HRGN region, int x, int y);
+// The smallest rectangle holding the region (all zero when empty); answers the region's kind, 0 for
+// a bad handle.
+WINAPI_EXPORT int GetRgnBox(HRGN region, RECT* box);
+// Moves the region by (x, y); answers its kind, 0 (the region unchanged) when a side would leave the
+// coordinates' range.
+WINAPI_EXPORT int OffsetRgn(HRGN region, int x, int y);
 
 // ---- Window device contexts ----------------------------------------------------------------------
 // A device context over the window's retained surface (the size of its client area, kept until the

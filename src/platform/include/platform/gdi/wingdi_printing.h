@@ -60,19 +60,22 @@ WINAPI_EXPORT int GetDeviceCaps(HDC dc, int index);
 // Drawing on a printer context with the selected pen and brush.
 WINAPI_EXPORT BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 WINAPI_EXPORT BOOL PolyBezier(HDC dc, const POINT* points, DWORD count);
-// 24- or 32-bit BI_RGB bits (bottom-up for a positive height), stretched to the target; SRCCOPY
-// only. The lines copied, or 0.
+// A bitmap of 1, 4 or 8 bits with its colour table, 16 bits (BI_RGB 5-5-5, or BI_BITFIELDS with three
+// contiguous masks after a 40-byte header), 24 or 32 bits (bottom-up for a positive height),
+// stretched to the target; DIB_RGB_COLORS and SRCCOPY only. The header and colour table are read
+// within their stated sizes, and a non-zero biSizeImage must hold the rows the header describes.
+// The source rectangle's rows count from the image's top. The lines copied, or 0.
 WINAPI_EXPORT int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
                                 int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info,
                                 UINT usage, DWORD rop);
 // On printer contexts IntersectClipRect narrows each of the clip's rectangles to the rectangle (right
-// and bottom excluded); SelectClipRgn selects a copy of a region's rectangles (a null region removes
-// the clip). Both answer the clip's kind, or 0 (ERROR).
+// and bottom excluded); SelectClipRgn and ExtSelectClipRgn select a copy of a region's rectangles
+// (wingdi.h), which reach the driver as a complex clip. Both answer the clip's kind, or 0 (ERROR).
 
-// Text alignment of a printer context's TextOutW and ExtTextOutW: the point given (or the current
-// position with TA_UPDATECP, which the text then moves on) is the text's left, right or centre and
-// its cell's top, baseline or bottom. SetTextAlign answers the previous flags, GDI_ERROR for a
-// context that is not a printer's; GetTextAlign answers the flags.
+// Text alignment of TextOutW and ExtTextOutW (on printer, memory and window contexts): the point
+// given (or the current position with TA_UPDATECP, which the text then moves on) is the text's
+// left, right or centre and its cell's top, baseline or bottom. SetTextAlign answers the previous
+// flags, GDI_ERROR for an unknown context; GetTextAlign answers the flags.
 #define TA_NOUPDATECP 0
 #define TA_UPDATECP 1
 #define TA_LEFT 0

@@ -1,7 +1,11 @@
-// The spooler's calls for code that runs inside it: leaving and resuming the client's identity.
+// The spooler's calls for code that runs inside it: leaving and resuming the client's identity; and
+// the print processor's entry points, through which the spooler prints a spooled job.
 #pragma once
 
 #include "platform/base/win_types.h"
+#include "platform/spooler/devmode.h"
+
+#define ERROR_INVALID_DATATYPE 1804L
 
 extern "C" {
 
@@ -11,5 +15,26 @@ WINAPI_EXPORT HANDLE RevertToPrinterSelf();
 // Impersonates the token's user again and closes the token; FALSE with ERROR_INVALID_HANDLE for a
 // handle that is no token.
 WINAPI_EXPORT BOOL ImpersonatePrinterClient(HANDLE token);
+
+// The job the spooler hands its print processor.
+struct PRINTPROCESSOROPENDATA {
+    DEVMODEW* pDevMode;  // not used: the spool file holds the job's device mode
+    LPWSTR pDatatype;    // the job's data type ("NT EMF 1.008")
+    LPWSTR pParameters;
+    LPWSTR pDocumentName;
+    DWORD JobId;
+    LPWSTR pOutputFile;
+    LPWSTR pPrinterName;
+};
+// The print processor for a job of an "NT EMF" data type on the printer; null with
+// ERROR_INVALID_DATATYPE for another data type, ERROR_INVALID_PARAMETER without the data.
+WINAPI_EXPORT HANDLE OpenPrintProcessor(LPWSTR printerName, PRINTPROCESSOROPENDATA* openData);
+// Prints the spool file (a Windows path) of the processor's job: the file is read whole (at most
+// 256 MiB) and checked before anything prints, then its escapes, the driver's StartDoc with the
+// file's name, its pages and the document's end are played on a printer context opened on the
+// printer with the file's device mode. FALSE (ERROR_INVALID_DATA for a file that does not read as a
+// spool file) when a step fails.
+WINAPI_EXPORT BOOL PrintDocumentOnPrintProcessor(HANDLE processor, LPWSTR documentName);
+WINAPI_EXPORT BOOL ClosePrintProcessor(HANDLE processor);
 
 }  // extern "C"

@@ -1,0 +1,113 @@
+// EMF spooling of a printer context: whether the printer spools, and the job's spool file in the
+// spool folder ("<job id>.SPL"), written as the document goes and handed to the print processor
+// when it ends.
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/base/kernel32.h"
+#include "platform/spooler/winspool.h"
+#include "platform/spooler/winsplp.h"
+#include "printing/printer_dc.h"
+#include "printing/spool_file.h"
+
+namespace tavl::platform::printing {
+namespace {
+
+constexpr char16_t kEmfDatatypePrefix[] = u"NT EMF";
+constexpr char16_t kEmfDatatype[] = u"NT EMF 1.008";  // the data type of the jobs this platform spools
+
+// The spool folder's file for the job: "C:\WINDOWS\system32\spool\PRINTERS\00007.SPL".
+std::u16string SpoolPathOf(DWORD jobId) {
+    char16_t folder[260] = {};
+    const UINT length = GetSystemDirectoryW(folder, 260);
+    if (length == 0 || length >= 260) return {};
+    char number[16];
+    std::snprintf(number, sizeof number, "%05u", static_cast<unsigned>(jobId));
+    std::u16string path(folder, length);
+    path += u"\\spool\\PRINTERS\\";
+    for (const char* c = number; *c; ++c) path += static_cast<char16_t>(*c);
+    return path + u".SPL";
+}
+
+bool WriteAll(HANDLE file, const std::vector<uint8_t>& bytes) {
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size() - at, 1u << 20));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data() + at, piece, &written, nullptr) || written != piece) return false;
+        at += piece;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PrinterSpoolsEmf(HANDLE printer) {
+    DWORD needed = 0;
+    GetPrinterW(printer, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    if (needed < sizeof(PRINTER_INFO_2W) || !GetPrinterW(printer, 2, info.data(), needed, &needed)) return false;
+    const auto* printerInfo = reinterpret_cast<const PRINTER_INFO_2W*>(info.data());
+    if (!printerInfo->pDatatype) return false;
+    const std::u16string_view datatype(printerInfo->pDatatype);
+    return datatype.starts_with(kEmfDatatypePrefix);
+}
+
+bool AppendSpool(PrinterDc& context, const std::vector<uint8_t>& bytes) {
+    if (context.spoolFailed) return false;
+    if (bytes.empty() || context.spoolBytes + context.spoolPending.size() + bytes.size() > kMaxSpoolFileBytes) {
+        context.spoolFailed = true;
+        return false;
+    }
+    if (!context.spoolFile) {
+        context.spoolPending.insert(context.spoolPending.end(), bytes.begin(), bytes.end());
+        return true;
+    }
+    if (!WriteAll(context.spoolFile, bytes)) {
+        context.spoolFailed = true;
+        return false;
+    }
+    context.spoolBytes += bytes.size();
+    return true;
+}
+
+bool OpenSpoolFile(PrinterDc& context, const std::u16string& documentName) {
+    context.spoolPath = SpoolPathOf(context.jobId);
+    if (context.spoolPath.empty()) return false;
+    const HANDLE file = CreateFileW(reinterpret_cast<LPCWSTR>(context.spoolPath.c_str()), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    context.spoolFile = file;
+    // Names past the file's bound are cut: the driver takes the job's name from the spooler anyway.
+    const std::u16string name = documentName.substr(0, kMaxSpoolNameUnits);
+    const std::vector<uint8_t> pending = std::move(context.spoolPending);
+    context.spoolPending.clear();
+    return AppendSpool(context, EncodeSpoolStart({context.devMode, name})) && (pending.empty() || AppendSpool(context, pending)) &&
+           AppendSpool(context, EncodeSpoolMarker(kSpoolStartDoc));
+}
+
+bool FinishSpoolFile(PrinterDc& context, bool print) {
+    bool done = !print || AppendSpool(context, EncodeSpoolMarker(kSpoolEnd));
+    if (context.spoolFile) CloseHandle(context.spoolFile);
+    context.spoolFile = nullptr;
+    done = done && !context.spoolFailed;
+    if (print && done) {
+        // The spooler hands the finished job to the print processor, as it does an EMF job.
+        std::u16string printerName = context.printerName, datatype = kEmfDatatype, spoolPath = context.spoolPath;
+        PRINTPROCESSOROPENDATA job{nullptr, datatype.data(), nullptr, nullptr, context.jobId, nullptr,
+                                   printerName.data()};
+        const HANDLE processor = OpenPrintProcessor(printerName.data(), &job);
+        done = processor && PrintDocumentOnPrintProcessor(processor, spoolPath.data());
+        if (processor) ClosePrintProcessor(processor);
+    }
+    // The file goes once its job has printed or failed, as the spooler keeps no printed documents.
+    if (!context.spoolPath.empty()) DeleteFileW(reinterpret_cast<LPCWSTR>(context.spoolPath.c_str()));
+    context.spoolPath.clear();
+    context.spoolPending.clear();
+    context.spoolBytes = 0;
+    context.spoolFailed = false;
+    context.spooling = false;
+    return done;
+}
+
+}  // namespace tavl::platform::printing

@@ -1,0 +1,270 @@
+// Reading a spool file: each record's length is checked against the bytes left, each count against
+// its bound and its record's length before anything is allocated, and each record must use its
+// payload exactly.
+#include <cstring>
+
+#include "printing/spool_file.h"
+
+namespace tavl::platform::printing {
+namespace {
+
+// A bounded little-endian cursor over one record's payload; once a read fails every later one does.
+class Payload {
+public:
+    explicit Payload(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+
+    bool ok() const { return ok_; }
+    bool Done() const { return ok_ && at_ == bytes_.size(); }
+    size_t Left() const { return ok_ ? bytes_.size() - at_ : 0; }
+
+    uint32_t U32() { return static_cast<uint32_t>(Take(4)); }
+    int32_t I32() { return static_cast<int32_t>(U32()); }
+    uint16_t U16() { return static_cast<uint16_t>(Take(2)); }
+    RECTL Rect() {
+        RECTL r;
+        r.left = I32();
+        r.top = I32();
+        r.right = I32();
+        r.bottom = I32();
+        return r;
+    }
+    // A count of items of itemSize bytes each, no more than limit and fitting the payload.
+    uint32_t Count(uint32_t limit, size_t itemSize) {
+        const uint32_t count = U32();
+        if (count > limit || uint64_t{count} * itemSize > Left()) ok_ = false;
+        return ok_ ? count : 0;
+    }
+    std::u16string Units(uint32_t limit) {
+        const uint32_t count = Count(limit, 2);
+        std::u16string text(count, u'\0');
+        for (char16_t& unit : text) unit = U16();
+        return text;
+    }
+    std::vector<uint8_t> Bytes(uint32_t limit) {
+        const uint32_t count = Count(limit, 1);
+        if (!ok_) return {};
+        std::vector<uint8_t> bytes(bytes_.begin() + static_cast<ptrdiff_t>(at_),
+                                   bytes_.begin() + static_cast<ptrdiff_t>(at_ + count));
+        at_ += count;
+        return bytes;
+    }
+    void Fail() { ok_ = false; }
+
+private:
+    uint64_t Take(size_t size) {
+        if (!ok_ || bytes_.size() - at_ < size) {
+            ok_ = false;
+            return 0;
+        }
+        uint64_t v = 0;
+        for (size_t i = 0; i < size; ++i) v |= uint64_t{bytes_[at_ + i]} << (8 * i);
+        at_ += size;
+        return v;
+    }
+
+    std::span<const uint8_t> bytes_;
+    size_t at_ = 0;
+    bool ok_ = true;
+};
+
+bool IsColour(uint32_t colour) { return colour <= 0xFFFFFF; }
+bool IsOrdered(const RECTL& r) { return r.left <= r.right && r.top <= r.bottom; }
+
+PageClip ReadClip(Payload& in) {
+    PageClip clip;
+    const uint32_t clipped = in.U32();
+    if (clipped > 1) in.Fail();
+    clip.clipped = clipped == 1;
+    const uint32_t count = in.Count(kMaxSpoolClipRects, 16);
+    clip.rects.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const RECTL r = in.Rect();
+        if (!(r.left < r.right && r.top < r.bottom)) in.Fail();
+        clip.rects.push_back(r);
+    }
+    if (!clip.clipped && !clip.rects.empty()) in.Fail();
+    return clip;
+}
+
+bool ReadShape(Payload& in, PageRecord& record) {
+    ShapeRecord shape;
+    const uint32_t flags = in.U32();
+    shape.curves = flags & 1;
+    shape.closed = flags & 2;
+    shape.stroke = flags & 4;
+    shape.fill = flags & 8;
+    shape.penWidth = in.I32();
+    shape.penColour = in.U32();
+    shape.brushColour = in.U32();
+    shape.clip = ReadClip(in);
+    const uint32_t count = in.Count(kMaxSpoolPoints, 8);
+    shape.points.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const LONG x = in.I32();
+        shape.points.push_back({x, in.I32()});
+    }
+    if (flags > 15 || !IsColour(shape.penColour) || !IsColour(shape.brushColour) || count < 2 ||
+        (shape.curves && (count - 1) % 3 != 0)) {
+        return false;
+    }
+    record = std::move(shape);
+    return true;
+}
+
+bool ReadImage(Payload& in, PageRecord& record) {
+    ImageRecord image;
+    image.width = in.I32();
+    image.height = in.I32();
+    image.target = in.Rect();
+    image.clip = ReadClip(in);
+    if (!in.ok() || image.width <= 0 || image.height <= 0 || image.width > kMaxSpoolImageSide ||
+        image.height > kMaxSpoolImageSide || !IsOrdered(image.target)) {
+        return false;
+    }
+    const uint64_t count = uint64_t{static_cast<uint32_t>(image.width)} * static_cast<uint32_t>(image.height);
+    if (count > kMaxSpoolImagePixels || count * 4 != in.Left()) return false;
+    image.pixels.resize(static_cast<size_t>(count));
+    for (uint32_t& pixel : image.pixels) {
+        pixel = in.U32();
+        if (!IsColour(pixel)) return false;
+    }
+    record = std::move(image);
+    return true;
+}
+
+bool ReadFill(Payload& in, PageRecord& record) {
+    FillRecord fill;
+    fill.rect = in.Rect();
+    fill.colour = in.U32();
+    fill.clip = ReadClip(in);
+    if (!IsOrdered(fill.rect) || !IsColour(fill.colour)) return false;
+    record = std::move(fill);
+    return true;
+}
+
+bool ReadText(Payload& in, PageRecord& record) {
+    TextRecord text;
+    const uint32_t flags = in.U32();
+    text.font.bold = flags & 1;
+    text.font.italic = flags & 2;
+    text.opaqueBackground = flags & 4;
+    text.hasOpaqueRect = flags & 8;
+    text.font.emPixels = in.I32();
+    text.font.escapementTenths = in.I32();
+    text.ascent = in.I32();
+    text.textColour = in.U32();
+    text.backColour = in.U32();
+    text.cellTop.x = in.I32();
+    text.cellTop.y = in.I32();
+    text.opaqueRect = in.Rect();
+    text.clip = ReadClip(in);
+    text.font.faceName = in.Units(kMaxSpoolFaceUnits);
+    text.text = in.Units(kMaxSpoolTextUnits);
+    const uint32_t advances = in.Count(kMaxSpoolTextUnits, 4);
+    text.advances.reserve(advances);
+    for (uint32_t i = 0; i < advances; ++i) text.advances.push_back(in.I32());
+    if (flags > 15 || text.font.emPixels < 1 || text.font.emPixels > kMaxSpoolEmPixels ||
+        text.font.escapementTenths <= -3600 || text.font.escapementTenths >= 3600 || text.ascent < 0 ||
+        text.ascent > kMaxSpoolEmPixels * 2 || !IsColour(text.textColour) || !IsColour(text.backColour) ||
+        text.text.empty() || (advances != 0 && advances != text.text.size()) || !IsOrdered(text.opaqueRect)) {
+        return false;
+    }
+    record = std::move(text);
+    return true;
+}
+
+}  // namespace
+
+bool SpoolFileReader::ReadStart(SpoolDocument& document) {
+    if (bytes_.size() > kMaxSpoolFileBytes || bytes_.size() < kSpoolFileHeaderSize ||
+        std::memcmp(bytes_.data(), kSpoolMagic, sizeof kSpoolMagic) != 0) {
+        return false;
+    }
+    Payload header(bytes_.subspan(sizeof kSpoolMagic, 8));
+    if (header.U32() != kSpoolVersion || header.U32() != 0) return false;
+    at_ = kSpoolFileHeaderSize;
+    if (bytes_.size() - at_ < sizeof(SpoolRecordHeader)) return false;
+    Payload head(bytes_.subspan(at_, sizeof(SpoolRecordHeader)));
+    const uint16_t kind = head.U16(), reserved = head.U16();
+    const uint32_t length = head.U32();
+    at_ += sizeof(SpoolRecordHeader);
+    if (kind != kSpoolDocument || reserved != 0 || length > bytes_.size() - at_) return false;
+    Payload in(bytes_.subspan(at_, length));
+    at_ += length;
+    document.devMode = in.Bytes(kMaxSpoolDevModeBytes);
+    document.name = in.Units(kMaxSpoolNameUnits);
+    return in.Done();
+}
+
+SpoolFileReader::Item SpoolFileReader::Next(SpooledItem& item) {
+    std::vector<PageRecord>& page = item.page;
+    page.clear();
+    bool inPage = false;
+    while (!ended_) {
+        if (bytes_.size() - at_ < sizeof(SpoolRecordHeader)) return Item::Malformed;
+        Payload head(bytes_.subspan(at_, sizeof(SpoolRecordHeader)));
+        const uint16_t kind = head.U16(), reserved = head.U16();
+        const uint32_t length = head.U32();
+        at_ += sizeof(SpoolRecordHeader);
+        if (reserved != 0 || length > bytes_.size() - at_) return Item::Malformed;
+        Payload in(bytes_.subspan(at_, length));
+        at_ += length;
+        const bool drawing = kind >= kSpoolShape && kind <= kSpoolText;
+        if (inPage != (drawing || kind == kSpoolPageEnd)) return Item::Malformed;
+        switch (kind) {
+            case kSpoolEscape:
+                item.escape.code = in.I32();
+                item.escape.input = in.Bytes(kMaxSpoolEscapeBytes);
+                return in.Done() ? Item::Escape : Item::Malformed;
+            case kSpoolResetDc:
+                item.devMode = in.Bytes(kMaxSpoolDevModeBytes);
+                return in.Done() ? Item::ResetDc : Item::Malformed;
+            case kSpoolStartDoc: return in.Done() ? Item::StartDoc : Item::Malformed;
+            case kSpoolEnd:
+                ended_ = true;
+                return in.Done() && at_ == bytes_.size() ? Item::End : Item::Malformed;
+            case kSpoolPageStart:
+                if (!in.Done()) return Item::Malformed;
+                inPage = true;
+                continue;
+            case kSpoolPageEnd: return in.Done() ? Item::Page : Item::Malformed;
+            default: break;
+        }
+        PageRecord record;
+        bool read = false;
+        if (kind == kSpoolShape) read = ReadShape(in, record);
+        else if (kind == kSpoolImage) read = ReadImage(in, record);
+        else if (kind == kSpoolFill) read = ReadFill(in, record);
+        else if (kind == kSpoolText) read = ReadText(in, record);
+        if (!read || !in.Done()) return Item::Malformed;
+        page.push_back(std::move(record));
+    }
+    return Item::Malformed;
+}
+
+bool CheckSpoolFile(std::span<const uint8_t> bytes) {
+    SpoolFileReader reader(bytes);
+    SpoolDocument document;
+    if (!reader.ReadStart(document)) return false;
+    SpooledItem item;
+    bool started = false;
+    for (;;) {
+        switch (reader.Next(item)) {
+            case SpoolFileReader::Item::Escape: break;
+            case SpoolFileReader::Item::ResetDc:
+                if (!started) return false;
+                break;
+            case SpoolFileReader::Item::StartDoc:
+                if (started) return false;
+                started = true;
+                break;
+            case SpoolFileReader::Item::Page:
+                if (!started) return false;
+                break;
+            case SpoolFileReader::Item::End: return started;
+            case SpoolFileReader::Item::Malformed: return false;
+        }
+    }
+}
+
+}  // namespace tavl::platform::printing
