@@ -21,6 +21,7 @@
 #include "exclude/status/status_values.h"
 #include "machine_setup.h"
 #include "platform/spooler/winspool.h"
+#include "status_record_helpers.h"
 #include "support/test_machine.h"
 #include "tavl/tavldrv.h"
 
@@ -37,20 +38,6 @@ using exc::SettingsFileRecord;
 constexpr int kErrorNotAllowed = 7;
 constexpr int kErrorFont = 8;
 constexpr int kErrorFile = 10;
-
-template <typename Record>
-Record MakeRecord(uint32_t version) {
-    Record record;
-    std::memset(&record, 0, sizeof record);
-    record.version = version;
-    return record;
-}
-
-template <size_t N>
-void CopyText(char (&field)[N], const std::string& text) {
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(text.size(), N));
-}
 
 std::string PrinterNameA() {
     const std::u16string wide(setup::kSamplePrinterName);

@@ -9,6 +9,7 @@
 
 #include "common/devmode/devmode_layout.h"
 #include "exclude/status/record_layouts.h"
+#include "status_record_helpers.h"
 #include "tavldrv_fixture.h"
 
 namespace tavl::test {
@@ -69,20 +70,6 @@ constexpr char kModelExtension[] = R"(
 )";
 constexpr char kCustomPaperOption[] = "*TPD_IDC_PAPER_CHOICE_PAPERSIZE IDS_FREESIZE_INPUT: \"CUSTOM\"\n";
 constexpr char kPaperDefaultLine[] = "*DefaultTPD_IDC_PAPER_CHOICE_PAPERSIZE: IDS_PAPERSIZE_A4";
-
-template <typename Record>
-Record MakeRecord(uint32_t version) {
-    Record record;
-    std::memset(&record, 0, sizeof record);
-    record.version = version;
-    return record;
-}
-
-template <size_t N>
-void CopyText(char (&field)[N], const std::string& text) {
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(text.size(), N));
-}
 
 class RecordItems : public TavlDrvApi {
 protected:

@@ -17,19 +17,22 @@ namespace tavl::test {
 
 inline constexpr uint32_t kPageWhite = 0xFFFFFF;
 
+// Installs the sample printer and points the output plug-in's job file at path, as the print tools do.
+inline void InstallSamplePrinterPrintingTo(const char16_t* path) {
+    std::string report;
+    ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
+    char16_t folder[260] = {};
+    const UINT length = GetSystemDirectoryW(folder, 260);
+    ASSERT_GT(length, 0u);
+    const std::u16string ini = std::u16string(folder, length) + u"\\TVK7J123.ini";
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Output", u"JobFile", path, ini.c_str()));
+}
+
 class PrintedPageTest : public testing::Test {
 protected:
     static constexpr char16_t kJobFile[] = u"C:\\page.tavl";
 
-    void SetUp() override {
-        std::string report;
-        ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
-        char16_t folder[260] = {};
-        const UINT length = GetSystemDirectoryW(folder, 260);
-        ASSERT_GT(length, 0u);
-        const std::u16string ini = std::u16string(folder, length) + u"\\TVK7J123.ini";
-        ASSERT_TRUE(WritePrivateProfileStringW(u"Output", u"JobFile", kJobFile, ini.c_str()));
-    }
+    void SetUp() override { InstallSamplePrinterPrintingTo(kJobFile); }
 
     // Prints one page on which draw runs and draws it with the job viewer; false when any step fails.
     template <typename Draw>

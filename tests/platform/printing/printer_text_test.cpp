@@ -8,6 +8,7 @@
 #include "platform/base/kernel32.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/windows/owner_draw.h"
+#include "printed_page.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -17,16 +18,7 @@ constexpr char16_t kJobFile[] = u"C:\\text.tavl";
 
 class PrinterTextTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string report;
-        ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
-        // The output plug-in's job file, as the print tools set it.
-        char16_t folder[260] = {};
-        const UINT length = GetSystemDirectoryW(folder, 260);
-        ASSERT_GT(length, 0u);
-        const std::u16string ini = std::u16string(folder, length) + u"\\TVK7J123.ini";
-        ASSERT_TRUE(WritePrivateProfileStringW(u"Output", u"JobFile", kJobFile, ini.c_str()));
-    }
+    void SetUp() override { test::InstallSamplePrinterPrintingTo(kJobFile); }
 
     // Prints one page on which draw runs (vector output, the printer's device mode); the job's bytes.
     template <typename Draw>

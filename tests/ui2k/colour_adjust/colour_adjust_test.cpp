@@ -39,6 +39,7 @@
 #include "support/test_machine.h"
 #include "ui2k/colour_adjust/colour_adjust_module.h"
 #include "ui2k/subdialogs/item_dialog.h"
+#include "ui2k/feature_module_fixture.h"
 
 namespace tavl {
 namespace {
@@ -65,7 +66,7 @@ constexpr char kUserQualityButtonRules[] = R"(
 *Exclusive: { TPD_IDC_SETUP_BUTTON_USER NULL NULL NULL NULL OnUserQuality NULL }
 )";
 
-constexpr FeatureModule kNone{.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr};
+constexpr FeatureModule kNone = test::kNoFeatureModule;
 constexpr FeatureModule kModules[] = {
     kNone, kNone,
     {.privateDataSize = sizeof(ColourAdjustState), .privateData = nullptr, .OnAction = ColorAdjustAction, .OnPageMessage = ColorAdjustPageMessage, .OnNotification = nullptr},

@@ -25,6 +25,7 @@
 #include "ui2k/controls/option_page.h"
 #include "ui2k/sample_printer_fixture.h"
 #include "ui2k/subdialogs/item_dialog.h"
+#include "ui2k/feature_module_fixture.h"
 
 namespace tavl {
 namespace {
@@ -116,7 +117,7 @@ TEST_F(OptionsPage, TrayFramesAreDrawnAsATable) {
     EXPECT_GE(checked, 1) << "a tray frame is shown";
 }
 
-constexpr FeatureModule kNone{.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr};
+constexpr FeatureModule kNone = test::kNoFeatureModule;
 constexpr FeatureModule kModules[] = {
     kNone, kNone, kNone, kNone,
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = OptionModulePageMessage, .OnNotification = nullptr},
@@ -128,9 +129,7 @@ class InitialSettings : public test::SampleContext {
 protected:
     void SetUp() override {
         test::SampleContext::SetUp();
-        InstallFeatureModuleTable(&kTable);
-        UnloadFeatureModules(context_);
-        LoadFeatureModules(context_);
+        test::UseFeatureModules(context_, kTable);
         ui::InstallItemDialogs();
         machine::ClearDialogActions();
         machine::ClearMessageBoxes();

@@ -13,6 +13,7 @@
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "ui2k/custom_paper/custom_paper_module.h"
+#include "ui2k/feature_module_fixture.h"
 
 namespace tavl {
 namespace {
@@ -31,9 +32,7 @@ class CustomPaperModule : public test::SampleContext {
 protected:
     void SetUp() override {
         test::SampleContext::SetUp();
-        InstallFeatureModuleTable(&kTable);
-        UnloadFeatureModules(context_);
-        LoadFeatureModules(context_);
+        test::UseFeatureModules(context_, kTable);
     }
     void TearDown() override {
         UnloadFeatureModules(context_);

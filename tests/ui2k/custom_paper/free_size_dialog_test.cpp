@@ -24,6 +24,7 @@
 #include "platform/windows/window_picture_control.h"
 #include "ui2k/custom_paper/custom_paper_module.h"
 #include "ui2k/subdialogs/item_dialog.h"
+#include "ui2k/feature_module_fixture.h"
 
 namespace tavl {
 namespace {
@@ -36,7 +37,7 @@ constexpr int kTrayChoice = 2302;
 constexpr int kDefaultButton = 2311;
 constexpr uint16_t kSettingFreeSizeTray = 834;
 
-constexpr FeatureModule kNone{.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr};
+constexpr FeatureModule kNone = test::kNoFeatureModule;
 constexpr FeatureModule kModules[] = {
     kNone, kNone, kNone,
     {.privateDataSize = sizeof(CustomPaperState), .privateData = nullptr, .OnAction = CustomPaperAction, .OnPageMessage = CustomPaperPageMessage, .OnNotification = nullptr},
@@ -48,9 +49,7 @@ class FreeSizeDialog : public test::SampleContext {
 protected:
     void SetUp() override {
         test::SampleContext::SetUp();
-        InstallFeatureModuleTable(&kTable);
-        UnloadFeatureModules(context_);
-        LoadFeatureModules(context_);
+        test::UseFeatureModules(context_, kTable);
         ui::InstallItemDialogs();
         machine::ClearDialogActions();
         // The user's ten sizes are those the model INI lists, each of its own size.

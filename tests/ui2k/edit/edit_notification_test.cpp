@@ -32,6 +32,7 @@
 #include "ui2k/pictures/paper_picture_notice.h"
 #include "ui2k/pictures/picture_drawing.h"
 #include "ui2k/subdialogs/item_dialog.h"
+#include "ui2k/feature_module_fixture.h"
 
 namespace tavl {
 namespace {
@@ -50,9 +51,7 @@ class EditModule : public test::OpenPage {
 protected:
     void SetUp() override {
         test::OpenPage::SetUp();
-        InstallFeatureModuleTable(&kTable);
-        UnloadFeatureModules(context_);
-        LoadFeatureModules(context_);
+        test::UseFeatureModules(context_, kTable);
     }
     void TearDown() override {
         InstallItemDialogRunner(nullptr);

@@ -28,6 +28,7 @@
 #include "ui2k/presets/preset_entries.h"
 #include "ui2k/presets/preset_module.h"
 #include "ui2k/subdialogs/item_dialog.h"
+#include "ui2k/feature_module_fixture.h"
 
 namespace tavl {
 namespace {
@@ -51,9 +52,7 @@ class PresetModule : public test::SampleContext {
 protected:
     void SetUp() override {
         test::SampleContext::SetUp();
-        InstallFeatureModuleTable(&kTable);
-        UnloadFeatureModules(context_);
-        LoadFeatureModules(context_);
+        test::UseFeatureModules(context_, kTable);
         ui::InstallItemDialogs();
         machine::ClearDialogActions();
         machine::ClearMessageBoxes();

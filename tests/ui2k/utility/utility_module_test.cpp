@@ -39,6 +39,7 @@
 #include "ui2k/utility/utility_notifications.h"
 #include "ui2k/utility/utility_page.h"
 #include "ui2k/utility/utility_state.h"
+#include "ui2k/feature_module_fixture.h"
 
 namespace tavl {
 namespace {
@@ -59,9 +60,7 @@ class UtilityModule : public test::SampleContext {
 protected:
     void SetUp() override {
         test::SampleContext::SetUp();
-        InstallFeatureModuleTable(&kTable);
-        UnloadFeatureModules(context_);
-        LoadFeatureModules(context_);
+        test::UseFeatureModules(context_, kTable);
         ui::InstallItemDialogs();
         machine::ClearMessageBoxes();
         machine::ClearDialogActions();
