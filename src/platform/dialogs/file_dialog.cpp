@@ -171,8 +171,8 @@ thread_local OPENFILENAMEW* hookedDialog = nullptr;
 
 // The dialog's own handling after the hook: every message goes to the hook first, which answers
 // nonzero for a message it handled (so a hook refusing OK keeps the dialog open). OK closes with
-// the name typed; a name with wildcards only filters the list and a folder's name moves there, so
-// the dialog stays. Cancel closes without a choice.
+// the name typed; an empty name does nothing, a name with wildcards only filters the list and a
+// folder's name moves there, so the dialog stays. Cancel closes without a choice.
 INT_PTR HookedDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     OPENFILENAMEW* ofn = hookedDialog;
     if (!ofn) return FALSE;
@@ -186,7 +186,7 @@ INT_PTR HookedDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {
                 const std::u16string name = NameFieldText(dialog);
-                if (!HasWildcard(name) && !NamesFolder(*ofn, name)) EndDialog(dialog, IDOK);
+                if (!name.empty() && !HasWildcard(name) && !NamesFolder(*ofn, name)) EndDialog(dialog, IDOK);
                 return TRUE;
             }
             if (LOWORD(wParam) == IDCANCEL) {

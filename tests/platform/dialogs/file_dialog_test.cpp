@@ -215,7 +215,7 @@ TEST_F(HookedFileDialogTest, AFurtherScriptedNameIsTakenAfterTheHookKeptTheDialo
 }
 
 // A multiple selection shows its names in the field, separated by spaces, and the whole list is
-// chosen; a folder's name typed and confirmed moves the dialog there instead of choosing it.
+// chosen; a folder's name (or no name) confirmed keeps the dialog open instead of choosing it.
 TEST_F(HookedFileDialogTest, SelectionsShowTheirNamesAndFolderNamesKeepTheDialogOpen) {
     const std::u16string list(u"C:\\Settings\0a.tst\0b.tst\0\0", 27);
     std::u16string shown;
@@ -237,15 +237,19 @@ TEST_F(HookedFileDialogTest, SelectionsShowTheirNamesAndFolderNamesKeepTheDialog
 
     test::TestMachine machine;
     ASSERT_TRUE(CreateDirectoryW(u"C:\\Settings", nullptr) && CreateDirectoryW(u"C:\\Settings\\Sub", nullptr));
-    bool openAfterFolder = false;
+    bool openAfterFolder = false, openAfterEmpty = false;
     machine::ScriptFileDialogAnswers({machine::ChooseFile(u"Sub")});  // inside the shown folder
     machine::ScriptDialogActions({[&](HWND dialog) {
         openAfterFolder = IsWindowVisible(dialog) != FALSE;
+        SetDlgItemTextW(dialog, 1152, u"");
+        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+        openAfterEmpty = IsWindowVisible(dialog) != FALSE;
         SetDlgItemTextW(dialog, 1152, u"C:\\Settings\\office.tst");
         SendMessageW(dialog, WM_COMMAND, IDOK, 0);
     }});
     EXPECT_TRUE(GetOpenFileNameW(&ofn_));
     EXPECT_TRUE(openAfterFolder);
+    EXPECT_TRUE(openAfterEmpty);
     EXPECT_EQ(std::u16string(file_), u"C:\\Settings\\office.tst");
 }
 
