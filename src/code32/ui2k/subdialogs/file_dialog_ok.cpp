@@ -9,7 +9,6 @@
 #include "common/settings_files/devmode_stack.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/settings_file_load_save.h"
-#include "common/system/printer_identity.h"
 #include "platform/base/wide_string.h"
 #include "platform/windows/user32.h"
 #include "ui2k/pictures/picture_resources.h"
@@ -41,19 +40,11 @@ constexpr UINT_PTR kStay = 1;
 bool HasWildcard(const std::u16string& name) { return name.find_first_of(u"*?") != std::u16string::npos; }
 
 // Loads the file as a test between a push and a restoring pop of the device mode; whether it loaded.
-// With rewrite the file, when it loaded, is saved again under this printer's name (a file made on a
-// printer named otherwise than its driver).
-bool TestLoad(PrinterContext* context, const WCHAR* path, uint32_t mask, bool rewrite = false) {
+// The file itself is only read.
+bool TestLoad(PrinterContext* context, const WCHAR* path, uint32_t mask) {
     PushDevMode(context);
     context->workArea->loadStatus = 0;
     LoadSettingsFile(context->printer, path, mask, context);
-    if (rewrite && context->workArea->loadStatus == 0) {
-        const WCHAR* printerName = GetPrinterName(context);
-        const WCHAR* driverName = GetDriverName(context);
-        if (!printerName || !driverName || std::u16string_view(printerName) != std::u16string_view(driverName)) {
-            SaveSettingsFile(context->printer, path, mask, context);
-        }
-    }
     PopDevMode(context, true);
     return context->workArea->loadStatus == 0;
 }
@@ -159,8 +150,7 @@ UINT_PTR OnFileDialogOk(PrinterContext* context, HWND dialog) {
             break;
     }
     // One settings file to open, or the settings-file dialog after its Open or Delete button.
-    if (command != kFileCommandSave &&
-        !TestLoad(context, path.c_str(), kSingleTestLoadMask, page->pageId == kMultipleOpenPage)) {
+    if (command != kFileCommandSave && !TestLoad(context, path.c_str(), kSingleTestLoadMask)) {
         SetFileDialogCommand(kFileCommandNone);
         return kStay;  // the load reported why
     }
