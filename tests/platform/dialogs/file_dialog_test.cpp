@@ -217,7 +217,8 @@ TEST_F(HookedFileDialogTest, AFurtherScriptedNameIsTakenAfterTheHookKeptTheDialo
 // A multiple selection shows its names in the field, separated by spaces, and the whole list is
 // chosen; a folder's name (or no name) confirmed keeps the dialog open instead of choosing it.
 TEST_F(HookedFileDialogTest, SelectionsShowTheirNamesAndFolderNamesKeepTheDialogOpen) {
-    const std::u16string list(u"C:\\Settings\0a.tst\0b.tst\0\0", 27);
+    const WCHAR listText[] = u"C:\\Settings\0a.tst\0b.tst\0";
+    const std::u16string list(listText, std::size(listText));  // ends in two NULs
     std::u16string shown;
     ofn_.Flags |= OFN_ALLOWMULTISELECT;
     machine::ScriptFileDialogAnswers({machine::ChooseFile(list)});
@@ -233,7 +234,7 @@ TEST_F(HookedFileDialogTest, SelectionsShowTheirNamesAndFolderNamesKeepTheDialog
     plan.refusedButton = 0;
     machine::ScriptFileDialogAnswers({machine::ChooseFile(list)});
     ASSERT_TRUE(GetOpenFileNameW(&ofn_));
-    EXPECT_EQ(std::u16string(file_, 26), list.substr(0, 26));
+    EXPECT_EQ(std::u16string(file_, list.size()), list);
 
     test::TestMachine machine;
     ASSERT_TRUE(CreateDirectoryW(u"C:\\Settings", nullptr) && CreateDirectoryW(u"C:\\Settings\\Sub", nullptr));
