@@ -6,6 +6,7 @@
 
 #include "platform/dialogs/commdlg.h"
 #include "platform/dialogs/file_dialog_control.h"
+#include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 #include "dialogs/dialog_windows.h"
 #include "windows/window_table.h"
@@ -134,13 +135,44 @@ std::u16string NameFieldText(HWND dialog) {
 
 bool HasWildcard(const std::u16string& name) { return name.find_first_of(u"*?") != std::u16string::npos; }
 
-// The dialog's own handling after the hook: every message goes to the hook first, which answers
-// nonzero for a message it handled. OK closes with the name typed (a name with wildcards only
-// filters the list, so the dialog stays); Cancel closes without a choice.
+// Whether the name in the field is a folder (a full path, or a name inside the shown folder): OK
+// then moves the dialog there instead of choosing it.
+bool NamesFolder(const OPENFILENAMEW& ofn, const std::u16string& name) {
+    if (name.empty()) return false;
+    std::u16string path = name;
+    if (name[0] != u'\\' && !(name.size() > 1 && name[1] == u':')) {
+        std::u16string folder = TextOf(ofn.lpstrInitialDir);
+        if (folder.empty()) return false;
+        if (folder.back() != u'\\') folder += u'\\';
+        path = folder + name;
+    }
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// What the name field shows for an answer: the path itself, or for a multiple selection (a folder
+// and its names, NUL-separated) the names picked in the list, separated by spaces.
+std::u16string ShownNames(const std::u16string& answer) {
+    const size_t folderEnd = answer.find(u'\0');
+    if (folderEnd == std::u16string::npos) return answer;
+    std::u16string names;
+    for (size_t at = folderEnd + 1; at < answer.size();) {
+        size_t end = answer.find(u'\0', at);
+        if (end == std::u16string::npos) end = answer.size();
+        if (end > at) names += (names.empty() ? u"" : u" ") + answer.substr(at, end - at);
+        at = end + 1;
+    }
+    return names;
+}
+
 // The structure of the hooked dialog the calling thread shows (the innermost, when a hook opens
 // another).
 thread_local OPENFILENAMEW* hookedDialog = nullptr;
 
+// The dialog's own handling after the hook: every message goes to the hook first, which answers
+// nonzero for a message it handled (so a hook refusing OK keeps the dialog open). OK closes with
+// the name typed; an empty name does nothing, a name with wildcards only filters the list and a
+// folder's name moves there, so the dialog stays. Cancel closes without a choice.
 INT_PTR HookedDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     OPENFILENAMEW* ofn = hookedDialog;
     if (!ofn) return FALSE;
@@ -153,7 +185,8 @@ INT_PTR HookedDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
             return TRUE;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {
-                if (!HasWildcard(NameFieldText(dialog))) EndDialog(dialog, IDOK);
+                const std::u16string name = NameFieldText(dialog);
+                if (!name.empty() && !HasWildcard(name) && !NamesFolder(*ofn, name)) EndDialog(dialog, IDOK);
                 return TRUE;
             }
             if (LOWORD(wParam) == IDCANCEL) {
@@ -192,8 +225,9 @@ BOOL RunHookedDialog(LPOPENFILENAMEW ofn, const tavl::machine::FileDialogAnswer&
         return Fail(CDERR_INITIALIZATION);
     }
     // A multiple selection (a NUL-separated list) is picked in the list, not typed: the field shows
-    // its first part, and the whole list is chosen when the field still shows that at the close.
-    const std::u16string typed = answer.path.substr(0, answer.path.find(u'\0'));
+    // its names separated by spaces, and the whole list is chosen when the field still shows them at
+    // the close.
+    const std::u16string typed = ShownNames(answer.path);
     if (answer.chosen) {
         SetDlgItemTextW(dialog, kNameField, typed.c_str());
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(answer.button, BN_CLICKED),

@@ -5,10 +5,12 @@
 #include <iterator>
 #include <string>
 
+#include "platform/base/kernel32.h"
 #include "platform/dialogs/commdlg.h"
 #include "platform/dialogs/file_dialog_control.h"
 #include "platform/windows/user32.h"
 #include "platform/windows/window_control.h"
+#include "support/test_machine.h"
 
 namespace tavl {
 namespace {
@@ -210,6 +212,46 @@ TEST_F(HookedFileDialogTest, AFurtherScriptedNameIsTakenAfterTheHookKeptTheDialo
     EXPECT_TRUE(GetOpenFileNameW(&ofn_));
     EXPECT_EQ(typedAtStart, u"C:\\Settings\\first.tst") << "the dialog stayed with the name typed";
     EXPECT_EQ(std::u16string(file_), u"C:\\Settings\\second.tst");
+}
+
+// A multiple selection shows its names in the field, separated by spaces, and the whole list is
+// chosen; a folder's name (or no name) confirmed keeps the dialog open instead of choosing it.
+TEST_F(HookedFileDialogTest, SelectionsShowTheirNamesAndFolderNamesKeepTheDialogOpen) {
+    const WCHAR listText[] = u"C:\\Settings\0a.tst\0b.tst\0";
+    const std::u16string list(listText, std::size(listText));  // ends in two NULs
+    std::u16string shown;
+    ofn_.Flags |= OFN_ALLOWMULTISELECT;
+    machine::ScriptFileDialogAnswers({machine::ChooseFile(list)});
+    machine::ScriptDialogActions({[&](HWND dialog) {
+        WCHAR text[64] = {};
+        GetDlgItemTextW(dialog, 1152, text, 64);
+        shown = text;
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }});
+    plan.refusedButton = IDOK;  // the hook looks at the names first
+    EXPECT_FALSE(GetOpenFileNameW(&ofn_));
+    EXPECT_EQ(shown, u"a.tst b.tst");
+    plan.refusedButton = 0;
+    machine::ScriptFileDialogAnswers({machine::ChooseFile(list)});
+    ASSERT_TRUE(GetOpenFileNameW(&ofn_));
+    EXPECT_EQ(std::u16string(file_, list.size()), list);
+
+    test::TestMachine machine;
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\Settings", nullptr) && CreateDirectoryW(u"C:\\Settings\\Sub", nullptr));
+    bool openAfterFolder = false, openAfterEmpty = false;
+    machine::ScriptFileDialogAnswers({machine::ChooseFile(u"Sub")});  // inside the shown folder
+    machine::ScriptDialogActions({[&](HWND dialog) {
+        openAfterFolder = IsWindowVisible(dialog) != FALSE;
+        SetDlgItemTextW(dialog, 1152, u"");
+        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+        openAfterEmpty = IsWindowVisible(dialog) != FALSE;
+        SetDlgItemTextW(dialog, 1152, u"C:\\Settings\\office.tst");
+        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    }});
+    EXPECT_TRUE(GetOpenFileNameW(&ofn_));
+    EXPECT_TRUE(openAfterFolder);
+    EXPECT_TRUE(openAfterEmpty);
+    EXPECT_EQ(std::u16string(file_), u"C:\\Settings\\office.tst");
 }
 
 TEST_F(HookedFileDialogTest, AMissingTemplateFailsBeforeAnythingIsShown) {

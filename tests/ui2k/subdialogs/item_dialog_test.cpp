@@ -3,6 +3,7 @@
 // keeps it, the remembered folder, the checks before a dialog closes, and hostile names refused.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "common/preset_install/item_dialog_runner.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
+#include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/settings_file_load_save.h"
@@ -341,6 +343,104 @@ TEST_F(ItemDialogs, FileTypeListSpoolBoxAndTemporaryFolderCommands) {
         EXPECT_TRUE(WideEqualsNoCase(seen.afterTemporary, temporary));
         EXPECT_EQ(seen.acceptedAfterTemporary, 0);
     }
+}
+
+// Every file dialog checks the name at its OK: a refused name shows its warning or question and
+// keeps the dialog open with the user's choice, nothing written; a second, good name typed into the
+// same dialog is taken.
+TEST_F(ItemDialogs, ARefusedNameKeepsTheDialogOpenForASecondChoice) {
+    constexpr uint16_t kOverlaySavePage = 4004;
+    constexpr uint16_t kOverlayReferPage = 4005;
+    constexpr uint16_t kOverlayControl = 2456;
+    constexpr uint16_t kSettingOverlayPath = 869;
+    const std::u16string picture = InDocuments(u"ok.bmp");
+    WriteFileBytes(picture, BitmapBytes());
+    WriteFileBytes(InDocuments(u"text.bmp"), "not a picture");
+    WriteFileBytes(InDocuments(u"form.tpo"), "overlay");
+    WriteFileBytes(InDocuments(u"kept.tst"), "kept");
+    WriteFileBytes(InDocuments(u"broken.tst"), "not settings");
+    DeleteFileW(InDocuments(u"ok.tst").c_str());
+    DeleteFileW(InDocuments(u"fresh.tst").c_str());
+    DeleteFileW(InDocuments(u"new.tpo").c_str());
+    ASSERT_TRUE(SaveSettingsFile(printer_, InDocuments(u"ok.tst").c_str(), 0, context_));
+    auto overlaySetting = [&] {
+        WCHAR text[kScratchTextChars] = {};
+        GetItemText(context_, FindSettingItem(context_, kSettingOverlayPath), text, kScratchTextChars);
+        return std::u16string(text);
+    };
+    struct Case {
+        const char* what;
+        uint16_t pageId;
+        std::u16string first;
+        std::vector<int> boxAnswers;  // to the questions and warnings of the first name
+        std::u16string second;        // typed into the still open dialog
+        std::function<std::u16string()> result;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"no picture", kBitmapReferPage, InDocuments(u"text.bmp"), {IDOK}, u"ok", [&] { return ControlText(kStampPictureControl); },
+         picture},
+        {"overlay without its extension, not renamed", kOverlaySavePage, InDocuments(u"new.txt"), {IDCANCEL}, u"new",
+         overlaySetting, InDocuments(u"new.tpo")},
+        {"missing overlay", kOverlayReferPage, InDocuments(u"gone.tpo"), {IDOK}, u"form.tpo",
+         [&] { return ControlText(kOverlayControl); }, InDocuments(u"form.tpo")},
+        {"settings file not overwritten", kSettingsSavePage, InDocuments(u"kept.tst"), {IDCANCEL}, u"fresh",
+         [&] { return std::u16string(GetSelectedFilePath()); }, InDocuments(u"fresh.tst")},
+        {"settings file that does not load", kSettingsOpenPage, InDocuments(u"broken.tst"), {IDOK, IDOK, IDOK}, u"ok",
+         [&] { return std::u16string(GetSelectedFilePath()); }, InDocuments(u"ok.tst")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        machine::ClearMessageBoxes();
+        machine::ClearFileDialogs();
+        const std::u16string before = c.result();
+        bool openAfterRefusal = false;
+        size_t boxesAfterRefusal = 0;
+        std::u16string resultWhileOpen;
+        machine::ScriptFileDialogAnswers({machine::ChooseFile(c.first)});
+        machine::ScriptMessageBoxAnswers(c.boxAnswers);
+        machine::ScriptDialogActions({[&](HWND dialog) {
+            openAfterRefusal = IsWindowVisible(dialog) != FALSE;
+            boxesAfterRefusal = machine::RecordedMessageBoxes().size();
+            resultWhileOpen = c.result();
+            SetDlgItemTextW(dialog, 1152, c.second.c_str());
+            SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        }});
+        EXPECT_EQ(Run(c.pageId), TRUE);
+        EXPECT_TRUE(openAfterRefusal);
+        EXPECT_GE(boxesAfterRefusal, 1u);
+        EXPECT_EQ(resultWhileOpen, before) << "nothing taken from the refused name";
+        EXPECT_EQ(c.result(), c.expected);
+        EXPECT_EQ(machine::RecordedFileDialogs().size(), 1u) << "one dialog, kept open";
+    }
+    EXPECT_EQ(FileBytes(InDocuments(u"kept.tst")), "kept");
+    EXPECT_GT(FileBytes(InDocuments(u"fresh.tst")).size(), 4u) << "the second name was saved";
+}
+
+// Several settings files opened at once may not take the preset list past sixteen entries.
+TEST_F(ItemDialogs, OpeningSeveralSettingsFilesKeepsThePresetLimit) {
+    const std::u16string names[] = {u"p1.tst", u"p2.tst", u"p3.tst", u"p4.tst", u"p5.tst"};
+    constexpr uint32_t kPresetPart = 4;  // as the presets module saves its files
+    for (const std::u16string& name : names) {
+        ASSERT_TRUE(SaveSettingsFile(printer_, InDocuments(name).c_str(), kPresetPart, context_));
+    }
+    while (GetPresetCount(context_) < 12) {
+        ASSERT_TRUE(AppendPresetEntry(context_, InDocuments(u"p1.tst").c_str(), u"Mine", u""));
+    }
+    for (const size_t count : {5u, 4u}) {
+        SCOPED_TRACE(count);
+        machine::ClearMessageBoxes();
+        std::u16string list = std::u16string(documents_) + u'\0';
+        for (size_t i = 0; i < count; ++i) list += names[i] + u'\0';
+        machine::ScriptFileDialogAnswers({machine::ChooseFile(list)});
+        machine::ScriptMessageBoxAnswers({IDOK});
+        EXPECT_EQ(Run(kSettingsOpenPage), count == 4 ? TRUE : FALSE);
+        EXPECT_EQ(machine::RecordedMessageBoxes().size(), count == 4 ? 0u : 1u);
+        EXPECT_EQ(context_->workArea->dialogAccepted, count == 4 ? 1 : 0);
+    }
+    std::vector<std::u16string> chosen;
+    ASSERT_TRUE(SplitSelectedFiles(GetSelectedFilePath(), kFileDialogTextChars, &chosen));
+    EXPECT_EQ(chosen.size(), 4u);
 }
 
 // A preset's file is found however its path is spelled, and asking writes nothing into any file.

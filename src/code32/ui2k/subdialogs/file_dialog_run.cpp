@@ -1,5 +1,5 @@
-// One file dialog from its page: shown, the chosen file checked as the dialog's OK does, then the
-// button that closed it carried out (save, open or delete a settings file).
+// One file dialog from its page: shown (its hook checks the chosen file before it closes), then the
+// button that closed it carried out (save, open or delete a settings file); and the hook itself.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +10,6 @@
 #include "common/scenario/backup_folder.h"
 #include "common/scenario/package_delete.h"
 #include "common/scenario/scenario_export.h"
-#include "common/settings_files/devmode_stack.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/printer_level_transfer.h"
 #include "common/settings_files/settings_file_load_save.h"
@@ -21,7 +20,6 @@
 #include "ui2k/change/page_change.h"
 #include "ui2k/controls/control_bindings.h"
 #include "ui2k/pages/page_dialog.h"
-#include "ui2k/pictures/picture_resources.h"
 #include "ui2k/subdialogs/dialog_paths.h"
 #include "ui2k/subdialogs/file_dialog_pages.h"
 #include "ui2k/subdialogs/settings_file_dialog.h"
@@ -31,35 +29,7 @@ namespace {
 
 constexpr uint16_t kSettingsFileSavePage = 4006;
 constexpr uint16_t kSettingsFileButtonsPage = 4002;
-constexpr uint32_t kTestLoadMask = 4;            // several files: their preset part
-constexpr uint32_t kSingleTestLoadMask = 0x20004;  // one file: the driver's section first
-constexpr uint16_t kMessageNameRefused = 10024;
-constexpr uint16_t kMessageAddSettingsExtension = 10025;
-constexpr uint16_t kMessageOverwrite = 10026;
-constexpr uint16_t kMessageFileUnusable = 10043;
-constexpr uint16_t kMessageTooManyPresets = 10049;
-constexpr uint16_t kMessageAddOverlayExtension = 10060;
 constexpr size_t kBundleChars = 260;
-constexpr int kNameFieldId = 1152;
-
-bool FileExists(const WCHAR* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
-
-bool Warn(PrinterContext* context, HWND owner, uint16_t textId) {
-    ShowMessageById(context, owner, textId, MB_ICONWARNING, MB_OK);
-    return false;
-}
-bool AskOk(PrinterContext* context, HWND owner, uint16_t textId) {
-    return ShowMessageById(context, owner, textId, MB_ICONWARNING, MB_OKCANCEL) == IDOK;
-}
-
-// Loads the file as a test between a push and a restoring pop of the device mode; whether it loaded.
-bool TestLoad(PrinterContext* context, const WCHAR* path, uint32_t mask) {
-    PushDevMode(context);
-    context->workArea->loadStatus = 0;
-    LoadSettingsFile(context->printer, path, mask, context);
-    PopDevMode(context, true);
-    return context->workArea->loadStatus == 0;
-}
 
 void SaveChosenFile(PrinterContext* context, const PageRecord* page, HWND owner, const WCHAR* path) {
     WCHAR bundle[kBundleChars] = {};
@@ -89,46 +59,6 @@ void OpenChosenFile(PrinterContext* context, const WCHAR* path) {
 }
 
 }  // namespace
-
-bool CheckChosenFiles(PrinterContext* context, const PageRecord* page, HWND owner,
-                       const std::vector<std::u16string>& files) {
-    const FileDialogKind& row = *FindFileDialogKind(page);
-    const WCHAR* path = files.front().c_str();
-    switch (row.kind) {
-        case kPageFileOpen:
-            if (files.size() > 1 &&
-                static_cast<size_t>(GetPresetCount(context)) + files.size() > static_cast<size_t>(kPresetListLimit)) {
-                return Warn(context, owner, kMessageTooManyPresets);
-            }
-            for (const std::u16string& file : files) {
-                if (!TestLoad(context, file.c_str(), files.size() > 1 ? kTestLoadMask : kSingleTestLoadMask)) return false;
-            }
-            break;
-        case kPageFileRefer:
-            if (!OpenBitmapFile(path)) return Warn(context, owner, kMessageFileUnusable);
-            break;
-        case kPagePresetSave:
-            if (!HasPageExtension(page, path) && !AskOk(context, owner, kMessageAddOverlayExtension)) return false;
-            if (FileExists(path) && !AskOk(context, owner, kMessageOverwrite)) return false;
-            break;
-        case kPagePresetRefer:
-            if (!CanOpenFile(path)) return Warn(context, owner, kMessageFileUnusable);
-            if (!HasPageExtension(page, path)) return Warn(context, owner, kMessageNameRefused);
-            break;
-        case kPageFileSave:
-            if (FileExists(path)) {
-                if (!AskOk(context, owner, kMessageOverwrite)) return false;
-            } else if (!HasPageExtension(page, path) && !AskOk(context, owner, kMessageAddSettingsExtension)) {
-                return false;
-            }
-            SetFileDialogCommand(kFileCommandSave);
-            return true;  // the save follows; the dialog itself changes no setting
-        default:
-            break;
-    }
-    context->workArea->dialogAccepted = 1;
-    return true;
-}
 
 int RunFileDialogPage(PrinterContext* context, const PageRecord* page, HWND owner, HMODULE language) {
     const FileDialogKind* row = FindFileDialogKind(page);
@@ -173,30 +103,6 @@ int RunFileDialogPage(PrinterContext* context, const PageRecord* page, HWND owne
     return TRUE;
 }
 
-namespace {
-
-// OK of the settings-file dialog. Before a button chose (Enter in the name field) OK is the Save
-// button; after Open or Delete the file must load before the dialog closes.
-UINT_PTR OnSettingsFileOk(PrinterContext* context, HWND dialog) {
-    WCHAR name[kFileDialogTextChars] = {};
-    GetDlgItemTextW(dialog, kNameFieldId, name, static_cast<int>(kFileDialogTextChars));
-    const std::u16string typed(name);
-    if (typed.find_first_of(u"*?") != std::u16string::npos) return 0;  // the dialog filters
-    const uint32_t command = GetFileDialogCommand();
-    if (command == kFileCommandNone) {
-        SendMessageW(dialog, WM_COMMAND, kFileCommandSave, 0);
-        return 1;
-    }
-    if (command != kFileCommandSave && !TestLoad(context, name, kSingleTestLoadMask)) {
-        SetFileDialogCommand(kFileCommandNone);
-        return 1;
-    }
-    context->workArea->dialogAccepted = 1;
-    return 0;
-}
-
-}  // namespace
-
 UINT_PTR SettingsFileHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: {
@@ -218,11 +124,11 @@ UINT_PTR SettingsFileHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
             }
             if (!HasWorkArea(context)) return 0;
             if (UINT_PTR answer = 0; RunFileDialogCommand(context, dialog, wParam, &answer)) return answer;
-            if (context->currentPageId != kSettingsFileButtonsPage) return 0;
-            if (id == kFileCommandSave || id == kFileCommandOpen || id == kFileCommandDelete) {
+            if (id == IDOK) return OnFileDialogOk(context, dialog);
+            const bool settingsFileButton = id == kFileCommandSave || id == kFileCommandOpen || id == kFileCommandDelete;
+            if (settingsFileButton && context->currentPageId == kSettingsFileButtonsPage) {
                 return OnSettingsFileButton(context, dialog, id);
             }
-            if (id == IDOK) return OnSettingsFileOk(context, dialog);
             return 0;
         }
         default:

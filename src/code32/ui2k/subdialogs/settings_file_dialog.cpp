@@ -114,7 +114,6 @@ BOOL ShowFileDialog(PrinterContext* context, const PageRecord* page, FileDialogB
     std::vector<std::u16string> chosen;
     if (!SplitSelectedFiles(block->file, kFileDialogTextChars, &chosen)) return FALSE;
     if (chosen.size() > 1 && !(ofn.Flags & OFN_ALLOWMULTISELECT)) return FALSE;
-    if (!CheckChosenFiles(context, page, ofn.hwndOwner, chosen)) return FALSE;
     const WCHAR* path = chosen.front().c_str();
     if (row->pathControl) {
         SetControlItemText(context, row->pathControl, path);

@@ -46,8 +46,8 @@ WORD GetSelectedFileOffset();
 
 // Flags, file buffer, title, filter and initial folder of the page's dialog.
 void PrepareFileDialog(PrinterContext* context, const PageRecord* page, FileDialogBlock* block);
-// GetOpenFileNameW or GetSaveFileNameW by the page's kind; on success the chosen path goes to the
-// page's control or setting, its folder is remembered and it becomes the selected path. A path the
+// GetOpenFileNameW or GetSaveFileNameW by the page's kind (the hook checks the name before the
+// dialog closes); on success the chosen path goes to the page's control or setting, its folder is remembered and it becomes the selected path. A path the
 // dialogs cannot take (more than 259 characters, a selection of more than 16 files) is refused:
 // FALSE, nothing written.
 BOOL ShowFileDialog(PrinterContext* context, const PageRecord* page, FileDialogBlock* block);
@@ -55,17 +55,20 @@ BOOL ShowFileDialog(PrinterContext* context, const PageRecord* page, FileDialogB
 void RememberFileDialogFolder(PrinterContext* context, const PageRecord* page, const WCHAR* path);
 // The page's remembered folder into buffer (260 characters); 0 when the page keeps none.
 DWORD ReadRememberedFolder(PrinterContext* context, const PageRecord* page, WCHAR* buffer);
-// The checks the dialog's OK runs on the chosen files (full paths) before the dialog may close: the
-// kind's extension, existence and overwrite questions, bitmaps, test loads of settings files and
-// the preset limit. False keeps the choice from being used; true sets the work area's confirm flag,
-// or for a settings-file save the Save command.
-bool CheckChosenFiles(PrinterContext* context, const PageRecord* page, HWND owner,
-                      const std::vector<std::u16string>& files);
 // Whether the path is the file of a registered preset or quality.
 bool IsListedSettingsFile(PrinterContext* context, const WCHAR* path);
 
 // Shows the page's file dialog and carries out the button that closed it (save, open, delete).
 int RunFileDialogPage(PrinterContext* context, const PageRecord* page, HWND owner, HMODULE language);
+
+// The OK of every file dialog (the hook's answer: 1 keeps the dialog open). The typed name is
+// completed to a full path against the shown folder, given the page's extension when it has none,
+// and checked by the page's kind: a bitmap must have a 40-byte information header; an overlay name
+// to write gets its extension and overwrite questions; an overlay to use must open; a settings file
+// to save gets its overwrite and extension questions and the Save command; one or several settings
+// files to open must load (several may not take the preset list past 16). A refused name shows its
+// warning and keeps the dialog open; an accepted one sets the work area's confirm flag.
+UINT_PTR OnFileDialogOk(PrinterContext* context, HWND dialog);
 
 // The settings-file dialog's Save, Open or Delete button: the name checked (existence, extension,
 // write protection, overwrite and delete questions, listed presets) and, when it passes, the

@@ -5,6 +5,7 @@
 
 #include "common/context/printer_context.h"
 #include "common/model_tables/model_record.h"
+#include "common/model_tables/page_table.h"
 #include "common/module_ini/model_name.h"
 #include "common/paper/regional_paper.h"
 #include "common/resources/languages.h"
@@ -16,6 +17,7 @@
 #include "platform/base/kernel32.h"
 #include "platform/processes/processes.h"
 #include "platform/windows/user32.h"
+#include "platform/windows/window_input.h"
 #include "platform/windows/window_queue.h"
 #include "common/system/program_arguments.h"
 

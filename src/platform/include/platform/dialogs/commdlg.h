@@ -4,7 +4,10 @@
 // caller's template (OFN_ENABLETEMPLATE, from hInstance) or a standard one with the name field
 // 1152, OK and Cancel; the hook sees every message first (WM_INITDIALOG with the OPENFILENAMEW in
 // lParam) and a nonzero answer means it handled the message, so a hook that handles IDOK keeps the
-// dialog open. The dialog chooses the name in field 1152 when it ends with IDOK, whoever ends it.
+// dialog open (this is how a hook refuses a name). The dialog's own OK stays open for an empty
+// name, a name with wildcards (it filters the list) or the name of a folder (it moves there). The dialog chooses the
+// name in field 1152 when it ends with IDOK, whoever ends it. The FILEOKSTRING registered message
+// is not sent.
 // Explorer-style dialogs (OFN_EXPLORER: child templates, CDN_ notifications) are not built.
 #pragma once
 

@@ -11,7 +11,8 @@ namespace tavl::machine {
 
 // What the user does in the next dialog: choose a path (as typed into the name field, a full
 // Windows path) or cancel. A dialog with a hook gets the path typed into its name field (control
-// 1152) and then a click on the button (OK, or a button of the caller's template); what follows
+// 1152; a multiple selection, a folder and its names NUL-separated, shows the names separated by
+// spaces) and then a click on the button (OK, or a button of the caller's template); what follows
 // (message boxes, further clicks) comes from the dialog script, and a dialog still open after it
 // is cancelled.
 struct FileDialogAnswer {
