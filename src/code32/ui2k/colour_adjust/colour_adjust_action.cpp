@@ -97,4 +97,6 @@ int ColorAdjustAction(PrinterContext* context, uint16_t action, void* privateDat
     }
 }
 
+int SettingsFileLoadedHook(PrinterContext*) { return 0; }
+
 }  // namespace tavl

@@ -31,4 +31,8 @@ LRESULT ColorAdjustPageMessage(PrinterContext* context, PageRecord* page, Contro
 LRESULT UserQualityPageMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
                                WPARAM wParam, LPARAM lParam);
 
+// Called by the settings-file dialogs after a file was loaded into the open sheet: the modules keep
+// nothing that a load makes stale, so it does nothing and answers 0.
+int SettingsFileLoadedHook(PrinterContext* context);
+
 }  // namespace tavl

@@ -18,6 +18,7 @@
 #include "platform/windows/user32.h"
 #include "platform/windows/winhelp.h"
 #include "ui2k/change/page_change.h"
+#include "ui2k/colour_adjust/colour_adjust_module.h"
 #include "ui2k/controls/control_bindings.h"
 #include "ui2k/pages/page_dialog.h"
 #include "ui2k/subdialogs/dialog_paths.h"
@@ -56,6 +57,7 @@ void OpenChosenFile(PrinterContext* context, const WCHAR* path) {
     RefreshSourceTrayList(context);
     RefreshPresetLists(context);
     RefreshPaperSizeLists(context);
+    SettingsFileLoadedHook(context);
 }
 
 }  // namespace
