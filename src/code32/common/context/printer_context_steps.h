@@ -10,8 +10,7 @@
 #include "common/settings/change_flags.h"
 #include "platform/base/win_types.h"
 
-// Each keeps the final operation's name and contract; the bodies live with their own areas, or in
-// pending_operations.cpp until those areas are built (docs/placeholders.md lists them).
+// The bodies live with their own areas.
 
 namespace tavl {
 

@@ -1,6 +1,5 @@
-// Operations of other areas that the page layer's model side calls. Those not built yet are
-// declared here, with stand-ins in change_needs_pending.cpp (see docs/placeholders.md); the rest
-// come with the headers included.
+// Operations of other areas that the page layer's model side calls: some declared here (their bodies
+// live with their own areas), the rest with the headers included.
 #pragma once
 
 #include <cstdint>

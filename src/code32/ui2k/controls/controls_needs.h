@@ -1,6 +1,5 @@
-// Operations of other areas that the control kinds call. Those not built yet are declared here, with
-// neutral stand-ins in controls_needs_pending.cpp (see docs/placeholders.md); the rest come with the
-// headers included.
+// Operations of other areas that the control kinds call: some declared here (their bodies live with
+// their own areas), the rest with the headers included.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// Operations of other areas that the page dialogs call, declared here until their areas land
-// (stand-ins in pages_needs_pending.cpp, listed in docs/placeholders.md).
+// Operations of other areas that the page dialogs call: some declared here (their bodies live with
+// their own areas), the rest with the headers included.
 #pragma once
 
 #include <cstdint>

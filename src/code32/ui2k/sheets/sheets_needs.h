@@ -1,6 +1,4 @@
-// Operations of other areas that the property sheets call. Those not built yet are declared here,
-// with stand-ins in sheets_needs_pending.cpp (see docs/placeholders.md); the rest come with the
-// headers included.
+// Operations of other areas that the property sheets call, gathered from their areas' headers.
 #pragma once
 
 #include "common/bidi/device_config_cache.h"
