@@ -142,6 +142,21 @@ protected:
         ASSERT_EQ(drv_.GetDevmodeEx(handle, 8, merged.data(), GetContextDevMode(context)->bytes, nullptr),
                   static_cast<int>(merged.size()));
     }
+    // The sample settings file made the printer's own (its section and language), with these copies;
+    // empty when the sample file does not have the expected lines.
+    std::string PrinterSettingsFile(int copies) {
+        std::ifstream sample(std::string(TAVL_SOURCE_DIR) + "/samples/TVK7K1P1.tsd", std::ios::binary);
+        std::stringstream text;
+        text << sample.rdbuf();
+        std::string file = text.str();
+        const size_t language = file.find("TstLanguage=1\r\n");
+        const size_t copiesLine = file.find("dmCopies=1\r\n");
+        if (file.rfind("[us]", 0) != 0 || language == std::string::npos || copiesLine == std::string::npos) return {};
+        file.replace(copiesLine, 12, "dmCopies=" + std::to_string(copies) + "\r\n");
+        file.replace(language, 15, "TstLanguage=" + std::to_string(GetItemValue(Context(), 169)) + "\r\n");
+        file.replace(0, 4, "[" + PrinterName() + "]");
+        return file;
+    }
 
 private:
     HANDLE printer_ = nullptr;
@@ -258,18 +273,8 @@ TEST_F(StatusReach, ResolutionById) {
 TEST_F(StatusReach, SettingsFileLoads) {
     TAVLDrvHandle* handle = Enable({1});
     ASSERT_NE(handle, nullptr);
-    std::ifstream sample(std::string(TAVL_SOURCE_DIR) + "/samples/TVK7K1P1.tsd", std::ios::binary);
-    std::stringstream text;
-    text << sample.rdbuf();
-    std::string file = text.str();
-    ASSERT_EQ(file.rfind("[us]", 0), 0u);
-    file.replace(0, 4, "[" + PrinterName() + "]");
-    const size_t language = file.find("TstLanguage=1\r\n");
-    ASSERT_NE(language, std::string::npos);
-    file.replace(language, 15, "TstLanguage=" + std::to_string(GetItemValue(Context(), 169)) + "\r\n");
-    const size_t copies = file.find("dmCopies=1\r\n");
-    ASSERT_NE(copies, std::string::npos);
-    file.replace(copies, 12, "dmCopies=5\r\n");
+    const std::string file = PrinterSettingsFile(5);
+    ASSERT_FALSE(file.empty());
     ASSERT_TRUE(machine_.WriteHostFile(u"C:\\settings\\office.tsd", file));
     const size_t machine = file.find("TstMachine=195");
     ASSERT_NE(machine, std::string::npos);
@@ -293,6 +298,48 @@ TEST_F(StatusReach, SettingsFileLoads) {
     EXPECT_EQ(GetValue(handle, 9), 5u);
     CopyText(record.path, "settings\\office.tsd");
     ExpectRefused(handle, 1, record, kErrorFile);
+}
+
+// The print methods as a pick item of the model: normal, merge file and overlay.
+constexpr char kPrintMethods[] =
+    "\r\n*OpenUI *TPD_IDC_SETUP_CHOICE_PRINTTYPE: PickOne\r\n"
+    "*TPD_IDC_SETUP_CHOICE_PRINTTYPE IDS_PRINTTYPE_NORMAL: \"\"\r\n"
+    "*TPD_IDC_SETUP_CHOICE_PRINTTYPE IDS_PRINTTYPE_MARGE: \"\"\r\n"
+    "*TPD_IDC_SETUP_CHOICE_PRINTTYPE IDS_PRINTTYPE_OVERLAY: \"\"\r\n"
+    "*DefaultTPD_IDC_SETUP_CHOICE_PRINTTYPE: IDS_PRINTTYPE_NORMAL\r\n"
+    "*CloseUI: *TPD_IDC_SETUP_CHOICE_PRINTTYPE\r\n";
+
+// A settings file is not loaded while the print method takes a merge file or an overlay: the set
+// is refused and rolled back; back on the normal method the same file loads.
+TEST_F(StatusReach, SettingsFileRefusedWhileThePrintMethodUsesAFile) {
+    ASSERT_TRUE(EditModelDescription([](const std::string& text) { return text + kPrintMethods; }));
+    TAVLDrvHandle* handle = Enable({1, 9, 10});
+    ASSERT_NE(handle, nullptr);
+    ASSERT_TRUE(machine_.WriteHostFile(u"C:\\forms\\letter.tpo", "overlay"));
+    ASSERT_TRUE(machine_.WriteHostFile(u"C:\\settings\\office.tsd", PrinterSettingsFile(5)));
+    const struct {
+        uint32_t method;
+        uint32_t mask;
+        const char* merge;
+        const char* overlay;
+    } methods[] = {{5, 1u << 5, "merge.dat", ""}, {7, 1u << 6, "", "C:\\forms\\letter.tpo"}};
+    auto file = MakeRecord<SettingsFileRecord>(1);
+    CopyText(file.path, "C:\\settings\\office.tsd");
+    for (const auto& row : methods) {
+        SCOPED_TRACE(row.method);
+        auto method = MakeRecord<PrintMethodRecord>(2);
+        method.method = row.method;
+        method.fieldMask = row.mask;
+        CopyText(method.mergeFileName, row.merge);
+        CopyText(method.overlayPath, row.overlay);
+        ASSERT_EQ(Set(handle, 10, method), 0) << LastError(handle);
+        ExpectRefused(handle, 1, file, kErrorNotAllowed);
+    }
+    auto normal = MakeRecord<PrintMethodRecord>(2);
+    ASSERT_EQ(Set(handle, 10, normal), 0) << LastError(handle);
+    EXPECT_EQ(GetValue(handle, 9), 1u);
+    EXPECT_EQ(Set(handle, 1, file), 0) << LastError(handle);
+    EXPECT_EQ(GetValue(handle, 9), 5u);
 }
 
 // The user id alone: set and read back in the print-method layout with its field bit; a user id
