@@ -150,16 +150,21 @@ protected:
         ASSERT_EQ(drv_.GetDevmodeEx(handle, 8, merged.data(), GetContextDevMode(context)->bytes, nullptr),
                   static_cast<int>(merged.size()));
     }
-    // The sample settings file made the printer's own (its section and language), with these copies;
-    // empty when the sample file does not have the expected lines.
-    std::string PrinterSettingsFile(int copies) {
+    // The sample settings file made the printer's own (its section and language), with these copies
+    // and user id; empty when the sample file does not have the expected lines.
+    std::string PrinterSettingsFile(int copies, const std::string& userId = "") {
         std::ifstream sample(std::string(TAVL_SOURCE_DIR) + "/samples/TVK7K1P1.tsd", std::ios::binary);
         std::stringstream text;
         text << sample.rdbuf();
         std::string file = text.str();
         const size_t language = file.find("TstLanguage=1\r\n");
         const size_t copiesLine = file.find("dmCopies=1\r\n");
-        if (file.rfind("[us]", 0) != 0 || language == std::string::npos || copiesLine == std::string::npos) return {};
+        const size_t userLine = file.find("tdmUserID=\r\n");
+        if (file.rfind("[us]", 0) != 0 || language == std::string::npos || copiesLine == std::string::npos ||
+            userLine == std::string::npos || userLine < copiesLine || language > copiesLine) {
+            return {};
+        }
+        file.replace(userLine, 11, "tdmUserID=" + userId + "\r\n");
         file.replace(copiesLine, 12, "dmCopies=" + std::to_string(copies) + "\r\n");
         file.replace(language, 15, "TstLanguage=" + std::to_string(GetItemValue(Context(), 169)) + "\r\n");
         file.replace(0, 4, "[" + PrinterName() + "]");

@@ -109,13 +109,14 @@ TEST_F(StatusReach, ResolutionById) {
     EXPECT_EQ(read.value, 3u);
 }
 
-// A settings file of the printer loads through the exports and the report names the copies item
-// it changed; a file of another model is refused with error 1001 and rolled back, and a path that
-// is not absolute gives error 10.
+// A settings file of the printer loads through the exports: the report names the copies item it
+// changed and the user id it brings is stored once the set is verified. A file of another model is
+// refused with error 1001 and rolled back, storing nothing; a path that is not absolute gives
+// error 10.
 TEST_F(StatusReach, SettingsFileLoads) {
-    TAVLDrvHandle* handle = Enable({1});
+    TAVLDrvHandle* handle = Enable({1, 26});
     ASSERT_NE(handle, nullptr);
-    const std::string file = PrinterSettingsFile(5);
+    const std::string file = PrinterSettingsFile(5, "bob42");
     ASSERT_FALSE(file.empty());
     ASSERT_TRUE(machine_.WriteHostFile(u"C:\\settings\\office.tsd", file));
     const size_t machine = file.find("TstMachine=195");
@@ -123,6 +124,7 @@ TEST_F(StatusReach, SettingsFileLoads) {
     std::string other = file;
     other.replace(machine, 14, "TstMachine=196");
     other.replace(other.find("dmCopies=5"), 10, "dmCopies=7");
+    other.replace(other.find("tdmUserID=bob42"), 15, "tdmUserID=eve");
     ASSERT_TRUE(machine_.WriteHostFile(u"C:\\settings\\other.tsd", other));
 
     ASSERT_EQ(drv_.GetStatus(handle, 9, nullptr, 0), 32);
@@ -134,10 +136,15 @@ TEST_F(StatusReach, SettingsFileLoads) {
     EXPECT_EQ(GetValue(handle, 9), 5u);
     EXPECT_TRUE(HasReportBit(report, 9)) << "the copies the file changed are reported";
     EXPECT_FALSE(HasReportBit(report, 1));
+    auto user = MakeRecord<PrintMethodRecord>(1);
+    ASSERT_EQ(Get(handle, 26, user), 408);
+    EXPECT_STREQ(user.userId, "bob42");
 
     CopyText(record.path, "C:\\settings\\other.tsd");
     ExpectRefused(handle, 1, record, kErrorSettingsFile);
     EXPECT_EQ(GetValue(handle, 9), 5u);
+    ASSERT_EQ(Get(handle, 26, user), 408);
+    EXPECT_STREQ(user.userId, "bob42");
     CopyText(record.path, "settings\\office.tsd");
     ExpectRefused(handle, 1, record, kErrorFile);
 }
