@@ -191,14 +191,18 @@ TEST_F(StatusReach, SettingsFileRefusedWhileThePrintMethodUsesAFile) {
     EXPECT_EQ(GetValue(handle, 9), 5u);
 }
 
-// The user id alone: set and read back in the print-method layout with its field bit; a user id
-// that is not alphanumeric is refused and keeps the stored one.
+// The user id alone: set and read back in the print-method layout with its field bit, and reported
+// as a change of the print method; a user id that is not alphanumeric is refused and keeps the
+// stored one.
 TEST_F(StatusReach, UserId) {
     TAVLDrvHandle* handle = Enable({26});
     ASSERT_NE(handle, nullptr);
     auto record = MakeRecord<PrintMethodRecord>(1);
     CopyText(record.userId, "alice7");
-    ASSERT_EQ(Set(handle, 26, record), 0) << LastError(handle);
+    Report report{};
+    ASSERT_EQ(Set(handle, 26, record, &report), 0) << LastError(handle);
+    EXPECT_TRUE(HasReportBit(report, 10)) << "the print method's user id changed";
+    EXPECT_FALSE(HasReportBit(report, 26));
     auto read = MakeRecord<PrintMethodRecord>(1);
     ASSERT_EQ(Get(handle, 26, read), 408);
     EXPECT_EQ(read.fieldMask, 1u);
