@@ -116,10 +116,9 @@ void Symbol(Canvas& canvas, const RecipeArgs& args) {
             canvas.Arrow(14, sheet.CentreY(), 14, sheet.Bottom() - 1, arrow);
             break;
         }
-        case SYMBOL_GUIDE:
-            DrawSheet(canvas, {6, 10, 17, 28});
-            DrawSheet(canvas, {23, 10, 17, 28});
-            canvas.Text(20, 20, "?", Blue);
+        case SYMBOL_GUIDE:  // a page with a question mark, small enough for a push button beside its caption
+            DrawSheet(canvas, {2, 1, 10, 12});
+            canvas.Text(6, 4, "?", Blue);
             break;
         case SYMBOL_ARR_BASE:
         case SYMBOL_SCALE:
