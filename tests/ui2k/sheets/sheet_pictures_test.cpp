@@ -25,11 +25,14 @@ namespace tavl {
 namespace {
 
 constexpr int kPaperTab = 1;
+constexpr int kLayoutTab = 2;
 constexpr int kPreview = 2026;           // the paper preview on Setup, Paper and Layout
 constexpr int kColourPicture = 2011;     // beside "Color" on Setup
 constexpr int kOrientationPicture = 2047;  // in "Orientation" on Paper
 constexpr int kMonoRadio = 2019;         // "Black and white" on Setup
 constexpr int kLandscapeRadio = 2043;    // "Landscape" on Paper
+constexpr int kPagesPerSheet = 2082;     // "Pages per sheet" on Layout
+constexpr int kPageOrderList = 2084;     // its list of page orders, one picture a row
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
@@ -56,6 +59,9 @@ SIZE Extent(const test::PngPicture& picture, uint32_t colour) {
     }
     return right < 0 ? SIZE{0, 0} : SIZE{right - left + 1, bottom - top + 1};
 }
+
+bool Reddish(uint32_t pixel) { return Saturated(pixel) && ((pixel >> 16) & 0xFF) > 160 && ((pixel >> 8) & 0xFF) < 96; }
+bool Greenish(uint32_t pixel) { return Saturated(pixel) && ((pixel >> 8) & 0xFF) > 96 && ((pixel >> 16) & 0xFF) < 96; }
 
 class SheetPictures : public test::SamplePrinter {
 protected:
@@ -128,6 +134,36 @@ TEST_F(SheetPictures, PreviewColourAndOrientationPicturesFollowTheChosenSettings
     const SIZE upright = Extent(*portraitPicture, kWhite), sideways = Extent(*landscapePicture, kWhite);
     EXPECT_GT(upright.cy, upright.cx);
     EXPECT_GT(sideways.cx, sideways.cy);
+}
+
+// Pages per sheet: the preview shows two pages on the sheet (a red and a green one) where it showed
+// one, and the list of page orders, hidden before, shows its pictures.
+TEST_F(SheetPictures, PagesPerSheetShowsTwoPagesInThePreviewAndThePageOrderPictures) {
+    std::optional<test::PngPicture> onePage, twoPages, orders;
+    bool listShownBefore = true;
+    machine::ScriptDialogActions({[&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kLayoutTab));
+        HWND layout = CurrentPage(sheet);
+        onePage = Picture(layout, kPreview, "preview_one_page");
+        listShownBefore = IsWindowVisible(GetDlgItem(layout, kPageOrderList)) != FALSE;
+        SendMessageW(GetDlgItem(layout, kPagesPerSheet), BM_CLICK, 0, 0);
+        twoPages = Picture(layout, kPreview, "preview_two_pages");
+        orders = Picture(layout, kPageOrderList, "page_orders");
+        SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+    }});
+    std::vector<BYTE> output(GetFullDevModeSize(), 0);
+    DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                        DM_IN_PROMPT | DM_OUT_BUFFER);
+    ASSERT_TRUE(onePage && twoPages && orders);
+    EXPECT_FALSE(listShownBefore) << "the page orders are hidden while pages per sheet is off";
+    EXPECT_GT(CountPixels(*onePage, Reddish), 50u);
+    EXPECT_EQ(CountPixels(*onePage, Greenish), 0u) << "one page: one picture";
+    EXPECT_GT(CountPixels(*twoPages, Reddish), 20u);
+    EXPECT_GT(CountPixels(*twoPages, Greenish), 20u) << "the second page of the sheet";
+    const uint32_t background = orders->At(orders->width / 2, orders->height - 2);
+    const size_t drawn = static_cast<size_t>(
+        std::count_if(orders->pixels.begin(), orders->pixels.end(), [&](uint32_t p) { return p != background; }));
+    EXPECT_GT(drawn, orders->pixels.size() / 10) << "the page orders' pictures";
 }
 
 }  // namespace
