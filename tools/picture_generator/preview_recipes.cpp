@@ -29,10 +29,12 @@ void Grid(const Canvas& canvas, int count, int orientation, Box* page, int* colu
 
 }  // namespace
 
+// The preview's first picture, under the page of the current settings: a pale desk and no page of its
+// own, so that a page drawn on its side over it leaves no upright page showing around it. Its
+// bottom-left pixel keeps the key colour, which the driver takes from that pixel.
 void PreviewBase(Canvas& canvas, const RecipeArgs&) {
-    const Box page = PreviewPage(canvas, PORTRAIT);
-    DrawSheet(canvas, page);
-    DrawTextLines(canvas, Inside(page, 3), DarkGrey);
+    canvas.Fill({0, 0, canvas.Width(), canvas.Height()}, PaleGrey);
+    canvas.Dot(0, canvas.Height() - 1, Key);
 }
 
 void PreviewNup(Canvas& canvas, const RecipeArgs& args) {

@@ -116,10 +116,9 @@ void Symbol(Canvas& canvas, const RecipeArgs& args) {
             canvas.Arrow(14, sheet.CentreY(), 14, sheet.Bottom() - 1, arrow);
             break;
         }
-        case SYMBOL_GUIDE:
-            DrawSheet(canvas, {6, 10, 17, 28});
-            DrawSheet(canvas, {23, 10, 17, 28});
-            canvas.Text(20, 20, "?", Blue);
+        case SYMBOL_GUIDE:  // a page with a question mark, small enough for a push button beside its caption
+            DrawSheet(canvas, {2, 1, 10, 12});
+            canvas.Text(6, 4, "?", Blue);
             break;
         case SYMBOL_ARR_BASE:
         case SYMBOL_SCALE:
@@ -150,10 +149,12 @@ void Symbol(Canvas& canvas, const RecipeArgs& args) {
             }
             break;
         case SYMBOL_Q_UC:
-        case SYMBOL_Q_COLOR: {
+        case SYMBOL_Q_COLOR: {  // the colour sample: drawn whole and stretched over its control, so it fills its area
             static constexpr Colour kBars[] = {Red, Yellow, Green, Cyan, Blue, Magenta};
-            for (int i = 0; i < 6; ++i) canvas.Fill({4 + i * 14, 4, 14, 26}, kBars[i]);
-            Ramp(canvas, {4, 32, 84, 10}, Black, White);
+            const int bar = w / 6;
+            for (int i = 0; i < 6; ++i) canvas.Fill({i * bar, 0, i == 5 ? w - 5 * bar : bar, h * 2 / 3}, kBars[i]);
+            Ramp(canvas, {0, h * 2 / 3, w, h - h * 2 / 3}, Black, White);
+            KeyCorner(canvas);
             break;
         }
         case SYMBOL_Q_UD:

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/windows/commctrl.h"
+#include "platform/windows/owner_draw.h"
 #include "platform/windows/window_geometry.h"
 #include "platform/windows/window_paint_messages.h"
 #include "platform/base/wide_string.h"
@@ -320,6 +321,25 @@ LRESULT OnFocus(HWND window, UINT message, bool combo) {
     return 0;
 }
 
+// A list box whose items its owner draws at one height asks its parent for that height when it is
+// made (WM_MEASUREITEM, item 0); the parent's answer, up to 255 pixels, is the height of every item.
+void MeasureOwnerDrawnItems(HWND window) {
+    const bool fixed = WithWindow(window, [](Window& record) { return (record.style & LBS_OWNERDRAWFIXED) != 0; });
+    const HWND parent = GetParent(window);
+    if (!fixed || !parent) return;
+    RECT client{};
+    GetClientRect(window, &client);
+    const int id = GetDlgCtrlID(window);
+    MEASUREITEMSTRUCT measure{ODT_LISTBOX, static_cast<UINT>(id), 0, static_cast<UINT>(client.right),
+                              static_cast<UINT>(kDefaultItemHeight), 0};
+    SendMessageW(parent, WM_MEASUREITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&measure));
+    if (measure.itemHeight == 0) return;
+    WithWindow(window, [&](Window& record) {
+        ControlStateOf<ListState>(record).itemHeight = static_cast<int>(std::min<UINT>(measure.itemHeight, 255));
+        return true;
+    });
+}
+
 LRESULT ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool combo) {
     if (const ListMessageRow* row = FindListMessage(message, combo)) {
         WindowTable& table = WindowTable::Instance();
@@ -334,6 +354,10 @@ LRESULT ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, b
             CloseToSelectionField(record, ControlStateOf<ListState>(record));
             return true;
         });
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (!combo && message == WM_CREATE) {
+        MeasureOwnerDrawnItems(window);
         return DefWindowProcW(window, message, wParam, lParam);
     }
     if (combo && message == CB_GETDROPPEDCONTROLRECT) return DroppedRect(window, reinterpret_cast<RECT*>(lParam));

@@ -77,10 +77,15 @@ private:
 
 void PaintChildren(HDC dc, const PictureNode& node, int depth);
 
+// How a window's own pending WM_PAINT is treated when it is painted into a picture.
+enum class OwnPaint { Deliver, Skip };
+
 // Paints a window into dc, whose bitmap is its size and already holds what lies beneath it. A window
-// waiting for WM_PAINT gets it first, as the screen would be brought up to date before it is shown.
-void PaintNode(HDC dc, const PictureNode& node, int depth) {
-    if (GetUpdateRect(node.window.handle, nullptr, FALSE)) SendMessageW(node.window.handle, WM_PAINT, 0, 0);
+// waiting for WM_PAINT gets it first, as the screen would be brought up to date before it is shown,
+// unless the window's own paint is skipped (its children still get theirs).
+void PaintNode(HDC dc, const PictureNode& node, int depth, OwnPaint own = OwnPaint::Deliver) {
+    if (own == OwnPaint::Deliver && GetUpdateRect(node.window.handle, nullptr, FALSE))
+        SendMessageW(node.window.handle, WM_PAINT, 0, 0);
     const RECT area = {0, 0, node.pixels.right - node.pixels.left, node.pixels.bottom - node.pixels.top};
     PaintPictureWindow(dc, area, node.window);
     DrawRetainedSurface(dc, node.window.handle);  // what was drawn into the window through its DC
@@ -132,7 +137,10 @@ HBITMAP PaintWindowOverParent(HWND window) {
             BitBlt(surface.Dc(), 0, 0, at.right - at.left, at.bottom - at.top, beneath.Dc(), at.left, at.top, SRCCOPY);
         }
     }
-    PaintNode(surface.Dc(), *node, 0);
+    // The window is about to draw through a device context of its own, possibly from its WM_PAINT
+    // (a handler drawing through GetDC and validating afterwards): its pending paint is not delivered
+    // here, or that handler would come back to this point without end.
+    PaintNode(surface.Dc(), *node, 0, OwnPaint::Skip);
     return surface.Release();
 }
 

@@ -757,13 +757,18 @@ TEST(SampleModel, ParsesWithEveryLineTaken) {
         EXPECT_EQ(option.papers.empty(), option.valueId == ValueOf("IDS_SOURCE_AUTO"));
     }
 
-    EXPECT_EQ(state->judges.size(), 12u);
+    // One Judge per Judge line: the conditions of the settings' rules and of the pages' pictures.
+    size_t judgeLines = 0;
+    for (size_t at = sample.find("\n*Judge "); at != std::string::npos; at = sample.find("\n*Judge ", at + 1)) ++judgeLines;
+    EXPECT_GE(judgeLines, 12u);
+    EXPECT_EQ(state->judges.size(), judgeLines);
     EXPECT_FALSE(state->itemRules.empty());
     EXPECT_FALSE(state->actionRules.empty());
     EXPECT_FALSE(state->transactRules.empty());
     EXPECT_FALSE(state->alertActionRules.empty());
     EXPECT_FALSE(state->alertRules.empty());
-    ASSERT_EQ(state->exclusives.size(), 7u);
+    // Seven records of the settings' rules, twelve of the picture controls whose options rules choose.
+    ASSERT_EQ(state->exclusives.size(), 19u);
     for (const ParsedExclusive& exclusive : state->exclusives) EXPECT_NE(exclusive.optionKey, 0);
     for (const auto& rule : state->alertRules) {
         for (const ParsedAlertRule& alert : rule.entries) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../control_test_helpers.h"
+#include "platform/windows/owner_draw.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_geometry.h"
 #include "platform/windows/window_paint_messages.h"
@@ -121,6 +122,40 @@ TEST_P(ListControlTest, AUsersChoiceNotifiesTheParent) {
     EnableWindow(control, FALSE);
     EXPECT_FALSE(machine::ChooseListItem(control, 0)) << "a disabled control takes no choice";
     EXPECT_EQ(SendMessageW(control, M(LB_GETCURSEL, CB_GETCURSEL), 0, 0), 1);
+}
+
+// A parent that makes every owner-drawn item 40 pixels high and keeps what it was asked.
+MEASUREITEMSTRUCT g_measured{};
+int g_measureCalls = 0;
+LRESULT MeasuringParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_MEASUREITEM) return DefWindowProcW(window, message, wParam, lParam);
+    auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    g_measured = *measure;
+    ++g_measureCalls;
+    measure->itemHeight = 40;
+    return TRUE;
+}
+
+TEST(OwnerDrawnListBox, AsksItsParentForTheItemHeightWhenMade) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = MeasuringParent;
+    windowClass.lpszClassName = u"TavlMeasuringParent";
+    RegisterClassExW(&windowClass);
+    HWND parent = CreateWindowExW(0, u"TavlMeasuringParent", u"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    g_measureCalls = 0;
+    HWND plain = test::MakeChild(WC_LISTBOXW, LBS_NOTIFY, parent, 8);
+    EXPECT_EQ(g_measureCalls, 0) << "a list that draws its own items asks nothing";
+    EXPECT_NE(SendMessageW(plain, LB_GETITEMHEIGHT, 0, 0), 40);
+    HWND drawn = test::MakeChild(WC_LISTBOXW, LBS_OWNERDRAWFIXED | LBS_NOTIFY, parent, 9);
+    EXPECT_EQ(g_measureCalls, 1);
+    EXPECT_EQ(g_measured.CtlType, ODT_LISTBOX);
+    EXPECT_EQ(g_measured.CtlID, 9u);
+    EXPECT_EQ(g_measured.itemID, 0u);
+    EXPECT_EQ(SendMessageW(drawn, LB_GETITEMHEIGHT, 0, 0), 40);
+    machine::DestroyThreadWindows();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothClasses, ListControlTest, ::testing::Bool(),

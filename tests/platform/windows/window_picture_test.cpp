@@ -278,5 +278,36 @@ TEST_F(WindowPicture, DrawingThroughADeviceContextKeepsWhatLiesBeneath) {
     EXPECT_EQ(PicturePixel(parent, 35, 35), face) << "the parent's face beneath the frame";
 }
 
+// A window that paints through GetDC from its WM_PAINT and validates only afterwards, as the driver's
+// picture controls do: its first device context is made without asking it to paint again.
+int g_paints = 0;
+LRESULT PaintsThroughGetDC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
+    if (++g_paints > 3) return 0;  // a runaway repaint shows as a count, not as a stack overflow
+    HDC dc = GetDC(window);
+    const RECT all = {0, 0, 8, 8};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    if (dc) FillRect(dc, &all, red);
+    DeleteObject(red);
+    if (dc) ReleaseDC(window, dc);
+    ValidateRect(window, nullptr);
+    return 0;
+}
+
+TEST_F(WindowPicture, AWindowPaintingThroughGetDcFromItsPaintIsPaintedOnce) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = PaintsThroughGetDC;
+    windowClass.lpszClassName = u"TavlPaintsThroughGetDC";
+    RegisterClassExW(&windowClass);
+    HWND parent = test::MakeReportingParent();
+    HWND painter = Child(u"TavlPaintsThroughGetDC", u"", 0, parent, {10, 10, 40, 40});
+    ASSERT_NE(painter, nullptr);
+    InvalidateRect(painter, nullptr, FALSE);
+    g_paints = 0;
+    EXPECT_EQ(PicturePixel(parent, 12, 12), RGB(255, 0, 0)) << "what the paint drew";
+    EXPECT_EQ(g_paints, 1);
+}
+
 }  // namespace
 }  // namespace tavl

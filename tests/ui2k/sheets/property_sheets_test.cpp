@@ -88,9 +88,13 @@ TEST_F(PropertySheets, DocumentSheetShowsTheDocumentPagesAndOkReportsOk) {
 // printer (kept in TAVL_PICTURE_DIR when that is set, as "<sheet>_<language>_<n>.png"): a picture
 // of the page's size with its controls drawn on the dialog face, its texts in the printer's language.
 // A few pages were reviewed by eye (group boxes with the controls inside and across them, radio
-// buttons, check boxes, edits with their spin bars, both languages) and are kept in golden/: these
-// must still look the same, within a tolerance for the font renderer.
-constexpr const char* kReviewedPages[] = {"document_english_2.png", "document_japanese_1.png", "device_english_1.png"};
+// buttons, check boxes, edits with their spin bars, both languages, and the pictures: the paper
+// preview with the machine below it, the quality, colour, orientation, paper-size, scale and copies
+// pictures, the installed options' printer) and are kept in golden/: these must still look the same,
+// within a tolerance for the font renderer.
+constexpr const char* kReviewedPages[] = {"document_english_1.png", "document_english_2.png",
+                                          "document_english_3.png", "document_japanese_1.png",
+                                          "document_japanese_2.png", "device_english_1.png"};
 TEST_F(PropertySheets, EveryPageOfBothSheetsInBothLanguagesRendersToAPicture) {
     const char* keep = std::getenv("TAVL_PICTURE_DIR");
     const std::string folder = keep ? keep : machine_.Root().c_str();

@@ -1,0 +1,170 @@
+// The pictures of the document sheet's pages follow the settings as a user changes them: the paper
+// preview shows its page (upright or on its side), the colour picture and the preview lose their
+// colours in black and white, and the orientation picture turns with the orientation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/devmode/devmode_layout.h"
+#include "platform/dialogs/prsht.h"
+#include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
+#include "platform/windows/commctrl.h"
+#include "platform/windows/user_input_control.h"
+#include "platform/windows/window_control.h"
+#include "platform/windows/window_picture_control.h"
+#include "support/png_reading.h"
+#include "ui2k/sample_printer_fixture.h"
+
+namespace tavl {
+namespace {
+
+constexpr int kPaperTab = 1;
+constexpr int kLayoutTab = 2;
+constexpr int kPreview = 2026;           // the paper preview on Setup, Paper and Layout
+constexpr int kColourPicture = 2011;     // beside "Color" on Setup
+constexpr int kOrientationPicture = 2047;  // in "Orientation" on Paper
+constexpr int kMonoRadio = 2019;         // "Black and white" on Setup
+constexpr int kLandscapeRadio = 2043;    // "Landscape" on Paper
+constexpr int kPagesPerSheet = 2082;     // "Pages per sheet" on Layout
+constexpr int kPageOrderList = 2084;     // its list of page orders, one picture a row
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
+
+bool Saturated(uint32_t pixel) {
+    const int red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+    return std::max({red, green, blue}) - std::min({red, green, blue}) > 96;
+}
+
+size_t CountPixels(const test::PngPicture& picture, bool (*test)(uint32_t)) {
+    return static_cast<size_t>(std::count_if(picture.pixels.begin(), picture.pixels.end(), test));
+}
+
+// The extent of the pixels of one colour: the white paper of the orientation picture, the black
+// edge of the preview's page (the preview itself lies on white).
+SIZE Extent(const test::PngPicture& picture, uint32_t colour) {
+    int left = picture.width, top = picture.height, right = -1, bottom = -1;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.At(x, y) != colour) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? SIZE{0, 0} : SIZE{right - left + 1, bottom - top + 1};
+}
+
+bool Reddish(uint32_t pixel) { return Saturated(pixel) && ((pixel >> 16) & 0xFF) > 160 && ((pixel >> 8) & 0xFF) < 96; }
+bool Greenish(uint32_t pixel) { return Saturated(pixel) && ((pixel >> 8) & 0xFF) > 96 && ((pixel >> 16) & 0xFF) < 96; }
+
+class SheetPictures : public test::SamplePrinter {
+protected:
+    void TearDown() override {
+        machine::ClearDialogActions();
+        machine::DestroyThreadWindows();
+        test::SamplePrinter::TearDown();
+    }
+    static HWND CurrentPage(HWND sheet) {
+        return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    }
+    // The control as the screen shows it now, kept in TAVL_PICTURE_DIR as "<name>.png" when set.
+    std::optional<test::PngPicture> Picture(HWND page, int control, const std::string& name) {
+        machine::PumpMessages();
+        const char* keep = std::getenv("TAVL_PICTURE_DIR");
+        const std::filesystem::path folder = keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+        const std::string path = (folder / ("sheet_picture_" + name + ".png")).string();
+        HBITMAP bitmap = machine::PaintWindowPicture(GetDlgItem(page, control));
+        const bool saved = bitmap && machine::SaveBitmapPicture(bitmap, path);
+        if (bitmap) DeleteObject(bitmap);
+        if (!saved) return std::nullopt;
+        std::optional<test::PngPicture> picture = test::ReadPng(path);
+        if (!keep) std::filesystem::remove(path);
+        return picture;
+    }
+};
+
+TEST_F(SheetPictures, PreviewColourAndOrientationPicturesFollowTheChosenSettings) {
+    std::optional<test::PngPicture> colourPreview, colourSymbol, monoPreview, monoSymbol;
+    std::optional<test::PngPicture> portraitPreview, portraitPicture, landscapePreview, landscapePicture;
+    machine::ScriptDialogActions({[&](HWND sheet) {
+        HWND setup = CurrentPage(sheet);
+        colourPreview = Picture(setup, kPreview, "preview_colour");
+        colourSymbol = Picture(setup, kColourPicture, "colour_colour");
+        SendMessageW(GetDlgItem(setup, kMonoRadio), BM_CLICK, 0, 0);
+        monoPreview = Picture(setup, kPreview, "preview_mono");
+        monoSymbol = Picture(setup, kColourPicture, "colour_mono");
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kPaperTab));
+        HWND paper = CurrentPage(sheet);
+        portraitPreview = Picture(paper, kPreview, "preview_portrait");
+        portraitPicture = Picture(paper, kOrientationPicture, "orientation_portrait");
+        SendMessageW(GetDlgItem(paper, kLandscapeRadio), BM_CLICK, 0, 0);
+        landscapePreview = Picture(paper, kPreview, "preview_landscape");
+        landscapePicture = Picture(paper, kOrientationPicture, "orientation_landscape");
+        SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+    }});
+    std::vector<BYTE> output(GetFullDevModeSize(), 0);
+    DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                        DM_IN_PROMPT | DM_OUT_BUFFER);
+    ASSERT_TRUE(colourPreview && colourSymbol && monoPreview && monoSymbol);
+    ASSERT_TRUE(portraitPreview && portraitPicture && landscapePreview && landscapePicture);
+
+    // The preview's paper: a page taller than wide, with the colour picture printed on it.
+    const SIZE page = Extent(*colourPreview, kBlack);
+    EXPECT_GT(page.cx, 20);
+    EXPECT_GT(page.cy, page.cx) << "a portrait page";
+    EXPECT_GT(CountPixels(*colourPreview, Saturated), 50u) << "the page's colour picture";
+    EXPECT_GT(CountPixels(*colourSymbol, Saturated), 50u) << "the colour symbol";
+
+    // Black and white: the same page, its picture and the colour symbol without colour.
+    EXPECT_GT(test::PixelsDiffering(*colourPreview, *monoPreview), 50u);
+    EXPECT_EQ(CountPixels(*monoPreview, Saturated), 0u);
+    EXPECT_EQ(CountPixels(*monoSymbol, Saturated), 0u);
+
+    // Landscape: the preview's page turns on its side and so does the orientation picture.
+    EXPECT_GT(Extent(*portraitPreview, kBlack).cy, Extent(*portraitPreview, kBlack).cx);
+    const SIZE turned = Extent(*landscapePreview, kBlack);
+    EXPECT_GT(turned.cx, turned.cy) << "a page on its side";
+    EXPECT_GT(test::PixelsDiffering(*portraitPicture, *landscapePicture), 50u);
+    const SIZE upright = Extent(*portraitPicture, kWhite), sideways = Extent(*landscapePicture, kWhite);
+    EXPECT_GT(upright.cy, upright.cx);
+    EXPECT_GT(sideways.cx, sideways.cy);
+}
+
+// Pages per sheet: the preview shows two pages on the sheet (a red and a green one) where it showed
+// one, and the list of page orders, hidden before, shows its pictures.
+TEST_F(SheetPictures, PagesPerSheetShowsTwoPagesInThePreviewAndThePageOrderPictures) {
+    std::optional<test::PngPicture> onePage, twoPages, orders;
+    bool listShownBefore = true;
+    machine::ScriptDialogActions({[&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kLayoutTab));
+        HWND layout = CurrentPage(sheet);
+        onePage = Picture(layout, kPreview, "preview_one_page");
+        listShownBefore = IsWindowVisible(GetDlgItem(layout, kPageOrderList)) != FALSE;
+        SendMessageW(GetDlgItem(layout, kPagesPerSheet), BM_CLICK, 0, 0);
+        twoPages = Picture(layout, kPreview, "preview_two_pages");
+        orders = Picture(layout, kPageOrderList, "page_orders");
+        SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+    }});
+    std::vector<BYTE> output(GetFullDevModeSize(), 0);
+    DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                        DM_IN_PROMPT | DM_OUT_BUFFER);
+    ASSERT_TRUE(onePage && twoPages && orders);
+    EXPECT_FALSE(listShownBefore) << "the page orders are hidden while pages per sheet is off";
+    EXPECT_GT(CountPixels(*onePage, Reddish), 50u);
+    EXPECT_EQ(CountPixels(*onePage, Greenish), 0u) << "one page: one picture";
+    EXPECT_GT(CountPixels(*twoPages, Reddish), 20u);
+    EXPECT_GT(CountPixels(*twoPages, Greenish), 20u) << "the second page of the sheet";
+    const uint32_t background = orders->At(orders->width / 2, orders->height - 2);
+    const size_t drawn = static_cast<size_t>(
+        std::count_if(orders->pixels.begin(), orders->pixels.end(), [&](uint32_t p) { return p != background; }));
+    EXPECT_GT(drawn, orders->pixels.size() / 10) << "the page orders' pictures";
+}
+
+}  // namespace
+}  // namespace tavl
