@@ -26,6 +26,7 @@
 #include "exclude/api_session.h"
 #include "exclude/status/record_layouts.h"
 #include "tavldrv_fixture.h"
+#include "status_record_helpers.h"
 
 namespace tavl::test {
 
@@ -45,20 +46,6 @@ constexpr int kErrorSettingsFile = 1001;
 constexpr int kErrorTerminalServer = 1002;
 
 inline bool HasReportBit(const Report& report, uint32_t id) { return report[(id - 1) >> 3] & (0x80 >> ((id - 1) & 7)); }
-
-template <typename Layout>
-Layout MakeRecord(uint32_t version) {
-    Layout record;
-    std::memset(&record, 0, sizeof record);
-    record.version = version;
-    return record;
-}
-
-template <size_t N>
-void CopyText(char (&field)[N], const std::string& text) {
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(text.size(), N));
-}
 
 // The merge and overlay actions as Boolean items of the model.
 constexpr char kActionItems[] =

@@ -38,12 +38,12 @@ namespace tavl {
 namespace {
 
 constexpr FeatureModule kModules[] = {
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    test::kNoFeatureModule,
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = EditPageMessage, .OnNotification = EditNotification},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    test::kNoFeatureModule,
+    test::kNoFeatureModule,
+    test::kNoFeatureModule,
+    test::kNoFeatureModule,
 };
 constexpr FeatureModuleRows kTable{kModules, kFeatureModuleCount};
 

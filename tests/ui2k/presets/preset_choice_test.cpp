@@ -35,17 +35,18 @@
 #include "ui2k/presets/preset_state.h"
 #include "ui2k/sheets/property_sheets.h"
 #include "ui2k/subdialogs/item_dialog.h"
+#include "ui2k/feature_module_fixture.h"
 
 namespace tavl {
 namespace {
 
 constexpr FeatureModule kModules[] = {
     {.privateDataSize = sizeof(PresetModuleState), .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = PresetPageMessage, .OnNotification = PresetNotification},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    test::kNoFeatureModule,
+    test::kNoFeatureModule,
+    test::kNoFeatureModule,
+    test::kNoFeatureModule,
+    test::kNoFeatureModule,
 };
 constexpr FeatureModuleRows kTable{kModules, kFeatureModuleCount};
 

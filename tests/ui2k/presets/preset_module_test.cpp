@@ -40,11 +40,11 @@ constexpr uint16_t kSettingMaintenanceSelection = 1328;
 
 constexpr FeatureModule kModules[] = {
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = PresetPageMessage, .OnNotification = PresetNotification},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    test::kNoFeatureModule,
+    test::kNoFeatureModule,
+    test::kNoFeatureModule,
+    test::kNoFeatureModule,
+    test::kNoFeatureModule,
 };
 constexpr FeatureModuleRows kTable{kModules, kFeatureModuleCount};
 

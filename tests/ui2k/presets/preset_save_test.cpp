@@ -32,6 +32,7 @@
 #include "ui2k/presets/preset_module.h"
 #include "ui2k/sheets/property_sheets.h"
 #include "ui2k/subdialogs/item_dialog.h"
+#include "ui2k/feature_module_fixture.h"
 
 namespace tavl {
 namespace {
@@ -40,11 +41,11 @@ constexpr uint32_t kAddSaveButton = 0x80000000u;
 
 constexpr FeatureModule kModules[] = {
     {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = PresetPageMessage, .OnNotification = PresetNotification},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = nullptr, .OnNotification = nullptr},
+    test::kNoFeatureModule,
+    test::kNoFeatureModule,
+    test::kNoFeatureModule,
+    test::kNoFeatureModule,
+    test::kNoFeatureModule,
 };
 constexpr FeatureModuleRows kTable{kModules, kFeatureModuleCount};
 
