@@ -73,7 +73,8 @@ TEST_F(ExcLibrary, ValueTestOfTheSamplePrinter) {
         {12, 1000, 0},   // copies over the item's maximum
         {92, 2, 0},      // N-up type: not one of its options
         {119, 1, 3},     // sort type: no item in this model
-        {234, 1, 3},     // machine colour: a TypeUnknown item
+        {234, 1, 1},     // machine colour: the model's colour machine
+        {235, 1, 3},     // machine feed: a TypeUnknown item
         {2, 1, 2},       // dmSpecVersion: no option key
         {9999, 1, 2},    // no catalogue row
     };

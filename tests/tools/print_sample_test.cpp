@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "job_stream_decoder.h"
 #include "support/png_reading.h"
@@ -107,6 +108,14 @@ TEST_F(PrintSample, OtherOptionsReachTheJobToo) {
     const auto first = test::ReadPng(Spool() + "sample-page1.png");
     ASSERT_TRUE(first);
     EXPECT_GT(first->width, first->height);  // landscape
+    // A monochrome job sends the picture as its grey.
+    const auto picture = test::ReadPng(Spool() + "sample-page2.png");
+    ASSERT_TRUE(picture);
+    for (const auto& [x, y] : {std::pair{60.0, 45.0}, std::pair{60.0, 110.0}}) {
+        const uint32_t dot = At(*picture, x, y);
+        EXPECT_EQ(dot >> 16 & 0xFF, dot & 0xFF) << x << "," << y;
+        EXPECT_EQ(dot >> 8 & 0xFF, dot & 0xFF) << x << "," << y;
+    }
 }
 
 // The mean grey level of an area of a page (millimetres at 600 dots an inch).
@@ -161,10 +170,15 @@ TEST_F(PrintSample, ThePagesLookAsReviewed) {
         EXPECT_GT(ink, previous) << line;
         previous = ink;
     }
-    // Page 2: the picture in its black frame, its sky lighter than its lake, and the paragraphs
+    // Page 2: the picture in its black frame, its sky lighter than its lake, in colour (the printer
+    // is a colour machine and this a colour job): a blue sky and a blue lake, and the paragraphs
     // under it.
     EXPECT_EQ(At(picture, 19.9, 80), 0u);
     EXPECT_GT(MeanGrey(picture, 25, 45, 100, 55), MeanGrey(picture, 25, 125, 160, 135) + 40);
+    for (const auto& [x, y] : {std::pair{60.0, 50.0}, std::pair{60.0, 130.0}}) {
+        const uint32_t dot = At(picture, x, y);
+        EXPECT_GT(long(dot & 0xFF), long(dot >> 16 & 0xFF) + 60) << x << "," << y;
+    }
     EXPECT_GT(Count(picture, 20, 145, 100, 150, 0), 2000);
     EXPECT_GT(Count(picture, 20, 163, 100, 168, 0), 2000) << "the Japanese lines";
     // Page 3: the header row's background, text in every column of every row, nothing below.

@@ -1,6 +1,5 @@
-// The drawing side of owner-drawn controls: the focus rectangle and clipped, opaque text.
+// The drawing side of owner-drawn controls: the focus rectangle (clipped, opaque text is in gdi_text.cpp).
 #include "platform/windows/owner_draw.h"
-#include "printing/printer_dc.h"
 
 using namespace tavl::platform;
 
@@ -26,27 +25,6 @@ WINAPI_EXPORT BOOL DrawFocusRect(HDC dc, const RECT* rect) {
         if (rect->right - 1 > rect->left) InvertPixel(dc, rect->right - 1, y);
     }
     return TRUE;
-}
-
-WINAPI_EXPORT BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
-                               const INT* advances) {
-    if (printing::IsPrinterDc(dc)) return printing::PrinterExtTextOut(dc, x, y, options, rect, text, count, advances);
-    if (!dc || (count > 0 && !text)) return FALSE;
-    if ((options & ETO_OPAQUE) && rect) {
-        const COLORREF background = SetBkColor(dc, 0);
-        SetBkColor(dc, background);
-        HBRUSH brush = CreateSolidBrush(background);
-        FillRect(dc, rect, brush);
-        DeleteObject(brush);
-    }
-    if (count == 0) return TRUE;
-    if ((options & ETO_CLIPPED) && rect) {
-        RECT clip{x, y, rect->right, rect->bottom};
-        if (clip.right > clip.left && clip.bottom > clip.top)
-            DrawTextW(dc, text, static_cast<int>(count), &clip, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-        return TRUE;
-    }
-    return TextOutW(dc, x, y, text, static_cast<int>(count));
 }
 
 }  // extern "C"

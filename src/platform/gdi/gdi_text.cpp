@@ -1,6 +1,7 @@
-// Text: TextOutW, DrawTextW and measuring, in the selected font's face, size, weight and angle
-// (fonts/font_faces.h) when the faces are installed, else in the built-in 5x8 glyphs. Measuring and
-// drawing take the same glyphs. Fonts: CreateFontIndirectW, GetCharABCWidthsW, GetTextMetricsW.
+// Text: TextOutW, ExtTextOutW, DrawTextW and measuring, in the selected font's face, size, weight
+// and angle (fonts/font_faces.h) when the faces are installed, else in the built-in 5x8 glyphs.
+// Measuring and drawing take the same glyphs. Fonts: CreateFontIndirectW, GetCharABCWidthsW,
+// GetTextMetricsW.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "gdi/gdi_font.h"
 #include "gdi/gdi_objects.h"
 #include "platform/gdi/wingdi_printing.h"
+#include "platform/windows/owner_draw.h"
 #include "printing/printer_dc.h"
 
 using namespace tavl::platform;
@@ -232,6 +234,32 @@ POINT AlignedCellTop(DeviceContext& context, const TextFont& font, std::u16strin
     return cellTop;
 }
 
+// Draws text at the point by the context's text alignment (moving the current position with
+// TA_UPDATECP), inside clip; adds the text's outlines to the context's path instead while one is open.
+BOOL DrawAlignedText(HDC dc, int x, int y, std::u16string_view text, RECT clip) {
+    const TextFont font = FontOfDc(dc);
+    return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
+        const POINT cellTop = AlignedCellTop(context, font, text, {x, y});
+        if (context.pathOpen) {
+            if (!RealFaces()) return FALSE;
+            PathSink sink(context);
+            fonts::OutlineTurnedLine(font.spec, text, cellTop.x, cellTop.y, font.angle, sink);
+            return TRUE;
+        }
+        DrawGlyphs(surface, context, font, cellTop.x, cellTop.y, text, clip);
+        return TRUE;
+    });
+}
+
+// Fills the rectangle with the context's background colour, as ETO_OPAQUE asks.
+void FillWithBackground(HDC dc, const RECT& rect) {
+    const COLORREF background = SetBkColor(dc, 0);
+    SetBkColor(dc, background);
+    HBRUSH brush = CreateSolidBrush(background);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
 LOGFONTW DialogLogfont() {
     LOGFONTW logfont{};
     logfont.lfHeight = -fonts::kDialogFont.pixelHeight;
@@ -306,20 +334,17 @@ WINAPI_EXPORT BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics) {
 WINAPI_EXPORT BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count) {
     if (printing::IsPrinterDc(dc)) return printing::PrinterTextOut(dc, x, y, text, count);
     if (count < 0 || (count > 0 && !text)) return FALSE;
-    const TextFont font = FontOfDc(dc);
-    return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
-        const POINT cellTop = AlignedCellTop(context, font, TextOf(text, count), {x, y});
-        x = cellTop.x;
-        y = cellTop.y;
-        if (context.pathOpen) {
-            if (!RealFaces()) return FALSE;
-            PathSink sink(context);
-            fonts::OutlineTurnedLine(font.spec, TextOf(text, count), x, y, font.angle, sink);
-            return TRUE;
-        }
-        DrawGlyphs(surface, context, font, x, y, TextOf(text, count), kNoClip);
-        return TRUE;
-    });
+    return DrawAlignedText(dc, x, y, TextOf(text, count), kNoClip);
+}
+
+WINAPI_EXPORT BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                               const INT* advances) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterExtTextOut(dc, x, y, options, rect, text, count, advances);
+    if (!dc || (count > 0 && !text)) return FALSE;
+    if ((options & ETO_OPAQUE) && rect) FillWithBackground(dc, *rect);
+    if (count == 0) return TRUE;
+    const RECT clip = (options & ETO_CLIPPED) && rect ? *rect : kNoClip;
+    return DrawAlignedText(dc, x, y, TextOf(text, static_cast<int>(std::min<UINT>(count, kMaxTextLength))), clip);
 }
 
 WINAPI_EXPORT BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size) {

@@ -23,6 +23,8 @@ public:
     ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
 
     bool Held() const { return fd_.Valid(); }
+    // The lock file's descriptor while held (-1 otherwise), for a small record kept in the file.
+    int Descriptor() const { return fd_.Get(); }
     // The errno of the failed open or lock; 0 while held.
     int Error() const { return error_; }
 

@@ -2,14 +2,13 @@
 // escapes, each preceded (and StartDocW and EndDoc followed) by the interface DLL's document event,
 // as Windows GDI calls them. The page's recorded drawing is played back when the page ends, or with
 // EMF spooling written into the job's spool file, which the print processor plays when it ends.
-#include <atomic>
-
 #include "platform/base/kernel32.h"
 #include "platform/security/advapi32.h"
 #include "platform/spooler/spooler_jobs_control.h"
 #include "platform/spooler/winddiui.h"
 #include "printing/printer_dc.h"
 #include "printing/spool_file.h"
+#include "spooler/spooler_job_ids.h"
 
 namespace tavl::platform::printing {
 namespace {
@@ -17,12 +16,6 @@ namespace {
 template <typename Hook>
 Hook HookOf(const engine::EngineHost& host, ULONG index) {
     return reinterpret_cast<Hook>(reinterpret_cast<void (*)()>(host.Hook(index)));
-}
-
-// The spooler's next job id in this process.
-DWORD NextJobId() {
-    static std::atomic<DWORD> next{1};
-    return next++;
 }
 
 std::u16string UserName() {
@@ -82,9 +75,10 @@ WINAPI_EXPORT int StartDocW(HDC dc, const DOCINFOW* info) {
         FinishSpoolFile(*context, false);
         return SP_ERROR;
     }
-    // The spooler keeps the job while it prints (GetJobW answers for it).
-    const DWORD jobId = NextJobId();
-    if (!tavl::machine::AddPrintJob(context->printerName, jobId, UserName(), document)) {
+    // The spooler keeps the job while it prints (GetJobW answers for it), under an id no other job
+    // of the machine has, in this process or another.
+    const DWORD jobId = tavl::platform::spooler::NextMachineJobId();
+    if (jobId == 0 || !tavl::machine::AddPrintJob(context->printerName, jobId, UserName(), document)) {
         FinishSpoolFile(*context, false);
         return SP_ERROR;
     }

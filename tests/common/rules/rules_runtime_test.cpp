@@ -52,7 +52,8 @@ constexpr uint16_t kMediaType = 54;
 constexpr uint16_t kPrintLog = 625;      // Boolean
 constexpr uint16_t kSrcPaperLength = 40; // Numeric
 constexpr uint16_t kFontTable = 180;
-constexpr uint16_t kMachineColor = 234;  // TypeUnknown
+constexpr uint16_t kMachineColor = 234;  // Boolean, True: a colour machine
+constexpr uint16_t kMachineFeed = 235;   // TypeUnknown
 constexpr uint16_t kStringSetting = 908; // TPD_LogFileName
 constexpr uint16_t kFreeSizeWidth = 340;
 constexpr uint16_t kInputFreeSizeType = 934;
@@ -81,7 +82,8 @@ TEST_F(SampleRulesTest, ItemKindsDefaultsAndOptionCounts) {
         {kSettingFuncSelectDuplex, kind::kBoolean, kind::kBoolean, 0},
         {kCopies, kind::kNumeric, kind::kNumeric, 0},
         {kFontTable, kind::kFontTable, kind::kFontTable, 2},
-        {kMachineColor, 0, kind::kTypeUnknown, 0},
+        {kMachineColor, kind::kBoolean, kind::kBoolean, 0},
+        {kMachineFeed, 0, kind::kTypeUnknown, 0},
         {kPrintLog, 0, 0, -1},  // not in the sample
         {0, 0, 0, -1},
     };

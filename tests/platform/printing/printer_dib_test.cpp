@@ -1,5 +1,5 @@
 // Bitmaps below 24 bits on a printer context: StretchDIBits and SetDIBitsToDevice of each depth
-// print the colours their tables or masks give (as the grey of a monochrome job), in the rows' order the height's sign gives; headers
+// print the colours their tables or masks give, in the rows' order the height's sign gives; headers
 // whose sizes or masks do not hold are refused.
 #include <gtest/gtest.h>
 
@@ -15,12 +15,6 @@ namespace {
 using PrinterDibTest = test::PrintedPageTest;
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kBlack = 0x000000;
-
-// The sample printer's default job is monochrome: the renderer sends a colour image as its grey.
-uint32_t GreyOf(uint32_t c) {
-    const uint32_t level = ((c >> 16 & 0xFF) * 306 + (c >> 8 & 0xFF) * 601 + (c & 0xFF) * 117) / 1024;
-    return level << 16 | level << 8 | level;
-}
 
 // A BITMAPINFO with room for 256 colours or three masks, and the bits it describes.
 struct CallerDib {
@@ -99,7 +93,7 @@ TEST_F(PrinterDibTest, EachDepthPrintsTheColoursItsTableOrMasksGive) {
         }));
         for (int row = 0; row < 2; ++row) {
             for (int column = 0; column < 2; ++column) {
-                const uint32_t expected = GreyOf(c.shown[row][column]);
+                const uint32_t expected = c.shown[row][column];  // a colour job on a colour machine
                 EXPECT_EQ(At(250 + 100 * column, 250 + 100 * row), expected) << row << "," << column;
                 EXPECT_EQ(At(600 + column, 200 + row), expected) << "unstretched " << row << "," << column;
             }
@@ -120,8 +114,8 @@ TEST_F(PrinterDibTest, TheColourTableFollowsALongerHeader) {
                                 DIB_RGB_COLORS, SRCCOPY),
                   1);
     }));
-    EXPECT_EQ(At(250, 250), GreyOf(kBlue));
-    EXPECT_EQ(At(350, 250), GreyOf(kGreen));
+    EXPECT_EQ(At(250, 250), kBlue);
+    EXPECT_EQ(At(350, 250), kGreen);
 }
 
 TEST_F(PrinterDibTest, HeadersWhoseSizesOrMasksDoNotHoldAreRefused) {
