@@ -9,6 +9,7 @@
 #include "common/settings_store/font_list_store.h"
 #include "platform/base/wide_string.h"
 #include "platform/windows/commctrl.h"
+#include "ui2k/controls/control_kinds.h"
 
 namespace tavl::edit_font_choices {
 namespace {
@@ -105,6 +106,19 @@ void ResetFontChoice(PrinterContext* context, PageRecord* page, ControlRecord*, 
     if (!fontControl || !fontControl->window) return;
     if (SendMessageW(fontControl->window, CB_GETCOUNT, 0, 0) <= 0) return;
     SelectAndStore(context, page, fontControl, settingId, DefaultFaceRow(context, fontControl->window));
+}
+
+LRESULT FontControlMessage(PrinterContext* context, PageRecord* page, ControlRecord* fontControl, UINT message,
+                           uint16_t settingId) {
+    if (message == WM_INITDIALOG) {
+        if (fontControl->window) SendMessageW(fontControl->window, CB_RESETCONTENT, 0, 0);
+        FillFontComboBox(context, page, fontControl, settingId);
+        RefreshControl(context, page, fontControl);
+        return 1;
+    }
+    if (message != WM_COMMAND) return 0;
+    StoreFontChoice(context, page, fontControl, settingId);
+    return 1;
 }
 
 }  // namespace tavl

@@ -29,6 +29,10 @@ int AddFontFace(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD fontType
 void FillFontComboBox(PrinterContext* context, PageRecord* page, ControlRecord* fontControl, uint16_t settingId);
 // The selected face becomes the control's value (its index) and the setting's text.
 void StoreFontChoice(PrinterContext* context, PageRecord* page, ControlRecord* fontControl, uint16_t settingId);
+// The font control's own messages: WM_INITDIALOG fills it and shows the setting's face, WM_COMMAND
+// stores the choice (1, handled); any other message 0.
+LRESULT FontControlMessage(PrinterContext* context, PageRecord* page, ControlRecord* fontControl, UINT message,
+                           uint16_t settingId);
 // Selects and stores the default face in the page's font control fontControlId, as FillFontComboBox
 // does when the setting's face is not listed.
 void ResetFontChoice(PrinterContext* context, PageRecord* page, ControlRecord* control, WPARAM wParam, LPARAM lParam,

@@ -35,15 +35,7 @@ LRESULT MarginDialogMessage(PrinterContext* context, PageRecord* page, ControlRe
     using namespace tavl::edit_margin_dialog;
     if (!context || !page || !control) return 0;
     if (control->controlId == kHeaderFooterFont) {
-        if (message == WM_INITDIALOG) {
-            if (control->window) SendMessageW(control->window, CB_RESETCONTENT, 0, 0);
-            FillFontComboBox(context, page, control, kSettingHeaderFooterFont);
-            RefreshControl(context, page, control);
-            return 1;
-        }
-        if (message != WM_COMMAND) return 0;
-        StoreFontChoice(context, page, control, kSettingHeaderFooterFont);
-        return 1;
+        return FontControlMessage(context, page, control, message, kSettingHeaderFooterFont);
     }
     if (message != WM_COMMAND) return 0;
     if (IsMarginField(*control)) {

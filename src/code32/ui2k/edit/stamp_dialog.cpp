@@ -76,17 +76,7 @@ void InitStampDialog(PrinterContext* context, PageRecord* page) {
 
 LRESULT StampFontMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
                          WPARAM wParam, LPARAM lParam) {
-    if (control->controlId == kTextStampFont) {
-        if (message == WM_INITDIALOG) {
-            if (control->window) SendMessageW(control->window, CB_RESETCONTENT, 0, 0);
-            FillFontComboBox(context, page, control, kSettingStampFont);
-            RefreshControl(context, page, control);
-            return 1;
-        }
-        if (message != WM_COMMAND) return 0;
-        StoreFontChoice(context, page, control, kSettingStampFont);
-        return 1;
-    }
+    if (control->controlId == kTextStampFont) return FontControlMessage(context, page, control, message, kSettingStampFont);
     if (control->controlId == kTextStampDefault && message == WM_COMMAND) {
         RunControlCommand(context, page, control, wParam, lParam);
         ResetFontChoice(context, page, control, wParam, lParam, kSettingStampFont, kTextStampFont);
