@@ -3,6 +3,7 @@
 // stepping through their options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -266,6 +267,66 @@ TEST_F(PictureLayer, ButtonFacesAreBevelledAndCaptioned) {
     const RECT inner = {2, 2, 8, 8};
     FillSolidRect(solid.Dc(), &inner, kGreen);
     EXPECT_EQ(solid.Count(kGreen), 36) << "outline and inside in the colour";
+    DestroyWindow(button);
+}
+
+// A "<" or ">" caption draws a filled triangle: in a narrow button a square of its width centred
+// up and down; in a wide button (the balance dialog's Darker and Lighter) a square of its height less
+// a pixel of face above and below, centred across, so the arrow stays inside the face.
+TEST_F(PictureLayer, ArrowCaptionsDrawATriangleInsideTheButton) {
+    struct Case {
+        uint16_t controlId;  // 2258 "<", 2259 ">"
+        int width, height;
+        bool pointsRight;
+    };
+    const Case cases[] = {
+        {2258, 180, 23, false},
+        {2259, 180, 23, true},
+        {2258, 16, 40, false},
+        {2259, 16, 40, true},
+    };
+    HWND button = CreateWindowExW(0, u"Button", u"", WS_VISIBLE | WS_POPUP, 0, 0, 200, 40, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(button, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.controlId << " in " << c.width << "x" << c.height);
+        Canvas canvas(c.width, c.height, kGreen);
+        const RECT face = {0, 0, c.width, c.height};
+        ControlRecord control{};
+        control.controlId = c.controlId;
+        SelectButtonCaption(context_, &control);
+        DrawButtonFace(context_, button, canvas.Dc(), &face, kButtonFaceBevel, false, false);
+        ClearButtonCaption(context_);
+        const COLORREF ink = GetSysColor(COLOR_MENUTEXT);
+        RECT found = {c.width, c.height, 0, 0};  // the ink's bounds, right and bottom excluded
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                if (GetPixel(canvas.Dc(), x, y) != ink) continue;
+                found = {std::min<LONG>(found.left, x), std::min<LONG>(found.top, y),
+                         std::max<LONG>(found.right, x + 1), std::max<LONG>(found.bottom, y + 1)};
+            }
+        }
+        ASSERT_LT(found.left, found.right) << "an arrow is drawn";
+        const int arrowWidth = found.right - found.left, arrowHeight = found.bottom - found.top;
+        EXPECT_NEAR(found.left + found.right, c.width, 2) << "centred across";
+        EXPECT_NEAR(found.top + found.bottom, c.height, 2) << "centred up and down";
+        if (c.width > c.height) {
+            // Inside the face within the two-pixel bevel, a pixel of face above and below.
+            EXPECT_GE(found.top, 3);
+            EXPECT_LE(found.bottom, c.height - 3);
+            EXPECT_GE(arrowHeight, c.height / 2);
+            EXPECT_LE(arrowWidth, arrowHeight + 2) << "a small arrow, not a band across the button";
+        } else {
+            EXPECT_GE(arrowWidth, c.width - 4) << "a square of the button's width";
+            EXPECT_NEAR(arrowHeight, arrowWidth, 2);
+        }
+        int firstColumn = 0, lastColumn = 0;  // the flat side is a full column, the point a pixel or two
+        for (int y = 0; y < c.height; ++y) {
+            firstColumn += GetPixel(canvas.Dc(), found.left + 1, y) == ink;
+            lastColumn += GetPixel(canvas.Dc(), found.right - 2, y) == ink;
+        }
+        if (c.pointsRight) EXPECT_GT(firstColumn, lastColumn + 6);
+        else EXPECT_GT(lastColumn, firstColumn + 6);
+    }
     DestroyWindow(button);
 }
 

@@ -1,5 +1,8 @@
+// The drawing routines the owner-drawn controls share: text measurement, control device contexts,
+// solid rectangles and button faces with their captions.
 #include "ui2k/pictures/control_drawing.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/context/printer_context.h"
@@ -61,13 +64,22 @@ void DrawQuadrants(PrinterContext* context, HDC dc, RECT& r, int style) {
     r = {r.left + 4, r.top + 2, r.right - 4, r.bottom - 2};
 }
 
-// "<" or ">" drawn as a filled triangle in a square of the rectangle's width.
+// "<" or ">" drawn as a filled triangle in a square of the rectangle's width (one pixel narrower on
+// the right, and on the left when focused), centred vertically. A button wider than its face is high
+// takes a square that leaves a pixel of face above and below the arrow inside the bevel's inner ring
+// (the rectangle still holds it), centred on the button, so that the arrow stays inside the face.
 void DrawArrow(HDC dc, const RECT& r, bool right, bool focused) {
-    const LONG left = r.left + (focused ? 1 : 0), width = r.right - 1 - left;
-    const LONG top = (r.top + r.bottom) / 2 - width / 2;
+    constexpr LONG kInnerRingAndMargin = 5;  // the inner ring's two rows, a margin row each side, the end point
+    const LONG across = r.left + (focused ? 1 : 0), width = r.right - 1 - across;
+    const LONG faceSide = r.bottom - r.top - kInnerRingAndMargin;
+    const bool narrow = width <= faceSide;
+    const LONG side = narrow ? width : faceSide;
+    if (side <= 0) return;
+    const LONG left = narrow ? across : (r.left + r.right) / 2 - side / 2;
+    const LONG top = (r.top + r.bottom) / 2 - side / 2;
     POINT points[3];
-    if (right) points[0] = {left, top}, points[1] = {left, top + width}, points[2] = {left + width, top + width / 2};
-    else points[0] = {left + width, top}, points[1] = {left + width, top + width}, points[2] = {left, top + width / 2};
+    if (right) points[0] = {left, top}, points[1] = {left, top + side}, points[2] = {left + side, top + side / 2};
+    else points[0] = {left + side, top}, points[1] = {left + side, top + side}, points[2] = {left, top + side / 2};
     HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_MENUTEXT));
     HPEN pen = CreatePen(PS_SOLID, 1, SetTextColor(dc, 0));
     SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
