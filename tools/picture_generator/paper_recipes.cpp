@@ -89,12 +89,24 @@ Box CentredBox(const Canvas& canvas, int width, int height) {
     return {(canvas.Width() - width) / 2, (canvas.Height() - height) / 2, width, height};
 }
 
-Box PreviewPage(const Canvas& canvas, int orientation) {
+Box PaperPicturePage(const Canvas& canvas, int orientation) {
     // The paper pictures' page: 50 x 69 upright, 68 x 50 on its side, placed so that the stamp
     // preview, which the driver draws (page size - 2) around the picture's centre moved up and left,
     // lies just inside the page's edge.
     const int cx = canvas.Width() / 2, cy = canvas.Height() / 2;
     return orientation == LANDSCAPE ? Box{cx - 35, cy - 28, 68, 50} : Box{cx - 26, cy - 36, 50, 69};
+}
+
+Box PreviewPage(const Canvas& canvas, int orientation) {
+    // The preview pictures' page: as long as the picture's short side allows beside a margin and the
+    // sheet's shadow, in the paper pictures' proportions, so that the whole page shows in a preview
+    // control of the picture's size, upright or on its side.
+    constexpr int kMargin = 3, kShadow = 2;
+    const int longSide = std::min(canvas.Width(), canvas.Height()) - 2 * kMargin - kShadow;
+    const int shortSide = longSide * 50 / 69;
+    const int width = orientation == LANDSCAPE ? longSide : shortSide;
+    const int height = orientation == LANDSCAPE ? shortSide : longSide;
+    return {(canvas.Width() - width - kShadow) / 2, (canvas.Height() - height - kShadow) / 2, width, height};
 }
 
 void GridShape(int count, int orientation, int* columns, int* rows) {
@@ -122,7 +134,7 @@ Box GridCell(const Box& box, int columns, int rows, int index, int order) {
 }
 
 void PaperPage(Canvas& canvas, const RecipeArgs& args) {
-    const Box page = PreviewPage(canvas, args.a);
+    const Box page = PaperPicturePage(canvas, args.a);
     DrawSheet(canvas, page);
     const Box inside{page.x + 3, page.y + 3, page.width - 6, page.height - 6};
     switch (args.b % 4) {

@@ -37,10 +37,12 @@ struct RecipeArgs {
 using Recipe = void (*)(Canvas&, const RecipeArgs&);
 
 // Shared pieces: a sheet of paper (white with a black edge and a grey shadow), grey text lines in
-// a box, and the page of a preview picture by orientation.
+// a box, the page of a paper picture (fixed size) and of a preview picture (fitted to the picture)
+// by orientation.
 void DrawSheet(Canvas& canvas, const Box& box);
 void DrawTextLines(Canvas& canvas, const Box& box, Colour colour);
 Box CentredBox(const Canvas& canvas, int width, int height);
+Box PaperPicturePage(const Canvas& canvas, int orientation);
 Box PreviewPage(const Canvas& canvas, int orientation);
 // A rows x columns grid of cells in a box; the cells of an order (A: rows left to right, B: rows
 // right to left, C: columns top to bottom, D: columns right to left) are numbered 1..n.

@@ -1,6 +1,7 @@
-// The setup page's preview pictures. They share the paper pictures' page, so that several of them
-// drawn over one another (their Key background left transparent) make one preview: a page, its
-// layout, then marks such as cell borders, page order or the bound edge.
+// The setup page's preview pictures, the size of the preview control. They share one page, fitted to
+// the picture, so that several of them drawn over one another (their Key background left
+// transparent) make one preview: a page, its layout, then marks such as cell borders, page order or
+// the bound edge.
 #include <algorithm>
 #include <iterator>
 
@@ -163,9 +164,10 @@ void PreviewMark(Canvas& canvas, const RecipeArgs& args) {
             canvas.DashedLine(page.x + 1, inner.Bottom(), page.Right() - 2, inner.Bottom(), Blue);
             break;
         }
-        default: {  // a preprinted form: boxes to fill in
+        default: {  // a preprinted form: four boxes to fill in, spread down the page
+            const int pitch = (page.height - 8) / 4;
             for (int row = 0; row < 4; ++row) {
-                canvas.Frame({page.x + 4, page.y + 8 + row * 12, page.width - 8, 9}, Green);
+                canvas.Frame({page.x + 4, page.y + 6 + row * pitch, page.width - 8, pitch - 3}, Green);
             }
             break;
         }

@@ -46,18 +46,33 @@ size_t CountPixels(const test::PngPicture& picture, bool (*test)(uint32_t)) {
     return static_cast<size_t>(std::count_if(picture.pixels.begin(), picture.pixels.end(), test));
 }
 
-// The extent of the pixels of one colour: the white paper of the orientation picture, the black
-// edge of the preview's page (the preview itself lies on white).
-SIZE Extent(const test::PngPicture& picture, uint32_t colour) {
-    int left = picture.width, top = picture.height, right = -1, bottom = -1;
+// The bounds of the pixels of one colour (right and bottom included): the white paper of the
+// orientation picture, the black edge of the preview's page (the preview itself lies on white).
+RECT Bounds(const test::PngPicture& picture, uint32_t colour) {
+    RECT bounds = {picture.width, picture.height, -1, -1};
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             if (picture.At(x, y) != colour) continue;
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
+            bounds = {std::min<LONG>(bounds.left, x), std::min<LONG>(bounds.top, y), std::max<LONG>(bounds.right, x),
+                      std::max<LONG>(bounds.bottom, y)};
         }
     }
-    return right < 0 ? SIZE{0, 0} : SIZE{right - left + 1, bottom - top + 1};
+    return bounds;
+}
+
+SIZE Extent(const test::PngPicture& picture, uint32_t colour) {
+    const RECT bounds = Bounds(picture, colour);
+    return bounds.right < 0 ? SIZE{0, 0} : SIZE{bounds.right - bounds.left + 1, bounds.bottom - bounds.top + 1};
+}
+
+// The preview's page lies wholly inside its control: its black edge keeps clear of the control's
+// borders on every side, so no part of it is cut off.
+void ExpectWholePage(const test::PngPicture& preview) {
+    const RECT page = Bounds(preview, kBlack);
+    EXPECT_GT(page.left, 0);
+    EXPECT_GT(page.top, 0);
+    EXPECT_LT(page.right, preview.width - 1);
+    EXPECT_LT(page.bottom, preview.height - 1);
 }
 
 bool Reddish(uint32_t pixel) { return Saturated(pixel) && ((pixel >> 16) & 0xFF) > 160 && ((pixel >> 8) & 0xFF) < 96; }
@@ -119,6 +134,7 @@ TEST_F(SheetPictures, PreviewColourAndOrientationPicturesFollowTheChosenSettings
     EXPECT_GT(page.cx, 20);
     EXPECT_GT(page.cy, page.cx) << "a portrait page";
     EXPECT_GT(CountPixels(*colourPreview, Saturated), 50u) << "the page's colour picture";
+    for (const auto* preview : {&*colourPreview, &*portraitPreview, &*landscapePreview}) ExpectWholePage(*preview);
     EXPECT_GT(CountPixels(*colourSymbol, Saturated), 50u) << "the colour symbol";
 
     // Black and white: the same page, its picture and the colour symbol without colour.
@@ -160,6 +176,7 @@ TEST_F(SheetPictures, PagesPerSheetShowsTwoPagesInThePreviewAndThePageOrderPictu
     EXPECT_EQ(CountPixels(*onePage, Greenish), 0u) << "one page: one picture";
     EXPECT_GT(CountPixels(*twoPages, Reddish), 20u);
     EXPECT_GT(CountPixels(*twoPages, Greenish), 20u) << "the second page of the sheet";
+    ExpectWholePage(*twoPages);
     const uint32_t background = orders->At(orders->width / 2, orders->height - 2);
     const size_t drawn = static_cast<size_t>(
         std::count_if(orders->pixels.begin(), orders->pixels.end(), [&](uint32_t p) { return p != background; }));
