@@ -24,6 +24,7 @@ constexpr uint32_t kUtilityPictureFlags = 0x51;
 constexpr int kUtilityTextInset = 8;
 constexpr int kUtilityTitleGap = 7;
 constexpr int kUtilityRuleGap = 4;
+constexpr int kBevelWidth = 2;  // the button face's two-pixel bevel
 constexpr UINT kWordBreak = 0x0010;  // DT_WORDBREAK
 
 std::u16string DriverString(PrinterContext* context, uint16_t id) {
@@ -94,11 +95,14 @@ void DrawUtilityButton(PrinterContext* context, ControlRecord& control, const Ut
     box.bottom -= kUtilityTextInset;
     DrawUtilityTexts(context, data, item.hDC, box, IsWindowEnabled(control.window) != FALSE);
     if (oldFont) SelectObject(item.hDC, oldFont);
-    const int cx = item.rcItem.left + height / 2;
-    const int cy = (item.rcItem.top + item.rcItem.bottom) / 2;
-    const RECT spot{cx, cy, cx, cy};
+    // The pictures are centred on (left + height / 2, vertical middle), in the square left of the
+    // texts inside the bevel: a picture larger than that square is cut to it.
+    const RECT square{item.rcItem.left + kBevelWidth, item.rcItem.top + kBevelWidth, item.rcItem.left + height,
+                      item.rcItem.bottom - kBevelWidth};
+    const int x = height / 2 - kBevelWidth;
+    const int y = height / 2 - kBevelWidth;
     for (uint16_t option : EnabledOptions(context, GetListItem(context, control)))
-        DrawPicture(context, item.hDC, &spot, cx, cy, option, kUtilityPictureFlags);
+        DrawPicture(context, item.hDC, &square, x, y, option, kUtilityPictureFlags);
 }
 
 }  // namespace
