@@ -5,6 +5,7 @@
 // its texts in the printer's language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ double DrawnShare(const test::PngPicture& png) {
     for (uint32_t pixel : png.pixels) drawn += pixel != face;
     return png.pixels.empty() ? 0.0 : static_cast<double>(drawn) / static_cast<double>(png.pixels.size());
 }
+
 // The pages shown as dialogs of their own (the status dialog 4000 is the status monitor's) and the
 // first page of the nested user-quality sheet.
 constexpr uint16_t kDialogPages[] = {1011, 1012, 1021, 1022, 1023, 1024, 1031, 1014, 1032, 1033, 1034,
@@ -78,6 +80,7 @@ TEST(SubDialogPictures, EverySubDialogInBothLanguagesRendersToAPicture) {
         for (const uint16_t pageId : kDialogPages) {
             SCOPED_TRACE(pageId);
             std::vector<std::string> saved;  // the first page, then a nested sheet's further pages
+            size_t pages = 1;                // a nested sheet's count of tabs
             RECT rect{};
             bool japaneseText = false;
             machine::ScriptDialogActions({[&](HWND dialog) {
@@ -98,6 +101,7 @@ TEST(SubDialogPictures, EverySubDialogInBothLanguagesRendersToAPicture) {
                 keep(stem + ".png");
                 if (HWND tabs = SheetTabs(*record)) {
                     const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+                    pages = static_cast<size_t>(std::max(count, 1));
                     for (int tab = 1; tab < count; ++tab) {
                         if (!machine::SelectTab(tabs, tab)) continue;
                         machine::PumpMessages();
@@ -109,6 +113,7 @@ TEST(SubDialogPictures, EverySubDialogInBothLanguagesRendersToAPicture) {
             RunItemDialog(context, kModalDialog, pageId, nullptr);
             machine::ClearDialogActions();
             ASSERT_FALSE(saved.empty());
+            EXPECT_EQ(saved.size(), pages) << "every page of a nested sheet is drawn";
             for (const std::string& path : saved) {
                 SCOPED_TRACE(path);
                 const std::optional<test::PngPicture> png = test::ReadPng(path);
