@@ -27,6 +27,23 @@ protected:
         InstallLibraryVariant(nullptr);
         ExcLibrary::TearDown();
     }
+    // Runs check(context, application) on a fresh context of the sample printer under tavlui's
+    // build of the common routines and then under tavlexc's.
+    template <typename Check>
+    void InBothLibraries(Check check) {
+        for (const bool application : {false, true}) {
+            SCOPED_TRACE(application ? "tavlexc" : "tavlui");
+            InstallLibraryVariant(application ? &ApplicationLibraryVariant() : nullptr);
+            HANDLE printer = nullptr;
+            ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+            PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x100000);
+            EXPECT_NE(context, nullptr);
+            if (context) check(context, application);
+            if (context) ClosePrinterContext(context);
+            FlushContextCache(1);
+            ClosePrinter(printer);
+        }
+    }
 };
 
 std::string TextOf(PrinterContext* context, uint16_t id) {
@@ -34,13 +51,7 @@ std::string TextOf(PrinterContext* context, uint16_t id) {
 }
 
 TEST_F(ApplicationVariant, PresetIndexOutOfRangeKeepsNameAndComment) {
-    for (const bool application : {false, true}) {
-        SCOPED_TRACE(application ? "tavlexc" : "tavlui");
-        InstallLibraryVariant(application ? &ApplicationLibraryVariant() : nullptr);
-        HANDLE printer = nullptr;
-        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
-        PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x100000);
-        ASSERT_NE(context, nullptr);
+    InBothLibraries([&](PrinterContext* context, bool application) {
         char name[37] = "Kept name";
         char comment[513] = "Kept comment";
         SetItemValue(context, kSettingPresetName, reinterpret_cast<LONG_PTR>(name));
@@ -48,20 +59,11 @@ TEST_F(ApplicationVariant, PresetIndexOutOfRangeKeepsNameAndComment) {
         EXPECT_EQ(ApplyPresetByIndex(context, 16), FALSE);
         EXPECT_EQ(TextOf(context, kSettingPresetName), application ? "Kept name" : "");
         EXPECT_EQ(TextOf(context, kSettingPresetComment), application ? "Kept comment" : "");
-        ClosePrinterContext(context);
-        FlushContextCache(1);
-        ClosePrinter(printer);
-    }
+    });
 }
 
 TEST_F(ApplicationVariant, OrientedExtentOfAModelPaperStaysUpright) {
-    for (const bool application : {false, true}) {
-        SCOPED_TRACE(application ? "tavlexc" : "tavlui");
-        InstallLibraryVariant(application ? &ApplicationLibraryVariant() : nullptr);
-        HANDLE printer = nullptr;
-        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
-        PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x100000);
-        ASSERT_NE(context, nullptr);
+    InBothLibraries([&](PrinterContext* context, bool application) {
         SetItemValue(context, kSettingOrientation, 2);
         PaperExtent upright{}, oriented{};
         ASSERT_TRUE(GetPaperExtentUpright(context, &upright, 9));  // A4
@@ -69,10 +71,7 @@ TEST_F(ApplicationVariant, OrientedExtentOfAModelPaperStaysUpright) {
         EXPECT_LT(upright.width, upright.length);
         EXPECT_EQ(oriented.width, application ? upright.width : upright.length);
         EXPECT_EQ(oriented.length, application ? upright.length : upright.width);
-        ClosePrinterContext(context);
-        FlushContextCache(1);
-        ClosePrinter(printer);
-    }
+    });
 }
 
 TEST_F(ApplicationVariant, StampsCarryTheSecurityPatternSettings) {
@@ -81,22 +80,13 @@ TEST_F(ApplicationVariant, StampsCarryTheSecurityPatternSettings) {
     });
     ASSERT_EQ(ini.result, 0);
     const std::u16string path(ini.bytes.begin(), ini.bytes.end() - 1);
-    for (const bool application : {false, true}) {
-        SCOPED_TRACE(application ? "tavlexc" : "tavlui");
-        InstallLibraryVariant(application ? &ApplicationLibraryVariant() : nullptr);
-        HANDLE printer = nullptr;
-        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
-        PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x100000);
-        ASSERT_NE(context, nullptr);
+    InBothLibraries([&](PrinterContext* context, bool application) {
         SaveStamp(context, 5);
         char16_t value[16] = {};
         GetPrivateProfileStringW(u"Stamp5us", u"wdmWmLinePitch", u"absent", value, 16, path.c_str());
         EXPECT_EQ(std::u16string(value) != u"absent", application);
         WritePrivateProfileStringW(u"Stamp5us", nullptr, nullptr, path.c_str());
-        ClosePrinterContext(context);
-        FlushContextCache(1);
-        ClosePrinter(printer);
-    }
+    });
 }
 
 // A handle opened without a stored query result asks the device: the library's utility module asks

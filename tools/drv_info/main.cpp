@@ -12,7 +12,6 @@
 #include "machine_setup.h"
 #include "printer_driver_files.h"
 #include "platform/base/kernel32.h"
-#include "platform/machine/machine_control.h"
 #include "platform/spooler/devmode.h"
 #include "platform/spooler/winspool.h"
 #include "tool_command_line.h"
@@ -196,14 +195,9 @@ int Report(const Drv& drv, const std::string& printer, uint32_t apiVersion) {
 int main(int argc, char** argv) {
     Options options;
     if (const auto exitCode = ReadCommandLine(argc, argv, options)) return *exitCode;
-    if (!tavl::machine::SetRoot(options.root)) {
-        std::fprintf(stderr, "%s: %s: not a machine root\n", kTool.name, options.root.c_str());
-        return 1;
-    }
-    const std::u16string samplePrinter(tavl::setup::kSamplePrinterName);
-    const std::string printer = options.printer.empty() ? std::string(samplePrinter.begin(), samplePrinter.end()) : options.printer;
-    const std::u16string widePrinter(printer.begin(), printer.end());
-    HMODULE module = tavl::setup::LoadDriverFolderLibrary(widePrinter.c_str(), u"tavlexc.DLL");
+    if (!tavl::setup::SelectMachineRoot(kTool.name, options.root)) return 1;
+    const std::string printer = tavl::setup::ChosenPrinterName(options.printer);
+    HMODULE module = tavl::setup::LoadDriverFolderLibrary(printer, u"tavlexc.DLL");
     Drv drv{};
     if (!module || !ResolveEntry(module, "TAVLDrvCheckAPIVer", drv.checkApiVer) || !ResolveEntry(module, "TAVLDrvEnable", drv.enable) ||
         !ResolveEntry(module, "TAVLDrvInit", drv.init) || !ResolveEntry(module, "TAVLDrvGetCaps", drv.getCaps) ||

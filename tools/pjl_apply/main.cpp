@@ -14,7 +14,6 @@
 #include "machine_setup.h"
 #include "printer_driver_files.h"
 #include "platform/base/kernel32.h"
-#include "platform/machine/machine_control.h"
 #include "platform/spooler/winspool.h"
 #include "tool_command_line.h"
 
@@ -131,14 +130,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s: cannot be read (or larger than 16 MiB)\n", kTool.name, options.header.c_str());
         return 1;
     }
-    if (!tavl::machine::SetRoot(options.root)) {
-        std::fprintf(stderr, "%s: %s: not a machine root\n", kTool.name, options.root.c_str());
-        return 1;
-    }
-    const std::u16string samplePrinter(tavl::setup::kSamplePrinterName);
-    const std::string printer = options.printer.empty() ? std::string(samplePrinter.begin(), samplePrinter.end()) : options.printer;
-    const std::u16string widePrinter(printer.begin(), printer.end());
-    HMODULE module = tavl::setup::LoadDriverFolderLibrary(widePrinter.c_str(), u"tavlexc.DLL");
+    if (!tavl::setup::SelectMachineRoot(kTool.name, options.root)) return 1;
+    const std::string printer = tavl::setup::ChosenPrinterName(options.printer);
+    HMODULE module = tavl::setup::LoadDriverFolderLibrary(printer, u"tavlexc.DLL");
     Exc exc{};
     if (!module || !ResolveEntry(module, "ExcGetExclusive", exc.getExclusive) || !ResolveEntry(module, "ExcFreeExclusive", exc.freeExclusive) ||
         !ResolveEntry(module, "ExcSetCommandBase", exc.setCommandBase) || !ResolveEntry(module, "ExcGetCommandBase", exc.getCommandBase) ||

@@ -55,10 +55,7 @@ int main(int argc, char** argv) {
             argc, argv, kTool, {{"--document", &document}, {"--vector", nullptr, &vector}}, root)) {
         return *exitCode;
     }
-    if (!machine::SetRoot(root)) {
-        std::fprintf(stderr, "%s: %s: not a machine root\n", kTool.name, root.c_str());
-        return 1;
-    }
+    if (!setup::SelectMachineRoot(kTool.name, root)) return 1;
     const printhost::OutputMode mode = vector ? printhost::OutputMode::Vector : printhost::OutputMode::Raster;
     std::string report;
     bool printed = false;

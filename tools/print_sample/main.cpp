@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "machine_setup.h"
 #include "platform/machine/machine_control.h"
 #include "platform/spooler/devmode.h"
 #include "sample_document.h"
@@ -89,10 +90,7 @@ int main(int argc, char** argv) {
     for (const Named& option : named) {
         if (option.given && !ReadOption(option.name, option.value, options)) return 2;
     }
-    if (!machine::SetRoot(root)) {
-        std::fprintf(stderr, "%s: %s: not a machine root\n", kTool.name, root.c_str());
-        return 1;
-    }
+    if (!setup::SelectMachineRoot(kTool.name, root)) return 1;
     std::string report;
     if (!sample::PrintSampleDocument(options, report)) {
         std::fprintf(stderr, "%s: %s\n", kTool.name, report.c_str());

@@ -1,7 +1,9 @@
 // Preparing the folder of a machine (see machine_folder.h).
 #include "machine_folder.h"
+#include "machine_setup.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +109,12 @@ bool PrepareMachineFolder(const std::string& hostPath, std::string& report) {
     }
     report = "machine root: " + machine::Root() + "\n" + report;
     return true;
+}
+
+bool SelectMachineRoot(const char* toolName, const std::string& hostPath) {
+    if (machine::SetRoot(hostPath)) return true;
+    std::fprintf(stderr, "%s: %s: not a machine root\n", toolName, hostPath.c_str());
+    return false;
 }
 
 }  // namespace tavl::setup

@@ -15,6 +15,10 @@ inline constexpr char16_t kSampleDriverName[] = u"TAVL Office 5000 Driver";
 // refused. The report says what was made and kept, or what failed.
 bool SetUpSampleMachine(const std::string& hostPath, std::string& report);
 
+// Selects the machine root at hostPath for this process, as the tools that work on one do; false,
+// with "TOOL: PATH: not a machine root" on standard error, when the folder is none.
+bool SelectMachineRoot(const char* toolName, const std::string& hostPath);
+
 // Installs the sample printer into the machine this process has selected, with the package files
 // found relative to the running program (package_sources.h).
 bool InstallSamplePrinter(std::string& report);

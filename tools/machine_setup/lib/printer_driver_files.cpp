@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "machine_setup.h"
 #include "platform/spooler/winspool.h"
 
 namespace tavl::setup {
@@ -27,6 +28,17 @@ HMODULE LoadDriverFolderLibrary(const char16_t* printerName, const char16_t* fil
     if (configFile.empty()) return nullptr;
     const std::u16string path = configFile.substr(0, configFile.find_last_of(u'\\') + 1) + fileName;
     return LoadLibraryW(path.c_str());
+}
+
+std::string ChosenPrinterName(const std::string& named) {
+    if (!named.empty()) return named;
+    const std::u16string sample(kSamplePrinterName);
+    return std::string(sample.begin(), sample.end());
+}
+
+HMODULE LoadDriverFolderLibrary(const std::string& printerName, const char16_t* fileName) {
+    const std::u16string wide(printerName.begin(), printerName.end());
+    return LoadDriverFolderLibrary(wide.c_str(), fileName);
 }
 
 }  // namespace tavl::setup

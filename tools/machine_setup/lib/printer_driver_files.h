@@ -15,6 +15,11 @@ std::u16string ConfigFileOf(const char16_t* printerName);
 // DLL lies), as an application loads a library of the driver; null when it cannot.
 HMODULE LoadDriverFolderLibrary(const char16_t* printerName, const char16_t* fileName);
 
+// The printer a tool was asked for: the named one (ASCII), or the sample printer when none was.
+std::string ChosenPrinterName(const std::string& named);
+// LoadDriverFolderLibrary for a printer named in ASCII.
+HMODULE LoadDriverFolderLibrary(const std::string& printerName, const char16_t* fileName);
+
 // The library's export of that name as the entry's type; false when it has none.
 template <typename Entry>
 bool ResolveEntry(HMODULE module, const char* name, Entry& entry) {
