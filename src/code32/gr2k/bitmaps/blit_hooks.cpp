@@ -40,21 +40,29 @@ RealizedBrush* SolidState(DeviceRecord* record, uint32_t colour) {
     return solid;
 }
 
+// The blit's brush in the drawing state: its colours and host colour matching (white without a
+// brush); false when the brush cannot be realized or sent.
+bool TakeBlitBrush(DeviceRecord* record, SURFOBJ* target, BRUSHOBJ* brush, POINTL* origin, ColourState& state) {
+    if (!brush) {
+        state.colour = state.patternId = kWhiteColour;
+        state.extraFlag = 0;
+        return true;
+    }
+    RealizedBrush* resolved = ResolveBrushColour(record, target, brush, origin);
+    if (!resolved || !SetBrush(record, resolved)) return false;
+    state.colour = resolved->firstColour;
+    state.patternId = resolved->secondColour;
+    state.extraFlag = resolved->hostIcm;
+    return true;
+}
+
 // A blit with a source: the image of the source through the ROP.
 BOOL BlitImage(DeviceRecord* record, SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip,
                XLATEOBJ* translation, RECTL* targetRect, POINTL* sourcePoint, POINTL* maskPoint, BRUSHOBJ* brush,
                POINTL* brushOrigin, ROP4 rop4) {
     ColourState state{};
     state.mix = 11;
-    RealizedBrush* resolved = nullptr;
-    if (brush) {
-        resolved = ResolveBrushColour(record, target, brush, brushOrigin);
-        if (!resolved || !SetBrush(record, resolved)) return FALSE;
-        state.colour = resolved->firstColour;
-        state.patternId = resolved->secondColour;
-    } else {
-        state.colour = state.patternId = kWhiteColour;
-    }
+    if (!TakeBlitBrush(record, target, brush, brushOrigin, state)) return FALSE;
     state.backgroundColour = 0;
     state.colourKind = ((rop4 >> 8) & 0xFF) == kNopRop3 ? 1 : 2;
     if (!SetPaintMode(record, static_cast<uint8_t>(state.colourKind)) || !SetRop(record, static_cast<uint8_t>(rop4 & 0xFF))) {
@@ -62,7 +70,6 @@ BOOL BlitImage(DeviceRecord* record, SURFOBJ* target, SURFOBJ* source, SURFOBJ* 
     }
     SwapStateColours(state);
     state.modeWord = kModeBlit;
-    state.extraFlag = resolved ? resolved->hostIcm : 0;
     if (!SetColourState(record, state) || SelectClipRegion(record, clip) == -1) return FALSE;
     return WriteBltImage(record, translation, source, targetRect, sourcePoint, mask, maskPoint, rop4);
 }
@@ -154,20 +161,11 @@ BOOL DrvStretchBltROP(SURFOBJ* target, SURFOBJ* source, SURFOBJ*, CLIPOBJ* clip,
     ColourState state{};
     state.colourKind = ((rop4 >> 8) & 0xFF) == kNopRop3 ? 1 : 2;
     if (!SetPaintMode(record, static_cast<uint8_t>(state.colourKind))) return FALSE;
-    RealizedBrush* resolved = nullptr;
-    if (brush) {
-        resolved = ResolveBrushColour(record, target, brush, halftoneOrigin);
-        if (!resolved || !SetBrush(record, resolved)) return FALSE;
-        state.colour = resolved->firstColour;
-        state.patternId = resolved->secondColour;
-    } else {
-        state.colour = state.patternId = kWhiteColour;
-    }
+    if (!TakeBlitBrush(record, target, brush, halftoneOrigin, state)) return FALSE;
     state.backgroundColour = 0;
     state.backgroundFlag = 0;
     state.modeWord = kModeBlit;
     SwapStateColours(state);
-    state.extraFlag = resolved ? resolved->hostIcm : 0;
     if (!SetColourState(record, state) || !SetRop(record, static_cast<uint8_t>(rop4 & 0xFF)) ||
         SelectClipRegion(record, clip) == -1) {
         return FALSE;
