@@ -1,4 +1,5 @@
-// Built into every test program of a sanitizer build (cmake/tavl_helpers.cmake).
+// Built into every test program of a sanitizer build (cmake/tavl_helpers.cmake) and every fuzz
+// target (tests/fuzz/CMakeLists.txt).
 //
 // The tests load and unload the driver libraries many times, and those libraries keep
 // thread_local state. LeakSanitizer's tracking of dynamically allocated thread-local blocks then
