@@ -56,16 +56,28 @@ function(tavl_test_compile_options target)
   endif()
 endfunction()
 
-# One GoogleTest program per test source file, so a failing area never hides another. Tests of a
-# folder and its area folders are named after the top folder under tests/ (common_xxx_test).
+# One GoogleTest program per folder of tests (tests/common/devmode/*_test.cpp make
+# common_devmode_tests; a top folder's own files make e.g. exclude_tests): a few dozen programs to link
+# rather than one per file, which is most of a sanitizer build's link time. CTest still lists and runs
+# every test on its own, in a process of its own. tavl_test_program(out file) names a file's program.
+function(tavl_test_program out test_file)
+  get_filename_component(folder ${test_file} DIRECTORY)
+  file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/tests ${folder})
+  string(REPLACE "/" "_" name ${relative})
+  set(${out} ${name}_tests PARENT_SCOPE)
+endfunction()
+
 function(tavl_add_tests folder)
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${folder}/*_test.cpp)
-  file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/tests ${folder})
-  string(REGEX REPLACE "/.*" "" area ${relative})
+  set(programs)
   foreach(test ${tests})
-    get_filename_component(stem ${test} NAME_WE)
-    set(target ${area}_${stem})
-    add_executable(${target} ${test})
+    tavl_test_program(target ${test})
+    list(APPEND programs ${target})
+    list(APPEND sources_of_${target} ${test})
+  endforeach()
+  list(REMOVE_DUPLICATES programs)
+  foreach(target ${programs})
+    add_executable(${target} ${sources_of_${target}})
     if(TAVL_SANITIZE)
       target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/sanitizer/sanitizer_options.cpp)
     endif()
