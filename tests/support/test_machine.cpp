@@ -50,10 +50,15 @@ bool TestMachine::WriteHostFile(const std::u16string& windowsPath, const std::st
 }
 
 std::string TestMachine::ReadHostFile(const std::u16string& windowsPath) const {
-    std::ifstream in(HostPath(windowsPath), std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    // Read in one piece at the file's size: a raster job runs to hundreds of megabytes, which a
+    // growing string stream copies several times over.
+    std::ifstream in(HostPath(windowsPath), std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::string content(static_cast<size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<size_t>(in.gcount()));
+    return content;
 }
 
 }  // namespace tavl::test
