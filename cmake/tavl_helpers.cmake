@@ -59,7 +59,9 @@ endfunction()
 # One GoogleTest program per folder of tests (tests/common/devmode/*_test.cpp make
 # common_devmode_tests; a top folder's own files make e.g. exclude_tests): a few dozen programs to link
 # rather than one per file, which is most of a sanitizer build's link time. CTest still lists and runs
-# every test on its own, in a process of its own. tavl_test_program(out file) names a file's program.
+# every test on its own, in a process of its own. The time limit is a safety net for a hung test only:
+# the printing tests draw whole pages at 600 dpi, which on a loaded two-core machine under the
+# sanitizers takes minutes. tavl_test_program(out file) names a file's program.
 function(tavl_test_program out test_file)
   get_filename_component(folder ${test_file} DIRECTORY)
   file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/tests ${folder})
@@ -83,6 +85,6 @@ function(tavl_add_tests folder)
     endif()
     tavl_test_compile_options(${target})
     target_link_libraries(${target} PRIVATE ${ARGN} tavltestsupport GTest::gtest GTest::gtest_main)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 900)
   endforeach()
 endfunction()
