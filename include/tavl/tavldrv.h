@@ -1,127 +1,171 @@
-/* The versioned application API of libtavlexc.so (the TAVLDrv calls), for C and C++ applications.
+/* The application interface of libtavlexc.so, the TAVL printer driver's library for other programs:
+ * the versioned TAVLDrv calls declared here, the Exc calls of tavl/tavlexc.h, the capability ids
+ * of tavl/tavldrv_caps.h and the status items of tavl/tavldrv_status.h. Include this header only;
+ * it is C99 and C++.
  *
- * Order of calls: TAVLDrvCheckAPIVer (optional), TAVLDrvEnable, TAVLDrvInit, then any of
- * TAVLDrvGetCaps, TAVLDrvGetStatus, TAVLDrvSetStatus, TAVLDrvGetDevmode(Ex),
- * TAVLDrvSaveQualityData, TAVLDrvRestoreQualityData, TAVLDrvGetLastError; TAVLDrvDisable last.
- * Printer names are ANSI texts. The levels and support bitmaps belong to the handle. */
+ * An application loads the library from the printer's driver folder (it is installed there as
+ * tavlexc.DLL) and resolves the calls by name. Printer names and every text are ANSI.
+ *
+ * Order of the TAVLDrv calls:
+ *   1. TAVLDrvCheckAPIVer (optional): the API level the printer's model supports.
+ *   2. TAVLDrvEnable: a handle on the printer.
+ *   3. TAVLDrvInit: the API version the application was written for; from now on the handle works
+ *      at the lower of that version and the model's level (the effective level).
+ *   4. In any order: TAVLDrvGetCaps (what the model allows), TAVLDrvGetStatus and TAVLDrvSetStatus
+ *      (one print setting at a time), TAVLDrvGetDevmode and TAVLDrvGetDevmodeEx (whole device
+ *      modes), TAVLDrvSaveQualityData and TAVLDrvRestoreQualityData, TAVLDrvGetLastError.
+ *   5. TAVLDrvDisable.
+ * Each level adds capability ids and status items; a model at level 0 offers none. The levels,
+ * the support bitmaps and the last error belong to the handle. Calls on one handle must not
+ * overlap; nothing is saved to the printer but what a status item says it keeps. */
 #ifndef TAVL_TAVLDRV_H
 #define TAVL_TAVLDRV_H
 
 #include <stdint.h>
 
+#include "tavl/tavldrv_caps.h"
+#include "tavl/tavldrv_status.h"
+#include "tavl/tavlexc.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
+/* The highest API version (level) of this interface. */
+#define TAVLDRV_API_VERSION 12u
+
+/* A printer enabled for the TAVLDrv calls (opaque). */
 typedef struct TAVLDrvHandle TAVLDrvHandle;
 
-/* The caller's version record of TAVLDrvInit: the first field is not read. */
+/* The application's version record of TAVLDrvInit. */
 typedef struct TAVLDrvVersion {
-    uint32_t reserved;
-    uint32_t apiVersion;
+    uint32_t reserved;   /* not read */
+    uint32_t apiVersion; /* the API version the application was written for, e.g. TAVLDRV_API_VERSION */
 } TAVLDrvVersion;
 
-/* Capability ids of the aggregate record. */
-#define TAVLDRV_CAPS_STATUS_BITMAP 0u
-#define TAVLDRV_CAPS_ALL 0x80000001u
-#define TAVLDRV_CAPS_FREE_ALL 0x80000002u
+/* ---- Id bitmaps ----------------------------------------------------------------------------- */
 
-/* Device-mode request flags. */
-#define TAVLDRV_DM_STORED 0x01u
-#define TAVLDRV_DM_DEFAULT 0x02u
-#define TAVLDRV_DM_CURRENT 0x04u
-#define TAVLDRV_DM_VALIDATE 0x08u
-#define TAVLDRV_DM_QUERY_DEVICE 0x10u
-#define TAVLDRV_DM_NOTIFICATION 0x20u
-#define TAVLDRV_DM_REFRESH_LISTS 0x40u
+/* The status-support bitmap and the change report of TAVLDrvSetStatus hold one bit per status id:
+ * TAVLDRV_BITMAP_SIZE bytes from effective level 6, TAVLDRV_BITMAP_SIZE_BELOW_6 bytes below it
+ * (ids from 257 then do not exist). The bit of id n lies in byte (n - 1) / 8 under the mask
+ * 0x80 >> ((n - 1) % 8). */
+#define TAVLDRV_BITMAP_SIZE 64
+#define TAVLDRV_BITMAP_SIZE_BELOW_6 32
+/* Non-zero when the bit of id (1 to 8 x the bitmap's size) is set in the bitmap (an array of
+ * uint8_t). */
+#define TAVLDRV_ID_BIT(bitmap, id) ((bitmap)[((id) - 1u) >> 3] & (0x80u >> (((id) - 1u) & 7u)))
 
-/* A list of the aggregate: count entries of the size the capability gives (4-byte values, 8-byte
- * size pairs, 24- or 64-byte ANSI names). */
-typedef struct TAVLDrvCapsList {
-    uint32_t count;
-    void* entries;
-} TAVLDrvCapsList;
+/* ---- Device modes --------------------------------------------------------------------------- */
 
-/* Two 16-bit values of a pair capability. */
-typedef struct TAVLDrvCapsPair {
-    uint16_t first;
-    uint16_t second;
-} TAVLDrvCapsPair;
+/* Bytes of the device mode TAVLDrvGetDevmode hands out: the public DEVMODEW part (220 bytes, its
+ * texts UTF-16) followed by the driver's private part. */
+#define TAVLDRV_DEVMODE_SIZE 1236
 
-/* The all-capabilities record (TAVLDRV_CAPS_ALL). Fields are named by capability id and lie in the
- * fixed order of the 32-bit record (632 bytes); in a 64-bit process every pointer takes 8 bytes and
- * every list 16 (count, 4 bytes of padding, pointer), so the record is 1,032 bytes. Scalars hold the
- * capability's result (-1 included); a list is 0/null when its capability gave nothing. */
-typedef struct TAVLDrvAllCaps {
-    uint8_t* statusBitmap; /* 32 or 64 bytes */
-    int32_t caps1;
-    TAVLDrvCapsList caps2, caps3, caps4, caps5, caps6, caps7;
-    int32_t caps8, caps9;
-    TAVLDrvCapsList caps10, caps11, caps12;
-    TAVLDrvCapsPair caps13, caps14;
-    TAVLDrvCapsList caps15, caps16;
-    int32_t caps17;
-    TAVLDrvCapsList caps18;
-    int32_t caps19;
-    TAVLDrvCapsPair caps20, caps21;
-    int32_t caps22, caps23, caps24, caps25, caps26, caps27, caps28, caps29;
-    TAVLDrvCapsList caps30;
-    int32_t caps31;
-    TAVLDrvCapsList caps32, caps33;
-    int32_t caps34, caps35, caps36, caps37, caps38;
-    TAVLDrvCapsList caps39, caps40, caps41;
-    int32_t caps42, caps43, caps44;
-    TAVLDrvCapsList caps45;
-    int32_t caps46;
-    TAVLDrvCapsList caps47;
-    int32_t caps48, caps49, caps50, caps51, caps52, caps53;
-    TAVLDrvCapsList caps54;
-    int32_t caps55;
-    TAVLDrvCapsList caps56;
-    int32_t caps57;
-    /* From here on only at effective level 6 or higher. */
-    TAVLDrvCapsList caps66, caps67;
-    int32_t caps60, caps257;
-    TAVLDrvCapsList caps61;
-    int32_t caps62, caps258, caps259, caps63, caps260, caps261, caps64, caps262, caps263, caps65, caps264, caps265;
-    TAVLDrvCapsList caps266, caps267, caps268, caps269;
-    int32_t caps270;
-    TAVLDrvCapsList caps271, caps272;
-    int32_t caps69, caps273, caps274;
-    TAVLDrvCapsList caps275;
-    int32_t caps70, caps71, caps72, caps73, caps74;
-    TAVLDrvCapsList caps75;
-    int32_t caps76;
-    TAVLDrvCapsList caps77;
-    int32_t caps78, caps79, caps80, caps81, caps82, caps83, caps276;
-    TAVLDrvCapsList caps277, caps278, caps279;
-    int32_t caps280;
-    TAVLDrvCapsList caps281, caps282, caps85, caps86;
-    int32_t caps84, reserved, caps88, caps89, caps90, caps91;
-    TAVLDrvCapsList caps92;
-} TAVLDrvAllCaps;
+/* Requests of TAVLDrvGetDevmode and TAVLDrvGetDevmodeEx. Of TAVLDRV_DM_STORED, TAVLDRV_DM_DEFAULT
+ * and TAVLDRV_DM_CURRENT the first one set decides; the other flags add to it. */
+#define TAVLDRV_DM_STORED 0x01u        /* the settings the driver keeps for the printer */
+#define TAVLDRV_DM_DEFAULT 0x02u       /* the printer's default device mode, with the stored settings */
+#define TAVLDRV_DM_CURRENT 0x04u       /* the handle's current settings, validated again */
+#define TAVLDRV_DM_VALIDATE 0x08u      /* TAVLDrvGetDevmodeEx only, alone: the caller's device mode,
+                                          validated against the model */
+#define TAVLDRV_DM_QUERY_DEVICE 0x10u  /* with STORED or DEFAULT: the printer's configuration is asked */
+#define TAVLDRV_DM_NOTIFICATION 0x20u  /* level 10: the print-notification library is asked */
+#define TAVLDRV_DM_REFRESH_LISTS 0x40u /* level 11: the list of saved settings files is refreshed */
 
-/* Error codes of TAVLDrvGetLastError (readable from level 9 on). */
-#define TAVLDRV_ERROR_NO_KNOWN_FLAG 1
-#define TAVLDRV_ERROR_UNSUPPORTED_STATUS 2
-#define TAVLDRV_ERROR_CAPS_REFUSED 3
-#define TAVLDRV_ERROR_MISSING_ARGUMENT 5
-#define TAVLDRV_ERROR_GENERAL 100
+/* ---- Setting a status item ------------------------------------------------------------------ */
 
-int TAVLDrvCheckAPIVer(const char* printerName);
-TAVLDrvHandle* TAVLDrvEnable(const char* printerName);
-int TAVLDrvInit(TAVLDrvHandle* handle, const TAVLDrvVersion* version);
-/* A count, value or packed pair; for TAVLDRV_CAPS_ALL the record's address. */
-intptr_t TAVLDrvGetCaps(TAVLDrvHandle* handle, uint32_t id, void* buffer);
-int TAVLDrvGetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, uint32_t version);
-int TAVLDrvSetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, void* changeReport, uint32_t mode);
-/* The device mode's size (1,236 bytes); with a buffer that many bytes are copied. -1 on failure. */
-int TAVLDrvGetDevmode(TAVLDrvHandle* handle, uint32_t flags, void* buffer);
-int TAVLDrvGetDevmodeEx(TAVLDrvHandle* handle, uint32_t flags, void* buffer, const void* devmode, void* unused);
-int TAVLDrvSaveQualityData(TAVLDrvHandle* handle);
-int TAVLDrvRestoreQualityData(TAVLDrvHandle* handle);
-int TAVLDrvGetLastError(TAVLDrvHandle* handle);
-int TAVLDrvDisable(TAVLDrvHandle* handle);
+/* The mode of TAVLDrvSetStatus: what a record of a newer structure version than the item's does. */
+#define TAVLDRV_SET_ADAPT 1u  /* the item is set from the fields of its own version */
+#define TAVLDRV_SET_STRICT 2u /* nothing is set; the item's version is returned */
+
+/* ---- Error codes of TAVLDrvGetLastError (stored from effective level 9 on) ------------------- */
+
+#define TAVLDRV_ERROR_NO_KNOWN_FLAG 1       /* the device-mode request has no known flag */
+#define TAVLDRV_ERROR_UNSUPPORTED_STATUS 2  /* the status id is not supported, or its setting is not
+                                               available now */
+#define TAVLDRV_ERROR_CAPS_REFUSED 3        /* the capability is refused for this model */
+#define TAVLDRV_ERROR_MISSING_ARGUMENT 5    /* a record or device mode the call needs is null */
+#define TAVLDRV_ERROR_VERSION 6             /* the record's structure version or the level does not
+                                               admit the item */
+#define TAVLDRV_ERROR_NOT_ALLOWED 7         /* the model's rules refuse the change, or it did not
+                                               read back as asked */
+#define TAVLDRV_ERROR_FONT_MISSING 8        /* a font named in the record is not installed */
+#define TAVLDRV_ERROR_STAMP_MISSING 9       /* the application's own watermark is not stored */
+#define TAVLDRV_ERROR_FILE 10               /* a file named in the record does not exist or cannot
+                                               be made */
+#define TAVLDRV_ERROR_BAD_TEXT 11           /* a text holds a character it may not */
+#define TAVLDRV_ERROR_NEEDS_ADMINISTRATOR 14 /* the change needs administrator rights */
+#define TAVLDRV_ERROR_GENERAL 100           /* the printer cannot be opened, the item has no such
+                                               call, memory ran out, or a step failed */
+#define TAVLDRV_ERROR_NEEDS_QUALITY_SLOT 1000 /* the change needs the application's own quality
+                                                 (user quality code 160) selected */
+#define TAVLDRV_ERROR_SETTINGS_FILE 1001    /* a settings file cannot be loaded */
+#define TAVLDRV_ERROR_TERMINAL_SERVER 1002  /* the change is refused to a terminal-server client */
+/* Codes 4, 12 and 13 are not used. */
+
+/* ---- The calls ------------------------------------------------------------------------------ */
+
+/* Applications leave TAVL_API undefined; the library defines it to export its calls. */
+#ifndef TAVL_API
+#define TAVL_API
+#endif
+
+/* The API level (0 to 12) the printer's model supports: its model INI's "TAVLAPIVer" (section
+ * "TAVLAPI"), at most 12; without one 0 (3 when the printer's user codes are on). 0 for a null or
+ * empty name. */
+TAVL_API int TAVLDrvCheckAPIVer(const char* printerName);
+
+/* Opens a handle on the printer; null when the name is null or empty or the printer cannot be
+ * opened. The handle works at the model's level (at most 3) until TAVLDrvInit. */
+TAVL_API TAVLDrvHandle* TAVLDrvEnable(const char* printerName);
+
+/* Declares the application's API version: the handle's effective level becomes the lower of it and
+ * the model's level. 1; 0 for a null handle or record. */
+TAVL_API int TAVLDrvInit(TAVLDrvHandle* handle, const TAVLDrvVersion* version);
+
+/* One capability (tavl/tavldrv_caps.h): a scalar, a count, a packed pair, or for TAVLDRV_CAPS_ALL
+ * the record's address. buffer: null to size, else the entries to fill. 0 for an id the printer
+ * does not support; -1 for a null handle or when it cannot be built. */
+TAVL_API intptr_t TAVLDrvGetCaps(TAVLDrvHandle* handle, uint32_t id, void* buffer);
+
+/* Reads a status item (tavl/tavldrv_status.h) into record in the structure version asked (0: the
+ * item's own); a null record asks for the size only. Returns the record's size in bytes, the
+ * version served stamped in its first field; -1 on failure (TAVLDrvGetLastError tells why). */
+TAVL_API int TAVLDrvGetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, uint32_t version);
+
+/* Sets a status item from record as one change: when the model refuses it or it does not read back
+ * as asked, the handle's settings are as before the call. changeReport (null, or a bitmap of
+ * TAVLDRV_BITMAP_SIZE bytes; TAVLDRV_BITMAP_SIZE_BELOW_6 below level 6) receives the bits of the
+ * other status items the change altered. mode: TAVLDRV_SET_ADAPT or TAVLDRV_SET_STRICT.
+ * Returns 0 when set; n > 0, the item's structure version, for a record of a newer version (see
+ * TAVLDRV_SET_*); -1 when refused (TAVLDrvGetLastError tells why; the change report is zeroed). */
+TAVL_API int TAVLDrvSetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, void* changeReport, uint32_t mode);
+
+/* A device mode of the printer (TAVLDRV_DM_*): returns its size (TAVLDRV_DEVMODE_SIZE) and, with
+ * a buffer, copies that many bytes into it. The handle keeps the settings built, so later status
+ * calls see them. -1 on failure (TAVLDRV_ERROR_NO_KNOWN_FLAG, TAVLDRV_ERROR_GENERAL). No password
+ * or key is handed out: those fields are zero. */
+TAVL_API int TAVLDrvGetDevmode(TAVLDrvHandle* handle, uint32_t flags, void* buffer);
+
+/* TAVLDrvGetDevmode for STORED, DEFAULT and CURRENT (devmode is then not read); with exactly
+ * TAVLDRV_DM_VALIDATE the caller's device mode devmode is merged into the handle's settings,
+ * validated, and handed out like TAVLDrvGetDevmode (a null devmode: TAVLDRV_ERROR_MISSING_ARGUMENT).
+ * unused is not read. */
+TAVL_API int TAVLDrvGetDevmodeEx(TAVLDrvHandle* handle, uint32_t flags, void* buffer, const void* devmode, void* unused);
+
+/* Keeps a copy of the handle's quality settings (resolution, colour and image quality, the user
+ * quality selected); TAVLDrvEnable keeps one too. 1; 0 for a null handle or without a copy. */
+TAVL_API int TAVLDrvSaveQualityData(TAVLDrvHandle* handle);
+
+/* Writes the kept quality settings back into the handle's settings. 1; 0 as above. */
+TAVL_API int TAVLDrvRestoreQualityData(TAVLDrvHandle* handle);
+
+/* The error code (TAVLDRV_ERROR_*) of the last failed call on the handle, 0 when none; -1 for a
+ * null handle or below effective level 9, where no code is kept. Reading does not clear it. */
+TAVL_API int TAVLDrvGetLastError(TAVLDrvHandle* handle);
+
+/* Closes the handle. 1 (also for a null handle). */
+TAVL_API int TAVLDrvDisable(TAVLDrvHandle* handle);
 
 #ifdef __cplusplus
 }

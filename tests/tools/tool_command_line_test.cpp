@@ -44,6 +44,12 @@ TEST(ToolCommandLine, HelpVersionAndRefusals) {
         {"tavl-pjl-apply", {"-"}, 2, "unknown option '-'"},
         {"tavl-drv-info", {"--api-version", "x", "m"}, 2, "--api-version needs a number"},
         {"tavl-drv-info", {"--printer"}, 2, "--printer needs a value"},
+        {"tavl-api-sample", {"--help"}, 0, "usage: tavl-api-sample [--printer NAME] MACHINE_ROOT"},
+        {"tavl-api-sample", {"--version"}, 0, "tavl-api-sample " TAVL_VERSION "\n"},
+        {"tavl-api-sample", {}, 2, "missing MACHINE_ROOT"},
+        {"tavl-api-sample", {"-x"}, 2, "unknown option '-x'"},
+        {"tavl-api-sample", {"a", "b"}, 2, "more than one MACHINE_ROOT"},
+        {"tavl-api-sample", {"--printer"}, 2, "--printer needs a value"},
     };
     for (const CommandLineCase& c : cases) {
         SCOPED_TRACE(std::string(c.tool) + " " + (c.args.empty() ? "" : c.args[0]));

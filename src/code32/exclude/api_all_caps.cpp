@@ -21,8 +21,9 @@ static_assert(offsetof(TAVLDrvAllCaps, caps66) == 320 && offsetof(TAVLDrvAllCaps
 #endif
 
 constexpr int32_t kSecondHalfLevel = 6;
-constexpr size_t kNameEntry24 = 24;
-constexpr size_t kNameEntry64 = 64;
+constexpr size_t kNameEntry24 = TAVLDRV_CAPS_SOURCE_NAME_SIZE;
+constexpr size_t kNameEntry64 = TAVLDRV_CAPS_NAME_SIZE;
+constexpr size_t kPaperSizeEntry = sizeof(TAVLDrvCapsPaperSize);
 
 enum class Form : uint8_t { Scalar, List, Pair };
 
@@ -42,7 +43,7 @@ struct AllCapsField {
 constexpr AllCapsField kFields[] = {
     TAVL_SCALAR(1, 1), TAVL_LIST(2, 2, 4), TAVL_LIST(3, 2, kNameEntry24), TAVL_LIST(4, 3, 4),
     TAVL_LIST(5, 3, kNameEntry64), TAVL_LIST(6, 4, 4), TAVL_LIST(7, 4, kNameEntry64), TAVL_SCALAR(8, 5),
-    TAVL_SCALAR(9, 6), TAVL_LIST(10, 7, 4), TAVL_LIST(11, 7, kNameEntry64), TAVL_LIST(12, 7, 8), TAVL_PAIR(13, 7),
+    TAVL_SCALAR(9, 6), TAVL_LIST(10, 7, 4), TAVL_LIST(11, 7, kNameEntry64), TAVL_LIST(12, 7, kPaperSizeEntry), TAVL_PAIR(13, 7),
     TAVL_PAIR(14, 7), TAVL_LIST(15, 8, 4), TAVL_LIST(16, 8, kNameEntry64), TAVL_SCALAR(17, 9), TAVL_LIST(18, 10, 4),
     TAVL_SCALAR(19, 11), TAVL_PAIR(20, 11), TAVL_PAIR(21, 11), TAVL_SCALAR(22, 12), TAVL_SCALAR(23, 13),
     TAVL_SCALAR(24, 14), TAVL_SCALAR(25, 15), TAVL_SCALAR(26, 15), TAVL_SCALAR(27, 15), TAVL_SCALAR(28, 15),
@@ -101,7 +102,7 @@ void FetchList(ApiSession* session, const AllCapsField& field, TAVLDrvCapsList* 
 }  // namespace
 
 intptr_t GetStatusSupportBitmap(ApiSession* session, uint8_t* buffer) {
-    const size_t length = session->effectiveLevel < kSecondHalfLevel ? kIdBitmapBytes / 2 : kIdBitmapBytes;
+    const size_t length = session->effectiveLevel < kSecondHalfLevel ? kIdBitmapBytesBelow6 : kIdBitmapBytes;
     if (!buffer) return static_cast<intptr_t>(length);
     std::memset(buffer, 0, length);
     const ApiLevelCounts counts = GetApiLevelCounts(ApiItemKind::Status, session->effectiveLevel);

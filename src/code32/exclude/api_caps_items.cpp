@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "platform/base/kernel32.h"
 #include "exclude/api_support.h"
 #include "exclude/exc_model_hooks.h"
+#include "tavl/tavldrv.h"
 
 namespace tavl::exc {
 namespace {
@@ -40,8 +42,11 @@ namespace {
 constexpr uint16_t kSettingOutputTray = 53;
 // The most values a capability list takes.
 constexpr uint32_t kMostListValues = 512;
-constexpr size_t kNameEntryBytes = 64;
+constexpr size_t kNameEntryBytes = TAVLDRV_CAPS_NAME_SIZE;
 constexpr uint16_t kCapsPaperSize = 8;
+// The paper sizes are handed out as the spooler's POINT pairs.
+static_assert(sizeof(POINT) == sizeof(TAVLDrvCapsPaperSize) && offsetof(TAVLDrvCapsPaperSize, length) == offsetof(POINT, y));
+static_assert(kBinNameChars == TAVLDRV_CAPS_SOURCE_NAME_SIZE);
 
 PrinterContext* Context(ApiSession* session) { return session->context; }
 

@@ -11,6 +11,7 @@
 #include "common/context/printer_context.h"
 #include "common/devmode/caller_devmode.h"
 #include "common/devmode/devmode_defaults.h"
+#include "common/devmode/devmode_layout.h"
 #include "common/devmode/devmode_merge.h"
 #include "common/devmode/devmode_steps.h"
 #include "common/feature_modules/feature_module_dispatch.h"
@@ -38,17 +39,20 @@
 #include "exclude/exc_model_hooks.h"
 #include "exclude/job_control_access.h"
 #include "platform/spooler/devmode.h"
+#include "tavl/tavldrv.h"
 
 namespace tavl::exc {
 namespace {
 
-constexpr uint32_t kFlagStored = 0x1;
-constexpr uint32_t kFlagDefault = 0x2;
-constexpr uint32_t kFlagCurrent = 0x4;
-constexpr uint32_t kFlagValidate = 0x8;
-constexpr uint32_t kFlagQueryDevice = 0x10;
-constexpr uint32_t kFlagNotification = 0x20;
-constexpr uint32_t kFlagRefreshLists = 0x40;
+constexpr uint32_t kFlagStored = TAVLDRV_DM_STORED;
+constexpr uint32_t kFlagDefault = TAVLDRV_DM_DEFAULT;
+constexpr uint32_t kFlagCurrent = TAVLDRV_DM_CURRENT;
+constexpr uint32_t kFlagValidate = TAVLDRV_DM_VALIDATE;
+constexpr uint32_t kFlagQueryDevice = TAVLDRV_DM_QUERY_DEVICE;
+constexpr uint32_t kFlagNotification = TAVLDRV_DM_NOTIFICATION;
+constexpr uint32_t kFlagRefreshLists = TAVLDRV_DM_REFRESH_LISTS;
+// The device mode handed out is the full one the public header names.
+static_assert(devmode::kFullSize == TAVLDRV_DEVMODE_SIZE);
 constexpr uint32_t kJobControlMask = 0x389F;
 constexpr uint32_t kMergeFlags = 0x2220000A;
 constexpr uint32_t kChangeGroupUiMode = 0x4000000;

@@ -1,6 +1,5 @@
-// The TAVLDrv family of tavlexc: the public declarations, exported by the library.
+// The TAVLDrv family of tavlexc: the public declarations (include/tavl/tavldrv.h), exported by the
+// library (TAVL_API, CMakeLists.txt).
 #pragma once
 
-#pragma GCC visibility push(default)
 #include "tavl/tavldrv.h"
-#pragma GCC visibility pop

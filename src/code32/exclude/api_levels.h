@@ -5,19 +5,23 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tavl/tavldrv.h"
+
 namespace tavl::exc {
 
 constexpr int32_t kLowestApiLevel = 0;
-constexpr int32_t kHighestApiLevel = 12;
+constexpr int32_t kHighestApiLevel = TAVLDRV_API_VERSION;
 // The level a process works at until a printer says otherwise, and the model's own level.
 constexpr int32_t kInitialEffectiveLevel = 3;
 constexpr int32_t kInitialDriverLevel = 12;
 // Ids of the second block start here.
 constexpr uint32_t kSecondBlockFirstId = 257;
-constexpr uint32_t kHighestCapsId = 282;
-constexpr uint32_t kHighestStatusId = 269;
+constexpr uint32_t kHighestCapsId = TAVLDRV_CAPS_LAST;
+constexpr uint32_t kHighestStatusId = TAVLDRV_STATUS_LAST;
 // One bit per id 1-512.
-constexpr size_t kIdBitmapBytes = 64;
+constexpr size_t kIdBitmapBytes = TAVLDRV_BITMAP_SIZE;
+// The status-support bitmap and the change report below level 6.
+constexpr size_t kIdBitmapBytesBelow6 = TAVLDRV_BITMAP_SIZE_BELOW_6;
 
 enum class ApiItemKind : uint8_t { Caps, Status };
 

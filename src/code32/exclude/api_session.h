@@ -9,6 +9,7 @@
 #include "common/devmode/devmode_layout.h"
 #include "exclude/api_levels.h"
 #include "platform/base/win_types.h"
+#include "tavl/tavldrv.h"
 
 namespace tavl {
 struct PrinterContext;
@@ -23,23 +24,23 @@ constexpr uint32_t kApiAccessWord = 0x200000;
 // Bytes of status lock per status id.
 constexpr uint32_t kStatusLockBytes = 64;
 
-// Error codes of the last-error slot.
+// Error codes of the last-error slot, as the public header names them.
 enum ApiError : int32_t {
-    kApiErrorNoKnownFlag = 1,
-    kApiErrorUnsupportedStatus = 2,
-    kApiErrorCapsRefused = 3,
-    kApiErrorMissingArgument = 5,
-    kApiErrorVersion = 6,
-    kApiErrorNotAllowed = 7,
-    kApiErrorFontMissing = 8,
-    kApiErrorStampMissing = 9,
-    kApiErrorFile = 10,
-    kApiErrorBadText = 11,
-    kApiErrorNeedsAdministrator = 14,
-    kApiErrorGeneral = 100,
-    kApiErrorNeedsQualitySlot = 1000,
-    kApiErrorSettingsFile = 1001,
-    kApiErrorTerminalServer = 1002,
+    kApiErrorNoKnownFlag = TAVLDRV_ERROR_NO_KNOWN_FLAG,
+    kApiErrorUnsupportedStatus = TAVLDRV_ERROR_UNSUPPORTED_STATUS,
+    kApiErrorCapsRefused = TAVLDRV_ERROR_CAPS_REFUSED,
+    kApiErrorMissingArgument = TAVLDRV_ERROR_MISSING_ARGUMENT,
+    kApiErrorVersion = TAVLDRV_ERROR_VERSION,
+    kApiErrorNotAllowed = TAVLDRV_ERROR_NOT_ALLOWED,
+    kApiErrorFontMissing = TAVLDRV_ERROR_FONT_MISSING,
+    kApiErrorStampMissing = TAVLDRV_ERROR_STAMP_MISSING,
+    kApiErrorFile = TAVLDRV_ERROR_FILE,
+    kApiErrorBadText = TAVLDRV_ERROR_BAD_TEXT,
+    kApiErrorNeedsAdministrator = TAVLDRV_ERROR_NEEDS_ADMINISTRATOR,
+    kApiErrorGeneral = TAVLDRV_ERROR_GENERAL,
+    kApiErrorNeedsQualitySlot = TAVLDRV_ERROR_NEEDS_QUALITY_SLOT,
+    kApiErrorSettingsFile = TAVLDRV_ERROR_SETTINGS_FILE,
+    kApiErrorTerminalServer = TAVLDRV_ERROR_TERMINAL_SERVER,
 };
 
 struct ApiSessionExtension {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "exclude/exc_command_table.h"
+#include "exclude/exc_handle.h"
 #include "exclude/pjl_set_lines.h"
 
 namespace tavl {
@@ -14,8 +15,6 @@ struct PrinterContext;
 }
 
 namespace tavl::exc {
-
-struct ExcSession;
 
 // The row of a name whose access fits the mask (the walk stops at the first row of that name);
 // printer-option rows also need their availability condition. Null when none.

@@ -34,6 +34,7 @@ constexpr uint32_t kWideDriverExtra = 70;
 constexpr uint32_t kAnsiSizeReduction = 64;
 static_assert(kAnsiSpecVersion + kSpecThroughCollateBytes == kAnsiFormName);
 static_assert(kAnsiFormName + kAnsiNameBytes == kAnsiLogPixels);
+static_assert(devmode::kFullSize - kAnsiSizeReduction == TAVLEXC_DEVMODE_SIZE);
 
 // An open printer that closes itself.
 class PrinterHandle {

@@ -5,14 +5,13 @@
 #include <string_view>
 
 #include "exclude/exc_command_table.h"
+#include "exclude/exc_handle.h"
 
 namespace tavl {
 struct PrinterContext;
 }
 
 namespace tavl::exc {
-
-struct ExcSession;
 
 // Whether an option may be offered: never without an option, for a never-offered one, or for an
 // alternate without condition; else its condition.

@@ -27,8 +27,8 @@
 namespace tavl::exc {
 namespace {
 
-constexpr uint32_t kSmallReportBytes = 32;
-constexpr uint32_t kLargeReportBytes = 64;
+constexpr uint32_t kSmallReportBytes = kIdBitmapBytesBelow6;
+constexpr uint32_t kLargeReportBytes = kIdBitmapBytes;
 constexpr int32_t kLargeReportLevel = 6;
 constexpr int32_t kSeparationSheetLevel = 9;
 constexpr uint16_t kComputedSeparationPaper = 1238;

@@ -1,6 +1,7 @@
 // The status items of one value (plain, field flag, capability, action), the read-only
 // authentication mode and the per-object colour items.
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "common/context/printer_context.h"
@@ -16,15 +17,22 @@
 #include "exclude/status/status_table.h"
 #include "exclude/status/status_values.h"
 #include "platform/spooler/devmode.h"
+#include "tavl/tavldrv.h"
 
 namespace tavl::exc {
 namespace {
 
 using namespace status_ids;
 
-constexpr size_t kPlainValueAt = 4;
-constexpr size_t kPerObjectValueAt = 8;
-constexpr int32_t kSmallRecordBytes = 32;
+// The records of the public header: TAVLDrvValueRecord, and the per-object records, whose get
+// writes the values one after the other (the page's, then those of text, lines and images).
+constexpr size_t kPlainValueAt = offsetof(TAVLDrvValueRecord, value);
+constexpr size_t kPerObjectValueAt = offsetof(TAVLDrvObjectValueRecord, value);
+constexpr int32_t kSmallRecordBytes = sizeof(TAVLDrvValueRecord);
+static_assert(offsetof(TAVLDrvObjectValueRecord, imageValue) == kPerObjectValueAt + 3 * sizeof(int16_t));
+static_assert(offsetof(TAVLDrvColorBalanceRecord, balance) == kPerObjectValueAt);
+static_assert(offsetof(TAVLDrvColorBalanceRecord, imageBalance) == kPerObjectValueAt + 9 * sizeof(int16_t));
+static_assert(sizeof(TAVLDrvObjectValueRecord) == kSmallRecordBytes && sizeof(TAVLDrvColorBalanceRecord) == kSmallRecordBytes);
 constexpr uint16_t kSettingAuthentication = 10354;
 constexpr uint16_t kSettingAuthenticationSecure = 10355;
 constexpr uint32_t kJobBindingAddOn = 2;

@@ -1,4 +1,5 @@
 // SetStatusItem: one status item written from the caller's record as one transaction.
+#include <cstddef>
 #include <cstring>
 
 #include "common/context/printer_context.h"
@@ -14,15 +15,16 @@
 #include "exclude/status/status_table.h"
 #include "exclude/status/status_values.h"
 #include "platform/spooler/winspool.h"
+#include "tavl/tavldrv.h"
 
 namespace tavl::exc {
 namespace {
 
 using namespace status_ids;
 
-constexpr uint32_t kRecordSortSwitchAt = 28;
-constexpr uint32_t kStatusShiftMargin = 18;
-constexpr uint32_t kStatusSort = 19;
+constexpr uint32_t kRecordSortSwitchAt = offsetof(TAVLDrvSwitchedRecord, on);
+constexpr uint32_t kStatusShiftMargin = TAVLDRV_STATUS_SHIFT;
+constexpr uint32_t kStatusSort = TAVLDRV_STATUS_SORT;
 
 bool IsListed(uint32_t id, std::initializer_list<uint32_t> ids) {
     for (const uint32_t listed : ids) {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "tavl/tavldrv.h"
+
 namespace tavl::exc::status_ids {
 
 constexpr uint16_t kPaperSize = 8;
@@ -52,22 +54,22 @@ constexpr uint16_t kTonerSaveSwitch = 68;
 
 constexpr uint32_t kCustomPaper = 256;
 
-// Capability items the status items ask.
-constexpr uint32_t kCapsWatermarkNumbers = 32;
-constexpr uint32_t kCapsColorModes = 61;
-constexpr uint32_t kCapsSeparationSheet = 76;
-constexpr uint32_t kCapsJobComplete = 80;
-constexpr uint32_t kCapsJobError = 81;
-constexpr uint32_t kCapsAuthentication = 82;
-constexpr uint32_t kCapsMacroPrint = 266;
-constexpr uint32_t kCapsMacroBalance = 268;
-constexpr uint32_t kCapsQualityNeeded = 270;
-constexpr uint32_t kCapsTonerSave = 274;
-constexpr uint32_t kCapsTonerSaveSingle = 275;
-constexpr uint32_t kCapsColorMatching = 276;
-constexpr uint32_t kCapsIcmType = 277;
-constexpr uint32_t kCapsIcmIntent = 278;
-constexpr uint32_t kCapsPrinterSide = 280;
-constexpr uint32_t kCapsMatchingMode = 281;
+// Capability items the status items ask, by the public header's names.
+constexpr uint32_t kCapsWatermarkNumbers = TAVLDRV_CAPS_WATERMARK_NUMBERS;
+constexpr uint32_t kCapsColorModes = TAVLDRV_CAPS_COLOR_MODES;
+constexpr uint32_t kCapsSeparationSheet = TAVLDRV_CAPS_SEPARATION_CYCLE_MAX;
+constexpr uint32_t kCapsJobComplete = TAVLDRV_CAPS_JOB_COMPLETE_NOTICE;
+constexpr uint32_t kCapsJobError = TAVLDRV_CAPS_JOB_ERROR_NOTICE;
+constexpr uint32_t kCapsAuthentication = TAVLDRV_CAPS_AUTHENTICATION;
+constexpr uint32_t kCapsMacroPrint = TAVLDRV_CAPS_PRINT_MACROS;
+constexpr uint32_t kCapsMacroBalance = TAVLDRV_CAPS_BALANCE_MACROS;
+constexpr uint32_t kCapsQualityNeeded = TAVLDRV_CAPS_USER_QUALITY;
+constexpr uint32_t kCapsTonerSave = TAVLDRV_CAPS_TONER_SAVE;
+constexpr uint32_t kCapsTonerSaveSingle = TAVLDRV_CAPS_TONER_SAVE_LEVELS;
+constexpr uint32_t kCapsColorMatching = TAVLDRV_CAPS_COLOR_MATCHING;
+constexpr uint32_t kCapsIcmType = TAVLDRV_CAPS_ICM_TYPES;
+constexpr uint32_t kCapsIcmIntent = TAVLDRV_CAPS_ICM_INTENTS;
+constexpr uint32_t kCapsPrinterSide = TAVLDRV_CAPS_PRINTER_SIDE;
+constexpr uint32_t kCapsMatchingMode = TAVLDRV_CAPS_COLOR_MATCHING_MODES;
 
 }  // namespace tavl::exc::status_ids

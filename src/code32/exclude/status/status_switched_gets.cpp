@@ -1,4 +1,6 @@
 // The get of the switched status items: their values, and the switch at offset 28.
+#include <cstddef>
+
 #include "common/context/printer_context.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/unit_conversions.h"
@@ -7,16 +9,17 @@
 #include "exclude/status/status_family_handlers.h"
 #include "exclude/status/status_setting_ids.h"
 #include "exclude/status/status_values.h"
+#include "tavl/tavldrv.h"
 
 namespace tavl::exc {
 namespace {
 
 using namespace status_ids;
 
-constexpr size_t kGetFirstAt = 4;
-constexpr size_t kGetSecondAt = 8;
-constexpr size_t kGetThirdAt = 12;
-constexpr size_t kGetSwitchAt = 28;
+constexpr size_t kGetFirstAt = offsetof(TAVLDrvSwitchedRecord, first);
+constexpr size_t kGetSecondAt = offsetof(TAVLDrvSwitchedRecord, second);
+constexpr size_t kGetThirdAt = offsetof(TAVLDrvSwitchedRecord, third);
+constexpr size_t kGetSwitchAt = offsetof(TAVLDrvSwitchedRecord, on);
 constexpr int32_t kGetDeviceDpi = 1200;
 constexpr uint32_t kGetTenthMm = 1;
 constexpr uint32_t kGetApiWatermark = 256;

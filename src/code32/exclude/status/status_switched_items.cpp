@@ -1,6 +1,7 @@
 // The set and verify of the switched status items: scale, cover, mark sheet, N-up, duplex,
 // watermark number, margin, sort, staple, punch, fold, manual tray, macros and toner save.
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "common/context/printer_context.h"
@@ -17,16 +18,17 @@
 #include "exclude/status/status_setting_ids.h"
 #include "exclude/status/status_table.h"
 #include "exclude/status/status_values.h"
+#include "tavl/tavldrv.h"
 
 namespace tavl::exc {
 namespace {
 
 using namespace status_ids;
 
-constexpr size_t kFirstAt = 4;
-constexpr size_t kSecondAt = 8;
-constexpr size_t kThirdAt = 12;
-constexpr size_t kSwitchAt = 28;
+constexpr size_t kFirstAt = offsetof(TAVLDrvSwitchedRecord, first);
+constexpr size_t kSecondAt = offsetof(TAVLDrvSwitchedRecord, second);
+constexpr size_t kThirdAt = offsetof(TAVLDrvSwitchedRecord, third);
+constexpr size_t kSwitchAt = offsetof(TAVLDrvSwitchedRecord, on);
 constexpr int32_t kDeviceDpi = 1200;
 constexpr uint32_t kTenthMm = 1;
 constexpr uint32_t kApiWatermark = 256;

@@ -13,11 +13,12 @@
 #include "exclude/api_levels.h"
 #include "exclude/exc_model_hooks.h"
 #include "exclude/status/status_table.h"
+#include "tavl/tavldrv.h"
 
 namespace tavl::exc {
 namespace {
 
-constexpr int32_t kPlainRecordBytes = 32;
+constexpr int32_t kPlainRecordBytes = sizeof(TAVLDrvValueRecord);
 constexpr uint32_t kMostVersions = 3;
 
 // {record size, lowest effective API level} of versions 1 to 3; a size of -1 marks a version the
@@ -26,16 +27,22 @@ struct VersionRow {
     uint32_t id;
     std::array<std::array<int32_t, 2>, kMostVersions> versions;
 };
+// Version n of an item as the public header gives it, and a version the item lacks.
+#define TAVL_VERSION(item, n) {TAVLDRV_##item##_RECORD_V##n##_SIZE, TAVLDRV_##item##_RECORD_V##n##_LEVEL}
+#define TAVL_NO_VERSION {-1, 0}
 constexpr std::array<VersionRow, 8> kStatusRecordVersionTable = {{
-    {7, {{{32, 1}, {32, 12}, {-1, 0}}}},
-    {8, {{{32, 1}, {32, 10}, {32, 12}}}},
-    {10, {{{392, 1}, {408, 10}, {-1, 0}}}},
-    {14, {{{32, 1}, {32, 10}, {-1, 0}}}},
-    {16, {{{372, 1}, {412, 3}, {420, 10}}}},
-    {19, {{{32, 1}, {32, 10}, {-1, 0}}}},
-    {47, {{{104, 8}, {108, 10}, {-1, 0}}}},
-    {56, {{{0, 0}, {824, 11}, {-1, 0}}}},
+    {TAVLDRV_STATUS_PAPER, {{TAVL_VERSION(PAPER, 1), TAVL_VERSION(PAPER, 2), TAVL_NO_VERSION}}},
+    {TAVLDRV_STATUS_OUTPUT_PAPER,
+     {{TAVL_VERSION(OUTPUT_PAPER, 1), TAVL_VERSION(OUTPUT_PAPER, 2), TAVL_VERSION(OUTPUT_PAPER, 3)}}},
+    {TAVLDRV_STATUS_PRINT_METHOD, {{TAVL_VERSION(PRINT_METHOD, 1), TAVL_VERSION(PRINT_METHOD, 2), TAVL_NO_VERSION}}},
+    {TAVLDRV_STATUS_NUP, {{TAVL_VERSION(NUP, 1), TAVL_VERSION(NUP, 2), TAVL_NO_VERSION}}},
+    {TAVLDRV_STATUS_WATERMARK, {{TAVL_VERSION(WATERMARK, 1), TAVL_VERSION(WATERMARK, 2), TAVL_VERSION(WATERMARK, 3)}}},
+    {TAVLDRV_STATUS_SORT, {{TAVL_VERSION(SORT, 1), TAVL_VERSION(SORT, 2), TAVL_NO_VERSION}}},
+    {TAVLDRV_STATUS_HEADER_FOOTER, {{TAVL_VERSION(HEADER_FOOTER, 1), TAVL_VERSION(HEADER_FOOTER, 2), TAVL_NO_VERSION}}},
+    {TAVLDRV_STATUS_PRESET, {{TAVL_VERSION(PRESET, 1), TAVL_VERSION(PRESET, 2), TAVL_NO_VERSION}}},
 }};
+#undef TAVL_VERSION
+#undef TAVL_NO_VERSION
 static_assert([] {
     for (size_t i = 1; i < kStatusRecordVersionTable.size(); ++i) {
         if (kStatusRecordVersionTable[i - 1].id >= kStatusRecordVersionTable[i].id) return false;
@@ -49,7 +56,12 @@ struct FixedSizeRow {
     int32_t size;
 };
 constexpr std::array<FixedSizeRow, 6> kFixedRecordSizes = {{
-    {1, 824}, {26, 408}, {50, 300}, {55, 172}, {59, 524}, {60, 44},
+    {TAVLDRV_STATUS_SETTINGS_FILE, sizeof(TAVLDrvSettingsFileRecord)},
+    {TAVLDRV_STATUS_USER_ID, sizeof(TAVLDrvPrintMethodRecord)},
+    {TAVLDRV_STATUS_VERSION, sizeof(TAVLDrvVersionRecord)},
+    {TAVLDRV_STATUS_COPY_PROTECT, sizeof(TAVLDrvCopyGuardRecord)},
+    {TAVLDRV_STATUS_AUTHENTICATION_USER, sizeof(TAVLDrvAuthUserRecord)},
+    {TAVLDRV_STATUS_AUTHENTICATION_MODE, sizeof(TAVLDrvAuthModeRecord)},
 }};
 
 const VersionRow* FindVersionRow(uint32_t id) {

@@ -1,0 +1,122 @@
+/* The Exc calls of libtavlexc.so: a printer's settings as PJL job-header text. Included by
+ * tavl/tavldrv.h; applications include that.
+ *
+ * An application that writes its own PJL job header hands the header to ExcSetCommandBase and
+ * learns which of its "@PJL SET" lines the driver would settle differently under the model's rules
+ * (the change text); ExcUpdateCommand tries one more line against it. The handle keeps its own copy
+ * of the printer's settings: nothing is saved to the printer.
+ *
+ * Lines are "@PJL SET NAME = VALUE" ended by CR LF; the driver writes them back as
+ * "@PJL SET NAME = VALUE \r\n". A header must name APLPAGESIZE, APLPAGELAYOUT, PAPER and TRAY.
+ *
+ * Results of the calls that return a number:
+ *   TAVLEXC_OK          success; also nothing to report (the needed size is then 0);
+ *   TAVLEXC_MORE_DATA   the buffer is too small (or null): the needed size was stored; for
+ *                       ExcSetCommandBase and ExcUpdateCommand: a change text was produced;
+ *   TAVLEXC_FAILED      a null handle, a printer that cannot be opened, a malformed PJL line,
+ *                       an unsupported mode, or memory ran out;
+ *   TAVLEXC_BASE_REFUSED  ExcSetCommandBase only: no text, or a required command is missing.
+ * Buffer contract: every call that fills a buffer takes its size in bytes, the buffer, and an
+ * optional pointer (needed) through which it stores the size the whole answer takes, terminating
+ * NULs included, whether or not the buffer is large enough. The buffer is written only when the
+ * whole answer fits. Ask with size 0 and a null buffer first, then with a buffer of that size.
+ * A list answer is a multi-string: each string followed by its NUL, and one more NUL after the
+ * last; an empty list has size 0. */
+#ifndef TAVL_TAVLEXC_H
+#define TAVL_TAVLEXC_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A printer opened for the Exc calls (opaque). */
+typedef struct TAVLExcHandle TAVLExcHandle;
+
+#define TAVLEXC_OK 0
+#define TAVLEXC_MORE_DATA 1
+#define TAVLEXC_FAILED (-1)
+#define TAVLEXC_BASE_REFUSED (-2)
+
+/* The mode of ExcGetDriverDevmode: the printer's current settings. */
+#define TAVLEXC_DEVMODE_CURRENT 1
+/* Bytes of the device mode ExcGetDriverDevmode hands out: the public DEVMODEA part (156 bytes, its
+ * texts ANSI) followed by the driver's private part. */
+#define TAVLEXC_DEVMODE_SIZE 1172
+
+/* allowedOnly of ExcGetCommandValue. */
+#define TAVLEXC_ALL_VALUES 0
+#define TAVLEXC_ALLOWED_VALUES 1
+
+/* kind of ExcGetWaterMarkList. */
+#define TAVLEXC_WATERMARK_TEXT 0
+#define TAVLEXC_WATERMARK_IMAGE 1
+
+/* Applications leave TAVL_API undefined; the library defines it to export its calls. */
+#ifndef TAVL_API
+#define TAVL_API
+#endif
+
+/* Opens a handle on the printer with a copy of its stored settings and the job-control user code;
+ * null when the printer or its settings cannot be opened. */
+TAVL_API TAVLExcHandle* ExcGetExclusive(const char* printerName);
+
+/* Closes the handle; a null handle is ignored. */
+TAVL_API void ExcFreeExclusive(TAVLExcHandle* handle);
+
+/* The path of the printer's settings INI file, zero-terminated. TAVLEXC_OK, TAVLEXC_MORE_DATA, or
+ * TAVLEXC_FAILED when the printer cannot be opened. */
+TAVL_API int ExcGetIniFileName(const char* printerName, int bufferSize, char* buffer, int* needed);
+
+/* The printer's current device mode in the ANSI layout (TAVLEXC_DEVMODE_SIZE bytes, the printer's
+ * name in dmDeviceName, cut to 31 bytes; no password or key). mode: TAVLEXC_DEVMODE_CURRENT.
+ * needed receives the size first. TAVLEXC_MORE_DATA for a null or short buffer, TAVLEXC_FAILED for
+ * another mode or a printer that cannot be read, else TAVLEXC_OK. */
+TAVL_API int ExcGetDriverDevmode(const char* printerName, int mode, int bufferSize, void* buffer, int* needed);
+
+/* Applies a whole PJL job header: starts again from the printer's stored settings, applies every
+ * line whose name is a job command (other lines are skipped and later left out of the base),
+ * lets the model settle the settings and compares them with the text. changeSize (optional)
+ * receives the size of the change text. TAVLEXC_MORE_DATA when a change text was produced (fetch it
+ * with ExcGetCommandChange), TAVLEXC_OK when the model keeps the header as it is, TAVLEXC_FAILED
+ * for a malformed line, TAVLEXC_BASE_REFUSED for a null or empty text or one without
+ * APLPAGESIZE, APLPAGELAYOUT, PAPER or TRAY. The header, rewritten with the settled values, is the
+ * base text (ExcGetCommandBase). */
+TAVL_API int ExcSetCommandBase(TAVLExcHandle* handle, const char* text, int* changeSize);
+
+/* Applies one more "@PJL SET" line to the base: results as ExcSetCommandBase. TAVLEXC_OK with
+ * nothing changed when there is no base, or the line's command is not in the base or cannot be
+ * updated. */
+TAVL_API int ExcUpdateCommand(TAVLExcHandle* handle, const char* line, int* changeSize);
+
+/* The base text (the header with the settled values), zero-terminated; size 0 without a base. */
+TAVL_API int ExcGetCommandBase(TAVLExcHandle* handle, int bufferSize, char* buffer, int* needed);
+
+/* The change text of the last set or update: the lines whose values the model settled differently,
+ * zero-terminated. A change text is handed out once: once copied, the next call reports size 0. */
+TAVL_API int ExcGetCommandChange(TAVLExcHandle* handle, int bufferSize, char* buffer, int* needed);
+
+/* The value names of a job command as a multi-string: with TAVLEXC_ALL_VALUES every value the
+ * model offers; with TAVLEXC_ALLOWED_VALUES only those the model's rules accept together with the
+ * base (the command must be in the base). A number command gives three entries: its minimum,
+ * maximum and step. Size 0 for a name that is not a job command. */
+TAVL_API int ExcGetCommandValue(TAVLExcHandle* handle, const char* name, int allowedOnly, int bufferSize, char* buffer,
+                                int* needed);
+
+/* The options the printer offers for a printer-option command (for example TRAY, OUTBIN, DUPLEX),
+ * as a multi-string; size 0 for another name. */
+TAVL_API int ExcGetPrinterOption(TAVLExcHandle* handle, const char* name, int bufferSize, char* buffer, int* needed);
+
+/* The value a printer-value command (for example MEMORYSIZE, USERCODE, TRAYPAPER1) holds in the
+ * printer's configuration, zero-terminated (texts in double quotes); size 0 when it has none. */
+TAVL_API int ExcGetPrinterValue(TAVLExcHandle* handle, const char* name, int bufferSize, char* buffer, int* needed);
+
+/* The stored watermarks of a kind (TAVLEXC_WATERMARK_TEXT or TAVLEXC_WATERMARK_IMAGE) as PJL
+ * blocks: each watermark's "@PJL SET" lines followed by a NUL, and one more NUL after the last.
+ * TAVLEXC_FAILED when a watermark's lines cannot be written. */
+TAVL_API int ExcGetWaterMarkList(TAVLExcHandle* handle, int kind, int bufferSize, char* buffer, int* needed);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
