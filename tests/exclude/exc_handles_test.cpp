@@ -54,7 +54,10 @@ TEST_F(ExcLibrary, IniFileNameFollowsTheBufferContract) {
         EXPECT_EQ(api_.GetIniFileName(PrinterName().c_str(), bufferSize, buffer.data(), &needed), bufferSize < whole.size ? 1 : 0);
         EXPECT_EQ(needed, whole.size);
     }
+    // A null buffer is never written, whatever size comes with it: the size is stored, 1 answered.
     int needed = -7;
+    EXPECT_EQ(api_.GetIniFileName(PrinterName().c_str(), whole.size, nullptr, &needed), 1);
+    EXPECT_EQ(needed, whole.size);
     EXPECT_EQ(api_.GetIniFileName("No Such Printer", 0, nullptr, &needed), -1);
 }
 

@@ -13,6 +13,7 @@
 #include "exclude/api_session.h"
 #include "exclude/exc_exports.h"
 #include "exclude/exc_session.h"
+#include "exclude/multi_string.h"
 #include "platform/base/kernel32.h"
 #include "platform/spooler/winspool.h"
 
@@ -116,11 +117,7 @@ extern "C" int ExcGetIniFileName(const char* printerName, int bufferSize, char* 
         ansi[sizeof ansi - 1] = 0;
     }
     const size_t length = std::strlen(ansi);
-    const uint32_t size = length ? static_cast<uint32_t>(length + 1) : 0;
-    StoreNeeded(needed, size);
-    if (bufferSize < 0 || static_cast<uint32_t>(bufferSize) < size) return 1;
-    if (size) std::memcpy(buffer, ansi, size);
-    return 0;
+    return HandOutBytes(ansi, length ? static_cast<uint32_t>(length + 1) : 0, bufferSize, buffer, needed);
 }
 
 extern "C" int ExcGetDriverDevmode(const char* printerName, int mode, int bufferSize, void* buffer, int* needed) {
