@@ -139,7 +139,8 @@ TAVL_API int TAVLDrvGetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, 
  * other status items the change altered. mode: TAVLDRV_SET_ADAPT or TAVLDRV_SET_STRICT.
  * Returns 0 when set; n > 0, the item's structure version, for a record of a newer version (see
  * TAVLDRV_SET_*); -1 when refused (TAVLDrvGetLastError tells why; the change report is zeroed). */
-TAVL_API int TAVLDrvSetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, void* changeReport, uint32_t mode);
+TAVL_API int TAVLDrvSetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, void* changeReport,
+                              uint32_t mode);
 
 /* A device mode of the printer (TAVLDRV_DM_*): returns its size (TAVLDRV_DEVMODE_SIZE) and, with
  * a buffer, copies that many bytes into it. The handle keeps the settings built, so later status
@@ -151,7 +152,8 @@ TAVL_API int TAVLDrvGetDevmode(TAVLDrvHandle* handle, uint32_t flags, void* buff
  * TAVLDRV_DM_VALIDATE the caller's device mode devmode is merged into the handle's settings,
  * validated, and handed out like TAVLDrvGetDevmode (a null devmode: TAVLDRV_ERROR_MISSING_ARGUMENT).
  * unused is not read. */
-TAVL_API int TAVLDrvGetDevmodeEx(TAVLDrvHandle* handle, uint32_t flags, void* buffer, const void* devmode, void* unused);
+TAVL_API int TAVLDrvGetDevmodeEx(TAVLDrvHandle* handle, uint32_t flags, void* buffer, const void* devmode,
+                                 void* unused);
 
 /* Keeps a copy of the handle's quality settings (resolution, colour and image quality, the user
  * quality selected); TAVLDrvEnable keeps one too. 1; 0 for a null handle or without a copy. */

@@ -45,7 +45,8 @@ constexpr uint32_t kMostListValues = 512;
 constexpr size_t kNameEntryBytes = TAVLDRV_CAPS_NAME_SIZE;
 constexpr uint16_t kCapsPaperSize = 8;
 // The paper sizes are handed out as the spooler's POINT pairs.
-static_assert(sizeof(POINT) == sizeof(TAVLDrvCapsPaperSize) && offsetof(TAVLDrvCapsPaperSize, length) == offsetof(POINT, y));
+static_assert(sizeof(POINT) == sizeof(TAVLDrvCapsPaperSize) &&
+              offsetof(TAVLDrvCapsPaperSize, length) == offsetof(POINT, y));
 static_assert(kBinNameChars == TAVLDRV_CAPS_SOURCE_NAME_SIZE);
 
 PrinterContext* Context(ApiSession* session) { return session->context; }
@@ -57,11 +58,25 @@ struct SettingOfId {
     uint32_t id;
     uint16_t setting;
 };
-constexpr SettingOfId kExistsIds[] = {{42, 183}, {44, 187}, {46, 202}, {48, 194}, {55, 144}, {60, 128}, {62, 138},
-                                      {63, 139}, {64, 140}, {65, 141}, {69, 383}, {70, 163}, {71, 100}, {72, 193},
-                                      {73, 174}, {257, 129}, {270, 176}, {273, 154}, {280, 196}};
-constexpr SettingOfId kSelectableIds[] = {{43, 184}, {52, 213}, {53, 217}, {78, 1013}, {79, 103}, {84, 79}, {88, 386}};
-constexpr SettingOfId kValueListIds[] = {{2, 13}, {4, 54}, {6, 53}, {15, 46}, {39, 119}, {40, 121}, {41, 120}};
+constexpr SettingOfId kExistsIds[] = {
+    {TAVLDRV_CAPS_OUTPUT_DIRECTION, 183}, {TAVLDRV_CAPS_WHITE_PAPER, 187}, {TAVLDRV_CAPS_USER_ID, 202},
+    {TAVLDRV_CAPS_PAPER_ROTATION, 194}, {TAVLDRV_CAPS_COLOR_PLANES, 144}, {TAVLDRV_CAPS_ADJUST_MODE, 128},
+    {TAVLDRV_CAPS_BRIGHTNESS, 138}, {TAVLDRV_CAPS_CONTRAST, 139}, {TAVLDRV_CAPS_SATURATION, 140},
+    {TAVLDRV_CAPS_COLOR_BALANCE, 141}, {TAVLDRV_CAPS_A4_FIT, 383}, {TAVLDRV_CAPS_COLOR_REVISION, 163},
+    {TAVLDRV_CAPS_HEADER_FOOTER, 100}, {TAVLDRV_CAPS_EMF_SPOOL, 193}, {TAVLDRV_CAPS_IMAGE_PRINT, 174},
+    {TAVLDRV_CAPS_ADJUST_OBJECT, 129}, {TAVLDRV_CAPS_USER_QUALITY, 176}, {TAVLDRV_CAPS_ECO_COLOR, 154},
+    {TAVLDRV_CAPS_PRINTER_SIDE, 196},
+};
+constexpr SettingOfId kSelectableIds[] = {
+    {TAVLDRV_CAPS_ORDERLY_OUTPUT, 184}, {TAVLDRV_CAPS_ACTION_STORED, 213}, {TAVLDRV_CAPS_ACTION_OVERLAY, 217},
+    {TAVLDRV_CAPS_WATERMARK_ORDER, 1013}, {TAVLDRV_CAPS_HEADER_FOOTER_ORDER, 103}, {TAVLDRV_CAPS_COPY_PROTECT, 79},
+    {TAVLDRV_CAPS_MANUAL_TRAY_ORIENTATION, 386},
+};
+constexpr SettingOfId kValueListIds[] = {
+    {TAVLDRV_CAPS_PAPER_SOURCES, 13}, {TAVLDRV_CAPS_MEDIA_TYPES, 54}, {TAVLDRV_CAPS_OUTPUT_TRAYS, 53},
+    {TAVLDRV_CAPS_OUTPUT_PAPERS, 46}, {TAVLDRV_CAPS_SORT_TYPES, 119}, {TAVLDRV_CAPS_STAPLE_TYPES, 121},
+    {TAVLDRV_CAPS_PUNCH_TYPES, 120},
+};
 
 template <size_t N>
 uint16_t SettingOf(const SettingOfId (&table)[N], uint32_t id) {
@@ -450,7 +465,9 @@ struct OptionsOfId {
     uint32_t id;
     uint16_t setting;
 };
-constexpr OptionsOfId kOptionIds[] = {{47, 173}, {266, 177}, {268, 178}};
+constexpr OptionsOfId kOptionIds[] = {
+    {TAVLDRV_CAPS_PRINT_AREAS, 173}, {TAVLDRV_CAPS_PRINT_MACROS, 177}, {TAVLDRV_CAPS_BALANCE_MACROS, 178},
+};
 
 intptr_t Options(ApiSession* session, uint32_t id, void* buffer) {
     for (const OptionsOfId& row : kOptionIds) {
@@ -744,86 +761,92 @@ OnGetCaps HandlerOf(uint32_t id) {
     if (SettingOf(kExistsIds, id)) return Exists;
     if (SettingOf(kSelectableIds, id)) return Selectable;
     if (SettingOf(kValueListIds, id)) return ValueList;
-    if (id >= 258 && id <= 265) return QualityLimit;
+    if (id >= TAVLDRV_CAPS_BRIGHTNESS_MAX && id <= TAVLDRV_CAPS_COLOR_BALANCE_MIN) return QualityLimit;
     switch (id) {
-        case 1: case 24: case 31: return ScalarOne;
-        case 8: return ColorMachine;
-        case 9: return Orientation;
-        case 17: return MaxCopies;
-        case 20: case 21: return ScaleLimits;
-        case 25: return DuplexUnit;
-        case 34: return ShiftRange;
-        case 57: return Func1Bit2;
-        case 74: return AboveLevel9;
-        case 22: return CoverWithCollate;
-        case 23: return MarkSheet;
-        case 26: case 27: case 28: case 29: case 35: case 36: case 37: case 38: return MarginLimit;
-        case 49: return JobStackerInstalled;
-        case 50: case 51: return HardDiskOption;
-        case 83: case 90: case 91: return TextLength;
-        case 89: return AuthenticationValue;
-        case 274: return TonerSavePage;
-        case 276: return ColorMatching;
-        case 3: case 5: case 7: case 16: return ValueNames;
-        case 10: return Papers;
-        case 11: return PaperNames;
-        case 12: return PaperSizes;
-        case 13: case 14: return CustomExtent;
-        case 18: return PrintMethods;
-        case 54: return ResolutionIds;
-        case 32: return StampNumbers;
-        case 33: return StampNames;
-        case 267: case 269: return MacroNames;
-        case 271: return QualityCodes;
-        case 272: return QualityNames;
-        case 279: return IntentNames;
-        case 282: return MatchingModeNames;
-        case 19: return ScaleTypes;
-        case 30: return WatermarkKinds;
-        case 45: return Emulations;
-        case 47: case 266: case 268: return Options;
-        case 56: return MarkSheetPapers;
-        case 61: case 281: return ColorOptions;
-        case 66: case 67: return FinishingOptions;
-        case 75: return FoldKinds;
-        case 76: return SeparationCycle;
-        case 77: return WatermarkControls;
-        case 80: case 81: return NoticeSwitch;
-        case 82: return AuthenticationMode;
-        case 92: return AuthenticationModes;
-        case 275: return TonerSaveLevels;
-        case 277: case 278: return IcmOptions;
-        case 85: return PresetNumbers;
-        case 86: return PresetNames;
+        case TAVLDRV_CAPS_SETTINGS_FILE: case TAVLDRV_CAPS_NUP: case TAVLDRV_CAPS_WATERMARKS: return ScalarOne;
+        case TAVLDRV_CAPS_COLOR_MACHINE: return ColorMachine;
+        case TAVLDRV_CAPS_LANDSCAPE: return Orientation;
+        case TAVLDRV_CAPS_COPIES_MAX: return MaxCopies;
+        case TAVLDRV_CAPS_SCALE_MAX: case TAVLDRV_CAPS_SCALE_MIN: return ScaleLimits;
+        case TAVLDRV_CAPS_DUPLEX_UNIT: return DuplexUnit;
+        case TAVLDRV_CAPS_SHIFT: return ShiftRange;
+        case TAVLDRV_CAPS_MODEL_FUNCTION: return Func1Bit2;
+        case TAVLDRV_CAPS_TRACK_ID: return AboveLevel9;
+        case TAVLDRV_CAPS_COVER: return CoverWithCollate;
+        case TAVLDRV_CAPS_MARK_SHEET: return MarkSheet;
+        case TAVLDRV_CAPS_ODD_MARGIN_MAX: case TAVLDRV_CAPS_ODD_MARGIN_MIN: case TAVLDRV_CAPS_EVEN_MARGIN_MAX:
+        case TAVLDRV_CAPS_EVEN_MARGIN_MIN: case TAVLDRV_CAPS_SHIFT_X_MAX: case TAVLDRV_CAPS_SHIFT_X_MIN:
+        case TAVLDRV_CAPS_SHIFT_Y_MAX: case TAVLDRV_CAPS_SHIFT_Y_MIN: return MarginLimit;
+        case TAVLDRV_CAPS_ACTION_MERGE: return JobStackerInstalled;
+        case TAVLDRV_CAPS_ACTION_PROOF: case TAVLDRV_CAPS_ACTION_SECURITY: return HardDiskOption;
+        case TAVLDRV_CAPS_JOB_PASSWORD_LENGTH: case TAVLDRV_CAPS_AUTH_USER_NAME_LENGTH:
+        case TAVLDRV_CAPS_AUTH_PASSWORD_LENGTH: return TextLength;
+        case TAVLDRV_CAPS_AUTHENTICATION_STATE: return AuthenticationValue;
+        case TAVLDRV_CAPS_TONER_SAVE: return TonerSavePage;
+        case TAVLDRV_CAPS_COLOR_MATCHING: return ColorMatching;
+        case TAVLDRV_CAPS_PAPER_SOURCE_NAMES: case TAVLDRV_CAPS_MEDIA_TYPE_NAMES: case TAVLDRV_CAPS_OUTPUT_TRAY_NAMES:
+        case TAVLDRV_CAPS_OUTPUT_PAPER_NAMES: return ValueNames;
+        case TAVLDRV_CAPS_PAPERS: return Papers;
+        case TAVLDRV_CAPS_PAPER_NAMES: return PaperNames;
+        case TAVLDRV_CAPS_PAPER_SIZES: return PaperSizes;
+        case TAVLDRV_CAPS_CUSTOM_PAPER_MAX: case TAVLDRV_CAPS_CUSTOM_PAPER_MIN: return CustomExtent;
+        case TAVLDRV_CAPS_PRINT_METHODS: return PrintMethods;
+        case TAVLDRV_CAPS_RESOLUTIONS: return ResolutionIds;
+        case TAVLDRV_CAPS_WATERMARK_NUMBERS: return StampNumbers;
+        case TAVLDRV_CAPS_WATERMARK_NAMES: return StampNames;
+        case TAVLDRV_CAPS_PRINT_MACRO_NAMES: case TAVLDRV_CAPS_BALANCE_MACRO_NAMES: return MacroNames;
+        case TAVLDRV_CAPS_USER_QUALITIES: return QualityCodes;
+        case TAVLDRV_CAPS_USER_QUALITY_NAMES: return QualityNames;
+        case TAVLDRV_CAPS_ICM_INTENT_NAMES: return IntentNames;
+        case TAVLDRV_CAPS_COLOR_MATCHING_MODE_NAMES: return MatchingModeNames;
+        case TAVLDRV_CAPS_SCALE: return ScaleTypes;
+        case TAVLDRV_CAPS_WATERMARK_KINDS: return WatermarkKinds;
+        case TAVLDRV_CAPS_EMULATIONS: return Emulations;
+        case TAVLDRV_CAPS_PRINT_AREAS: case TAVLDRV_CAPS_PRINT_MACROS: case TAVLDRV_CAPS_BALANCE_MACROS: return Options;
+        case TAVLDRV_CAPS_MARK_SHEET_PAPERS: return MarkSheetPapers;
+        case TAVLDRV_CAPS_COLOR_MODES: case TAVLDRV_CAPS_COLOR_MATCHING_MODES: return ColorOptions;
+        case TAVLDRV_CAPS_STAPLE_OPTIONS: case TAVLDRV_CAPS_PUNCH_OPTIONS: return FinishingOptions;
+        case TAVLDRV_CAPS_FOLD_TYPES: return FoldKinds;
+        case TAVLDRV_CAPS_SEPARATION_CYCLE_MAX: return SeparationCycle;
+        case TAVLDRV_CAPS_TWO_PLANE_WATERMARKS: return WatermarkControls;
+        case TAVLDRV_CAPS_JOB_COMPLETE_NOTICE: case TAVLDRV_CAPS_JOB_ERROR_NOTICE: return NoticeSwitch;
+        case TAVLDRV_CAPS_AUTHENTICATION: return AuthenticationMode;
+        case TAVLDRV_CAPS_AUTHENTICATION_MODES: return AuthenticationModes;
+        case TAVLDRV_CAPS_TONER_SAVE_LEVELS: return TonerSaveLevels;
+        case TAVLDRV_CAPS_ICM_TYPES: case TAVLDRV_CAPS_ICM_INTENTS: return IcmOptions;
+        case TAVLDRV_CAPS_PRESETS: return PresetNumbers;
+        case TAVLDRV_CAPS_PRESET_NAMES: return PresetNames;
         default: return nullptr;
     }
 }
 
 uint32_t ConstraintOf(uint32_t id) {
     switch (id) {
-        case 8: return 15;
-        case 55: return 144;
-        case 61: case 281: case 282: return id == 61 ? 134 : 133;
-        case 64: case 262: case 263: return 140;
-        case 65: case 264: case 265: return 141;
-        case 70: return 163;
-        case 72: return 193;
-        case 75: return 78;
-        case 76: return 388;
-        case 77: return 996;
-        case 78: return 1013;
-        case 79: return 103;
-        case 80: return 530;
-        case 81: return 531;
-        case 82: return 10354;
-        case 84: return 79;
-        case 85: return 37;
-        case 266: case 267: return 177;
-        case 268: case 269: return 178;
-        case 276: return 130;
-        case 277: return 131;
-        case 278: case 279: return 132;
-        case 280: return 196;
+        case TAVLDRV_CAPS_COLOR_MACHINE: return 15;
+        case TAVLDRV_CAPS_COLOR_PLANES: return 144;
+        case TAVLDRV_CAPS_COLOR_MODES: case TAVLDRV_CAPS_COLOR_MATCHING_MODES:
+        case TAVLDRV_CAPS_COLOR_MATCHING_MODE_NAMES: return id == TAVLDRV_CAPS_COLOR_MODES ? 134 : 133;
+        case TAVLDRV_CAPS_SATURATION: case TAVLDRV_CAPS_SATURATION_MAX: case TAVLDRV_CAPS_SATURATION_MIN: return 140;
+        case TAVLDRV_CAPS_COLOR_BALANCE: case TAVLDRV_CAPS_COLOR_BALANCE_MAX:
+        case TAVLDRV_CAPS_COLOR_BALANCE_MIN: return 141;
+        case TAVLDRV_CAPS_COLOR_REVISION: return 163;
+        case TAVLDRV_CAPS_EMF_SPOOL: return 193;
+        case TAVLDRV_CAPS_FOLD_TYPES: return 78;
+        case TAVLDRV_CAPS_SEPARATION_CYCLE_MAX: return 388;
+        case TAVLDRV_CAPS_TWO_PLANE_WATERMARKS: return 996;
+        case TAVLDRV_CAPS_WATERMARK_ORDER: return 1013;
+        case TAVLDRV_CAPS_HEADER_FOOTER_ORDER: return 103;
+        case TAVLDRV_CAPS_JOB_COMPLETE_NOTICE: return 530;
+        case TAVLDRV_CAPS_JOB_ERROR_NOTICE: return 531;
+        case TAVLDRV_CAPS_AUTHENTICATION: return 10354;
+        case TAVLDRV_CAPS_COPY_PROTECT: return 79;
+        case TAVLDRV_CAPS_PRESETS: return 37;
+        case TAVLDRV_CAPS_PRINT_MACROS: case TAVLDRV_CAPS_PRINT_MACRO_NAMES: return 177;
+        case TAVLDRV_CAPS_BALANCE_MACROS: case TAVLDRV_CAPS_BALANCE_MACRO_NAMES: return 178;
+        case TAVLDRV_CAPS_COLOR_MATCHING: return 130;
+        case TAVLDRV_CAPS_ICM_TYPES: return 131;
+        case TAVLDRV_CAPS_ICM_INTENTS: case TAVLDRV_CAPS_ICM_INTENT_NAMES: return 132;
+        case TAVLDRV_CAPS_PRINTER_SIDE: return 196;
         default: return 0;
     }
 }
@@ -860,10 +883,13 @@ const Row* FindRow(ApiItemKind kind, int32_t level, uint32_t id, const std::arra
     return row < N1 ? &first[row] : nullptr;
 }
 
-constexpr uint32_t kGatedIds[] = {8, 55, 61, 64, 65, 70, 72, 75};
+constexpr uint32_t kGatedIds[] = {
+    TAVLDRV_CAPS_COLOR_MACHINE, TAVLDRV_CAPS_COLOR_PLANES, TAVLDRV_CAPS_COLOR_MODES, TAVLDRV_CAPS_SATURATION,
+    TAVLDRV_CAPS_COLOR_BALANCE, TAVLDRV_CAPS_COLOR_REVISION, TAVLDRV_CAPS_EMF_SPOOL, TAVLDRV_CAPS_FOLD_TYPES,
+};
 
 bool IsConstraintGated(uint32_t id) {
-    if (id >= 262 && id <= 269) return true;
+    if (id >= TAVLDRV_CAPS_SATURATION_MAX && id <= TAVLDRV_CAPS_BALANCE_MACRO_NAMES) return true;
     for (const uint32_t gated : kGatedIds) {
         if (gated == id) return true;
     }
