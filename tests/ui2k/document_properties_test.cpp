@@ -2,8 +2,17 @@
 // the printer's settings out and merges a caller's device mode in without a sheet.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "common/context/context_cache.h"
+#include "common/context/printer_context.h"
+#include "common/context/printer_context_open.h"
+#include "common/devmode/devmode_layout.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
+#include "common/settings/setting_lookup.h"
 #include "platform/spooler/devmode.h"
 #include "platform/windows/user32.h"
 #include "platform/spooler/winddiui.h"
@@ -66,6 +75,51 @@ TEST_F(DocumentProperties, TheDriversOwnDeviceModeMergedSilentlyComesOutUnchange
     for (size_t offset = 0; offset < output.size(); ++offset) {
         EXPECT_EQ(output[offset], input[offset]) << "byte " << offset;
     }
+}
+
+// The printer's default device mode holds the user's media type (a media type the model offers, not
+// announced in dmFields). An application hands in a device mode announcing a media type the driver
+// does not know: refused, it changes nothing, so the output still carries the user's media type in
+// the public field and in the setting behind it.
+TEST_F(DocumentProperties, ARefusedMediaTypeLeavesTheUsersMediaType) {
+    constexpr DWORD kThick = 257;
+    PrinterContext* context = OpenPrinterContext(printer_, printer_, nullptr, kAccessPropertySheets);
+    ASSERT_NE(context, nullptr);
+    const size_t mediaAt = GetItemAddress(context, FindSettingItem(context, kSettingMediaType)) - context->devMode->bytes;
+    ClosePrinterContext(context);
+    FlushContextCache(1);
+    const auto settingOf = [mediaAt](const std::vector<BYTE>& devmode) {
+        uint16_t value = 0;
+        std::memcpy(&value, devmode.data() + mediaAt, sizeof value);
+        return DWORD{value};
+    };
+
+    std::vector<BYTE> users = CurrentDevMode();
+    const auto thick = static_cast<uint16_t>(kThick);
+    std::memcpy(users.data() + mediaAt, &thick, sizeof thick);
+    AsDevMode(users)->dmMediaType = kThick;
+    AsDevMode(users)->dmFields &= ~static_cast<DWORD>(DM_MEDIATYPE);
+    HANDLE administered = nullptr;
+    PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(Name(), &administered, &administer));
+    DWORD needed = 0;
+    GetPrinterW(administered, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    ASSERT_TRUE(GetPrinterW(administered, 2, info.data(), needed, &needed));
+    reinterpret_cast<PRINTER_INFO_2W*>(info.data())->pDevMode = AsDevMode(users);
+    ASSERT_TRUE(SetPrinterW(administered, 2, info.data(), 0));
+    ClosePrinter(administered);
+
+    // The application's public fields alone, announcing only its media type.
+    std::vector<BYTE> input(users.begin(), users.begin() + sizeof(DEVMODEW));
+    AsDevMode(input)->dmDriverExtra = 0;
+    AsDevMode(input)->dmFields = DM_MEDIATYPE;
+    AsDevMode(input)->dmMediaType = 5000;
+    std::vector<BYTE> output(kFullDevModeSize);
+    ASSERT_EQ(Call(AsDevMode(output), AsDevMode(input), DM_IN_BUFFER | DM_OUT_BUFFER), IDOK);
+    EXPECT_EQ(settingOf(output), kThick);
+    EXPECT_EQ(AsDevMode(output)->dmMediaType, kThick);
+    EXPECT_FALSE(AsDevMode(output)->dmFields & DM_MEDIATYPE);
 }
 
 TEST_F(DocumentProperties, APromptOpensTheSheetAndNobodyAcceptingItAnswersCancel) {

@@ -43,6 +43,31 @@ protected:
         return module_ ? reinterpret_cast<Entry>(GetProcAddress(module_, name)) : nullptr;
     }
 
+    // The printer's installed model description; empty when the spooler does not name it.
+    std::u16string ModelDescriptionPath() {
+        DWORD needed = 0;
+        GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
+        std::string buffer(needed, '\0');
+        if (!GetPrinterDriverW(printer_, nullptr, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed)) {
+            return {};
+        }
+        return reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pDataFile;
+    }
+    // Whether the installed model description names the keyword.
+    bool ModelNames(const std::string& keyword) {
+        return machine_.ReadHostFile(ModelDescriptionPath()).find(keyword) != std::string::npos;
+    }
+    // Appends the lines to the installed model description, as a model that declares them holds
+    // them, and drops its compiled cache file; false when a step fails.
+    bool AddToTheModel(const std::string& lines) {
+        const std::u16string description = ModelDescriptionPath();
+        const std::string text = description.empty() ? std::string() : machine_.ReadHostFile(description);
+        if (text.empty() || !machine_.WriteHostFile(description, text + lines)) return false;
+        const std::u16string cache = description.substr(0, description.rfind(u'.')) + u".TIB";
+        DeleteFileW(cache.c_str());
+        return true;
+    }
+
     TestMachine machine_;
     HANDLE printer_ = nullptr;
     HMODULE module_ = nullptr;

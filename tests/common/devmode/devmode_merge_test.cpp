@@ -196,18 +196,32 @@ TEST_F(DevModeMerge, AnAcceptedFieldIsTakenAndAnnounced) {
 }
 
 // An application that announces a media type, accepted or not, leaves the user's media type setting
-// as it was: the merge never announces DM_MEDIATYPE on the context's behalf.
+// as it was: the merge never announces DM_MEDIATYPE on the context's behalf. A value the model
+// refuses changes nothing at all while the context announces no media type: its dmMediaType stays
+// the user's, for every media type the model offers.
 TEST_F(DevModeMerge, AnnouncingAMediaTypeKeepsTheUsersMediaType) {
-    for (const DWORD requested : {DWORD{999}, DWORD{0}, DWORD{3}}) {
-        SCOPED_TRACE(requested);
-        SetItemValue(context_, kSettingMediaType, 2);
-        GetPublicDevMode(context_->devMode)->dmFields &= ~static_cast<DWORD>(DM_MEDIATYPE);
+    struct Case {
+        LONG_PTR users;  // tdmMediaType, and the context's dmMediaType in step with it
+        DWORD requested;
+        bool refused;
+    };
+    const Case cases[] = {
+        {2, 999, true}, {2, 0, true}, {2, 3, false}, {2, 5000, true}, {257, 5000, true}, {276, 5000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.users) + " asked " + std::to_string(c.requested));
+        SetItemValue(context_, kSettingMediaType, c.users);
+        DEVMODEW* cur = GetPublicDevMode(context_->devMode);
+        cur->dmFields &= ~static_cast<DWORD>(DM_MEDIATYPE);
+        cur->dmMediaType = static_cast<DWORD>(c.users);
         DriverDevModeBlock input = CallerDevMode(0);
         GetPublicDevMode(input.get())->dmFields = DM_MEDIATYPE;
-        GetPublicDevMode(input.get())->dmMediaType = requested;
+        GetPublicDevMode(input.get())->dmMediaType = c.requested;
         ASSERT_EQ(MergeInputDevMode(context_, input.get(), kMergeInBuffer), 1);
-        EXPECT_EQ(GetItemValue(context_, kSettingMediaType), 2);
-        EXPECT_FALSE(GetPublicDevMode(context_->devMode)->dmFields & DM_MEDIATYPE);
+        EXPECT_EQ(GetItemValue(context_, kSettingMediaType), c.users);
+        cur = GetPublicDevMode(context_->devMode);
+        EXPECT_FALSE(cur->dmFields & DM_MEDIATYPE);
+        EXPECT_EQ(cur->dmMediaType, c.refused ? static_cast<DWORD>(c.users) : c.requested);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include <cstdio>
@@ -54,6 +55,35 @@ TEST_F(PresetList, AppendCountAndClear) {
     EXPECT_EQ(IniValue(SettingsIni(), PrinterSection(), u"PresetList1Comment"), u"Second comment");
     EXPECT_TRUE(ClearPresetList(context_));
     EXPECT_EQ(GetPresetCount(context_), 0);
+}
+
+// The profile calls drop the blanks around a value and one pair of enclosing quotes: a name or
+// comment is written so that it reads back exactly as the user gave it, and so is found by name.
+// Plain values are written as they are, and a file written before reads as it always did.
+TEST_F(PresetList, NamesAndCommentsReadBackExactlyThroughTheSettingsIni) {
+    const std::u16string names[] = {u"  Leading blanks", u"Trailing blanks  ", u"\"Quoted\"", u"'Single'",
+                                    u"\"Opening quote only", u"Closing quote only'", u"Inner \"quotes\" stay",
+                                    u" \" both \" ", u"Plain"};
+    for (const std::u16string& name : names) AddPreset(u"user0000.tst", 10, name);
+    for (int n = 0; n < static_cast<int>(std::size(names)); ++n) {
+        const std::u16string& name = names[n];
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        EXPECT_TRUE(ApplyPresetByIndex(context_, n));
+        EXPECT_EQ(Text(context_, kPresetName), name);
+        EXPECT_EQ(Text(context_, kPresetComment), name + u" comment");
+        EXPECT_EQ(IniValue(SettingsIni(), PrinterSection(), u"PresetList" + Number(n) + u"Name"), name);
+    }
+    const std::string file = ReadFile(SettingsIni());
+    const size_t plain = file.find("PresetList8Name=Plain");
+    ASSERT_NE(plain, std::string::npos);
+    EXPECT_TRUE(file.compare(plain, 23, "PresetList8Name=Plain\r\n") == 0 ||
+                file.compare(plain, 22, "PresetList8Name=Plain\n") == 0)
+        << "a plain name is written as it is";
+    // An entry written before, its blanks and quotes unprotected, reads as it always did.
+    SetIniValue(SettingsIni(), PrinterSection(), u"PresetList8Name", u"  \"Old entry\"  ");
+    KeepPresetItems(context_, nullptr, kPresetKeepFreeAll);
+    EXPECT_TRUE(ApplyPresetByIndex(context_, 8));
+    EXPECT_EQ(Text(context_, kPresetName), u"Old entry");
 }
 
 TEST_F(PresetList, ApplyLoadsThePresetPartWithNameAndComment) {

@@ -101,6 +101,24 @@ TEST_F(EditModule, StampButtonsFollowTheListsSizeAndSelection) {
     }
 }
 
+// The Delete button disabled for a model's stamp loses that mark once the user's own stamp is
+// selected, so the common rules (which keep a button without item as it was) enable it again.
+TEST_F(EditModule, AnEarlierDisablingIsForgottenWhenTheSelectionAllowsIt) {
+    PageRecord* page = FindPage(context_, 1003);
+    ControlRecord* remove = FindControl(context_, page, 2095);
+    ASSERT_NE(remove, nullptr);
+    SetStampCount(context_, 6);
+    SetItemValue(context_, 118, 0);
+    ControlHiddenQuery query{remove, page, 0};
+    ASSERT_EQ(EditNotification(context_, kNotifyControlHidden, &query, nullptr), 1);
+    ASSERT_EQ(remove->state & 0x000C, 0x0004);
+    SetItemValue(context_, 118, 5);
+    query = {remove, page, 0};
+    EXPECT_EQ(EditNotification(context_, kNotifyControlHidden, &query, nullptr), 0);
+    EXPECT_EQ(query.answer, 0u);
+    EXPECT_EQ(remove->state & 0x000C, 0);
+}
+
 // Only scalable faces are offered, and never the vertical forms.
 TEST_F(EditModule, FontChoicesTakeOnlyHorizontalTrueTypeFaces) {
     HWND combo = CreateWindowExW(0, u"ComboBox", u"", CBS_DROPDOWNLIST | CBS_HASSTRINGS, 0, 0, 100, 100, nullptr, nullptr,

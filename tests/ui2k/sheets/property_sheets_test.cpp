@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/context/context_cache.h"
+#include "common/context/printer_context.h"
 #include "common/devmode/devmode_layout.h"
 #include "machine_setup.h"
 #include "platform/windows/commctrl.h"
@@ -198,6 +199,45 @@ TEST_F(PropertySheets, DocumentSheetCancelledReportsNothingButAfterApplyReportsO
                   &result),
               CPSUI_OK);
     EXPECT_EQ(result, static_cast<DWORD>(CPSUI_OK)) << "cancelled after Apply keeps the applied device mode";
+}
+
+// Apply cannot write the output device mode (the sheet's own device mode is made one of no layout
+// the driver writes, as a failing write stands for), then the user cancels: the caller holds no
+// device mode of the applied settings, so the sheet answers the failure, never OK. A later Apply
+// that writes it answers OK again.
+TEST_F(PropertySheets, DocumentSheetCancelledAfterAFailedApplyReportsTheFailure) {
+    const auto applyWith = [](bool writable) {
+        return [writable](HWND sheet) {
+            HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+            auto* context = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(page, DWLP_USER));
+            ASSERT_NE(context, nullptr);
+            auto* own = reinterpret_cast<DEVMODEW*>(context->devMode->bytes);
+            const WORD extra = own->dmDriverExtra;
+            if (!writable) own->dmDriverExtra = 1;
+            SendMessageW(sheet, PSM_APPLY, 0, 0);
+            own->dmDriverExtra = extra;
+        };
+    };
+    struct Case {
+        const char* name;
+        std::vector<bool> applies;  // whether each Apply can write the output
+        LONG_PTR result;
+    };
+    const Case cases[] = {
+        {"the only Apply fails", {false}, ERR_CPSUI_GETLASTERROR},
+        {"a failed Apply, then one that writes", {false, true}, CPSUI_OK},
+        {"an Apply that writes, then one that fails", {true, false}, ERR_CPSUI_GETLASTERROR},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::vector<machine::DialogAction> actions;
+        for (bool writable : row.applies) actions.push_back(applyWith(writable));
+        actions.push_back([](HWND sheet) { Click(sheet, IDCANCEL); });
+        DWORD result = 99;
+        EXPECT_EQ(Run(ui::RunDocumentPropertySheets, &document_, std::move(actions), &result), CPSUI_OK);
+        EXPECT_EQ(static_cast<LONG_PTR>(static_cast<LONG>(result)), row.result);
+        FlushContextCache(1);
+    }
 }
 
 TEST_F(PropertySheets, DeviceSheetShowsTheDevicePage) {

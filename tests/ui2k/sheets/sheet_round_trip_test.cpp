@@ -54,29 +54,13 @@ protected:
     void SetUp() override {
         test::SamplePrinter::SetUp();
         machine::ClearDialogActions();
-        ASSERT_TRUE(AddTray1PaperChoiceToTheModel());
+        ASSERT_TRUE(AddToTheModel(kTray1PaperChoice));
     }
     void TearDown() override {
         machine::ClearDialogActions();
         machine::DestroyThreadWindows();
         FlushContextCache(1);
         test::SamplePrinter::TearDown();
-    }
-
-    // Appends the choice to the installed model description and drops its compiled cache file.
-    bool AddTray1PaperChoiceToTheModel() {
-        DWORD needed = 0;
-        GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
-        std::string buffer(needed, '\0');
-        if (!GetPrinterDriverW(printer_, nullptr, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed)) {
-            return false;
-        }
-        const std::u16string description = reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pDataFile;
-        const std::string text = machine_.ReadHostFile(description);
-        if (text.empty() || !machine_.WriteHostFile(description, text + kTray1PaperChoice)) return false;
-        const std::u16string cache = description.substr(0, description.rfind(u'.')) + u".TIB";
-        DeleteFileW(cache.c_str());
-        return true;
     }
 
     // The user's part: on the sheet's current page, picks the first row of the combo that is neither

@@ -242,6 +242,7 @@ void MergePublicFields(DriverDevMode* current, const DriverDevMode* input, Print
     DEVMODEW* cur = GetPublicDevMode(current);
     const DEVMODEW* in = GetPublicDevMode(input);
     const ModelRecord& model = *context->modelRecord;
+    const DWORD ownMediaType = cur->dmMediaType;
     CopyAnnouncedFields(cur, in);
 
     if (in->dmFields & DM_DEFAULTSOURCE) {
@@ -275,7 +276,9 @@ void MergePublicFields(DriverDevMode* current, const DriverDevMode* input, Print
         cur->dmFields |= DM_COPIES;
     }
     if ((in->dmFields & DM_MEDIATYPE) && !ValidateDmMediaType(in->dmMediaType, context)) {
-        cur->dmMediaType = model.defaultMediaType;
+        // A context that does not announce a media type takes none from the caller: a refused value
+        // leaves its media type as it was rather than putting the model's default in its place.
+        cur->dmMediaType = (cur->dmFields & DM_MEDIATYPE) ? model.defaultMediaType : ownMediaType;
     }
     if (in->dmFields & DM_PRINTQUALITY) MergeDmPrintQuality(current, input, context);
     cur->dmYResolution = cur->dmPrintQuality;

@@ -33,6 +33,11 @@ private:
     bool failed_ = false;
 };
 
+// What a profile read takes off the ends of a value.
+bool IsDroppedAtTheEnds(WCHAR c) {
+    return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f' || c == u'"' || c == u'\'';
+}
+
 FileHandle OpenForTime(const WCHAR* file) {
     return FileHandle(CreateFileW(file, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -62,6 +67,12 @@ DWORD ReadIniString(const WCHAR* section, const WCHAR* key, const WCHAR* default
     std::memset(buffer, 0, capacity * sizeof(WCHAR));
     // The number placed, never the default's full length when it was cut.
     return defaultValue ? static_cast<DWORD>(WideCopyN(buffer, capacity, defaultValue)) : 0;
+}
+
+std::u16string QuoteIniValue(const WCHAR* value) {
+    const std::u16string text = value ? value : u"";
+    if (text.empty() || (!IsDroppedAtTheEnds(text.front()) && !IsDroppedAtTheEnds(text.back()))) return text;
+    return u'"' + text + u'"';
 }
 
 bool WriteIniString(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* file) {

@@ -1,6 +1,8 @@
 // INI access through the profile calls with escaped section names and immediate flushing.
 #pragma once
 
+#include <string>
+
 #include "platform/base/win_types.h"
 
 namespace tavl {
@@ -20,6 +22,10 @@ INT ReadIniInt(const WCHAR* section, const WCHAR* key, INT defaultValue, const W
 // the number placed.
 DWORD ReadIniString(const WCHAR* section, const WCHAR* key, const WCHAR* defaultValue, WCHAR* buffer,
                     DWORD capacity, const WCHAR* file);
+// The value as a profile write must be given it for a read to hand it back unchanged: a read drops
+// the blanks around a value and one pair of quotes enclosing it, so a value that starts or ends with
+// a blank or a quote is wrapped in double quotes. Other values come back as they are.
+std::u16string QuoteIniValue(const WCHAR* value);
 // Writes with the escaped section, then flushes that file's profile cache so other readers see
 // the file on disk; the write's success. A null value deletes the key, a null key the section.
 bool WriteIniString(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* file);

@@ -3,6 +3,7 @@
 #include "common/settings_files/user_list_files.h"
 
 #include <iterator>
+#include <string>
 
 #include "common/base/path_pieces.h"
 #include "common/context/printer_context.h"
@@ -82,7 +83,10 @@ void ReadListValue(PrinterContext* context, const WCHAR* key, WCHAR* value, size
 }
 
 bool WriteListValue(PrinterContext* context, const WCHAR* key, const WCHAR* value) {
-    return WriteIniString(GetPrinterSection(context), key, value, GetSettingsIniPath(context));
+    // Names and comments are the user's own texts: they read back exactly as they were written.
+    const std::u16string quoted = QuoteIniValue(value);
+    return WriteIniString(GetPrinterSection(context), key, value ? quoted.c_str() : nullptr,
+                          GetSettingsIniPath(context));
 }
 
 int ReadListCount(PrinterContext* context, const WCHAR* key) {

@@ -28,6 +28,8 @@ bool IsAcceptedListFilePath(PrinterContext* context, const WCHAR* path);
 void ReadListEntryPath(PrinterContext* context, const WCHAR* key, WCHAR* path);
 // A text value of the lists' section (empty when absent).
 void ReadListValue(PrinterContext* context, const WCHAR* key, WCHAR* value, size_t capacity);
+// Writes a value of the lists' section so that ReadListValue reads it back unchanged (QuoteIniValue);
+// a null value deletes the key.
 bool WriteListValue(PrinterContext* context, const WCHAR* key, const WCHAR* value);
 // A count of the lists' section; 0 when absent.
 int ReadListCount(PrinterContext* context, const WCHAR* key);

@@ -65,23 +65,23 @@ int ExchangeAndSaveSheet(PrinterContext* context) {
         ExchangeDeviceSheetItems(context);
         RunPresetRefresh(context, kRefreshAfterDeviceSave);
         SaveDeviceSheet(context);
-    } else {
-        ExchangeDocumentSheetItems(context);
-        SyncAndSaveDocument(context, kSyncAtApply);
+        return 1;
     }
-    return 1;
+    ExchangeDocumentSheetItems(context);
+    return SyncAndSaveDocument(context, kSyncAtApply);
 }
 
 int ApplySheet(PrinterContext* context) {
     const BYTE uiModeChange = GetUiModeChangeFlag(context);
-    context->workArea->sheetApplied = 1;
+    context->workArea->sheetApplied = kSheetApplied;
     const int result = ExchangeAndSaveSheet(context);
+    if (result != 1) context->workArea->sheetApplied = kSheetApplyFailed;
     // The device mode as applied is the reference for later changes.
     FreeDevModeSnapshot(context);
     TakeDevModeSnapshot(context);
     ImportJobControlItems(context, kJobUserValuesAndCode);
     SetUiModeChangeFlag(context, uiModeChange);
-    ReportOk(context);
+    if (result == 1) ReportOk(context);
     return result;
 }
 

@@ -2,17 +2,27 @@
 // output device mode written, and the settings saved to printer data and the settings INI.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/base/win_types.h"
 
 namespace tavl {
 
 struct PrinterContext;
 
+// What the work area's sheetApplied holds: no Apply yet, an Apply that wrote everything, or an
+// Apply whose output device mode could not be written (until a later Apply succeeds).
+constexpr int32_t kSheetNotApplied = 0;
+constexpr int32_t kSheetApplied = 1;
+constexpr int32_t kSheetApplyFailed = -1;
+
 // PSN_APPLY on a sheet's first page: exchanges and saves, takes a new device-mode snapshot, imports
 // the job values again and reports OK to the sheet (a document sheet only with DM_UPDATE or DM_COPY).
-// Answers what ExchangeAndSaveSheet answers.
+// An output device mode that could not be written is reported as no OK, and the sheet's
+// sheetApplied says so. Answers what ExchangeAndSaveSheet answers.
 int ApplySheet(PrinterContext* context);
-// The device or document sheet's job values exchanged, then its settings saved; 1.
+// The device or document sheet's job values exchanged, then its settings saved; 1, or 0 when a
+// document sheet's output device mode could not be written.
 int ExchangeAndSaveSheet(PrinterContext* context);
 
 // The device mode synchronised (code 3), the output device mode written, the document settings saved;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/availability/control_state.h"
+#include "common/base/text_convert.h"
 #include "common/model_image/model_image_layout.h"
 #include "common/model_tables/page_table.h"
 #include "common/settings/setting_item.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr uint16_t kNoRefreshKindData = 4;
 constexpr size_t kMaxTextEditChars = 1025;
-constexpr UINT kAnsiCodePage = 0;  // CP_ACP
 constexpr size_t kMaxFileNameChars = 260;
 constexpr uint16_t kPasswordStyle = 256;
 constexpr WPARAM kPasswordChar = u'*';
@@ -42,17 +42,15 @@ std::u16string Replaced(std::u16string text, std::u16string_view from, std::u16s
 }
 
 // What the setting can hold of a text: converted to the ANSI code page within size - 1 bytes and
-// back, so that what does not fit is cut off.
+// back, so that what does not fit is cut off, before the first character that does not fit whole.
 std::u16string Storable(const SettingItem& row, const std::u16string& text) {
     const int size = GetTypeWordSize(row.typeWord);
     if (size <= 1) return {};
     std::string bytes(static_cast<size_t>(size), '\0');
-    const int written = WideCharToMultiByte(kAnsiCodePage, 0, text.c_str(), static_cast<int>(text.size()),
-                                            bytes.data(), size - 1, nullptr, nullptr);
-    if (written <= 0) return {};
-    std::u16string back(static_cast<size_t>(written), u'\0');
-    const int chars = MultiByteToWideChar(kAnsiCodePage, 0, bytes.data(), written, back.data(), written);
-    back.resize(chars > 0 ? static_cast<size_t>(chars) : 0);
+    CopyWideToAnsi(bytes.data(), text.c_str(), size);
+    std::u16string back(static_cast<size_t>(size), u'\0');
+    CopyAnsiToWide(back.data(), bytes.c_str(), size);
+    back.resize(std::char_traits<char16_t>::length(back.c_str()));
     return back;
 }
 

@@ -61,7 +61,12 @@ int StampButtonState(PrinterContext* context, ControlHiddenQuery& query) {
         default:
             return 0;
     }
-    if (!disabled) return 0;
+    if (!disabled) {
+        // The mark of an earlier answer goes, so that a button this module greyed for one selection
+        // is enabled again for the next one; the rest is left to the common rules.
+        control->state = static_cast<uint16_t>(control->state & ~kDisabledByModule);
+        return 0;
+    }
     control->state = static_cast<uint16_t>((control->state & ~kGreyedByModule) | kDisabledByModule);
     query.answer = 1;
     return 1;

@@ -134,8 +134,12 @@ LRESULT RunMaintenanceButton(PrinterContext* context, PageRecord* page, ControlR
         RefreshNoList(context);
         RefreshPaperSizeLists(context);
     }
+    // With no preset in use and none chosen in the dialog (index -1), no preset is applied and the
+    // settings stay the user's own: forcing the first preset here would throw away changes not yet
+    // saved anywhere.
     int index = static_cast<int>(GetItemOptionValue(context, kSettingMaintenanceSelection) - kFirstPresetOption);
-    if (index < 0 || index >= GetPresetCount(context)) index = 0;
+    if (index >= GetPresetCount(context)) index = 0;
+    if (index < 0) index = -1;
     ApplyPresetByIndex(context, index);
     KeepUserQuality(context);
     SetItemOptionValue(context, kSettingPresetNo, kFirstPresetOption + index);

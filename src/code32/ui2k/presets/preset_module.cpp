@@ -279,6 +279,21 @@ LRESULT CheckSavedPresetName(PrinterContext* context, PageRecord* page) {
     return 1;
 }
 
+// After a refused command the focus goes back to the preset choice on the pages that have one, to
+// the name on the save dialog, and elsewhere to the control whose change was refused (a refusal
+// without a control leaves the focus where it is).
+void ReturnFocusAfterRefusal(const PageRecord& page, const ControlRecord* control) {
+    HWND target = nullptr;
+    if (page.pageId >= kFirstPresetChoicePage && page.pageId <= kLastPresetChoicePage) {
+        target = GetDlgItem(page.window, kPresetChoiceControl);
+    } else if (page.pageId == kSavePresetPage) {
+        target = GetDlgItem(page.window, kSaveNameControl);
+    } else if (control) {
+        target = control->window ? control->window : GetDlgItem(page.window, control->controlId);
+    }
+    if (target) SetFocus(target);
+}
+
 LRESULT SavePresetPageMessage(PrinterContext* context, PageRecord* page, UINT message, WPARAM wParam) {
     if (GetChangeFlags(context) & ui::kChangeSavePreset) {
         SetItemOptionValue(context, kSettingPresetNo, kNoPresetOption);
@@ -297,10 +312,7 @@ LRESULT SavePresetPageMessage(PrinterContext* context, PageRecord* page, UINT me
 LRESULT PresetPageMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
                           WPARAM wParam, LPARAM lParam, void* privateData) {
     if (message == ui::kCommandRefused) {
-        if (page && page->window) {
-            const int focus = page->pageId == kSavePresetPage ? kSaveNameControl : kPresetChoiceControl;
-            SetFocus(GetDlgItem(page->window, focus));
-        }
+        if (page && page->window) ReturnFocusAfterRefusal(*page, control);
         return 1;
     }
     if (!context || !page) return 0;

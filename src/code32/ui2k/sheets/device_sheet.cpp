@@ -60,7 +60,7 @@ LONG FinishDeviceSheetInit(PROPSHEETUI_INFO* info, PrinterContext* context, DEVI
     work.deviceSheetWritable = noPermission ? 0 : 1;
     work.sheetCallback = info->pfnComPropSheet;
     work.sheetHandle = info->hComPropSheet;
-    work.sheetApplied = 0;
+    work.sheetApplied = kSheetNotApplied;
     work.sheetKind = 2;
     AddPropertyPages(context, 2);
     return 1;

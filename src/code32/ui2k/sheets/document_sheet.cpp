@@ -18,6 +18,7 @@
 #include "common/system/registry_values.h"
 #include "common/system/spooler_queries.h"
 #include "common/system/system_tests.h"
+#include "platform/base/kernel32.h"
 #include "ui2k/sheets/property_sheets.h"
 #include "ui2k/sheets/silent_document_properties.h"
 #include "ui2k/sheets/sheet_context.h"
@@ -97,7 +98,7 @@ LONG InitDocumentSheet(PROPSHEETUI_INFO* info, DOCUMENTPROPERTYHEADER* header) {
     work.documentMode = header->fMode;
     work.sheetCallback = info->pfnComPropSheet;
     work.sheetHandle = info->hComPropSheet;
-    work.sheetApplied = 0;
+    work.sheetApplied = kSheetNotApplied;
     work.sheetKind = 1;
     work.bidiSnapshot = std::move(snapshot);
     AddPropertyPages(context, 1);
@@ -157,9 +158,15 @@ LONG DestroyDocumentSheet(PROPSHEETUI_INFO* info, PrinterContext* context, const
             WritePrinterSectionItems(nullptr, 8, context);
         }
         ReportSheetOutcome(info, context, written);
-    } else if (IsWindows2000OrLater() && work.sheetApplied == 1) {
+    } else if (IsWindows2000OrLater() && work.sheetApplied == kSheetApplied) {
         if (pending) ApplyBidiExDone(context);
         ReportSheetOk(info, context);
+    } else if (work.sheetApplied == kSheetApplyFailed) {
+        // Cancelled after an Apply whose output device mode could not be written: the caller holds
+        // no device mode of the settings applied, so the sheet answers the failure, never OK.
+        if (pending) ApplyBidiExDone(context);
+        SetLastError(ERROR_INVALID_PARAMETER);
+        ReportSheetOutcome(info, context, false);
     } else if (!pending) {
         info->Result = 0;
     } else {

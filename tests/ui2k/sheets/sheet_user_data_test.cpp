@@ -1,0 +1,220 @@
+// What the user keeps in the document sheet stays theirs, driven as a user drives the sheet through
+// the spooler and the installed interface DLL: settings changed but saved nowhere survive a visit
+// to the preset maintenance dialog, a preset given a name in quotes keeps it, and the stamp list's
+// Delete button follows the stamp selected, greyed for the model's own stamps only.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/context/context_cache.h"
+#include "common/context/printer_context.h"
+#include "common/context/printer_context_open.h"
+#include "common/devmode/devmode_layout.h"
+#include "common/devmode/devmode_merge.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
+#include "platform/dialogs/prsht.h"
+#include "platform/spooler/devmode.h"
+#include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
+#include "platform/windows/commctrl.h"
+#include "platform/windows/message_box_control.h"
+#include "platform/windows/owner_draw.h"
+#include "platform/windows/user_input_control.h"
+#include "platform/windows/window_control.h"
+#include "platform/windows/window_input.h"
+#include "support/window_text.h"
+#include "ui2k/sample_printer_fixture.h"
+
+namespace tavl {
+namespace {
+
+constexpr int kPaperTab = 1;
+constexpr int kLayoutTab = 2;
+constexpr int kScaleCheck = 2052;          // "Scale" on Paper
+constexpr int kScaleEdit = 2063;           // its percentage (tdmScaleH)
+constexpr int kPresetChoice = 2023;        // the preset choice on Setup, Paper and Layout
+constexpr int kMaintenanceButton = 2024;
+constexpr int kMaintenanceList = 2171;
+constexpr int kMaintenanceName = 2177;
+constexpr int kStampList = 2088;  // on Layout
+constexpr int kDeleteStamp = 2095;
+constexpr int kNewTextStamp = 2090;
+constexpr int kTextStampName = 2407;  // in the text stamp dialog
+// The model's own stamps come first; the user's own follow from this index on.
+constexpr int kFirstUsersStamp = 5;
+
+// The maintenance dialog lists the presets by the model's item of its list (unless the model
+// describes it already, this machine's copy of the model description does).
+constexpr char kMaintenanceListItem[] =
+    "\r\n*OpenUI *TPD_IDC_MAINTENANCE_ICONLIST: PickOne\r\n"
+    "*TPD_IDC_MAINTENANCE_ICONLIST: IDList { IDS_PRESET_KEY1 IDS_PRESET_KEY2 IDS_PRESET_KEY3 IDS_PRESET_KEY4 "
+    "IDS_PRESET_KEY5 IDS_PRESET_KEY6 IDS_PRESET_KEY7 IDS_PRESET_KEY8 IDS_PRESET_KEY9 IDS_PRESET_KEY10 "
+    "IDS_PRESET_KEY11 IDS_PRESET_KEY12 IDS_PRESET_KEY13 IDS_PRESET_KEY14 IDS_PRESET_KEY15 IDS_PRESET_KEY16 }\r\n"
+    "*CloseUI: *TPD_IDC_MAINTENANCE_ICONLIST\r\n";
+
+class SheetUserData : public test::SamplePrinter {
+protected:
+    void SetUp() override {
+        test::SamplePrinter::SetUp();
+        machine::ClearDialogActions();
+        machine::ClearMessageBoxes();
+        if (!ModelNames("*OpenUI *TPD_IDC_MAINTENANCE_ICONLIST")) {
+            ASSERT_TRUE(AddToTheModel(kMaintenanceListItem));
+        }
+    }
+    void TearDown() override {
+        machine::ClearDialogActions();
+        machine::ClearMessageBoxes();
+        machine::DestroyThreadWindows();
+        FlushContextCache(1);
+        test::SamplePrinter::TearDown();
+    }
+    static HWND CurrentPage(HWND sheet) {
+        return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    }
+    static HWND ShowTab(HWND sheet, int tab) {
+        EXPECT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), tab));
+        machine::PumpMessages();
+        return CurrentPage(sheet);
+    }
+    static void Click(HWND window) {
+        SendMessageW(window, BM_CLICK, 0, 0);
+        machine::PumpMessages();
+    }
+    // Selects the edit's text and types the characters key by key, then moves the focus away.
+    static void TypeInto(HWND edit, const std::u16string& text, HWND next) {
+        ASSERT_TRUE(machine::FocusControl(edit));
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+        for (char16_t c : text) SendMessageW(edit, WM_CHAR, c, 0);
+        SetFocus(next);
+        machine::PumpMessages();
+    }
+    static std::vector<std::u16string> ComboTexts(HWND combo) {
+        std::vector<std::u16string> texts;
+        const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT row = 0; row < count; ++row) {
+            WCHAR text[128] = {};
+            SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+            texts.emplace_back(text);
+        }
+        return texts;
+    }
+    // Runs Printing Preferences with the user's actions; the answer, the output device mode in *out.
+    LONG RunPreferences(std::vector<machine::DialogAction> actions, std::vector<BYTE>* out) {
+        out->assign(GetFullDevModeSize(), 0);
+        machine::ScriptDialogActions(std::move(actions));
+        return DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(out->data()), nullptr,
+                                   DM_IN_PROMPT | DM_OUT_BUFFER);
+    }
+};
+
+// The user sets the scale to 77 (no preset matches the settings any more), opens the preset
+// maintenance dialog from the Paper page, closes it without choosing anything, and presses OK.
+TEST_F(SheetUserData, ScaleChangedButNotSavedSurvivesTheMaintenanceDialog) {
+    std::u16string shownAfter;
+    bool dialogShown = false;
+    std::vector<BYTE> output;
+    const LONG answer = RunPreferences(
+        {[&](HWND sheet) {
+             HWND paper = ShowTab(sheet, kPaperTab);
+             HWND scale = GetDlgItem(paper, kScaleEdit);
+             ASSERT_NE(scale, nullptr);
+             if (!IsWindowEnabled(scale)) Click(GetDlgItem(paper, kScaleCheck));
+             ASSERT_TRUE(IsWindowEnabled(scale));
+             TypeInto(scale, u"77", GetDlgItem(paper, kScaleCheck));
+             ASSERT_EQ(test::WindowText(scale), u"77");
+             Click(GetDlgItem(paper, kMaintenanceButton));
+             shownAfter = test::WindowText(scale);
+             Click(GetDlgItem(sheet, IDOK));
+         },
+         [&](HWND maintenance) {
+             dialogShown = true;
+             Click(GetDlgItem(maintenance, IDCLOSE));
+         }},
+        &output);
+    ASSERT_EQ(answer, IDOK);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(shownAfter, u"77");
+    // The application's device mode carries it: a context given it, as a print job's, holds 77.
+    PrinterContext* job = OpenPrinterContext(printer_, printer_, nullptr, kAccessPropertySheets);
+    ASSERT_NE(job, nullptr);
+    ASSERT_EQ(MergeInputDevMode(job, reinterpret_cast<const DriverDevMode*>(output.data()), kMergeInBuffer), 1);
+    EXPECT_EQ(GetItemValue(job, kSettingScaleH), 77);
+    ClosePrinterContext(job);
+}
+
+// In the maintenance dialog the user names the second preset "Weekly" with its quotes: the preset
+// choice lists it with them, in this sheet and in the next one.
+TEST_F(SheetUserData, APresetNamedInQuotesKeepsThem) {
+    const std::u16string name = u"\"Weekly\"";
+    std::vector<std::u16string> listed, listedLater;
+    std::vector<BYTE> output;
+    RunPreferences({[&](HWND sheet) {
+                        HWND setup = CurrentPage(sheet);
+                        Click(GetDlgItem(setup, kMaintenanceButton));
+                        listed = ComboTexts(GetDlgItem(setup, kPresetChoice));
+                        Click(GetDlgItem(sheet, IDCANCEL));
+                    },
+                    [&](HWND maintenance) {
+                        HWND list = GetDlgItem(maintenance, kMaintenanceList);
+                        ASSERT_GE(SendMessageW(list, LB_GETCOUNT, 0, 0), 2) << "the printer has two presets";
+                        ASSERT_TRUE(machine::ChooseListItem(list, 1));
+                        machine::PumpMessages();
+                        TypeInto(GetDlgItem(maintenance, kMaintenanceName), name, list);
+                        Click(GetDlgItem(maintenance, IDCLOSE));
+                    }},
+                   &output);
+    ASSERT_GE(listed.size(), 2u);
+    EXPECT_EQ(listed[1], name);
+    RunPreferences({[&](HWND sheet) {
+                        listedLater = ComboTexts(GetDlgItem(CurrentPage(sheet), kPresetChoice));
+                        Click(GetDlgItem(sheet, IDCANCEL));
+                    }},
+                   &output);
+    ASSERT_GE(listedLater.size(), 2u);
+    EXPECT_EQ(listedLater[1], name);
+}
+
+// The user adds text stamps until one of their own is listed, then picks a stamp of the model's
+// (Delete greyed) and then their own (Delete enabled again), and back.
+TEST_F(SheetUserData, TheDeleteButtonFollowsTheSelectedStamp) {
+    std::vector<bool> deleteEnabled;
+    int added = 0;
+    std::vector<machine::DialogAction> actions;
+    actions.push_back([&](HWND sheet) {
+        HWND layout = ShowTab(sheet, kLayoutTab);
+        HWND list = GetDlgItem(layout, kStampList);
+        HWND remove = GetDlgItem(layout, kDeleteStamp);
+        ASSERT_TRUE(list && remove);
+        while (SendMessageW(list, CB_GETCOUNT, 0, 0) <= kFirstUsersStamp && added < kFirstUsersStamp) {
+            ++added;
+            Click(GetDlgItem(layout, kNewTextStamp));
+        }
+        const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+        ASSERT_GT(count, kFirstUsersStamp) << "a stamp of the user's own is listed";
+        for (const LRESULT row : {LRESULT{0}, count - 1, LRESULT{1}, LRESULT{kFirstUsersStamp}}) {
+            ASSERT_TRUE(machine::ChooseListItem(list, static_cast<int>(row)));
+            machine::PumpMessages();
+            deleteEnabled.push_back(IsWindowEnabled(remove) != FALSE);
+        }
+        Click(GetDlgItem(sheet, IDCANCEL));
+    });
+    // Each New opens the text stamp dialog: the user names the stamp and presses OK.
+    for (int i = 0; i < kFirstUsersStamp; ++i) {
+        actions.push_back([i](HWND dialog) {
+            HWND nameEdit = GetDlgItem(dialog, kTextStampName);
+            ASSERT_NE(nameEdit, nullptr);
+            TypeInto(nameEdit, u"Mine " + std::u16string(1, static_cast<char16_t>(u'1' + i)), GetDlgItem(dialog, IDOK));
+            Click(GetDlgItem(dialog, IDOK));
+        });
+    }
+    std::vector<BYTE> output;
+    RunPreferences(std::move(actions), &output);
+    EXPECT_EQ(deleteEnabled, (std::vector<bool>{false, true, false, true}));
+}
+
+}  // namespace
+}  // namespace tavl
