@@ -1,5 +1,5 @@
 // Operations of the renderer's other areas that the device record, its surfaces and the banding
-// call; each has a stand-in body in renderer_needs_pending.cpp until its area is built.
+// call; their bodies live with their own areas.
 #pragma once
 
 #include <cstdint>
