@@ -220,7 +220,7 @@ TEST(JobView, TheHeadersRenderModeDecidesColourOrGrey) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.header);
-        std::ofstream(folder + "/job.tavl", std::ios::binary) << Packet(0xF4, row.header) + Packet(0xF5, page);
+        std::ofstream(folder + "/job.tavl", std::ios::binary) << Packet(0xF3, row.header) + Packet(0xF5, page);
         const test::ToolRun view = test::RunTool(kBin + "/tavl-job-view", {folder + "/job.tavl"});
         ASSERT_EQ(view.exitCode, 0) << view.output;
         const std::optional<test::PngPicture> picture = test::ReadPng(folder + "/job-page1.png");
