@@ -1,6 +1,7 @@
 // One printer used at once by an application's Exc handle, by a second process applying a job
 // header with tavl-pjl-apply, and by an open document property sheet; and the tool's command line.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -85,6 +86,13 @@ TEST_F(ExcSharedPrinter, ToolReportsRefusalsAndCommandLineErrorsByExitCode) {
     const ToolRun missing = RunTool(machine_.Root() + " " + WriteHeader("@PJL SET TRAY = TRAY1\r\n"));
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.output.find("result -2"), std::string::npos) << missing.output;
+    // A NUL inside the header would end it there for the library: the whole header is refused.
+    const ToolRun withNul =
+        RunTool(machine_.Root() + " " + WriteHeader(std::string(kRequiredHeader) + '\0' + "@PJL SET TRAY=TRAY1\r\n"));
+    EXPECT_EQ(withNul.exitCode, 1);
+    EXPECT_NE(withNul.output.find("NUL byte at offset " + std::to_string(std::strlen(kRequiredHeader))), std::string::npos)
+        << withNul.output;
+    EXPECT_EQ(withNul.output.find("[change]"), std::string::npos) << withNul.output;
     EXPECT_EQ(RunTool("--printer Nobody " + machine_.Root() + " " + WriteHeader(kRequiredHeader)).exitCode, 1);
     EXPECT_EQ(RunTool(machine_.Root() + " " + machine_.Root() + "/no-such-file").exitCode, 1);
 }

@@ -1,6 +1,7 @@
 // The viewer's record renderer over any records: the bytes (padded to 4) are the command block of a
 // page of 64 x 48 dots, read by the job-stream reader and drawn; records may set further pages, which
 // the renderer refuses above a small size here. Every page handed over has the size its setup gave.
+// The bytes are the job header's text too, so that the header lines the renderer honours are read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     records.resize((size + 3) / 4 * 4, '\0');
     const std::string setup = std::string("\x60\0\0\0", 4) + U32(64) + U32(48) + std::string("\x58\x02\x58\x02", 4);
     const std::string body = setup + records;
-    const std::string job = std::string("\xF5\0\0\0", 4) + U32(static_cast<uint32_t>(body.size())) + body;
+    // The same bytes also stand as the job header's text before the page, whose lines the renderer reads.
+    const std::string header(reinterpret_cast<const char*>(data), size);
+    const std::string job = std::string("\xF3\0\0\0", 4) + U32(static_cast<uint32_t>(header.size())) + header +
+                            std::string("\xF5\0\0\0", 4) + U32(static_cast<uint32_t>(body.size())) + body;
 
     CheckedPages pages;
     tavl::view::RenderLimits limits;

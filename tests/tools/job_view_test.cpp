@@ -199,6 +199,37 @@ TEST(JobView, EachRecordKindDrawsAsItsLayoutSays) {
     std::filesystem::remove_all(folder);
 }
 
+// The job header's RENDERMODE line decides whether the printer prints in colour or in grey: the
+// viewer draws a red rectangle red, or as its grey (76 of 255), as the last such line before the
+// page says. Names and values without regard to case, blanks around '=' allowed; the text of
+// another line (a job name) is not a command.
+TEST(JobView, TheHeadersRenderModeDecidesColourOrGrey) {
+    const std::string folder = TempFolder("tavl-view-grey-");
+    const std::string page = test::PageSetup(8, 8) + Rop(0xCC) + Colour(255, 0, 0) + Rect(1, 0, 0, 8, 8) + test::PageEnd();
+    const struct {
+        const char* header;
+        uint32_t colour;
+    } rows[] = {
+        {"@PJL SET RENDERMODE=GRAYSCALE\r\n", 0x4C4C4C},
+        {"@pjl set rendermode = grayscale \r\n", 0x4C4C4C},
+        {"@PJL SET RENDERMODE=GRAYSCALE\r\n@PJL SET RENDERMODE=COLOR\r\n", 0xFF0000},
+        {"@PJL SET RENDERMODE=COLOR\n@PJL SET RENDERMODE=GRAYSCALE", 0x4C4C4C},
+        {"@PJL SET JOBNAME = \"@PJL SET RENDERMODE=GRAYSCALE\"\r\n", 0xFF0000},
+        {"@PJL SET RENDERMODE=GRAYSCALEX\r\n", 0xFF0000},
+        {"", 0xFF0000},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.header);
+        std::ofstream(folder + "/job.tavl", std::ios::binary) << Packet(0xF3, row.header) + Packet(0xF5, page);
+        const test::ToolRun view = test::RunTool(kBin + "/tavl-job-view", {folder + "/job.tavl"});
+        ASSERT_EQ(view.exitCode, 0) << view.output;
+        const std::optional<test::PngPicture> picture = test::ReadPng(folder + "/job-page1.png");
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->At(4, 4), row.colour);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // A job the viewer cannot draw is refused with the reason, and the offset of a malformed record.
 TEST(JobView, RefusesWhatItCannotDraw) {
     const std::string folder = TempFolder("tavl-view-refused-");

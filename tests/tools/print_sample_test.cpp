@@ -118,6 +118,33 @@ TEST_F(PrintSample, OtherOptionsReachTheJobToo) {
     }
 }
 
+// A job whose header says RENDERMODE=GRAYSCALE prints in grey, so the viewer draws every page grey:
+// the red ellipse and the green star as their greys (red, green and blue weighted 306, 601 and 117
+// of 1024), no dot of any page in colour.
+TEST_F(PrintSample, AGreyJobIsDrawnInGrey) {
+    const decoder::DecodeResult job = Print({"--paper", "letter", "--colour", "mono"});
+    EXPECT_NE(job.text.find("@PJL SET RENDERMODE=GRAYSCALE"), std::string::npos);
+    ASSERT_EQ(test::RunTool(kBin + "/tavl-job-view", {Spool() + "sample.tavl"}).exitCode, 0);
+    const auto first = test::ReadPng(Spool() + "sample-page1.png");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(At(*first, 50, 105), 0x6A6A6Au);   // 0xDC3C32 as grey
+    EXPECT_EQ(At(*first, 125, 108), 0x787878u);  // 0x3CA050 as grey
+    EXPECT_EQ(At(*first, 100, 105), 0xFFFFFFu);
+    EXPECT_GT(Count(*first, 20, 20, 80, 28, 0x2A2A2Au), 5000);  // the heading, 0x1E285A as grey
+    for (const char* name : {"sample-page1.png", "sample-page2.png", "sample-page3.png"}) {
+        const auto page = test::ReadPng(Spool() + name);
+        ASSERT_TRUE(page) << name;
+        int coloured = 0;
+        for (int y = 0; y < page->height; ++y) {
+            for (int x = 0; x < page->width; ++x) {
+                const uint32_t dot = page->At(x, y);
+                coloured += (dot >> 16 & 0xFF) != (dot & 0xFF) || (dot >> 8 & 0xFF) != (dot & 0xFF);
+            }
+        }
+        EXPECT_EQ(coloured, 0) << name;
+    }
+}
+
 // The mean grey level of an area of a page (millimetres at 600 dots an inch).
 long MeanGrey(const test::PngPicture& page, double leftMm, double topMm, double rightMm, double bottomMm) {
     long sum = 0, count = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/context/context_cache.h"
@@ -14,6 +15,7 @@
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "platform/spooler/devmode.h"
+#include "printer_initialize.h"
 #include "platform/windows/user32.h"
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
@@ -50,6 +52,25 @@ TEST_F(DocumentProperties, OutputBufferGetsThePrintersSettings) {
     EXPECT_EQ(devmode.dmSize + devmode.dmDriverExtra, kFullDevModeSize);
     EXPECT_EQ(devmode.dmSpecVersion, DM_SPECVERSION);
     EXPECT_EQ(devmode.dmOrientation, DMORIENT_PORTRAIT);
+}
+
+// The output an application asks for without an input names the printer, and so does the
+// printer's default device mode the driver gives when the printer is added, as the spooler keeps
+// them.
+TEST_F(DocumentProperties, TheDefaultOutputNamesThePrinter) {
+    std::vector<BYTE> buffer = CurrentDevMode();
+    EXPECT_EQ(std::u16string(AsDevMode(buffer)->dmDeviceName), std::u16string(Name()));
+    std::string report;
+    ASSERT_TRUE(setup::InitializePrinter(Name(), report)) << report;
+    DWORD needed = 0;
+    GetPrinterW(printer_, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    ASSERT_TRUE(GetPrinterW(printer_, 2, info.data(), needed, &needed));
+    const DEVMODEW* stored = reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pDevMode;
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(std::u16string(stored->dmDeviceName), std::u16string(Name()));
+    buffer = CurrentDevMode();
+    EXPECT_EQ(std::u16string(AsDevMode(buffer)->dmDeviceName), std::u16string(Name()));
 }
 
 TEST_F(DocumentProperties, InputBufferIsMergedIntoTheOutput) {

@@ -35,9 +35,9 @@ const tavl::tools::ToolDescription kTool = {
     "  [printer options] each printer-option command with the values the printer offers,\n"
     "  [printer values]  each printer value with its current value.\n"
     "\n"
-    "Exits 0 when the header was applied, 1 when it was refused (a malformed line: result -1; a\n"
-    "missing APLPAGESIZE, APLPAGELAYOUT, PAPER or TRAY: result -2) or the machine, printer or library\n"
-    "failed, 2 on a wrong command line.\n",
+    "Exits 0 when the header was applied, 1 when it was refused (a NUL byte in it; a malformed line:\n"
+    "result -1; a missing APLPAGESIZE, APLPAGELAYOUT, PAPER or TRAY: result -2) or the machine,\n"
+    "printer or library failed, 2 on a wrong command line.\n",
     "[--printer NAME]", "HEADER_FILE"};
 // A header larger than this is refused unread.
 constexpr size_t kMostHeaderBytes = 16u << 20;
@@ -128,6 +128,12 @@ int main(int argc, char** argv) {
     std::string header;
     if (!ReadHeader(options.header, header)) {
         std::fprintf(stderr, "%s: %s: cannot be read (or larger than 16 MiB)\n", kTool.name, options.header.c_str());
+        return 1;
+    }
+    // The library takes the header as a C string: a NUL inside it would end the header there.
+    if (const size_t nul = header.find('\0'); nul != std::string::npos) {
+        std::fprintf(stderr, "%s: %s: the header holds a NUL byte at offset %zu; a header is text\n", kTool.name,
+                     options.header.c_str(), nul);
         return 1;
     }
     if (!tavl::setup::SelectMachineRoot(kTool.name, options.root)) return 1;

@@ -20,7 +20,6 @@ namespace tavl::platform {
 namespace {
 
 constexpr size_t kMaxStringUnits = 4096;
-constexpr UINT kShiftJisCodePage = 932;
 constexpr WORD kUsEnglish = 1033;
 
 std::mutex& StringsLock() {
@@ -174,10 +173,11 @@ void EngUnicodeToMultiByteN(LPSTR MultiByteString, ULONG MaxBytesInMultiByteStri
                             LPCWSTR UnicodeString, ULONG BytesInUnicodeString) {
     ULONG written = 0;
     if (MultiByteString && UnicodeString) {
-        // Unit by unit, so a short output ends before a whole character (no error, as documented).
+        // In the machine's ANSI code page, unit by unit, so a short output ends before a whole
+        // character (no error, as documented).
         for (ULONG unit = 0; unit < BytesInUnicodeString / 2; ++unit) {
             char bytes[4];
-            const int length = WideCharToMultiByte(kShiftJisCodePage, 0, UnicodeString + unit, 1, bytes,
+            const int length = WideCharToMultiByte(CP_ACP, 0, UnicodeString + unit, 1, bytes,
                                                    sizeof bytes, nullptr, nullptr);
             if (length <= 0 || written + static_cast<ULONG>(length) > MaxBytesInMultiByteString) break;
             std::memcpy(MultiByteString + written, bytes, static_cast<size_t>(length));

@@ -45,17 +45,20 @@ std::u16string ProfilePathOf(const WCHAR* file) {
     return bare ? WindowsFolder() + u'\\' + path : path;
 }
 
+// The file a profile call names: a null name is win.ini in the Windows folder, as Windows takes it.
+const WCHAR* ProfileFileName(const WCHAR* file) { return file ? file : u"win.ini"; }
+
 // Resolves the file a profile call names through the layer's one resolver (links never leave the
 // machine, names Windows refuses are refused); false with the Windows error. The resolved folder
 // stays open, so every later step acts on the entry that was checked. An empty name is refused as
 // Windows refuses it.
 bool ResolveProfilePath(const WCHAR* windowsPath, ResolvedPath& resolved, Creation creation, DWORD& error) {
-    if (windowsPath && !*windowsPath) {
+    if (!*windowsPath) {
         error = ERROR_ACCESS_DENIED;
         return false;
     }
-    const std::u16string path = windowsPath ? ProfilePathOf(windowsPath) : std::u16string();
-    error = ResolvePath(windowsPath ? path.c_str() : nullptr, resolved, FinalLink::Follow, creation);
+    const std::u16string path = ProfilePathOf(windowsPath);
+    error = ResolvePath(path.c_str(), resolved, FinalLink::Follow, creation);
     return error == 0;
 }
 
@@ -426,7 +429,6 @@ void RememberName(const WCHAR* windowsPath, const ResolvedPath& host, const std:
 // does not hold.
 bool UseRemembered(const WCHAR* windowsPath, DWORD uses, const WCHAR* section,
                    const std::function<void(CachedProfile&, const struct stat&)>& use) {
-    if (!windowsPath) return false;
     const std::shared_ptr<const ProfileName> name = FindProfileName(windowsPath);
     struct stat info {};
     if (!name || stat(name->hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != name->device ||
@@ -452,6 +454,7 @@ bool UseRemembered(const WCHAR* windowsPath, DWORD uses, const WCHAR* section,
 
 bool ReadProfile(const WCHAR* windowsPath, const WCHAR* section, const std::function<void(const ProfileDocument&)>& read,
                  DWORD& error) {
+    windowsPath = ProfileFileName(windowsPath);
     if (UseRemembered(windowsPath, kReadUses, section,
                       [&](CachedProfile& entry, const struct stat&) { read(entry.document); })) {
         return true;
@@ -485,6 +488,7 @@ bool ReadProfile(const WCHAR* windowsPath, const WCHAR* section, const std::func
 
 bool ProfileAlreadyHolds(const WCHAR* windowsPath, const WCHAR* section,
                          const std::function<bool(const ProfileDocument&)>& holds) {
+    windowsPath = ProfileFileName(windowsPath);
     // A read-only file refuses the write even when nothing would change: UpdateProfile says so.
     bool held = false;
     if (UseRemembered(windowsPath, kWriteUses, section, [&](CachedProfile& entry, const struct stat& info) {
@@ -508,6 +512,7 @@ bool ProfileAlreadyHolds(const WCHAR* windowsPath, const WCHAR* section,
 }
 
 bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDocument&)>& change, DWORD& error) {
+    windowsPath = ProfileFileName(windowsPath);
     // Creation::May holds the machine's name lock while the file may still be created, so that no
     // other spelling of its name is created meanwhile.
     ResolvedPath host;

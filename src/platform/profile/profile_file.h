@@ -12,11 +12,12 @@
 namespace tavl::platform::profile {
 
 // Calls read with the INI file a profile call names (a name without a folder is a file in the
-// Windows folder): the process's parsed copy when the file has not changed since, else the file
-// read and indexed afresh. False with the Windows error (ERROR_FILE_NOT_FOUND,
-// ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED for an empty name, ...) when it cannot be read. section
-// (or null) names the one section read calls for: a process that only reads a large file keeps
-// its index and the sections it used, read back from the file as calls ask for them.
+// Windows folder, a null name win.ini there): the process's parsed copy when the file has not
+// changed since, else the file read and indexed afresh. False with the Windows error
+// (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED for an empty name, ...) when it
+// cannot be read. section (or null) names the one section read calls for: a process that only
+// reads a large file keeps its index and the sections it used, read back from the file as calls
+// ask for them.
 bool ReadProfile(const WCHAR* windowsPath, const WCHAR* section,
                  const std::function<void(const ProfileDocument&)>& read, DWORD& error);
 

@@ -124,8 +124,9 @@ DWORD SetPrinterInfo2(PrinterHandle& handle, const PRINTER_INFO_2W& info) {
     }
     if (status == ERROR_SUCCESS && info.pDevMode) {
         const BYTE* bytes = reinterpret_cast<const BYTE*>(info.pDevMode);
-        status = registry::WriteValue(key.Get(), u"Default DevMode", REG_BINARY,
-                                      std::vector<BYTE>(bytes, bytes + devModeBytes));
+        std::vector<BYTE> devMode(bytes, bytes + devModeBytes);
+        NameDevMode(devMode, handle.Name());
+        status = registry::WriteValue(key.Get(), u"Default DevMode", REG_BINARY, devMode);
     }
     return static_cast<DWORD>(status);
 }

@@ -1,6 +1,7 @@
 // Where the spooler keeps its printers and drivers in HKLM, and reading their records.
 #include "spooler/spooler_store.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "machine/machine_state.h"
@@ -34,6 +35,7 @@ constexpr EnvironmentFolder kEnvironmentFolders[] = {
 
 constexpr size_t kDevModeSizeOffset = 68;
 constexpr size_t kDevModeExtraOffset = 70;
+constexpr size_t kDeviceNameChars = 32;  // CCHDEVICENAME, at the start of the device mode
 
 }  // namespace
 
@@ -101,6 +103,7 @@ bool PrinterFrom(const Key& machine, std::u16string_view name, PrinterRecord& re
     const Value* devMode = k.FindValue(u"Default DevMode");
     const size_t devModeBytes = devMode ? DevModeBytes(devMode->data.data(), devMode->data.size()) : 0;
     if (devModeBytes != 0) record.devMode.assign(devMode->data.begin(), devMode->data.begin() + devModeBytes);
+    NameDevMode(record.devMode, record.name);
     return true;
 }
 
@@ -150,6 +153,19 @@ PrinterDriverLoad LoadPrinterDriver(std::u16string_view printerName, std::u16str
         return true;
     });
     return result;
+}
+
+void NameDevMode(BYTE* devMode, std::u16string_view printerName) {
+    size_t units = std::min(printerName.size(), kDeviceNameChars - 1);
+    if (units > 0 && units < printerName.size() && printerName[units - 1] >= 0xD800 && printerName[units - 1] <= 0xDBFF) {
+        units -= 1;  // a pair is not cut in two
+    }
+    std::memset(devMode, 0, kDeviceNameChars * sizeof(char16_t));
+    std::memcpy(devMode, printerName.data(), units * sizeof(char16_t));
+}
+
+void NameDevMode(std::vector<BYTE>& devMode, std::u16string_view printerName) {
+    if (devMode.size() >= kDeviceNameChars * sizeof(char16_t)) NameDevMode(devMode.data(), printerName);
 }
 
 size_t DevModeBytes(const BYTE* devMode, size_t available) {

@@ -101,5 +101,10 @@ PrinterDriverLoad LoadPrinterDriver(std::u16string_view printerName, std::u16str
 // The bytes of a device mode: its dmSize (offset 68) plus its dmDriverExtra (offset 70); 0 for a
 // null pointer, a dmSize too small to hold those fields, or more bytes than are available.
 size_t DevModeBytes(const BYTE* devMode, size_t available = SIZE_MAX);
+// Puts the printer's name into a device mode's dmDeviceName (its first 64 bytes), as the spooler
+// keeps a printer's default device mode: cut to 31 characters (a surrogate pair is not cut), the
+// rest of the field zero. Nothing for bytes too short to hold the field.
+void NameDevMode(BYTE* devMode, std::u16string_view printerName);
+void NameDevMode(std::vector<BYTE>& devMode, std::u16string_view printerName);
 
 }  // namespace tavl::platform::spooler

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "platform/base/kernel32.h"
+#include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
+#include "platform/windows/user32.h"
+#include "spooler/spooler_store.h"
 
 namespace {
 
@@ -44,13 +47,19 @@ private:
 extern "C" {
 
 // The size of the driver's device mode for mode 0; otherwise IDOK or IDCANCEL, or a negative answer
-// when the printer, its interface DLL or the call fails.
+// when the printer, its interface DLL or the call fails. A device mode the driver wrote out names
+// the printer in its dmDeviceName, as the spooler keeps the printer's own.
 LONG DocumentPropertiesW(HWND window, HANDLE printer, LPWSTR deviceName, DEVMODEW* output, DEVMODEW* input,
                          DWORD mode) {
     const InterfaceDll dll(printer);
     const auto entry = dll.Find<DocumentPropertiesEntry>("DrvDocumentProperties");
     if (!entry) return -1;
-    return entry(window, printer, deviceName, output, input, mode);
+    const LONG answer = entry(window, printer, deviceName, output, input, mode);
+    const std::shared_ptr<tavl::platform::spooler::PrinterHandle> handle = tavl::platform::spooler::LookupPrinter(printer);
+    if (answer == IDOK && (mode & DM_OUT_BUFFER) && output && handle) {
+        tavl::platform::spooler::NameDevMode(reinterpret_cast<BYTE*>(output), handle->Name());
+    }
+    return answer;
 }
 
 // The capability's answer, or -1 when the printer cannot be opened or its DLL does not answer.

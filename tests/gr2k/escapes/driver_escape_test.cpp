@@ -11,6 +11,7 @@
 #include "gr2k/escapes/escape_codes.h"
 #include "gr2k/fixtures/renderer_fixture.h"
 #include "gr2k/job_header/localized_strings.h"
+#include "platform/machine/machine_control.h"
 
 namespace tavl::gr {
 namespace {
@@ -123,6 +124,35 @@ TEST_F(DriverEscape, OutputsAreWrittenOnlyWhenTheyFit) {
     }
     EXPECT_EQ(Escape(escape::kGetTechnology, nullptr, 0), 0u);
     EXPECT_EQ(Escape(escape::kPrintMethod, nullptr, 0), 1u);  // a query answers without output too
+}
+
+// The plug-in's name comes back as the renderer sends names to the printer: the code table's
+// single bytes (U+0080 is 0x80 on every machine), the rest in the machine's ANSI code page, at most
+// 260 characters.
+TEST_F(DriverEscape, PluginNameIsEncodedAsTheRendererSendsNames) {
+    Open();
+    const std::u16string longName(300, u'a');
+    struct Case {
+        UINT codePage;
+        const char16_t* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {1252, u"\u0080caf\u00E9.dll", "\x80" "caf\xE9.dll"},
+        {932, u"\u0080caf\u00E9.dll", "\x80" "caf?.dll"},
+        {932, u"\u65E5\u672C.dll", "\x93\xFA\x96\x7B.dll"},
+        {1252, longName.c_str(), std::string(260, 'a')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        machine::SetAnsiCodePage(c.codePage);
+        record_->pluginFileName = c.name;
+        std::array<char, 600> output;
+        output.fill('#');
+        ASSERT_EQ(Escape(escape::kOutputPluginName, nullptr, 0, output.data(), static_cast<ULONG>(output.size())), 1u);
+        EXPECT_EQ(std::string(output.data()), c.bytes);
+        EXPECT_EQ(output[c.bytes.size() + 1], '#') << "the name and its NUL only";
+    }
 }
 
 TEST_F(DriverEscape, DeviceUnitsGiveOffsetsOnlyWhileAPageIsOpen) {

@@ -166,5 +166,37 @@ TEST_F(PrintJobTest, ResetDcBetweenPagesContinuesTheJob) {
     EXPECT_EQ(job.text.find("JOBNAME"), job.text.rfind("JOBNAME"));  // one job, named once
 }
 
+// The document's name reaches the job's JOBNAME line in the machine's ANSI code page, as Windows
+// converts it: Latin letters whole on a Western machine, Japanese ones on a Japanese machine (where
+// the Latin letters it lacks become '?').
+TEST_F(PrintJobTest, TheJobIsNamedInTheMachinesAnsiCodePage) {
+    struct Case {
+        UINT codePage;
+        const char16_t* document;
+        const char* jobName;  // as the decoder prints it
+    };
+    const Case cases[] = {
+        {1252, u"caf\u00E9 \u00BFqu\u00E9?", "caf\\xE9 \\xBFqu\\xE9?"},
+        {1252, u"\u2018Na\u00EFve\u2019 \u20AC5", "\\x91Na\\xEFve\\x92 \\x805"},
+        {932, u"\u65E5\u672C caf\u00E9", "\\x93\\xFA\\x96{ caf?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jobName);
+        machine::SetAnsiCodePage(c.codePage);
+        DriverDevModeBlock devMode = DevModeWith({});
+        HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, AsDevMode(devMode));
+        ASSERT_NE(dc, nullptr);
+        DOCINFOW info{sizeof(DOCINFOW), c.document, nullptr, nullptr, 0};
+        ASSERT_GT(StartDocW(dc, &info), 0);
+        ASSERT_GT(StartPage(dc), 0);
+        EXPECT_TRUE(Rectangle(dc, 100, 100, 500, 500));
+        ASSERT_GT(EndPage(dc), 0);
+        EXPECT_EQ(EndDoc(dc), 1);
+        EXPECT_TRUE(DeleteDC(dc));
+        const std::string line = std::string("@PJL SET JOBNAME = \"") + c.jobName + "\"\n";
+        EXPECT_NE(DecodedJob().text.find(line), std::string::npos) << DecodedJob().text.substr(0, 2000);
+    }
+}
+
 }  // namespace
 }  // namespace tavl::gr::test

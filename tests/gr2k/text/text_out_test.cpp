@@ -13,6 +13,8 @@
 #include "gr2k/renderer_needs.h"
 #include "gr2k/text/glyph_table.h"
 #include "gr2k/text/multibyte_text.h"
+#include "platform/base/kernel32.h"
+#include "platform/machine/machine_control.h"
 
 namespace tavl::gr::test {
 namespace {
@@ -50,16 +52,21 @@ T At(const std::string& bytes, size_t offset) {
     return value;
 }
 
+// The printer's own faces have Japanese names, which reach the printer in the machine's ANSI code
+// page: the tests run on a Japanese machine (code page 932), where they are Shift-JIS.
 class TextOutTest : public DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
         record_->osVersion.dwMajorVersion = 6;
+        codePage_ = GetACP();
+        machine::SetAnsiCodePage(932);
     }
     void TearDown() override {
         for (STROBJ* s : strings_) engine::DeleteTextString(s);
         for (FONTOBJ* f : fonts_) engine::DeleteTextFont(f);
         ClearDownloadedGlyphs(record_.get());
+        machine::SetAnsiCodePage(codePage_);
         DrawingTest::TearDown();
     }
     FONTOBJ* Font(const std::u16string& name, int tenths = 0) {
@@ -85,6 +92,7 @@ protected:
     }
 
     BRUSHOBJ ink_{0x000000, nullptr, 0};
+    UINT codePage_ = 0;
     std::vector<FONTOBJ*> fonts_;
     std::vector<STROBJ*> strings_;
 };
@@ -306,25 +314,38 @@ TEST(GlyphTable, KeysOfOneBucketStayFindableAndGenerationsNeverMatch) {
     EXPECT_EQ(record->glyphGeneration, 1);
 }
 
+// The code table's single bytes on every machine, everything else in the machine's ANSI code page.
 TEST(MultiByteText, CodeTableLeadBytesAndTheEnginesConversion) {
+    const UINT codePage = GetACP();
     struct Case {
+        UINT codePage;
         std::u16string text;
         std::string bytes;
     };
     const Case cases[] = {
-        {u"A", "A"},
-        {u"\u0080", "\x80"},
-        {u"\u2122", "?"},                 // a row whose byte 0x99 leads a double byte: the engine's answer
-        {u"\u2026", "\x81\x63"},          // likewise: the engine's ellipsis
-        {u"明朝", "\x96\xBE\x92\xA9"},
-        {u"\uFF7A\uFF9E", "\xBA\xDE"},    // half-width katakana are single bytes
+        {932, u"A", "A"},
+        {932, u"\u0080", "\x80"},
+        {932, u"\u2122", "?"},                 // a row whose byte 0x99 leads a double byte: the engine's answer
+        {932, u"\u2026", "\x81\x63"},          // likewise: the engine's ellipsis
+        {932, u"明朝", "\x96\xBE\x92\xA9"},
+        {932, u"\uFF7A\uFF9E", "\xBA\xDE"},    // half-width katakana are single bytes
+        {932, u"caf\u00E9", "caf?"},
+        {1252, u"\u0080", "\x80"},
+        {1252, u"\u2122", "\x99"},             // the engine's answer is Windows Latin's trade mark
+        {1252, u"\u2026", "\x85"},
+        {1252, u"caf\u00E9 \u00BF", "caf\xE9 \xBF"},
+        {1252, u"明朝", "??"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        SCOPED_TRACE(c.bytes);
+        machine::SetAnsiCodePage(c.codePage);
         char out[16] = {};
         const int n = UnicodeToMultiByte(out, reinterpret_cast<const WCHAR*>(c.text.data()),
                                          static_cast<DWORD>(2 * c.text.size()), kShiftJisMode);
         EXPECT_EQ(std::string(out, static_cast<size_t>(n)), c.bytes);
     }
+    machine::SetAnsiCodePage(codePage);
     EXPECT_EQ(CodeTableByte(0x2122), 0x99);
     EXPECT_EQ(CodeTableByte(0x2123), -1);
     EXPECT_TRUE(IsShiftJisLeadByte(0x81));

@@ -1,12 +1,14 @@
 // The engine's text objects: fonts from the real faces with their metrics and transform, strings
 // of positioned glyphs, glyph bits and outlines, the engine's own text drawing, point transforms
-// and the Shift-JIS conversion of drivers.
+// and drivers' conversion into the machine's ANSI code page.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/engine/engine_host_control.h"
 #include "platform/engine/winddi_text.h"
+#include "platform/machine/machine_control.h"
+#include "support/test_machine.h"
 
 namespace {
 
@@ -132,15 +134,28 @@ TEST(EngineText, EngTextOutDrawsGlyphsOpaqueAndExtraRectsInsideTheClip) {
     DeleteTextFont(font);
 }
 
-TEST(EngineText, UnicodeToShiftJis) {
-    const char16_t text[] = u"A\u30A2\u2122\u65E5";
-    char out[16] = {};
-    ULONG written = 99;
-    EngUnicodeToMultiByteN(out, sizeof out, &written, reinterpret_cast<LPCWSTR>(text), 8);
-    // The trade mark sign has no Shift-JIS code: the default character.
-    EXPECT_EQ(std::string(out, written), std::string("A\x83\x41?\x93\xFA"));
+// Drivers' text converts in the machine's ANSI code page, as Windows converts it: Shift-JIS on a
+// Japanese machine, Windows Latin on a Western one; a character the code page lacks becomes '?'.
+TEST(EngineText, UnicodeToMultiByteUsesTheMachinesAnsiCodePage) {
+    tavl::test::TestMachine machine;
+    const char16_t text[] = u"A\u30A2\u2122\u65E5\u00E9";
+    struct Case {
+        UINT codePage;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{932, "A\x83\x41?\x93\xFA?"}, Case{1252, "A?\x99?\xE9"}}) {
+        SCOPED_TRACE(c.codePage);
+        tavl::machine::SetAnsiCodePage(c.codePage);
+        char out[16] = {};
+        ULONG written = 99;
+        EngUnicodeToMultiByteN(out, sizeof out, &written, reinterpret_cast<LPCWSTR>(text), 10);
+        EXPECT_EQ(std::string(out, written), c.bytes);
+    }
     // A short output ends before a whole character.
-    EngUnicodeToMultiByteN(out, 2, &written, reinterpret_cast<LPCWSTR>(text), 8);
+    tavl::machine::SetAnsiCodePage(932);
+    char out[4] = {};
+    ULONG written = 99;
+    EngUnicodeToMultiByteN(out, 2, &written, reinterpret_cast<LPCWSTR>(text), 10);
     EXPECT_EQ(written, 1u);
 }
 

@@ -578,6 +578,30 @@ TEST_F(ProfileTest, BareNamesAreFilesInTheWindowsFolder) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
+// A null file name is win.ini in the Windows folder, as Windows takes it: reads of a missing one
+// fail as for any missing file, and a write makes it.
+TEST_F(ProfileTest, ANullFileNameIsWinIni) {
+    WCHAR buffer[16];
+    SetLastError(0xdeadbeef);
+    std::fill(std::begin(buffer), std::end(buffer), kFill);
+    EXPECT_EQ(GetPrivateProfileSectionW(u"S", buffer, 16, nullptr), 0u);
+    EXPECT_EQ(std::u16string(buffer, 2), std::u16string(2, u'\0'));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(GetPrivateProfileStringW(u"S", u"k", u"d", buffer, 16, nullptr), 1u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(GetPrivateProfileSectionNamesW(buffer, 16, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+    EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"v", nullptr));
+    EXPECT_TRUE(WritePrivateProfileSectionW(u"T", u"a=1\0", nullptr));
+    EXPECT_EQ(machine_.ReadHostFile(u"C:\\WINDOWS\\win.ini"), "[S]\r\nk=v\r\n[T]\r\na=1\r\n");
+    EXPECT_EQ(GetPrivateProfileSectionW(u"S", buffer, 16, nullptr), 4u);
+    EXPECT_EQ(std::u16string(buffer, 5), std::u16string(u"k=v\0\0", 5));
+    EXPECT_EQ(GetPrivateProfileIntW(u"T", u"a", 0, nullptr), 1u);
+}
+
 // NUL characters that end the file are no line; the last error is 0 after a section read.
 TEST_F(ProfileTest, NulAtTheEndOfTheFileIsNoLine) {
     auto utf16 = [](std::u16string_view text) {

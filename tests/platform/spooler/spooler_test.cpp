@@ -2,13 +2,16 @@
 // contracts of the info levels, the default device mode, drivers' paths and printer data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/machine/machine_control.h"
 #include "platform/spooler/spooler_jobs_control.h"
 #include "platform/spooler/winspool_jobs.h"
 #include "platform/base/win32.h"
+#include "platform/base/wide_string.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -229,8 +232,11 @@ TEST_F(Spooler, SetPrinterStoresDevModeAttributesAndName) {
     EXPECT_EQ(info.Attributes, static_cast<DWORD>(PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_SHARED));
     ASSERT_TRUE(Inside(buffer, info.pDevMode));
     EXPECT_EQ(reinterpret_cast<uintptr_t>(info.pDevMode) % alignof(std::max_align_t), 0u);
+    Bytes named = devMode;  // kept as given but for its dmDeviceName, the printer's name
+    std::fill(named.begin(), named.begin() + 64, 0);
+    std::memcpy(named.data(), renamed.data(), renamed.size() * sizeof(char16_t));
     EXPECT_EQ(Bytes(reinterpret_cast<BYTE*>(info.pDevMode), reinterpret_cast<BYTE*>(info.pDevMode) + devMode.size()),
-              devMode);
+              named);
     EXPECT_EQ(std::u16string(info.pComment), u"Second floor");  // fields not changed stay
 
     HANDLE other = nullptr;
@@ -249,6 +255,36 @@ TEST_F(Spooler, SetPrinterStoresDevModeAttributesAndName) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_TRUE(SetPrinterW(other, 0, nullptr, 0));
     ClosePrinter(other);
+}
+
+// The printer's default device mode names its printer in dmDeviceName, as Windows keeps it: the
+// name cut to 31 characters (a surrogate pair kept whole) and a NUL, whatever the device mode held
+// there; a rename renames it.
+TEST_F(Spooler, TheDefaultDeviceModeNamesItsPrinter) {
+    const std::u16string longName = u"A printer whose name runs past thirty-one characters";
+    const std::u16string pairAtTheCut = std::u16string(30, u'p') + u"\U0001F5A8 tail";
+    struct Case {
+        std::u16string name;
+        std::u16string deviceName;
+    };
+    for (const Case& c : {Case{kPrinter, kPrinter}, Case{longName, longName.substr(0, 31)},
+                          Case{pairAtTheCut, std::u16string(30, u'p')}}) {
+        SCOPED_TRACE(Utf8FromWide(c.name));
+        Bytes buffer = PrinterInfo(2);
+        PRINTER_INFO_2W info;
+        std::memcpy(&info, buffer.data(), sizeof info);
+        Bytes devMode = SampleDevMode(0x5a);  // a device name of 32 U+5A5A and no NUL
+        info.pDevMode = reinterpret_cast<DEVMODEW*>(devMode.data());
+        std::u16string name = c.name;
+        info.pPrinterName = name.data();
+        ASSERT_TRUE(SetPrinterW(printer_, 2, reinterpret_cast<LPBYTE>(&info), 0));
+        buffer = PrinterInfo(2);
+        std::memcpy(&info, buffer.data(), sizeof info);
+        ASSERT_TRUE(Inside(buffer, info.pDevMode));
+        EXPECT_EQ(std::u16string(info.pDevMode->dmDeviceName), c.deviceName);
+        for (size_t i = c.deviceName.size(); i < 32; ++i) EXPECT_EQ(info.pDevMode->dmDeviceName[i], 0) << i;
+        EXPECT_EQ(info.pDevMode->dmSize, 220);
+    }
 }
 
 TEST_F(Spooler, SetPrinterRefusesBadInput) {

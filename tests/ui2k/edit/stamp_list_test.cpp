@@ -267,6 +267,44 @@ TEST_F(StampList, ImageStampsAndOverlaysAreStoredWithTheirKindNameAndFile) {
     }
 }
 
+// The image stamp dialog's OK takes only a bitmap the preview can draw: a file whose pixels lie at
+// offset 0 (over its headers) or end before the picture does is refused with a warning, the dialog
+// stays open and no stamp is added.
+TEST_F(StampList, TheImageStampDialogRefusesBitmapsThePreviewCannotDraw) {
+    std::string atOffsetZero = TinyBitmap();
+    atOffsetZero[10] = 0;
+    const std::string cutShort = TinyBitmap().substr(0, 54 + 10);
+    struct Case {
+        const char16_t* file;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{u"C:\\offset0.bmp", atOffsetZero}, Case{u"C:\\short.bmp", cutShort}}) {
+        SCOPED_TRACE(Utf8FromWide(c.file));
+        ASSERT_TRUE(machine_.WriteHostFile(c.file, c.bytes));
+        StoreTextStamps(5);
+        machine::ClearMessageBoxes();
+        bool stayedOpen = false;
+        std::vector<std::u16string> rows;
+        ASSERT_EQ(OnLayoutPage([&](HWND, HWND page) {
+                      machine::ScriptDialogActions({[&](HWND dialog) {
+                          TypeInto(dialog, 2437, u"Broken");
+                          TypeInto(dialog, 2439, c.file);
+                          Click(dialog, IDOK);
+                          stayedOpen = IsWindow(dialog) && IsWindowVisible(dialog);
+                          Click(dialog, IDCANCEL);
+                      }});
+                      Click(page, kNewImageButton);
+                      rows = Rows(page);
+                  }),
+                  IDOK);
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(machine::RecordedMessageBoxes().size(), 1u);
+        EXPECT_EQ(machine::RecordedMessageBoxes()[0].flags & MB_ICONWARNING, MB_ICONWARNING);
+        EXPECT_EQ(rows.size(), 5u);
+        EXPECT_EQ(StoredCount(), 5);
+    }
+}
+
 TEST_F(StampList, AnEditedStampKeepsItsRowAndTakesItsNewName) {
     StoreStamps({{1, u"Zero"}, {1, u"One"}, {1, u"Two"}, {1, u"Three"}, {1, u"Four"}, {1, u"Five"}});
     std::u16string title;

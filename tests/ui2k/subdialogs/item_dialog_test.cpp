@@ -171,6 +171,25 @@ TEST_F(ItemDialogs, BitmapReferenceWritesTheControlAndRemembersItsFolder) {
     EXPECT_EQ(shown[1].initialFolder, InDocuments(u"Pictures Ü")) << "the control's path opens";
 }
 
+// The file dialog takes for the stamp only a bitmap the preview can draw: one whose pixels lie at
+// offset 0 or are cut short is refused like any other file that is no bitmap.
+TEST_F(ItemDialogs, BitmapReferenceRefusesBitmapsThePreviewCannotDraw) {
+    std::string atOffsetZero = BitmapBytes();
+    atOffsetZero[10] = 0;
+    const std::string cutShort = BitmapBytes().substr(0, 56);
+    for (const std::string& bytes : {atOffsetZero, cutShort}) {
+        SCOPED_TRACE(bytes.size());
+        const std::u16string file = InDocuments(u"broken.bmp");
+        WriteFileBytes(file, bytes);
+        machine::ClearMessageBoxes();
+        machine::ScriptFileDialogAnswers({machine::ChooseFile(file)});
+        EXPECT_EQ(Run(kBitmapReferPage), FALSE);
+        EXPECT_EQ(ControlText(kStampPictureControl), u"");
+        EXPECT_EQ(context_->workArea->dialogAccepted, 0);
+        EXPECT_EQ(machine::RecordedMessageBoxes().size(), 1u);
+    }
+}
+
 // Names a dialog may hand back that no page takes: too long, several names where one is asked for,
 // more than sixteen names; nothing is written and nothing remembered.
 TEST_F(ItemDialogs, HostileNamesAreRefusedOnEveryBranch) {

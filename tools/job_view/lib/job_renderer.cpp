@@ -1,5 +1,5 @@
 // The records drawn: page setup and end, state records, rectangles (kind 1 fills, kind 5 clips),
-// clip resets, paths (fills, strokes, clip regions) and images.
+// clip resets, paths (fills, strokes, clip regions) and images; the header packets' lines.
 #include "job_renderer.h"
 
 #include "image_record.h"
@@ -23,6 +23,14 @@ PixelBox RectAt(std::string_view record, size_t at) {
 }
 
 }  // namespace
+
+void JobRenderer::OnPacket(uint64_t, const decoder::PacketKind&, uint32_t) { headerLines_ = HeaderLineReader{}; }
+
+void JobRenderer::OnPacketText(std::string_view piece) { headerLines_.Read(piece, headerEffects_); }
+
+void JobRenderer::OnPacketEnd(const decoder::PacketKind& kind) {
+    if (kind.text) headerLines_.End(headerEffects_);
+}
 
 void JobRenderer::OnRecordStart(uint64_t, std::string_view head, uint64_t size) {
     pending_ = Pending::None;
@@ -89,7 +97,7 @@ void JobRenderer::StartPage(std::string_view record) {
         fault_ = "page size outside what the viewer draws";
         return;
     }
-    page_.emplace(width, height);
+    page_.emplace(width, height, headerEffects_.colouring);
     pageNumber_ += 1;
     state_ = DrawState{};
     glyphs_.StartPage();

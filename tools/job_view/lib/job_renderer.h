@@ -1,7 +1,8 @@
 // Renders a job's pages from its records as the job-stream reader hands them over: a page from
 // each page-setup record to its page-end record, drawn by the image, rectangle and path records
 // under the drawing state, clip, brush and raster operation the state records set, and the text the
-// engine drew into glyphs. Characters of the printer's own fonts are not drawn.
+// engine drew into glyphs, as the header lines read before the page say (in grey for a grey job).
+// Characters of the printer's own fonts are not drawn.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "draw_state.h"
 #include "glyph_drawing.h"
+#include "header_effects.h"
 #include "image_drawing.h"
 #include "job_stream_reader.h"
 #include "page_canvas.h"
@@ -45,6 +47,9 @@ public:
     // page's work budget, paths too long, images too wide, malformed glyphs.
     uint64_t RecordsNotDrawn() const { return notDrawn_; }
 
+    void OnPacket(uint64_t offset, const decoder::PacketKind& kind, uint32_t length) override;
+    void OnPacketText(std::string_view piece) override;
+    void OnPacketEnd(const decoder::PacketKind& kind) override;
     void OnRecordStart(uint64_t offset, std::string_view head, uint64_t size) override;
     void OnRecordBytes(std::string_view piece) override;
     void OnRecordEnd() override;
@@ -64,6 +69,9 @@ private:
     std::optional<PageCanvas> page_;
     uint32_t pageNumber_ = 0;
     DrawState state_;
+    // What the header lines read so far do to the pages that start after them.
+    HeaderEffects headerEffects_;
+    HeaderLineReader headerLines_;
     uint64_t notDrawn_ = 0;
     // Work done on the page (pixels touched) and what the page may take: a bound in proportion to
     // the page's size and its records' bytes, so no job makes the viewer work without end.

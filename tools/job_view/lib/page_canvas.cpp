@@ -3,7 +3,17 @@
 
 #include <algorithm>
 
+#include "gr2k/image/grey_level.h"
+
 namespace tavl::view {
+namespace {
+
+Rgb GreyOf(Rgb colour) {
+    const uint8_t grey = gr::GreyLevel(colour.r, colour.g, colour.b);
+    return {grey, grey, grey};
+}
+
+}  // namespace
 
 PixelBox PixelBox::Intersect(const PixelBox& other) const {
     return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
@@ -35,8 +45,8 @@ uint8_t ApplyRop(uint8_t rop, uint8_t pattern, uint8_t source, uint8_t destinati
     return result;
 }
 
-PageCanvas::PageCanvas(uint32_t width, uint32_t height)
-    : width_(width), height_(height), pixels_(size_t{width} * height * 3, 0xFF) {}
+PageCanvas::PageCanvas(uint32_t width, uint32_t height, Colouring colouring)
+    : width_(width), height_(height), colouring_(colouring), pixels_(size_t{width} * height * 3, 0xFF) {}
 
 Rgb PageCanvas::At(uint32_t x, uint32_t y) const {
     const uint8_t* pixel = Row(y) + size_t{x} * 3;
@@ -74,6 +84,10 @@ bool PageCanvas::InsideClip(int64_t x, int64_t y) const {
 }
 
 void PageCanvas::Paint(uint32_t x, uint32_t y, uint8_t rop, Rgb pattern, Rgb source) {
+    if (colouring_ == Colouring::Grey) {
+        pattern = GreyOf(pattern);
+        source = GreyOf(source);
+    }
     uint8_t* pixel = pixels_.data() + (size_t{y} * width_ + x) * 3;
     if (rop == 0xCC) {
         pixel[0] = source.r, pixel[1] = source.g, pixel[2] = source.b;

@@ -1,5 +1,5 @@
-// A page as the viewer draws it: 8-bit RGB pixels, the clip the records set, the raster operation
-// that combines a drawing's pixels with the page's, and a budget of work per page.
+// A page as the viewer draws it: 8-bit RGB pixels (grey ones for a job printed in grey), the clip the
+// records set, the raster operation that combines a drawing's pixels with the page's.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +30,9 @@ struct CoverageMask {
     }
 };
 
+// How the printer puts a page's colours on paper: as they are, or each as its grey.
+enum class Colouring { Colour, Grey };
+
 // The printer's raster operation rop on one channel: the ternary operation, bit (p << 2 | s << 1 | d)
 // of rop for each bit, except 0xFF (black) and 0x00 (white), which the driver sends turned round.
 uint8_t ApplyRop(uint8_t rop, uint8_t pattern, uint8_t source, uint8_t destination);
@@ -37,7 +40,7 @@ uint8_t ApplyRop(uint8_t rop, uint8_t pattern, uint8_t source, uint8_t destinati
 class PageCanvas {
 public:
     // A white page; the caller has checked its size.
-    PageCanvas(uint32_t width, uint32_t height);
+    PageCanvas(uint32_t width, uint32_t height, Colouring colouring = Colouring::Colour);
 
     uint32_t Width() const { return width_; }
     uint32_t Height() const { return height_; }
@@ -53,11 +56,13 @@ public:
     PixelBox DrawableBox() const;
     bool InsideClip(int64_t x, int64_t y) const;
 
-    // Combines source and pattern with the pixel at (x, y) by rop; the pixel must lie in the page.
+    // Combines source and pattern (each as its grey on a grey page) with the pixel at (x, y) by rop;
+    // the pixel must lie in the page.
     void Paint(uint32_t x, uint32_t y, uint8_t rop, Rgb pattern, Rgb source);
 
 private:
     uint32_t width_, height_;
+    Colouring colouring_;
     std::vector<uint8_t> pixels_;
     enum class ClipKind { None, Rectangle, Region } clipKind_ = ClipKind::None;
     PixelBox clipBox_;

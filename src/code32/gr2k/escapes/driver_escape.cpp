@@ -4,7 +4,6 @@
 // too small for what the escape needs answers 0 and changes nothing.
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 #include "common/context/printer_context.h"
 #include "common/settings/setting_access.h"
@@ -12,9 +11,9 @@
 #include "gr2k/device_record.h"
 #include "gr2k/driver_hooks.h"
 #include "gr2k/escapes/escape_codes.h"
-#include "gr2k/job_header/device_text.h"
 #include "gr2k/job_header/localized_strings.h"
 #include "gr2k/stream/output_stream.h"
+#include "gr2k/text/multibyte_text.h"
 
 namespace tavl::gr {
 namespace {
@@ -24,7 +23,7 @@ constexpr char kTechnology[] = "TAVL";
 constexpr char kGraphicsCoreVersion[] = "DRAWKIT.LIB MASTER 1.21fb";
 constexpr size_t kLocalizedRows = 3;
 // The longest plug-in name converted: a file name without directory.
-constexpr size_t kPluginNameBytes = 2 * 260;
+constexpr size_t kPluginNameUnits = 260;
 
 template <typename T>
 T ReadInput(const void* input) {
@@ -106,9 +105,13 @@ ULONG LocalizedStrings(const void* input, ULONG inputSize) {
     return 1;
 }
 
+// The name as the renderer sends names to the printer: through its own encoder (at most two bytes a
+// unit), then a NUL.
 ULONG OutputPluginName(const DeviceRecord& record, void* output, ULONG outputSize) {
-    const std::string name = AnsiText(record.pluginFileName, kPluginNameBytes);
-    return Answer(output, outputSize, name.c_str(), name.size() + 1);
+    const size_t units = std::min(WideLength(record.pluginFileName), kPluginNameUnits);
+    char name[2 * kPluginNameUnits + 1] = {};
+    const int length = UnicodeToMultiByte(name, record.pluginFileName, static_cast<DWORD>(2 * units), kShiftJisMode);
+    return Answer(output, outputSize, name, static_cast<size_t>(std::max(length, 0)) + 1);
 }
 
 }  // namespace

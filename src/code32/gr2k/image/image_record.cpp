@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "gr2k/device_record.h"
+#include "gr2k/image/grey_level.h"
 #include "gr2k/stream/output_stream.h"
 
 namespace tavl::gr {
@@ -18,7 +19,6 @@ constexpr uint64_t kMaxRecordBytes = uint64_t{1} << 31;
 constexpr uint32_t kPrintMethodWhole[] = {5, 7};
 constexpr uint32_t kPlainColourFormat = kImageFormat24Bit;  // the only format word converted to grey
 constexpr uint8_t kGreyFormat = kImageGreyConverted | kImageFormat8Bit;
-constexpr uint32_t kGreyRed = 306, kGreyGreen = 601, kGreyBlue = 117, kGreyScale = 1024;
 
 // How a record is laid out and written.
 struct RecordPlan {
@@ -72,7 +72,7 @@ const uint8_t* SourceRow(const ImageRecordSource& source, const RecordPlan& plan
 // One grey row from a row of (blue, green, red) pixels; the rest of the row is 0.
 void ConvertRowToGrey(uint8_t* out, const uint8_t* pixels, uint32_t width, size_t rowLength) {
     for (uint32_t x = 0; x < width; ++x, pixels += 3) {
-        out[x] = static_cast<uint8_t>((kGreyRed * pixels[2] + kGreyGreen * pixels[1] + kGreyBlue * pixels[0]) / kGreyScale);
+        out[x] = GreyLevel(pixels[2], pixels[1], pixels[0]);
     }
     std::memset(out + width, 0, rowLength - width);
 }

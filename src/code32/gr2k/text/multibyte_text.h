@@ -1,6 +1,6 @@
 // The renderer's Unicode-to-multibyte encoder for every name it sends to the printer: ASCII as it
 // is, the characters of the code table that are single bytes in Shift-JIS, everything else through
-// the engine's Shift-JIS conversion.
+// the engine's conversion (EngUnicodeToMultiByteN, in the machine's ANSI code page).
 #pragma once
 
 #include <cstddef>

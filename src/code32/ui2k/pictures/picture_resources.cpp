@@ -100,14 +100,8 @@ void DrawIconInWindow(PrinterContext* context, HWND window, uint16_t iconId) {
 
 bool OpenBitmapFile(const WCHAR* path) {
     if (!path) return false;
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    uint8_t header[picture::kFileHeaderSize + 4] = {};
-    DWORD read = 0;
-    const bool whole = ReadFile(file, header, sizeof header, &read, nullptr) && read == sizeof header;
-    CloseHandle(file);
-    const uint32_t infoSize = header[14] | header[15] << 8 | header[16] << 16 | static_cast<uint32_t>(header[17]) << 24;
-    return whole && infoSize == picture::kInfoHeaderSize;
+    const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+    return bytes && picture::ReadBmpFile(*bytes).has_value();
 }
 
 HBITMAP LoadBitmapFile(const WCHAR* path, int* width, int* height) {

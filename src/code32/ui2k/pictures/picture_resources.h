@@ -30,7 +30,8 @@ void DrawResourceIcon(PrinterContext* context, HDC dc, int x, int y, uint16_t ic
 // Draws the icon at the window's top left corner.
 void DrawIconInWindow(PrinterContext* context, HWND window, uint16_t iconId);
 
-// Whether the file is a bitmap file: its information header (at byte 14) is 40 bytes long.
+// Whether the file is a bitmap file that LoadBitmapFile draws: the bitmap reader accepts all of it
+// (a 40-byte information header, the pixels at their offset after the colour table and whole).
 bool OpenBitmapFile(const WCHAR* path);
 // The picture of a ".bmp" file (a 40-byte information header, bottom-up rows) and its size; null for
 // any other file, or one the bitmap reader refuses.

@@ -250,7 +250,8 @@ WINAPI_EXPORT BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ
 // The bytes and size of the resource of a numeric type and id (US English, else the module's
 // order of languages) in a module loaded as a data file; null when there is none.
 WINAPI_EXPORT LPVOID EngFindResource(HANDLE h, int iName, int iType, ULONG* pulSize);
-// UTF-16 text (a byte count) as Shift-JIS bytes, at most the given number; the count written.
+// UTF-16 text (a byte count) in the machine's ANSI code page (GetACP), as Windows converts it, at
+// most the given number of bytes; the count written.
 WINAPI_EXPORT void EngUnicodeToMultiByteN(LPSTR MultiByteString, ULONG MaxBytesInMultiByteString,
                                           ULONG* BytesInMultiByteString, LPCWSTR UnicodeString,
                                           ULONG BytesInUnicodeString);
