@@ -24,9 +24,9 @@ namespace {
 constexpr size_t kPublicSize = 220;
 constexpr size_t kPrivateSize = 1016;
 constexpr size_t kFullSize = kPublicSize + kPrivateSize;
-// Room for whatever sizes a damaged device mode announces (dmSize + dmDriverExtra), so that the
-// driver may read all of it.
-constexpr size_t kInputBytes = 2 * 65535;
+// An input holds the full device mode, whatever more its sizes announce: the driver reads no more
+// of a caller's device mode than its own layouts hold (a sanitizer build sees any read past it).
+constexpr size_t kInputBytes = kFullSize;
 // Bytes after the output's announced size, which must stay as the caller left them.
 constexpr size_t kGuardBytes = 64;
 constexpr BYTE kUnwritten = 0xcc;

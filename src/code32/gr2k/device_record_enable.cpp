@@ -113,6 +113,12 @@ void ReleaseDeviceRecord(DeviceRecord* record) {
 
 DHPDEV DrvEnablePDEV(DEVMODEW* devMode, LPWSTR, ULONG patternCount, HSURF* patterns, ULONG gdiInfoSize,
                      ULONG* gdiInfo, ULONG devInfoSize, DEVINFO* devInfo, HDEV, LPWSTR, HANDLE printer) {
+    // The engine's records are written within the sizes it gives; a record missing behind a size
+    // has no room at all.
+    if ((!gdiInfo && gdiInfoSize != 0) || (!devInfo && devInfoSize != 0)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
     DeviceRecord* record = CreateDeviceRecord(printer);
     if (!record) return nullptr;
     if (!record->module || !CompleteDeviceRecord(record, devMode, patternCount, patterns, gdiInfoSize,
