@@ -147,7 +147,7 @@ TEST_F(DamagedDevMode, RandomBytesNeverComeBackAsADamagedDeviceMode) {
         SCOPED_TRACE(round);
         Bytes input = Input();
         // Either a whole buffer of noise or noise over the driver's own device mode.
-        const size_t noisy = round % 2 == 0 ? kFullSize : 256 + noise() % kFullSize;
+        const size_t noisy = round % 2 == 0 ? kFullSize : 256 + noise() % (kFullSize - 256);
         for (size_t i = 0; i < noisy; ++i) input[i] = static_cast<BYTE>(noise());
         if (round % 4 == 1) Put(input, kSize, static_cast<uint16_t>(kPublicSize));
         if (round % 4 == 3) Put(input, kExtra, static_cast<uint16_t>(kPrivateSize));
