@@ -146,8 +146,9 @@ TEST_F(TavlDrvCallerBuffers, VersionRecordsAreReadWithinTheirEightBytes) {
     EXPECT_EQ(drv_.Init(handle_, &back), 1);
 }
 
-// Capabilities: every id answers with a null buffer; a count is filled within the largest entries
-// (64-byte names) of that many, and the support bitmap within the length it answers.
+// Capabilities: every id answers with a null buffer; a count is filled within that many of the
+// largest entries (names of TAVLDRV_CAPS_NAME_SIZE bytes), and the support bitmap within the length
+// it answers.
 TEST_F(TavlDrvCallerBuffers, CapabilitiesFillNoMoreThanTheirCounts) {
     const intptr_t bitmapLength = drv_.GetCaps(handle_, TAVLDRV_CAPS_STATUS_BITMAP, nullptr);
     ASSERT_EQ(bitmapLength, 64);
@@ -158,7 +159,7 @@ TEST_F(TavlDrvCallerBuffers, CapabilitiesFillNoMoreThanTheirCounts) {
         SCOPED_TRACE(id);
         const intptr_t count = drv_.GetCaps(handle_, id, nullptr);
         if (count <= 0 || count > 4096) continue;
-        GuardedBytes entries(static_cast<size_t>(count) * 64, kUnwritten);
+        GuardedBytes entries(static_cast<size_t>(count) * TAVLDRV_CAPS_NAME_SIZE, kUnwritten);
         drv_.GetCaps(handle_, id, entries.data());
     }
     for (const uint32_t id : {0x7FFFFFFFu, 0x80000000u, 0x80000003u, 0xFFFFFFFFu}) {
