@@ -1,6 +1,7 @@
 // Fuzz target: arbitrary bytes as a caller's device mode, merged into a context of the sample
-// model under every kind of merge. No step may read outside the caller's announced bytes
-// (AddressSanitizer watches), and what the merge leaves is always this driver's own device mode.
+// model under every kind of merge. No step may read past the caller's announced bytes nor past the
+// full device mode, whatever more the sizes announce (AddressSanitizer watches), and what the merge
+// leaves is always this driver's own device mode.
 #include <cstdint>
 #include <cstdlib>
 #include <algorithm>
@@ -32,13 +33,14 @@ constexpr uint32_t kFlagSets[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The caller's device mode is dmSize + dmDriverExtra bytes long, as its header announces; the
-    // spooler refuses one whose dmSize does not reach past dmDriverExtra.
+    // The caller's device mode holds what its header announces (dmSize + dmDriverExtra bytes), but
+    // never more than this driver's full device mode; the spooler refuses one whose dmSize does not
+    // reach past dmDriverExtra.
     if (size < offsetof(DEVMODEW, dmFields) + 1) return 0;
     DEVMODEW header{};
     std::memcpy(&header, data, std::min(size, sizeof header));
     if (header.dmSize < offsetof(DEVMODEW, dmFields)) return 0;
-    std::vector<uint8_t> caller(size_t{header.dmSize} + header.dmDriverExtra);
+    std::vector<uint8_t> caller(std::min<size_t>(size_t{header.dmSize} + header.dmDriverExtra, tavl::devmode::kFullSize));
     std::memcpy(caller.data(), data, std::min(size, caller.size()));
 
     tavl::fuzz::SamplePrinter& printer = Printer();

@@ -24,9 +24,9 @@ namespace {
 constexpr size_t kPublicSize = 220;
 constexpr size_t kPrivateSize = 1016;
 constexpr size_t kFullSize = kPublicSize + kPrivateSize;
-// Room for whatever sizes a damaged device mode announces (dmSize + dmDriverExtra), so that the
-// driver may read all of it.
-constexpr size_t kInputBytes = 2 * 65535;
+// An input holds the full device mode, whatever more its sizes announce: the driver reads no more
+// of a caller's device mode than its own layouts hold (a sanitizer build sees any read past it).
+constexpr size_t kInputBytes = kFullSize;
 // Bytes after the output's announced size, which must stay as the caller left them.
 constexpr size_t kGuardBytes = 64;
 constexpr BYTE kUnwritten = 0xcc;
@@ -147,7 +147,7 @@ TEST_F(DamagedDevMode, RandomBytesNeverComeBackAsADamagedDeviceMode) {
         SCOPED_TRACE(round);
         Bytes input = Input();
         // Either a whole buffer of noise or noise over the driver's own device mode.
-        const size_t noisy = round % 2 == 0 ? kFullSize : 256 + noise() % kFullSize;
+        const size_t noisy = round % 2 == 0 ? kFullSize : 256 + noise() % (kFullSize - 256);
         for (size_t i = 0; i < noisy; ++i) input[i] = static_cast<BYTE>(noise());
         if (round % 4 == 1) Put(input, kSize, static_cast<uint16_t>(kPublicSize));
         if (round % 4 == 3) Put(input, kExtra, static_cast<uint16_t>(kPrivateSize));

@@ -126,17 +126,6 @@ void QueryDevice(PrinterContext* context) {
     RefreshDeviceConfigQuiet(context);
 }
 
-// The caller's device mode in a zeroed full buffer; null when it is not sound.
-DriverDevModeBlock CopyCallerDevMode(const void* devmode) {
-    const DEVMODEW* sound = SoundCallerDevMode(static_cast<const DEVMODEW*>(devmode));
-    if (!sound) return {};
-    DriverDevModeBlock copy = AllocDriverDevMode();
-    if (!copy) return {};
-    const size_t bytes = std::min<size_t>(size_t{sound->dmSize} + sound->dmDriverExtra, GetFullDevModeSize());
-    std::memcpy(copy->bytes, sound, bytes);
-    return copy;
-}
-
 void HandOut(ApiSession* session, void* buffer) {
     const DriverDevMode* devmode = GetContextDevMode(session->context);
     if (!buffer || !devmode) return;
@@ -283,7 +272,7 @@ void RemergeDevModeKeepingFinishing(ApiSession* session, const void* devmode) {
     }
     const bool adjust = GetItemValue(context, kSettingAdjustMode) == 1;
     if (adjust) SetItemValue(context, kSettingAdjustMode, 0);
-    DriverDevModeBlock caller = devmode ? CopyCallerDevMode(devmode) : DriverDevModeBlock{};
+    DriverDevModeBlock caller = CopySoundCallerDevMode(static_cast<const DEVMODEW*>(devmode));
     MergeApiDevMode(context, caller.get());
     if (adjust) SetItemValue(context, kSettingAdjustMode, 1);
     for (size_t i = 0; i < std::size(kFinishing); ++i) {

@@ -1,11 +1,11 @@
 // The four exports of the job-command engine: a whole header, one line, and the two texts.
-#include <cstring>
 #include <string_view>
 
 #include "common/base/memory.h"
 #include "exclude/exc_command_engine.h"
 #include "exclude/exc_exports.h"
 #include "exclude/exc_session.h"
+#include "exclude/multi_string.h"
 
 namespace tavl::exc {
 namespace {
@@ -19,14 +19,6 @@ bool HasRequiredCommands(const ExcSession* session) {
         if (!IsSlotPresent(session, setting)) return false;
     }
     return true;
-}
-
-// Copies a held text with its NUL when the buffer is large enough: 0, or 1 when it is too small.
-int HandOut(const char* text, uint32_t length, int bufferSize, char* buffer) {
-    if (length == 0) return 0;
-    if (bufferSize < 0 || static_cast<uint32_t>(bufferSize) < length || !buffer) return 1;
-    std::memcpy(buffer, text, length);
-    return 0;
 }
 
 }  // namespace
@@ -88,16 +80,14 @@ extern "C" int ExcGetCommandBase(ExcSession* session, int bufferSize, char* buff
     using namespace tavl;
     using namespace tavl::exc;
     if (!session) return -1;
-    StoreSize(needed, session->baseLength);
-    return HandOut(session->baseText, session->baseLength, bufferSize, buffer);
+    return HandOutBytes(session->baseText, session->baseLength, bufferSize, buffer, needed);
 }
 
 extern "C" int ExcGetCommandChange(ExcSession* session, int bufferSize, char* buffer, int* needed) {
     using namespace tavl;
     using namespace tavl::exc;
     if (!session) return -1;
-    StoreSize(needed, session->changeLength);
-    const int result = HandOut(session->changeText, session->changeLength, bufferSize, buffer);
+    const int result = HandOutBytes(session->changeText, session->changeLength, bufferSize, buffer, needed);
     if (result == 0) ClearCommandChange(session);
     return result;
 }

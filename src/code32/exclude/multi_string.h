@@ -23,7 +23,8 @@ private:
     std::string bytes_;
 };
 
-// Stores size; copies size bytes of text when they fit. 0, or 1 when the buffer is too small.
+// Stores size; copies size bytes of text when they fit. 0, or 1 when the buffer is too small (a
+// null buffer is a buffer too small).
 int HandOutBytes(const char* text, uint32_t size, int bufferSize, char* buffer, int* needed);
 
 }  // namespace tavl::exc

@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "common/context/printer_context_open.h"
+#include "common/devmode/caller_devmode.h"
+#include "common/devmode/devmode_layout.h"
 #include "common/devmode/devmode_merge.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
@@ -43,13 +45,14 @@ DeviceRecord* CreateDeviceRecord(HANDLE printer) {
     return record;
 }
 
-// The application's device mode (header and driver part) as a pool copy; true without one.
+// The application's device mode as a zero-filled pool copy of the full device mode's size, holding
+// as much of it as the driver ever reads (its sizes stay as announced); true without one.
 bool CopyDevMode(DeviceRecord* record, const DEVMODEW* devMode) {
     if (!devMode) return true;
-    const size_t bytes = size_t{devMode->dmSize} + devMode->dmDriverExtra;
-    auto* copy = static_cast<DEVMODEW*>(AllocFromPool(record->pool, bytes));
+    auto* copy = static_cast<DEVMODEW*>(AllocFromPool(record->pool, GetFullDevModeSize()));
     if (!copy) return false;
-    std::memcpy(copy, devMode, bytes);
+    std::memset(static_cast<void*>(copy), 0, GetFullDevModeSize());
+    std::memcpy(copy, devMode, ReadableCallerDevModeBytes(devMode));
     record->devModeCopy = copy;
     return true;
 }
@@ -110,6 +113,12 @@ void ReleaseDeviceRecord(DeviceRecord* record) {
 
 DHPDEV DrvEnablePDEV(DEVMODEW* devMode, LPWSTR, ULONG patternCount, HSURF* patterns, ULONG gdiInfoSize,
                      ULONG* gdiInfo, ULONG devInfoSize, DEVINFO* devInfo, HDEV, LPWSTR, HANDLE printer) {
+    // The engine's records are written within the sizes it gives; a record missing behind a size
+    // has no room at all.
+    if ((!gdiInfo && gdiInfoSize != 0) || (!devInfo && devInfoSize != 0)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
     DeviceRecord* record = CreateDeviceRecord(printer);
     if (!record) return nullptr;
     if (!record->module || !CompleteDeviceRecord(record, devMode, patternCount, patterns, gdiInfoSize,

@@ -98,7 +98,10 @@ int ConvertForeignDevMode(const DEVMODEW* source, DEVMODEW* target) {
     if (GetDevModeSpecVersion(source) == kNt351SpecVersion) return -1;
     const int publicCount = std::min(source->dmSize, target->dmSize);
     CopyPublicFields(source, target, targetSpec);
-    if (source->dmDriverExtra != GetPrivateDevModeSize() || source->dmDriverVersion != target->dmDriverVersion) {
+    // A private part is read only behind a public layout this driver writes: no more of a
+    // caller's device mode is read than such a layout holds.
+    if (!IsKnownDevModeLayout(source) || source->dmDriverExtra != GetPrivateDevModeSize() ||
+        source->dmDriverVersion != target->dmDriverVersion) {
         return -1;
     }
     return publicCount + CopyPrivatePart(source, target);

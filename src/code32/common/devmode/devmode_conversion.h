@@ -25,9 +25,11 @@ uint16_t GetDevModeSpecVersion(const DEVMODEW* devmode);
 // copied, or -1 (target unwritten) unless both are layouts this driver writes and the source's
 // private part is at least as long as the target's, so every announced byte is written.
 int ConvertDevModeVersion(const DEVMODEW* source, DEVMODEW* target);
-// Takes any source's public fields into a target of this driver's layout, and its private part
-// only when it is this driver's size and driver version; -1 (public part taken) otherwise, or when
-// the source has the 188-byte layout (target unchanged).
+// Takes any source's public fields (no more than both public parts reach) into a target of this
+// driver's layout, and its private part only when the source is a layout this driver writes
+// (IsKnownDevModeLayout) with this driver's private size and driver version, so no more of a
+// caller's device mode is read than ReadableCallerDevModeBytes allows; -1 (public part taken)
+// otherwise, or when the source has the 188-byte layout (target unchanged).
 int ConvertForeignDevMode(const DEVMODEW* source, DEVMODEW* target);
 // Writes source into target no larger than reference. A reference that is not a layout this driver
 // writes (or null) gives the source's full sizes. 1, 0 when nothing could be written whole, -1 for
