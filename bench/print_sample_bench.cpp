@@ -1,7 +1,8 @@
 // The whole print path of an application's document: tavl-print-sample's three pages printed
 // through GDI's printer device context (CreateDCW, the pages' drawing calls played back through the
 // engine to the renderer's hooks, the job written by the output plug-in), in vector and in raster
-// mode, against a plain memcpy of the job's bytes (counters "pages_per_second" and "ratio").
+// mode, against a plain memcpy of the job's bytes into a buffer of their size (counters
+// "pages_per_second" and "ratio"), each side timed warm.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -61,24 +62,34 @@ std::string JobBytes() {
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
+// A memcpy of the job's bytes into the buffer.
+double CopySeconds(const std::string& job, std::vector<char>& copy) {
+    const auto start = Clock::now();
+    std::memcpy(copy.data(), job.data(), job.size());
+    benchmark::DoNotOptimize(copy.data());
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 void BM_SampleDocumentThroughGdiVersusMemcpy(benchmark::State& state) {
     SelectSampleMachine();
     tavl::sample::SampleOptions options;
     options.baseDevMode = DevModeForMode(state.range(0) != 0);
     options.colour = static_cast<short>(state.range(1));
     std::string report;
+    // Both sides are warm when timed: the print after an untimed first print, the copy after an
+    // untimed copy right before it. A copy into pages not written since a fork costs a page fault
+    // per page, which outweighs the copy itself many times; and every print forks, as its document
+    // start runs the printer's status utility.
     if (!tavl::sample::PrintSampleDocument(options, report)) state.SkipWithError(report.c_str());
     const std::string job = JobBytes();
     std::vector<char> copy(job.size());
     double printSeconds = 0, copySeconds = 0;
     for (auto _ : state) {
-        auto start = Clock::now();
+        const auto start = Clock::now();
         if (!tavl::sample::PrintSampleDocument(options, report)) state.SkipWithError(report.c_str());
         printSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        start = Clock::now();
-        std::memcpy(copy.data(), job.data(), job.size());
-        benchmark::DoNotOptimize(copy.data());
-        copySeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        CopySeconds(job, copy);
+        copySeconds += CopySeconds(job, copy);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["pages_per_second"] = kPages * n / printSeconds;

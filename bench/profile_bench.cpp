@@ -3,7 +3,6 @@
 // "fill_s", target at most 1 second); the first parse of a settings file of 10 KB, 1 MB and 5 MB
 // (throughput and memory); and a cached read against a stat plus a hash look-up.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -15,6 +14,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "kept_heap.h"
 #include "platform/base/kernel32.h"
 #include "platform/machine/machine_control.h"
 #include "platform/base/wide_string.h"
@@ -131,7 +131,8 @@ void WriteDatedBack(const std::string& host, const std::string& text) {
 
 // The first read of a settings file in the process: the file read and indexed, the section of the
 // key parsed. "MB_per_s" is the file's size over the time (goal: at least 200); "memory_of_file" the
-// heap the process keeps for the file over its size (goal: at most 2).
+// heap the process keeps for the file over its size (goal: at most 2), counted block by block by
+// the program's counting operator new (kept_heap.h).
 void BM_FirstParse(benchmark::State& state) {
     BenchMachine machine;
     if (!machine.Ready()) return state.SkipWithError("no machine root");
@@ -142,11 +143,14 @@ void BM_FirstParse(benchmark::State& state) {
     const std::string lastSection = firstText.substr(firstText.rfind("[Printer ") + 1, firstText.find(']', firstText.rfind("[Printer ")) - firstText.rfind("[Printer ") - 1);
     const std::u16string section = tavl::WideFromUtf8(lastSection);
     WCHAR buffer[64];
-    // The heap kept for the file: measured on its very first read.
+    // The heap kept for the file: the blocks its very first read allocated and still holds (what the
+    // read frees of older files, such as a copy it drops from the process's table, is not counted
+    // against it).
     WriteDatedBack(host, firstText);
-    const size_t before = mallinfo2().uordblks;
+    tavl::bench::KeptHeap heap;
+    heap.Start();
     GetPrivateProfileStringW(section.c_str(), u"SettingKey1", u"", buffer, 64, kFile);
-    const double kept = static_cast<double>(mallinfo2().uordblks - before);
+    const double kept = static_cast<double>(heap.Stop());
     double seconds = 0;
     int round = 1;
     for (auto _ : state) {

@@ -15,6 +15,7 @@
 #include "platform/machine/machine_control.h"
 #include "platform/processes/processes.h"
 #include "support/emulated_users.h"
+#include "support/event_waits.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -45,7 +46,8 @@ protected:
         std::ofstream(Host(folder, packed), std::ios::binary) << "TAVL-PACKED " << name << "\r\n" << content;
     }
 
-    // Runs the expander in the folder as the process's user and waits at most 20 s; its exit code.
+    // Runs the expander in the folder as the process's user and waits for its end (at most the
+    // safety bound); its exit code.
     static DWORD Expand(const char16_t* folder) {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
@@ -54,7 +56,8 @@ protected:
         if (!CreateProcessW(kExpander, commandLine, nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &info)) {
             return 0xFFFFFFFF;
         }
-        EXPECT_EQ(WaitForSingleObject(info.hProcess, 20000), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObject(info.hProcess, static_cast<DWORD>(std::chrono::milliseconds(test::kSafetyBound).count())),
+                  WAIT_OBJECT_0) << "the expander did not end";
         DWORD code = 0;
         GetExitCodeProcess(info.hProcess, &code);
         CloseHandle(info.hThread);
@@ -118,9 +121,7 @@ TEST_F(PackageExpander, LinksSpecialFilesAndRefusedNamesChangeNothing) {
     Pack(folder, "con.tx_", "CON");
     Pack(folder, "angle.tx_", "a<b>");
     test::ActAs(kAlice);
-    const auto start = std::chrono::steady_clock::now();
-    Expand(folder.c_str());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    Expand(folder.c_str());  // which fails the test when the expander does not end by itself
     EXPECT_FALSE(fs::exists(Host(folder, "stolen.txt")));
     EXPECT_FALSE(fs::exists(outside + ".new"));
     EXPECT_FALSE(fs::exists(Host(folder, "CON")));

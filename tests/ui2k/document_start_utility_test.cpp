@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/context/context_cache.h"
@@ -20,6 +18,7 @@
 #include "common/system/program_arguments.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/processes/processes.h"
+#include "support/child_processes.h"
 #include "ui2k/sample_printer_fixture.h"
 
 namespace tavl::test {
@@ -66,17 +65,11 @@ protected:
         EXPECT_TRUE(DeleteDC(dc));
     }
 
-    // What the utility recorded, waiting up to five seconds for it to appear (it runs on its own).
-    std::string Recorded(std::chrono::milliseconds patience = std::chrono::milliseconds(5000)) const {
-        const auto end = std::chrono::steady_clock::now() + patience;
-        std::string text;
-        do {
-            text = machine_.ReadHostFile(record_);
-            // A run is whole once its "end" line is written.
-            if (text.size() >= 4 && text.compare(text.size() - 4, 4, "end\n") == 0) return text;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        } while (std::chrono::steady_clock::now() < end);
-        return text;
+    // What the utility recorded, read once every program the document started has ended (the
+    // utility runs on its own, a child process of this one): whole, or nothing when none started.
+    std::string Recorded() const {
+        EXPECT_TRUE(WaitForChildProcessesToEnd());
+        return machine_.ReadHostFile(record_);
     }
 
     std::u16string record_;
@@ -95,7 +88,7 @@ TEST_F(UtilityLaunch, ThePrintMethodOrTheApplicationApiFlagWantsNoUtility) {
         std::vector<BYTE> devMode = DevModeWith(setting, value);
         ASSERT_FALSE(devMode.empty());
         PrintDocument(reinterpret_cast<const DEVMODEW*>(devMode.data()));
-        EXPECT_EQ(Recorded(std::chrono::milliseconds(1000)), "") << setting << " " << value;
+        EXPECT_EQ(Recorded(), "") << setting << " " << value;
     }
     // Another print method starts it.
     std::vector<BYTE> devMode = DevModeWith(kSettingPrnMethod, 1);

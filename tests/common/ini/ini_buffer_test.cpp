@@ -1,6 +1,7 @@
 // Tests of the in-memory INI buffer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <atomic>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "common/base/load_status.h"
 #include "common/context/printer_context.h"
 #include "platform/base/win32.h"
+#include "support/event_waits.h"
 #include "support/test_machine.h"
 
 // The in-memory INI buffer: loading, section and key lookups from a remembered position, the
@@ -61,6 +63,7 @@ TEST_F(IniBufferTest, ABoundedLoadNeverReadsPastItsBound) {
 
     ASSERT_TRUE(machine_.WriteHostFile(u"C:\\_tavl\\large.tst", large));
     std::atomic<bool> done{false};
+    std::atomic<int> swaps{0};
     std::thread swapper([&] {
         // Puts the large file over the name and the small one back, as fast as it can.
         while (!done) {
@@ -68,9 +71,15 @@ TEST_F(IniBufferTest, ABoundedLoadNeverReadsPastItsBound) {
             MoveFileExW(u"C:\\_tavl\\swap.tst", kFile, MOVEFILE_REPLACE_EXISTING);
             machine_.WriteHostFile(u"C:\\_tavl\\back.tst", small);
             MoveFileExW(u"C:\\_tavl\\back.tst", kFile, MOVEFILE_REPLACE_EXISTING);
+            ++swaps;
         }
     });
-    for (int i = 0; i < 300; ++i) {
+    // The loads run while the swapper runs: from its first swap until both have done their share,
+    // however the two threads are scheduled.
+    EXPECT_TRUE(test::WaitUntil([&] { return swaps > 0; }));
+    const int swapsBefore = swaps;
+    const auto giveUp = std::chrono::steady_clock::now() + test::kSafetyBound;
+    for (int i = 0; (i < 300 || swaps - swapsBefore < 100) && std::chrono::steady_clock::now() < giveUp; ++i) {
         OwnedBuffer loaded(LoadIniBuffer(kFile, kBound));
         if (loaded) {
             EXPECT_LE(std::strlen(loaded.get()), kBound);

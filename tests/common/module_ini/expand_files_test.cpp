@@ -2,13 +2,14 @@
 // not bare file names of the driver folder, and the bounded wait.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "common/module_ini/expand_files.h"
 #include "common/settings_files/settings_files_fixture.h"
 #include "common/system/printer_paths.h"
 #include "platform/machine/machine_control.h"
+#include "support/child_processes.h"
+#include "support/event_waits.h"
 
 namespace tavl::test {
 namespace {
@@ -61,13 +62,19 @@ TEST_F(ExpandFilesTest, OnlyBareNamesOfTheDriverFolderRun) {
     EXPECT_FALSE(Ran(driverFolder_.substr(0, driverFolder_.size() - 1)));
 }
 
+// The program waits until the test lets it end: the expander, which waits a bounded time only,
+// has gone on before it ended.
 TEST_F(ExpandFilesTest, AProgramThatDoesNotEndIsWaitedForOnlyBriefly) {
-    ASSERT_TRUE(WriteFile(driverFolder_ + u"probe.sleep", "5000"));
+    ASSERT_TRUE(WriteFile(driverFolder_ + u"probe.wait", ""));
     List(u"DriverDirfiles", u"1");
     List(u"DriverDir1", u"PROBE.EXE");
-    const auto start = std::chrono::steady_clock::now();
     RunExpandFiles(context_, 200);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+    const std::u16string folder = driverFolder_.substr(0, driverFolder_.size() - 1);
+    EXPECT_FALSE(Ran(folder)) << "the expander waited for the program's end";
+    EXPECT_TRUE(WaitUntil([&] { return !ReadFile(driverFolder_ + u"probe.waiting").empty(); })) << "never started";
+    ASSERT_TRUE(WriteFile(driverFolder_ + u"probe.go", ""));
+    EXPECT_TRUE(WaitForChildProcessesToEnd());
+    EXPECT_TRUE(Ran(folder));
 }
 
 }  // namespace

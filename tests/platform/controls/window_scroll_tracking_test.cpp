@@ -12,6 +12,7 @@
 #include "platform/windows/window_input.h"
 #include "platform/windows/window_mouse.h"
 #include "platform/windows/window_queue.h"
+#include "support/loop_driven_clock.h"
 
 namespace tavl {
 namespace {
@@ -86,26 +87,34 @@ TEST_F(ScrollTrackingTest, APressScrollsOnceAndTheReleaseEndsTheTracking) {
     EXPECT_EQ(Reports(), dragged);
 }
 
+// The press is held for 650 ms of a clock the tracking loop itself moves on: the arrow scrolls at
+// once, after 400 ms, and at 500 and 600 ms.
 TEST_F(ScrollTrackingTest, TheTrackingRepeatsWhileHeldAndEndsOnCaptureLossOrQuit) {
-    machine::UseRealClock();
     static HWND s_bar = nullptr;
     s_bar = bar_;
-    SetTimer(nullptr, 0, 650, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        PostMessageW(s_bar, WM_LBUTTONUP, 0, 0);
-    });
-    SendMessageW(bar_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 5));
+    {
+        const test::LoopDrivenClock clock;
+        SetTimer(nullptr, 0, 650, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            test::LoopDrivenClock::Stop();
+            PostMessageW(s_bar, WM_LBUTTONUP, 0, 0);
+        });
+        SendMessageW(bar_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 5));
+    }
     int lines = 0;
     for (const auto& [code, value] : Reports()) lines += code == SB_LINELEFT;
-    EXPECT_GE(lines, 2) << "at once, then after 400 ms";
-    EXPECT_LE(lines, 4);
+    EXPECT_EQ(lines, 4) << "at once, after 400 ms, then every 100 ms";
 
     // Another window takes the capture.
-    SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        SetCapture(GetParent(s_bar));
-    });
-    SendMessageW(bar_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 5));
+    {
+        const test::LoopDrivenClock clock;
+        SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            test::LoopDrivenClock::Stop();
+            SetCapture(GetParent(s_bar));
+        });
+        SendMessageW(bar_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 5));
+    }
     EXPECT_EQ(GetCapture(), parent_) << "the tracking ended and left the capture alone";
     ReleaseCapture();
     Reports();

@@ -2,21 +2,18 @@
 // conflicting opens (or an open and a delete, or a creation and an open) exactly one succeeds, as
 // on Windows; and the handles of a killed process go with it.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
-#include <new>
 #include <string>
+#include <vector>
 
 #include "platform/file_test_helpers.h"
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 #include "support/child_processes.h"
+#include "support/shared_counters.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -32,25 +29,6 @@ constexpr DWORD SW = FILE_SHARE_WRITE;
 constexpr DWORD SD = FILE_SHARE_DELETE;
 
 std::u16string RoundFile(int round) { return u"C:\\WINDOWS\\temp\\race" + WideFromUtf8(std::to_string(round)) + u".dat"; }
-
-// What the two processes record, in memory they share: per round how many are at the start line,
-// how many have acted, and how many succeeded.
-struct RaceBoard {
-    std::atomic<int> ready[kRounds];
-    std::atomic<int> acted[kRounds];
-    std::atomic<int> succeeded[kRounds];
-};
-
-// Waits (yielding) until counter reaches 2; false after 20 s, so a lost partner fails the test
-// rather than hanging it.
-bool AwaitBoth(const std::atomic<int>& counter) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (counter.load() < 2) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        sched_yield();
-    }
-    return true;
-}
 
 // One side's action on a round's file: the handle it opened, or INVALID_HANDLE_VALUE when it
 // failed; null when it opens nothing and succeeded.
@@ -68,25 +46,25 @@ Action Delete() {
 // a handle that succeeded is held until both sides acted, so the loser never finds the file free.
 // The number of successes of each round.
 std::vector<int> Race(const Action& first, const Action& second) {
-    void* shared = mmap(nullptr, sizeof(RaceBoard), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED) return {};
-    auto* board = new (shared) RaceBoard{};
+    // What the two processes share per round: the start line, the line both reach once they acted,
+    // and the number of successes.
+    SharedCounters ready(kRounds);
+    SharedCounters acted(kRounds);
+    SharedCounters succeeded(kRounds);
+    if (!ready.Valid() || !acted.Valid() || !succeeded.Valid()) return {};
     const bool children = RunInChildProcesses(2, [&](int side) {
         const Action& act = side == 0 ? first : second;
         for (int round = 0; round < kRounds; ++round) {
-            ++board->ready[round];
-            if (!AwaitBoth(board->ready[round])) return false;
+            if (!ready.Meet(round, 2)) return false;
             const HANDLE result = act(RoundFile(round));
             const ScopedHandle held(result);
-            if (result != INVALID_HANDLE_VALUE) ++board->succeeded[round];
-            ++board->acted[round];
-            if (!AwaitBoth(board->acted[round])) return false;
+            if (result != INVALID_HANDLE_VALUE) succeeded.Add(round);
+            if (!acted.Meet(round, 2)) return false;
         }
         return true;
     });
     std::vector<int> successes;
-    for (int round = 0; children && round < kRounds; ++round) successes.push_back(board->succeeded[round].load());
-    munmap(shared, sizeof(RaceBoard));
+    for (int round = 0; children && round < kRounds; ++round) successes.push_back(succeeded.Value(round));
     return successes;
 }
 

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/base/win32.h"
 #include "support/child_processes.h"
+#include "support/event_waits.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -14,20 +17,8 @@ namespace {
 using test::StartChildProcess;
 using test::WaitChildProcess;
 
-// A pipe between the test and a forked child: one side sends a byte, the other waits for it.
-struct Pipe {
-    int fds[2] = {-1, -1};
-    Pipe() { EXPECT_EQ(pipe(fds), 0); }
-    ~Pipe() {
-        close(fds[0]);
-        close(fds[1]);
-    }
-    void Send() const { EXPECT_EQ(write(fds[1], "x", 1), 1); }
-    void Receive() const {
-        char byte;
-        EXPECT_EQ(read(fds[0], &byte, 1), 1);
-    }
-};
+// A wait that ends by the event it waits for; the time-out is only a safety net.
+const DWORD kSafetyWait = static_cast<DWORD>(std::chrono::milliseconds(test::kSafetyBound).count());
 
 // A child's check: 0 when it held, else the line that failed.
 #define CHILD_CHECK(condition) \
@@ -87,11 +78,14 @@ TEST_F(MutexTest, OtherThreadsWaitReleaseAndInheritAbandonment) {
     }).join();
 
     DWORD late = WAIT_FAILED;
+    std::atomic<pid_t> waiting{0};
     std::thread waiter([&] {
-        late = WaitForSingleObject(mutex, 5000);
+        waiting = gettid();
+        late = WaitForSingleObject(mutex, kSafetyWait);
         ReleaseMutex(mutex);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Released once the other thread sleeps in its wait for it.
+    EXPECT_TRUE(test::WaitUntil([&] { return waiting != 0; }) && test::WaitUntilAsleep(waiting));
     EXPECT_TRUE(ReleaseMutex(mutex));
     waiter.join();
     EXPECT_EQ(late, WAIT_OBJECT_0);
@@ -138,21 +132,19 @@ TEST_F(MutexTest, BadHandlesFail) {
 
 TEST_F(MutexTest, AnotherProcessTimesOutWhileOwnedAndGetsItAfterRelease) {
     HANDLE mutex = CreateMutexW(nullptr, TRUE, u"TavlMutexTse");
-    Pipe ready;
-    Pipe go;
+    const test::ForkSignal timedOut;
     pid_t child = StartChildProcess([&] {
         HANDLE theirs = CreateMutexW(nullptr, FALSE, u"TavlMutexTse");
         CHILD_CHECK(theirs && GetLastError() == ERROR_ALREADY_EXISTS);
         CHILD_CHECK(WaitForSingleObject(theirs, 50) == WAIT_TIMEOUT);
-        ready.Send();
-        go.Receive();
-        CHILD_CHECK(WaitForSingleObject(theirs, 5000) == WAIT_OBJECT_0);
+        timedOut.Send();
+        CHILD_CHECK(WaitForSingleObject(theirs, kSafetyWait) == WAIT_OBJECT_0);
         CHILD_CHECK(ReleaseMutex(theirs));
         return 0;
     });
-    ready.Receive();
-    go.Send();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Released once the child sleeps in its second wait (nothing else it does after the signal sleeps).
+    EXPECT_TRUE(timedOut.Wait());
+    EXPECT_TRUE(test::WaitUntilAsleep(child));
     EXPECT_TRUE(ReleaseMutex(mutex));
     EXPECT_EQ(WaitChildProcess(child), 0);
     EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);  // released, not abandoned
@@ -179,16 +171,16 @@ TEST_F(MutexTest, ProcessThatDiesOwningAbandonsIt) {
 }
 
 TEST_F(MutexTest, ExistenceIsSharedBetweenProcesses) {
-    Pipe ready;
-    Pipe done;
+    const test::ForkSignal ready;
+    const test::ForkSignal done;
     pid_t child = StartChildProcess([&] {
         HANDLE theirs = CreateMutexW(nullptr, TRUE, u"child only");
         CHILD_CHECK(theirs && GetLastError() == ERROR_SUCCESS);
         ready.Send();
-        done.Receive();
+        CHILD_CHECK(done.Wait());
         return 0;
     });
-    ready.Receive();
+    ASSERT_TRUE(ready.Wait());
     HANDLE opened = OpenMutexW(SYNCHRONIZE, FALSE, u"child only");
     EXPECT_NE(opened, nullptr);
     HANDLE created = CreateMutexW(nullptr, TRUE, u"child only");

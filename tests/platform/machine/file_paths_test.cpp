@@ -4,6 +4,8 @@
 // name in two spellings at once.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,8 @@
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 #include "support/child_processes.h"
+#include "support/event_waits.h"
+#include "support/shared_counters.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -240,16 +244,21 @@ TEST_F(PathAttacks, AFileOpenedBeforeIsLookedAtAgainWhenItsNameChanges) {
     for (int time = 0; time < 3; ++time) ASSERT_EQ(ReadWholeFile(u"C:\\share\\sub\\pipe.ini"), "old");
     ASSERT_EQ(unlink(pipe.c_str()), 0);
     ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
-    std::atomic<bool> writerOpened{false};
+    std::atomic<pid_t> writing{0};
     std::thread writer([&] {
+        writing = gettid();
         const int fd = open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
-        writerOpened = true;
         if (fd >= 0) close(fd);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the writer waits in its open
+    ASSERT_TRUE(WaitUntil([&] { return writing != 0; }) && WaitUntilAsleep(writing)) << "the writer waits in its open";
+    // Every open of the FIFO, even one that fails or is closed at once, is told to a watch on it.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, pipe.c_str(), IN_OPEN), 0);
     EXPECT_EQ(ReadWholeFile(u"C:\\share\\sub\\pipe.ini"), "<error 5>");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(writerOpened);
+    char events[sizeof(inotify_event) + NAME_MAX + 1];
+    EXPECT_LT(read(watch, events, sizeof events), 0) << "the FIFO was opened";
+    close(watch);
     const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // lets the writer go
     writer.join();
     if (reader >= 0) close(reader);
@@ -278,16 +287,24 @@ TEST_F(PathAttacks, AFolderSwappedDuringTheCallsIsNeverLeft) {
     const std::string link = Host(u"C:\\share") + "/link";
     fs::create_directory_symlink(outside_, link);
     std::atomic<bool> stop{false};
+    std::atomic<int> swaps{0};
     std::thread swapper([&] {
         while (!stop) {
             rename(sub.c_str(), aside.c_str());
             rename(link.c_str(), sub.c_str());
             rename(sub.c_str(), link.c_str());
             rename(aside.c_str(), sub.c_str());
+            ++swaps;
         }
     });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < until) {
+    // The calls run while the swapper runs: from its first swap until both have done their share,
+    // however the two threads are scheduled.
+    constexpr int kRounds = 100;
+    EXPECT_TRUE(WaitUntil([&] { return swaps > 0; }));
+    const int swapsBefore = swaps;
+    const auto giveUp = std::chrono::steady_clock::now() + kSafetyBound;
+    for (int round = 0; (round < kRounds || swaps - swapsBefore < kRounds) && std::chrono::steady_clock::now() < giveUp;
+         ++round) {
         DeleteFileW(u"C:\\share\\sub\\secret.ini");
         WritePrivateProfileStringW(u"s", u"k", u"overwritten", u"C:\\share\\sub\\secret.ini");
         SetFileAttributesW(u"C:\\share\\sub\\secret.ini", FILE_ATTRIBUTE_READONLY);
@@ -400,19 +417,21 @@ TEST_F(PathAttacks, TrailingDotsAndBlanksOfTheLastNameAreDropped) {
 }
 
 // Two processes create one name in two spellings at once, many times over, each round starting at
-// the same instant in both: each time one host file results and no key is lost.
+// the same instant in both (both wait at the round's start line): each time one host file results
+// and no key is lost.
 TEST(CaseRaces, OneNameInTwoSpellingsMakesOneFile) {
     TestMachine machine;
     constexpr int kRounds = 40;
     ASSERT_TRUE(CreateDirectoryW(u"C:\\race", nullptr));
-    const auto start = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    SharedCounters startLines(kRounds);
+    ASSERT_TRUE(startLines.Valid());
     const bool children = RunInChildProcesses(2, [&](int index) {
         bool ok = true;
         for (int round = 0; round < kRounds; ++round) {
             const std::u16string number = WideFromUtf8(std::to_string(round));
             const std::u16string ini = u"C:\\race\\" + std::u16string(index ? u"T" : u"t") + number + (index ? u".INI" : u".ini");
             const std::u16string file = u"C:\\race\\" + std::u16string(index ? u"F" : u"f") + number;
-            std::this_thread::sleep_until(start + std::chrono::milliseconds(10 * round));
+            if (!startLines.Meet(round, 2)) return false;
             ok = WritePrivateProfileStringW(u"s", index ? u"upper" : u"lower", u"1", ini.c_str()) && ok;
             ScopedHandle handle(OpenForTest(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS));
             ok = handle.Valid() && ok;

@@ -3,16 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "platform/printing/printed_page.h"
 #include "platform/printing/printer_datatype.h"
 #include "platform/spooler/winspool_jobs.h"
 #include "support/child_processes.h"
+#include "support/event_waits.h"
 
 namespace tavl {
 namespace {
@@ -22,13 +21,9 @@ protected:
     // A host file one process leaves for the other to see.
     std::string Mark(const std::string& name) const { return machine_.HostPath(u"C:\\") + "/" + name; }
 
-    // Waits (at most 30 seconds) until the other process has left the mark.
+    // Waits until the other process has left the mark.
     static bool WaitForMark(const std::string& path) {
-        for (int tries = 0; tries < 3000; ++tries) {
-            if (std::filesystem::exists(path)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return test::WaitUntil([&] { return std::filesystem::exists(path); });
     }
 
     // The document name the spooler keeps for the job, or "" when it has no such job.

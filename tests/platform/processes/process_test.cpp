@@ -99,13 +99,16 @@ TEST_F(ProcessTest, WithoutCommandLineTheProgramPathIsTheOnlyArgument) {
               Utf8FromWide(kProbePath) + "\n");
 }
 
+// The program runs until the test lets it end, so the bounded wait meets it running however slowly
+// the machine starts it.
 TEST_F(ProcessTest, BoundedWaitTimesOutWhileTheProgramRunsAndThreadHandleWaitsToo) {
     PROCESS_INFORMATION info{};
-    ASSERT_TRUE(Start(kProbePath, u"probe --sleep=1500", kDriverFolder, info));
+    ASSERT_TRUE(Start(kProbePath, u"probe --wait", kDriverFolder, info));
     EXPECT_EQ(WaitForSingleObject(info.hProcess, 10), WAIT_TIMEOUT);
     DWORD code = 0;
     EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
     EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
+    ASSERT_TRUE(machine_.WriteHostFile(std::u16string(kDriverFolder) + u"\\probe.go", ""));
     EXPECT_EQ(WaitForSingleObject(info.hThread, INFINITE), WAIT_OBJECT_0);
     EXPECT_EQ(WaitForSingleObject(info.hProcess, 0), WAIT_OBJECT_0);
     EXPECT_FALSE(GetExitCodeProcess(info.hThread, &code));  // a thread handle is no process handle

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "platform/base/win32.h"
 #include "support/child_processes.h"
 #include "support/emulated_users.h"
+#include "support/event_waits.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -60,12 +60,14 @@ TEST_F(ProfileTest, AWriteOfTheValueAlreadyThereTouchesNothing) {
     ASSERT_TRUE(WritePrivateProfileStringW(u"Main", u"Other", u"1", kFile));  // makes the file's lock
     const auto before = std::filesystem::last_write_time(machine_.HostPath(kFile));
     std::vector<int> held;
+    std::vector<std::string> lockPaths;
     for (const auto& lock : std::filesystem::directory_iterator(machine_.Root() + "/locks")) {
         if (lock.path().filename().string().rfind("profile-", 0) != 0) continue;
         const int fd = open(lock.path().c_str(), O_RDWR);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
         held.push_back(fd);
+        lockPaths.push_back(lock.path());
     }
     ASSERT_FALSE(held.empty());
     auto release = [&held] {
@@ -78,13 +80,15 @@ TEST_F(ProfileTest, AWriteOfTheValueAlreadyThereTouchesNothing) {
     };
     for (const Case& c : {Case{u"Name", u"Value"}, Case{u"NAME", u"  Value  "}, Case{u"Other", u"1"}}) {
         auto write = std::async(std::launch::async, [&] { return WritePrivateProfileStringW(u"Main", c.key, c.value, kFile); });
-        const bool done = write.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        const bool done = write.wait_for(test::kSafetyBound) == std::future_status::ready;
         EXPECT_TRUE(done) << Utf8FromWide(c.key) << " waited for the lock";
         if (!done) release();  // lets the waiting write end
         EXPECT_TRUE(write.get());
     }
     auto changing = std::async(std::launch::async, [&] { return WritePrivateProfileStringW(u"Main", u"Name", u"New", kFile); });
-    EXPECT_EQ(changing.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout) << "a change waits for the lock";
+    EXPECT_TRUE(test::WaitUntil([&] { return std::any_of(lockPaths.begin(), lockPaths.end(), test::HasLockWaiter); }))
+        << "a change waits for the lock";
+    EXPECT_NE(changing.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     EXPECT_EQ(std::filesystem::last_write_time(machine_.HostPath(kFile)), before);
     release();
     EXPECT_TRUE(changing.get());
@@ -521,13 +525,19 @@ TEST_F(ProfileTest, AKilledWriterLeavesTheOldOrTheNewFile) {
     ASSERT_TRUE(WritePrivateProfileSectionW(u"S", blocks[0].c_str(), kFile));
     for (int attempt = 0; attempt < 6; ++attempt) {
         SCOPED_TRACE(attempt);
+        // Killed once it has finished attempt + 1 writes, in the middle of a later one or between two.
+        const test::ForkSignal written;
         pid_t writer = test::StartChildProcess([&] {
-            for (int i = 0;; ++i) WritePrivateProfileSectionW(u"S", blocks[i % 2].c_str(), kFile);
+            for (int i = 0;; ++i) {
+                WritePrivateProfileSectionW(u"S", blocks[i % 2].c_str(), kFile);
+                if (i == attempt) written.Send();
+            }
             return 0;
         });
         ASSERT_GT(writer, 0);
-        usleep(static_cast<useconds_t>(2000 + attempt * 3000));
+        const bool started = written.Wait();
         kill(writer, SIGKILL);
+        ASSERT_TRUE(started);
         waitpid(writer, nullptr, 0);
         WCHAR first[64];
         GetPrivateProfileStringW(u"S", u"key0", u"", first, 64, kFile);
@@ -691,6 +701,9 @@ TEST_F(ProfileTest, AKilledWriterAddingKeysLeavesWholeLines) {
     for (int attempt = 0; attempt < 6; ++attempt) {
         SCOPED_TRACE(attempt);
         WriteFile("[S]\r\n");
+        // Killed once keys 0 to finished are on disk, while it adds a later one or between two.
+        const int finished = attempt * attempt * 4;
+        const test::ForkSignal written;
         pid_t writer = test::StartChildProcess([&] {
             for (int k = 0;; ++k) {
                 WCHAR key[16];
@@ -698,12 +711,14 @@ TEST_F(ProfileTest, AKilledWriterAddingKeysLeavesWholeLines) {
                 FormatWide(key, 16, u"k%d", k);
                 FormatWide(value, 40, u"value number %d of the writer", k);
                 WritePrivateProfileStringW(u"S", key, value, kFile);
+                if (k == finished) written.Send();
             }
             return 0;
         });
         ASSERT_GT(writer, 0);
-        usleep(static_cast<useconds_t>(15000 + attempt * 5000));
+        const bool started = written.Wait();
         kill(writer, SIGKILL);
+        ASSERT_TRUE(started);
         waitpid(writer, nullptr, 0);
         std::vector<WCHAR> buffer(1 << 22);
         const WCHAR* section = buffer.data();
@@ -717,7 +732,7 @@ TEST_F(ProfileTest, AKilledWriterAddingKeysLeavesWholeLines) {
             ASSERT_EQ(std::u16string(line), wanted);
             expected += Utf8FromWide(wanted) + "\r\n";
         }
-        EXPECT_GT(count, 0);
+        EXPECT_GT(count, finished);
         EXPECT_EQ(FileBytes(), expected);
     }
 }
@@ -779,7 +794,12 @@ TEST_F(ProfileTest, ReadersSeeWholeVersionsWhileKeysAreAdded) {
     ASSERT_GT(writer, 0);
     std::vector<WCHAR> buffer(1 << 20);
     int seen = 0;
-    for (int round = 0; seen < kKeys && round < 100000; ++round) {
+    // Reads until it has seen every key, or once more after the writer ended (which it did early
+    // when it failed); the bound only stops a writer that hangs.
+    const auto giveUp = std::chrono::steady_clock::now() + test::kSafetyBound;
+    bool writerEnded = false;
+    for (int round = 0; seen < kKeys && !writerEnded && std::chrono::steady_clock::now() < giveUp; ++round) {
+        writerEnded = test::ChildProcessHasEnded(writer);
         const DWORD length = GetPrivateProfileSectionW(u"S", buffer.data(), static_cast<DWORD>(buffer.size()), kFile);
         int count = 0;
         for (const WCHAR* line = buffer.data(); line < buffer.data() + length; line += WideLength(line) + 1, ++count) {
@@ -879,7 +899,7 @@ TEST_F(ProfileTest, ALargeFilesIndexIsSavedForTheNextProcess) {
     };
     WriteFile(text(800, "aaa"));
     ASSERT_GT(FileBytes().size(), 1u << 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // older than the clock: the index is saved
+    ASSERT_TRUE(test::WaitUntilOlderThanTheClock(machine_.HostPath(kFile)));  // so the index is saved
     ASSERT_TRUE(readInChild(799, "aaa"));
     ASSERT_EQ(savedIndexes().size(), 1u);
     EXPECT_EQ(read(0), "aaa");
@@ -895,7 +915,7 @@ TEST_F(ProfileTest, ALargeFilesIndexIsSavedForTheNextProcess) {
     EXPECT_TRUE(readInChild(0, "b"));
     EXPECT_TRUE(readInChild(799, last.substr(0, 63)));
     // A damaged index is ignored (and saved afresh).
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(test::WaitUntilOlderThanTheClock(machine_.HostPath(kFile)));
     ASSERT_TRUE(readInChild(1, "b"));
     for (const auto& path : savedIndexes()) {
         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);

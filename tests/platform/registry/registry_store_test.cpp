@@ -13,12 +13,13 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "platform/machine/machine_control.h"
 #include "platform/base/win32.h"
 #include "../registry_test_helpers.h"
 #include "support/child_processes.h"
+#include "support/event_waits.h"
+#include "support/shared_counters.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -242,20 +243,26 @@ TEST(RegistryStore, ConcurrentWritersAndAReader) {
     ASSERT_EQ(Set(key.Get(), u"Padding", REG_BINARY, Bytes(2000, 0xab)), ERROR_SUCCESS);
     constexpr int kWriters = 3;
     constexpr int kValuesEach = 400;  // enough records to fold the log several times
+    test::SharedCounters finished(1);
+    ASSERT_TRUE(finished.Valid());
     EXPECT_TRUE(test::RunInChildProcesses(kWriters + 1, [&](int index) {
         if (index < kWriters) {
-            for (int v = 0; v < kValuesEach; ++v) {
+            bool written = true;
+            for (int v = 0; v < kValuesEach && written; ++v) {
                 Bytes data(200, BYTE(v));
-                if (Set(key.Get(), Numbered(("w" + std::to_string(index) + "v").c_str(), v).c_str(), REG_BINARY, data) !=
-                    ERROR_SUCCESS) {
-                    return false;
-                }
+                written = Set(key.Get(), Numbered(("w" + std::to_string(index) + "v").c_str(), v).c_str(), REG_BINARY,
+                              data) == ERROR_SUCCESS;
             }
-            return true;
+            finished.Add(0);
+            return written;
         }
-        // The reader: once value v of a writer is seen, every value it wrote before v is there too
-        // (asked from the last to the first, so that values written meanwhile cannot mislead).
-        for (int round = 0; round < 200; ++round) {
+        // The reader, from the writers' start until after the last one finished: once value v of a
+        // writer is seen, every value it wrote before v is there too (asked from the last to the first,
+        // so that values written meanwhile cannot mislead).
+        const auto giveUp = std::chrono::steady_clock::now() + test::kSafetyBound;
+        for (bool last = false; !last;) {
+            last = finished.Value(0) == kWriters;
+            if (std::chrono::steady_clock::now() > giveUp) return false;
             for (int w = 0; w < kWriters; ++w) {
                 bool seen = false;
                 for (int v = kValuesEach - 1; v >= 0; v -= 37) {
@@ -294,19 +301,30 @@ TEST(RegistryStore, ConcurrentWritersOnKeysOfTheirOwn) {
         ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, keyPath(w).c_str(), key), ERROR_SUCCESS);
     }
     ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+    test::SharedCounters finished(1);
+    ASSERT_TRUE(finished.Valid());
     EXPECT_TRUE(test::RunInChildProcesses(kWriters + 1, [&](int index) {
         if (index < kWriters) {
-            Key key;
-            if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath(index).c_str(), 0, KEY_ALL_ACCESS, key.Out()) != ERROR_SUCCESS) {
-                return false;
-            }
-            for (int v = 0; v < kValuesEach; ++v) {
-                if (Set(key.Get(), Numbered("v", v).c_str(), REG_BINARY, Bytes(100, BYTE(v))) != ERROR_SUCCESS) return false;
-                if (v % 25 == 24 && RegFlushKey(HKEY_LOCAL_MACHINE) != ERROR_SUCCESS) return false;
-            }
-            return true;
+            auto write = [&] {
+                Key key;
+                if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath(index).c_str(), 0, KEY_ALL_ACCESS, key.Out()) != ERROR_SUCCESS) {
+                    return false;
+                }
+                for (int v = 0; v < kValuesEach; ++v) {
+                    if (Set(key.Get(), Numbered("v", v).c_str(), REG_BINARY, Bytes(100, BYTE(v))) != ERROR_SUCCESS) return false;
+                    if (v % 25 == 24 && RegFlushKey(HKEY_LOCAL_MACHINE) != ERROR_SUCCESS) return false;
+                }
+                return true;
+            };
+            const bool written = write();
+            finished.Add(0);
+            return written;
         }
-        for (int round = 0; round < 100; ++round) {
+        // The reader, from the writers' start until after the last one finished.
+        const auto giveUp = std::chrono::steady_clock::now() + test::kSafetyBound;
+        for (bool last = false; !last;) {
+            last = finished.Value(0) == kWriters;
+            if (std::chrono::steady_clock::now() > giveUp) return false;
             for (int w = 0; w < kWriters; ++w) {
                 Key key;
                 if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath(w).c_str(), 0, KEY_READ, key.Out()) != ERROR_SUCCESS) return false;
@@ -347,16 +365,22 @@ TEST(RegistryStore, KilledWriterLeavesAReadableHive) {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         SCOPED_TRACE(attempt);
         std::u16string prefix = Numbered("a", attempt) + u"v";
+        // Killed once values 0 to finished are written, while it writes a later one (the log folds
+        // into the text every few hundred values) or between two.
+        const int finished = 60 + 120 * attempt;
+        const test::ForkSignal written;
         pid_t child = test::StartChildProcess([&] {
             for (int v = 0;; ++v) {
                 Set(key.Get(), (prefix + Numbered("", v)).c_str(), REG_BINARY, Bytes(300, BYTE(v)));
+                if (v == finished) written.Send();
             }
             return 0;
         });
         ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100 + 70 * attempt));
+        const bool started = written.Wait();
         kill(child, SIGKILL);
         test::WaitChildProcess(child);
+        ASSERT_TRUE(started);
 
         int present = 0;
         for (int v = 0;; ++v) {
@@ -366,6 +390,7 @@ TEST(RegistryStore, KilledWriterLeavesAReadableHive) {
             ASSERT_EQ(data, Bytes(300, BYTE(v)));
             ++present;
         }
+        EXPECT_GT(present, finished);
         // Nothing after the first missing value: the writes form a whole prefix.
         DWORD type = 0;
         Bytes data;
@@ -439,7 +464,8 @@ TEST(RegistryStore, ALargeHivesKeyIndexIsSavedForTheNextProcess) {
         return RegDeleteKeyW(big.Get(), Numbered("K", 29 - round).c_str()) == ERROR_SUCCESS;
     };
     ASSERT_TRUE(change(0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the text older than the clock
+    const std::string text = machine.Root() + "/registry/HKLM.reg";
+    ASSERT_TRUE(test::WaitUntilOlderThanTheClock(text));  // so the index is saved
     // A child reads the files afresh through another spelling of the machine root (a forked child
     // would otherwise start with this process's parsed copy).
     const std::string alias = machine.Root() + ".alias";
@@ -481,7 +507,7 @@ TEST(RegistryStore, ALargeHivesKeyIndexIsSavedForTheNextProcess) {
     ASSERT_TRUE(change(2));
     expected = Dump(big.Get());
     EXPECT_TRUE(sameInChild(expected));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(test::WaitUntilOlderThanTheClock(text));
     EXPECT_TRUE(sameInChild(expected));
     EXPECT_TRUE(sameInChild(expected));
 }

@@ -23,6 +23,7 @@
 #include "platform/windows/window_keys.h"
 #include "platform/windows/window_mouse.h"
 #include "platform/windows/window_queue.h"
+#include "support/loop_driven_clock.h"
 #include "ui2k/controls/button_captions.h"
 #include "ui2k/controls/control_bindings.h"
 #include "ui2k/controls/control_input.h"
@@ -182,9 +183,8 @@ TEST_F(ControlInput, SlidersStepByTheirStepsAndRefuseTheirButtonsAtTheEnds) {
 }
 
 // A repeat button held down: one step at once, the next after 400 ms, then one every 100 ms until
-// the release (the machine's real clock runs the timers).
+// the release (a clock the loop itself moves on runs the timers, so the steps are exact).
 TEST_F(ControlInput, ARepeatButtonStepsAtOnceThenEveryTenthOfASecondAfterADelay) {
-    machine::UseRealClock();
     ASSERT_NE(Open(kBalancePage), nullptr);
     GiveCopiesRange({2253, 2255, 2257});
     ControlRecord& red = Control(kRedSlider);
@@ -192,23 +192,24 @@ TEST_F(ControlInput, ARepeatButtonStepsAtOnceThenEveryTenthOfASecondAfterADelay)
     Range(kRedSlider, &low, &high);
     const struct {
         UINT hold;
-        int fewest;
-        int most;
-    } holds[] = {{250, 1, 1}, {950, 4, 7}};
+        int steps;
+    } holds[] = {{250, 1}, {390, 1}, {410, 2}, {950, 7}};
     static HWND s_button = nullptr;
     s_button = Control(kLighterButton).window;
     for (const auto& hold : holds) {
         SCOPED_TRACE(hold.hold);
         SetControlOptionValue(context_, &red, low);
-        SetTimer(nullptr, 0, hold.hold, [](HWND, UINT, UINT_PTR id, DWORD) {
-            KillTimer(nullptr, id);
-            PostMessageW(s_button, WM_LBUTTONUP, 0, 0);
-        });
-        SendMessageW(s_button, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-        TakePaints();  // runs the loop until the release
-        const LONG_PTR steps = Value(kRedSlider) - low;
-        EXPECT_GE(steps, hold.fewest);
-        EXPECT_LE(steps, hold.most);
+        {
+            const test::LoopDrivenClock clock;
+            SetTimer(nullptr, 0, hold.hold, [](HWND, UINT, UINT_PTR id, DWORD) {
+                KillTimer(nullptr, id);
+                test::LoopDrivenClock::Stop();
+                PostMessageW(s_button, WM_LBUTTONUP, 0, 0);
+            });
+            SendMessageW(s_button, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+            TakePaints();  // runs the loop until the release
+        }
+        EXPECT_EQ(Value(kRedSlider) - low, hold.steps);
         EXPECT_EQ(GetCapture(), nullptr);
     }
 }
@@ -223,17 +224,20 @@ TEST_F(ControlInput, TheRepeatLoopEndsWhenItLosesTheCaptureOrTheThreadQuits) {
     HWND button = Control(kLighterButton).window;
     // Another window takes the capture while the loop runs.
     HWND other = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    SetTimer(other, 7, 10, nullptr);
-    SetWindowLongPtrW(other, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND window, UINT message, WPARAM, LPARAM) -> LRESULT {
-        if (message == WM_TIMER) {
-            KillTimer(window, 7);
-            SetCapture(window);
-        }
-        return 0;
-    }));
-    machine::UseRealClock();
-    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-    TakePaints();
+    {
+        const test::LoopDrivenClock clock;
+        SetTimer(other, 7, 10, nullptr);
+        SetWindowLongPtrW(other, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND window, UINT message, WPARAM, LPARAM) -> LRESULT {
+            if (message == WM_TIMER) {
+                KillTimer(window, 7);
+                test::LoopDrivenClock::Stop();
+                SetCapture(window);
+            }
+            return 0;
+        }));
+        SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        TakePaints();
+    }
     EXPECT_EQ(GetCapture(), other);
     ReleaseCapture();
 

@@ -21,6 +21,7 @@
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 #include "platform/processes/processes.h"
+#include "support/child_processes.h"
 #include "ui2k/utility/utility_action.h"
 #include "common/system/program_arguments.h"
 #include "ui2k/utility/utility_launch.h"
@@ -84,11 +85,11 @@ protected:
         test::SampleContext::SetUp();
         DeleteFileW(RecordPath().c_str());
     }
-    // Waits for the started program's record (the page starts it without waiting).
-    std::vector<ProgramRun> RunsAfterStart(size_t expected) {
-        std::vector<ProgramRun> runs;
-        for (int i = 0; i < 200 && (runs = RecordedRuns()).size() < expected; ++i) Sleep(25);
-        return runs;
+    // The runs recorded once the started program has ended (the page starts it without waiting; it
+    // is a child process of this one).
+    std::vector<ProgramRun> RunsAfterStart() {
+        EXPECT_TRUE(test::WaitForChildProcessesToEnd());
+        return RecordedRuns();
     }
 };
 
@@ -128,7 +129,7 @@ TEST_F(UtilityLaunch, UtilityPageButtonsStartTheirProgramsWithArgumentVectors) {
         EXPECT_EQ(UtilityModulePageMessage(context_, page, control, WM_COMMAND, MAKEWPARAM(c.controlId, BN_CLICKED), 0,
                                            nullptr),
                   1);
-        const std::vector<ProgramRun> runs = RunsAfterStart(1);
+        const std::vector<ProgramRun> runs = RunsAfterStart();
         ASSERT_EQ(runs.size(), 1u) << c.controlId;
         EXPECT_EQ(runs[0], c.run) << c.controlId;
     }
