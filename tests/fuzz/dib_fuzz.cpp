@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "common/picture/dib_reader.h"
+#include "picture/dib_reader.h"
 
 namespace {
 

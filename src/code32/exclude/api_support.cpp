@@ -24,7 +24,7 @@
 #include "common/settings/setting_item.h"
 #include "common/settings_store/setting_store_item.h"
 #include "common/system/system_tests.h"
-#include "common/picture/dib_reader.h"
+#include "picture/dib_reader.h"
 #include "exclude/exc_model_hooks.h"
 #include "platform/base/kernel32.h"
 #include "platform/gdi/wingdi.h"

@@ -8,10 +8,10 @@
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
 #include "common/devmode/devmode_merge.h"
+#include "common/escapes/localized_strings_escape.h"
 #include "common/feature_modules/feature_module_needs.h"
 #include "common/system/printer_data.h"
 #include "common/system/printer_paths.h"
-#include "gr2k/job_header/localized_strings.h"
 #include "platform/base/kernel32.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/windows/user32.h"
@@ -30,7 +30,7 @@ constexpr size_t kTextChars = 260;
 
 // The escape's payload: the user interface's own LocalizedStringTable (rows of the renderer's
 // layout), refilled before every send.
-gr::LocalizedStringRow gLocalizedStrings[] = {
+LocalizedStringRow gLocalizedStrings[] = {
     {731, 27392, {}},
     {733, 27393, {}},
     {735, 27394, {}},
@@ -60,12 +60,12 @@ void SendLocalizedStringsEscape(HANDLE printer, HDC dc) {
     HMODULE strings = LoadHelpNamedDll(printer);
     size_t rows = 0;
     for (; gLocalizedStrings[rows].optionValue != 0; ++rows) {
-        gr::LocalizedStringRow& row = gLocalizedStrings[rows];
+        LocalizedStringRow& row = gLocalizedStrings[rows];
         std::fill(std::begin(row.text), std::end(row.text), u'\0');
         if (strings) LoadStringW(strings, row.stringId, row.text, static_cast<int>(kTextChars + 1));
         row.text[kTextChars] = 0;
     }
-    ExtEscape(dc, kLocalizedStringsEscape, static_cast<int>((rows + 1) * sizeof(gr::LocalizedStringRow)),
+    ExtEscape(dc, kLocalizedStringsEscape, static_cast<int>((rows + 1) * sizeof(LocalizedStringRow)),
               reinterpret_cast<LPCSTR>(gLocalizedStrings), 0, nullptr);
     if (strings) FreeLibrary(strings);
 }

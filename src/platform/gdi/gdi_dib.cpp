@@ -1,11 +1,11 @@
-// Device-independent bitmaps (read by the common bitmap reader), icons, GetObjectW and the palette
+// Device-independent bitmaps (read by the bitmap reader below the layer), icons, GetObjectW and the palette
 // calls of a true-colour display.
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <span>
 
-#include "common/picture/dib_reader.h"
+#include "picture/dib_reader.h"
 #include "gdi/gdi_objects.h"
 #include "kernel/handle_table.h"
 #include "printing/printer_dc.h"

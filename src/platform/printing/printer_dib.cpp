@@ -1,5 +1,5 @@
 // Device-independent bitmaps on a printer context: StretchDIBits and SetDIBitsToDevice of 1, 4, 8,
-// 16 (5-5-5 or by colour masks), 24 and 32 bits, read by the common bitmap reader's rules and
+// 16 (5-5-5 or by colour masks), 24 and 32 bits, read by the bitmap reader's rules and
 // recorded for the page as an image stretched to its target.
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "common/picture/dib_reader.h"
+#include "picture/dib_reader.h"
 #include "gdi/gdi_objects.h"
 #include "platform/base/kernel32.h"
 #include "printing/printer_dc.h"

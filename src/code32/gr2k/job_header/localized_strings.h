@@ -2,21 +2,9 @@
 // document (escape 122), one row per option value of the page-form setting that prints them.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
-#include "platform/base/win_types.h"
+#include "common/escapes/localized_strings_escape.h"
 
 namespace tavl::gr {
-
-// One row, 526 bytes little-endian, the same in the escape's payload and in the table.
-struct LocalizedStringRow {
-    uint16_t optionValue;  // 0 marks the end row
-    uint16_t stringId;     // string of the language resource DLL
-    WCHAR text[261];       // at most 260 characters and a terminator
-};
-static_assert(sizeof(LocalizedStringRow) == 526);
-static_assert(offsetof(LocalizedStringRow, text) == 4);
 
 // The process's table: three rows and the end row; the texts are empty when the library loads.
 LocalizedStringRow* LocalizedStringTable();

@@ -7,7 +7,7 @@
 
 #include "common/context/printer_context.h"
 #include "common/model_tables/picture_layout_table.h"
-#include "common/picture/dib_reader.h"
+#include "picture/dib_reader.h"
 #include "common/settings/setting_access.h"
 #include "ui2k/pictures/control_drawing.h"
 #include "ui2k/pictures/picture_resources.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/context/printer_context.h"
-#include "common/picture/dib_reader.h"
+#include "picture/dib_reader.h"
 #include "common/resources/resource_dlls.h"
 #include "platform/base/kernel32.h"
 #include "platform/resources/resources.h"

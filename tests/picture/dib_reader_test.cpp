@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/picture/dib_reader.h"
+#include "picture/dib_reader.h"
 
 namespace tavl::picture {
 namespace {

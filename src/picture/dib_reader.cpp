@@ -1,4 +1,4 @@
-#include "common/picture/dib_reader.h"
+#include "picture/dib_reader.h"
 
 namespace tavl::picture {
 namespace {
