@@ -33,8 +33,8 @@ TEST(ApiSupport, NameTexts) {
         {"a\"b", false, false},
         {"a\tb", false, false},        // control byte
         {"a\x7f" "b", false, false},  // DEL
-        {"..", false, false},
-        {"C:\\data\\..\\..\\x.tst", false, false},
+        {"..", true, true},            // a name may name the folder above
+        {"C:\\data\\..\\..\\x.tst", false, true},
         {"a..b", true, true},          // dots inside a name are fine
         {"C:x", false, true},          // the drive is skipped in paths only
     };
@@ -107,7 +107,13 @@ TEST(ApiSupport, ProbeCreatableFile) {
 
     EXPECT_EQ(ProbeCreatableFile("C:\\elsewhere\\new.tst", nullptr, root.c_str()), 0) << "no folder outside the root";
     EXPECT_FALSE(std::filesystem::exists(machine.HostPath(u"C:\\elsewhere")));
-    EXPECT_EQ(ProbeCreatableFile("C:\\settings\\..\\x.tst", nullptr, root.c_str()), 0);
+    // ".." components are resolved first: a folder is made inside the root only, however the path
+    // climbs.
+    EXPECT_EQ(ProbeCreatableFile("C:\\settings\\..\\sub\\x.tst", nullptr, root.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(machine.HostPath(u"C:\\sub")));
+    EXPECT_EQ(ProbeCreatableFile("C:\\settings\\sub\\..\\other\\x.tst", full, root.c_str()), 1);
+    EXPECT_STREQ(full, "C:\\settings\\other\\x.tst");
+    EXPECT_FALSE(std::filesystem::exists(machine.HostPath(u"C:\\settings\\other")));
     EXPECT_EQ(ProbeCreatableFile(nullptr, nullptr, root.c_str()), 0);
 
     char copied[260];

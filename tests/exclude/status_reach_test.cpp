@@ -191,6 +191,30 @@ TEST_F(StatusReach, SettingsFileRefusedWhileThePrintMethodUsesAFile) {
     EXPECT_EQ(GetValue(handle, 9), 5u);
 }
 
+// An overlay path may climb with ".." components; a control byte in it is refused and keeps the
+// stored method.
+TEST_F(StatusReach, OverlayPathTakesDotDotComponents) {
+    ASSERT_TRUE(EditModelDescription([](const std::string& text) { return text + kPrintMethods; }));
+    TAVLDrvHandle* handle = Enable({9, 10});
+    ASSERT_NE(handle, nullptr);
+    ASSERT_TRUE(machine_.WriteHostFile(u"C:\\forms\\letter.tpo", "overlay"));
+    auto method = MakeRecord<PrintMethodRecord>(2);
+    method.method = 7;
+    method.fieldMask = 1u << 6;
+    CopyText(method.overlayPath, "C:\\forms\\old\\..\\letter.tpo");
+    ASSERT_EQ(Set(handle, 10, method), 0) << LastError(handle);
+    auto read = MakeRecord<PrintMethodRecord>(2);
+    ASSERT_GT(Get(handle, 10, read), 0);
+    EXPECT_EQ(read.method, 7u);
+    auto normal = MakeRecord<PrintMethodRecord>(2);
+    ASSERT_EQ(Set(handle, 10, normal), 0) << LastError(handle);
+    CopyText(method.overlayPath, "C:\\forms\\let\tter.tpo");
+    ExpectRefused(handle, 10, method, kErrorNotAllowed);
+    read = MakeRecord<PrintMethodRecord>(2);
+    ASSERT_GT(Get(handle, 10, read), 0);
+    EXPECT_EQ(read.method, normal.method);
+}
+
 // The user id alone: set and read back in the print-method layout with its field bit, and reported
 // as a change of the print method; a user id that is not alphanumeric is refused and keeps the
 // stored one.

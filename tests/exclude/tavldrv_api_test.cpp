@@ -238,17 +238,35 @@ TEST_F(TavlDrvApi, StatusFrontsAndLastError) {
     EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_NO_KNOWN_FLAG);
 }
 
-// Levels belong to the handle: another handle's Init leaves this one's as it was.
-TEST_F(TavlDrvApi, LevelsArePerHandle) {
+// The levels and support bitmaps are the process's: another handle's Init, or a printer enabled
+// again at another level, changes what every open handle reports.
+TEST_F(TavlDrvApi, LevelsAreProcessWide) {
     SetModelApiVersion(u"12");
-    TAVLDrvHandle* high = EnableAt(12);
-    TAVLDrvHandle* low = EnableAt(5);
-    ASSERT_NE(high, nullptr);
-    ASSERT_NE(low, nullptr);
-    EXPECT_EQ(drv_.GetCaps(high, 0, nullptr), 64);
-    EXPECT_EQ(drv_.GetCaps(low, 0, nullptr), 32);
-    EXPECT_EQ(drv_.GetLastError(high), 0);
-    EXPECT_EQ(drv_.GetLastError(low), -1);
+    TAVLDrvHandle* first = EnableAt(12);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(drv_.GetCaps(first, 0, nullptr), 64);
+    EXPECT_EQ(drv_.GetLastError(first), 0);
+    TAVLDrvHandle* second = EnableAt(5);
+    ASSERT_NE(second, nullptr);
+    for (TAVLDrvHandle* handle : {first, second}) {
+        EXPECT_EQ(drv_.GetCaps(handle, 0, nullptr), 32);
+        EXPECT_EQ(drv_.GetLastError(handle), -1);
+    }
+    const TAVLDrvVersion twelve{0, 12};
+    EXPECT_EQ(drv_.Init(first, &twelve), 1);
+    EXPECT_EQ(drv_.GetCaps(second, 0, nullptr), 64);
+    EXPECT_EQ(drv_.GetLastError(second), 0);
+
+    // The printer checked again at level 3: the driver and effective levels of every handle fall,
+    // and the bitmaps of the next enable are built at that level.
+    SetModelApiVersion(u"3");
+    TAVLDrvHandle* third = drv_.Enable(PrinterName().c_str());
+    ASSERT_NE(third, nullptr);
+    drvHandles_.push_back(third);
+    EXPECT_EQ(drv_.GetCaps(first, 0, nullptr), 32);
+    EXPECT_EQ(drv_.GetLastError(first), -1);
+    EXPECT_EQ(drv_.Init(first, &twelve), 1);  // Init cannot raise the level above the driver's
+    EXPECT_EQ(drv_.GetCaps(second, 0, nullptr), 32);
 }
 
 // Decodes every named field of a handed-out device mode; the secrets are empty in each request.

@@ -15,7 +15,6 @@
 #include "common/feature_modules/feature_module_needs.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
-#include "common/system/program_arguments.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/processes/processes.h"
 #include "support/child_processes.h"
@@ -77,9 +76,9 @@ protected:
 
 TEST_F(UtilityLaunch, TheDocumentStartRunsTheUtilityWithItsArguments) {
     PrintDocument(nullptr);
-    // "/P" with the printer name, "/M" with the model name (the sample's model INI
-    // names none), the mode "/R1" and "/L" with the help language, each one argument.
-    EXPECT_EQ(Recorded(), "program TVK7K1Z1.exe\narg /PTAVL Office 5000\narg /M\narg /R1\narg /Lus\nend\n");
+    // /P"printer" /M"model" /R1 /L<help language>, as the program reads its line (the sample's
+    // model INI names no model).
+    EXPECT_EQ(Recorded(), "program TVK7K1Z1.exe\nprinter TAVL Office 5000\nmodel \nmode 1\nlanguage us\nend\n");
 }
 
 TEST_F(UtilityLaunch, ThePrintMethodOrTheApplicationApiFlagWantsNoUtility) {
@@ -94,14 +93,6 @@ TEST_F(UtilityLaunch, ThePrintMethodOrTheApplicationApiFlagWantsNoUtility) {
     std::vector<BYTE> devMode = DevModeWith(kSettingPrnMethod, 1);
     PrintDocument(reinterpret_cast<const DEVMODEW*>(devMode.data()));
     EXPECT_NE(Recorded(), "");
-}
-
-TEST(UtilityCommandLine, EveryArgumentIsReadBackWhole) {
-    const std::vector<std::u16string> arguments = {
-        u"C:\\Program Files\\TVK7K1Z1.exe", u"/PTAVL \"Office\" 5000", u"/M\" /R9 /X\"", u"/R1",
-        u"trailing\\", u"\\\\server\\share\\\"", u"", u"tab\there", u"a\\\\\"b",
-    };
-    EXPECT_EQ(platform::SplitCommandLine(JoinArguments(arguments)), arguments);
 }
 
 }  // namespace

@@ -117,8 +117,8 @@ void ResetApiDevModeState(ApiSession* session, uint32_t flags) {
 }
 
 void RunOptionalSteps(ApiSession* session, uint32_t flags) {
-    if ((flags & kFlagNotification) && session->effectiveLevel >= 10) QueryPrintNotification(session->context, 1);
-    if ((flags & kFlagRefreshLists) && session->effectiveLevel >= 11) RefreshPresetsFromDefaults(session->context, 0);
+    if ((flags & kFlagNotification) && ProcessApiSupport().effectiveLevel >= 10) QueryPrintNotification(session->context, 1);
+    if ((flags & kFlagRefreshLists) && ProcessApiSupport().effectiveLevel >= 11) RefreshPresetsFromDefaults(session->context, 0);
 }
 
 void QueryDevice(PrinterContext* context) {

@@ -38,6 +38,8 @@ namespace {
 
 constexpr int32_t kVersionUnknown = -1;
 constexpr int32_t kUserCodeLevel = 3;
+// A driver level up to this one becomes the effective level too when a printer is checked.
+constexpr int32_t kHighestLevelSetByCheck = 3;
 constexpr uint32_t kApiQualitySlot = 128;
 constexpr uint32_t kFirstQualityEntry = 0;
 constexpr uint16_t kQualitySlotNameString = 13001;
@@ -59,20 +61,21 @@ int32_t ReadModelApiVersion(const char* printerName) {
     return static_cast<int32_t>(GetPrivateProfileIntW(u"TAVLAPI", u"TAVLAPIVer", kVersionUnknown, path));
 }
 
-void BuildApiSupportBitmaps(ApiSession* session) {
-    std::memset(session->capsBits, 0, sizeof session->capsBits);
-    std::memset(session->statusBits, 0, sizeof session->statusBits);
+// The process's bitmaps: the model's ids that have an enabled row at the driver level.
+void BuildApiSupportBitmaps() {
+    ApiSupportBitmaps& support = ProcessApiSupport();
+    const int32_t level = support.driverLevel;
+    std::memset(support.capsBits, 0, sizeof support.capsBits);
+    std::memset(support.statusBits, 0, sizeof support.statusBits);
     const uint8_t* caps = GetModelApiSupportBits(0);
     for (uint32_t id = 1; caps && id <= kHighestCapsId; ++id) {
-        const ApiCapsItem* row = FindApiCapsItem(session->driverLevel, id);
-        if (row && row->enabled && TestIdBit(caps, kIdBitmapBytes, id)) SetIdBit(session->capsBits, kIdBitmapBytes, id);
+        const ApiCapsItem* row = FindApiCapsItem(level, id);
+        if (row && row->enabled && TestIdBit(caps, kIdBitmapBytes, id)) SetIdBit(support.capsBits, kIdBitmapBytes, id);
     }
     const uint8_t* status = GetModelApiSupportBits(1);
     for (uint32_t id = 1; status && id <= kHighestStatusId; ++id) {
-        const ApiStatusItem* row = FindApiStatusItem(session->driverLevel, id);
-        if (row && row->enabled && TestIdBit(status, kIdBitmapBytes, id)) {
-            SetIdBit(session->statusBits, kIdBitmapBytes, id);
-        }
+        const ApiStatusItem* row = FindApiStatusItem(level, id);
+        if (row && row->enabled && TestIdBit(status, kIdBitmapBytes, id)) SetIdBit(support.statusBits, kIdBitmapBytes, id);
     }
 }
 
@@ -82,7 +85,7 @@ void CreateExtension(ApiSession* session) {
     session->extension.reset(static_cast<ApiSessionExtension*>(AllocMemory(sizeof(ApiSessionExtension))));
     if (!session->extension) return;
     new (session->extension.get()) ApiSessionExtension{};
-    const uint32_t rows = GetApiLevelCounts(ApiItemKind::Status, session->driverLevel).secondBlock;
+    const uint32_t rows = GetApiLevelCounts(ApiItemKind::Status, ProcessApiSupport().driverLevel).secondBlock;
     session->extension->statusLocks = AllocArrayBlock<uint8_t>(size_t{rows} * kStatusLockBytes);
     session->extension->statusLockRows = session->extension->statusLocks ? rows : 0;
     session->extension->savedQualityDevMode = AllocDriverDevMode();
@@ -147,20 +150,19 @@ extern "C" int TAVLDrvCheckAPIVer(const char* printerName) {
     int32_t level = ReadModelApiVersion(printerName);
     if (level == kVersionUnknown) level = IsUserCodeEnabled() ? kUserCodeLevel : 0;
     level = ClampApiLevel(level);
-    SetApiProcessLevels(level);
+    ProcessApiSupport().driverLevel = level;
+    if (level <= kHighestLevelSetByCheck) ProcessApiSupport().effectiveLevel = level;
     return level;
 }
 
 extern "C" TAVLDrvHandle* TAVLDrvEnable(const char* printerName) {
     if (!printerName || !printerName[0]) return nullptr;
     TAVLDrvCheckAPIVer(printerName);
-    const ApiProcessLevels levels = GetApiProcessLevels();
+    BuildApiSupportBitmaps();
     auto* session = static_cast<ApiSession*>(AllocMemory(sizeof(ApiSession)));
     if (!session) return nullptr;
     new (session) ApiSession{};
-    session->driverLevel = levels.driverLevel;
-    session->effectiveLevel = levels.effectiveLevel;
-    BuildApiSupportBitmaps(session);
+    session->support = &ProcessApiSupport();
     WCHAR name[260];
     HANDLE printer = nullptr;
     if (!WidePrinterName(printerName, name) || !OpenPrinterW(name, &printer, nullptr)) {
@@ -198,10 +200,13 @@ extern "C" TAVLDrvHandle* TAVLDrvEnable(const char* printerName) {
 extern "C" int TAVLDrvInit(TAVLDrvHandle* handle, const TAVLDrvVersion* version) {
     ApiSession* session = SessionOf(handle);
     if (!session || !version) return 0;
-    // The caller's version is unsigned: anything above 12 leaves the driver level.
-    session->effectiveLevel = version->apiVersion < static_cast<uint32_t>(session->driverLevel)
-                                  ? static_cast<int32_t>(version->apiVersion)
-                                  : session->driverLevel;
+    // The caller's version is unsigned: anything above 12 leaves the driver level. Every open
+    // handle works at the new level.
+    ApiSupportBitmaps& support = ProcessApiSupport();
+    const int32_t driverLevel = support.driverLevel;
+    support.effectiveLevel = version->apiVersion < static_cast<uint32_t>(driverLevel)
+                                 ? static_cast<int32_t>(version->apiVersion)
+                                 : driverLevel;
     return 1;
 }
 
@@ -214,14 +219,14 @@ extern "C" intptr_t TAVLDrvGetCaps(TAVLDrvHandle* handle, uint32_t id, void* buf
         FreeAllCaps(static_cast<TAVLDrvAllCaps*>(buffer));
         return 1;
     }
-    if (!TestIdBit(session->capsBits, kIdBitmapBytes, id)) return 0;
+    if (!TestIdBit(ProcessApiSupport().capsBits, kIdBitmapBytes, id)) return 0;
     return DispatchApiCaps(session, id, buffer);
 }
 
 extern "C" int TAVLDrvGetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, uint32_t version) {
     ApiSession* session = SessionOf(handle);
     if (!session) return -1;
-    if (!TestIdBit(session->statusBits, kIdBitmapBytes, id)) {
+    if (!TestIdBit(ProcessApiSupport().statusBits, kIdBitmapBytes, id)) {
         SetApiLastError(session, kApiErrorUnsupportedStatus);
         return -1;
     }
@@ -231,7 +236,7 @@ extern "C" int TAVLDrvGetStatus(TAVLDrvHandle* handle, uint32_t id, void* record
 extern "C" int TAVLDrvSetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, void* report, uint32_t mode) {
     ApiSession* session = SessionOf(handle);
     if (!session) return -1;
-    if (!TestIdBit(session->statusBits, kIdBitmapBytes, id)) {
+    if (!TestIdBit(ProcessApiSupport().statusBits, kIdBitmapBytes, id)) {
         SetApiLastError(session, kApiErrorUnsupportedStatus);
         return -1;
     }

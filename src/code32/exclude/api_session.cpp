@@ -1,7 +1,6 @@
-// The API handle's levels, last error, model INI settings and spooler handle.
+// The API's process-wide levels and bitmaps, the handle's last error, model INI settings and spooler
+// handle.
 #include "exclude/api_session.h"
-
-#include <mutex>
 
 #include "common/context/printer_context.h"
 #include "common/system/printer_paths.h"
@@ -12,38 +11,22 @@ namespace tavl::exc {
 namespace {
 
 constexpr int32_t kLastErrorLevel = 9;
-constexpr int32_t kHighestSharedEffectiveLevel = 3;
-
-std::mutex& ProcessLevelsLock() {
-    static std::mutex lock;
-    return lock;
-}
-ApiProcessLevels& ProcessLevels() {
-    static ApiProcessLevels levels{kInitialDriverLevel, kInitialEffectiveLevel};
-    return levels;
-}
 
 }  // namespace
 
-ApiProcessLevels GetApiProcessLevels() {
-    const std::lock_guard<std::mutex> guard(ProcessLevelsLock());
-    return ProcessLevels();
-}
-
-void SetApiProcessLevels(int32_t driverLevel) {
-    const std::lock_guard<std::mutex> guard(ProcessLevelsLock());
-    ProcessLevels().driverLevel = driverLevel;
-    if (driverLevel <= kHighestSharedEffectiveLevel) ProcessLevels().effectiveLevel = driverLevel;
+ApiSupportBitmaps& ProcessApiSupport() {
+    static ApiSupportBitmaps support;
+    return support;
 }
 
 int SetApiLastError(ApiSession* session, int32_t code) {
-    if (!session || !session->extension || session->effectiveLevel < kLastErrorLevel) return 0;
+    if (!session || !session->extension || ProcessApiSupport().effectiveLevel < kLastErrorLevel) return 0;
     session->extension->lastError = code;
     return 1;
 }
 
 int32_t GetApiLastError(const ApiSession* session) {
-    if (!session || !session->extension || session->effectiveLevel < kLastErrorLevel) return -1;
+    if (!session || !session->extension || ProcessApiSupport().effectiveLevel < kLastErrorLevel) return -1;
     return session->extension->lastError;
 }
 

@@ -1,8 +1,9 @@
 // The handle of the versioned application API: one printer's context, the printer's name to reopen
-// it by, the handle's levels and support bitmaps, and the extension with the status locks, the
-// saved quality settings and the last error.
+// it by, and the extension with the status locks, the saved quality settings and the last error;
+// and the process's levels and support bitmaps that every handle works at.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "common/base/owned_handles.h"
@@ -50,16 +51,22 @@ struct ApiSessionExtension {
     int32_t lastError;
 };
 
-// The levels and support bitmaps belong to the handle: a second printer enabled, or another
-// handle's Init, leaves this one's as they were.
+// The levels and support bitmaps of the process, one set for every open handle: TAVLDrvCheckAPIVer
+// and TAVLDrvEnable of any printer and TAVLDrvInit of any handle change them for all. The levels are
+// read and written whole (atomically); the bitmaps are rebuilt by each enable.
+struct ApiSupportBitmaps {
+    uint8_t capsBits[kIdBitmapBytes];
+    uint8_t statusBits[kIdBitmapBytes];
+    std::atomic<int32_t> effectiveLevel{kInitialEffectiveLevel};
+    std::atomic<int32_t> driverLevel{kInitialDriverLevel};
+};
+ApiSupportBitmaps& ProcessApiSupport();
+
 struct ApiSession {
     PrinterContext* context;
     WCHAR printerName[261];
     MemoryBlock<ApiSessionExtension> extension;
-    int32_t driverLevel;
-    int32_t effectiveLevel;
-    uint8_t capsBits[kIdBitmapBytes];
-    uint8_t statusBits[kIdBitmapBytes];
+    ApiSupportBitmaps* support;  // the process's (ProcessApiSupport), the same for every handle
     // While the all-capabilities record fills a list: the entries its allocation holds (the count
     // it probed); 0 otherwise. A list handler writes no more entries than this.
     uint32_t listCapacity;
@@ -71,15 +78,6 @@ struct ApiSession {
 inline uint32_t WritableEntries(const ApiSession* session, uint32_t count) {
     return session->listCapacity && count > session->listCapacity ? session->listCapacity : count;
 }
-
-// The process's levels as TAVLDrvCheckAPIVer leaves them (under a lock): the driver level of the
-// last printer asked, and the effective level (the driver level when it is 3 or below).
-struct ApiProcessLevels {
-    int32_t driverLevel;
-    int32_t effectiveLevel;
-};
-ApiProcessLevels GetApiProcessLevels();
-void SetApiProcessLevels(int32_t driverLevel);
 
 // Stores a code when the handle works at level 9 or above; 1 when stored, else 0.
 int SetApiLastError(ApiSession* session, int32_t code);

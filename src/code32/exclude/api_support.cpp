@@ -268,15 +268,8 @@ bool IsValidNameText(const char* text, bool allowBackslash) {
     if (!text) return false;
     const size_t length = strnlen(text, kMostNameTextBytes + 1);
     if (length > kMostNameTextBytes) return false;
-    size_t componentStart = 0;
-    for (size_t i = 0; i <= length; ++i) {
+    for (size_t i = 0; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const bool separator = byte == 0 || byte == '\\' || byte == '/';
-        if (separator) {
-            if (std::string_view(text + componentStart, i - componentStart) == "..") return false;
-            componentStart = i + 1;
-            if (byte == 0) break;
-        }
         if (IsLeadByte(byte) && i + 1 < length) {
             ++i;  // the trail byte belongs to the character, whatever its code
             continue;
@@ -346,8 +339,13 @@ bool FindCharDbcs(const char* text, char byte) {
 
 int ProbeCreatableFile(const char* path, char* fullPath, const WCHAR* root) {
     if (!path || !IsValidPathText(path)) return 0;
+    WCHAR given[261] = {};
+    if (MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, path, -1, given, 260) <= 0) return 0;
+    // The probe works on the full path, so that ".." components are resolved before the folder is
+    // compared with the root.
     WCHAR wide[261] = {};
-    if (MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, path, -1, wide, 260) <= 0) return 0;
+    const DWORD fullLength = GetFullPathNameW(given, 260, wide, nullptr);
+    if (fullLength == 0 || fullLength >= 260) return 0;
     bool passes = GetFileAttributesW(wide) != INVALID_FILE_ATTRIBUTES;
     if (!passes) {
         HANDLE file = CreateFileW(wide, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
@@ -381,10 +379,8 @@ int ProbeCreatableFile(const char* path, char* fullPath, const WCHAR* root) {
         }
     }
     if (passes && fullPath) {
-        WCHAR full[261] = {};
-        if (GetFullPathNameW(wide, 260, full, nullptr) == 0) std::memcpy(full, wide, sizeof full);
         std::memset(fullPath, 0, 260);
-        WideCharToMultiByte(CP_ACP, 0, full, -1, fullPath, 259, nullptr, nullptr);
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, fullPath, 259, nullptr, nullptr);
     }
     return passes ? 1 : 0;
 }

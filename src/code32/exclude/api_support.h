@@ -88,8 +88,8 @@ int GetSelectableValues(PrinterContext* context, uint32_t* buffer, uint16_t sett
 // ---- Names and paths of the application (ANSI) -------------------------------------------------
 // The longest name or path text taken (bytes, without the NUL).
 constexpr size_t kMostNameTextBytes = 259;
-// False for null, an overlong text, a control byte, one of / : ; , * ? " < > | (and \ unless
-// allowed) outside double-byte characters, or a ".." component; an empty text is valid.
+// False for null, an overlong text, a control byte, or one of / : ; , * ? " < > | (and \ unless
+// allowed) outside double-byte characters; an empty text is valid (and ".." names a folder).
 bool IsValidNameText(const char* text, bool allowBackslash);
 bool IsValidFileName(const char* text);
 bool IsValidPathText(const char* text);

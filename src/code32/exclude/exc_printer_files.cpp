@@ -66,9 +66,7 @@ bool CopyPrinterDevMode(HANDLE printer, const WCHAR* name, uint8_t* wide) {
     session.context = OpenPrinterContext(printer, printer, nullptr, kExcAccessWord);
     if (!session.context) return false;
     std::memcpy(session.printerName, name, 260 * sizeof(WCHAR));
-    const ApiProcessLevels levels = GetApiProcessLevels();
-    session.driverLevel = levels.driverLevel;
-    session.effectiveLevel = levels.effectiveLevel;
+    session.support = &ProcessApiSupport();
     const bool built = GetApiDevMode(&session, 1, wide) > 0;
     CloseExcContext(session.context);
     return built;

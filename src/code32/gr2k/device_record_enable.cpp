@@ -10,6 +10,7 @@
 #include "gr2k/device_info.h"
 #include "gr2k/device_record.h"
 #include "gr2k/driver_hooks.h"
+#include "gr2k/escapes/escape_codes.h"
 #include "gr2k/render_settings.h"
 #include "gr2k/renderer_module.h"
 #include "gr2k/renderer_needs.h"
@@ -151,6 +152,8 @@ void DrvDisablePDEV(DHPDEV device) {
     record->palette = nullptr;
     if (record->deviceFontTable) FreeDeviceFontTable(record, record->deviceFontTable);
     record->deviceFontTable = nullptr;
+    // The context may be parked for the next device context: the passwords set on this one go with it.
+    WipeEscapeSecrets(*record);
     ReleaseDeviceRecord(record);
 }
 

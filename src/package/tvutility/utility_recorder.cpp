@@ -1,9 +1,11 @@
 // Stand-in for the package's two utility programs (the maintenance and the status utility). The
-// real programs talk to the printer; this one records how it was started: its own name and the
-// arguments it received, appended as one run to "tavl_utility_runs.txt" in the user's temporary
-// folder, so that what the driver starts can be read back. It is a program of the emulated
-// machine and writes only through the machine's calls. At most 64 arguments of at most 4 KiB each
-// are recorded.
+// real programs talk to the printer; this one reads its command line as they do and records what
+// it read: its own name and the values of the line, appended as one run to "tavl_utility_runs.txt"
+// in the user's temporary folder, so that what the driver starts can be read back. The status
+// utility's line is /P"printer" /M"model" /R<mode> /L<language>; the maintenance utility's is ten
+// values in order (function, "printer", class, region, 0, language, "model", "", window, 0001). A
+// part the format does not have is recorded as "unknown". It is a program of the emulated machine
+// and writes only through the machine's calls. At most 64 parts of at most 4 KiB each are recorded.
 #include <string>
 
 #include "platform/base/win32.h"
@@ -34,6 +36,32 @@ std::string Escaped(const char* text) {
     return out;
 }
 
+// The status utility's switches and the names they are recorded under.
+struct Switch {
+    char letter;
+    const char* name;
+};
+constexpr Switch kStatusSwitches[] = {{'P', "printer"}, {'M', "model"}, {'R', "mode"}, {'L', "language"}};
+
+// The maintenance utility's values, in the order of its line.
+constexpr const char* kMaintenanceValues[] = {"function", "printer", "class", "region", "fixed",
+                                              "language", "model",   "empty", "window", "version"};
+
+std::string StatusPart(const char* part) {
+    if (part[0] == '/') {
+        for (const Switch& s : kStatusSwitches) {
+            if (part[1] == s.letter) return std::string(s.name) + " " + Escaped(part + 2);
+        }
+    }
+    return "unknown " + Escaped(part);
+}
+
+std::string MaintenancePart(int index, const char* part) {
+    const int count = static_cast<int>(sizeof kMaintenanceValues / sizeof kMaintenanceValues[0]);
+    if (index >= count) return "unknown " + Escaped(part);
+    return std::string(kMaintenanceValues[index]) + " " + Escaped(part);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,7 +70,10 @@ int main(int argc, char** argv) {
     if (length == 0 || length >= MAX_PATH) return 1;
     const std::u16string path = std::u16string(folder) + u"tavl_utility_runs.txt";
     std::string run = std::string("program ") + TAVL_UTILITY_NAME + "\n";
-    for (int i = 1; i < argc && i <= kMostArguments; ++i) run += "arg " + Escaped(argv[i]) + "\n";
+    const bool status = std::string(TAVL_UTILITY_NAME) == "TVK7K1Z1.exe";
+    for (int i = 1; i < argc && i <= kMostArguments; ++i) {
+        run += (status ? StatusPart(argv[i]) : MaintenancePart(i - 1, argv[i])) + "\n";
+    }
     run += "end\n";
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -115,15 +115,11 @@ TEST_F(UserCode, NoUsableProviderKeepsTheUsersCode) {
         {"wrong type", kProviderPath, REG_EXPAND_SZ, "[Users]\r\nuser=4711\r\n"},
         {"refuses to open", kProviderPath, REG_SZ, "[Provider]\r\nOpenResult=5\r\n[Users]\r\nuser=4711\r\n"},
         {"fails the request", kProviderPath, REG_SZ, "[Provider]\r\nCodeResult=31\r\n"},
-        {"outside the trusted folders", u"C:\\Temp\\ZUCProv.dll", REG_SZ, "[Users]\r\nuser=4711\r\n"},
-        {"climbing out of the system folder", u"C:\\WINDOWS\\system32\\..\\..\\Temp\\ZUCProv.dll", REG_SZ,
-         "[Users]\r\nuser=4711\r\n"},
         {"not a full path", u"ZUCProv.dll", REG_SZ, "[Users]\r\nuser=4711\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"Software\\ZORVI\\zorucode\\Providers");
-        if (c.name == std::string("climbing out of the system folder")) InstallProvider(u"C:\\Temp\\ZUCProv.dll");
         if (!c.path.empty() && c.path.find(u':') != std::u16string::npos) InstallProvider(c.path, c.type);
         if (c.name == std::string("not a full path")) {
             InstallProvider(kProviderPath);
@@ -136,6 +132,26 @@ TEST_F(UserCode, NoUsableProviderKeepsTheUsersCode) {
         EXPECT_EQ(GetProviderUserCodeFlag(context_), 0);
         EXPECT_EQ(Code(kLogCode), "OWN1");
         EXPECT_EQ(DllUserCodeUse(), 0u);
+    }
+}
+
+// The registry's value is the provider's full path, wherever the administrators put it.
+TEST_F(UserCode, ProviderIsLoadedFromThePathTheRegistryNames) {
+    const char16_t* const paths[] = {
+        u"C:\\Program Files\\ZORVI\\ZUCProv.dll",
+        u"C:\\WINDOWS\\system32\\..\\..\\Tools\\ZUCProv.dll",
+    };
+    for (const char16_t* path : paths) {
+        SCOPED_TRACE(Utf8FromWide(path));
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"Software\\ZORVI\\zorucode\\Providers");
+        if (std::u16string(path).find(u"..") != std::u16string::npos) InstallProvider(u"C:\\Tools\\ZUCProv.dll");
+        InstallProvider(path);
+        ProviderSays("[Users]\r\nuser=4711\r\n");
+        SetCode(kLogCode, u"OWN1");
+        QueryUserCodeProviderEnabled(context_);
+        EXPECT_EQ(GetProviderUserCodeFlag(context_), 1);
+        EXPECT_EQ(Code(kLogCode), "4711");
+        EXPECT_EQ(DllUserCodeUse(), 1u);
     }
 }
 

@@ -218,24 +218,36 @@ TEST_F(DriverEscape, TelLineTakesTheLeadingDecimalsLowByte) {
         EXPECT_EQ(Value(kSettingTelLine), c.stored) << c.text;
     }
     SetText(escape::kTelLine, "7");
-    EXPECT_EQ(Escape(escape::kTelLine, nullptr, 0), 0u);  // no number: the setting stays
+    EXPECT_EQ(Escape(escape::kTelLine, nullptr, 0), 1u);  // no number: the setting stays, the answer is 1 still
     EXPECT_EQ(Value(kSettingTelLine), 7);
     const char digits[3] = {'4', '5', '6'};
     EXPECT_EQ(Escape(escape::kTelLine, digits, 1), 1u);  // the digits behind the input are not read
     EXPECT_EQ(Value(kSettingTelLine), 4);
 }
 
-TEST_F(DriverEscape, SecretsAreWipedWhenTheDocumentEnds) {
+// Passwords set by escape serve every document of the device context; when it goes they are wiped
+// from the context, which is parked for the next device context of the printer.
+TEST_F(DriverEscape, SecretsLastUntilTheDeviceIsDisabled) {
     Open();
     EXPECT_EQ(SetText(113, "jobpw"), 1u);
+    EXPECT_EQ(SetText(118, "storedpw"), 1u);
     EXPECT_EQ(SetText(124, "netkey"), 1u);
     EXPECT_EQ(SetText(125, "authpw"), 1u);
-    EXPECT_EQ(SetText(111, "user"), 1u);
     EXPECT_TRUE(DrvEndDoc(&surface_, 0));
+    EXPECT_EQ(Text(207), "jobpw");
+    EXPECT_EQ(Text(208), "storedpw");
+    EXPECT_EQ(Text(kSettingNetworkKey), "netkey");
+    EXPECT_EQ(Text(kSettingAuthenticationPassword), "authpw");
+
+    PrinterContext* context = record_->context;
+    DrvDisablePDEV(reinterpret_cast<DHPDEV>(record_));
+    record_ = nullptr;
+    Open();
+    ASSERT_EQ(record_->context, context);  // the parked context serves the next device
     EXPECT_EQ(Text(207), "");
+    EXPECT_EQ(Text(208), "");
     EXPECT_EQ(Text(kSettingNetworkKey), "");
     EXPECT_EQ(Text(kSettingAuthenticationPassword), "");
-    EXPECT_EQ(Text(kSettingUserCode), "user");  // not a secret
 }
 
 TEST_F(DriverEscape, SettingsIniPathIsCopiedBounded) {

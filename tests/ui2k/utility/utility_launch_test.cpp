@@ -1,6 +1,6 @@
-// The utility programs started as the user's clicks start them: each with an argument vector that
-// arrives whole (read back from what the package's stand-in programs record), however the names
-// are spelled.
+// The utility programs started as the user's clicks start them: each with its command line in the
+// programs' fixed format, whose values arrive whole (read back from what the package's stand-in
+// programs read from the line), however the names are spelled.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,16 +23,18 @@
 #include "platform/processes/processes.h"
 #include "support/child_processes.h"
 #include "ui2k/utility/utility_action.h"
-#include "common/system/program_arguments.h"
+#include "common/system/utility_command_lines.h"
 #include "ui2k/utility/utility_launch.h"
 #include "ui2k/utility/utility_page.h"
 
 namespace tavl {
 namespace {
 
+// A run of a stand-in program: its name and the values it read from its line, each as
+// "<name> <value>" ("unknown <part>" for a part its format does not have).
 struct ProgramRun {
     std::string program;
-    std::vector<std::string> arguments;
+    std::vector<std::string> values;
     bool operator==(const ProgramRun&) const = default;
 };
 
@@ -72,7 +74,7 @@ std::vector<ProgramRun> RecordedRuns() {
         const std::string line = bytes.substr(at, end - at);
         at = end == std::string::npos ? bytes.size() : end + 1;
         if (line.rfind("program ", 0) == 0) runs.push_back({line.substr(8), {}});
-        if (line.rfind("arg ", 0) == 0 && !runs.empty()) runs.back().arguments.push_back(Unescaped(line.substr(4)));
+        else if (line != "end" && !runs.empty()) runs.back().values.push_back(Unescaped(line));
     }
     return runs;
 }
@@ -93,35 +95,47 @@ protected:
     }
 };
 
-TEST(UtilityArguments, JoinedArgumentsSplitBackIntoTheSameVector) {
-    const std::vector<std::u16string> arguments = {
-        u"plain", u"", u"two words", u"say \"hi\"", u"C:\\folder\\", u"C:\\with space\\", u"a\\\\\"b", u"\"",
-        u"tab\there", u"/P\"Quoted\" Printer", u"ünï"};
-    const std::vector<std::u16string> split = platform::SplitCommandLine(u"program.exe " + JoinArguments(arguments));
-    ASSERT_EQ(split.size(), arguments.size() + 1);
-    EXPECT_EQ(std::vector<std::u16string>(split.begin() + 1, split.end()), arguments);
+// The lines are the programs' fixed format; a name's quotes are doubled and the backslashes before
+// a quote doubled, so a program reading the line by the command-line rules gets each name whole.
+TEST(UtilityCommandLines, NamesGoBetweenQuotesAndReadBackWhole) {
+    EXPECT_EQ(StatusUtilityCommandLine(u"TAVL Office 5000", u"TV \"X\"", 1, u"us"),
+              u"/P\"TAVL Office 5000\" /M\"TV \"\"X\"\"\" /R1 /Lus");
+    EXPECT_EQ(MaintenanceUtilityCommandLine(1, u"Office", 2, false, u"jp", u"TV 7", 0xABCD),
+              u"1 \"Office\" D2 1 0 jp \"TV 7\" \"\" 0000ABCD 0001");
+    const std::u16string names[] = {u"plain",          u"",       u"two words", u"say \"hi\"",   u"C:\\folder\\",
+                                    u"\\\\server\\share", u"a\\\\\"b", u"\"",         u"\" /R9 /X\"", u"ünï\ttab"};
+    for (const std::u16string& name : names) {
+        SCOPED_TRACE(Utf8FromWide(name));
+        const std::vector<std::u16string> split =
+            platform::SplitCommandLine(u"program.exe " + StatusUtilityCommandLine(name, name, 0, u"us"));
+        EXPECT_EQ(split, (std::vector<std::u16string>{u"program.exe", u"/P" + name, u"/M" + name, u"/R0", u"/Lus"}));
+    }
 }
 
 // Each button of the utility page starts its program with its function code's argument vector.
 TEST_F(UtilityLaunch, UtilityPageButtonsStartTheirProgramsWithArgumentVectors) {
-    // A model name with a quote and blanks: it arrives as one argument.
-    ASSERT_TRUE(WriteIniString(u"Models", GetDriverName(context_), u"TV \"Model\" 7", GetModelIniPath(context_)));
+    // A model name with quotes, blanks and backslashes: it arrives whole.
+    ASSERT_TRUE(WriteIniString(u"Models", GetDriverName(context_), u"TV \"Model\" /R9 \\\" 7\\", GetModelIniPath(context_)));
     PageRecord* page = FindPage(context_, 1004);
     ASSERT_NE(page, nullptr);
     const std::string printer = Utf8(GetPrinterName(context_));
     const std::string model = Utf8(GetModelName(context_));
-    EXPECT_EQ(model, "TV \"Model\" 7");
+    EXPECT_EQ(model, "TV \"Model\" /R9 \\\" 7\\");
     const std::string language = Utf8(GetLanguageCode(static_cast<uint32_t>(GetItemValue(context_, kSettingDspLanguageId))));
     struct Case {
         uint16_t controlId;
         ProgramRun run;
     };
-    const Case cases[] = {
-        {2108, {"TVK7K1Z0.exe", {"1", printer, "D3", "1", "0", language, model, "", "00000000", "0001"}}},
-        {2105, {"TVK7K1Z0.exe", {"7", printer, "D3", "1", "0", language, model, "", "00000000", "0001"}}},
-        {2101, {"TVK7K1Z1.exe", {"/P" + printer, "/M" + model, "/R0", "/L" + language}}},
-        {25523, {"TVK7K1Z1.exe", {"/P" + printer, "/M" + model, "/R4", "/L" + language}}},
+    const auto maintenance = [&](const char* function) {
+        return ProgramRun{"TVK7K1Z0.exe",
+                          {std::string("function ") + function, "printer " + printer, "class D3", "region 1", "fixed 0",
+                           "language " + language, "model " + model, "empty ", "window 00000000", "version 0001"}};
     };
+    const auto status = [&](const char* mode) {
+        return ProgramRun{"TVK7K1Z1.exe",
+                          {"printer " + printer, "model " + model, std::string("mode ") + mode, "language " + language}};
+    };
+    const Case cases[] = {{2108, maintenance("1")}, {2105, maintenance("7")}, {2101, status("0")}, {25523, status("4")}};
     for (const Case& c : cases) {
         DeleteFileW(RecordPath().c_str());
         ControlRecord* control = FindControl(context_, page, c.controlId);
@@ -135,20 +149,20 @@ TEST_F(UtilityLaunch, UtilityPageButtonsStartTheirProgramsWithArgumentVectors) {
     }
 }
 
-// Names with quotes, blanks and backslashes arrive as they are: the program gets a vector, not a
-// command line it must take apart.
-TEST_F(UtilityLaunch, HostileNamesArriveAsOneArgumentEach) {
-    const std::vector<std::u16string> hostile = {u"Printer \" /Q injected", u"Model\\\" x", u"", u"end\\"};
-    const std::u16string program = std::u16string(GetDriverDirectory(context_)) + u"\\TVK7K1Z0.exe";
-    HANDLE process = RunProgram(program.c_str(), JoinArguments(hostile).c_str(), 0);
+// A printer name the line's format must carry: its quotes and the backslashes before them arrive
+// as they are and add no part to the line.
+TEST_F(UtilityLaunch, HostileNamesArriveWhole) {
+    const std::u16string printer = u"Printer \" /Q injected\\";
+    const std::u16string model = u"Model\\\" /R9 x";
+    const std::u16string program = std::u16string(GetDriverDirectory(context_)) + u"\\TVK7K1Z1.exe";
+    HANDLE process = RunProgram(program.c_str(), StatusUtilityCommandLine(printer, model, 1, u"us").c_str(), 0);
     ASSERT_NE(process, nullptr);
     EXPECT_TRUE(WaitForUtility(process));
     CloseHandle(process);
     const std::vector<ProgramRun> runs = RecordedRuns();
     ASSERT_EQ(runs.size(), 1u);
-    std::vector<std::string> expected;
-    for (const std::u16string& argument : hostile) expected.push_back(Utf8FromWide(argument));
-    EXPECT_EQ(runs[0].arguments, expected);
+    EXPECT_EQ(runs[0].values, (std::vector<std::string>{"printer " + Utf8FromWide(printer), "model " + Utf8FromWide(model),
+                                                        "mode 1", "language us"}));
 }
 
 TEST_F(UtilityLaunch, StatusUtilityForThePrinterWaitsAndRefusesOtherModes) {
@@ -156,14 +170,13 @@ TEST_F(UtilityLaunch, StatusUtilityForThePrinterWaitsAndRefusesOtherModes) {
     std::vector<ProgramRun> runs = RecordedRuns();
     ASSERT_EQ(runs.size(), 1u) << "waited for its end";
     EXPECT_EQ(runs[0].program, "TVK7K1Z1.exe");
-    ASSERT_EQ(runs[0].arguments.size(), 4u);
-    EXPECT_EQ(runs[0].arguments[0], "/P" + Utf8(GetPrinterName(context_)));
-    EXPECT_EQ(runs[0].arguments[2], "/R1");
+    ASSERT_EQ(runs[0].values.size(), 4u);
+    EXPECT_EQ(runs[0].values[0], "printer " + Utf8(GetPrinterName(context_)));
+    EXPECT_EQ(runs[0].values[2], "mode 1");
     EXPECT_FALSE(LaunchUtility(printer_, 2, 1));
     EXPECT_EQ(RecordedRuns().size(), 1u);
     EXPECT_EQ(GetUtilityProgram1(191), nullptr);
     EXPECT_EQ(GetUtilityProgram2(198), nullptr);
-    EXPECT_TRUE(MaintenanceUtilityArguments(1, u"p", 191, false, u"us", u"m", nullptr).empty());
 }
 
 // Action 900 copies the printer's gamma values into the gamma settings only when the printer

@@ -1,7 +1,6 @@
 // The package's status utility started for a job at the start of each document, unless the renderer
 // says the job's print method or its application-API flag wants none.
 #include <string>
-#include <vector>
 
 #include "common/feature_modules/feature_module_needs.h"
 #include "common/model_tables/package_files.h"
@@ -9,8 +8,8 @@
 #include "common/resources/languages.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
-#include "common/system/program_arguments.h"
 #include "common/system/system_tests.h"
+#include "common/system/utility_command_lines.h"
 #include "platform/base/kernel32.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/processes/processes.h"
@@ -34,9 +33,9 @@ uint16_t AskRenderer(HDC dc, int escape) {
     return value;
 }
 
-// Starts the status utility for the printer: "/P" with the printer name, "/M" with the model name,
-// "/R0" or "/R1" by the mode, "/L" with the help language, each one argument of the program however
-// its text is made; with wait, waits a bounded time for it to end. False when nothing was started.
+// Starts the status utility for the printer with its command line (the printer and model names,
+// the mode, the help language); with wait, waits a bounded time for it to end. False when nothing
+// was started.
 bool StartStatusUtility(HANDLE printer, int mode, bool wait) {
     if (mode != 0 && mode != 1) return false;
     const WCHAR* program = GetPackageFileName(kStatusUtilityKey);
@@ -50,10 +49,8 @@ bool StartStatusUtility(HANDLE printer, int mode, bool wait) {
     CopyModelName(printer, modelName, kModelChars);
     const WCHAR* language = GetPrinterHelpLanguageCode(printer);
     const std::u16string path = std::u16string(folder) + program;
-    const std::vector<std::u16string> arguments = {
-        path, u"/P" + std::u16string(printerName), u"/M" + std::u16string(modelName), mode == 1 ? u"/R1" : u"/R0",
-        u"/L" + std::u16string(language ? language : u"")};
-    std::u16string commandLine = JoinArguments(arguments);
+    std::u16string commandLine =
+        u"\"" + path + u"\" " + StatusUtilityCommandLine(printerName, modelName, mode, language ? language : u"");
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/base/owned_handles.h"
+#include "common/base/path_pieces.h"
 #include "common/base/text_convert.h"
 #include "common/context/printer_context.h"
 #include "common/devmode/dm_state_flags.h"
@@ -13,7 +14,6 @@
 #include "common/settings/setting_text.h"
 #include "common/settings_store/setting_store_item.h"
 #include "common/system/printer_data.h"
-#include "common/system/printer_paths.h"
 #include "common/system/spooler_queries.h"
 #include "common/user_code/user_code.h"
 #include "common/user_code/user_code_client.h"
@@ -27,39 +27,6 @@ namespace {
 constexpr WCHAR kProvidersKey[] = u"Software\\ZORVI\\zorucode\\Providers";
 constexpr WCHAR kProviderValue[] = u"ProviderDLL";
 constexpr DWORD kProviderPathBytes = 1025;
-
-// The path lies below folder (a full path ending without a backslash or with one) and has no "."
-// or ".." component and no further drive or stream colon after the folder.
-bool LiesInsideFolder(const WCHAR* path, const WCHAR* folder) {
-    size_t length = WideLength(folder);
-    while (length > 0 && folder[length - 1] == u'\\') --length;
-    if (length < 2 || folder[1] != u':') return false;
-    if (WideCompareNoCaseN(path, folder, length) != 0 || path[length] != u'\\') return false;
-    const WCHAR* rest = path + length + 1;
-    if (!rest[0]) return false;
-    for (const WCHAR* part = rest; *part;) {
-        const WCHAR* end = part;
-        while (*end && *end != u'\\') {
-            if (*end == u':' || *end == u'/') return false;
-            ++end;
-        }
-        const size_t partLength = static_cast<size_t>(end - part);
-        if (partLength == 0 || (part[0] == u'.' && (partLength == 1 || (partLength == 2 && part[1] == u'.')))) {
-            return false;
-        }
-        part = *end ? end + 1 : end;
-    }
-    return true;
-}
-
-// Only a provider in the system folder or the printer driver's folder is loaded.
-bool IsTrustedProviderPath(PrinterContext* context, const WCHAR* path) {
-    WCHAR systemFolder[kPathChars] = {};
-    const UINT systemLength = GetSystemDirectoryW(systemFolder, kPathChars);
-    if (systemLength > 0 && systemLength < kPathChars && LiesInsideFolder(path, systemFolder)) return true;
-    const WCHAR* driverFolder = GetDriverDirectory(context);
-    return driverFolder && LiesInsideFolder(path, driverFolder);
-}
 
 // The provider path from the registry into path (capacity kProviderPathBytes); false when the key
 // or value is missing, not REG_SZ, or too long.
@@ -112,12 +79,11 @@ void TakeProviderAnswer(PrinterContext* context, UserCodeProviderClient* client,
 
 }  // namespace
 
-int LoadUserCodeProvider(UserCodeProviderClient* client, PrinterContext* context) {
+int LoadUserCodeProvider(UserCodeProviderClient* client, PrinterContext*) {
     constexpr int kNoProvider = 2;
     MemoryBlock<WCHAR[]> path = AllocArrayBlock<WCHAR>(kProviderPathBytes / sizeof(WCHAR) + 1);
-    if (!client || !path || !ReadProviderPath(path.get()) || !IsTrustedProviderPath(context, path.get())) {
-        return kNoProvider;
-    }
+    // The key is the administrators' (HKLM); a name without its drive would be searched for.
+    if (!client || !path || !ReadProviderPath(path.get()) || !IsFullPath(path.get())) return kNoProvider;
     LibraryHandle library(LoadLibraryW(path.get()));
     if (!library) return kNoProvider;
     const auto open = GetLibraryEntry<ZucOpenUcDataFn>(library.Get(), kZucOpenEntry);

@@ -14,7 +14,6 @@
 #include "gr2k/document/pool_buffer.h"
 #include "gr2k/records/command_records.h"
 #include "gr2k/driver_hooks.h"
-#include "gr2k/escapes/escape_codes.h"
 #include "gr2k/job_header/device_text.h"
 #include "gr2k/job_header/job_settings.h"
 #include "gr2k/renderer_needs.h"
@@ -157,7 +156,6 @@ BOOL DrvEndDoc(SURFOBJ* surface, FLONG) {
     if (!record) return FALSE;
     CloseOutputPlugin(&record->stream);
     FreeJobName(record);
-    WipeEscapeSecrets(*record);
     record->jobFlags &= ~(kJobDocumentStarted | kJobContinuedAfterReset);
     return TRUE;
 }

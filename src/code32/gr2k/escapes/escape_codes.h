@@ -33,7 +33,7 @@ inline constexpr int32_t kMostCopies = 999;
 struct JobValueEscape {
     ULONG code;
     uint16_t settingId;
-    bool secret;  // a password or key: wiped from the job's device mode when the document ends
+    bool secret;  // a password or key: wiped from the job's device mode when the device context goes
 };
 inline constexpr JobValueEscape kJobValueEscapes[] = {
     {111, 203, false},   // tdmUserCode
@@ -55,11 +55,12 @@ const JobValueEscape* FindJobValueEscape(ULONG code);
 // Whether the code is answered by the record at this moment (19 only with pass-through on).
 bool IsSupportedEscape(const DeviceRecord& record, ULONG code);
 
-// Writes a job value from the escape's input (ANSI text within inputSize; null input clears the
-// field). Answers 1 when the setting was written, 0 when it could not be.
+// Writes a job value from the escape's input (ANSI text within inputSize; null input clears a text
+// field, leaves a number as it was). Answers 1, whatever was written.
 ULONG WriteJobValue(DeviceRecord& record, const JobValueEscape& row, const void* input, ULONG inputSize);
 
-// Zeroes the passwords and the network key escapes wrote into the job's device mode.
+// Zeroes the passwords and the network key the record's escapes wrote into the job's device mode
+// (when the device context goes: they serve every document printed on it).
 void WipeEscapeSecrets(DeviceRecord& record);
 
 // The signed decimal number at the start of text of the given length: leading blanks, an optional

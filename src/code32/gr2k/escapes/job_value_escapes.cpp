@@ -1,5 +1,5 @@
 // The escapes that set job values (user code, owner, passwords, authentication data) in the job's
-// device mode, and the wipe of the secret ones when the document ends.
+// device mode, and the wipe of the secret ones when the device context goes.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -46,24 +46,24 @@ int32_t LeadingDecimal(const char* text, size_t length) {
     return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
+// Every path answers 1: what the write made of the input is not the caller's answer.
 ULONG WriteJobValue(DeviceRecord& record, const JobValueEscape& row, const void* input, ULONG inputSize) {
     SettingItem* item = WritableItem(record, row);
-    if (!item) return 0;
+    if (!item) return 1;
     const auto* text = static_cast<const char*>(input);
     const size_t length = text ? strnlen(text, inputSize) : 0;
     if (HoldsNumber(*item)) {
         // A number needs its text: without input the setting stays as it was.
-        if (!text) return 0;
-        WriteItemValue(record.context, item, LeadingDecimal(text, length) & 0xFF);
+        if (text) WriteItemValue(record.context, item, LeadingDecimal(text, length) & 0xFF);
         return 1;
     }
-    if (!IsAnsiText(*item)) return 0;
+    if (!IsAnsiText(*item)) return 1;
     if (!text) {
         WriteItemValue(record.context, item, 0);
     } else {
         // The field receives the text within the input and its own size, always terminated.
         std::vector<BYTE> field(GetTypeWordSize(item->typeWord), 0);
-        if (field.empty()) return 0;
+        if (field.empty()) return 1;
         std::memcpy(field.data(), text, std::min(length, field.size() - 1));
         WriteItemValue(record.context, item, reinterpret_cast<LONG_PTR>(field.data()));
         std::memset(field.data(), 0, field.size());

@@ -1,8 +1,6 @@
 // Starting the package's utility programs.
 #include "ui2k/utility/utility_launch.h"
 
-#include <cstdio>
-
 #include "common/context/printer_context.h"
 #include "common/model_tables/model_record.h"
 #include "common/model_tables/page_table.h"
@@ -14,12 +12,12 @@
 #include "common/settings/setting_ids.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
+#include "common/system/utility_command_lines.h"
 #include "platform/base/kernel32.h"
 #include "platform/processes/processes.h"
 #include "platform/windows/user32.h"
 #include "platform/windows/window_input.h"
 #include "platform/windows/window_queue.h"
-#include "common/system/program_arguments.h"
 
 namespace tavl {
 namespace {
@@ -37,52 +35,23 @@ bool HasUtilities(uint8_t modelClass) { return modelClass >= kFirstUtilityClass 
 
 std::u16string TextOf(const WCHAR* text) { return text ? std::u16string(text) : std::u16string(); }
 
-// Starts folder\program with the arguments; waits when asked; closes the process handle.
-BOOL StartProgram(const std::u16string& folder, const WCHAR* program, const std::vector<std::u16string>& arguments,
-                  int wait) {
-    if (folder.empty() || !program || arguments.empty()) return FALSE;
+// Starts folder\program with the command line; waits when asked; closes the process handle.
+BOOL StartProgram(const std::u16string& folder, const WCHAR* program, const std::u16string& commandLine, int wait) {
+    if (folder.empty() || !program) return FALSE;
     std::u16string path = folder;
     if (path.back() != u'\\') path += u'\\';
     path += program;
-    HANDLE process = RunProgram(path.c_str(), JoinArguments(arguments).c_str(), 0);
+    HANDLE process = RunProgram(path.c_str(), commandLine.c_str(), 0);
     if (!process) return FALSE;
     if (wait == 1) WaitForUtility(process);
     CloseHandle(process);
     return TRUE;
 }
 
-std::u16string ModeArgument(int mode) { return mode == 1 ? u"/R1" : u"/R0"; }
-
 }  // namespace
 
 const WCHAR* GetUtilityProgram1(uint8_t modelClass) { return HasUtilities(modelClass) ? kMaintenanceProgram : nullptr; }
 const WCHAR* GetUtilityProgram2(uint8_t modelClass) { return HasUtilities(modelClass) ? kStatusProgram : nullptr; }
-
-std::vector<std::u16string> StatusUtilityArguments(const std::u16string& printer, const std::u16string& model,
-                                                   int mode, const std::u16string& language) {
-    const std::u16string modeText = mode == 4 ? u"/R4" : ModeArgument(mode);
-    return {u"/P" + printer, u"/M" + model, modeText, u"/L" + language};
-}
-
-std::vector<std::u16string> MaintenanceUtilityArguments(int code, const std::u16string& printer, uint8_t modelClass,
-                                                        bool letterRegion, const std::u16string& language,
-                                                        const std::u16string& model, HWND sheet) {
-    if (!HasUtilities(modelClass) || code < 1 || code > kLastMaintenanceCode) return {};
-    char window[16];
-    std::snprintf(window, sizeof window, "%08X", static_cast<unsigned>(reinterpret_cast<uintptr_t>(sheet)));
-    std::u16string windowText;
-    for (const char* c = window; *c; ++c) windowText += static_cast<char16_t>(*c);
-    return {std::u16string(1, static_cast<char16_t>(u'0' + code)),
-            printer,
-            u"D" + std::u16string(1, static_cast<char16_t>(u'0' + (modelClass - kFirstUtilityClass))),
-            letterRegion ? u"2" : u"1",
-            u"0",
-            language,
-            model,
-            u"",
-            windowText,
-            u"0001"};
-}
 
 BOOL LaunchUtility(HANDLE printer, int mode, int wait) {
     if (!printer || (mode != 0 && mode != 1)) return FALSE;
@@ -92,7 +61,7 @@ BOOL LaunchUtility(HANDLE printer, int mode, int wait) {
     if (!CopyPrinterName(printer, name, kNameChars) || !CopyDriverDirectory(printer, folder)) return FALSE;
     if (!CopyModelName(printer, model, kNameChars)) model[0] = 0;  // the utility asks the printer itself
     return StartProgram(folder, kStatusProgram,
-                        StatusUtilityArguments(name, model, mode, TextOf(GetPrinterHelpLanguageCode(printer))), wait);
+                        StatusUtilityCommandLine(name, model, mode, TextOf(GetPrinterHelpLanguageCode(printer))), wait);
 }
 
 BOOL LaunchUtilityFromPage(PrinterContext* context, PageRecord* page, int code, int mode, int wait) {
@@ -106,12 +75,15 @@ BOOL LaunchUtilityFromPage(PrinterContext* context, PageRecord* page, int code, 
     if (code == 0 || code == kStatusSetupCode) {
         if (!GetUtilityProgram2(modelClass) || (code == 0 && mode != 0 && mode != 1)) return FALSE;
         return StartProgram(folder, kStatusProgram,
-                            StatusUtilityArguments(printer, model, code == kStatusSetupCode ? 4 : mode, language), wait);
+                            StatusUtilityCommandLine(printer, model, code == kStatusSetupCode ? 4 : mode, language),
+                            wait);
     }
+    if (!GetUtilityProgram1(modelClass) || code < 1 || code > kLastMaintenanceCode) return FALSE;
     HWND sheet = page && page->window ? GetParent(page->window) : nullptr;
+    const auto window = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(sheet));
     return StartProgram(folder, kMaintenanceProgram,
-                        MaintenanceUtilityArguments(code, printer, modelClass, IsLetterPaperRegion(context) != 0,
-                                                    language, model, sheet),
+                        MaintenanceUtilityCommandLine(code, printer, modelClass - kFirstUtilityClass,
+                                                      IsLetterPaperRegion(context) != 0, language, model, window),
                         wait);
 }
 

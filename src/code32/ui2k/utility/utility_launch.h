@@ -1,10 +1,8 @@
-// The package's two utility programs started from the sheets and at the start of a document, each
-// with an argument vector (never a command line pasted from the printer's or model's name).
+// The package's two utility programs started from the sheets and at the start of a document, with
+// their command lines (common/system/utility_command_lines.h).
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "platform/base/win_types.h"
 
@@ -16,14 +14,6 @@ struct PageRecord;
 // The program file names of the model class (192-197); null for other classes.
 const WCHAR* GetUtilityProgram1(uint8_t modelClass);
 const WCHAR* GetUtilityProgram2(uint8_t modelClass);
-
-// The status utility's arguments: "/P<printer>", "/M<model>", "/R<mode>", "/L<language>".
-std::vector<std::u16string> StatusUtilityArguments(const std::u16string& printer, const std::u16string& model,
-                                                   int mode, const std::u16string& language);
-// The maintenance utility's arguments for function code 1-7; empty for a class outside 192-197.
-std::vector<std::u16string> MaintenanceUtilityArguments(int code, const std::u16string& printer, uint8_t modelClass,
-                                                        bool letterRegion, const std::u16string& language,
-                                                        const std::u16string& model, HWND sheet);
 
 // Starts the status utility for the printer (mode 0 or 1; another starts nothing); with wait 1
 // returns when it has ended (bounded, see WaitForUtility). FALSE when nothing was started.
