@@ -1,0 +1,139 @@
+// Drawing calls as an application's reach the engine, printed end to end through the print host in
+// raster and in vector mode: what the renderer answers, that the job decodes, and that the vector
+// print looks as the raster print does.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "fixture_images.h"
+#include "gr2k/document/document_print_fixture.h"
+#include "tools/grey_blocks.h"
+
+namespace tavl::gr::test {
+namespace {
+
+using printhost::OutputMode;
+using tavl::test::DisagreeingShare;
+using tavl::test::GreyLevel;
+using tavl::test::PngPicture;
+
+constexpr FIX kFix = 16;  // 28.4 fixed point
+
+// A closed rectangle as a path in the surface's coordinates (page dots less the band's origin).
+class RectanglePath {
+public:
+    RectanglePath(RECTL page, POINTL origin) : path_(EngCreatePath()) {
+        const RECTL r{page.left - origin.x, page.top - origin.y, page.right - origin.x, page.bottom - origin.y};
+        POINTFIX rest[3] = {{r.right * kFix, r.top * kFix}, {r.right * kFix, r.bottom * kFix}, {r.left * kFix, r.bottom * kFix}};
+        if (path_) {
+            PATHOBJ_bMoveTo(path_, POINTFIX{r.left * kFix, r.top * kFix});
+            PATHOBJ_bPolyLineTo(path_, rest, 3);
+            PATHOBJ_bCloseFigure(path_);
+        }
+    }
+    ~RectanglePath() {
+        if (path_) EngDeletePath(path_);
+    }
+    RectanglePath(const RectanglePath&) = delete;
+    RectanglePath& operator=(const RectanglePath&) = delete;
+    PATHOBJ* get() const { return path_; }
+
+private:
+    PATHOBJ* path_;
+};
+
+// A brush made for the surface, deleted with the drawing.
+struct Brush {
+    BRUSHOBJ* object;
+    explicit Brush(BRUSHOBJ* made) : object(made) {}
+    ~Brush() { engine::DeleteBrush(object); }
+    Brush(const Brush&) = delete;
+    Brush& operator=(const Brush&) = delete;
+};
+
+// The mean grey level of a rectangle of the picture (page dots).
+long MeanGrey(const PngPicture& picture, RECTL r) {
+    long sum = 0, count = 0;
+    for (LONG y = r.top; y < r.bottom; ++y) {
+        for (LONG x = r.left; x < r.right; ++x, ++count) sum += GreyLevel(picture.At(x, y));
+    }
+    return count ? sum / count : -1;
+}
+
+class DrawingCallsPrintTest : public DocumentPrintTest {
+protected:
+    // One page drawn by draw in each mode; the calls' answers of the last band in each mode.
+    struct Printed {
+        PngPicture raster, vector;
+        decoder::DecodeResult vectorJob;
+    };
+    Printed PrintBothModes(const printhost::DrawPage& draw) {
+        Printed printed;
+        bool done = false;
+        EXPECT_TRUE(PrintDrawing(OutputMode::Raster, 1, draw, done).ok);
+        EXPECT_TRUE(done) << "raster";
+        auto pictures = Pictures("raster", 1);
+        if (!pictures.empty()) printed.raster = pictures[0];
+        printed.vectorJob = PrintDrawing(OutputMode::Vector, 1, draw, done);
+        EXPECT_TRUE(printed.vectorJob.ok) << printed.vectorJob.fault;
+        EXPECT_TRUE(done) << "vector";
+        pictures = Pictures("vector", 1);
+        if (!pictures.empty()) printed.vector = pictures[0];
+        return printed;
+    }
+};
+
+// Strokes and fills through an XOR mix, the white of each brush turning white paper black: with a
+// patterned pen the device cannot stroke, so the whole call is the engine's; with a patterned fill
+// the device draws the fill and then the stroke; with two solid brushes it draws them as one. Each
+// part is drawn once (a second XOR fill would take the first off the page again), and the vector
+// print looks as the raster print does.
+TEST_F(DrawingCallsPrintTest, StrokesAndFillsThroughXorDrawEachPartOnce) {
+    struct Case {
+        const char* name;
+        bool hatchedPen, hatchedFill;
+        long darkestInside;  // the highest mean grey inside the fill
+    };
+    const Case cases[] = {
+        {"a hatched pen", true, false, 20},
+        {"a hatched fill", false, true, 200},
+        {"solid brushes", false, false, 20},
+    };
+    const RECTL shape{600, 600, 2000, 1600};
+    const RECTL inside{800, 800, 1800, 1400};
+    const MIX xorMix = R2_XORPEN | R2_XORPEN << 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Printed printed = PrintBothModes([&](size_t, SURFOBJ* surface, POINTL origin, SIZEL, std::string& why) {
+            RectanglePath path(shape, origin);
+            Brush fill(c.hatchedFill ? engine::CreateHatchBrush(surface, HS_DIAGCROSS, 0xFFFFFF, 0x000000)
+                                     : engine::CreateSolidBrush(surface, 0xFFFFFF));
+            Brush pen(c.hatchedPen ? engine::CreateHatchBrush(surface, HS_DIAGCROSS, 0x000000, 0xFFFFFF)
+                                   : engine::CreateSolidBrush(surface, 0xFFFFFF));
+            LINEATTRS line{};
+            line.fl = LA_GEOMETRIC;
+            line.elWidth.e = 40.0f;
+            line.iJoin = JOIN_MITER;
+            line.iEndCap = ENDCAP_SQUARE;
+            line.eMiterLimit = 10.0f;
+            POINTL brushOrigin{-origin.x, -origin.y};
+            if (engine::DrawStrokeAndFillPath(surface, path.get(), nullptr, nullptr, pen.object, &line, fill.object,
+                                              &brushOrigin, xorMix, FP_ALTERNATEMODE)) {
+                return true;
+            }
+            why += "the stroke and fill failed\n";
+            return false;
+        });
+        ASSERT_GT(printed.raster.width, 0);
+        ASSERT_GT(printed.vector.width, 0);
+        const long raster = MeanGrey(printed.raster, inside), vector = MeanGrey(printed.vector, inside);
+        EXPECT_LE(raster, c.darkestInside);
+        EXPECT_NEAR(vector, raster, 20);
+        EXPECT_LE(DisagreeingShare(printed.raster, printed.vector), 0.01);
+    }
+}
+
+}  // namespace
+}  // namespace tavl::gr::test
