@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture_images.h"
+#include "platform/machine/machine_control.h"
 #include "gr2k/document/document_print_fixture.h"
 #include "tools/grey_blocks.h"
 
@@ -51,6 +51,29 @@ struct Brush {
     ~Brush() { engine::DeleteBrush(object); }
     Brush(const Brush&) = delete;
     Brush& operator=(const Brush&) = delete;
+};
+
+// An engine bitmap of the format, its rows filled by fill(y, row), deleted with the drawing.
+class Bitmap {
+public:
+    template <typename Fill>
+    Bitmap(LONG width, LONG height, ULONG format, LONG stride, Fill fill) {
+        handle_ = reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{width, height}, stride, format, BMF_TOPDOWN, nullptr));
+        object_ = handle_ ? EngLockSurface(handle_) : nullptr;
+        if (!object_) return;
+        for (LONG y = 0; y < height; ++y) fill(y, static_cast<uint8_t*>(object_->pvScan0) + y * object_->lDelta);
+    }
+    ~Bitmap() {
+        if (object_) EngUnlockSurface(object_);
+        if (handle_) EngDeleteSurface(handle_);
+    }
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+    SURFOBJ* get() const { return object_; }
+
+private:
+    HSURF handle_ = nullptr;
+    SURFOBJ* object_ = nullptr;
 };
 
 // The mean grey level of a rectangle of the picture (page dots).
@@ -133,6 +156,49 @@ TEST_F(DrawingCallsPrintTest, StrokesAndFillsThroughXorDrawEachPartOnce) {
         EXPECT_NEAR(vector, raster, 20);
         EXPECT_LE(DisagreeingShare(printed.raster, printed.vector), 0.01);
     }
+}
+
+// A machine short of memory: no block of more than 256 KiB. A large image's record cannot get the
+// block for its rows and is written again row by row. When that record's first write finds more
+// than the flush threshold (1 MiB) pending, the flush it starts sends only the records before it,
+// so the record's failure takes back the record alone: the job goes on and prints as the raster
+// print of the same page.
+TEST_F(DrawingCallsPrintTest, AnImageRecordShortOfMemoryAfterAFlushFailsAloneAndIsWrittenRowByRow) {
+    // Colour images (grey in this black and white job, their rows in one reservation) written row
+    // by row in colour, each row (10,200 bytes) in a block of its own with 40 bytes of room: the
+    // first one's 103 rows end just past the threshold without a flush (102 are below it), so the
+    // second one's header (56 bytes) needs a new block, and that first write starts the flush.
+    static constexpr LONG kWidth = 3400, kFirstRows = 103, kSecondRows = 120;
+    const printhost::DrawPage draw = [&](size_t, SURFOBJ* surface, POINTL origin, SIZEL, std::string& why) {
+        auto stripes = [](LONG y, uint8_t* row) {
+            for (LONG x = 0; x < kWidth * 3; ++x) row[x] = static_cast<uint8_t>((x / 3 / 100 + y / 40) % 2 ? 0x00 : 0xFF);
+        };
+        Bitmap first(kWidth, kFirstRows, BMF_24BPP, kWidth * 3, stripes);
+        Bitmap second(kWidth, kSecondRows, BMF_24BPP, kWidth * 3, stripes);
+        POINTL from{0, 0};
+        RECTL firstPlace{0 - origin.x, 300 - origin.y, kWidth - origin.x, 300 + kFirstRows - origin.y};
+        RECTL secondPlace{0 - origin.x, 600 - origin.y, kWidth - origin.x, 600 + kSecondRows - origin.y};
+        const bool drawn = first.get() && second.get() &&
+                           engine::DrawCopyBits(surface, first.get(), nullptr, nullptr, &firstPlace, &from) &&
+                           engine::DrawCopyBits(surface, second.get(), nullptr, nullptr, &secondPlace, &from);
+        if (!drawn) why += "an image was not drawn\n";
+        return drawn;
+    };
+    bool printed = false;
+    EXPECT_TRUE(PrintDrawing(OutputMode::Raster, 1, draw, printed).ok);
+    ASSERT_TRUE(printed);
+    const auto raster = Pictures("raster", 1);
+    machine::SetLargestGlobalBlock(256 * 1024);
+    const decoder::DecodeResult vector = PrintDrawing(OutputMode::Vector, 1, draw, printed);
+    machine::SetLargestGlobalBlock(0);
+    EXPECT_TRUE(printed);
+    ASSERT_TRUE(vector.ok) << vector.fault;
+    EXPECT_EQ(vector.pages, 1u);
+    const auto pictures = Pictures("vector", 1);
+    ASSERT_EQ(raster.size(), 1u);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_LE(DisagreeingShare(raster[0], pictures[0]), 0.01);
+    EXPECT_NEAR(MeanGrey(pictures[0], RECTL{0, 600, 3200, 720}), 128, 20);  // the second image is there
 }
 
 }  // namespace
