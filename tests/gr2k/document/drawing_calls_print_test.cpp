@@ -3,7 +3,9 @@
 // print looks as the raster print does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,113 @@ TEST_F(DrawingCallsPrintTest, StrokesAndFillsThroughXorDrawEachPartOnce) {
         EXPECT_NEAR(vector, raster, 20);
         EXPECT_LE(DisagreeingShare(printed.raster, printed.vector), 0.01);
     }
+}
+
+// A stroke and fill whose fill cannot be drawn while its stroke could be: on a machine that gives the
+// page no memory beyond its first block, the fill's colour pattern finds no room there. The call
+// reports the failure instead of passing off the stroke alone as the drawing.
+TEST_F(DrawingCallsPrintTest, AStrokeAndFillWhoseFillFailsReportsTheFailure) {
+    static constexpr LONG kFillerRows = 78;  // an image of grey rows of 100 bytes: most of the first block
+    const RECTL shape{600, 1000, 2000, 1600};
+    SIZE_T largestBlock = 0;
+    BOOL answer = -1;
+    const printhost::DrawPage draw = [&](size_t, SURFOBJ* surface, POINTL origin, SIZEL, std::string&) {
+        Bitmap filler(100, kFillerRows, BMF_24BPP, 300, [](LONG, uint8_t* row) { std::fill(row, row + 300, 0x00); });
+        // An 8 x 8 pattern of many colours: the device takes it as a colour pattern of 3,100 bytes.
+        Bitmap pattern(8, 8, BMF_24BPP, 24, [](LONG y, uint8_t* row) {
+            for (LONG x = 0; x < 24; ++x) row[x] = static_cast<uint8_t>(x * 10 + y * 30);
+        });
+        RectanglePath path(shape, origin);
+        Brush fill(engine::CreatePatternBrush(surface, pattern.get(), nullptr, 0));
+        Brush pen(engine::CreateSolidBrush(surface, 0x000000));
+        LINEATTRS line{};
+        line.elWidth.l = 1;
+        POINTL from{0, 0}, brushOrigin{-origin.x, -origin.y};
+        RECTL place{200 - origin.x, 200 - origin.y, 300 - origin.x, 200 + kFillerRows - origin.y};
+        machine::SetLargestGlobalBlock(largestBlock);  // while the page is drawn
+        engine::DrawCopyBits(surface, filler.get(), nullptr, nullptr, &place, &from);
+        answer = engine::DrawStrokeAndFillPath(surface, path.get(), nullptr, nullptr, pen.object, &line, fill.object,
+                                               &brushOrigin, R2_COPYPEN | R2_COPYPEN << 8, FP_ALTERNATEMODE);
+        machine::SetLargestGlobalBlock(0);
+        return true;
+    };
+    bool printed = false;
+    EXPECT_TRUE(PrintDrawing(OutputMode::Raster, 1, draw, printed).ok);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(answer, TRUE);  // the engine draws both into the band
+    largestBlock = 8192;
+    answer = -1;
+    const decoder::DecodeResult vector = PrintDrawing(OutputMode::Vector, 1, draw, printed);
+    EXPECT_TRUE(printed);
+    ASSERT_TRUE(vector.ok) << vector.fault;
+    EXPECT_NE(vector.text.find("record 20 image"), std::string::npos);
+    EXPECT_EQ(answer, FALSE) << vector.text;
+    // Nothing of the shape was drawn: no path record follows the image.
+    EXPECT_EQ(vector.text.find("record 12"), std::string::npos) << vector.text;
+}
+
+// Blits of an image to a rectangle with nothing in it, or to one whose extent a 32-bit number cannot
+// hold, in vector mode: nothing to draw is drawn without a record, and an extent that does not fit
+// is refused. The job decodes, and the image drawn after them prints as in the raster print.
+TEST_F(DrawingCallsPrintTest, ImageBlitsToEmptyOrOverflowingRectanglesWriteNoRecord) {
+    struct Case {
+        const char* name;
+        RECTL target;
+        BOOL answer;
+    };
+    const Case cases[] = {
+        {"no width", {500, 500, 500, 540}, TRUE},
+        {"no height", {500, 500, 540, 500}, TRUE},
+        {"a width past 32 bits", {INT32_MIN, 500, INT32_MAX, 520}, FALSE},
+        {"a height past 32 bits", {500, INT32_MAX, 520, INT32_MIN}, FALSE},
+    };
+    bool vectorRun = false;
+    std::vector<BOOL> copyAnswers, bitBltAnswers, stretchAnswers;
+    const printhost::DrawPage draw = [&](size_t, SURFOBJ* surface, POINTL origin, SIZEL, std::string& why) {
+        Bitmap image(64, 64, BMF_24BPP, 192, [](LONG y, uint8_t* row) {
+            for (LONG x = 0; x < 192; ++x) row[x] = static_cast<uint8_t>((x / 24 + y / 8) % 2 ? 0x00 : 0xFF);
+        });
+        POINTL from{0, 0};
+        RECTL whole{0, 0, 64, 64};
+        for (const Case& c : cases) {
+            if (!vectorRun) break;
+            RECTL target = c.target;
+            copyAnswers.push_back(engine::DrawCopyBits(surface, image.get(), nullptr, nullptr, &target, &from));
+            bitBltAnswers.push_back(engine::DrawBitBlt(surface, image.get(), nullptr, nullptr, nullptr, &target, &from,
+                                                       nullptr, nullptr, nullptr, 0xCCCC));
+            stretchAnswers.push_back(
+                engine::DrawStretchBlt(surface, image.get(), nullptr, nullptr, &target, &whole, COLORONCOLOR));
+        }
+        RECTL place{1000 - origin.x, 1000 - origin.y, 1064 - origin.x, 1064 - origin.y};
+        if (engine::DrawCopyBits(surface, image.get(), nullptr, nullptr, &place, &from)) return true;
+        why += "the image was not drawn\n";
+        return false;
+    };
+    bool printed = false;
+    EXPECT_TRUE(PrintDrawing(OutputMode::Raster, 1, draw, printed).ok);
+    EXPECT_TRUE(printed);
+    const auto raster = Pictures("raster", 1);
+    vectorRun = true;
+    const decoder::DecodeResult vector = PrintDrawing(OutputMode::Vector, 1, draw, printed);
+    EXPECT_TRUE(printed);
+    ASSERT_TRUE(vector.ok) << vector.fault << " at " << vector.faultOffset;
+    ASSERT_EQ(copyAnswers.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(copyAnswers[i], cases[i].answer);
+        EXPECT_EQ(bitBltAnswers[i], cases[i].answer);
+        EXPECT_EQ(stretchAnswers[i], cases[i].answer);
+    }
+    // One image record: the image drawn after the blits.
+    size_t images = 0;
+    for (size_t at = vector.text.find("record 20 image"); at != std::string::npos; at = vector.text.find("record 20 image", at + 1)) {
+        ++images;
+    }
+    EXPECT_EQ(images, 1u) << vector.text;
+    const auto pictures = Pictures("vector", 1);
+    ASSERT_EQ(raster.size(), 1u);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_LE(DisagreeingShare(raster[0], pictures[0]), 0.01);
 }
 
 // A machine short of memory: no block of more than 256 KiB. A large image's record cannot get the
