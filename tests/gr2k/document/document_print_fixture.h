@@ -60,16 +60,32 @@ protected:
         }
         return pictures;
     }
-    // The viewer's pictures of a script printed in raster mode and in vector mode.
+    // The viewer's pictures of a document printed in raster mode and in vector mode, and the
+    // vector job.
     struct Prints {
         std::vector<tavl::test::PngPicture> raster, vector;
+        decoder::DecodeResult vectorJob;
     };
     Prints PrintInBothModes(const std::string& script, size_t pages = 1) {
         Prints prints;
         EXPECT_EQ(Print(script, printhost::OutputMode::Raster).pages, pages);
         prints.raster = Pictures("raster", pages);
-        EXPECT_EQ(Print(script, printhost::OutputMode::Vector).pages, pages);
+        prints.vectorJob = Print(script, printhost::OutputMode::Vector);
+        EXPECT_EQ(prints.vectorJob.pages, pages);
         prints.vector = Pictures("vector", pages);
+        return prints;
+    }
+    // One page drawn by draw in each mode; both jobs must print and decode.
+    Prints PrintInBothModes(const printhost::DrawPage& draw) {
+        Prints prints;
+        bool printed = false;
+        EXPECT_TRUE(PrintDrawing(printhost::OutputMode::Raster, 1, draw, printed).ok);
+        EXPECT_TRUE(printed) << "raster";
+        prints.raster = Pictures("raster", 1);
+        prints.vectorJob = PrintDrawing(printhost::OutputMode::Vector, 1, draw, printed);
+        EXPECT_TRUE(prints.vectorJob.ok) << prints.vectorJob.fault;
+        EXPECT_TRUE(printed) << "vector";
+        prints.vector = Pictures("vector", 1);
         return prints;
     }
 };

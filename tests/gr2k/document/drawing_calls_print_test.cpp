@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/machine_control.h"
 #include "gr2k/document/document_print_fixture.h"
+#include "gr2k/drawing/drawing_fixture.h"
+#include "platform/machine/machine_control.h"
 #include "tools/grey_blocks.h"
 
 namespace tavl::gr::test {
@@ -21,30 +22,10 @@ using tavl::test::DisagreeingShare;
 using tavl::test::GreyLevel;
 using tavl::test::PngPicture;
 
-constexpr FIX kFix = 16;  // 28.4 fixed point
-
-// A closed rectangle as a path in the surface's coordinates (page dots less the band's origin).
-class RectanglePath {
-public:
-    RectanglePath(RECTL page, POINTL origin) : path_(EngCreatePath()) {
-        const RECTL r{page.left - origin.x, page.top - origin.y, page.right - origin.x, page.bottom - origin.y};
-        POINTFIX rest[3] = {{r.right * kFix, r.top * kFix}, {r.right * kFix, r.bottom * kFix}, {r.left * kFix, r.bottom * kFix}};
-        if (path_) {
-            PATHOBJ_bMoveTo(path_, POINTFIX{r.left * kFix, r.top * kFix});
-            PATHOBJ_bPolyLineTo(path_, rest, 3);
-            PATHOBJ_bCloseFigure(path_);
-        }
-    }
-    ~RectanglePath() {
-        if (path_) EngDeletePath(path_);
-    }
-    RectanglePath(const RectanglePath&) = delete;
-    RectanglePath& operator=(const RectanglePath&) = delete;
-    PATHOBJ* get() const { return path_; }
-
-private:
-    PATHOBJ* path_;
-};
+// A rectangle of the page in the surface's coordinates (less the band's origin).
+RECTL OnSurface(RECTL page, POINTL origin) {
+    return {page.left - origin.x, page.top - origin.y, page.right - origin.x, page.bottom - origin.y};
+}
 
 // A brush made for the surface, deleted with the drawing.
 struct Brush {
@@ -87,28 +68,7 @@ long MeanGrey(const PngPicture& picture, RECTL r) {
     return count ? sum / count : -1;
 }
 
-class DrawingCallsPrintTest : public DocumentPrintTest {
-protected:
-    // One page drawn by draw in each mode; the calls' answers of the last band in each mode.
-    struct Printed {
-        PngPicture raster, vector;
-        decoder::DecodeResult vectorJob;
-    };
-    Printed PrintBothModes(const printhost::DrawPage& draw) {
-        Printed printed;
-        bool done = false;
-        EXPECT_TRUE(PrintDrawing(OutputMode::Raster, 1, draw, done).ok);
-        EXPECT_TRUE(done) << "raster";
-        auto pictures = Pictures("raster", 1);
-        if (!pictures.empty()) printed.raster = pictures[0];
-        printed.vectorJob = PrintDrawing(OutputMode::Vector, 1, draw, done);
-        EXPECT_TRUE(printed.vectorJob.ok) << printed.vectorJob.fault;
-        EXPECT_TRUE(done) << "vector";
-        pictures = Pictures("vector", 1);
-        if (!pictures.empty()) printed.vector = pictures[0];
-        return printed;
-    }
-};
+using DrawingCallsPrintTest = DocumentPrintTest;
 
 // Strokes and fills through an XOR mix, the white of each brush turning white paper black: with a
 // patterned pen the device cannot stroke, so the whole call is the engine's; with a patterned fill
@@ -131,8 +91,8 @@ TEST_F(DrawingCallsPrintTest, StrokesAndFillsThroughXorDrawEachPartOnce) {
     const MIX xorMix = R2_XORPEN | R2_XORPEN << 8;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Printed printed = PrintBothModes([&](size_t, SURFOBJ* surface, POINTL origin, SIZEL, std::string& why) {
-            RectanglePath path(shape, origin);
+        const Prints prints = PrintInBothModes([&](size_t, SURFOBJ* surface, POINTL origin, SIZEL, std::string& why) {
+            RectanglesPath path({OnSurface(shape, origin)});
             Brush fill(c.hatchedFill ? engine::CreateHatchBrush(surface, HS_DIAGCROSS, 0xFFFFFF, 0x000000)
                                      : engine::CreateSolidBrush(surface, 0xFFFFFF));
             Brush pen(c.hatchedPen ? engine::CreateHatchBrush(surface, HS_DIAGCROSS, 0x000000, 0xFFFFFF)
@@ -151,12 +111,12 @@ TEST_F(DrawingCallsPrintTest, StrokesAndFillsThroughXorDrawEachPartOnce) {
             why += "the stroke and fill failed\n";
             return false;
         });
-        ASSERT_GT(printed.raster.width, 0);
-        ASSERT_GT(printed.vector.width, 0);
-        const long raster = MeanGrey(printed.raster, inside), vector = MeanGrey(printed.vector, inside);
+        ASSERT_EQ(prints.raster.size(), 1u);
+        ASSERT_EQ(prints.vector.size(), 1u);
+        const long raster = MeanGrey(prints.raster[0], inside), vector = MeanGrey(prints.vector[0], inside);
         EXPECT_LE(raster, c.darkestInside);
         EXPECT_NEAR(vector, raster, 20);
-        EXPECT_LE(DisagreeingShare(printed.raster, printed.vector), 0.01);
+        EXPECT_LE(DisagreeingShare(prints.raster[0], prints.vector[0]), 0.01);
     }
 }
 
@@ -174,7 +134,7 @@ TEST_F(DrawingCallsPrintTest, AStrokeAndFillWhoseFillFailsReportsTheFailure) {
         Bitmap pattern(8, 8, BMF_24BPP, 24, [](LONG y, uint8_t* row) {
             for (LONG x = 0; x < 24; ++x) row[x] = static_cast<uint8_t>(x * 10 + y * 30);
         });
-        RectanglePath path(shape, origin);
+        RectanglesPath path({OnSurface(shape, origin)});
         Brush fill(engine::CreatePatternBrush(surface, pattern.get(), nullptr, 0));
         Brush pen(engine::CreateSolidBrush(surface, 0x000000));
         LINEATTRS line{};
