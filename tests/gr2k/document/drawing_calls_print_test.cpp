@@ -70,54 +70,55 @@ long MeanGrey(const PngPicture& picture, RECTL r) {
 
 using DrawingCallsPrintTest = DocumentPrintTest;
 
-// Strokes and fills through an XOR mix, the white of each brush turning white paper black: with a
-// patterned pen the device cannot stroke, so the whole call is the engine's; with a patterned fill
-// the device draws the fill and then the stroke; with two solid brushes it draws them as one. Each
-// part is drawn once (a second XOR fill would take the first off the page again), and the vector
-// print looks as the raster print does.
+// Strokes and fills through an XOR mix, the white of each brush turning white paper black, one shape
+// a case on one page: with a patterned pen the device cannot stroke, so the whole call is the
+// engine's; with a patterned fill the device draws the fill and then the stroke; with two solid
+// brushes it draws them as one. Each part is drawn once (a second XOR fill would take the first off
+// the page again), and the vector print looks as the raster print does.
 TEST_F(DrawingCallsPrintTest, StrokesAndFillsThroughXorDrawEachPartOnce) {
     struct Case {
         const char* name;
         bool hatchedPen, hatchedFill;
+        RECTL shape;
         long darkestInside;  // the highest mean grey inside the fill
     };
     const Case cases[] = {
-        {"a hatched pen", true, false, 20},
-        {"a hatched fill", false, true, 200},
-        {"solid brushes", false, false, 20},
+        {"a hatched pen", true, false, {600, 300, 2000, 1100}, 20},
+        {"a hatched fill", false, true, {600, 1500, 2000, 2300}, 200},
+        {"solid brushes", false, false, {600, 2700, 2000, 3500}, 20},
     };
-    const RECTL shape{600, 600, 2000, 1600};
-    const RECTL inside{800, 800, 1800, 1400};
     const MIX xorMix = R2_XORPEN | R2_XORPEN << 8;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Prints prints = PrintInBothModes([&](size_t, SURFOBJ* surface, POINTL origin, SIZEL, std::string& why) {
-            RectanglesPath path({OnSurface(shape, origin)});
+    std::vector<BOOL> answers;
+    const Prints prints = PrintInBothModes([&](size_t, SURFOBJ* surface, POINTL origin, SIZEL, std::string&) {
+        LINEATTRS line{};
+        line.fl = LA_GEOMETRIC;
+        line.elWidth.e = 40.0f;
+        line.iJoin = JOIN_MITER;
+        line.iEndCap = ENDCAP_SQUARE;
+        line.eMiterLimit = 10.0f;
+        POINTL brushOrigin{-origin.x, -origin.y};
+        for (const Case& c : cases) {
+            RectanglesPath path({OnSurface(c.shape, origin)});
             Brush fill(c.hatchedFill ? engine::CreateHatchBrush(surface, HS_DIAGCROSS, 0xFFFFFF, 0x000000)
                                      : engine::CreateSolidBrush(surface, 0xFFFFFF));
             Brush pen(c.hatchedPen ? engine::CreateHatchBrush(surface, HS_DIAGCROSS, 0x000000, 0xFFFFFF)
                                    : engine::CreateSolidBrush(surface, 0xFFFFFF));
-            LINEATTRS line{};
-            line.fl = LA_GEOMETRIC;
-            line.elWidth.e = 40.0f;
-            line.iJoin = JOIN_MITER;
-            line.iEndCap = ENDCAP_SQUARE;
-            line.eMiterLimit = 10.0f;
-            POINTL brushOrigin{-origin.x, -origin.y};
-            if (engine::DrawStrokeAndFillPath(surface, path.get(), nullptr, nullptr, pen.object, &line, fill.object,
-                                              &brushOrigin, xorMix, FP_ALTERNATEMODE)) {
-                return true;
-            }
-            why += "the stroke and fill failed\n";
-            return false;
-        });
-        ASSERT_EQ(prints.raster.size(), 1u);
-        ASSERT_EQ(prints.vector.size(), 1u);
+            answers.push_back(engine::DrawStrokeAndFillPath(surface, path.get(), nullptr, nullptr, pen.object, &line,
+                                                            fill.object, &brushOrigin, xorMix, FP_ALTERNATEMODE));
+        }
+        return true;
+    });
+    for (BOOL answer : answers) EXPECT_EQ(answer, TRUE);
+    ASSERT_EQ(prints.raster.size(), 1u);
+    ASSERT_EQ(prints.vector.size(), 1u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RECTL inside{c.shape.left + 200, c.shape.top + 200, c.shape.right - 200, c.shape.bottom - 200};
         const long raster = MeanGrey(prints.raster[0], inside), vector = MeanGrey(prints.vector[0], inside);
         EXPECT_LE(raster, c.darkestInside);
         EXPECT_NEAR(vector, raster, 20);
-        EXPECT_LE(DisagreeingShare(prints.raster[0], prints.vector[0]), 0.01);
     }
+    EXPECT_LE(DisagreeingShare(prints.raster[0], prints.vector[0]), 0.01);
 }
 
 // A stroke and fill whose fill cannot be drawn while its stroke could be: on a machine that gives the
