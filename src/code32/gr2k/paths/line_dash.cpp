@@ -143,7 +143,8 @@ BOOL LineAttrsToDash(DeviceRecord* record, const LINEATTRS* line, uint32_t colou
     if (period == 0) return TRUE;  // no length: solid, as the engine draws it
     // An odd number of entries alternates: drawn the first time round, undrawn the next.
     if (runs.size() % 2 != 0) {
-        runs.insert(runs.end(), runs.begin(), runs.end());
+        const std::vector<int64_t> once = runs;
+        runs.insert(runs.end(), once.begin(), once.end());
         period *= 2;
     }
     uint32_t pattern = 0;
