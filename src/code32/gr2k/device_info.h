@@ -7,6 +7,9 @@ namespace tavl::gr {
 
 struct DeviceRecord;
 
+// The dots of one style unit of a cosmetic line: the style step the device's GDIINFO gives the
+// engine, so that the device's dashes and the engine's are of one length.
+ULONG StyleStepDots(ULONG resolution);
 // The halftone pattern size for the two resolutions; 2 less with the reduce flag.
 ULONG HalftonePatternSize(ULONG xDpi, ULONG yDpi, int reduce);
 // Builds the device's GDIINFO and copies min(size, sizeof(GDIINFO)) bytes of it to the caller;

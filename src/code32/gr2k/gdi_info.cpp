@@ -66,6 +66,7 @@ constexpr COLORINFO kDeviceColours = {
 constexpr ULONG kGdiInfoVersion = 0x500;
 constexpr ULONG kTextCaps = 0x581F;
 constexpr int16_t kPrintAreaMillimetres = 2;
+constexpr ULONG kStyleStepsPerInch = 25;  // a style unit of about a millimetre
 
 // A printable size in 0.1 mm as GDIINFO wants it: millimetres for print area 2, else minus micrometres.
 ULONG PhysicalSize(int32_t tenthMm, int16_t printArea) {
@@ -74,6 +75,8 @@ ULONG PhysicalSize(int32_t tenthMm, int16_t printArea) {
 }
 
 }  // namespace
+
+ULONG StyleStepDots(ULONG resolution) { return resolution >= kStyleStepsPerInch ? resolution / kStyleStepsPerInch : 1; }
 
 ULONG HalftonePatternSize(ULONG xDpi, ULONG yDpi, int reduce) {
     const ULONG dpi = std::min(xDpi, yDpi);
@@ -112,7 +115,7 @@ void FillGdiInfo(DeviceRecord* record, ULONG size, GDIINFO* gdiInfo) {
     info.flTextCaps = kTextCaps;
     info.xStyleStep = 1;
     info.yStyleStep = 1;
-    info.denStyleStep = static_cast<LONG>(dpi / 25);
+    info.denStyleStep = static_cast<LONG>(StyleStepDots(dpi));
     info.ptlPhysOffset = {page.offsetXDots, page.offsetYDots};
     info.szlPhysSize = {page.physicalWidthDots, page.physicalLengthDots};
     info.ciDevice = kDeviceColours;

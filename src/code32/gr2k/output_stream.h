@@ -45,6 +45,9 @@ struct OutputStream {
     // Flushes since the stream was made: a record that failed half-way can be taken back only
     // when none of it has been sent.
     uint32_t flushCount;
+    // The reservations the last flush sent: when they are those before a record's mark, the
+    // flush (started by the record's own first reservation) sent nothing of the record.
+    int32_t recordsAtLastFlush;
 };
 
 }  // namespace tavl::gr

@@ -284,10 +284,11 @@ BOOL DrawStrokeAndFillPath(SURFOBJ* target, PATHOBJ* path, CLIPOBJ* clip, XFORMO
             AnswerOf(hook(target, path, clip, transform, strokeBrush, line, fillBrush, brushOrigin, mix, options));
         if (answer != PathAnswer::Declined) return answer == PathAnswer::Drawn;
     }
-    return DrawFillPath(target, path, clip, fillBrush, brushOrigin, mix, options) &&
-                   DrawStrokePath(target, path, clip, transform, strokeBrush, brushOrigin, line, R2_COPYPEN)
-               ? TRUE
-               : FALSE;
+    // Declined: the fill and then the stroke by simpler calls, each once; the pen mixes as the brush
+    // does (one raster operation for both, as the driver's own stroke and fill has it).
+    const BOOL filled = DrawFillPath(target, path, clip, fillBrush, brushOrigin, mix, options);
+    const BOOL stroked = DrawStrokePath(target, path, clip, transform, strokeBrush, brushOrigin, line, mix);
+    return filled && stroked ? TRUE : FALSE;
 }
 
 BOOL DrawLineTo(SURFOBJ* target, CLIPOBJ* clip, BRUSHOBJ* brush, LONG x1, LONG y1, LONG x2, LONG y2, MIX mix) {

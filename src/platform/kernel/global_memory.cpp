@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/base/kernel32.h"
+#include "platform/machine/machine_control.h"
 
 namespace {
 
@@ -28,12 +29,22 @@ MoveableBlocks& Moveable() {
     return *table;
 }
 
+// The largest block GlobalAlloc gives (0: no limit), for tests of a machine short of memory.
+std::atomic<SIZE_T> gLargestBlock{0};
+
 }  // namespace
+
+namespace tavl::machine {
+
+void SetLargestGlobalBlock(SIZE_T bytes) { gLargestBlock = bytes; }
+
+}  // namespace tavl::machine
 
 extern "C" {
 
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
-    void* block = std::malloc(bytes ? bytes : 1);
+    const SIZE_T largest = gLargestBlock.load();
+    void* block = largest != 0 && bytes > largest ? nullptr : std::malloc(bytes ? bytes : 1);
     if (!block) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;

@@ -3,55 +3,48 @@
 // viewer's picture of the vector records agrees with the band images of raster mode.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "gr2k/document/print_job_fixture.h"
-#include "support/png_reading.h"
+#include "gr2k/document/document_print_fixture.h"
 #include "tools/grey_blocks.h"
-#include "tools/tool_runner.h"
 
 namespace tavl::gr::test {
 namespace {
 
-std::string Sample(const std::string& name) {
-    std::ifstream in(std::string(TAVL_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+using tavl::test::DisagreeingShare;
+using tavl::test::PngPicture;
+
+bool Dark(const PngPicture& picture, int x, int y) { return tavl::test::GreyLevel(picture.At(x, y)) < 128; }
+
+// The first and last rows between top and bottom (exclusive) that hold a dark dot; {0, -1} when none.
+std::pair<int, int> InkRows(const PngPicture& picture, int top, int bottom) {
+    std::pair<int, int> rows{0, -1};
+    for (int y = std::max(top, 0); y < std::min(bottom, picture.height); ++y) {
+        bool ink = false;
+        for (int x = 0; x < picture.width && !ink; ++x) ink = Dark(picture, x, y);
+        if (!ink) continue;
+        if (rows.second < rows.first) rows.first = y;
+        rows.second = y;
+    }
+    return rows;
 }
 
-class DocumentPrintTest : public PrintJobTest {
-protected:
-    void SetUp() override {
-        PrintJobTest::SetUp();
-        host_.Unload();  // the print host loads the renderer itself
+// The lengths of the dark and light runs along a row, from its first dark dot to its last.
+std::vector<int> DashRuns(const PngPicture& picture, int y) {
+    std::vector<int> runs;
+    int first = 0, last = picture.width - 1;
+    while (first < picture.width && !Dark(picture, first, y)) ++first;
+    while (last > first && !Dark(picture, last, y)) --last;
+    for (int x = first; x <= last; ++x) {
+        if (x == first || Dark(picture, x, y) != Dark(picture, x - 1, y)) runs.push_back(0);
+        ++runs.back();
     }
-    decoder::DecodeResult Print(const std::string& script, printhost::OutputMode mode) {
-        std::string report;
-        EXPECT_TRUE(printhost::PrintDocument(setup::kSamplePrinterName, kJobFile, script, mode, report)) << report;
-        return DecodedJob();
-    }
-    // The viewer's pictures of the job's pages (empty when the viewer is not built).
-    std::vector<tavl::test::PngPicture> Pictures(const std::string& copyName, size_t pages) {
-        const std::string job = machine_.HostPath(kJobFile);
-        const std::string copy = job.substr(0, job.rfind('/') + 1) + copyName + ".tavl";
-        std::ofstream(copy, std::ios::binary) << JobBytes();
-        const std::string viewer = std::string(TAVL_BINARY_DIR) + "/tavl-job-view";
-        std::vector<tavl::test::PngPicture> pictures;
-        const tavl::test::ToolRun run = tavl::test::RunTool(viewer, {copy});
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        for (size_t page = 1; page <= pages; ++page) {
-            auto picture = tavl::test::ReadPng(copy.substr(0, copy.size() - 5) + "-page" + std::to_string(page) + ".png");
-            EXPECT_TRUE(picture.has_value());
-            if (picture) pictures.push_back(std::move(*picture));
-        }
-        return pictures;
-    }
-};
-
-using tavl::test::DisagreeingShare;
+    return runs;
+}
 
 TEST_F(DocumentPrintTest, SamplesPrintInBothModesAndAgree) {
     struct Case {
@@ -80,6 +73,79 @@ TEST_F(DocumentPrintTest, SamplesPrintInBothModesAndAgree) {
             std::printf("%s page %zu: %.4f of the blocks disagree\n", c.sample, page + 1, share);
             EXPECT_LE(share, c.tolerance) << "page " << page + 1;
         }
+    }
+}
+
+// A script's text prints at the size its font line gives, in both modes and in each face.
+TEST_F(DocumentPrintTest, TextPrintsAtTheScriptsFontSizeInBothModes) {
+    struct Line {
+        const char* face;
+        int size;
+        int baseline;
+        const char* text;
+        double low, high;  // the ink's height as a share of the size: capitals, or a Japanese face
+    };
+    const Line lines[] = {
+        {"Arial", 40, 300, "HHHH", 0.6, 0.8},           {"Arial", 120, 700, "HHHH", 0.6, 0.8},
+        {"Arial", 300, 1300, "HHHH", 0.6, 0.8},         {"IPAGothic", 40, 1800, "日本", 0.7, 1.0},
+        {"IPAGothic", 120, 2200, "日本", 0.7, 1.0},     {"IPAGothic", 300, 2800, "日本", 0.7, 1.0},
+        {"Arial", 80, 3200, "HHHH", 0.6, 0.8},
+    };
+    std::string script = "pen 0 000000\n";
+    for (const Line& line : lines) {
+        script += std::string("font ") + line.face + " " + std::to_string(line.size) + "\ntext 200 " +
+                  std::to_string(line.baseline) + " " + line.text + "\n";
+    }
+    const Prints prints = PrintInBothModes(script);
+    ASSERT_EQ(prints.raster.size(), 1u);
+    ASSERT_EQ(prints.vector.size(), 1u);
+    for (const Line& line : lines) {
+        SCOPED_TRACE(std::string(line.face) + " " + std::to_string(line.size));
+        const int top = line.baseline - line.size - 20, bottom = line.baseline + line.size / 3 + 20;
+        const auto raster = InkRows(prints.raster[0], top, bottom);
+        const auto vector = InkRows(prints.vector[0], top, bottom);
+        const int height = raster.second - raster.first + 1;
+        EXPECT_GE(height, line.low * line.size);
+        EXPECT_LE(height, line.high * line.size);
+        EXPECT_NEAR(vector.first, raster.first, 2 + line.size / 50);
+        EXPECT_NEAR(vector.second, raster.second, 2 + line.size / 50);
+    }
+    EXPECT_LE(DisagreeingShare(prints.raster[0], prints.vector[0]), 0.01);
+}
+
+// Styled lines: cosmetic ones in the style unit the device tells the engine (a 25th of an inch),
+// wide ones in dots; the dashes the device can repeat and those it leaves to the engine print at
+// the raster print's lengths.
+TEST_F(DocumentPrintTest, DashedLinesPrintAtOneLengthInBothModes) {
+    struct Line {
+        const char* pen;
+        int firstDash, firstGap;  // in the raster print, at 600 dpi
+    };
+    const Line lines[] = {
+        {"pen 0 000000 style 2 1", 48, 24},        {"pen 0 000000 style 1 1", 24, 24},
+        {"pen 0 000000 style 3 1", 72, 24},        {"pen 0 000000 style 2", 48, 48},
+        {"pen 0 000000 style 6 2 1 2", 144, 48},   {"pen 0 000000 style 5 3 1", 120, 72},
+        {"pen 1 000000 cap butt style 40 20", 40, 20}, {"pen 1 000000 cap butt style 48 16", 48, 16},
+    };
+    std::string script;
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        const std::string y = std::to_string(200 + 100 * i);
+        script += std::string(lines[i].pen) + "\nline 200 " + y + " 3000 " + y + "\n";
+    }
+    const Prints prints = PrintInBothModes(script);
+    ASSERT_EQ(prints.raster.size(), 1u);
+    ASSERT_EQ(prints.vector.size(), 1u);
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        SCOPED_TRACE(lines[i].pen);
+        const int y = static_cast<int>(200 + 100 * i);
+        const std::vector<int> raster = DashRuns(prints.raster[0], y);
+        const std::vector<int> vector = DashRuns(prints.vector[0], y);
+        ASSERT_GE(raster.size(), 2u);
+        EXPECT_EQ(raster[0], lines[i].firstDash);
+        EXPECT_EQ(raster[1], lines[i].firstGap);
+        // Every dash and gap along the line within a dot (the ends of a dash may be drawn round).
+        ASSERT_EQ(vector.size(), raster.size());
+        for (size_t run = 0; run < raster.size(); ++run) EXPECT_NEAR(vector[run], raster[run], 1) << "run " << run;
     }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <vector>
 
 #include "gr2k/drawing/drawing_fixture.h"
 #include "gr2k/paths/drawing_helpers.h"
@@ -35,14 +37,15 @@ TEST(DrawingHelpers, SwapRedBlueDropsTheTopByte) {
 
 TEST_F(DrawingTest, DashConversion) {
     LineState state{};
-    // A cosmetic {1, 1} at 600 dpi: 12 dots an entry, sum 24: 13 ones, 13 zeros, 6 more zeros.
+    // A cosmetic {1, 1} at 600 dpi: 24 dots an entry (the style step the device gives the engine),
+    // one bit a dash of 24 dots.
     std::vector<FLOAT_LONG> unitStyle(2);
     unitStyle[0].l = unitStyle[1].l = 1;
     LINEATTRS cosmetic = Line(LA_STYLED, 0, &unitStyle);
     cosmetic.elWidth.l = 1;
     ASSERT_TRUE(LineAttrsToDash(record_.get(), &cosmetic, 0x123456, nullptr, &state, nullptr));
-    EXPECT_EQ(state.dashUnit, 1);
-    EXPECT_EQ(state.dashPattern, 0xFFF80000u);
+    EXPECT_EQ(state.dashUnit, 24);
+    EXPECT_EQ(state.dashPattern, 0xAAAAAAAAu);
     EXPECT_EQ(state.width, 1);
     EXPECT_EQ(state.colour, 0x123456u);
     // A geometric width 3 through a 2 x scale is 6 wide; styled, it is the engine's to draw.
@@ -63,8 +66,8 @@ TEST_F(DrawingTest, DashConversion) {
     LINEATTRS thin = Line(LA_GEOMETRIC, 0.5f, &longDashes);
     ASSERT_TRUE(LineAttrsToDash(record_.get(), &thin, 0, nullptr, &state, nullptr));
     EXPECT_EQ(state.width, 1);
-    EXPECT_EQ(state.dashUnit, 4);
-    EXPECT_EQ(state.dashPattern, 0xFFFFFF00u);
+    EXPECT_EQ(state.dashUnit, 32);
+    EXPECT_EQ(state.dashPattern, 0xEEEEEEEEu);
     // Style entries that are not lengths are refused.
     std::vector<FLOAT_LONG> bad(2);
     bad[0].e = -1.0f, bad[1].e = 2.0f;
@@ -74,6 +77,39 @@ TEST_F(DrawingTest, DashConversion) {
     EXPECT_FALSE(LineAttrsToDash(record_.get(), &negative, 0, nullptr, &state, nullptr));
     LINEATTRS notAWidth = Line(LA_GEOMETRIC, std::numeric_limits<float>::infinity());
     EXPECT_FALSE(LineAttrsToDash(record_.get(), &notAWidth, 0, nullptr, &state, nullptr));
+}
+
+// A cosmetic style becomes the pattern that repeats its dashes exactly, or is left to the engine
+// when no pattern of 32 bits of one unit does.
+TEST_F(DrawingTest, CosmeticStylesArePatternsThatRepeatTheirDashesExactly) {
+    struct Case {
+        std::vector<LONG> style;
+        FLONG extraFlags;
+        BOOL answer;
+        uint32_t pattern;
+        int16_t unit;
+    };
+    const Case cases[] = {
+        {{3, 1}, 0, TRUE, 0xEEEEEEEE, 24},            // 72 on, 24 off
+        {{4, 2, 1, 1}, 0, TRUE, 0xF2F2F2F2, 24},      // dash, gap, dot, gap: 8 bits a period
+        {{2}, 0, TRUE, 0xAAAAAAAA, 48},               // one entry: drawn, then undrawn
+        {{0, 2}, 0, TRUE, 0x00000000, 48},            // no dash to draw
+        {{0, 0}, 0, TRUE, 0xFFFFFFFF, 1},             // no length: solid
+        {{2, 1}, 0, FALSE, 0, 0},                     // a period of 72 dots: no power of two of bits
+        {{1, 1}, LA_STARTGAP, FALSE, 0, 0},           // a style that starts with a gap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.style));
+        std::vector<FLOAT_LONG> style(c.style.size());
+        for (size_t i = 0; i < style.size(); ++i) style[i].l = c.style[i];
+        LINEATTRS line = Line(LA_STYLED | c.extraFlags, 0, &style);
+        line.elWidth.l = 1;
+        LineState state{};
+        EXPECT_EQ(LineAttrsToDash(record_.get(), &line, 0, nullptr, &state, nullptr), c.answer);
+        if (c.answer != TRUE) continue;
+        EXPECT_EQ(state.dashPattern, c.pattern);
+        EXPECT_EQ(state.dashUnit, c.unit);
+    }
 }
 
 TEST_F(DrawingTest, AFilledRectangleIsOnePathRecord) {

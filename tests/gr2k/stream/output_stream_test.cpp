@@ -126,6 +126,30 @@ TEST_F(StreamTest, RewindingPastAFlushAbortsTheJob) {
     EXPECT_EQ(log_.bytes.size(), sent);
 }
 
+// A flush that a record's own first reservation started sent only what came before the record: the
+// record is taken back alone and the job goes on.
+TEST_F(StreamTest, RewindingARecordWhoseFirstReservationFlushedTakesBackTheRecordAlone) {
+    ASSERT_NE(Reserve(kFlushThreshold + 1, 'a'), nullptr);
+    const StreamMark mark = MarkOutputStream(stream_);
+    ASSERT_NE(Reserve(kStreamBlockBytes, 'b'), nullptr);  // the block change sends the 'a's
+    const std::string sent = log_.bytes;
+    ASSERT_FALSE(sent.empty());
+    ASSERT_NE(Reserve(40000, 'c'), nullptr);
+    ASSERT_TRUE(RewindOutputStream(stream_, mark));
+    EXPECT_FALSE(record_->jobFlags & kJobOutputAborted);
+    EXPECT_EQ(stream_->tail, stream_->head);
+    EXPECT_EQ(stream_->pendingBytes, 0u);
+    ASSERT_NE(Reserve(8, 'd'), nullptr);
+    ASSERT_TRUE(FlushOutputStream(stream_));
+    EXPECT_EQ(log_.bytes, sent + PacketHeader(PacketType::CommandBlock, 8) + std::string(8, 'd'));
+    // A record whose second reservation started the flush had its first part sent: the job stops.
+    const StreamMark second = MarkOutputStream(stream_);
+    ASSERT_NE(Reserve(kFlushThreshold + 1, 'e'), nullptr);
+    ASSERT_NE(Reserve(kStreamBlockBytes, 'f'), nullptr);
+    EXPECT_FALSE(RewindOutputStream(stream_, second));
+    EXPECT_TRUE(record_->jobFlags & kJobOutputAborted);
+}
+
 TEST_F(StreamTest, WithoutAPluginTheBytesAreDroppedAsIfWritten) {
     stream_->pluginModule = nullptr;
     ASSERT_TRUE(WriteToPlugin(stream_, "abcd", 4));

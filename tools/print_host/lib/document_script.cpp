@@ -189,6 +189,7 @@ const char* RunLine(const ScriptLine& line, PageCanvas* canvas) {
         LONG size = 0;
         if (t.size() < 3 || !Number(t[2], size, 1, kMaxTextSize)) return "font takes a face and a size of 1-2000 dots";
         TextFont font;
+        font.size = size;
         if (!Utf16(t[1], font.face) || font.face.size() > kMaxFaceUnits) return "a face name is UTF-8 of at most 64 units";
         for (size_t i = 3; i < t.size(); ++i) {
             if (t[i] == "bold") {

@@ -1,6 +1,10 @@
 // The blit hooks: in raster mode the engine draws into the band; in vector mode a blit with a
 // source becomes an image record and one without a source a rectangle record, each preceded by
-// the brush, colour, paint-mode, ROP and clip state it needs.
+// the brush, colour, paint-mode, ROP and clip state it needs. A blit with nothing to draw writes
+// nothing.
+#include <cstdint>
+#include <optional>
+
 #include "gr2k/bitmaps/bitmap_helpers.h"
 #include "gr2k/device_record.h"
 #include "gr2k/driver_hooks.h"
@@ -16,6 +20,28 @@ namespace {
 
 constexpr uint32_t kModeBlit = 4;
 constexpr uint8_t kNopRop3 = 0xAA;
+
+// What a destination rectangle holds: nothing to draw (no width or no height), a drawing, or an
+// extent no 32-bit number holds (which the records cannot carry).
+enum class Destination { Empty, Drawable, TooLarge };
+Destination DestinationOf(const RECTL& rect) {
+    const int64_t width = int64_t{rect.right} - rect.left, height = int64_t{rect.bottom} - rect.top;
+    if (width == 0 || height == 0) return Destination::Empty;
+    const auto fits = [](int64_t extent) { return extent >= -INT32_MAX && extent <= INT32_MAX; };
+    return fits(width) && fits(height) ? Destination::Drawable : Destination::TooLarge;
+}
+
+// The answer of a vector-mode blit before it writes anything: TRUE for nothing to draw, FALSE for
+// no destination or one too large; none when the blit goes on.
+std::optional<BOOL> BlitAnswerBeforeWriting(const RECTL* target) {
+    if (!target) return FALSE;
+    switch (DestinationOf(*target)) {
+        case Destination::Empty: return TRUE;
+        case Destination::TooLarge: return FALSE;
+        case Destination::Drawable: return std::nullopt;
+    }
+    return FALSE;
+}
 
 // The common start of the blit hooks: the record, or the hook's answer in answer.
 DeviceRecord* BlitHookRecord(SURFOBJ* target, BOOL& answer) {
@@ -116,6 +142,7 @@ BOOL DrvBitBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, X
         return EngBitBlt(target, source, mask, clip, translation, targetRect, sourcePoint, maskPoint, brush, brushOrigin,
                          rop4);
     }
+    if (const auto early = BlitAnswerBeforeWriting(targetRect)) return *early;
     const auto rop3 = static_cast<uint8_t>(rop4 & 0xFF);
     if (source && rop3 != 0x00 && rop3 != 0xFF) {
         if (source->iType != STYPE_BITMAP) return FALSE;  // a device surface's pixels cannot be read
@@ -132,6 +159,7 @@ BOOL DrvCopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* tran
     BOOL answer = FALSE;
     DeviceRecord* record = BlitHookRecord(target, answer);
     if (!record) return answer;
+    if (const auto early = BlitAnswerBeforeWriting(targetRect)) return *early;
     if (!SetRop(record, HasTransparency(source) ? 0x88 : 0xCC) || SelectClipRegion(record, clip) == -1) return FALSE;
     return WriteCopyImage(record, translation, source, sourcePoint, targetRect);
 }
@@ -147,6 +175,7 @@ BOOL DrvStretchBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* cli
                              maskPoint, IsMonochromeRaster(*record) ? HALFTONE : mode);
     }
     if (!source || source->iType != STYPE_BITMAP) return FALSE;
+    if (const auto early = BlitAnswerBeforeWriting(targetRect)) return *early;
     if (SelectClipRegion(record, clip) == -1 || !SetRop(record, 0xCC)) return FALSE;
     return WriteStretchImage(record, translation, source, adjustment, halftoneOrigin, targetRect, sourceRect);
 }
@@ -158,6 +187,7 @@ BOOL DrvStretchBltROP(SURFOBJ* target, SURFOBJ* source, SURFOBJ*, CLIPOBJ* clip,
     DeviceRecord* record = BlitHookRecord(target, answer);
     if (!record) return answer;
     if (!source || source->iType != STYPE_BITMAP) return FALSE;
+    if (const auto early = BlitAnswerBeforeWriting(targetRect)) return *early;
     ColourState state{};
     state.colourKind = ((rop4 >> 8) & 0xFF) == kNopRop3 ? 1 : 2;
     if (!SetPaintMode(record, static_cast<uint8_t>(state.colourKind))) return FALSE;

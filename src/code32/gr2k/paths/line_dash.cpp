@@ -1,10 +1,11 @@
-// The dash conversion: a style array of any length and unit becomes 32 pattern bits of one unit
-// length, the first bit in bit 31.
+// The dash conversion: a style array becomes 32 pattern bits of one unit length, the first bit in
+// bit 31, that repeat the dashes exactly as the engine draws them.
 #include "gr2k/paths/line_dash.h"
 
 #include <cmath>
 #include <vector>
 
+#include "gr2k/device_info.h"
 #include "gr2k/device_record.h"
 
 namespace tavl::gr {
@@ -12,27 +13,56 @@ namespace {
 
 constexpr int32_t kNoTransform = -1;
 constexpr uint32_t kSolid = 0xFFFFFFFF;
-constexpr uint32_t kPatternBits = 32;
+constexpr int64_t kPatternBits = 32;
 constexpr uint32_t kDefaultMiter = 2560;    // 10.0 × 256
 constexpr float kMaxMiter = 32767.0f;
 constexpr int32_t kMaxWidth = 0x7FFF;        // the record's width field
-constexpr uint32_t kMaxStyleEntries = 64;    // more entries than pattern bits cannot be shown
+constexpr uint32_t kMaxStyleEntries = 64;    // the most the engine draws
 constexpr int32_t kMaxDashUnit = 255;
 constexpr int64_t kMaxEntry = int64_t{1} << 24;
 
-// A style entry as a whole number of device dots; false when it is not a length.
+// Bits shifted into the pattern from the right.
+void ShiftIn(uint32_t& pattern, int64_t& filled, bool bit, int64_t count) {
+    for (int64_t i = 0; i < count && filled < kPatternBits; ++i, ++filled) pattern = pattern << 1 | (bit ? 1u : 0u);
+}
+
+// A style entry as a whole number of device dots; false when it is not a length or not a whole
+// number of dots (the device's pattern could not repeat it exactly).
 bool StyleEntry(const LINEATTRS& line, uint32_t i, bool geometric, int32_t scale, uint32_t unit, int64_t& entry) {
     if (geometric) {
         const float value = line.pstyle[i].e;
-        if (!std::isfinite(value) || value < 0 || value > float(kMaxEntry)) return false;
+        if (!std::isfinite(value) || value < 0 || value > float(kMaxEntry) || value != std::floor(value)) return false;
         entry = static_cast<int64_t>(value);
-        if (scale > 0) entry = (entry * scale) >> 8;
+        if (scale > 0) {
+            if (entry * scale % 256 != 0) return false;
+            entry = entry * scale / 256;
+        }
         return true;
     }
     const LONG value = line.pstyle[i].l;
     if (value < 0 || value > kMaxEntry) return false;
     entry = int64_t{value} * unit;
     return true;
+}
+
+// The 32 pattern bits and unit length that repeat the runs (drawn first, then undrawn, in turn)
+// exactly: one period of the runs takes a power of two of the bits, each bit a whole number of
+// dots. False when no unit of 1 to 255 dots does.
+bool ExactPattern(const std::vector<int64_t>& runs, int64_t period, uint32_t& pattern, int64_t& unit) {
+    for (int64_t bits = 1; bits <= kPatternBits; bits *= 2) {
+        if (period % bits != 0 || period / bits > kMaxDashUnit) continue;
+        unit = period / bits;
+        bool whole = true;
+        for (int64_t run : runs) whole = whole && run % unit == 0;
+        if (!whole) continue;
+        pattern = 0;
+        int64_t filled = 0;
+        while (filled < kPatternBits) {
+            for (size_t i = 0; i < runs.size(); ++i) ShiftIn(pattern, filled, i % 2 == 0, runs[i] / unit);
+        }
+        return true;
+    }
+    return false;
 }
 
 // The device width of a geometric line; false when the scale is 0 or the width is not a length.
@@ -55,11 +85,6 @@ bool GeometricWidth(const LINEATTRS& line, XFORMOBJ* transform, int32_t& width, 
     const int64_t scaled = (w * scale) >> 8;
     width = scaled < 1 ? 1 : scaled > kMaxWidth ? kMaxWidth : static_cast<int32_t>(scaled);
     return true;
-}
-
-// Bits shifted into the pattern from the right.
-void ShiftIn(uint32_t& pattern, uint32_t& filled, bool bit, int64_t count) {
-    for (int64_t i = 0; i < count && filled < kPatternBits; ++i, ++filled) pattern = pattern << 1 | (bit ? 1u : 0u);
 }
 
 }  // namespace
@@ -105,80 +130,26 @@ BOOL LineAttrsToDash(DeviceRecord* record, const LINEATTRS* line, uint32_t colou
     state.colour = colour;
     *out = state;
     if (!(geometric || styled) || line->cstyle < 1 || !line->pstyle) return TRUE;
-    if (state.width != 1) return FALSE;
-    uint32_t n = line->cstyle;
-    if (n < 2) return TRUE;
-    if (n > kMaxStyleEntries) return geometric ? FALSE : TRUE;
-    const uint32_t unit = record && record->resolution >= 50 ? record->resolution / 50 : 1;
-    std::vector<int64_t> entries(n);
-    for (uint32_t i = 0; i < n; ++i) {
-        if (!StyleEntry(*line, i, geometric, scale, unit, entries[i])) return FALSE;
+    // Only a one-dot line is dashed by the device, and only with the dashes the engine would draw:
+    // a style it cannot repeat exactly is the engine's to draw.
+    if (state.width != 1 || (line->fl & LA_STARTGAP) || line->cstyle > kMaxStyleEntries) return FALSE;
+    const uint32_t unit = record ? StyleStepDots(record->resolution) : 1;
+    std::vector<int64_t> runs(line->cstyle);
+    int64_t period = 0;
+    for (uint32_t i = 0; i < line->cstyle; ++i) {
+        if (!StyleEntry(*line, i, geometric, scale, unit, runs[i])) return FALSE;
+        period += runs[i];
     }
-    int64_t startGap = 0;
-    if (line->fl & LA_STARTGAP) {
-        startGap = geometric ? entries[0] : (entries[0] & 0xFF);
-        entries.erase(entries.begin());
-        --n;
-        if (n < 2) return TRUE;
+    if (period == 0) return TRUE;  // no length: solid, as the engine draws it
+    // An odd number of entries alternates: drawn the first time round, undrawn the next.
+    if (runs.size() % 2 != 0) {
+        const std::vector<int64_t> once = runs;
+        runs.insert(runs.end(), once.begin(), once.end());
+        period *= 2;
     }
-    int64_t sum = 0;
-    for (int64_t e : entries) sum += e;
-    if (sum == 0) return TRUE;
-    state.dashOffset = static_cast<int16_t>((startGap * kPatternBits / sum) & 0x7FFF);
-    for (uint32_t i = 0; i < n; ++i) {
-        if (entries[i] == 0) entries[i] = i + 1 < n ? entries[i + 1] : entries[i - 1];
-    }
-    sum = 0;
-    for (int64_t e : entries) sum += e;
-    if (sum == 0) return TRUE;
+    uint32_t pattern = 0;
     int64_t dashUnit = 1;
-    if (sum > kPatternBits) {
-        dashUnit = sum / kPatternBits;
-        if (dashUnit > kMaxDashUnit) {
-            if (geometric) return FALSE;
-            dashUnit = kMaxDashUnit;
-        }
-        int64_t total = 0;
-        for (int64_t& e : entries) {
-            e = (e * kPatternBits / sum) & 0xFF;
-            if (e < 1) e = 1;
-            total += e;
-        }
-        if (total > kPatternBits) return geometric ? FALSE : TRUE;
-        for (uint32_t i = 0; i < n && i < kPatternBits - total; ++i) ++entries[i];
-        int64_t others = 0;
-        for (uint32_t i = 0; i + 1 < n; ++i) others += entries[i];
-        entries[n - 1] = kPatternBits - others;
-        if (entries[n - 1] < 0) return geometric ? FALSE : TRUE;
-        sum = kPatternBits;
-    }
-    int64_t r = kPatternBits / sum;
-    int64_t rest = kPatternBits % sum;
-    if (r > 1) {
-        std::vector<int64_t> repeated;
-        for (int64_t k = 0; k < r; ++k) repeated.insert(repeated.end(), entries.begin(), entries.end());
-        entries = repeated;
-        n = static_cast<uint32_t>(entries.size());
-        r = 1;
-        for (int64_t& e : entries) e += rest / n;
-        for (int64_t i = 0; i < rest % n; ++i) ++entries[static_cast<size_t>(i)];
-        rest = 0;
-    }
-    uint32_t pattern = 0, filled = 0;
-    bool last = true;
-    for (uint32_t i = 0; i < n; i += 2) {
-        int64_t ones = entries[i] * r;
-        if (rest > 0) ++ones, --rest;
-        ShiftIn(pattern, filled, true, ones);
-        last = true;
-        if (i + 1 < n) {
-            int64_t zeros = entries[i + 1] * r;
-            if (rest > 0) ++zeros, --rest;
-            ShiftIn(pattern, filled, false, zeros);
-            last = false;
-        }
-    }
-    ShiftIn(pattern, filled, last, kPatternBits);  // the remaining units repeat the last bit
+    if (!ExactPattern(runs, period, pattern, dashUnit)) return FALSE;
     state.dashPattern = pattern;
     state.dashUnit = static_cast<int16_t>(dashUnit);
     *out = state;

@@ -98,6 +98,30 @@ BOOL Fill(DeviceRecord* record, SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, 
     return WritePathRecord(record, path, FillKind(options, kPathFillAlternate, kPathFillWinding)) ? TRUE : FALSE;
 }
 
+// Whether the device can stroke the path with this brush and these line attributes: a pattern
+// brush, or a line it cannot draw as the engine would, is the engine's to stroke.
+bool DeviceStrokes(DeviceRecord* record, BRUSHOBJ* brush, LINEATTRS* line, XFORMOBJ* transform) {
+    if (!brush || brush->iSolidColor == kPatternBrushColour) return false;
+    LineState lineState{};
+    return LineAttrsToDash(record, line, brush->iSolidColor, transform, &lineState, nullptr) == TRUE;
+}
+
+// A stroke and fill with a pattern brush: the fill, then the stroke, each drawn once. When the hook
+// declines, the engine draws the whole path again by simpler calls, so it declines only while
+// nothing is drawn: a stroke the device cannot draw is declined before the fill is written. Once
+// the fill is drawn, a stroke that fails is an error, not a refusal.
+BOOL PatternStrokeAndFill(DeviceRecord* record, SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform,
+                          BRUSHOBJ* strokeBrush, LINEATTRS* line, BRUSHOBJ* fillBrush, POINTL* origin, MIX mix,
+                          FLONG options) {
+    if (!DeviceStrokes(record, strokeBrush, line, transform)) return FALSE;
+    const BOOL filled = Fill(record, surface, path, clip, fillBrush, origin, mix, options);
+    if (filled != TRUE) return filled;
+    const BOOL stroked = Stroke(record, surface, path, clip, transform, strokeBrush, origin, line, mix);
+    if (stroked == TRUE) return TRUE;
+    if (stroked == FALSE) SetLastError(ERROR_NOT_ENOUGH_MEMORY);  // only a record that could not be written
+    return kDdiError;
+}
+
 }  // namespace
 
 BOOL DrvStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform, BRUSHOBJ* brush,
@@ -125,10 +149,8 @@ BOOL DrvStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMO
     const bool solid = strokeBrush && fillBrush && strokeBrush->iSolidColor != kPatternBrushColour &&
                        fillBrush->iSolidColor != kPatternBrushColour;
     if (!solid) {
-        const BOOL filled = Fill(record, surface, path, clip, fillBrush, brushOrigin, fillMix, options);
-        const BOOL stroked =
-            filled ? Stroke(record, surface, path, clip, transform, strokeBrush, brushOrigin, lineAttributes, fillMix) : FALSE;
-        return filled && stroked ? TRUE : FALSE;
+        return PatternStrokeAndFill(record, surface, path, clip, transform, strokeBrush, lineAttributes, fillBrush,
+                                    brushOrigin, fillMix, options);
     }
     LineState lineState{};
     if (!LineAttrsToDash(record, lineAttributes, strokeBrush->iSolidColor, transform, &lineState, nullptr) ||

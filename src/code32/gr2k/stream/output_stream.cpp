@@ -133,6 +133,7 @@ void FreeStreamBlocks(OutputStream* stream) {
 BOOL FlushOutputStream(OutputStream* stream) {
     if (stream->pendingBytes == 0) return TRUE;
     const BOOL written = WriteCommandBlocks(stream);
+    stream->recordsAtLastFlush = stream->recordCount;
     FreeStreamBlocks(stream);
     ResetOutputStream(stream);
     stream->flushCount += 1;
@@ -147,8 +148,17 @@ StreamMark MarkOutputStream(const OutputStream* stream) {
 
 bool RewindOutputStream(OutputStream* stream, const StreamMark& mark) {
     if (mark.flushCount != stream->flushCount) {
-        AbortOutput(stream);
-        return false;
+        // One flush, started by the record's first reservation, sent only what came before the
+        // mark: the record is all in the chain that followed it, and goes with it.
+        const bool recordUnsent =
+            stream->flushCount == mark.flushCount + 1 && stream->recordsAtLastFlush == mark.recordCount;
+        if (!recordUnsent) {
+            AbortOutput(stream);
+            return false;
+        }
+        ReleaseBlocks(stream, stream->head->next);
+        ResetOutputStream(stream);
+        return true;
     }
     // A stream that had no chain at the mark got its inline block from the first reservation.
     StreamBlock* tail = mark.tail ? mark.tail : stream->head;

@@ -46,8 +46,9 @@ BOOL FlushOutputStream(OutputStream* stream);
 // The stream's place before a record is reserved.
 StreamMark MarkOutputStream(const OutputStream* stream);
 // Takes back every reservation made since the mark, so that a record that failed half-way leaves
-// no part of itself behind. When a flush has sent part of it already the stream can no longer be
-// mended: the job is aborted and the result is false.
+// no part of itself behind; a flush that its own first reservation started sent none of it. When a
+// flush has sent part of it already the stream can no longer be mended: the job is aborted and the
+// result is false.
 bool RewindOutputStream(OutputStream* stream, const StreamMark& mark);
 // Whether the job's output was aborted by a failed or short plug-in write.
 bool OutputAborted(const OutputStream* stream);

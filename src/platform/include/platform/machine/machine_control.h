@@ -64,6 +64,12 @@ WINAPI_EXPORT User GetCurrentUser();
 // Writes the answers above into the root's machine.ini so that other processes see them.
 WINAPI_EXPORT bool SaveSettings();
 
+// ---- Memory --------------------------------------------------------------------------------------
+// From now on a global memory block (GlobalAlloc) larger than bytes fails with
+// ERROR_NOT_ENOUGH_MEMORY, as on a machine short of memory; 0 (the default) sets no limit. For
+// the calling process only.
+WINAPI_EXPORT void SetLargestGlobalBlock(SIZE_T bytes);
+
 // ---- Clock ---------------------------------------------------------------------------------------
 // Once set, GetTickCount and GetLocalTime answer from the test clock, which moves only when told.
 WINAPI_EXPORT void SetTickCount(DWORD ticks);
