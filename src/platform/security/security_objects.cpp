@@ -120,23 +120,17 @@ bool PrepareReplacement(const ResolvedPath& target, int fd) {
 DWORD ObjectMoveSecurity::Prepare(const ResolvedPath& source, const ResolvedPath& target, bool isFolder, bool replaces) {
     if (DWORD error = CheckObjectAccess(source, kRightDeleteEntry)) return error;
     if (DWORD error = CheckCreateAccess(target, isFolder)) return error;
+    // The replaced file goes away, so the user must be allowed to delete it.
     if (replaces) {
-        if (DWORD error = CheckObjectAccess(target, FILE_WRITE_DATA)) return error;
+        if (DWORD error = CheckObjectAccess(target, kRightDeleteEntry)) return error;
     }
     const EntryRef entry{source.Folder(), source.Name()};
     struct stat info {};
     if (fstatat(entry.fd, entry.name, &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(info.st_mode)) return 0;  // the rename reports it
     // What the source inherits from where it is now must not change with its new folder.
     previous_ = EffectiveSecurity(entry, source.relative);
-    previousMode_ = info.st_mode & 07777;
     source_ = entry;
-    struct stat old {};
-    const bool takesOver = replaces && fstatat(target.Folder(), target.Name(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
-                           S_ISREG(old.st_mode);
-    const std::optional<ObjectSecurity> kept =
-        takesOver ? EffectiveSecurity({target.Folder(), target.Name()}, target.relative) : previous_;
-    if (!kept || !WriteStoredSecurity(entry, info, *kept)) return WindowsErrorFromErrno(errno);
-    if (takesOver && fchmodat(entry.fd, entry.name, old.st_mode & 07777, 0) != 0) return WindowsErrorFromErrno(errno);
+    if (!previous_ || !WriteStoredSecurity(entry, info, *previous_)) return WindowsErrorFromErrno(errno);
     return 0;
 }
 
@@ -144,7 +138,6 @@ void ObjectMoveSecurity::Undo() {
     struct stat info {};
     if (!previous_ || fstatat(source_.fd, source_.name, &info, AT_SYMLINK_NOFOLLOW) != 0) return;
     WriteStoredSecurity(source_, info, *previous_);
-    fchmodat(source_.fd, source_.name, previousMode_, 0);
 }
 
 }  // namespace tavl::platform

@@ -70,9 +70,9 @@ bool PrepareReplacement(const ResolvedPath& target, int fd);
 
 // The security side of MoveFileExW. Prepare checks that the user may remove the source from its
 // folder (DELETE, or FILE_DELETE_CHILD on the folder), add it to the target's folder, and, when a
-// file is replaced, write that file; it then fixes the source's security where it goes (it keeps
-// what it had, and takes over a replaced file's security and mode). Undo puts the source back
-// as it was when the move fails. Both act on the source through its resolved folder, which must
+// file is replaced, delete that file; it then fixes the source's security where it goes: the moved
+// entry keeps what it had, also over a replaced file. Undo puts the source back as it was when the
+// move fails. Both act on the source through its resolved folder, which must
 // outlive the object.
 class ObjectMoveSecurity {
 public:
@@ -82,7 +82,6 @@ public:
 private:
     EntryRef source_{-1};
     std::optional<ObjectSecurity> previous_;
-    mode_t previousMode_ = 0;
 };
 
 }  // namespace tavl::platform

@@ -1,6 +1,7 @@
 // The settings folders as several users see them: every user reads and rewrites the machine-scope
 // settings files an administrator's install left in the shared settings root, adds files of their
-// own, and deletes only those; only administrators change the root's access lists or take it over.
+// own, and deletes, replaces and re-secures only those (also after the administrators' repair);
+// only administrators change the root's access lists or take it over.
 // A user's own settings folder stays private.
 #include <gtest/gtest.h>
 
@@ -102,7 +103,17 @@ TEST(SharedSettingsRoot, EveryUserRewritesTheSettingsOnlyAdministratorsResecure)
          [] { return OpenAndClose(u"C:\\_tavl\\mine.tst", GENERIC_WRITE, CREATE_NEW); }, kOk, kOk, kOk},
         {"rewrite alice's settings file", [] { return OpenAndClose(kAlicesFile, GENERIC_WRITE, OPEN_EXISTING); },
          kOk, kOk, kOk},
+        {"replace alice's settings file through a temporary file", [] { return ReplaceThroughTemporary(kAlicesFile); },
+         kOk, kOk, kOk},
         {"delete alice's settings file", [] { return ErrorOf(DeleteFileW(kAlicesFile)); }, kOk, kDenied, kOk},
+        {"MoveFileExW: move one's own file over alice's",
+         [] {
+             const DWORD made = OpenAndClose(u"C:\\_tavl\\other.tst", GENERIC_WRITE, CREATE_ALWAYS);
+             return made ? made : ErrorOf(MoveFileExW(u"C:\\_tavl\\other.tst", kAlicesFile, MOVEFILE_REPLACE_EXISTING));
+         },
+         kOk, kDenied, kOk},
+        {"SetFileSecurityW: alice's settings file's access list", [] { return SetSharedAccessList(kAlicesFile); },
+         kOk, kDenied, kOk},
         {"SetFileSecurityW: the root's access list", [] { return SetSharedAccessList(kRoot); }, kDenied, kDenied,
          kOk},
         {"SetFileSecurityW: the install INI's access list", [] { return SetSharedAccessList(kInstallIni); },
@@ -142,6 +153,25 @@ TEST(SharedSettingsRoot, ARewriteKeepsTheFilesOwnerAndAccess) {
     EXPECT_EQ(ReadCopies(kInstallIni), 0u);
     EXPECT_TRUE(WriteIniString(u"Printer", u"Copies", u"6", kInstallIni));
     EXPECT_EQ(ErrorOf(DeleteFileW(kInstallIni)), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+// The administrators' repair of the root's security leaves each user in charge of the files they
+// made: alice still replaces and deletes hers, bob still only reads and writes it.
+TEST(SharedSettingsRoot, RepairKeepsEachCreatorsFullControl) {
+    test::FreshMachine fresh;
+    Install();
+    test::ActAs(kAdministrator);
+    ASSERT_TRUE(RepairSettingsSecurity(nullptr));
+    EXPECT_TRUE(IsOwnedByAdministrators(kAlicesFile));
+    test::ActAs(kBob);
+    EXPECT_EQ(ReplaceThroughTemporary(kAlicesFile), 0u);
+    EXPECT_EQ(ReadCopies(kAlicesFile), 0u);
+    EXPECT_EQ(ErrorOf(DeleteFileW(kAlicesFile)), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(SetSharedAccessList(kAlicesFile), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    test::ActAs(kAlice);
+    EXPECT_EQ(ReplaceThroughTemporary(kAlicesFile), 0u);
+    EXPECT_TRUE(WriteIniString(u"Printer", u"Copies", u"7", kAlicesFile));
+    EXPECT_EQ(ErrorOf(DeleteFileW(kAlicesFile)), 0u);
 }
 
 // A standard user who repairs the root's security changes nothing: the root stays the

@@ -1,6 +1,6 @@
 // Emulated users kept apart by the layer: what two standard users and an administrator may do
-// with a user's profile, INI files and other files, that rewrites never widen a file's access,
-// and that HKEY_CURRENT_USER belongs to each user.
+// with a user's profile, INI files and other files, that INI rewrites never widen a file's access,
+// that moving over a file follows Windows, and that HKEY_CURRENT_USER belongs to each user.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -206,43 +206,64 @@ mode_t HostMode(const test::TestMachine& machine, const char16_t* path) {
     return info.st_mode & 07777;
 }
 
-// Rewriting a file its owner made private, by the INI writer and by writing a temporary file and
-// moving it over, keeps the file private: the same host mode, and other users still refused.
-TEST(UserSeparation, RewritesNeverWidenAFilesAccess) {
+// Rewriting a file its owner made private through the INI writer keeps the file private: the same
+// host mode, and other users still refused.
+TEST(UserSeparation, IniRewritesNeverWidenAFilesAccess) {
+    constexpr const char16_t* kShared = u"C:\\ProgramData\\shared.ini";
+    test::TestMachine machine;
+    test::ActAs(kAdministrator);
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Printer", u"Copies", u"1", kShared));
+    WellKnownDescriptor administratorsOnly;
+    ASSERT_TRUE(SetFileSecurityW(kShared, DACL_SECURITY_INFORMATION,
+                                 administratorsOnly.FullControlFor(WellKnownDescriptor::Administrators)));
+    ASSERT_EQ(HostMode(machine, kShared), 0600u);
+
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Printer", u"Copies", u"2", kShared));
+    EXPECT_EQ(HostMode(machine, kShared), 0600u);
+    EXPECT_EQ(ReadIni(kShared), 0u);
+    test::ActAs(kAlice);
+    EXPECT_EQ(ReadIni(kShared), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(OpenToEveryone(kShared), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+DWORD WriteTemporary(const char16_t* path) {
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError();
+    DWORD written = 0;
+    const char text[] = "[Printer]\r\nCopies=2\r\n";
+    const BOOL ok = WriteFile(file, text, sizeof text - 1, &written, nullptr);
+    CloseHandle(file);
+    return ok ? 0 : GetLastError();
+}
+
+// MoveFileExW over an existing file as Windows does it: the moved file keeps its own security (the
+// replaced file's goes with it), and replacing needs the right to delete the replaced file.
+TEST(UserSeparation, MovingOverAFileKeepsTheMovedFilesSecurity) {
     constexpr const char16_t* kShared = u"C:\\ProgramData\\shared.ini";
     constexpr const char16_t* kTemporary = u"C:\\ProgramData\\shared.ini.new";
-    const struct {
-        const char* name;
-        std::function<bool()> rewrite;
-    } rewrites[] = {
-        {"INI writer", [] { return WritePrivateProfileStringW(u"Printer", u"Copies", u"2", kShared) != FALSE; }},
-        {"temporary file moved over",
-         [] {
-             HANDLE file = CreateFileW(kTemporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-             DWORD written = 0;
-             const char text[] = "[Printer]\r\nCopies=2\r\n";
-             const bool ok = file != INVALID_HANDLE_VALUE && WriteFile(file, text, sizeof text - 1, &written, nullptr);
-             CloseHandle(file);
-             return ok && MoveFileExW(kTemporary, kShared, MOVEFILE_REPLACE_EXISTING) != FALSE;
-         }},
-    };
-    for (const auto& c : rewrites) {
-        SCOPED_TRACE(c.name);
-        test::TestMachine machine;
-        test::ActAs(kAdministrator);
-        ASSERT_TRUE(WritePrivateProfileStringW(u"Printer", u"Copies", u"1", kShared));
-        WellKnownDescriptor administratorsOnly;
-        ASSERT_TRUE(SetFileSecurityW(kShared, DACL_SECURITY_INFORMATION,
-                                     administratorsOnly.FullControlFor(WellKnownDescriptor::Administrators)));
-        ASSERT_EQ(HostMode(machine, kShared), 0600u);
+    test::TestMachine machine;
+    test::ActAs(kAdministrator);
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Printer", u"Copies", u"1", kShared));
+    WellKnownDescriptor administratorsOnly;
+    ASSERT_TRUE(SetFileSecurityW(kShared, DACL_SECURITY_INFORMATION,
+                                 administratorsOnly.FullControlFor(WellKnownDescriptor::Administrators)));
+    ASSERT_EQ(WriteTemporary(kTemporary), 0u);  // readable by everyone, as the folder passes on
+    ASSERT_TRUE(MoveFileExW(kTemporary, kShared, MOVEFILE_REPLACE_EXISTING));
+    test::ActAs(kAlice);
+    EXPECT_EQ(ReadIni(kShared), 0u);
 
-        ASSERT_TRUE(c.rewrite());
-        EXPECT_EQ(HostMode(machine, kShared), 0600u);
-        EXPECT_EQ(ReadIni(kShared), 0u);
-        test::ActAs(kAlice);
-        EXPECT_EQ(ReadIni(kShared), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-        EXPECT_EQ(OpenToEveryone(kShared), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    }
+    // Bob may add files to the folder but not delete alice's: he cannot move one over hers.
+    constexpr const char16_t* kAlicesNote = u"C:\\ProgramData\\alice.txt";
+    constexpr const char16_t* kBobsNote = u"C:\\ProgramData\\bob.txt";
+    ASSERT_EQ(OpenAndClose(kAlicesNote, GENERIC_WRITE, CREATE_NEW), 0u);
+    test::ActAs(kBob);
+    ASSERT_EQ(WriteTemporary(kBobsNote), 0u);
+    EXPECT_EQ(ErrorOf(MoveFileExW(kBobsNote, kAlicesNote, MOVEFILE_REPLACE_EXISTING)),
+              static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(ErrorOf(GetFileAttributesW(kBobsNote) != INVALID_FILE_ATTRIBUTES), 0u);  // still his
+    test::ActAs(kAlice);
+    EXPECT_EQ(OpenAndClose(kAlicesNote, GENERIC_WRITE, OPEN_EXISTING), 0u);
+    EXPECT_EQ(ErrorOf(MoveFileExW(kAlicesNote, u"C:\\ProgramData\\alice2.txt", 0)), 0u);
 }
 
 // What a standard user creates outside the profiles belongs to that user: others read it but

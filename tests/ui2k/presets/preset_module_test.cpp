@@ -22,6 +22,7 @@
 #include "common/settings_files/user_list_files.h"
 #include "platform/dialogs/commdlg.h"
 #include "platform/dialogs/file_dialog_control.h"
+#include "platform/windows/commctrl.h"
 #include "platform/windows/message_box_control.h"
 #include "platform/windows/window_control.h"
 #include "ui2k/pages/pages_needs.h"
@@ -220,6 +221,53 @@ TEST_F(PresetModule, LoadAddsTheChosenFile) {
     EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Standard", u"Photo", u"Draft", u"Poster", u"Night"}));
     EXPECT_EQ(File(4), std::u16string(file));
     machine::ClearFileDialogs();
+}
+
+std::string FileBytes(const char16_t* path) {
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string bytes(GetFileSize(file, nullptr), '\0');
+    DWORD got = 0;
+    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) got = 0;
+    CloseHandle(file);
+    bytes.resize(got);
+    return bytes;
+}
+
+// Load of a preset file kept outside the settings folders: the list names a copy in the user's
+// settings folder, so the new entry applies the file's settings, and saving the entry (a new name
+// typed into the name edit) writes the copy, never the chosen file.
+TEST_F(PresetModule, LoadListsACopyOfAFileFromAnotherFolder) {
+    constexpr const char16_t* kElsewhere = u"C:\\WINDOWS\\temp\\night.tst";
+    SetItemValue(context_, kSettingScaleH, 77);
+    SetItemText(context_, FindSettingItem(context_, kSettingPresetName), u"Night");
+    ASSERT_TRUE(SaveSettingsFile(printer_, kElsewhere, 0x20004, context_));  // a preset's file
+    ASSERT_TRUE(SetFileAttributesW(kElsewhere, FILE_ATTRIBUTE_READONLY));
+    const std::string chosenBytes = FileBytes(kElsewhere);
+    SetItemValue(context_, kSettingScaleH, 100);
+
+    machine::ClearFileDialogs();
+    machine::ScriptFileDialogAnswers({machine::ChooseFile(kElsewhere)});
+    long appliedScale = 0;
+    InMaintenance(1, [&](HWND dialog) {
+        Click(dialog, 2174);
+        appliedScale = static_cast<long>(GetItemValue(context_, kSettingScaleH));
+        SetItemValue(context_, kSettingScaleH, 55);
+        HWND name = GetDlgItem(dialog, 2177);
+        SetWindowTextW(name, u"Night sky");
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(2177, EN_KILLFOCUS), reinterpret_cast<LPARAM>(name));
+    });
+    machine::ClearFileDialogs();
+    EXPECT_EQ(appliedScale, 77) << "Load calls the new entry with the chosen file's settings";
+    ASSERT_EQ(GetPresetCount(context_), 5);
+    const std::u16string copy = File(4);
+    EXPECT_TRUE(IsAcceptedListFilePath(context_, copy.c_str())) << std::string(copy.begin(), copy.end());
+    EXPECT_EQ(Names().back(), u"Night sky");
+
+    SetItemValue(context_, kSettingScaleH, 100);
+    ASSERT_TRUE(ApplyPresetByIndex(context_, 4));
+    EXPECT_EQ(GetItemValue(context_, kSettingScaleH), 55) << "the save went into the listed copy";
+    EXPECT_EQ(FileBytes(kElsewhere), chosenBytes) << "the chosen file stays as it was";
 }
 
 }  // namespace

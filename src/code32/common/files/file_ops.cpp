@@ -105,11 +105,34 @@ int WriteFileExact(HANDLE file, const void* buffer, DWORD count) {
     return static_cast<int>(count);
 }
 
+namespace {
+
+// Writes the chunks in order into file and flushes it.
+bool WriteChunks(HANDLE file, std::initializer_list<FileChunk> chunks) {
+    for (const FileChunk& chunk : chunks) {
+        if (chunk.length == 0) continue;
+        if (chunk.length > 0xFFFFFFFFu || WriteFileExact(file, chunk.bytes, static_cast<DWORD>(chunk.length)) < 0)
+            return false;
+    }
+    return FlushFileBuffers(file) != FALSE;
+}
+
+// Writes the chunks over path's old content through one handle, as the system's profile writer
+// does: the way to rewrite a shared file one may write but not delete (another user's file in the
+// shared settings root).
+bool RewriteInPlace(const WCHAR* path, std::initializer_list<FileChunk> chunks) {
+    const FileHandle file(
+        CreateFileW(path, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file && WriteChunks(file.Get(), chunks);
+}
+
+}  // namespace
+
 bool ReplaceFileContents(const WCHAR* path, const WCHAR* temporaryPath, std::initializer_list<FileChunk> chunks,
                          DWORD* createError) {
     if (createError) *createError = 0;
     if (!path || !temporaryPath) return false;
-    bool written = true;
+    bool written = false;
     {
         FileHandle target(CreateFileW(temporaryPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -117,23 +140,18 @@ bool ReplaceFileContents(const WCHAR* path, const WCHAR* temporaryPath, std::ini
             if (createError) *createError = GetLastError();
             return false;
         }
-        for (const FileChunk& chunk : chunks) {
-            if (chunk.length == 0) continue;
-            if (chunk.length > 0xFFFFFFFFu ||
-                WriteFileExact(target.Get(), chunk.bytes, static_cast<DWORD>(chunk.length)) < 0) {
-                written = false;
-                break;
-            }
-        }
-        written = written && FlushFileBuffers(target.Get());
+        written = WriteChunks(target.Get(), chunks);
     }
     if (!written) {
         DeleteFileW(temporaryPath);
         return false;
     }
     if (MoveFileExW(temporaryPath, path, MOVEFILE_REPLACE_EXISTING)) return true;
-    if (createError) *createError = GetLastError();
+    const DWORD error = GetLastError();
     DeleteFileW(temporaryPath);
+    // Replacing needs the right to delete path; without it a file one may write is written in place.
+    if (error == ERROR_ACCESS_DENIED && RewriteInPlace(path, chunks)) return true;
+    if (createError) *createError = error;
     return false;
 }
 

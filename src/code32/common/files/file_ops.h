@@ -40,9 +40,11 @@ struct FileChunk {
 };
 // Writes the chunks in order into temporaryPath (created anew beside path), flushes it and renames
 // it over path, so a failure never leaves path half-written or lost; on failure the temporary file
-// is removed and path keeps its old content. *createError receives the system error when the
-// temporary file cannot be created or cannot replace path (a read-only file, for example), as
-// creating path anew would have failed; else 0.
+// is removed and path keeps its old content. Where the user may write path but not delete it (a
+// shared file another user made), the move is refused and path is rewritten in place instead.
+// *createError receives the system error when the temporary file cannot be created or path can be
+// neither replaced nor rewritten (a read-only file, for example), as creating path anew would have
+// failed; else 0.
 bool ReplaceFileContents(const WCHAR* path, const WCHAR* temporaryPath, std::initializer_list<FileChunk> chunks,
                          DWORD* createError = nullptr);
 

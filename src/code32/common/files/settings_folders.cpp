@@ -169,8 +169,10 @@ bool RepairSettingsSecurity(const PrinterContext* context) {
     WCHAR root[kPathChars] = {};
     if (GetSettingsRootDirectory(root, kPathChars) == 0) return false;
     if (!IsMachineOwnRoot(root)) return false;
+    // The access lists first: each file's list names its creator, who owns it until the next step.
+    const bool granted = GrantSharedFolderAccess(root, kSecurityPathAndFiles);
     SetAdministratorsOwner(root, kSecurityPathAndFiles);
-    return GrantSharedFolderAccess(root, kSecurityPathAndFiles);
+    return granted;
 }
 
 }  // namespace tavl

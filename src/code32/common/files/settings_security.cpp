@@ -80,27 +80,91 @@ constexpr DWORD kSelfRelativeHeaderBytes = 20;
 // A header, an owner and a DACL of at most 64 KiB.
 constexpr DWORD kLargestDescriptor = kSelfRelativeHeaderBytes + 68 + 0xFFFF;
 
+PSID AceSid(const AceRow& row, PSID principal, PSID creator) {
+    return creator && row.principal == Principal::CreatorOwner ? creator : principal;
+}
+
+// The shared access list; with a creator, the form a file made by that creator has (the creator
+// in place of the inherit-only CREATOR OWNER entry, as inheritance puts it).
+PSECURITY_DESCRIPTOR CreateSharedAccessDescriptor(PSID creator) {
+    OwnedSid sids[kSharedFolderAceCount];
+    DWORD aclBytes = sizeof(ACL);
+    for (size_t i = 0; i < kSharedFolderAceCount; ++i) {
+        if (!AllocatePrincipalSid(kSharedFolderAces[i].principal, sids[i].Receive())) return nullptr;
+        aclBytes += static_cast<DWORD>(sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD)) +
+                    GetLengthSid(AceSid(kSharedFolderAces[i], sids[i].Get(), creator));
+    }
+    MemoryBlock<BYTE[]> aclBlock = AllocArrayBlock<BYTE>(aclBytes);
+    MemoryBlock<BYTE[]> descriptor = AllocArrayBlock<BYTE>(SECURITY_DESCRIPTOR_MIN_LENGTH);
+    if (!aclBlock || !descriptor) return nullptr;
+    const PACL acl = reinterpret_cast<PACL>(aclBlock.get());
+    if (!InitializeAcl(acl, aclBytes, ACL_REVISION)) return nullptr;
+    for (size_t i = 0; i < kSharedFolderAceCount; ++i) {
+        const AceRow& row = kSharedFolderAces[i];
+        const bool forCreator = creator && row.principal == Principal::CreatorOwner;
+        if (!AddAccessAllowedAceEx(acl, ACL_REVISION, forCreator ? 0 : row.flags, row.mask,
+                                   AceSid(row, sids[i].Get(), creator)))
+            return nullptr;
+    }
+    if (!InitializeSecurityDescriptor(descriptor.get(), SECURITY_DESCRIPTOR_REVISION) ||
+        !SetSecurityDescriptorDacl(descriptor.get(), TRUE, acl, FALSE))
+        return nullptr;
+    aclBlock.release();  // now owned by the descriptor
+    return descriptor.release();
+}
+
+// Reads path's owner into bytes (a self-relative descriptor); the owner SID inside it, or null.
+PSID ReadOwner(const WCHAR* path, MemoryBlock<BYTE[]>& bytes) {
+    DWORD needed = 0;
+    GetFileSecurityW(path, OWNER_SECURITY_INFORMATION, nullptr, 0, &needed);
+    if (needed < kSelfRelativeHeaderBytes || needed > kLargestDescriptor) return nullptr;
+    bytes = AllocArrayBlock<BYTE>(needed);
+    if (!bytes || !GetFileSecurityW(path, OWNER_SECURITY_INFORMATION, bytes.get(), needed, &needed)) return nullptr;
+    DWORD owner = 0;
+    std::memcpy(&owner, bytes.get() + kOwnerOffsetAt, sizeof owner);
+    if (owner < kSelfRelativeHeaderBytes || owner >= needed) return nullptr;
+    const PSID sid = bytes.get() + owner;
+    // The SID's length follows from its count of sub-authorities in byte 1.
+    if (needed - owner < 8 || needed - owner < 8 + 4u * bytes.get()[owner + 1] || !IsValidSid(sid)) return nullptr;
+    return sid;
+}
+
+// Puts the shared access list on a file in the form its creator (its owner now) gets.
+void GrantSharedFileAccess(const WCHAR* file) {
+    MemoryBlock<BYTE[]> ownerBytes;
+    const std::unique_ptr<void, void (*)(PSECURITY_DESCRIPTOR)> descriptor(
+        CreateSharedAccessDescriptor(ReadOwner(file, ownerBytes)), FreeAccessDescriptor);
+    if (descriptor) SetFileSecurityW(file, DACL_SECURITY_INFORMATION, descriptor.get());
+}
+
+// ApplySecurityToEntries for the shared access list: each file keeps its creator's full control, as a
+// file made in the folder inherits it; subfolders take the folder's own form.
+void GrantSharedAccessToEntries(const WCHAR* folder, DWORD flags) {
+    ForEachFolderEntry(folder, [&](const WCHAR* path, const WIN32_FIND_DATAW& entry) {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            GrantSharedFileAccess(path);
+            return;
+        }
+        if (!IsRealSubfolder(entry.dwFileAttributes)) return;  // a link is left alone
+        if (flags & kSecuritySubfolders) ApplyDescriptor(path, kSecurityPathOnly, kAccessDescriptor);
+        if (flags & kSecurityWalkSubfolders) GrantSharedAccessToEntries(path, flags);
+    });
+}
+
 }  // namespace
 
 bool IsOwnedByAdministrators(const WCHAR* path) {
-    DWORD needed = 0;
-    GetFileSecurityW(path, OWNER_SECURITY_INFORMATION, nullptr, 0, &needed);
-    if (needed < kSelfRelativeHeaderBytes || needed > kLargestDescriptor) return false;
-    MemoryBlock<BYTE[]> bytes = AllocArrayBlock<BYTE>(needed);
-    if (!bytes || !GetFileSecurityW(path, OWNER_SECURITY_INFORMATION, bytes.get(), needed, &needed)) return false;
-    DWORD owner = 0;
-    std::memcpy(&owner, bytes.get() + kOwnerOffsetAt, sizeof owner);
+    MemoryBlock<BYTE[]> bytes;
+    const PSID owner = ReadOwner(path, bytes);
     OwnedSid administrators;
-    if (owner < kSelfRelativeHeaderBytes || owner >= needed ||
-        !AllocatePrincipalSid(Principal::Administrators, administrators.Receive())) {
-        return false;
-    }
-    const DWORD length = GetLengthSid(administrators.Get());
-    return needed - owner >= length && std::memcmp(bytes.get() + owner, administrators.Get(), length) == 0;
+    return owner && AllocatePrincipalSid(Principal::Administrators, administrators.Receive()) &&
+           EqualSid(owner, administrators.Get());
 }
 
 bool GrantSharedFolderAccess(const WCHAR* path, DWORD flags) {
-    return path && ApplyDescriptor(path, flags, kAccessDescriptor);
+    if (!path || !ApplyDescriptor(path, kSecurityPathOnly, kAccessDescriptor)) return false;
+    if (flags != kSecurityPathOnly) GrantSharedAccessToEntries(path, flags);
+    return true;
 }
 
 bool SetAdministratorsOwner(const WCHAR* path, DWORD flags) {
@@ -120,29 +184,7 @@ void ApplySecurityToEntries(const WCHAR* folder, PSECURITY_DESCRIPTOR descriptor
     });
 }
 
-PSECURITY_DESCRIPTOR CreateEveryoneAccessDescriptor() {
-    OwnedSid sids[kSharedFolderAceCount];
-    DWORD aclBytes = sizeof(ACL);
-    for (size_t i = 0; i < kSharedFolderAceCount; ++i) {
-        if (!AllocatePrincipalSid(kSharedFolderAces[i].principal, sids[i].Receive())) return nullptr;
-        aclBytes += static_cast<DWORD>(sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD)) +
-                    GetLengthSid(sids[i].Get());
-    }
-    MemoryBlock<BYTE[]> aclBlock = AllocArrayBlock<BYTE>(aclBytes);
-    MemoryBlock<BYTE[]> descriptor = AllocArrayBlock<BYTE>(SECURITY_DESCRIPTOR_MIN_LENGTH);
-    if (!aclBlock || !descriptor) return nullptr;
-    const PACL acl = reinterpret_cast<PACL>(aclBlock.get());
-    if (!InitializeAcl(acl, aclBytes, ACL_REVISION)) return nullptr;
-    for (size_t i = 0; i < kSharedFolderAceCount; ++i) {
-        const AceRow& row = kSharedFolderAces[i];
-        if (!AddAccessAllowedAceEx(acl, ACL_REVISION, row.flags, row.mask, sids[i].Get())) return nullptr;
-    }
-    if (!InitializeSecurityDescriptor(descriptor.get(), SECURITY_DESCRIPTOR_REVISION) ||
-        !SetSecurityDescriptorDacl(descriptor.get(), TRUE, acl, FALSE))
-        return nullptr;
-    aclBlock.release();  // now owned by the descriptor
-    return descriptor.release();
-}
+PSECURITY_DESCRIPTOR CreateEveryoneAccessDescriptor() { return CreateSharedAccessDescriptor(nullptr); }
 
 void FreeAccessDescriptor(PSECURITY_DESCRIPTOR descriptor) {
     if (!descriptor) return;

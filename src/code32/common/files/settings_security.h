@@ -17,7 +17,9 @@ enum : DWORD {
 };
 
 // Puts the shared-folder access list (CreateEveryoneAccessDescriptor) on path and, unless flag 1,
-// on its entries (ApplySecurityToEntries); true when the descriptor could be built.
+// on its entries as ApplySecurityToEntries walks them, each file in the form it inherits (its
+// owner, its creator, with full control in place of CREATOR OWNER); true when the descriptor could
+// be built.
 bool GrantSharedFolderAccess(const WCHAR* path, DWORD flags);
 // Puts the administrators' ownership on path and, unless flag 1, on its entries; true when the
 // descriptor could be built.

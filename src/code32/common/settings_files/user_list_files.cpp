@@ -14,6 +14,7 @@
 #include "common/settings_files/settings_file_transfer.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
+#include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 
 namespace tavl {
@@ -102,7 +103,7 @@ BOOL IsSettingsFileWritable(PrinterContext* context, const WCHAR* file) {
     return ReadIniInt(GetPrinterSection(context), kKeyReadonly, 0, file) != 1 ? TRUE : FALSE;
 }
 
-bool MakeUserSettingsFileName(PrinterContext* context, WCHAR* buffer) {
+bool MakeUserSettingsFileName(PrinterContext* context, WCHAR* buffer, UserFileName kind) {
     buffer[0] = 0;
     WCHAR folder[kPathChars] = {};
     const UINT length = IsContextInUserScope(context) ? GetUserSettingsDirectory(folder, kPathChars, context)
@@ -110,7 +111,10 @@ bool MakeUserSettingsFileName(PrinterContext* context, WCHAR* buffer) {
     if (length == 0) return false;
     for (int k = 0; k <= kLastUserFileNumber; ++k) {
         FormatWide(buffer, kUserFileNameChars, u"%s\\user%04d.tst", folder, k);
-        if (ReadSettingsFileNumber(buffer, GetPrinterSection(context), kKeyTstMachine, 0) == 0) return true;
+        const bool free = kind == UserFileName::Unused
+                              ? GetFileAttributesW(buffer) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND
+                              : ReadSettingsFileNumber(buffer, GetPrinterSection(context), kKeyTstMachine, 0) == 0;
+        if (free) return true;
     }
     // Every name is taken: handing out the last one again would overwrite a user's file.
     buffer[0] = 0;

@@ -36,10 +36,16 @@ int ReadListCount(PrinterContext* context, const WCHAR* key);
 
 // "Readonly" in the printer's section of the file is not 1.
 BOOL IsSettingsFileWritable(PrinterContext* context, const WCHAR* file);
-// The first folder\user%04d.tst (k = 0 ... 9,999) whose file carries no machine number in the
-// printer's section, in the per-user settings folder in the per-user scope, else in the machine
-// settings folder. False with an empty buffer when every name is taken or no folder is found.
-bool MakeUserSettingsFileName(PrinterContext* context, WCHAR* buffer);
+// Which names MakeUserSettingsFileName hands out.
+enum class UserFileName {
+    NoMachineNumber,  // a name whose file carries no machine number in the printer's section
+    Unused,           // a name no file holds
+};
+// The first folder\user%04d.tst (k = 0 ... 9,999) of the kind asked for, in the per-user settings
+// folder in the per-user scope, else in the machine settings folder. False with an empty buffer
+// when every name is taken or no folder is found.
+bool MakeUserSettingsFileName(PrinterContext* context, WCHAR* buffer,
+                              UserFileName kind = UserFileName::NoMachineNumber);
 
 // The answer of feature notification 12, sent with the answer 1.
 uint32_t QueryFeatureModuleFlag(PrinterContext* context);

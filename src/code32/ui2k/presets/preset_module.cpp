@@ -17,6 +17,7 @@
 #include "common/bidi/bidi_query.h"
 #include "common/preset_install/item_dialog_runner.h"
 #include "common/preset_install/preset_refresh.h"
+#include "common/settings_files/preset_import.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/system/settings_mutex.h"
@@ -134,23 +135,30 @@ void ReadFilePresetName(PrinterContext* context, const std::u16string& path, WCH
 }
 
 // Load: the chosen settings files become new entries at the list's end, as many as the list takes;
-// the last one added is called.
+// the last one added is called. A file from outside the settings folders is listed as a copy in the
+// user's settings folder (MakeListablePresetFile); a file that cannot be copied is left out, and
+// when no file was taken the settings stay as they are.
 LRESULT LoadEntries(PrinterContext* context, PageRecord* page) {
     if (GetPresetCount(context) >= kPresetListLimit) return 1;
     RunItemDialog(context, kPageFileOpen, kOpenSettingsPage, page->window);
     if (!context->workArea->dialogAccepted) return 1;
     std::vector<std::u16string> files;
     if (!SplitSelectedFiles(GetSelectedFilePath(), kFileDialogTextChars, &files)) return 1;
+    const int countBefore = GetPresetCount(context);
     {
         SettingsLock lock(context);  // the count and the new entries change together
         for (const std::u16string& file : files) {
             if (GetPresetCount(context) >= kPresetListLimit) break;
             WCHAR name[kPresetValueChars] = {};
             WCHAR comment[kPresetValueChars] = {};
+            WCHAR listed[kUserFileNameChars] = {};
+            if (!MakeListablePresetFile(context, file.c_str(), listed)) continue;
             ReadFilePresetName(context, file, name, comment);
-            if (!AppendPresetEntry(context, file.c_str(), name, comment)) break;
+            if (!AppendPresetEntry(context, listed, name, comment)) break;
         }
     }
+    // Nothing taken: no other entry is called in its place.
+    if (GetPresetCount(context) == countBefore) return 1;
     RefreshPresetLists(context);
     CallEntry(context, page, GetPresetCount(context) - 1);
     FinishEntryEdit(context, page, 1);
