@@ -2,7 +2,8 @@
 // DM_IN_PROMPT): open and OK, which commits the settings, against open and Cancel, which does not.
 //
 // The OK case carries its time and the ratio to Cancel as counters ("ok_ms", "ok_of_cancel"); both
-// are printed at the end. The goal for open + OK is under 10 ms.
+// are printed at the end. The goal for open + OK is under 10 ms. Each case also counts the INI writes
+// one sheet asks for ("ini_writes") and those that changed a file ("ini_updates").
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 
 #include "common/context/context_cache.h"
 #include "sample_machine_root.h"
+#include "platform/base/profile_control.h"
 #include "platform/base/win32.h"
 #include "platform/machine/machine_control.h"
 #include "platform/spooler/winddiui.h"
@@ -61,6 +63,7 @@ double RunSheet(benchmark::State& state, int button) {
     std::vector<BYTE> output(size > 0 ? static_cast<size_t>(size) : 0);
     const LONG expected = button == IDOK ? IDOK : IDCANCEL;
     Clock::duration total{};
+    tavl::machine::ResetProfileWriteCounts();
     for (auto _ : state) {
         tavl::machine::ScriptDialogActions({[button](HWND sheet) { SendMessageW(GetDlgItem(sheet, button), BM_CLICK, 0, 0); }});
         const auto start = Clock::now();
@@ -71,7 +74,11 @@ double RunSheet(benchmark::State& state, int button) {
         if (answer != expected) state.SkipWithError("the sheet did not answer the button pressed");
     }
     tavl::machine::ClearDialogActions();
-    return std::chrono::duration<double>(total).count() / static_cast<double>(state.iterations());
+    const tavl::machine::ProfileWriteCounts writes = tavl::machine::CountedProfileWrites();
+    const auto sheets = static_cast<double>(state.iterations());
+    state.counters["ini_writes"] = static_cast<double>(writes.calls) / sheets;
+    state.counters["ini_updates"] = static_cast<double>(writes.updates) / sheets;
+    return std::chrono::duration<double>(total).count() / sheets;
 }
 
 void OpenAndCancel(benchmark::State& state) { cancelSeconds = RunSheet(state, IDCANCEL); }

@@ -6,17 +6,19 @@
 namespace tavl::test {
 namespace {
 
-// The merge and overlay actions are set, read back and written with the whole action word to the
-// action store once verified; the merge action needs the job-binding add-on. The security, proof
-// and stored actions have no model item in this model's catalogue, so the model's value test
+// The merge and overlay actions are set, read back and written with the handle's whole action word
+// to the action store once verified; the merge action needs the job-binding add-on. The security,
+// proof and stored actions have no model item in this model's catalogue, so the model's value test
 // refuses them and they keep their values.
 TEST_F(StatusReach, ActionItems) {
+    constexpr size_t kActionWordOffset = 734;  // tdmActionSecurity .. tdmAction15, one u16
     ASSERT_TRUE(EditModelDescription([](const std::string& text) { return text + kActionItems; }));
     TAVLDrvHandle* handle = Enable({29, 30, 31, 32, 33});
     ASSERT_NE(handle, nullptr);
     const std::u16string storedBefore = PrinterIniValue(u"tdmAction");
-    ASSERT_FALSE(storedBefore.empty());
-    const int wordBefore = std::stoi(std::string(storedBefore.begin(), storedBefore.end()));
+    const std::vector<uint8_t> devModeBefore = CurrentDevMode(handle);
+    ASSERT_GT(devModeBefore.size(), kActionWordOffset + 1);
+    const int wordBefore = devModeBefore[kActionWordOffset] | (devModeBefore[kActionWordOffset + 1] << 8);
     const auto stored = [&](int bits) {
         const std::string text = std::to_string(wordBefore | bits);
         return std::u16string(text.begin(), text.end());

@@ -133,6 +133,11 @@ std::optional<StoredValue> ReadValue(const std::u16string& printer, uint32_t typ
 }
 
 bool WriteValue(const std::u16string& printer, uint32_t type, const StoredValue& value) {
+    // A value the store holds already is not sealed and written again.
+    if (const auto stored = ReadValue(printer, type);
+        stored && stored->format == value.format && stored->bytes == value.bytes) {
+        return true;
+    }
     std::vector<uint8_t> plain(sizeof value.format + value.bytes.size());
     std::memcpy(plain.data(), &value.format, sizeof value.format);
     if (!value.bytes.empty()) std::memcpy(plain.data() + sizeof value.format, value.bytes.data(), value.bytes.size());

@@ -26,6 +26,7 @@ bool Prepare(const std::u16string& printer);
 // written by the install. No value is in a file in the clear. A value that is missing, unreadable or
 // does not unprotect is no value.
 std::optional<StoredValue> ReadValue(const std::u16string& printer, uint32_t type);
+// Writing a value the store holds already leaves the file as it is.
 bool WriteValue(const std::u16string& printer, uint32_t type, const StoredValue& value);
 bool DeleteValue(const std::u16string& printer, uint32_t type);
 

@@ -26,6 +26,8 @@ uint32_t ApplyRop(uint32_t code, uint32_t pattern, uint32_t source, uint32_t tar
 }
 
 uint32_t CodeOf(DWORD operation) { return operation >> 16 & 0xFF; }
+// SRCCOPY's code: the result is the source pixel.
+constexpr uint32_t kSourceCopyCode = 0xCC;
 // Whether the result depends on the source / the pattern.
 bool ReadsSource(uint32_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
 bool ReadsPattern(uint32_t code) { return (code >> 4) != (code & 0x0F); }
@@ -45,9 +47,14 @@ void Combine(const DeviceContext& context, GdiBitmap& target, int x, int y, int 
     const int64_t endX = std::min<int64_t>(width, int64_t{area.right} - x);
     const int64_t startY = std::max<int64_t>(0, int64_t{area.top} - y);
     const int64_t endY = std::min<int64_t>(height, int64_t{area.bottom} - y);
+    const bool plainCopy = code == kSourceCopyCode && source && !HasCutClip(context);
     for (int64_t row = startY; row < endY; ++row) {
         uint32_t* out = target.Row(static_cast<int>(y + row)) + x;
         const uint32_t* in = source ? source + row * width : nullptr;
+        if (plainCopy) {
+            for (int64_t column = startX; column < endX; ++column) out[column] = in[column] & 0x00FFFFFF;
+            continue;
+        }
         for (int64_t column = startX; column < endX; ++column) {
             if (HasCutClip(context) && IsExcluded(context, static_cast<int>(x + column), static_cast<int>(y + row)))
                 continue;

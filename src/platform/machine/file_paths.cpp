@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <deque>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "files/file_errors.h"
 #include "machine/host_folder_names.h"
 #include "machine/machine_state.h"
+#include "machine/missing_names.h"
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 #include "machine/windows_names.h"
@@ -74,7 +76,8 @@ std::u16string FoldedPath(const std::u16string& windows) {
 }
 
 // Finds the entry of the open folder named wanted, exactly or else without regard to case among
-// the listable names; 0 with its spelling and lstat description, or the errno (ENOENT: none).
+// the listable names; 0 with its spelling and lstat description, or the errno (ENOENT: none). A
+// name the folder was listed for before, unchanged since, is missing without a listing.
 int MatchEntry(int folder, const std::string& wanted, std::string& found, struct stat& info) {
     if (fstatat(folder, wanted.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
         found = wanted;
@@ -82,13 +85,19 @@ int MatchEntry(int folder, const std::string& wanted, std::string& found, struct
     }
     if (errno != ENOENT) return errno;
     const std::u16string wide = WideFromUtf8(wanted);
+    timespec listedAt{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &listedAt);
+    struct stat described {};
+    const bool knownFolder = fstat(folder, &described) == 0;
+    if (knownFolder && IsKnownMissing(described, wide)) return ENOENT;
     bool matched = false;
-    ForEachListableName(folder, [&](const std::string& name) {
+    const bool listed = ForEachListableName(folder, [&](const std::string& name) {
         matched = WideEqualsNoCase(WideFromUtf8(name), wide) &&
                   fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
         if (matched) found = name;
         return !matched;
     });
+    if (!matched && listed && knownFolder) RememberMissing(described, wide, listedAt);
     return matched ? 0 : ENOENT;
 }
 

@@ -1,17 +1,29 @@
 // The INI profile calls of kernel32 (GetPrivateProfile*W, WritePrivateProfile*W) with Windows'
 // buffer-size, enumeration, quoting and deletion rules, over the document and file layers.
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "files/file_errors.h"
 #include "platform/base/kernel32.h"
+#include "platform/base/profile_control.h"
 #include "platform/base/wide_string.h"
 #include "profile/profile_document.h"
 #include "profile/profile_file.h"
 
 namespace tavl::platform::profile {
 namespace {
+
+// The process's write counts (profile_control.h).
+std::atomic<uint64_t> writeCalls{0};
+std::atomic<uint64_t> writeUpdates{0};
+
+// UpdateProfile, counted.
+bool CountedUpdate(LPCWSTR file, const std::function<bool(ProfileDocument&)>& change, DWORD& error) {
+    writeUpdates.fetch_add(1, std::memory_order_relaxed);
+    return UpdateProfile(file, change, error);
+}
 
 // One pair of enclosing double or single quotes is dropped when a value is read.
 std::u16string_view StripQuotes(std::u16string_view value) {
@@ -169,6 +181,19 @@ bool ParseProfileInt(std::u16string_view text, UINT& number) {
 
 namespace profile = tavl::platform::profile;
 
+namespace tavl::machine {
+
+ProfileWriteCounts CountedProfileWrites() {
+    return {profile::writeCalls.load(std::memory_order_relaxed), profile::writeUpdates.load(std::memory_order_relaxed)};
+}
+
+void ResetProfileWriteCounts() {
+    profile::writeCalls.store(0, std::memory_order_relaxed);
+    profile::writeUpdates.store(0, std::memory_order_relaxed);
+}
+
+}  // namespace tavl::machine
+
 extern "C" {
 
 // Null section: the file's section names; null key: the section's key names; both as a
@@ -238,6 +263,7 @@ DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR file) {
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
     if (!section && !key && !value) return TRUE;
     if (!section) return tavl::platform::Fail(ERROR_FILE_NOT_FOUND);
+    profile::writeCalls.fetch_add(1, std::memory_order_relaxed);
     DWORD error = 0;
     std::u16string sectionLine = profile::OneLine(section);
     auto change = [&](profile::ProfileDocument& document) {
@@ -251,7 +277,7 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
         return entry && entry->value == profile::TrimBlanks(profile::OneLine(value));
     };
     if (key && value && profile::ProfileAlreadyHolds(file, sectionLine.c_str(), holdsValue)) return TRUE;
-    if (!profile::UpdateProfile(file, change, error)) return tavl::platform::Fail(error);
+    if (!profile::CountedUpdate(file, change, error)) return tavl::platform::Fail(error);
     return TRUE;
 }
 
@@ -260,13 +286,14 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
 BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR keysAndValues, LPCWSTR file) {
     if (!section && !keysAndValues) return TRUE;
     if (!section) return tavl::platform::Fail(ERROR_INVALID_PARAMETER);
+    profile::writeCalls.fetch_add(1, std::memory_order_relaxed);
     DWORD error = 0;
     std::u16string sectionLine = profile::OneLine(section);
     auto change = [&](profile::ProfileDocument& document) {
         if (!keysAndValues) return document.DeleteSection(sectionLine);
         return document.ReplaceSection(sectionLine, profile::SplitMulti(keysAndValues));
     };
-    if (!profile::UpdateProfile(file, change, error)) return tavl::platform::Fail(error);
+    if (!profile::CountedUpdate(file, change, error)) return tavl::platform::Fail(error);
     return TRUE;
 }
 

@@ -271,9 +271,9 @@ size_t TextLength(const std::vector<std::u16string>& lines) {
     return length;
 }
 
-// A user's stamps and lists at the sizes the sample machine really writes: after a document save
-// the printer's section of the settings INI holds every setting under its field name, more than
-// 30,720 characters. A stamp repair keeps the user's stamp; a rename carries the whole section and
+// A user's stamps and lists beside a printer section longer than 30,720 characters: a document save
+// in a context without feature modules (none keeps a setting out of the field-name pass) stores
+// every setting there under its field name. A stamp repair keeps the user's stamp; a rename carries the whole section and
 // the user's own lists to the new name, though the model's bundle refills the lists on the way.
 TEST_F(PrinterInstall, AUsersStampsAndListsSurviveRepairAndRename) {
     EXPECT_TRUE(InstallPrinterSettings(printer_, nullptr, kInstallFull));

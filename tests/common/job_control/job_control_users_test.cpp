@@ -63,6 +63,17 @@ TEST_F(JobControlUsers, AnotherUserGetsNoneOfTheAdministratorsValues) {
     EXPECT_EQ(OpenStore().Get(Printer(), kJobPasswordType), u"s3cret");
 }
 
+// A value set again as the store holds it leaves the store file as it is; another value replaces it.
+TEST_F(JobControlUsers, SettingTheValueHeldLeavesTheStoreFileAsItIs) {
+    const std::string before = machine_.ReadHostFile(kAdministratorsStore);
+    ASSERT_FALSE(SealedValue(before, kJobPasswordType).empty());
+    OpenStore().Set(Printer(), kJobPasswordType, u"s3cret");
+    EXPECT_EQ(machine_.ReadHostFile(kAdministratorsStore), before);
+    OpenStore().Set(Printer(), kJobPasswordType, u"other");
+    EXPECT_NE(machine_.ReadHostFile(kAdministratorsStore), before);
+    EXPECT_EQ(OpenStore().Get(Printer(), kJobPasswordType), u"other");
+}
+
 // The driver's facts the install sent are the machine's: every user reads them.
 TEST_F(JobControlUsers, TheDriversFactsAreEveryUsers) {
     OpenStore().Set(Printer(), 256, u"TAVR");

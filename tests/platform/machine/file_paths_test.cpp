@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -414,6 +415,40 @@ TEST_F(PathAttacks, TrailingDotsAndBlanksOfTheLastNameAreDropped) {
     ASSERT_TRUE(WritePrivateProfileStringW(u"s", u"k", u"v", u"C:\\share\\a.ini."));
     EXPECT_EQ(ReadIniValue(u"C:\\share\\A.INI"), "v");
     EXPECT_EQ(Listed(u"C:\\share\\*"), (std::vector<std::string>{".", "..", "a", "a.ini"}));
+}
+
+// A name looked for in a folder that has none like it is found at the next call once another process
+// made it in another spelling, also when the folder was old enough for the missing name to be
+// remembered; and missing again once it is gone.
+TEST_F(PathAttacks, AMissingNameIsFoundOnceAnotherProcessMadeIt) {
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\share\\sub", nullptr));
+    const std::string folder = Host(u"C:\\share\\sub");
+    // Until the clock has passed the folder's last change, no look-up in it is remembered.
+    const auto waitUntilFolderIsOld = [&] {
+        struct stat info {};
+        ASSERT_EQ(stat(folder.c_str(), &info), 0);
+        timespec now{};
+        do {
+            std::this_thread::yield();
+            clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        } while (now.tv_sec < info.st_ctim.tv_sec ||
+                 (now.tv_sec == info.st_ctim.tv_sec && now.tv_nsec <= info.st_ctim.tv_nsec));
+    };
+    for (const char* spelling : {"probe.ini", "PROBE.INI", "Probe.Ini"}) {
+        SCOPED_TRACE(spelling);
+        waitUntilFolderIsOld();
+        EXPECT_EQ(ReadIniValue(u"C:\\share\\sub\\probe.ini"), "default");
+        EXPECT_EQ(ReadIniValue(u"C:\\share\\sub\\PROBE.ini"), "default");
+        const std::string made = folder + "/" + spelling;
+        std::FILE* file = std::fopen(made.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("[s]\r\nk=made\r\n", file);
+        std::fclose(file);
+        EXPECT_EQ(ReadIniValue(u"C:\\share\\sub\\probe.ini"), "made");
+        waitUntilFolderIsOld();
+        ASSERT_EQ(unlink(made.c_str()), 0);
+        EXPECT_EQ(ReadIniValue(u"C:\\share\\sub\\probe.ini"), "default");
+    }
 }
 
 // Two processes create one name in two spellings at once, many times over, each round starting at

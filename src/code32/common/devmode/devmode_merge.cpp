@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "common/availability/model_switches.h"
 #include "common/base/owned_handles.h"
@@ -56,6 +57,11 @@ constexpr uint32_t kRulesFlags = kReloadFlags | kMergeCapabilities | kMergeSetti
 
 // Bits 0-1 of the word at 1020: the notification support the machine reports.
 constexpr uint32_t kKeptSupportBits = 0x3;
+
+// A document's own choices that the settings INI also keeps for the printer: each document save
+// stores them there, so reading them back over the device mode being merged would give every
+// application's document the choice of the last sheet closed with OK.
+constexpr uint16_t kDocumentChoicesKeptOverStores[] = {kSettingPrnMethod, kSettingApiUseFlag};
 
 // State bytes that describe the current call and machine: kept from the context.
 constexpr uint16_t kKeptStateBytes[] = {
@@ -188,6 +194,18 @@ void RefreshPaperGeometry(DriverDevMode* current, PrinterContext* context) {
                                       current);
 }
 
+// Reloads the stored device-mode settings under the merged device mode, which keeps its own
+// document choices.
+void ReloadStoredSettings(PrinterContext* context) {
+    LONG_PTR kept[std::size(kDocumentChoicesKeptOverStores)];
+    for (size_t i = 0; i < std::size(kept); ++i) kept[i] = GetItemValue(context, kDocumentChoicesKeptOverStores[i]);
+    LoadAllSettings(context->printer, context, kSectionDevMode, 0);
+    for (size_t i = 0; i < std::size(kept); ++i) {
+        const uint16_t id = kDocumentChoicesKeptOverStores[i];
+        if (GetItemValue(context, id) != kept[i]) SetItemValue(context, id, kept[i]);
+    }
+}
+
 // Takes the caller's device mode into the work copy; the caller's private part stays only when
 // this driver wrote it for this model at a usable version (upgraded first when older).
 void TakeInput(PrinterContext* context, DriverDevMode* own, const DriverDevMode* input, DriverDevMode* work) {
@@ -251,9 +269,7 @@ int MergeInputDevMode(PrinterContext* context, const DriverDevMode* input, uint3
         QueryUserCodeProvider(context);
         if (flags & kMergeUserPrompt) ImportJobControlItems(context, kPromptJobValues);
     }
-    if (!(flags & kMergeSettingsFile) && (flags & kReloadFlags)) {
-        LoadAllSettings(context->printer, context, kSectionDevMode, 0);
-    }
+    if (!(flags & kMergeSettingsFile) && (flags & kReloadFlags)) ReloadStoredSettings(context);
     LoadUserCodeDefaults(context);
     ApplyPublicFieldsToItems(own, copy.get(), context);
     NotifyFeatureModules(context, kNotifyMerged, &flags);

@@ -26,8 +26,9 @@ enum : uint32_t {
 // Merges input (null: the context's own device mode again) into the context's device mode under
 // the flags: public fields where the model accepts them, the private part when this driver wrote it
 // for this model (upgraded when older), the context's own values elsewhere; then the private
-// settings, derived paper and resolution settings and rules follow. 1 done (also when nothing was
-// to be done), 0 when the work copy cannot be allocated. The libraries without a user interface
+// settings, derived paper and resolution settings and rules follow. A merge that reloads the stored
+// settings keeps the device mode's print method and application-API flag over the copies the
+// settings INI keeps of the last document saved. 1 done (also when nothing was to be done), 0 when the work copy cannot be allocated. The libraries without a user interface
 // apply no cross-driver request and leave the JobStacker state flag, the user-code provider and the
 // job-control import alone (LibraryVariant::mergeSkipsOutsideWork).
 int MergeInputDevMode(PrinterContext* context, const DriverDevMode* input, uint32_t flags);

@@ -187,6 +187,8 @@ int SheetUtilityNotification(PrinterContext* context, uint32_t code, void* param
                 notification->answer = 1;
             }
             return 1;
+        case kNotifySaveItem:
+        case kNotifyLoadItem:
         case kNotifyListAllResolutions:
         case kNotifyResolutionReply:
         case kNotifyListAllBins:
@@ -194,9 +196,8 @@ int SheetUtilityNotification(PrinterContext* context, uint32_t code, void* param
         case kNotifyDerived:
         case kNotifyDriverVersionText:
         case kNotifyGammaOverride:
-            // Answered as the libraries without pages answer them. The field-name passes (4 and 5)
-            // are left alone: skipping a setting there has the load read its own store over an
-            // application's device mode.
+            // Answered as the libraries without pages answer them; the field-name passes (4 and 5)
+            // skip every setting, so no setting is kept in the settings INI under its field name.
             return RendererUtilityNotification(context, code, parameter, privateData);
         default:
             return UtilityNotification(context, code, parameter, privateData);
