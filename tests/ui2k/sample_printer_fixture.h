@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/files/settings_folders.h"
 #include "machine_setup.h"
 #include "platform/base/kernel32.h"
+#include "platform/dialogs/compstui.h"
+#include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
+#include "platform/windows/window_control.h"
 #include "support/test_machine.h"
 
 namespace tavl::test {
@@ -41,6 +46,36 @@ protected:
             module_ = LoadLibraryW(reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pConfigFile);
         }
         return module_ ? reinterpret_cast<Entry>(GetProcAddress(module_, name)) : nullptr;
+    }
+
+    // A handle to the printer with an administrator's rights, as the printers folder opens it, so
+    // that printer data is written; nullptr when refused. The caller closes it.
+    HANDLE OpenAdministered() {
+        HANDLE administered = nullptr;
+        PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
+        return OpenPrinterW(Name(), &administered, &administer) ? administered : nullptr;
+    }
+    // Shows the device sheet (the printer's Properties) on the handle through the common property
+    // sheet, with the user's actions scripted; the common property sheet's answer, the sheet's
+    // result in *result.
+    LONG RunDeviceSheetOn(HANDLE administered, std::vector<machine::DialogAction> actions, DWORD* result = nullptr) {
+        const auto deviceSheets = UiEntry<PFNPROPSHEETUI>("DrvDevicePropertySheets");
+        EXPECT_NE(deviceSheets, nullptr);
+        if (!deviceSheets) return ERR_CPSUI_GETLASTERROR;
+        DEVICEPROPERTYHEADER header{sizeof(DEVICEPROPERTYHEADER), 0, administered, Name()};
+        machine::ScriptDialogActions(std::move(actions));
+        DWORD ignored = 0;
+        return CommonPropertySheetUIW(nullptr, deviceSheets, reinterpret_cast<LPARAM>(&header),
+                                      result ? result : &ignored);
+    }
+    // The same on a handle of its own, opened as the printers folder opens it and closed after.
+    LONG RunDeviceSheet(std::vector<machine::DialogAction> actions, DWORD* result = nullptr) {
+        HANDLE administered = OpenAdministered();
+        EXPECT_NE(administered, nullptr);
+        if (!administered) return ERR_CPSUI_GETLASTERROR;
+        const LONG answer = RunDeviceSheetOn(administered, std::move(actions), result);
+        ClosePrinter(administered);
+        return answer;
     }
 
     // The printer's installed model description; empty when the spooler does not name it.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -49,6 +50,32 @@ void CopyHive(const std::string& from, const std::string& to) {
         std::string text = ReadText(from + "/registry/" + name);
         if (!text.empty()) std::ofstream(to + "/registry/" + name, std::ios::binary) << text;
     }
+}
+
+// Whether the key holds a whole prefix of a writer's values prefix0, prefix1, ... (value v is `size`
+// bytes of v): once value v is seen, every value before it is there too. Every step-th value is
+// asked, from the last to the first, so that values written meanwhile cannot mislead.
+bool HoldsAWholePrefix(HKEY key, const std::string& prefix, int count, int step, size_t size) {
+    bool seen = false;
+    for (int v = count - 1; v >= 0; v -= step) {
+        DWORD type = 0;
+        Bytes data;
+        const bool present = Query(key, Numbered(prefix.c_str(), v).c_str(), type, data) == ERROR_SUCCESS;
+        if ((seen && !present) || (present && data != Bytes(size, BYTE(v)))) return false;
+        seen = seen || present;
+    }
+    return true;
+}
+
+// A reader's passes, from the writers' start until after the last of them finished (as counted in
+// counter 0): false as soon as a pass fails or the safety bound has passed.
+bool ReadUntilWritersFinish(const test::SharedCounters& finished, int writers, const std::function<bool()>& pass) {
+    const auto giveUp = std::chrono::steady_clock::now() + test::kSafetyBound;
+    for (bool last = false; !last;) {
+        last = finished.Value(0) == writers;
+        if (std::chrono::steady_clock::now() > giveUp || !pass()) return false;
+    }
+    return true;
 }
 
 TEST(RegistryStore, SetAppendsToTheLogAndFlushFoldsIt) {
@@ -256,26 +283,13 @@ TEST(RegistryStore, ConcurrentWritersAndAReader) {
             finished.Add(0);
             return written;
         }
-        // The reader, from the writers' start until after the last one finished: once value v of a
-        // writer is seen, every value it wrote before v is there too (asked from the last to the first,
-        // so that values written meanwhile cannot mislead).
-        const auto giveUp = std::chrono::steady_clock::now() + test::kSafetyBound;
-        for (bool last = false; !last;) {
-            last = finished.Value(0) == kWriters;
-            if (std::chrono::steady_clock::now() > giveUp) return false;
+        // The reader: every writer's values it sees are a whole prefix of what the writer wrote.
+        return ReadUntilWritersFinish(finished, kWriters, [&] {
             for (int w = 0; w < kWriters; ++w) {
-                bool seen = false;
-                for (int v = kValuesEach - 1; v >= 0; v -= 37) {
-                    DWORD type = 0;
-                    Bytes data;
-                    bool present = Query(key.Get(), Numbered(("w" + std::to_string(w) + "v").c_str(), v).c_str(), type,
-                                         data) == ERROR_SUCCESS;
-                    if ((seen && !present) || (present && data != Bytes(200, BYTE(v)))) return false;
-                    seen = seen || present;
-                }
+                if (!HoldsAWholePrefix(key.Get(), "w" + std::to_string(w) + "v", kValuesEach, 37, 200)) return false;
             }
-        }
-        return true;
+            return true;
+        });
     }));
     for (int w = 0; w < kWriters; ++w) {
         for (int v = 0; v < kValuesEach; ++v) {
@@ -320,25 +334,15 @@ TEST(RegistryStore, ConcurrentWritersOnKeysOfTheirOwn) {
             finished.Add(0);
             return written;
         }
-        // The reader, from the writers' start until after the last one finished.
-        const auto giveUp = std::chrono::steady_clock::now() + test::kSafetyBound;
-        for (bool last = false; !last;) {
-            last = finished.Value(0) == kWriters;
-            if (std::chrono::steady_clock::now() > giveUp) return false;
+        // The reader, opening each writer's key afresh at every pass.
+        return ReadUntilWritersFinish(finished, kWriters, [&] {
             for (int w = 0; w < kWriters; ++w) {
                 Key key;
                 if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath(w).c_str(), 0, KEY_READ, key.Out()) != ERROR_SUCCESS) return false;
-                bool seen = false;
-                for (int v = kValuesEach - 1; v >= 0; v -= 13) {
-                    DWORD type = 0;
-                    Bytes data;
-                    bool present = Query(key.Get(), Numbered("v", v).c_str(), type, data) == ERROR_SUCCESS;
-                    if ((seen && !present) || (present && data != Bytes(100, BYTE(v)))) return false;
-                    seen = seen || present;
-                }
+                if (!HoldsAWholePrefix(key.Get(), "v", kValuesEach, 13, 100)) return false;
             }
-        }
-        return true;
+            return true;
+        });
     }));
     test::TestMachine copy;
     CopyHive(machine.Root(), copy.Root());

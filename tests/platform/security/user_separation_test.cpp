@@ -206,16 +206,21 @@ mode_t HostMode(const test::TestMachine& machine, const char16_t* path) {
     return info.st_mode & 07777;
 }
 
+// As the administrator, writes an INI and makes it the administrators' alone.
+void WriteAdministratorsOnlyIni(const char16_t* path) {
+    test::ActAs(kAdministrator);
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Printer", u"Copies", u"1", path));
+    WellKnownDescriptor administratorsOnly;
+    ASSERT_TRUE(SetFileSecurityW(path, DACL_SECURITY_INFORMATION,
+                                 administratorsOnly.FullControlFor(WellKnownDescriptor::Administrators)));
+}
+
 // Rewriting a file its owner made private through the INI writer keeps the file private: the same
 // host mode, and other users still refused.
 TEST(UserSeparation, IniRewritesNeverWidenAFilesAccess) {
     constexpr const char16_t* kShared = u"C:\\ProgramData\\shared.ini";
     test::TestMachine machine;
-    test::ActAs(kAdministrator);
-    ASSERT_TRUE(WritePrivateProfileStringW(u"Printer", u"Copies", u"1", kShared));
-    WellKnownDescriptor administratorsOnly;
-    ASSERT_TRUE(SetFileSecurityW(kShared, DACL_SECURITY_INFORMATION,
-                                 administratorsOnly.FullControlFor(WellKnownDescriptor::Administrators)));
+    ASSERT_NO_FATAL_FAILURE(WriteAdministratorsOnlyIni(kShared));
     ASSERT_EQ(HostMode(machine, kShared), 0600u);
 
     ASSERT_TRUE(WritePrivateProfileStringW(u"Printer", u"Copies", u"2", kShared));
@@ -242,11 +247,7 @@ TEST(UserSeparation, MovingOverAFileKeepsTheMovedFilesSecurity) {
     constexpr const char16_t* kShared = u"C:\\ProgramData\\shared.ini";
     constexpr const char16_t* kTemporary = u"C:\\ProgramData\\shared.ini.new";
     test::TestMachine machine;
-    test::ActAs(kAdministrator);
-    ASSERT_TRUE(WritePrivateProfileStringW(u"Printer", u"Copies", u"1", kShared));
-    WellKnownDescriptor administratorsOnly;
-    ASSERT_TRUE(SetFileSecurityW(kShared, DACL_SECURITY_INFORMATION,
-                                 administratorsOnly.FullControlFor(WellKnownDescriptor::Administrators)));
+    ASSERT_NO_FATAL_FAILURE(WriteAdministratorsOnlyIni(kShared));
     ASSERT_EQ(WriteTemporary(kTemporary), 0u);  // readable by everyone, as the folder passes on
     ASSERT_TRUE(MoveFileExW(kTemporary, kShared, MOVEFILE_REPLACE_EXISTING));
     test::ActAs(kAlice);

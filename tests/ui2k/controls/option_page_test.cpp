@@ -70,14 +70,8 @@ TEST_F(OptionsPage, TrayFramesAreDrawnAsATable) {
         int rowDivisor;
     };
     const Frame frames[] = {{2124, {14, 0}, 32}, {2125, {14, 32}, 50}};
-    HANDLE administered = nullptr;
-    PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(Name(), &administered, &administer));
-    const auto deviceSheets = UiEntry<PFNPROPSHEETUI>("DrvDevicePropertySheets");
-    ASSERT_NE(deviceSheets, nullptr);
-    DEVICEPROPERTYHEADER header{sizeof(DEVICEPROPERTYHEADER), 0, administered, Name()};
     int checked = 0;
-    machine::ScriptDialogActions({[&](HWND sheet) {
+    RunDeviceSheet({[&](HWND sheet) {
         machine::PumpMessages();
         HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
         for (const Frame& f : frames) {
@@ -111,9 +105,6 @@ TEST_F(OptionsPage, TrayFramesAreDrawnAsATable) {
         }
         SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
     }});
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, deviceSheets, reinterpret_cast<LPARAM>(&header), &result);
-    ClosePrinter(administered);
     EXPECT_GE(checked, 1) << "a tray frame is shown";
 }
 

@@ -56,16 +56,10 @@ protected:
 };
 
 TEST_F(SheetRefusalFocus, AfterARefusedChangeTheFocusIsBackOnTheControl) {
-    HANDLE administered = nullptr;
-    PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(Name(), &administered, &administer));
-    const auto deviceSheets = UiEntry<PFNPROPSHEETUI>("DrvDevicePropertySheets");
-    ASSERT_NE(deviceSheets, nullptr);
-    DEVICEPROPERTYHEADER header{sizeof(DEVICEPROPERTYHEADER), 0, administered, Name()};
     HWND combo = nullptr;
     HWND focusAfter = reinterpret_cast<HWND>(1);
     LRESULT shownBefore = -1, shownAfter = -1;
-    machine::ScriptDialogActions({[&](HWND sheet) {
+    EXPECT_EQ(RunDeviceSheet({[&](HWND sheet) {
         HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
         combo = GetDlgItem(page, kTray1PaperCombo);
         ASSERT_NE(combo, nullptr);
@@ -81,10 +75,8 @@ TEST_F(SheetRefusalFocus, AfterARefusedChangeTheFocusIsBackOnTheControl) {
         focusAfter = GetFocus();
         shownAfter = SendMessageW(combo, CB_GETCURSEL, 0, 0);
         SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
-    }});
-    DWORD result = 0;
-    EXPECT_EQ(CommonPropertySheetUIW(nullptr, deviceSheets, reinterpret_cast<LPARAM>(&header), &result), CPSUI_OK);
-    ClosePrinter(administered);
+    }}),
+              CPSUI_OK);
     const std::vector<machine::MessageBoxRecord> boxes = machine::RecordedMessageBoxes();
     ASSERT_EQ(boxes.size(), 2u) << "the model's alert asked at each choice";
     EXPECT_EQ(boxes[1].answer, IDCANCEL);

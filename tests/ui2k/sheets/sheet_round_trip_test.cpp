@@ -131,12 +131,10 @@ TEST_F(SheetRoundTrip, TheTrayPaperChosenInTheDeviceSheetIsWhatANewContextLoads)
     std::string report;
     ASSERT_TRUE(setup::InitializePrinter(Name(), report)) << report;
     const LONG_PTR before = FreshOptionValue(kTray1PaperSetting);
-    // The printers folder opens the printer with an administrator's handle, so printer data is written.
-    HANDLE administered = nullptr;
-    PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(Name(), &administered, &administer));
-    const auto deviceSheets = UiEntry<PFNPROPSHEETUI>("DrvDevicePropertySheets");
-    ASSERT_NE(deviceSheets, nullptr);
+    HANDLE administered = OpenAdministered();
+    ASSERT_NE(administered, nullptr);
+    // The driver stays loaded from here on, as in the printers folder.
+    ASSERT_NE(UiEntry<PFNPROPSHEETUI>("DrvDevicePropertySheets"), nullptr);
 
     std::vector<BYTE> output(GetFullDevModeSize(), 0);
     machine::ScriptDialogActions({[](HWND sheet) { SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0); }});
@@ -144,12 +142,12 @@ TEST_F(SheetRoundTrip, TheTrayPaperChosenInTheDeviceSheetIsWhatANewContextLoads)
                                   nullptr, DM_IN_PROMPT | DM_OUT_BUFFER),
               IDOK);
 
-    DEVICEPROPERTYHEADER header{sizeof(DEVICEPROPERTYHEADER), 0, administered, Name()};
     LONG_PTR chosen = -1;
-    machine::ScriptDialogActions(
-        {[&](HWND sheet) { ChooseAnotherRowAndOk(sheet, kTray1PaperCombo, before, &chosen); }});
     DWORD result = 0;
-    EXPECT_EQ(CommonPropertySheetUIW(nullptr, deviceSheets, reinterpret_cast<LPARAM>(&header), &result), CPSUI_OK);
+    EXPECT_EQ(RunDeviceSheetOn(
+                  administered,
+                  {[&](HWND sheet) { ChooseAnotherRowAndOk(sheet, kTray1PaperCombo, before, &chosen); }}, &result),
+              CPSUI_OK);
     EXPECT_EQ(result, static_cast<DWORD>(CPSUI_OK));
     ClosePrinter(administered);
     ASSERT_NE(chosen, -1);
@@ -174,14 +172,8 @@ TEST_F(SheetRoundTrip, TrayTwoInstalledInTheDeviceSheetIsOfferedAsAPaperSource) 
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(std::count(before.begin(), before.end(), kTray2Bin), 0) << "Tray 2 is not installed yet";
 
-    HANDLE administered = nullptr;
-    PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(Name(), &administered, &administer));
-    const auto deviceSheets = UiEntry<PFNPROPSHEETUI>("DrvDevicePropertySheets");
-    ASSERT_NE(deviceSheets, nullptr);
-    DEVICEPROPERTYHEADER header{sizeof(DEVICEPROPERTYHEADER), 0, administered, Name()};
     bool ticked = false;
-    machine::ScriptDialogActions({[&](HWND sheet) {
+    EXPECT_EQ(RunDeviceSheet({[&](HWND sheet) {
         HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
         HWND options = GetDlgItem(page, kOptionList);
         ASSERT_NE(options, nullptr);
@@ -192,10 +184,8 @@ TEST_F(SheetRoundTrip, TrayTwoInstalledInTheDeviceSheetIsOfferedAsAPaperSource) 
             SendMessageW(options, WM_LBUTTONUP, 0, 0);
         }
         SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
-    }});
-    DWORD result = 0;
-    EXPECT_EQ(CommonPropertySheetUIW(nullptr, deviceSheets, reinterpret_cast<LPARAM>(&header), &result), CPSUI_OK);
-    ClosePrinter(administered);
+    }}),
+              CPSUI_OK);
     ASSERT_TRUE(ticked) << "the option list offers Tray 2";
     FlushContextCache(1);
 

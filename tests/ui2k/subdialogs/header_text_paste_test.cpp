@@ -9,18 +9,15 @@
 #include "common/context/context_cache.h"
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
-#include "common/files/settings_folders.h"
+#include "common/fixtures/sample_context_fixture.h"
 #include "common/preset_install/item_dialog_runner.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
-#include "machine_setup.h"
 #include "platform/machine/machine_control.h"
-#include "platform/spooler/winspool.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_keys.h"
 #include "support/clipboard_text.h"
-#include "support/test_machine.h"
 #include "support/window_text.h"
 #include "ui2k/subdialogs/item_dialog.h"
 
@@ -32,24 +29,24 @@ constexpr uint16_t kHeaderTextDialog = 1036;
 constexpr int kHeaderTextEdit = 2532;
 constexpr uint16_t kSettingHeaderText = 114;  // tdmHFString: 32 bytes and the terminator
 
-class HeaderTextPaste : public testing::Test {
+class HeaderTextPaste : public test::SampleContext {
 protected:
     void SetUp() override {
-        std::string report;
-        ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
-        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer_, nullptr));
-        ASSERT_TRUE(CreateSettingsRootDirectory(printer_));
+        test::SampleContext::SetUp();
         ui::InstallItemDialogs();
     }
     void TearDown() override {
         machine::ClearDialogActions();
         machine::DestroyThreadWindows();
-        if (context_) ClosePrinterContext(context_);
-        FlushContextCache(1);
         InstallItemDialogRunner(nullptr);
-        if (printer_) ClosePrinter(printer_);
+        test::SampleContext::TearDown();
     }
-    void Open() {
+    // Closes the context open and opens a fresh one under the machine's ANSI code page.
+    void ReopenUnder(UINT codePage) {
+        if (context_) ClosePrinterContext(context_);
+        context_ = nullptr;
+        FlushContextCache(1);
+        machine::SetAnsiCodePage(codePage);
         context_ = OpenPrinterContext(printer_, printer_, nullptr, kAccessPropertySheets);
         ASSERT_NE(context_, nullptr);
     }
@@ -74,10 +71,6 @@ protected:
         }});
         RunItemDialog(context_, kModalDialog, kHeaderTextDialog, nullptr);
     }
-
-    test::TestMachine machine_;
-    HANDLE printer_ = nullptr;
-    PrinterContext* context_ = nullptr;
 };
 
 TEST_F(HeaderTextPaste, ATextLongerThanTheSettingIsCutToWhatFitsNeverEmptied) {
@@ -102,17 +95,13 @@ TEST_F(HeaderTextPaste, ATextLongerThanTheSettingIsCutToWhatFitsNeverEmptied) {
     ASSERT_EQ(japanese.size(), 31u);
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        machine::SetAnsiCodePage(row.codePage);
-        Open();
+        ASSERT_NO_FATAL_FAILURE(ReopenUnder(row.codePage));
         ASSERT_NE(SetItemText(context_, FindSettingItem(context_, kSettingHeaderText), u"Draft"), nullptr);
         std::u16string before, after;
         PasteIntoTheDialog(row.pasted, &before, &after);
         EXPECT_EQ(before, u"Draft");
         EXPECT_EQ(Stored(), row.stored);
         EXPECT_EQ(after, row.stored) << "the edit shows what the setting keeps";
-        ClosePrinterContext(context_);
-        context_ = nullptr;
-        FlushContextCache(1);
     }
 }
 
