@@ -418,6 +418,25 @@ TEST_F(TavlDrvApi, DefaultDevModeRereadsTheQualityPlanesBelowLevelSix) {
     ClosePrinter(printer);
 }
 
+// Enabling a handle keeps a user quality for the application API, named in the printer's language.
+TEST_F(TavlDrvApi, ApiQualitySlotIsNamed) {
+    SetModelApiVersion(u"12");
+    TAVLDrvHandle* handle = EnableAt(12);
+    ASSERT_NE(handle, nullptr);
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x200000);
+    ASSERT_NE(context, nullptr);
+    WCHAR ini[kPathChars] = {};
+    ASSERT_TRUE(BuildSettingsIniPath(ini, kPathChars, 0, printer));
+    WCHAR name[kPathChars] = {};
+    GetPrivateProfileStringW(GetPrinterSection(context), u"QualityList128Name", u"", name, kPathChars, ini);
+    EXPECT_EQ(std::u16string(name), u"Application Quality");
+    ClosePrinterContext(context);
+    FlushContextCache(1);
+    ClosePrinter(printer);
+}
+
 // Preset numbers and names: every 64-byte name keeps its terminator, a long name is cut to 63 bytes.
 TEST_F(TavlDrvApi, PresetNamesKeepTheirTerminator) {
     SetModelApiVersion(u"12");
