@@ -371,6 +371,26 @@ TEST_F(PageChange, AShownHintIsPaintedOnItsWindowInThePagesFont) {
     HideHintPopup(context_, nullptr, layout->window);
 }
 
+// The colour sample draws the six colour adjustments: moving one of their sliders repaints it.
+TEST_F(PageChange, TheColourSampleFollowsItsAdjustmentSliders) {
+    constexpr uint16_t kBalancePage = 1015;
+    constexpr uint16_t kColourSample = 2241;
+    constexpr uint16_t kBrightnessSlider = 2244;
+    PageRecord* balance = OpenPage(kBalancePage);
+    ASSERT_NE(balance, nullptr);
+    HWND sample = GetDlgItem(balance->window, kColourSample);
+    ASSERT_NE(sample, nullptr);
+    ControlRecord* slider = Control(balance, kBrightnessSlider);
+    ASSERT_NE(slider, nullptr);
+    for (const LONG_PTR step : {5, -5}) {
+        SCOPED_TRACE(step);
+        ValidateRect(sample, nullptr);
+        ChangeControlValue(context_, balance, slider, ValueOf(balance, kBrightnessSlider) + step);
+        LayoutPage(context_, balance, 0);
+        EXPECT_NE(GetUpdateRect(sample, nullptr, FALSE), FALSE) << "the sample is drawn again";
+    }
+}
+
 TEST_F(PageChange, AComboEntryWithoutAnOptionHintShowsItsOwnText) {
     PageRecord* paper = OpenPage(kPaperPage);
     ASSERT_NE(paper, nullptr);
