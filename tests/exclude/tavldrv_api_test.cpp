@@ -360,6 +360,101 @@ TEST_F(TavlDrvApi, QualityDataComesBack) {
     ClosePrinter(printer);
 }
 
+// An application below level 6 asking for the default device mode gets the colour planes of the
+// user quality the printer's default chooses, read from that quality's file; from level 6 on the
+// default's own planes stay.
+TEST_F(TavlDrvApi, DefaultDevModeRereadsTheQualityPlanesBelowLevelSix) {
+    constexpr uint16_t kPlanes[] = {144, 145, 146, 147};
+    // The sample model with the four colour-plane switches of the user quality.
+    const std::u16string model = DriverFolderFile(u"TAVL5000.TPD");
+    std::string text = machine_.ReadHostFile(model);
+    ASSERT_FALSE(text.empty());
+    for (const char* plane : {"C", "M", "Y", "K"}) {
+        const std::string key = std::string("TPD_IDC_USER_OTHERS_CHOICE_") + plane;
+        text += "\n*OpenUI *" + key + ": Boolean\n*Default" + key + ": False\n*CloseUI\n";
+    }
+    ASSERT_TRUE(machine_.WriteHostFile(model, text));
+    DeleteFileW(DriverFolderFile(u"TAVL5000.TIB").c_str());
+    SetModelApiVersion(u"12");
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x200000);
+    ASSERT_NE(context, nullptr);
+    std::vector<const SettingItem*> items;
+    for (const uint16_t plane : kPlanes) {
+        items.push_back(FindSettingItem(context, plane));
+        ASSERT_NE(items.back(), nullptr) << plane;
+    }
+    // The printer's default chooses its first user quality and holds the planes 0.
+    for (const uint16_t plane : kPlanes) SetItemValue(context, plane, 0);
+    SetItemValue(context, 176, 1);
+    SetItemValue(context, 179, 32);
+    DWORD needed = 0;
+    GetPrinterW(printer, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    ASSERT_TRUE(GetPrinterW(printer, 2, info.data(), needed, &needed));
+    reinterpret_cast<PRINTER_INFO_2W*>(info.data())->pDevMode = reinterpret_cast<DEVMODEW*>(GetContextDevMode(context)->bytes);
+    PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HANDLE settable = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &settable, &administer));
+    ASSERT_TRUE(SetPrinterW(settable, 2, info.data(), 0));
+    ClosePrinter(settable);
+    const uint32_t size = GetFullDevModeSize();
+    const struct {
+        uint32_t level;
+        LONG_PTR planes;
+    } rows[] = {{5, 1}, {6, 0}, {12, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "level " << row.level);
+        TAVLDrvHandle* handle = EnableAt(row.level);
+        ASSERT_NE(handle, nullptr);
+        // The user's sheet saves the chosen quality with all four planes on.
+        WCHAR ini[kPathChars] = {};
+        ASSERT_TRUE(BuildSettingsIniPath(ini, kPathChars, 0, printer));
+        WCHAR entry[kPathChars] = {};
+        GetPrivateProfileStringW(GetPrinterSection(context), u"QualityList0", u"", entry, kPathChars, ini);
+        const std::u16string file = entry;
+        ASSERT_FALSE(file.empty());
+        std::string quality = machine_.ReadHostFile(file);
+        ASSERT_NE(quality.find("tdmPlaneUseCMYKCyan="), std::string::npos);
+        for (const char* name : {"Cyan", "Magenta", "Yellow", "Black"}) {
+            const std::string key = std::string("tdmPlaneUseCMYK") + name + "=";
+            for (size_t at = quality.find(key); at != std::string::npos; at = quality.find(key, at + 1)) {
+                quality[at + key.size()] = '1';
+            }
+        }
+        ASSERT_TRUE(machine_.WriteHostFile(file, quality));
+        std::vector<uint8_t> out(size);
+        ASSERT_EQ(drv_.GetDevmode(handle, TAVLDRV_DM_DEFAULT, out.data()), static_cast<int>(size));
+        EXPECT_EQ(exc::DecodeStoredOptionValue(*FindSettingItem(context, 179), out.data(), size), 32);
+        for (const SettingItem* item : items) {
+            EXPECT_EQ(exc::DecodeStoredOptionValue(*item, out.data(), size), row.planes) << item->settingId;
+        }
+    }
+    ClosePrinterContext(context);
+    FlushContextCache(1);
+    ClosePrinter(printer);
+}
+
+// Enabling a handle keeps a user quality for the application API, named in the printer's language.
+TEST_F(TavlDrvApi, ApiQualitySlotIsNamed) {
+    SetModelApiVersion(u"12");
+    TAVLDrvHandle* handle = EnableAt(12);
+    ASSERT_NE(handle, nullptr);
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x200000);
+    ASSERT_NE(context, nullptr);
+    WCHAR ini[kPathChars] = {};
+    ASSERT_TRUE(BuildSettingsIniPath(ini, kPathChars, 0, printer));
+    WCHAR name[kPathChars] = {};
+    GetPrivateProfileStringW(GetPrinterSection(context), u"QualityList128Name", u"", name, kPathChars, ini);
+    EXPECT_EQ(std::u16string(name), u"Application Quality");
+    ClosePrinterContext(context);
+    FlushContextCache(1);
+    ClosePrinter(printer);
+}
+
 // Preset numbers and names: every 64-byte name keeps its terminator, a long name is cut to 63 bytes.
 TEST_F(TavlDrvApi, PresetNamesKeepTheirTerminator) {
     SetModelApiVersion(u"12");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "common/availability/print_notification.h"
 #include "common/base/memory.h"
@@ -32,6 +33,7 @@
 #include "common/settings/font_list_handles.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_lookup.h"
+#include "common/settings_files/devmode_stack.h"
 #include "common/settings_files/quality_list.h"
 #include "common/settings_store/setting_persistence.h"
 #include "common/system/system_tests.h"
@@ -79,6 +81,11 @@ constexpr uint16_t kSettingPrintMacro = 177;
 constexpr uint16_t kSettingBalanceMacro = 178;
 constexpr uint16_t kSettingUserPrintMacro = 179;
 constexpr uint32_t kQualitySlotCode = 160;
+constexpr LONG_PTR kFirstQualitySlot = 32;
+constexpr LONG_PTR kLastQualitySlot = 39;
+constexpr uint16_t kQualityPlaneSettings[] = {144, 145, 146, 147};
+// From this API level on, a default device mode no longer re-reads the quality's planes.
+constexpr int32_t kLevelQualityKeepsPlanes = 6;
 constexpr uint16_t kApiSecretSettings[] = {207, 208, 1028, 1029};
 
 // {finishing switch, its type setting}: a type the model hides survives the merge.
@@ -101,6 +108,24 @@ void SetDmOsClass(PrinterContext* context) {
     }
 }
 
+// A user quality chosen by slot (32-39) brings its colour planes (144-147) back from its stored
+// file, leaving every other setting as it was.
+void ReapplyQualityPlanes(PrinterContext* context) {
+    if (GetItemValue(context, kSettingUseUserMacro) != 1) return;
+    const LONG_PTR slot = GetItemValue(context, kSettingUserPrintMacro);
+    if (slot < kFirstQualitySlot || slot > kLastQualitySlot) return;
+    if (!PushDevMode(context)) return;
+    ApplyQualityByIndex(context, static_cast<int>(slot - kFirstQualitySlot));
+    LONG_PTR planes[std::size(kQualityPlaneSettings)] = {};
+    for (size_t i = 0; i < std::size(kQualityPlaneSettings); ++i) {
+        planes[i] = GetItemValue(context, kQualityPlaneSettings[i]);
+    }
+    PopDevMode(context, true);
+    for (size_t i = 0; i < std::size(kQualityPlaneSettings); ++i) {
+        SetItemValue(context, kQualityPlaneSettings[i], planes[i]);
+    }
+}
+
 void ResetApiDevModeState(ApiSession* session, uint32_t flags) {
     PrinterContext* context = session->context;
     SetItemValue(context, kSettingUiModeChange, 0);
@@ -111,6 +136,8 @@ void ResetApiDevModeState(ApiSession* session, uint32_t flags) {
         if (flags & kFlagStored) {
             SetItemValue(context, kSettingUseUserMacro, 0);
             SetItemValue(context, kSettingUserPrintMacro, 0);
+        } else if ((flags & kFlagDefault) && session->effectiveLevel < kLevelQualityKeepsPlanes) {
+            ReapplyQualityPlanes(context);
         }
     }
     RefreshPaperItems(context, 1);

@@ -102,6 +102,10 @@
 #define IDS_FIT_LETTER_CAPTION 565
 #define IDS_FIT_A4_CAPTION 27395
 #define IDS_TIMER_BUTTON 27351
+// The timer dialog's title for the printers of driver type 1.
+#define IDS_TIMER_TITLE 27352
+// The name of the user quality kept for the application API.
+#define IDS_API_QUALITY_NAME 13001
 // The texts of Boolean values, the undefined stamp, the notices of the preset refresh and the refusal
 // of a settings file.
 #define IDS_VALUE_ON 370

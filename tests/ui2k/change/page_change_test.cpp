@@ -17,11 +17,14 @@
 #include "common/settings/setting_access.h"
 #include "machine_setup.h"
 #include "platform/windows/commctrl.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/windows/message_box_control.h"
 #include "platform/windows/user32.h"
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_geometry.h"
 #include "platform/windows/window_input.h"
+#include "platform/windows/window_paint_messages.h"
+#include "platform/windows/window_picture_control.h"
 #include "platform/spooler/winspool.h"
 #include "support/test_machine.h"
 #include "ui2k/change/hint_placement.h"
@@ -325,6 +328,67 @@ TEST_F(PageChange, AHintIsMadeHiddenWithItsTimerShownAndThenHidden) {
     HideHintPopup(context_, nullptr, layout->window);
     EXPECT_EQ(state.hintWindow, nullptr);
     EXPECT_FALSE(IsWindow(hint));
+}
+
+// The shown hint is painted on its own window: the page's font, black text on a pale yellow face;
+// the picture is kept for a look.
+TEST_F(PageChange, AShownHintIsPaintedOnItsWindowInThePagesFont) {
+    PageRecord* layout = OpenPage(kLayoutPage);
+    ASSERT_NE(layout, nullptr);
+    ControlRecord* nup = Control(layout, kNupCheck);
+    nup->hintId = kHintString;
+    ShowHintPopup(context_, nup, layout->window, 10, 10, -1);
+    HWND hint = context_->workArea->pageLayer.hintWindow;
+    ASSERT_NE(hint, nullptr);
+    const LRESULT pageFont = SendMessageW(layout->window, WM_GETFONT, 0, 0);
+    EXPECT_EQ(SendMessageW(hint, WM_GETFONT, 0, 0), pageFont);
+    ShowWindow(hint, SW_SHOWNOACTIVATE);
+    PaintHintPopup(context_);
+    RECT client{};
+    GetClientRect(hint, &client);
+    HDC dc = GetDC(hint);
+    ASSERT_NE(dc, nullptr);
+    int face = 0, ink = 0;
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            const COLORREF pixel = GetPixel(dc, x, y);
+            if (pixel == RGB(255, 255, 216)) ++face;
+            if (GetRValue(pixel) < 128 && GetGValue(pixel) < 128 && GetBValue(pixel) < 128) ++ink;
+        }
+    }
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 216));
+    EXPECT_GT(face, client.right * client.bottom / 2) << "the face fills the hint";
+    EXPECT_GT(ink, 10) << "the text is drawn";
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP picture = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    const HGDIOBJ previous = SelectObject(memory, picture);
+    BitBlt(memory, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    ReleaseDC(hint, dc);
+    EXPECT_TRUE(machine::SaveBitmapPicture(picture, std::string(::testing::TempDir()) + "/hint_popup.png"));
+    DeleteObject(picture);
+    HideHintPopup(context_, nullptr, layout->window);
+}
+
+// The colour sample draws the six colour adjustments: moving one of their sliders repaints it.
+TEST_F(PageChange, TheColourSampleFollowsItsAdjustmentSliders) {
+    constexpr uint16_t kBalancePage = 1015;
+    constexpr uint16_t kColourSample = 2241;
+    constexpr uint16_t kBrightnessSlider = 2244;
+    PageRecord* balance = OpenPage(kBalancePage);
+    ASSERT_NE(balance, nullptr);
+    HWND sample = GetDlgItem(balance->window, kColourSample);
+    ASSERT_NE(sample, nullptr);
+    ControlRecord* slider = Control(balance, kBrightnessSlider);
+    ASSERT_NE(slider, nullptr);
+    for (const LONG_PTR step : {5, -5}) {
+        SCOPED_TRACE(step);
+        ValidateRect(sample, nullptr);
+        ChangeControlValue(context_, balance, slider, ValueOf(balance, kBrightnessSlider) + step);
+        LayoutPage(context_, balance, 0);
+        EXPECT_NE(GetUpdateRect(sample, nullptr, FALSE), FALSE) << "the sample is drawn again";
+    }
 }
 
 TEST_F(PageChange, AComboEntryWithoutAnOptionHintShowsItsOwnText) {

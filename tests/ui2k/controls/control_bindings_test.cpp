@@ -7,8 +7,10 @@
 #include "common/settings/setting_lookup.h"
 #include "common/settings_files/preset_list.h"
 #include "platform/windows/commctrl.h"
+#include "platform/dialogs/commdlg.h"
 #include "ui2k/controls/control_bindings.h"
 #include "ui2k/controls/page_fixture.h"
+#include "ui2k/subdialogs/settings_file_dialog.h"
 
 namespace tavl {
 namespace {
@@ -153,6 +155,30 @@ TEST_F(ControlBindings, ForeignProceduresAreResetOnlyWhileTheApplicationRuns) {
     ResetForeignWindowProcs(context_, parent);
     EXPECT_EQ(GetWindowLongPtrW(button, GWLP_WNDPROC), buttonProc) << "the Button class's own procedure";
     EXPECT_EQ(GetWindowLongPtrW(privateChild, GWLP_WNDPROC), foreign) << "not a system class";
+}
+
+// The settings-file dialog, as the file dialog starts it, gives its children their own classes'
+// procedures back while the application that replaces them runs.
+TEST_F(ControlBindings, TheSettingsFileDialogResetsForeignProcedures) {
+    WNDCLASSEXW app{};
+    app.cbSize = sizeof app;
+    app.lpfnWndProc = ForeignProc;
+    app.lpszClassName = u"CorelDRAW 8.0";
+    RegisterClassExW(&app);
+    HWND application = CreateWindowExW(0, u"CorelDRAW 8.0", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(application, nullptr);
+    HWND dialog = CreateWindowExW(0, WC_DIALOG, u"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND edit = CreateWindowExW(0, u"Edit", u"", WS_CHILD, 0, 0, 10, 10, dialog, nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    const LONG_PTR editProc = GetWindowLongPtrW(edit, GWLP_WNDPROC);
+    SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ForeignProc));
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lCustData = reinterpret_cast<LPARAM>(context_);
+    EXPECT_EQ(SettingsFileHookProc(dialog, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&ofn)), 1u);
+    EXPECT_EQ(GetWindowLongPtrW(edit, GWLP_WNDPROC), editProc);
+    DestroyWindow(dialog);
+    DestroyWindow(application);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 // stamp-type list left alone while no stamp is active.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/windows/commctrl.h"
 #include "platform/windows/message_box_control.h"
 #include "platform/windows/window_keys.h"
@@ -92,6 +95,36 @@ TEST_F(ControlHover, TheInfoMarkerOfAGreyedControlTellsWhy) {
     EXPECT_EQ(boxes[0].owner, source.window);
     EXPECT_EQ(boxes[0].flags & MB_ICONINFORMATION, static_cast<UINT>(MB_ICONINFORMATION));
     EXPECT_EQ(SendMessageW(marker, WM_NCPAINT, 0, 0), 0);
+}
+
+// The marker that has the keyboard focus shows it with a dotted frame around its picture.
+TEST_F(ControlHover, TheFocusedInfoMarkerDrawsItsFocusFrame) {
+    ASSERT_NE(Open(kSetupPage), nullptr);
+    ControlRecord& source = Control(kSourceCombo);
+    UpdateGreyedMarker(context_, *page_, source, true);
+    HWND marker = FindGreyedMarker(*page_, source);
+    ASSERT_NE(marker, nullptr);
+    RECT client{};
+    GetClientRect(marker, &client);
+    ASSERT_GT(client.right, 4);
+    // The frame's top edge, read from the marker's screen after a paint.
+    const auto TopEdge = [&] {
+        HDC dc = GetDC(marker);
+        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));  // the erased background
+        SendMessageW(marker, WM_PAINT, 0, 0);
+        std::vector<COLORREF> row;
+        for (int x = 0; x < client.right; ++x) row.push_back(GetPixel(dc, x, 0));
+        ReleaseDC(marker, dc);
+        return row;
+    };
+    SetFocus(source.window);
+    const std::vector<COLORREF> unfocused = TopEdge();
+    SetFocus(marker);
+    ASSERT_EQ(GetFocus(), marker);
+    const std::vector<COLORREF> focused = TopEdge();
+    EXPECT_NE(focused, unfocused);
+    SetFocus(source.window);
+    EXPECT_EQ(TopEdge(), unfocused) << "the frame goes with the focus";
 }
 
 TEST_F(ControlHover, TheStampTypeListIsLeftAloneWhileNoStampIsActive) {

@@ -182,6 +182,25 @@ TEST_F(ControlInput, SlidersStepByTheirStepsAndRefuseTheirButtonsAtTheEnds) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// The gamma sliders, over their picture tracks, step by 1 a line and 4 a page.
+TEST_F(ControlInput, GammaSlidersStepByOneAndFour) {
+    constexpr uint16_t kGammaPage = 1026;
+    constexpr uint16_t kGammaCyanSlider = 2570;
+    ASSERT_NE(Open(kGammaPage), nullptr);
+    GiveCopiesRange({kGammaCyanSlider});
+    ControlRecord& slider = Control(kGammaCyanSlider);
+    ASSERT_NE(slider.setting, nullptr);
+    int32_t low = 0, high = 0;
+    Range(kGammaCyanSlider, &low, &high);
+    SetControlOptionValue(context_, &slider, low + 20);
+    RefreshControl(context_, page_, &slider);
+    const LPARAM bar = reinterpret_cast<LPARAM>(slider.window);
+    SendMessageW(page_->window, WM_HSCROLL, MAKEWPARAM(SB_PAGERIGHT, 0), bar);
+    EXPECT_EQ(Value(kGammaCyanSlider), low + 24) << "page step 4";
+    SendMessageW(page_->window, WM_HSCROLL, MAKEWPARAM(SB_LINELEFT, 0), bar);
+    EXPECT_EQ(Value(kGammaCyanSlider), low + 23);
+}
+
 // A repeat button held down: one step at once, the next after 400 ms, then one every 100 ms until
 // the release (a clock the loop itself moves on runs the timers, so the steps are exact).
 TEST_F(ControlInput, ARepeatButtonStepsAtOnceThenEveryTenthOfASecondAfterADelay) {

@@ -358,7 +358,8 @@ TEST_F(UtilityModule, PreviewFramesAndTimerTitle) {
     SendFeatureModuleMessage(context_, timer, nullptr, WM_INITDIALOG, 0, 0);
     WCHAR title[256] = {};
     GetWindowTextW(timer->window, title, 256);
-    EXPECT_EQ(std::u16string(title), DriverString(27352));
+    EXPECT_EQ(std::u16string(title), u"Print Timer");
+    EXPECT_EQ(DriverString(27352), u"Print Timer");
     DestroyWindow(timer->window);
     timer->window = nullptr;
 }

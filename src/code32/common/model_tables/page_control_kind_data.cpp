@@ -24,6 +24,21 @@ constexpr RepeatTarget kBalanceUpTargets[] = {{2253, 1}, {2255, 1}, {2257, 1}};
 constexpr RepeatTargetData kBalanceDown{kKindDataRepeatTargets, 3, kBalanceDownTargets};
 constexpr RepeatTargetData kBalanceUp{kKindDataRepeatTargets, 3, kBalanceUpTargets};
 
+// The sliders over a picture track: the colour adjustments step by 1 and 10, the gamma values by 1
+// and 4.
+constexpr SliderStepData ColourTrack(uint16_t picture) { return {kKindDataSliderSteps, 1, 10, picture}; }
+constexpr SliderStepData GammaTrack(uint16_t picture) { return {kKindDataSliderSteps, 1, 4, picture}; }
+constexpr SliderStepData kBrightnessTrack = ColourTrack(6502);
+constexpr SliderStepData kContrastTrack = ColourTrack(6503);
+constexpr SliderStepData kSaturationTrack = ColourTrack(6504);
+constexpr SliderStepData kRedTrack = ColourTrack(6505);
+constexpr SliderStepData kGreenTrack = ColourTrack(6506);
+constexpr SliderStepData kBlueTrack = ColourTrack(6507);
+constexpr SliderStepData kGammaCyanTrack = GammaTrack(6441);
+constexpr SliderStepData kGammaMagentaTrack = GammaTrack(6442);
+constexpr SliderStepData kGammaYellowTrack = GammaTrack(6443);
+constexpr SliderStepData kGammaBlackTrack = GammaTrack(6444);
+
 // The utility buttons: title and description strings (control_strings_a_ids.h), ruled between.
 constexpr UtilityButtonData UtilityButton(uint16_t titleStringId) {
     return {kKindDataUtilityButton, titleStringId, static_cast<uint16_t>(titleStringId + 1), 0, 1};
@@ -69,6 +84,16 @@ constexpr ControlKindDataRow kKindDataRows[] = {
     {1015, 2241, &kBalanceSample},
     {1015, 2258, &kBalanceDown},
     {1015, 2259, &kBalanceUp},
+    {1015, 2244, &kBrightnessTrack},
+    {1015, 2247, &kContrastTrack},
+    {1015, 2250, &kSaturationTrack},
+    {1015, 2253, &kRedTrack},
+    {1015, 2255, &kGreenTrack},
+    {1015, 2257, &kBlueTrack},
+    {1026, 2570, &kGammaCyanTrack},
+    {1026, 2572, &kGammaMagentaTrack},
+    {1026, 2573, &kGammaYellowTrack},
+    {1026, 2574, &kGammaBlackTrack},
     {2000, 2701, kHiddenFunctionSettings.data()},
 };
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/context/printer_context.h"
-#include "common/rules/alert_rules.h"
 #include "common/settings/paper_codes.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_lookup.h"
@@ -38,6 +37,9 @@ constexpr uint16_t kStoredPassword = 208;
 constexpr uint16_t kOverlayPath = 869;
 constexpr uint32_t kCapsPasswordDigits = 83;
 constexpr uint32_t kDefaultPasswordDigits = 4;
+constexpr LONG_PTR kStoredPrintMethod = 3;
+// The text of the model's message that refuses a stored print (TPD_StoredIllegalMessage).
+constexpr uint16_t kStoredIllegalMessageString = 10011;
 constexpr uint32_t kLongPasswordDigits = 8;
 
 // Field-mask bits.
@@ -112,15 +114,15 @@ bool IsLongPassword(const MethodRequest& m, const std::string& text, bool emptyA
     return m.digits != kDefaultPasswordDigits || text.size() <= kDefaultPasswordDigits;
 }
 
-// Whether the model's alert rule of the print method fires for method 3 (the method stays 3).
+// Whether the model's alert rule of the print method, with the stored print (3) chosen, raises the
+// stored-print message; the method stays 3.
 bool DoesLocalMethodAlert(PrinterContext* context) {
     const LONG_PTR output = GetItemValue(context, kMethodOutputPaper);
     const bool custom = IsCustomPaperSize(output) ||
                         (IsSameSizeOutputPaper(output) && IsCustomPaperSize(GetItemValue(context, kPaperSize)));
     if (!custom) return false;
-    SetItemValue(context, kPrintMethod, 3);
-    const ImageRecord item = FindEffectiveImageItem(kPrintMethod, context);
-    return item && SelectRuleValue(item, context) != 0;
+    SetItemValue(context, kPrintMethod, kStoredPrintMethod);
+    return IsValueRuleMessage(context, kPrintMethod, kStoredIllegalMessageString, kStoredPrintMethod, 0);
 }
 
 bool CheckFields(const MethodRequest& m) {
@@ -229,7 +231,7 @@ int SetPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8
     m.mask = m.r.record.U32(offsetof(MethodLayout, fieldMask));
     if (m.r.version == 1) m.mask &= ~(kBitJobPasswordLong | kBitStoredPasswordLong);
     if (!TestStatusValue(session, kPrintMethod, m.method)) return -1;
-    if (m.method == 3 && DoesLocalMethodAlert(m.r.context)) return -1;
+    if (m.method == kStoredPrintMethod && DoesLocalMethodAlert(m.r.context)) return -1;
     if (!CheckFields(m)) return -1;
     std::string overlay;
     if (m.method == 7 && m.Has(kBitOverlayPath)) {

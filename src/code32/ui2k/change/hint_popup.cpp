@@ -1,5 +1,5 @@
 // The hint pop-up beside a control: made hidden with a 1,000 ms show timer on the page, destroyed
-// on the next hide, and painted as text on a pale yellow face.
+// on the next hide, and painted on its window as text in the page's font on a pale yellow face.
 #include <algorithm>
 #include <string_view>
 
@@ -117,8 +117,9 @@ bool ReadHintText(PrinterContext* context, ControlRecord& control, HWND window, 
 }
 
 // The size of the text's lines (split at LF): the widest line by the number of lines.
-SIZE MeasureHintText(std::u16string_view text) {
+SIZE MeasureHintText(std::u16string_view text, HFONT font) {
     HDC dc = CreateCompatibleDC(nullptr);
+    if (font) SelectObject(dc, font);
     SIZE total{0, 0};
     LONG lineHeight = 0;
     LONG lines = 0;
@@ -158,13 +159,15 @@ void ShowHintPopup(PrinterContext* context, ControlRecord* control, HWND pageWin
     WCHAR text[kHintChars];
     POINT anchor{x, y};
     if (!ReadHintText(context, *control, window, pageWindow, IsComboKind(control) ? key : -1, anchor, text)) return;
-    const SIZE size = MeasureHintText(text);
+    const auto pageFont = reinterpret_cast<HFONT>(SendMessageW(pageWindow, WM_GETFONT, 0, 0));
+    const SIZE size = MeasureHintText(text, pageFont);
     ClientToScreen(pageWindow, &anchor);
     const POINT at = PlaceHint(anchor, size, HintWorkArea());
     layer.hintWindow = CreateWindowExW(0, u"STATIC", text, WS_POPUP | WS_BORDER, at.x, at.y, size.cx + kPaddingX,
                                        size.cy + kPaddingY, pageWindow, nullptr, LoadLanguageResourceDll(context),
                                        nullptr);
     if (!layer.hintWindow) return;
+    SendMessageW(layer.hintWindow, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont), FALSE);
     layer.hintControlId = control->controlId;
     layer.hintIndex = key;
     layer.hintControlWindow = window;
@@ -184,20 +187,18 @@ void PaintHintPopup(PrinterContext* context) {
     GetWindowTextW(hint, text, static_cast<int>(kHintChars));
     RECT client{};
     GetClientRect(hint, &client);
-    // The headless system keeps no window surfaces: the hint is drawn on a bitmap of its size.
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP surface = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
-    HGDIOBJ previous = SelectObject(dc, surface);
+    HDC dc = GetDC(hint);
+    if (!dc) return;
+    const HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(hint, WM_GETFONT, 0, 0)));
     HBRUSH face = CreateSolidBrush(kHintFace);
     FillRect(dc, &client, face);
     SetTextColor(dc, kHintInk);
     SetBkMode(dc, TRANSPARENT);
     RECT inset{client.left + kTextInset, client.top + kTextInset, client.right - kTextInset, client.bottom - kTextInset};
     DrawTextW(dc, text, -1, &inset, DT_NOPREFIX | DT_NOCLIP | DT_EXPANDTABS);
-    SelectObject(dc, previous);
+    SelectObject(dc, previousFont);
     DeleteObject(face);
-    DeleteObject(surface);
-    DeleteDC(dc);
+    ReleaseDC(hint, dc);
     ValidateRect(hint, nullptr);
 }
 

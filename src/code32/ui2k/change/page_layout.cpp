@@ -4,6 +4,7 @@
 #include <span>
 
 #include "common/context/printer_context.h"
+#include "common/model_tables/page_control_kind_data.h"
 #include "common/model_tables/page_lookup.h"
 #include "common/model_tables/page_table.h"
 #include "common/settings/change_flags.h"
@@ -81,7 +82,21 @@ bool NeedsRepaint(PrinterContext* context) {
     });
 }
 
-bool LinkedSettingChanged(PrinterContext* context, const PageRecord& page) {
+// The settings a control draws besides its own: the colour sample's six adjustments, and the
+// stamp settings of a paper preview while the stamp is on.
+bool KindDataSettingChanged(PrinterContext* context, const ControlRecord& control) {
+    const auto AnyOf = [&](std::span<const uint16_t> ids) {
+        return std::ranges::any_of(ids, [&](uint16_t id) { return id != 0 && IsSettingChanged(context, id); });
+    };
+    if (const auto* sample = static_cast<const ColourSampleData*>(GetKindData(&control, kKindDataColourSample))) {
+        return AnyOf(sample->adjustments);
+    }
+    const auto* stamp = static_cast<const StampKeyData*>(GetKindData(&control, kKindDataStampKeys));
+    return stamp && GetItemValue(context, kSettingWatermarkOn) != 0 && AnyOf(stamp->keys);
+}
+
+bool LinkedSettingChanged(PrinterContext* context, const PageRecord& page, const ControlRecord& control) {
+    if (KindDataSettingChanged(context, control)) return true;
     if (IsSettingChanged(context, kSettingWatermarkOn)) return true;
     if (GetItemValue(context, kSettingCopyProtectOn) != 0 && AnyChanged(context, kCopyProtectSettings)) return true;
     return Contains(kCustomSizePages, page.pageId) && AnyChanged(context, kCustomSizeSettings);
@@ -102,7 +117,7 @@ bool NeedsLayout(PrinterContext* context, PageRecord& page, ControlRecord& contr
         return true;
     }
     if (full || IsSettingChanged(control.setting)) return true;
-    if (LinkedSettingChanged(context, page) || control.controlId == kAlwaysRefreshedControl) return true;
+    if (LinkedSettingChanged(context, page, control) || control.controlId == kAlwaysRefreshedControl) return true;
     return GetUpdateRect(control.window, nullptr, FALSE) != FALSE;
 }
 

@@ -44,6 +44,16 @@ void InvalidateInParent(HWND marker) {
     InvalidateRect(parent, &inParent, TRUE);
 }
 
+// The dotted focus frame around the marker's picture.
+void DrawFocusFrame(HWND marker) {
+    HDC dc = GetDC(marker);
+    if (!dc) return;
+    RECT client{};
+    GetClientRect(marker, &client);
+    DrawFocusRect(dc, &client);
+    ReleaseDC(marker, dc);
+}
+
 void ShowReason(PrinterContext* context, const ControlRecord& control) {
     if (!context || !context->workArea || control.messageId == 0) return;
     WCHAR* text = context->workArea->ui.workText;
@@ -61,6 +71,7 @@ LRESULT DisabledMarkerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case WM_PAINT:
         if (context) DrawLayoutPicture(context, window, nullptr, kMarkerPicture, kMarkerPictureFit);
+        if (GetFocus() == window && g_focusedMarker == window) DrawFocusFrame(window);
         ValidateRect(window, nullptr);
         return 0;
     case WM_SETFOCUS:

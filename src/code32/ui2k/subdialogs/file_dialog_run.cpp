@@ -111,6 +111,7 @@ UINT_PTR SettingsFileHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
             const auto* ofn = reinterpret_cast<const OPENFILENAMEW*>(lParam);
             SetWindowLongPtrW(dialog, DWLP_USER, ofn ? ofn->lCustData : 0);
             SetShownFolder(ofn ? ofn->lpstrInitialDir : nullptr);
+            ResetForeignWindowProcs(ofn ? reinterpret_cast<PrinterContext*>(ofn->lCustData) : nullptr, dialog);
             return 1;
         }
         case WM_HELP:
