@@ -136,7 +136,7 @@ void ResetApiDevModeState(ApiSession* session, uint32_t flags) {
         if (flags & kFlagStored) {
             SetItemValue(context, kSettingUseUserMacro, 0);
             SetItemValue(context, kSettingUserPrintMacro, 0);
-        } else if ((flags & kFlagDefault) && session->effectiveLevel < kLevelQualityKeepsPlanes) {
+        } else if ((flags & kFlagDefault) && session->support->effectiveLevel < kLevelQualityKeepsPlanes) {
             ReapplyQualityPlanes(context);
         }
     }
