@@ -1,10 +1,9 @@
 // The colour-adjustment module driven as a user drives it: the user print-quality sheet edits the
 // colour settings of the object the model's actions choose, the setup page's user-quality choice
 // applies the chosen user quality, and its button stores the quality again once the quality sheet
-// it opens was accepted. The sample model gains the button's action to open that sheet.
+// it opens was accepted.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -17,7 +16,6 @@
 #include "common/feature_modules/feature_module_dispatch.h"
 #include "common/feature_modules/feature_module_table.h"
 #include "common/files/settings_folders.h"
-#include "common/model_compiler/model_description_file.h"
 #include "common/model_image/model_image_cache.h"
 #include "common/model_tables/page_lookup.h"
 #include "common/preset_install/item_dialog_runner.h"
@@ -57,15 +55,6 @@ constexpr uint16_t kSettingModeChoice = 1331;
 constexpr LONG_PTR kFirstUserQuality = 32;
 constexpr LONG_PTR kQualityFileBrightness = 10;  // user quality 0 of the sample printer
 
-// The setup page's user-quality button opens the user print-quality sheet.
-constexpr char kUserQualityButtonRules[] = R"(
-*OpenUI *TPD_IDC_SETUP_BUTTON_USER: TypeUnknown
-*CloseUI: *TPD_IDC_SETUP_BUTTON_USER
-*Action 5=OpenUserQuality: { TPD_IDD_DIALOG_USER_PQC 1 }
-*Transact 4=OnUserQuality: { NULL OpenUserQuality }
-*Exclusive: { TPD_IDC_SETUP_BUTTON_USER NULL NULL NULL NULL OnUserQuality NULL }
-)";
-
 constexpr FeatureModule kNone = test::kNoFeatureModule;
 constexpr FeatureModule kModules[] = {
     kNone, kNone,
@@ -80,7 +69,6 @@ protected:
         std::string report;
         ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
         ASSERT_TRUE(OpenPrinterW(Name(), &printer_, nullptr));
-        ExtendModel();
         // Initialised as the spooler does it, which installs the printer's user quality.
         ASSERT_TRUE(setup::InitializePrinter(setup::kSamplePrinterName, report)) << report;
         ASSERT_TRUE(CreateSettingsRootDirectory(printer_));
@@ -99,20 +87,6 @@ protected:
         InstallFeatureModuleTable(nullptr);
         FreeModelImageCache();  // later tests of the process compile the sample as it is
         if (printer_) ClosePrinter(printer_);
-    }
-    // The installed description with the button's rules after it, compiled afresh.
-    void ExtendModel() {
-        const MemoryBlock<WCHAR[]> path = GetModelDescriptionPath(printer_);
-        ASSERT_TRUE(path);
-        HANDLE file = CreateFileW(path.get(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        SetFilePointer(file, 0, nullptr, FILE_END);
-        DWORD written = 0;
-        EXPECT_TRUE(WriteFile(file, kUserQualityButtonRules, static_cast<DWORD>(std::strlen(kUserQualityButtonRules)),
-                              &written, nullptr));
-        CloseHandle(file);
-        DeleteModelImageCache(path.get());
-        FreeModelImageCache();
     }
     static LPWSTR Name() { return const_cast<LPWSTR>(setup::kSamplePrinterName); }
     static HWND CurrentPage(HWND sheet) {
@@ -174,8 +148,8 @@ protected:
     PrinterContext* context_ = nullptr;
 };
 
-// The button applies the chosen user quality and opens the quality sheet; what was changed there is
-// stored as that quality only when the sheet was accepted.
+// The button, offered once "User defined" is chosen, applies the chosen user quality and opens the
+// quality sheet; what was changed there is stored as that quality only when the sheet was accepted.
 TEST_F(ColourAdjust, UserQualityButtonStoresTheQualityOnlyAfterItsSheetWasAccepted) {
     struct Case {
         int qualitySheetButton;
@@ -186,6 +160,8 @@ TEST_F(ColourAdjust, UserQualityButtonStoresTheQualityOnlyAfterItsSheetWasAccept
         bool sheetOpened = false;
         const SheetResult result = InPrintingPreferences(kFirstUserQuality, {
             [&](HWND sheet) {
+                Press(CurrentPage(sheet), kUserQualityChoice);
+                machine::PumpMessages();  // the page shows the button offered
                 Press(CurrentPage(sheet), kUserQualityButton);
                 Press(sheet, IDOK);
             },
@@ -215,6 +191,7 @@ TEST_F(ColourAdjust, UserQualityChoiceAppliesTheQualityWhenThereIsOne) {
         const SheetResult result = InPrintingPreferences(c.macro, {
             [&](HWND sheet) {
                 Press(CurrentPage(sheet), kUserQualityChoice);
+                machine::PumpMessages();
                 if (c.pressButton) Press(CurrentPage(sheet), kUserQualityButton);
                 Press(sheet, IDOK);
             },

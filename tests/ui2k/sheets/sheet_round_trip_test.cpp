@@ -173,10 +173,11 @@ TEST_F(SheetRoundTrip, TheTrayPaperChosenInTheDeviceSheetIsWhatANewContextLoads)
     EXPECT_EQ(FreshOptionValue(kTray1PaperSetting), chosen);
 }
 
-// Installing an option is a printer-level change: the user of the device sheet ticks "Tray 2" in the
-// option list of "Options" and presses OK; the printer's paper sources then offer Tray 2, to an
-// application's DC_BINS as to the source combo of the document sheet.
-TEST_F(SheetRoundTrip, TrayTwoInstalledInTheDeviceSheetIsOfferedAsAPaperSource) {
+// Installed options are a printer-level setting: the sample printer comes with Tray 2; the user of
+// the device sheet clicks "Tray 2" in the option list of "Options" to remove it and presses OK; the
+// printer's paper sources then no longer offer Tray 2, to an application's DC_BINS as to the source
+// combo of the document sheet.
+TEST_F(SheetRoundTrip, TrayTwoRemovedInTheDeviceSheetIsNoLongerOfferedAsAPaperSource) {
     std::string report;
     ASSERT_TRUE(setup::InitializePrinter(Name(), report)) << report;
     const auto bins = [&] {
@@ -188,7 +189,7 @@ TEST_F(SheetRoundTrip, TrayTwoInstalledInTheDeviceSheetIsOfferedAsAPaperSource) 
     constexpr WORD kTray2Bin = 3;  // DMBIN_MIDDLE, the stored value of the Tray 2 source
     const std::vector<WORD> before = bins();
     ASSERT_FALSE(before.empty());
-    EXPECT_EQ(std::count(before.begin(), before.end(), kTray2Bin), 0) << "Tray 2 is not installed yet";
+    EXPECT_EQ(std::count(before.begin(), before.end(), kTray2Bin), 1) << "Tray 2 comes installed";
 
     HANDLE administered = nullptr;
     PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
@@ -216,8 +217,8 @@ TEST_F(SheetRoundTrip, TrayTwoInstalledInTheDeviceSheetIsOfferedAsAPaperSource) 
     FlushContextCache(1);
 
     const std::vector<WORD> after = bins();
-    EXPECT_EQ(std::count(after.begin(), after.end(), kTray2Bin), 1) << "DC_BINS offers Tray 2 once installed";
-    EXPECT_EQ(FreshOptionValue(kSettingOneStepOption), 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), kTray2Bin), 0) << "DC_BINS leaves out the removed Tray 2";
+    EXPECT_EQ(FreshOptionValue(kSettingOneStepOption), 0);
 
     // The document sheet's paper-source combo offers it too.
     std::vector<LRESULT> sources;
@@ -232,7 +233,8 @@ TEST_F(SheetRoundTrip, TrayTwoInstalledInTheDeviceSheetIsOfferedAsAPaperSource) 
     std::vector<BYTE> output(GetFullDevModeSize(), 0);
     DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
                         DM_IN_PROMPT | DM_OUT_BUFFER);
-    EXPECT_EQ(std::count(sources.begin(), sources.end(), kTray2SourceOption), 1) << "the source combo offers Tray 2";
+    EXPECT_FALSE(sources.empty());
+    EXPECT_EQ(std::count(sources.begin(), sources.end(), kTray2SourceOption), 0) << "the source combo leaves it out";
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "common/settings/setting_text.h"
 #include "common/ini/ini_access.h"
 #include "common/bidi/bidi_query.h"
-#include "common/preset_install/item_dialog_runner.h"
 #include "common/preset_install/preset_refresh.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/user_list_files.h"
@@ -57,7 +56,6 @@ constexpr uint16_t kFirstPresetChoicePage = 1001;
 constexpr uint16_t kLastPresetChoicePage = 1003;
 constexpr uint16_t kNameEdit = 2177;
 constexpr uint16_t kSuggestedNamePrefix = 564;
-constexpr uint16_t kOpenSettingsPage = 4001;
 constexpr uint16_t kMessagePresetReadOnly = 10024;
 constexpr uint16_t kMessageNoPresetName = 10031;
 constexpr uint16_t kMessageOverwritePreset = 10032;
@@ -135,9 +133,10 @@ void ReadFilePresetName(PrinterContext* context, const std::u16string& path, WCH
 
 // Load: the chosen settings files become new entries at the list's end, as many as the list takes;
 // the last one added is called.
-LRESULT LoadEntries(PrinterContext* context, PageRecord* page) {
+LRESULT LoadEntries(PrinterContext* context, PageRecord* page, ControlRecord* button) {
     if (GetPresetCount(context) >= kPresetListLimit) return 1;
-    RunItemDialog(context, kPageFileOpen, kOpenSettingsPage, page->window);
+    context->workArea->dialogAccepted = 0;
+    RunControlCommand(context, page, button, 0, 0);  // the model's action opens the file dialog
     if (!context->workArea->dialogAccepted) return 1;
     std::vector<std::u16string> files;
     if (!SplitSelectedFiles(GetSelectedFilePath(), kFileDialogTextChars, &files)) return 1;
@@ -196,7 +195,6 @@ LRESULT MaintenancePageMessage(PrinterContext* context, PageRecord* page, Contro
     if (!control) {
         if (message == WM_INITDIALOG) {
             ForgetKeptPrinterItems(state);
-            if (state) state->maintenanceShown = 1;
         }
         if (message != ui::kSelectDuplicatePreset) return 0;
         Warn(context, page->window, kMessageNameTaken);
@@ -218,7 +216,7 @@ LRESULT MaintenancePageMessage(PrinterContext* context, PageRecord* page, Contro
         case kDeleteButton:
             return DeleteEntry(context, page, control);
         case kLoadButton:
-            return LoadEntries(context, page);
+            return LoadEntries(context, page, control);
         case kRefreshButton:
             return RefreshFromDevice(context, page, state);
         case kNameEdit:
