@@ -71,6 +71,7 @@ protected:
         ASSERT_TRUE(OpenPrinterW(Name(), &printer_, nullptr));
         // Initialised as the spooler does it, which installs the printer's user quality.
         ASSERT_TRUE(setup::InitializePrinter(setup::kSamplePrinterName, report)) << report;
+        ASSERT_NO_FATAL_FAILURE(AdaptModel());
         ASSERT_TRUE(CreateSettingsRootDirectory(printer_));
         InstallFeatureModuleTable(&kTable);
         context_ = OpenPrinterContext(printer_, printer_, nullptr, kAccessPropertySheets);
@@ -88,6 +89,8 @@ protected:
         FreeModelImageCache();  // later tests of the process compile the sample as it is
         if (printer_) ClosePrinter(printer_);
     }
+    // Changes the installed model description before the context is opened; the sample as it is here.
+    virtual void AdaptModel() {}
     static LPWSTR Name() { return const_cast<LPWSTR>(setup::kSamplePrinterName); }
     static HWND CurrentPage(HWND sheet) {
         return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
@@ -177,15 +180,15 @@ TEST_F(ColourAdjust, UserQualityButtonStoresTheQualityOnlyAfterItsSheetWasAccept
     }
 }
 
-// The user-quality choice applies the chosen quality first; without a user quality (setting 179
-// below 32) it is only chosen, and the button does nothing.
+// The user-quality choice applies the chosen quality first. A device mode naming none of the
+// model's user qualities (31) is given the model's first one, so the choice applies that one and the
+// button opens the quality sheet.
 TEST_F(ColourAdjust, UserQualityChoiceAppliesTheQualityWhenThereIsOne) {
     struct Case {
         LONG_PTR macro;
-        LONG_PTR brightness;
-        bool pressButton;  // the button too, which opens nothing without a user quality
+        bool pressButton;
     };
-    for (const Case& c : {Case{kFirstUserQuality, kQualityFileBrightness, false}, Case{kFirstUserQuality - 1, -5, true}}) {
+    for (const Case& c : {Case{kFirstUserQuality, false}, Case{kFirstUserQuality - 1, true}}) {
         SCOPED_TRACE(c.macro);
         bool sheetOpened = false;
         const SheetResult result = InPrintingPreferences(c.macro, {
@@ -200,10 +203,52 @@ TEST_F(ColourAdjust, UserQualityChoiceAppliesTheQualityWhenThereIsOne) {
                 Press(qualitySheet, IDCANCEL);
             }});
         ASSERT_EQ(result.answer, IDOK);
-        EXPECT_EQ(result.brightness, c.brightness);
-        EXPECT_EQ(result.qualityChoice, kUserQualityChoice) << "the choice itself is taken in both cases";
-        EXPECT_FALSE(sheetOpened);
+        EXPECT_EQ(result.brightness, kQualityFileBrightness);
+        EXPECT_EQ(result.qualityChoice, kUserQualityChoice);
+        EXPECT_EQ(sheetOpened, c.pressButton);
     }
+}
+
+// A model that names no user quality (no TPD_UserPrintMacro item) leaves the device mode's 31 as it
+// is: without a user quality the choice is only taken, and the button does nothing.
+class ColourAdjustWithoutUserQualities : public ColourAdjust {
+protected:
+    void AdaptModel() override {
+        DWORD needed = 0;
+        GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
+        std::string buffer(needed, '\0');
+        ASSERT_TRUE(GetPrinterDriverW(printer_, nullptr, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed));
+        const std::u16string description = reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pDataFile;
+        std::string text = machine_.ReadHostFile(description);
+        const size_t start = text.find("*OpenUI *TPD_UserPrintMacro:");
+        const std::string close = "*CloseUI: *TPD_UserPrintMacro\r\n";
+        const size_t end = text.find(close, start);
+        ASSERT_NE(start, std::string::npos);
+        ASSERT_NE(end, std::string::npos);
+        text.erase(start, end + close.size() - start);
+        ASSERT_TRUE(machine_.WriteHostFile(description, text));
+        DeleteFileW((description.substr(0, description.rfind(u'.')) + u".TIB").c_str());
+        FreeModelImageCache();
+    }
+};
+
+TEST_F(ColourAdjustWithoutUserQualities, TheChoiceIsOnlyTakenAndTheButtonDoesNothing) {
+    bool sheetOpened = false;
+    const SheetResult result = InPrintingPreferences(kFirstUserQuality - 1, {
+        [&](HWND sheet) {
+            Press(CurrentPage(sheet), kUserQualityChoice);
+            machine::PumpMessages();
+            Press(CurrentPage(sheet), kUserQualityButton);
+            Press(sheet, IDOK);
+        },
+        [&](HWND qualitySheet) {
+            sheetOpened = true;
+            Press(qualitySheet, IDCANCEL);
+        }});
+    ASSERT_EQ(result.answer, IDOK);
+    EXPECT_EQ(result.brightness, -5) << "no quality applied";
+    EXPECT_EQ(result.qualityChoice, kUserQualityChoice) << "the choice itself is taken";
+    EXPECT_FALSE(sheetOpened);
 }
 
 // Each object's actions make the balance page's brightness edit and the sample picture show and
