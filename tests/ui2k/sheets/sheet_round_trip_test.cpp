@@ -39,22 +39,20 @@ constexpr LRESULT kTray2OptionKey = 143;
 constexpr int kSourceCombo = 2028;           // the document sheet's paper-source combo, on "Setup"
 constexpr LRESULT kTray2SourceOption = 3;    // its "Tray 2" row (IDS_SOURCE_TRAY2)     // its "Tray 2" row (the row's item data is its key)
 constexpr uint16_t kSettingOneStepOption = 10023;  // tdmSourceOptionType1Step: Tray 2 installed
-
-// The sample model offers no paper for its trays on the Options page; this machine's copy of the
-// model description adds the tray-1 paper choice, as a model with that combo declares it.
-constexpr char kTray1PaperChoice[] =
-    "\r\n*OpenUI *TPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1: PickOne\r\n"
-    "*TPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1 IDS_PAPERSIZE_A4: \"\"\r\n"
-    "*TPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1 IDS_PAPERSIZE_LETTER: \"\"\r\n"
-    "*DefaultTPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1: IDS_PAPERSIZE_A4\r\n"
-    "*CloseUI: *TPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1\r\n";
+constexpr int kLayoutTab = 2;                // "Layout"
+constexpr int kLandscapeRadio = 2043;        // "Landscape" on "Paper"
+constexpr int kPagesPerSheetCheck = 2082;    // "Pages per sheet" on "Layout"
+constexpr int kPagesPerSheetCombo = 2083;    // how many
+constexpr LRESULT kFourPagesPerSheet = 65;   // its "4 pages per sheet" row (IDS_NUP_4IN1)
+constexpr int kLandscapeOrderList = 2097;    // the landscape page orders
+constexpr int kTwoSidedCheck = 2092;         // "Two-sided"
+constexpr int kLandscapeEdgeList = 2098;     // the landscape binding edges
 
 class SheetRoundTrip : public test::SamplePrinter {
 protected:
     void SetUp() override {
         test::SamplePrinter::SetUp();
         machine::ClearDialogActions();
-        ASSERT_TRUE(AddTray1PaperChoiceToTheModel());
     }
     void TearDown() override {
         machine::ClearDialogActions();
@@ -63,20 +61,8 @@ protected:
         test::SamplePrinter::TearDown();
     }
 
-    // Appends the choice to the installed model description and drops its compiled cache file.
-    bool AddTray1PaperChoiceToTheModel() {
-        DWORD needed = 0;
-        GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
-        std::string buffer(needed, '\0');
-        if (!GetPrinterDriverW(printer_, nullptr, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed)) {
-            return false;
-        }
-        const std::u16string description = reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pDataFile;
-        const std::string text = machine_.ReadHostFile(description);
-        if (text.empty() || !machine_.WriteHostFile(description, text + kTray1PaperChoice)) return false;
-        const std::u16string cache = description.substr(0, description.rfind(u'.')) + u".TIB";
-        DeleteFileW(cache.c_str());
-        return true;
+    static HWND CurrentPage(HWND sheet) {
+        return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
     }
 
     // The user's part: on the sheet's current page, picks the first row of the combo that is neither
@@ -235,6 +221,55 @@ TEST_F(SheetRoundTrip, TrayTwoRemovedInTheDeviceSheetIsNoLongerOfferedAsAPaperSo
                         DM_IN_PROMPT | DM_OUT_BUFFER);
     EXPECT_FALSE(sources.empty());
     EXPECT_EQ(std::count(sources.begin(), sources.end(), kTray2SourceOption), 0) << "the source combo leaves it out";
+}
+
+// In landscape the user picks four pages per sheet in a landscape order and a landscape binding edge
+// on "Layout" and presses OK: the output device mode carries both, and a new context given it shows
+// them (a landscape order or edge is not taken for a wrong portrait one and replaced).
+TEST_F(SheetRoundTrip, TheLandscapeOrderAndEdgeChosenTravelInTheOutputDeviceMode) {
+    std::vector<BYTE> output(GetFullDevModeSize(), 0);
+    auto* out = reinterpret_cast<DEVMODEW*>(output.data());
+    LONG_PTR order = -1;
+    LONG_PTR edge = -1;
+    machine::ScriptDialogActions({[&](HWND sheet) {
+        HWND tabs = GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL);
+        ASSERT_TRUE(machine::SelectTab(tabs, kPaperTab));
+        SendMessageW(GetDlgItem(CurrentPage(sheet), kLandscapeRadio), BM_CLICK, 0, 0);
+        ASSERT_TRUE(machine::SelectTab(tabs, kLayoutTab));
+        HWND layout = CurrentPage(sheet);
+        SendMessageW(GetDlgItem(layout, kPagesPerSheetCheck), BM_CLICK, 0, 0);
+        HWND howMany = GetDlgItem(layout, kPagesPerSheetCombo);
+        for (int row = 0; row < SendMessageW(howMany, CB_GETCOUNT, 0, 0); ++row) {
+            if (SendMessageW(howMany, CB_GETITEMDATA, static_cast<WPARAM>(row), 0) == kFourPagesPerSheet) {
+                ASSERT_TRUE(machine::ChooseListItem(howMany, row));
+            }
+        }
+        SendMessageW(GetDlgItem(layout, kTwoSidedCheck), BM_CLICK, 0, 0);
+        machine::PumpMessages();
+        // The last landscape order of four pages and the last landscape edge.
+        HWND orders = GetDlgItem(layout, kLandscapeOrderList);
+        HWND edges = GetDlgItem(layout, kLandscapeEdgeList);
+        const LRESULT lastOrder = SendMessageW(orders, LB_GETCOUNT, 0, 0) - 1;
+        const LRESULT lastEdge = SendMessageW(edges, LB_GETCOUNT, 0, 0) - 1;
+        ASSERT_GT(lastOrder, 0);
+        ASSERT_GT(lastEdge, 0);
+        order = SendMessageW(orders, LB_GETITEMDATA, static_cast<WPARAM>(lastOrder), 0);
+        edge = SendMessageW(edges, LB_GETITEMDATA, static_cast<WPARAM>(lastEdge), 0);
+        ASSERT_TRUE(machine::ChooseListItem(orders, static_cast<int>(lastOrder)));
+        ASSERT_TRUE(machine::ChooseListItem(edges, static_cast<int>(lastEdge)));
+        SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
+    }});
+    ASSERT_EQ(DocumentPropertiesW(nullptr, printer_, Name(), out, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER), IDOK);
+    EXPECT_EQ(order, 6245) << "IDB_E_LAY_4D_L";
+    EXPECT_EQ(edge, 6295) << "IDB_E_DUP_L_L";
+    EXPECT_EQ(out->dmOrientation, DMORIENT_LANDSCAPE);
+
+    PrinterContext* fresh = OpenFresh();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(MergeInputDevMode(fresh, reinterpret_cast<const DriverDevMode*>(out), kMergeInBuffer), 1);
+    EXPECT_EQ(OptionValue(fresh, kSettingNupType), order);
+    EXPECT_EQ(OptionValue(fresh, kSettingDuplexType), edge);
+    ClosePrinterContext(fresh);
 }
 
 }  // namespace
