@@ -61,7 +61,9 @@ endfunction()
 # rather than one per file, which is most of a sanitizer build's link time. CTest still lists and runs
 # every test on its own, in a process of its own. The time limit is a safety net for a hung test only:
 # the printing tests draw whole pages at 600 dpi, which on a loaded two-core machine under the
-# sanitizers takes minutes. tavl_test_program(out file) names a file's program.
+# sanitizers takes minutes. A test that replaces the global operator new keeps a folder of its own
+# (counted_memory/), so that its allocator serves no other test. tavl_test_program(out file) names a
+# file's program.
 function(tavl_test_program out test_file)
   get_filename_component(folder ${test_file} DIRECTORY)
   file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/tests ${folder})

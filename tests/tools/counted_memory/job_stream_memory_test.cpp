@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "job_bytes.h"
+#include "tools/job_bytes.h"
 #include "job_stream_decoder.h"
 
 namespace {
