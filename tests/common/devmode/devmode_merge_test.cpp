@@ -23,8 +23,7 @@
 namespace tavl {
 namespace {
 
-// tdmGammaC: a private setting no merge derives; the values stay inside the model's -10 to 10.
-constexpr uint16_t kMarkerSetting = 399;
+constexpr uint16_t kMarkerSetting = 399;  // tdmGammaC: a private setting no merge derives
 
 class DevModeMerge : public testing::Test {
 protected:
@@ -79,13 +78,13 @@ TEST_F(DevModeMerge, ThePrivatePartIsTakenOnlyWhenItIsThisModelsAtAUsableVersion
     };
     for (const Case& c : cases) {
         SetItemValue(context_, kMarkerSetting, 1);
-        DriverDevModeBlock input = CallerDevMode(7);
+        DriverDevModeBlock input = CallerDevMode(42);
         DmWriteU32(input.get(), devmode::kPrivateVersion, c.version);
         if (c.driverVersion) GetPublicDevMode(input.get())->dmDriverVersion = c.driverVersion;
         GetPublicDevMode(input.get())->dmFields = DM_COPIES;
         GetPublicDevMode(input.get())->dmCopies = 3;
         EXPECT_EQ(MergeInputDevMode(context_, input.get(), kMergeInBuffer), 1) << c.what;
-        EXPECT_EQ(GetItemValue(context_, kMarkerSetting), c.privateTaken ? 7 : 1) << c.what;
+        EXPECT_EQ(GetItemValue(context_, kMarkerSetting), c.privateTaken ? 42 : 1) << c.what;
         EXPECT_EQ(GetPublicDevMode(context_->devMode)->dmCopies, 3) << c.what;
         // What the caller gets back is still this driver's own device mode.
         EXPECT_EQ(IsValidPrivateDevModeAnyVersion(context_->devMode), 1) << c.what;
@@ -228,7 +227,7 @@ TEST_F(DevModeMerge, AnnouncingAMediaTypeKeepsTheUsersMediaType) {
 
 // A caller's device mode that is not structurally sound is merged as if none had been given.
 TEST_F(DevModeMerge, AnUnsoundInputIsMergedAsIfNoInputWasGiven) {
-    SetItemValue(context_, kMarkerSetting, 6);
+    SetItemValue(context_, kMarkerSetting, 21);
     for (const WORD size : {WORD{0}, WORD{1}, WORD{156}, WORD{219}}) {
         SCOPED_TRACE(size);
         DriverDevModeBlock input = CallerDevMode(22);
@@ -237,27 +236,27 @@ TEST_F(DevModeMerge, AnUnsoundInputIsMergedAsIfNoInputWasGiven) {
         GetPublicDevMode(input.get())->dmCopies = 4;
         const short copies = GetPublicDevMode(context_->devMode)->dmCopies;
         ASSERT_EQ(MergeInputDevMode(context_, input.get(), kMergeInBuffer), 1);
-        EXPECT_EQ(GetItemValue(context_, kMarkerSetting), 6);
+        EXPECT_EQ(GetItemValue(context_, kMarkerSetting), 21);
         EXPECT_EQ(GetPublicDevMode(context_->devMode)->dmCopies, copies);
     }
 }
 
 TEST_F(DevModeMerge, AnOldPublicLayoutIsMergedAsIfNoInputWasGiven) {
-    SetItemValue(context_, kMarkerSetting, 3);
+    SetItemValue(context_, kMarkerSetting, 11);
     DriverDevModeBlock input = CallerDevMode(12);
     GetPublicDevMode(input.get())->dmSize = 188;
     GetPublicDevMode(input.get())->dmFields = DM_COPIES;
     GetPublicDevMode(input.get())->dmCopies = 4;
     const short copies = GetPublicDevMode(context_->devMode)->dmCopies;
     ASSERT_EQ(MergeInputDevMode(context_, input.get(), kMergeInBuffer), 1);
-    EXPECT_EQ(GetItemValue(context_, kMarkerSetting), 3);
+    EXPECT_EQ(GetItemValue(context_, kMarkerSetting), 11);
     EXPECT_EQ(GetPublicDevMode(context_->devMode)->dmCopies, copies);
 }
 
 TEST_F(DevModeMerge, ANullInputMergesTheContextIntoItself) {
-    SetItemValue(context_, kMarkerSetting, 4);
+    SetItemValue(context_, kMarkerSetting, 13);
     ASSERT_EQ(MergeInputDevMode(context_, nullptr, kMergeDeviceSheets | kMergeInBuffer), 1);
-    EXPECT_EQ(GetItemValue(context_, kMarkerSetting), 4);
+    EXPECT_EQ(GetItemValue(context_, kMarkerSetting), 13);
     EXPECT_EQ(context_->workArea->mergeFlags, kMergeDeviceSheets | kMergeInBuffer);
     EXPECT_EQ(IsValidPrivateDevModeAnyVersion(context_->devMode), 1);
 }

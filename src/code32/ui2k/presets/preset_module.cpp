@@ -15,6 +15,7 @@
 #include "common/settings/setting_text.h"
 #include "common/ini/ini_access.h"
 #include "common/bidi/bidi_query.h"
+#include "common/preset_install/item_dialog_runner.h"
 #include "common/preset_install/preset_refresh.h"
 #include "common/settings_files/preset_import.h"
 #include "common/settings_files/preset_list.h"
@@ -57,6 +58,7 @@ constexpr uint16_t kFirstPresetChoicePage = 1001;
 constexpr uint16_t kLastPresetChoicePage = 1003;
 constexpr uint16_t kNameEdit = 2177;
 constexpr uint16_t kSuggestedNamePrefix = 564;
+constexpr uint16_t kOpenSettingsPage = 4001;
 constexpr uint16_t kMessagePresetReadOnly = 10024;
 constexpr uint16_t kMessageNoPresetName = 10031;
 constexpr uint16_t kMessageOverwritePreset = 10032;
@@ -136,10 +138,9 @@ void ReadFilePresetName(PrinterContext* context, const std::u16string& path, WCH
 // the last one added is called. A file from outside the settings folders is listed as a copy in the
 // user's settings folder (MakeListablePresetFile); a file that cannot be copied is left out, and
 // when no file was taken the settings stay as they are.
-LRESULT LoadEntries(PrinterContext* context, PageRecord* page, ControlRecord* button) {
+LRESULT LoadEntries(PrinterContext* context, PageRecord* page) {
     if (GetPresetCount(context) >= kPresetListLimit) return 1;
-    context->workArea->dialogAccepted = 0;
-    RunControlCommand(context, page, button, 0, 0);  // the model's action opens the file dialog
+    RunItemDialog(context, kPageFileOpen, kOpenSettingsPage, page->window);
     if (!context->workArea->dialogAccepted) return 1;
     std::vector<std::u16string> files;
     if (!SplitSelectedFiles(GetSelectedFilePath(), kFileDialogTextChars, &files)) return 1;
@@ -203,6 +204,7 @@ LRESULT MaintenancePageMessage(PrinterContext* context, PageRecord* page, Contro
     if (!control) {
         if (message == WM_INITDIALOG) {
             ForgetKeptPrinterItems(state);
+            if (state) state->maintenanceShown = 1;
         }
         if (message != ui::kSelectDuplicatePreset) return 0;
         Warn(context, page->window, kMessageNameTaken);
@@ -224,7 +226,7 @@ LRESULT MaintenancePageMessage(PrinterContext* context, PageRecord* page, Contro
         case kDeleteButton:
             return DeleteEntry(context, page, control);
         case kLoadButton:
-            return LoadEntries(context, page, control);
+            return LoadEntries(context, page);
         case kRefreshButton:
             return RefreshFromDevice(context, page, state);
         case kNameEdit:
