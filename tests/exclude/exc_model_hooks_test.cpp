@@ -49,8 +49,11 @@ TEST_F(ExcLibrary, ModelLimitsOfTheSamplePrinter) {
     EXPECT_EQ(exc::IsSettingOffered(context, 12), 1);   // dmCopies
     EXPECT_EQ(exc::IsSettingOffered(context, 203), 0);  // no user-code item in this model
     EXPECT_EQ(exc::GetMarginLimits(context, nullptr, nullptr, nullptr, nullptr), 0);
-    int32_t minimum = 0;
-    EXPECT_EQ(exc::GetMarginLimits(context, &minimum, nullptr, nullptr, nullptr), 0);  // no margin item
+    int32_t minimum = -1;
+    int32_t maximum = -1;
+    EXPECT_EQ(exc::GetMarginLimits(context, &minimum, &maximum, nullptr, nullptr), 1);  // the front margin's item
+    EXPECT_EQ(minimum, 0);
+    EXPECT_EQ(maximum, 945);
     EXPECT_EQ(exc::IsExclusiveOptionDisabled(1, 0, context), -1);  // a key without Exclusive record
     ClosePrinterContext(context);
     FlushContextCache(1);
@@ -71,7 +74,8 @@ TEST_F(ExcLibrary, ValueTestOfTheSamplePrinter) {
     } rows[] = {
         {12, 5, 1},      // copies within 1 to 999
         {12, 1000, 0},   // copies over the item's maximum
-        {92, 2, 0},      // N-up type: not one of its options
+        {92, 2, 1},      // N-up type: the second order of two pages
+        {92, 200, 0},    // N-up type: not one of its options
         {119, 1, 3},     // sort type: no item in this model
         {234, 1, 1},     // machine colour: the model's colour machine
         {235, 1, 3},     // machine feed: a TypeUnknown item

@@ -73,7 +73,7 @@ TEST_F(ExcSharedPrinter, HandleSecondProcessAndOpenSheetWorkOnOnePrinter) {
     EXPECT_EQ(second.exitCode, 0) << second.output;
     EXPECT_EQ(second.output.rfind("[change]\n@PJL SET DUPLEX = OFF \r\n[values]\n", 0), 0u) << second.output;
     EXPECT_NE(second.output.find("OUTBIN: UPPER\n"), std::string::npos) << second.output;
-    EXPECT_NE(second.output.find("TRAYPAPER1: NONE\n"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("TRAYPAPER1: A4\n"), std::string::npos) << second.output;
 }
 
 TEST_F(ExcSharedPrinter, ToolReportsRefusalsAndCommandLineErrorsByExitCode) {

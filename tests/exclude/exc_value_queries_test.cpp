@@ -58,7 +58,7 @@ TEST_F(ExcLibrary, PrinterOptionsAndValues) {
     };
     EXPECT_EQ(option("OUTBIN").bytes, std::string("UPPER\0\0", 7));
     EXPECT_EQ(option("APLPAGESIZE").size, 0);  // a job command only
-    EXPECT_EQ(value("TRAYPAPER1").bytes, std::string("NONE\0", 5));
+    EXPECT_EQ(value("TRAYPAPER1").bytes, std::string("A4\0", 3));  // the model's paper of tray 1
     EXPECT_EQ(value("TRAYPAPERORIENT1").bytes, std::string("PORTRAIT\0", 9));
     EXPECT_EQ(value("PAPER").size, 0);  // no printer value
     int needed = -7;

@@ -1,6 +1,6 @@
-// The watermark list over the sample printer whose model writes the stamp's text and opacity as PJL
-// lines: one block per stored stamp of the kind asked, and a stamp text that would break its quotes
-// refused.
+// The watermark list over the sample printer, whose model writes each stamp setting the printer draws
+// with as a PJL line: one block per stored stamp of the kind asked, and a stamp text that would break
+// its quotes refused.
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,29 +10,8 @@
 namespace tavl::test {
 namespace {
 
-// The stamp text as a quoted value and the opacity as a Boolean; the prefix's closing quote and the
-// suffix's opening quote give way to the quotes of the text.
-constexpr char kStampItems[] =
-    "\r\n*OpenUI *TPD_IDC_STAMP_CHAR_EDIT_CHAR: String\r\n"
-    "*OptionCommand: { \"@PJL SET WMKCHAR = %\"\" \"%\" <0D0A>\" }\r\n"
-    "*StringValue: 32 MultiByte\r\n"
-    "*CloseUI: *TPD_IDC_STAMP_CHAR_EDIT_CHAR\r\n"
-    "*OpenUI *TPD_IDC_STAMP_CHAR_CHOICE_OPAQUE: Boolean\r\n"
-    "*OptionCommand: { \"@PJL SET WMKOPAQUE = \" \" <0D0A>\" }\r\n"
-    "*TPD_IDC_STAMP_CHAR_CHOICE_OPAQUE True: \"ON\"\r\n"
-    "*TPD_IDC_STAMP_CHAR_CHOICE_OPAQUE False: \"OFF\"\r\n"
-    "*DefaultTPD_IDC_STAMP_CHAR_CHOICE_OPAQUE: False\r\n"
-    "*CloseUI: *TPD_IDC_STAMP_CHAR_CHOICE_OPAQUE\r\n";
-
 class ExcWatermarks : public ExcLibrary {
 protected:
-    void SetUp() override {
-        ExcLibrary::SetUp();
-        ASSERT_TRUE(AddStampItemsToTheModel());
-    }
-    bool AddStampItemsToTheModel() {
-        return EditModelDescription([](const std::string& text) { return text + kStampItems; });
-    }
     // Stores the stamps (kind 1 text, 2 image) in the printer's settings INI.
     void StoreStamps(const std::vector<std::pair<int, std::u16string>>& stamps) {
         const Answer ini = Ask([&](int size, char* buffer, int* needed) {
@@ -57,13 +36,18 @@ TEST_F(ExcWatermarks, EachTextStampIsABlockOfLines) {
     StoreStamps({{1, u"CONFIDENTIAL"}, {2, u"LOGO"}, {1, u"DRAFT"}});
     ExcHandle* handle = Open();
     ASSERT_NE(handle, nullptr);
-    const std::string block = "@PJL SET WMKORDER = PAPER \r\n@PJL SET WMKOPAQUE = OFF \r\n";
+    // The rows of both kinds (the stored stamps name no pages, so no page range follows), then those
+    // of each kind, with the model's values where the stored stamp gives none.
+    const std::string both = "@PJL SET WMKPAGE = OFF \r\n@PJL SET WMKORDER = PAPER \r\n"
+                             "@PJL SET WMKPOSITION = CENTER \r\n@PJL SET WMKOPAQUE = OFF \r\n";
+    const std::string textRows = "@PJL SET WMKDENSITY = 50 \r\n@PJL SET WMKEFFECT = NONE \r\n@PJL SET WMKANGLE = 45 \r\n"
+                                 "@PJL SET WMKPOINT = 72 \r\n@PJL SET WMKSTYLE = REGULAR \r\n";
     const Answer text = List(handle, 0);
     EXPECT_EQ(text.result, 0);
-    EXPECT_EQ(text.bytes, "@PJL SET WMKCHAR = \"CONFIDENTIAL\" \r\n" + block + '\0' + "@PJL SET WMKCHAR = \"DRAFT\" \r\n" +
-                              block + '\0' + '\0');
-    // Image stamps take only the rows of both kinds.
-    EXPECT_EQ(List(handle, 1).bytes, block + '\0' + '\0');
+    EXPECT_EQ(text.bytes, "@PJL SET WMKCHAR = \"CONFIDENTIAL\" \r\n" + both + textRows + '\0' +
+                              "@PJL SET WMKCHAR = \"DRAFT\" \r\n" + both + textRows + '\0' + '\0');
+    // Image stamps take the rows of both kinds and their scale; this one names no file.
+    EXPECT_EQ(List(handle, 1).bytes, both + "@PJL SET WMKSCALE = 100 \r\n" + '\0' + '\0');
     // The list is handed out whole or not at all.
     std::string buffer(text.bytes.size(), '#');
     int needed = 0;

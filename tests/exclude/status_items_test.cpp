@@ -91,8 +91,10 @@ TEST_F(StatusItems, EveryItemAnswersItsSize) {
         std::vector<uint32_t> ids;
         int size;
     } rows[] = {
-        {{2, 3, 5, 6, 9, 11, 14, 15, 17, 18, 19, 22, 23, 24, 27, 28, 39, 40, 41, 42, 43, 45, 48, 49, 262, 263}, 32},
-        {{258, 260, 261, 265, 266, 267, 269}, -1},
+        {{2, 3, 5, 6, 9, 11, 14, 15, 17, 18, 19, 22, 23, 24, 27, 28, 39, 40, 41, 42, 43, 45, 48, 49, 262, 263, 265, 266,
+          267, 269},
+         32},
+        {{258, 260, 261}, -1},
     };
     for (const auto& row : rows) {
         for (const uint32_t id : row.ids) {
@@ -121,8 +123,7 @@ TEST_F(StatusItems, RefusalsRollBack) {
         int error;
     } rows[] = {
         {"copies over the limit", 9, {1, 5000}, false, kErrorNotAllowed},
-        {"duplex without a duplex unit", 15, {1, 1, 0, 0, 0, 0, 0, 1}, false, kErrorNotAllowed},
-        {"brightness without its control", 42, {1, 0, 10}, false, TAVLDRV_ERROR_UNSUPPORTED_STATUS},
+        {"colour revision without its control", 46, {1, 0, 1}, false, TAVLDRV_ERROR_UNSUPPORTED_STATUS},
         {"sort type the model lacks", 19, {2, 1, 0, 0, 0, 0, 0, 1}, false, kErrorNotAllowed},
         {"no record", 9, {}, true, TAVLDRV_ERROR_MISSING_ARGUMENT},
         {"row without a set", 258, {1, 1}, false, TAVLDRV_ERROR_GENERAL},
@@ -179,8 +180,7 @@ TEST_F(StatusItems, GetRecordVersions) {
         EXPECT_EQ(record[0], row.stamped);
     }
     EXPECT_EQ(drv_.GetStatus(handle, 9, nullptr, 0), 32);
-    EXPECT_EQ(drv_.GetStatus(handle, 265, nullptr, 0), -1) << "colour matching is not offered";
-    EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_GENERAL);
+    EXPECT_EQ(drv_.GetStatus(handle, 260, nullptr, 0), -1) << "an item without a get";
 }
 
 // Versions above the handle's level are refused (N-up version 2 needs level 10); below level 9 the
@@ -331,7 +331,7 @@ protected:
             const size_t judges = text.find("*Judge 1=");
             const size_t rules = text.find("*Exclusive:");
             if (judges == std::string::npos || rules == std::string::npos || rules < judges) return std::string();
-            const std::string nupType = "TPD_IDC_EDIT_CHOICE_NUP_TYPE NupOff NupOff";
+            const std::string nupType = "TPD_IDC_EDIT_CHOICE_NUP_TYPE PortraitOrdersHidden PortraitOrdersHidden";
             const size_t nupRule = text.find(nupType);
             if (nupRule == std::string::npos) return std::string();
             std::string edited = text;

@@ -109,9 +109,9 @@ protected:
         EXPECT_EQ(report, Report{});
     }
 
-    // Records the job-binding add-on as installed on the machine.
-    static void InstallJobBindingAddOn() {
-        const DWORD installed = 1;
+    // Records the job-binding add-on as installed on the machine (the sample machine has it), or as
+    // not installed.
+    static void InstallJobBindingAddOn(DWORD installed = 1) {
         ASSERT_TRUE(WriteMachineRegistryValue(u"Software\\ZORVI\\FeatureBlend\\JobStacker", u"INSTALL_COUNT", &installed,
                                               sizeof installed, REG_DWORD));
     }

@@ -24,6 +24,8 @@ TEST_F(StatusReach, ActionItems) {
         return std::u16string(text.begin(), text.end());
     };
 
+    InstallJobBindingAddOn(0);  // a machine without it
+    ASSERT_FALSE(HasFatalFailure());
     ExpectRefused(handle, 29, Record{1, 1}, kErrorNotAllowed);
     EXPECT_EQ(PrinterIniValue(u"tdmAction"), storedBefore) << "a refused action writes no store";
     InstallJobBindingAddOn();

@@ -53,6 +53,16 @@ protected:
         const size_t paperDefault = text.find(kPaperDefaultLine);
         ASSERT_NE(paperDefault, std::string::npos);
         text.insert(paperDefault, kCustomPaperOption);
+        // The model's own print-method list and its rule make way for the numeric one below.
+        const size_t open = text.find("*OpenUI *TPD_IDC_SETUP_CHOICE_PRINTTYPE:");
+        const size_t close = text.find("*CloseUI: *TPD_IDC_SETUP_CHOICE_PRINTTYPE", open);
+        ASSERT_NE(close, std::string::npos);
+        text.erase(open, text.find('\n', close) + 1 - open);
+        const size_t rule = text.find("{TPD_IDC_SETUP_CHOICE_PRINTTYPE NULL NULL NULL NULL OnPrintMethod NULL}");
+        if (rule != std::string::npos) {
+            const size_t lineStart = text.rfind('\n', rule) + 1;
+            text.erase(lineStart, text.find('\n', rule) + 1 - lineStart);
+        }
         text += kModelExtension;
         ASSERT_TRUE(machine_.WriteHostFile(model, text));
         DeleteFileW(DriverFolderFile(u"TAVL5000.TIB").c_str());

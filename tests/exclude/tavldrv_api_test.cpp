@@ -148,29 +148,30 @@ TEST_F(TavlDrvApi, EveryCapabilityId) {
         EXPECT_EQ(packed, static_cast<intptr_t>(uint32_t{pair[1]} << 16 | pair[0])) << id;
         EXPECT_GT(pair[0], 0) << id;
     }
-    // Stamps: the working stamp, then the sample's two stamps by their ids + 1, with their texts.
-    uint32_t stamps[4] = {0, 0, 0, 0xFFFF};
-    ASSERT_EQ(drv_.GetCaps(handle, 32, stamps), 3);
+    // Stamps: the working stamp, then the sample's five built-in stamps by their ids + 1, with their
+    // texts.
+    uint32_t stamps[7] = {0, 0, 0, 0, 0, 0, 0xFFFF};
+    ASSERT_EQ(drv_.GetCaps(handle, 32, stamps), 6);
     EXPECT_EQ(stamps[0], 256u);
-    EXPECT_EQ(stamps[1], 1u);
-    EXPECT_EQ(stamps[2], 2u);
-    EXPECT_EQ(stamps[3], 0xFFFFu);
-    std::vector<char> stampNames(3 * 64, 'X');
-    ASSERT_EQ(drv_.GetCaps(handle, 33, stampNames.data()), 3);
+    for (uint32_t i = 1; i <= 5; ++i) EXPECT_EQ(stamps[i], i);
+    EXPECT_EQ(stamps[6], 0xFFFFu);
+    std::vector<char> stampNames(6 * 64, 'X');
+    ASSERT_EQ(drv_.GetCaps(handle, 33, stampNames.data()), 6);
     EXPECT_STREQ(stampNames.data(), "");
     EXPECT_STREQ(stampNames.data() + 64, "Confidential");
-    EXPECT_EQ(stampNames[191], 0);
+    EXPECT_STREQ(stampNames.data() + 5 * 64, "Approved");
+    EXPECT_EQ(stampNames[6 * 64 - 1], 0);
     EXPECT_EQ(drv_.GetCaps(handle, 54, nullptr), 0) << "resolution ids are not in the sample model's mask";
     // User qualities: the API's slot only, the sample offering no user quality setting.
     uint32_t qualities[2] = {};
     ASSERT_EQ(drv_.GetCaps(handle, 271, qualities), 1);
     EXPECT_EQ(qualities[0], 160u);
-    EXPECT_EQ(drv_.GetCaps(handle, 18, nullptr), -1) << "the sample model has no print-method item";
+    EXPECT_EQ(drv_.GetCaps(handle, 18, nullptr), 3) << "normal, job-binding and overlay printing";
     uint32_t kinds[4] = {};
     ASSERT_EQ(drv_.GetCaps(handle, 30, kinds), 3) << "watermark kinds without 128 (no TAVLAPIFunc1)";
     EXPECT_EQ(kinds[2], 3u);
-    EXPECT_EQ(drv_.GetCaps(handle, 26, nullptr), -1) << "the sample model has no margin item";
-    EXPECT_EQ(drv_.GetCaps(handle, 34, nullptr), 0) << "nor a shift range";
+    EXPECT_EQ(drv_.GetCaps(handle, 26, nullptr), 201) << "the front margin reaches 20 mm (in 0.1 mm)";
+    EXPECT_EQ(drv_.GetCaps(handle, 34, nullptr), 1) << "the shift has a range";
     EXPECT_EQ(drv_.GetCaps(handle, 1, nullptr), 0) << "capability 1 is not in the sample model's mask";
     EXPECT_EQ(drv_.GetCaps(handle, 17, nullptr), 999) << "the sample model's copies limit";
     EXPECT_EQ(drv_.GetCaps(handle, 74, nullptr), 1) << "level above 9";

@@ -145,6 +145,39 @@ TEST_F(PrintSample, AGreyJobIsDrawnInGrey) {
     }
 }
 
+// What a printer needs to print the job as asked reaches the job's header: the number of copies,
+// collation, the orientation, two-sided printing and the edge to bind on, in both orientations.
+TEST_F(PrintSample, TheHeaderSaysHowManyCopiesWhichWayRoundAndWhichEdgeToBind) {
+    struct Case {
+        const char* orientation;
+        const char* duplex;
+        const char* orientationLine;
+        const char* bindingLine;
+    };
+    const Case cases[] = {
+        {"landscape", "long", "@PJL SET ORIENTATION=LANDSCAPE", "@PJL SET BINDING=LONGEDGE"},
+        {"landscape", "short", "@PJL SET ORIENTATION=LANDSCAPE", "@PJL SET BINDING=SHORTEDGE"},
+        {"portrait", "long", "@PJL SET ORIENTATION=PORTRAIT", "@PJL SET BINDING=LONGEDGE"},
+        {"portrait", "short", "@PJL SET ORIENTATION=PORTRAIT", "@PJL SET BINDING=SHORTEDGE"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.orientation) + " " + row.duplex);
+        const decoder::DecodeResult job =
+            Print({"--copies", "2", "--orientation", row.orientation, "--duplex", row.duplex});
+        for (const char* line : {"@PJL SET COPIES=2\n", "@PJL SET COLLATE=ON\n", "@PJL SET DUPLEX=ON\n"}) {
+            EXPECT_NE(job.text.find(line), std::string::npos) << line;
+        }
+        EXPECT_NE(job.text.find(std::string(row.orientationLine) + "\n"), std::string::npos);
+        EXPECT_NE(job.text.find(std::string(row.bindingLine) + "\n"), std::string::npos);
+        EXPECT_EQ(job.text.find("@PJL SET BINDING=NONE"), std::string::npos);
+    }
+    // One-sided printing says so and binds on no edge.
+    const decoder::DecodeResult simplex = Print({"--duplex", "off"});
+    EXPECT_NE(simplex.text.find("@PJL SET DUPLEX=OFF\n"), std::string::npos);
+    EXPECT_NE(simplex.text.find("@PJL SET BINDING=NONE\n"), std::string::npos);
+    EXPECT_NE(simplex.text.find("@PJL SET COPIES=1\n"), std::string::npos);
+}
+
 // The mean grey level of an area of a page (millimetres at 600 dots an inch).
 long MeanGrey(const test::PngPicture& page, double leftMm, double topMm, double rightMm, double bottomMm) {
     long sum = 0, count = 0;

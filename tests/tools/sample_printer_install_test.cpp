@@ -48,16 +48,18 @@ TEST(SamplePrinterInstall, TheNewPrinterHasTheModelDefaults) {
         {u"us", u"FreeSizeCount", u"10"},
         {u"FreeSize0us", u"wdmFreeSizeName", u"Postcard 4x6"},
         {u"FreeSize9us", u"wdmFreeSizeLength", u"9600"},
-        {u"us", u"StampCount", u"2"},
+        {u"us", u"StampCount", u"5"},
         {u"Stamp0us", u"wdmWmChar", u"CONFIDENTIAL"},
         {u"Stamp1us", u"wdmWmCharName", u"Draft"},
+        {u"Stamp4us", u"wdmWmCharName", u"Approved"},
     };
     for (const Expected& e : values) {
         EXPECT_EQ(Value(e.section, e.key), e.value) << Utf8FromWide(e.section) << " " << Utf8FromWide(e.key);
     }
-    // The listed preset files were put in place in the settings folder with their settings.
+    // The listed preset files are read where the package puts them, in the driver folder.
     WCHAR orientation[8] = {};
-    GetPrivateProfileStringW(u"us", u"dmOrientation", u"", orientation, 8, u"C:\\_tavl\\TVK7K1P2.tsd");
+    GetPrivateProfileStringW(u"us", u"dmOrientation", u"", orientation, 8,
+                             (std::u16string(kDriverFolder) + u"TVK7K1P2.tsd").c_str());
     EXPECT_EQ(std::u16string(orientation), u"2");
     // The expander unpacked the package's packed file.
     const std::string unpacked = machine.ReadHostFile(std::u16string(kDriverFolder) + u"TVK7K1RD.TXT");

@@ -1,5 +1,5 @@
-// DeviceCapabilitiesW on the sample printer: the spooler loads tavlui and each capability code is
-// answered by its worker.
+// DeviceCapabilitiesW on the sample printer, initialised as the spooler initialises a new printer:
+// the spooler loads tavlui and each capability code is answered by its worker.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "printer_initialize.h"
 #include "platform/security/advapi32.h"
 #include "platform/spooler/devmode.h"
 #include "platform/spooler/winspool.h"
@@ -16,7 +17,20 @@
 namespace tavl::test {
 namespace {
 
-using DeviceCapabilities = SamplePrinter;
+class DeviceCapabilities : public SamplePrinter {
+protected:
+    // Initialised as the spooler initialises a printer once it is added, except where a test makes
+    // the printer Japanese first: its custom sizes are then not yet named.
+    void SetUp() override {
+        SamplePrinter::SetUp();
+        if (std::string_view(testing::UnitTest::GetInstance()->current_test_info()->name()).find("Japanese") !=
+            std::string_view::npos) {
+            return;
+        }
+        std::string report;
+        ASSERT_TRUE(setup::InitializePrinter(Name(), report)) << report;
+    }
+};
 
 int Ask(WORD code, void* output = nullptr) {
     return DeviceCapabilitiesW(SamplePrinter::Name(), u"LPT1:", code, static_cast<LPWSTR>(output), nullptr);
@@ -27,21 +41,22 @@ struct CapabilityCase {
     int answer;
 };
 
-// The sample model's answers, with and without an output buffer.
+// The sample model's answers, with and without an output buffer: seven papers and the ten custom
+// sizes, and four paper sources, as Tray 2 is installed.
 constexpr CapabilityCase kCases[] = {
-    {DC_PAPERS, 7},
-    {DC_PAPERSIZE, 7},
-    {DC_BINS, 3},
-    {DC_DUPLEX, -1},  // the printer data value "Duplex" does not exist
+    {DC_PAPERS, 17},
+    {DC_PAPERSIZE, 17},
+    {DC_BINS, 4},
+    {DC_DUPLEX, 1},  // the printer data value "Duplex" the initialisation wrote
     {DC_SIZE, 220},
     {DC_EXTRA, 1016},
     {DC_VERSION, 0x401},
     {DC_DRIVER, 0x400},
-    {DC_BINNAMES, 3},
+    {DC_BINNAMES, 4},
     {DC_ENUMRESOLUTIONS, 2},
     {DC_FILEDEPENDENCIES, 0},
     {DC_TRUETYPE, DCTT_BITMAP},
-    {DC_PAPERNAMES, 7},
+    {DC_PAPERNAMES, 17},
     {DC_ORIENTATION, 90},
     {DC_COPIES, 999},
     {DC_BINADJUST, -1},
@@ -57,7 +72,7 @@ constexpr CapabilityCase kCases[] = {
     {DC_MEDIAREADY, 0},
     {DC_STAPLE, 0},
     {DC_PRINTRATEPPM, 0},
-    {DC_COLORDEVICE, -1},  // the printer has no stored default device mode
+    {DC_COLORDEVICE, 1},  // from the stored default device mode of a colour printer
     {DC_NUP, 0},
     {34, -1},
 };
@@ -106,12 +121,26 @@ std::vector<std::u16string> Names(WORD code, size_t chars) {
 
 // The printer's language (its help file's, English for the sample printer) names every text.
 const std::vector<std::u16string> kEnglishPapers{u"A3", u"A4", u"A5", u"B4", u"B5", u"Letter", u"Legal"};
-const std::vector<std::u16string> kEnglishBins{u"Automatic", u"Tray 1", u"Manual Feed"};
+const std::vector<std::u16string> kEnglishBins{u"Automatic", u"Tray 1", u"Tray 2", u"Manual Feed"};
 const std::vector<std::u16string> kJapanesePapers{u"A3", u"A4", u"A5", u"B4", u"B5", u"レター", u"リーガル"};
-const std::vector<std::u16string> kJapaneseBins{u"自動選択", u"トレイ 1", u"手差し"};
+const std::vector<std::u16string> kJapaneseBins{u"自動選択", u"トレイ 1", u"トレイ 2", u"手差し"};
+// The printer's ten custom sizes follow the papers, by the names the model gives them.
+const std::u16string kCustomSizeNames[] = {u"Postcard 4x6", u"Photo 5x7", u"Index 5x8", u"Statement", u"Executive",
+                                           u"Folio", u"Banner 8.5x36", u"Banner 8.5x47", u"Envelope C5", u"Square 8x8"};
+
+// The paper names: the papers' own names, then one entry per custom size.
+void ExpectPaperNames(const std::vector<std::u16string>& papers, bool customNamed) {
+    const std::vector<std::u16string> names = Names(DC_PAPERNAMES, 64);
+    ASSERT_EQ(names.size(), papers.size() + std::size(kCustomSizeNames));
+    EXPECT_EQ(std::vector<std::u16string>(names.begin(), names.begin() + static_cast<ptrdiff_t>(papers.size())), papers);
+    if (!customNamed) return;
+    for (size_t i = 0; i < std::size(kCustomSizeNames); ++i) {
+        EXPECT_EQ(names[papers.size() + i].rfind(kCustomSizeNames[i], 0), 0u) << i;
+    }
+}
 
 TEST_F(DeviceCapabilities, NameListsOfAnEnglishPrinterAreEnglish) {
-    EXPECT_EQ(Names(DC_PAPERNAMES, 64), kEnglishPapers);
+    ExpectPaperNames(kEnglishPapers, true);
     EXPECT_EQ(Names(DC_BINNAMES, 24), kEnglishBins);
 }
 
@@ -120,7 +149,7 @@ TEST_F(DeviceCapabilities, NameListsOfAJapanesePrinterAreJapanese) {
     ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"HelpFileName"), REG_SZ,
                               reinterpret_cast<LPBYTE>(const_cast<char16_t*>(helpFile)), sizeof helpFile),
               static_cast<DWORD>(ERROR_SUCCESS));
-    EXPECT_EQ(Names(DC_PAPERNAMES, 64), kJapanesePapers);
+    ExpectPaperNames(kJapanesePapers, false);
     EXPECT_EQ(Names(DC_BINNAMES, 24), kJapaneseBins);
 }
 

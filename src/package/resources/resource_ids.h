@@ -167,3 +167,4 @@
 
 #include "control_strings_a_ids.h"
 #include "control_strings_b_ids.h"
+#include "option_strings_ids.h"

@@ -83,11 +83,12 @@ TEST_F(ControlStates, ItemOrOptionDisabled) {
 }
 
 TEST_F(ControlStates, HiddenStateIsComputedWithoutChangingTheControl) {
+    // The binding edges are greyed while two-sided printing is off.
     ControlRecord control = Control("TPD_IDC_EDIT_CHOICE_DUPLEX_TYPE", 0, 0x1);
-    SetByKey("TPD_OptionDuplex", 0);
+    SetByKey("TPD_IDC_EDIT_CHOICE_DUPLEX", 0);
     EXPECT_EQ(ComputeControlHiddenState(Context(), nullptr, &control), 1);
     EXPECT_EQ(control.state, 0x1);
-    SetByKey("TPD_OptionDuplex", 1);
+    SetByKey("TPD_IDC_EDIT_CHOICE_DUPLEX", 1);
     EXPECT_EQ(ComputeControlHiddenState(Context(), nullptr, &control), 0);
     // Without an item the stored hidden state stands.
     ControlRecord unbound{};
@@ -158,8 +159,8 @@ TEST_F(ControlStates, OptionNodesWalkAListItemsOptions) {
     EXPECT_EQ(ids.front(), FindItemOptionNode(item, item.Link(item::kValueBlock)));
 
     // A list item without per-option rules, and a Boolean item, which has no option nodes.
-    const ImageRecord nupType = Item("TPD_IDC_EDIT_CHOICE_NUP_TYPE");
-    EXPECT_NE(FindItemOptionNode(nupType, nupType.Link(item::kValueBlock), &rules), 0);
+    const ImageRecord nupKind = Item("TPD_IDC_EDIT_CHOICE_NUP_KIND");
+    EXPECT_NE(FindItemOptionNode(nupKind, nupKind.Link(item::kValueBlock), &rules), 0);
     EXPECT_FALSE(rules);
     const ImageRecord nup = Item("TPD_IDC_EDIT_CHOICE_NUP");
     EXPECT_EQ(FindItemOptionNode(nup, nup.Link(item::kValueBlock), &rules), 0);

@@ -23,7 +23,8 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kMarkerSetting = 399;  // tdmGammaC: a private setting no merge derives
+// tdmGammaC: a private setting no merge derives; the values stay inside the model's -10 to 10.
+constexpr uint16_t kMarkerSetting = 399;
 
 class DevModeMerge : public testing::Test {
 protected:
@@ -78,13 +79,13 @@ TEST_F(DevModeMerge, ThePrivatePartIsTakenOnlyWhenItIsThisModelsAtAUsableVersion
     };
     for (const Case& c : cases) {
         SetItemValue(context_, kMarkerSetting, 1);
-        DriverDevModeBlock input = CallerDevMode(42);
+        DriverDevModeBlock input = CallerDevMode(7);
         DmWriteU32(input.get(), devmode::kPrivateVersion, c.version);
         if (c.driverVersion) GetPublicDevMode(input.get())->dmDriverVersion = c.driverVersion;
         GetPublicDevMode(input.get())->dmFields = DM_COPIES;
         GetPublicDevMode(input.get())->dmCopies = 3;
         EXPECT_EQ(MergeInputDevMode(context_, input.get(), kMergeInBuffer), 1) << c.what;
-        EXPECT_EQ(GetItemValue(context_, kMarkerSetting), c.privateTaken ? 42 : 1) << c.what;
+        EXPECT_EQ(GetItemValue(context_, kMarkerSetting), c.privateTaken ? 7 : 1) << c.what;
         EXPECT_EQ(GetPublicDevMode(context_->devMode)->dmCopies, 3) << c.what;
         // What the caller gets back is still this driver's own device mode.
         EXPECT_EQ(IsValidPrivateDevModeAnyVersion(context_->devMode), 1) << c.what;
@@ -227,7 +228,7 @@ TEST_F(DevModeMerge, AnnouncingAMediaTypeKeepsTheUsersMediaType) {
 
 // A caller's device mode that is not structurally sound is merged as if none had been given.
 TEST_F(DevModeMerge, AnUnsoundInputIsMergedAsIfNoInputWasGiven) {
-    SetItemValue(context_, kMarkerSetting, 21);
+    SetItemValue(context_, kMarkerSetting, 6);
     for (const WORD size : {WORD{0}, WORD{1}, WORD{156}, WORD{219}}) {
         SCOPED_TRACE(size);
         DriverDevModeBlock input = CallerDevMode(22);
@@ -236,27 +237,27 @@ TEST_F(DevModeMerge, AnUnsoundInputIsMergedAsIfNoInputWasGiven) {
         GetPublicDevMode(input.get())->dmCopies = 4;
         const short copies = GetPublicDevMode(context_->devMode)->dmCopies;
         ASSERT_EQ(MergeInputDevMode(context_, input.get(), kMergeInBuffer), 1);
-        EXPECT_EQ(GetItemValue(context_, kMarkerSetting), 21);
+        EXPECT_EQ(GetItemValue(context_, kMarkerSetting), 6);
         EXPECT_EQ(GetPublicDevMode(context_->devMode)->dmCopies, copies);
     }
 }
 
 TEST_F(DevModeMerge, AnOldPublicLayoutIsMergedAsIfNoInputWasGiven) {
-    SetItemValue(context_, kMarkerSetting, 11);
+    SetItemValue(context_, kMarkerSetting, 3);
     DriverDevModeBlock input = CallerDevMode(12);
     GetPublicDevMode(input.get())->dmSize = 188;
     GetPublicDevMode(input.get())->dmFields = DM_COPIES;
     GetPublicDevMode(input.get())->dmCopies = 4;
     const short copies = GetPublicDevMode(context_->devMode)->dmCopies;
     ASSERT_EQ(MergeInputDevMode(context_, input.get(), kMergeInBuffer), 1);
-    EXPECT_EQ(GetItemValue(context_, kMarkerSetting), 11);
+    EXPECT_EQ(GetItemValue(context_, kMarkerSetting), 3);
     EXPECT_EQ(GetPublicDevMode(context_->devMode)->dmCopies, copies);
 }
 
 TEST_F(DevModeMerge, ANullInputMergesTheContextIntoItself) {
-    SetItemValue(context_, kMarkerSetting, 13);
+    SetItemValue(context_, kMarkerSetting, 4);
     ASSERT_EQ(MergeInputDevMode(context_, nullptr, kMergeDeviceSheets | kMergeInBuffer), 1);
-    EXPECT_EQ(GetItemValue(context_, kMarkerSetting), 13);
+    EXPECT_EQ(GetItemValue(context_, kMarkerSetting), 4);
     EXPECT_EQ(context_->workArea->mergeFlags, kMergeDeviceSheets | kMergeInBuffer);
     EXPECT_EQ(IsValidPrivateDevModeAnyVersion(context_->devMode), 1);
 }

@@ -280,7 +280,7 @@ TEST_F(PrinterInstall, AUsersStampsAndListsSurviveRepairAndRename) {
     const std::u16string stamps = GetItemLanguageCode(context_);
     const std::u16string stamp0 = u"Stamp0" + stamps;
     const std::u16string stamp1 = u"Stamp1" + stamps;
-    ASSERT_EQ(Key(settingsIni_, stamps, u"StampCount"), u"2");
+    ASSERT_EQ(Key(settingsIni_, stamps, u"StampCount"), u"5");  // the model's built-in stamps
     SetKey(settingsIni_, stamp0, u"wdmWmChar", u"MY OWN TEXT");
     SetKey(settingsIni_, stamp0, u"wdmWmFontPoint", u"33");
     SetKey(settingsIni_, stamp1, u"wdmWmAngle", nullptr);  // one incomplete entry

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -743,10 +744,13 @@ TEST(SampleModel, ParsesWithEveryLineTaken) {
     EXPECT_TRUE(variant);
     EXPECT_TRUE(identity);
 
+    // Seven papers with their sizes and printable areas, then the ten custom sizes, whose size and
+    // area come from the printer's stored custom sizes.
     const ParsedItem* paper = state->itemSlots.at(8);
     ASSERT_NE(paper, nullptr);
-    EXPECT_EQ(paper->values->options.size(), 7u);
-    for (const ParsedOption& option : paper->values->options) {
+    ASSERT_EQ(paper->values->options.size(), 17u);
+    for (size_t i = 0; i < 7; ++i) {
+        const ParsedOption& option = paper->values->options[i];
         SCOPED_TRACE(option.valueId);
         EXPECT_NE(option.width, 0u);
         EXPECT_GE(option.areas.size(), 2u);
@@ -767,9 +771,15 @@ TEST(SampleModel, ParsesWithEveryLineTaken) {
     EXPECT_FALSE(state->transactRules.empty());
     EXPECT_FALSE(state->alertActionRules.empty());
     EXPECT_FALSE(state->alertRules.empty());
-    // Seven records of the settings' rules, twelve of the picture controls whose options rules choose.
-    ASSERT_EQ(state->exclusives.size(), 19u);
-    for (const ParsedExclusive& exclusive : state->exclusives) EXPECT_NE(exclusive.optionKey, 0);
+    // The records of the settings' rules, the dialog-opening and resetting buttons and the picture
+    // controls whose options rules choose: each names an item of the model.
+    EXPECT_GT(state->exclusives.size(), 19u);
+    for (const ParsedExclusive& exclusive : state->exclusives) {
+        SCOPED_TRACE(exclusive.optionKey);
+        EXPECT_NE(exclusive.optionKey, 0);
+        EXPECT_TRUE(std::any_of(state->items.begin(), state->items.end(),
+                                [&](const auto& item) { return item->optionKey == exclusive.optionKey; }));
+    }
     for (const auto& rule : state->alertRules) {
         for (const ParsedAlertRule& alert : rule.entries) {
             EXPECT_NE(alert.messageId, 0);

@@ -136,11 +136,12 @@ TEST_F(ModelDefaultListsTest, StampRepairKeepsEveryUsersValue) {
     SetIniValue(ini, Entry(u"Stamp", 1), Key(860), u"");  // entry 1 lost its angle
     ASSERT_TRUE(RepairUserFreeSizesAndStamps(context_));
 
-    EXPECT_EQ(IniValue(ini, language_, u"StampCount"), u"3");
+    // The list grows to the model's five built-in stamps.
+    EXPECT_EQ(IniValue(ini, language_, u"StampCount"), u"5");
     EXPECT_EQ(IniValue(ini, Entry(u"Stamp", 0), Key(kSettingStampChar)), u"MY OWN TEXT");
     EXPECT_EQ(IniValue(ini, Entry(u"Stamp", 0), Key(862)), u"33");
     EXPECT_EQ(IniValue(ini, Entry(u"Stamp", 2), Key(kSettingStampChar)), u"THIRD");
-    // The lost angle is the model's stamp 1's (0); entry 2, past the model's two, is based on stamp 0.
+    // The lost angle is the model's stamp 1's (0); entry 2 keeps its own values over the model's stamp 2.
     EXPECT_EQ(IniValue(ini, Entry(u"Stamp", 1), Key(860)), u"0");
     EXPECT_EQ(IniValue(ini, Entry(u"Stamp", 1), Key(862)), u"1");
     EXPECT_EQ(IniValue(ini, Entry(u"Stamp", 2), Key(860)), u"1");

@@ -75,10 +75,10 @@ TEST_F(SampleRulesTest, ItemKindsDefaultsAndOptionCounts) {
         int optionCount;
     };
     const Case cases[] = {
-        {kPaperSize, kind::kPickPage, kind::kPickPage, 7},
-        {kPrintSize, kind::kPickPage, kind::kPickPage | kind::kIdentity, 7},
+        {kPaperSize, kind::kPickPage, kind::kPickPage, 17},  // seven papers, the ten custom sizes
+        {kPrintSize, kind::kPickOne, kind::kPickOne, 9},    // the paper itself, seven papers, a size of its own
         {kSourceTray, kind::kPickSlot, kind::kPickSlot, 4},
-        {kMediaType, kind::kPickOne, kind::kPickOne, 4},
+        {kMediaType, kind::kPickOne, kind::kPickOne, 5},
         {kSettingFuncSelectDuplex, kind::kBoolean, kind::kBoolean, 0},
         {kCopies, kind::kNumeric, kind::kNumeric, 0},
         {kFontTable, kind::kFontTable, kind::kFontTable, 2},
@@ -240,21 +240,30 @@ TEST(RulesValueCheck, ValuesAcceptedByKind) {
 
 // ---- Action lists -------------------------------------------------------------------------------
 
-TEST_F(SampleRulesTest, PaperActionsStopAtThePageTarget) {
+TEST_F(SampleRulesTest, PaperActionsTurnDuplexOffAndOpenNoPage) {
     const ImageRecord paper = FindImageItem(Context(), kPaperSize);
     struct Case {
         const char* paper;
         LONG_PTR duplexAfter;
     };
-    // Small papers turn duplex off, then every paper change opens the finishing page.
+    // Small papers turn duplex off; a paper change opens no dialog.
     const Case cases[] = {{"IDS_PAPERSIZE_A5", 0}, {"IDS_PAPERSIZE_B5", 0}, {"IDS_PAPERSIZE_A4", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paper);
         rules_.Set(kPaperSize, ValueOf(c.paper));
         rules_.Set(kSettingFuncSelectDuplex, 1);
-        EXPECT_EQ(RunItemActions(paper, Context()), PageOf("TPD_IDD_EDIT"));
+        EXPECT_EQ(RunItemActions(paper, Context()), 0);
         EXPECT_EQ(rules_.Get(kSettingFuncSelectDuplex), c.duplexAfter);
     }
+}
+
+TEST_F(SampleRulesTest, OutputSizeActionsStopAtThePageTarget) {
+    const ImageRecord printSize = FindImageItem(Context(), kPrintSize);
+    // A size of the job's own opens the custom size input; a standard paper opens nothing.
+    rules_.Set(kPrintSize, ValueOf("IDS_FREESIZE_INPUT"));
+    EXPECT_EQ(RunItemActions(printSize, Context()), PageOf("TPD_IDD_DIALOG_FREESIZE_INPUT"));
+    rules_.Set(kPrintSize, ValueOf("IDS_PAPERSIZE_A4"));
+    EXPECT_EQ(RunItemActions(printSize, Context()), 0);
 }
 
 TEST_F(SampleRulesTest, ExclusiveActionsRunEverySetOfARuleThatHolds) {

@@ -34,7 +34,7 @@ constexpr uint16_t kQualitySetting = 138;  // tdmBrightness, quality class
 constexpr uint16_t kPrinterSetting = 1300;  // wdmCustomFunc4, printer level
 constexpr uint16_t kFreeSizeWidth = 832;
 constexpr uint16_t kFreeSizeLength = 833;
-constexpr int kStampCount = 3;
+constexpr int kStampCount = 6;
 constexpr char16_t kChosen[] = u"C:\\work\\office.tst";
 
 struct ListEntry {
@@ -72,7 +72,7 @@ void FillSourcePrinter(SampleMachine& source) {
     }
     // One stamp more than the model has.
     for (int i = 0; i < kStampCount; ++i) {
-        LoadModelStamp(context, i % 2);
+        LoadModelStamp(context, i % 5);
         SaveStamp(context, i);
     }
     SetItemValue(context, kPrinterSetting, 1);

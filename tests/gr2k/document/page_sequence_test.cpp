@@ -17,18 +17,35 @@ std::string Packet(PacketType type, const std::string& body = {}) {
     return std::string(reinterpret_cast<const char*>(header.bytes), sizeof header.bytes) + body;
 }
 
-// The sample model's templates with its default settings and the fixture's clock.
+// The sample model's templates with its default settings and the fixture's clock: the names of the
+// driver and the printer, the settings file and the driver's folder, then every setting the printer
+// acts on.
 const std::string kJobHeader =
     "\x1B%-12345X@PJL\r\n"
     "@PJL JOB NAME=\"TAVL Office 5000\"\r\n"
+    "@PJL SET TAVLDRIVERNAME = \"TAVL Office 5000 Driver\" \r\n"
+    "@PJL SET TAVLPRINTERNAME = \"TAVL Office 5000\" \r\n"
+    "@PJL SET TAVLSETTINGSFILE = \"C:\\_tavl\\TVK7K170.ini\" \r\n"
+    "@PJL SET TAVLDRIVERFOLDER = \"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\\" \r\n"
     "@PJL SET DATE = \"2026/03/02\" \r\n"
     "@PJL SET TIME = \"09:30:15\" \r\n"
+    "@PJL SET JOBMODE=NORMAL\r\n"
     "@PJL SET RESOLUTION=600\r\n"
+    "@PJL SET PRINTQUALITY=STANDARD\r\n"
     "@PJL SET RENDERMODE=COLOR\r\n"
+    "@PJL SET ECONOMODE=OFF\r\n"
+    "@PJL SET ORIENTATION=PORTRAIT\r\n"
     "@PJL SET PAPER=A4\r\n@PJL SET LOCALE=US\r\n"
     "@PJL SET MEDIASOURCE=AUTO\r\n"
+    "@PJL SET MEDIATYPE=PLAIN\r\n"
+    "@PJL SET PRINTAREA=STANDARD\r\n"
+    "@PJL SET COPIES=1\r\n"
+    "@PJL SET COLLATE=ON\r\n"
+    "@PJL SET PAGEORDER=NORMAL\r\n"
+    "@PJL SET OUTBIN=FACEDOWN\r\n"
     "@PJL SET BINDING=NONE\r\n"
     "@PJL SET DUPLEX=OFF\r\n"
+    "@PJL SET JAMRECOVERY=ON\r\n"
     "@PJL SET FONTMODE=SUBSTITUTE\r\n"
     "@PJL SET SUBFONTTABLE = \"Arial+Univers/Times New Roman+CG Times/Courier New+Courier\" \r\n"
     "@PJL ENTER LANGUAGE=TAVL\r\n"
@@ -86,7 +103,7 @@ TEST_F(PrintJobTest, ADocumentNameCannotAddPjlCommands) {
     const std::string bytes = JobBytes();
     const std::string name = "@PJL SET JOBNAME = \"a@PJL SET COPIES = 99@PJL ENTER LANGUAGE = X\"\r\n";
     EXPECT_NE(bytes.find(Packet(PacketType::JobHeader, name)), std::string::npos);
-    EXPECT_EQ(DecodedJob().text.find("    @PJL SET COPIES"), std::string::npos);
+    EXPECT_EQ(DecodedJob().text.find("    @PJL SET COPIES = 99"), std::string::npos);
 }
 
 // The value of printer data, or empty.
@@ -137,7 +154,7 @@ TEST_F(PrintJobTest, HostileFontNamesAddNoPjlLine) {
     header.replace(header.find("Arial+"), 6, "Arial@PJL SET COPIES=99+");
     header.replace(header.find("1+Courier/"), 10, "1+Courier@PJL SET COPIES=99/");
     EXPECT_EQ(JobBytes().substr(0, 8 + header.size()), Packet(PacketType::JobHeader, header));
-    EXPECT_EQ(DecodedJob().text.find("    @PJL SET COPIES"), std::string::npos);
+    EXPECT_EQ(DecodedJob().text.find("    @PJL SET COPIES=99"), std::string::npos);
 }
 
 // With EMF spooling the engine's document name is the spool file's; the job's name is the one the

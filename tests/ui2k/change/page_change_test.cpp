@@ -138,7 +138,7 @@ TEST_F(PageChange, SmallPaperTurnsTwoSidedPrintingOff) {
     EXPECT_EQ(ChangeControlValue(context_, paper, Control(paper, kPaperSizeCombo), OptionValue("IDS_PAPERSIZE_A5")), 0);
     EXPECT_EQ(ValueOf(paper, kPaperSizeCombo), OptionValue("IDS_PAPERSIZE_A5"));
     EXPECT_EQ(ValueOf(layout, kDuplexCheck), 0) << "the paper's rule turns two-sided printing off";
-    EXPECT_EQ(context_->workArea->itemDialogOpen, 1) << "the rule's action opened the layout page as a sub-dialog";
+    EXPECT_EQ(context_->workArea->itemDialogOpen, 0) << "choosing a paper opens no dialog";
     EXPECT_TRUE(machine::RecordedMessageBoxes().empty());
 }
 

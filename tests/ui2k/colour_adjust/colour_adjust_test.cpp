@@ -1,10 +1,9 @@
 // The colour-adjustment module driven as a user drives it: the user print-quality sheet edits the
 // colour settings of the object the model's actions choose, the setup page's user-quality choice
 // applies the chosen user quality, and its button stores the quality again once the quality sheet
-// it opens was accepted. The sample model gains the button's action to open that sheet.
+// it opens was accepted.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -17,7 +16,6 @@
 #include "common/feature_modules/feature_module_dispatch.h"
 #include "common/feature_modules/feature_module_table.h"
 #include "common/files/settings_folders.h"
-#include "common/model_compiler/model_description_file.h"
 #include "common/model_image/model_image_cache.h"
 #include "common/model_tables/page_lookup.h"
 #include "common/preset_install/item_dialog_runner.h"
@@ -57,15 +55,6 @@ constexpr uint16_t kSettingModeChoice = 1331;
 constexpr LONG_PTR kFirstUserQuality = 32;
 constexpr LONG_PTR kQualityFileBrightness = 10;  // user quality 0 of the sample printer
 
-// The setup page's user-quality button opens the user print-quality sheet.
-constexpr char kUserQualityButtonRules[] = R"(
-*OpenUI *TPD_IDC_SETUP_BUTTON_USER: TypeUnknown
-*CloseUI: *TPD_IDC_SETUP_BUTTON_USER
-*Action 5=OpenUserQuality: { TPD_IDD_DIALOG_USER_PQC 1 }
-*Transact 4=OnUserQuality: { NULL OpenUserQuality }
-*Exclusive: { TPD_IDC_SETUP_BUTTON_USER NULL NULL NULL NULL OnUserQuality NULL }
-)";
-
 constexpr FeatureModule kNone = test::kNoFeatureModule;
 constexpr FeatureModule kModules[] = {
     kNone, kNone,
@@ -80,9 +69,9 @@ protected:
         std::string report;
         ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
         ASSERT_TRUE(OpenPrinterW(Name(), &printer_, nullptr));
-        ExtendModel();
         // Initialised as the spooler does it, which installs the printer's user quality.
         ASSERT_TRUE(setup::InitializePrinter(setup::kSamplePrinterName, report)) << report;
+        ASSERT_NO_FATAL_FAILURE(AdaptModel());
         ASSERT_TRUE(CreateSettingsRootDirectory(printer_));
         InstallFeatureModuleTable(&kTable);
         context_ = OpenPrinterContext(printer_, printer_, nullptr, kAccessPropertySheets);
@@ -100,20 +89,8 @@ protected:
         FreeModelImageCache();  // later tests of the process compile the sample as it is
         if (printer_) ClosePrinter(printer_);
     }
-    // The installed description with the button's rules after it, compiled afresh.
-    void ExtendModel() {
-        const MemoryBlock<WCHAR[]> path = GetModelDescriptionPath(printer_);
-        ASSERT_TRUE(path);
-        HANDLE file = CreateFileW(path.get(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        SetFilePointer(file, 0, nullptr, FILE_END);
-        DWORD written = 0;
-        EXPECT_TRUE(WriteFile(file, kUserQualityButtonRules, static_cast<DWORD>(std::strlen(kUserQualityButtonRules)),
-                              &written, nullptr));
-        CloseHandle(file);
-        DeleteModelImageCache(path.get());
-        FreeModelImageCache();
-    }
+    // Changes the installed model description before the context is opened; the sample as it is here.
+    virtual void AdaptModel() {}
     static LPWSTR Name() { return const_cast<LPWSTR>(setup::kSamplePrinterName); }
     static HWND CurrentPage(HWND sheet) {
         return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
@@ -174,8 +151,8 @@ protected:
     PrinterContext* context_ = nullptr;
 };
 
-// The button applies the chosen user quality and opens the quality sheet; what was changed there is
-// stored as that quality only when the sheet was accepted.
+// The button, offered once "User defined" is chosen, applies the chosen user quality and opens the
+// quality sheet; what was changed there is stored as that quality only when the sheet was accepted.
 TEST_F(ColourAdjust, UserQualityButtonStoresTheQualityOnlyAfterItsSheetWasAccepted) {
     struct Case {
         int qualitySheetButton;
@@ -186,6 +163,8 @@ TEST_F(ColourAdjust, UserQualityButtonStoresTheQualityOnlyAfterItsSheetWasAccept
         bool sheetOpened = false;
         const SheetResult result = InPrintingPreferences(kFirstUserQuality, {
             [&](HWND sheet) {
+                Press(CurrentPage(sheet), kUserQualityChoice);
+                machine::PumpMessages();  // the page shows the button offered
                 Press(CurrentPage(sheet), kUserQualityButton);
                 Press(sheet, IDOK);
             },
@@ -201,20 +180,21 @@ TEST_F(ColourAdjust, UserQualityButtonStoresTheQualityOnlyAfterItsSheetWasAccept
     }
 }
 
-// The user-quality choice applies the chosen quality first; without a user quality (setting 179
-// below 32) it is only chosen, and the button does nothing.
+// The user-quality choice applies the chosen quality first. A device mode naming none of the
+// model's user qualities (31) is given the model's first one, so the choice applies that one and the
+// button opens the quality sheet.
 TEST_F(ColourAdjust, UserQualityChoiceAppliesTheQualityWhenThereIsOne) {
     struct Case {
         LONG_PTR macro;
-        LONG_PTR brightness;
-        bool pressButton;  // the button too, which opens nothing without a user quality
+        bool pressButton;
     };
-    for (const Case& c : {Case{kFirstUserQuality, kQualityFileBrightness, false}, Case{kFirstUserQuality - 1, -5, true}}) {
+    for (const Case& c : {Case{kFirstUserQuality, false}, Case{kFirstUserQuality - 1, true}}) {
         SCOPED_TRACE(c.macro);
         bool sheetOpened = false;
         const SheetResult result = InPrintingPreferences(c.macro, {
             [&](HWND sheet) {
                 Press(CurrentPage(sheet), kUserQualityChoice);
+                machine::PumpMessages();
                 if (c.pressButton) Press(CurrentPage(sheet), kUserQualityButton);
                 Press(sheet, IDOK);
             },
@@ -223,10 +203,52 @@ TEST_F(ColourAdjust, UserQualityChoiceAppliesTheQualityWhenThereIsOne) {
                 Press(qualitySheet, IDCANCEL);
             }});
         ASSERT_EQ(result.answer, IDOK);
-        EXPECT_EQ(result.brightness, c.brightness);
-        EXPECT_EQ(result.qualityChoice, kUserQualityChoice) << "the choice itself is taken in both cases";
-        EXPECT_FALSE(sheetOpened);
+        EXPECT_EQ(result.brightness, kQualityFileBrightness);
+        EXPECT_EQ(result.qualityChoice, kUserQualityChoice);
+        EXPECT_EQ(sheetOpened, c.pressButton);
     }
+}
+
+// A model that names no user quality (no TPD_UserPrintMacro item) leaves the device mode's 31 as it
+// is: without a user quality the choice is only taken, and the button does nothing.
+class ColourAdjustWithoutUserQualities : public ColourAdjust {
+protected:
+    void AdaptModel() override {
+        DWORD needed = 0;
+        GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
+        std::string buffer(needed, '\0');
+        ASSERT_TRUE(GetPrinterDriverW(printer_, nullptr, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed));
+        const std::u16string description = reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pDataFile;
+        std::string text = machine_.ReadHostFile(description);
+        const size_t start = text.find("*OpenUI *TPD_UserPrintMacro:");
+        const std::string close = "*CloseUI: *TPD_UserPrintMacro\r\n";
+        const size_t end = text.find(close, start);
+        ASSERT_NE(start, std::string::npos);
+        ASSERT_NE(end, std::string::npos);
+        text.erase(start, end + close.size() - start);
+        ASSERT_TRUE(machine_.WriteHostFile(description, text));
+        DeleteFileW((description.substr(0, description.rfind(u'.')) + u".TIB").c_str());
+        FreeModelImageCache();
+    }
+};
+
+TEST_F(ColourAdjustWithoutUserQualities, TheChoiceIsOnlyTakenAndTheButtonDoesNothing) {
+    bool sheetOpened = false;
+    const SheetResult result = InPrintingPreferences(kFirstUserQuality - 1, {
+        [&](HWND sheet) {
+            Press(CurrentPage(sheet), kUserQualityChoice);
+            machine::PumpMessages();
+            Press(CurrentPage(sheet), kUserQualityButton);
+            Press(sheet, IDOK);
+        },
+        [&](HWND qualitySheet) {
+            sheetOpened = true;
+            Press(qualitySheet, IDCANCEL);
+        }});
+    ASSERT_EQ(result.answer, IDOK);
+    EXPECT_EQ(result.brightness, -5) << "no quality applied";
+    EXPECT_EQ(result.qualityChoice, kUserQualityChoice) << "the choice itself is taken";
+    EXPECT_FALSE(sheetOpened);
 }
 
 // Each object's actions make the balance page's brightness edit and the sample picture show and

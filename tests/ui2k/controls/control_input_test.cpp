@@ -192,13 +192,14 @@ TEST_F(ControlInput, GammaSlidersStepByOneAndFour) {
     ASSERT_NE(slider.setting, nullptr);
     int32_t low = 0, high = 0;
     Range(kGammaCyanSlider, &low, &high);
-    SetControlOptionValue(context_, &slider, low + 20);
+    ASSERT_GE(high - low, 4);
+    SetControlOptionValue(context_, &slider, low);
     RefreshControl(context_, page_, &slider);
     const LPARAM bar = reinterpret_cast<LPARAM>(slider.window);
     SendMessageW(page_->window, WM_HSCROLL, MAKEWPARAM(SB_PAGERIGHT, 0), bar);
-    EXPECT_EQ(Value(kGammaCyanSlider), low + 24) << "page step 4";
+    EXPECT_EQ(Value(kGammaCyanSlider), low + 4) << "page step 4";
     SendMessageW(page_->window, WM_HSCROLL, MAKEWPARAM(SB_LINELEFT, 0), bar);
-    EXPECT_EQ(Value(kGammaCyanSlider), low + 23);
+    EXPECT_EQ(Value(kGammaCyanSlider), low + 3);
 }
 
 // A repeat button held down: one step at once, the next after 400 ms, then one every 100 ms until

@@ -7,6 +7,7 @@
 
 #include "common/availability/control_state.h"
 #include "common/model_image/model_image_layout.h"
+#include "common/rules/rules_option_state.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
 #include "platform/windows/commctrl.h"
@@ -48,13 +49,15 @@ protected:
         return rows;
     }
     // The option values of the control's compiled item, in list order.
+    // The item's options that no rule takes away now, in list order.
     std::vector<LONG_PTR> ItemOptions(const ControlRecord& control) const {
         std::vector<LONG_PTR> options;
         const ImageRecord item = GetControlImageItem(context_, &control);
         for (ImageRecord node = item.Link(image::item::kValueBlock); node && options.size() < 1000;
              node = node.Link(image::option::kNext)) {
-            if (node.U16(image::option::kValueId) == 0) break;
-            options.push_back(node.U16(image::option::kValueId));
+            const uint16_t option = node.U16(image::option::kValueId);
+            if (option == 0) break;
+            if (IsOptionDisabled(item, option, context_) == 0) options.push_back(option);
         }
         return options;
     }

@@ -14,6 +14,7 @@
 #include "common/feature_modules/feature_module.h"
 #include "common/feature_modules/feature_module_table.h"
 #include "common/files/settings_folders.h"
+#include "common/model_image/model_image_cache.h"
 #include "common/preset_install/item_dialog_runner.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
@@ -22,12 +23,15 @@
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/user_list_files.h"
 #include "machine_setup.h"
+#include "platform/base/kernel32.h"
 #include "platform/base/win32.h"
 #include "platform/dialogs/compstui.h"
+#include "platform/dialogs/file_dialog_control.h"
 #include "platform/windows/commctrl.h"
 #include "platform/windows/message_box_control.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
+#include "platform/spooler/winspool.h"
 #include "support/test_machine.h"
 #include "ui2k/controls/control_bindings.h"
 #include "ui2k/presets/preset_entries.h"
@@ -55,6 +59,7 @@ constexpr uint16_t kPrinterLevelSetting = 10070;  // tdmOutputOptionTypeHDD
 constexpr int kPresetChoice = 2023;
 constexpr int kMaintenanceButton = 2024;
 constexpr int kRefreshButton = 2173;
+constexpr int kLoadButton = 2174;  // in the maintenance dialog
 
 // Each preset keeps its own horizontal scale (a setting presets carry).
 struct Entry {
@@ -132,6 +137,24 @@ protected:
         return names;
     }
 
+    // Rewrites the installed model description with the text's first `from` replaced by `to`, and
+    // drops its compiled forms so the next context compiles it again.
+    void ChangeModel(const std::string& from, const std::string& to) {
+        DWORD needed = 0;
+        GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
+        std::string buffer(needed, '\0');
+        ASSERT_TRUE(GetPrinterDriverW(printer_, nullptr, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed));
+        const std::u16string description = reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pDataFile;
+        std::string text = machine_.ReadHostFile(description);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        ASSERT_TRUE(machine_.WriteHostFile(description, text));
+        DeleteFileW((description.substr(0, description.rfind(u'.')) + u".TIB").c_str());
+        FlushContextCache(1);
+        FreeModelImageCache();
+    }
+
     test::TestMachine machine_;
     HANDLE printer_ = nullptr;
 };
@@ -196,6 +219,66 @@ TEST_F(PresetChoice, MaintenanceButtonAppliesTheEntrySelectedThere) {
     EXPECT_EQ(selectionShown, kFirstPresetOption + 2) << "the maintenance list starts on the preset in use";
     EXPECT_EQ(presetAfter, kFirstPresetOption + 1);
     EXPECT_EQ(scaleAfter, 50);
+}
+
+// The choice lists the options of the model's preset item and the buttons open what the model's
+// actions name: a model without the item lists no preset, and a button whose item names no dialog
+// (Maintenance beside the choice, Load in the maintenance dialog) opens none.
+TEST_F(PresetChoice, TheModelNamesThePresetsListedAndTheDialogsTheButtonsOpen) {
+    struct Case {
+        const char* name;
+        std::string from;
+        std::string to;
+        size_t listed;
+        bool maintenanceOpens;
+        size_t fileDialogs;  // what Load in the maintenance dialog opened
+    };
+    const std::string presetItem = "*OpenUI *TPD_IDC_SETUP_CHOICE_PRESETNAME: PickOne";
+    const std::string maintenanceRule = "{TPD_IDC_SETUP_BUTTON_MAINTENANCE NULL NULL NULL NULL ToMaintenance NULL}";
+    const std::string loadRule = "{TPD_IDC_MAINTENANCE_BUTTON_PRESET_LOAD NULL NULL NULL NULL ToSettingsFiles NULL}";
+    const Case cases[] = {
+        {"the sample", "", "", 3, true, 1},
+        {"no preset item", presetItem, "*OpenUI *TPD_IDC_SETUP_CHOICE_PRESETNAME_GONE: PickOne", 0, true, 1},
+        {"Maintenance names no dialog", maintenanceRule,
+         "{TPD_IDC_SETUP_BUTTON_MAINTENANCE NULL NULL NULL NULL NULL NULL}", 3, false, 0},
+        {"Load names no dialog", loadRule, "{TPD_IDC_MAINTENANCE_BUTTON_PRESET_LOAD NULL NULL NULL NULL NULL NULL}", 3,
+         true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.from.empty()) {
+            ASSERT_NO_FATAL_FAILURE(ChangeModel(c.from, c.to));
+        }
+        size_t listed = 99;
+        bool opened = false;
+        machine::ClearFileDialogs();
+        machine::ScriptFileDialogAnswers({machine::CancelFileDialog()});
+        RunSheet({
+            [&](HWND sheet) {
+                HWND page = CurrentPage(sheet);
+                PrinterContext* context = ContextOf(page);
+                ASSERT_NE(context, nullptr);
+                MakePresets(context);
+                listed = ComboNames(GetDlgItem(page, kPresetChoice)).size();
+                SendMessageW(GetDlgItem(page, kMaintenanceButton), BM_CLICK, 0, 0);
+                machine::PumpMessages();
+                SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+            },
+            [&](HWND dialog) {
+                opened = true;
+                SendMessageW(GetDlgItem(dialog, kLoadButton), BM_CLICK, 0, 0);
+                SendMessageW(dialog, WM_COMMAND, IDCLOSE, 0);
+            },
+        });
+        machine::ClearDialogActions();
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(opened, c.maintenanceOpens);
+        EXPECT_EQ(machine::RecordedFileDialogs().size(), c.fileDialogs);
+        machine::ClearFileDialogs();
+        if (!c.from.empty()) {
+            ASSERT_NO_FATAL_FAILURE(ChangeModel(c.to, c.from));
+        }
+    }
 }
 
 // Refresh asks the device again and rebuilds the list; the printer-level settings it kept are written

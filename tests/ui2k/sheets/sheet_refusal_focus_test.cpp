@@ -24,7 +24,8 @@ namespace {
 constexpr int kTray1PaperCombo = 2130;  // the device sheet's tray-1 paper combo, on "Options"
 
 // This machine's copy of the model description offers a paper for tray 1 (unless the model does)
-// and, while no second tray is installed, asks OK or Cancel before tray 1's paper changes.
+// and, while the second tray is installed (as the sample printer comes), asks OK or Cancel before
+// tray 1's paper changes.
 constexpr char kTray1PaperChoice[] =
     "\r\n*OpenUI *TPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1: PickOne\r\n"
     "*TPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1 IDS_PAPERSIZE_A4: \"\"\r\n"
@@ -32,7 +33,8 @@ constexpr char kTray1PaperChoice[] =
     "*DefaultTPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1: IDS_PAPERSIZE_A4\r\n"
     "*CloseUI: *TPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1\r\n";
 constexpr char kTray1PaperAlert[] =
-    "\r\n*Alert 11=Tray1Alert: { NoTray2 TPD_DuplexOnMessage MB_ICONEXCLAMATION MB_OKCANCEL AlertOkApply NULL }\r\n"
+    "\r\n*Judge 950=Tray2Fitted: TPD_Option1Step\r\n"
+    "*Alert 11=Tray1Alert: { Tray2Fitted TPD_DuplexOnMessage MB_ICONEXCLAMATION MB_OKCANCEL AlertOkApply NULL }\r\n"
     "*Exclusive: { {TPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1 NULL NULL NULL Tray1Alert NULL NULL} }\r\n";
 
 class SheetRefusalFocus : public test::SamplePrinter {

@@ -39,28 +39,30 @@ constexpr LRESULT kTray2OptionKey = 143;
 constexpr int kSourceCombo = 2028;           // the document sheet's paper-source combo, on "Setup"
 constexpr LRESULT kTray2SourceOption = 3;    // its "Tray 2" row (IDS_SOURCE_TRAY2)     // its "Tray 2" row (the row's item data is its key)
 constexpr uint16_t kSettingOneStepOption = 10023;  // tdmSourceOptionType1Step: Tray 2 installed
-
-// The sample model offers no paper for its trays on the Options page; this machine's copy of the
-// model description adds the tray-1 paper choice, as a model with that combo declares it.
-constexpr char kTray1PaperChoice[] =
-    "\r\n*OpenUI *TPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1: PickOne\r\n"
-    "*TPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1 IDS_PAPERSIZE_A4: \"\"\r\n"
-    "*TPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1 IDS_PAPERSIZE_LETTER: \"\"\r\n"
-    "*DefaultTPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1: IDS_PAPERSIZE_A4\r\n"
-    "*CloseUI: *TPD_IDC_OPTION_CHOICE_PAPERSIZE_TRAY1\r\n";
+constexpr int kLayoutTab = 2;                // "Layout"
+constexpr int kLandscapeRadio = 2043;        // "Landscape" on "Paper"
+constexpr int kPagesPerSheetCheck = 2082;    // "Pages per sheet" on "Layout"
+constexpr int kPagesPerSheetCombo = 2083;    // how many
+constexpr LRESULT kFourPagesPerSheet = 65;   // its "4 pages per sheet" row (IDS_NUP_4IN1)
+constexpr int kLandscapeOrderList = 2097;    // the landscape page orders
+constexpr int kTwoSidedCheck = 2092;         // "Two-sided"
+constexpr int kLandscapeEdgeList = 2098;     // the landscape binding edges
 
 class SheetRoundTrip : public test::SamplePrinter {
 protected:
     void SetUp() override {
         test::SamplePrinter::SetUp();
         machine::ClearDialogActions();
-        ASSERT_TRUE(AddToTheModel(kTray1PaperChoice));
     }
     void TearDown() override {
         machine::ClearDialogActions();
         machine::DestroyThreadWindows();
         FlushContextCache(1);
         test::SamplePrinter::TearDown();
+    }
+
+    static HWND CurrentPage(HWND sheet) {
+        return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
     }
 
     // The user's part: on the sheet's current page, picks the first row of the combo that is neither
@@ -155,10 +157,11 @@ TEST_F(SheetRoundTrip, TheTrayPaperChosenInTheDeviceSheetIsWhatANewContextLoads)
     EXPECT_EQ(FreshOptionValue(kTray1PaperSetting), chosen);
 }
 
-// Installing an option is a printer-level change: the user of the device sheet ticks "Tray 2" in the
-// option list of "Options" and presses OK; the printer's paper sources then offer Tray 2, to an
-// application's DC_BINS as to the source combo of the document sheet.
-TEST_F(SheetRoundTrip, TrayTwoInstalledInTheDeviceSheetIsOfferedAsAPaperSource) {
+// Installed options are a printer-level setting: the sample printer comes with Tray 2; the user of
+// the device sheet clicks "Tray 2" in the option list of "Options" to remove it and presses OK; the
+// printer's paper sources then no longer offer Tray 2, to an application's DC_BINS as to the source
+// combo of the document sheet.
+TEST_F(SheetRoundTrip, TrayTwoRemovedInTheDeviceSheetIsNoLongerOfferedAsAPaperSource) {
     std::string report;
     ASSERT_TRUE(setup::InitializePrinter(Name(), report)) << report;
     const auto bins = [&] {
@@ -170,7 +173,7 @@ TEST_F(SheetRoundTrip, TrayTwoInstalledInTheDeviceSheetIsOfferedAsAPaperSource) 
     constexpr WORD kTray2Bin = 3;  // DMBIN_MIDDLE, the stored value of the Tray 2 source
     const std::vector<WORD> before = bins();
     ASSERT_FALSE(before.empty());
-    EXPECT_EQ(std::count(before.begin(), before.end(), kTray2Bin), 0) << "Tray 2 is not installed yet";
+    EXPECT_EQ(std::count(before.begin(), before.end(), kTray2Bin), 1) << "Tray 2 comes installed";
 
     bool ticked = false;
     EXPECT_EQ(RunDeviceSheet({[&](HWND sheet) {
@@ -190,8 +193,8 @@ TEST_F(SheetRoundTrip, TrayTwoInstalledInTheDeviceSheetIsOfferedAsAPaperSource) 
     FlushContextCache(1);
 
     const std::vector<WORD> after = bins();
-    EXPECT_EQ(std::count(after.begin(), after.end(), kTray2Bin), 1) << "DC_BINS offers Tray 2 once installed";
-    EXPECT_EQ(FreshOptionValue(kSettingOneStepOption), 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), kTray2Bin), 0) << "DC_BINS leaves out the removed Tray 2";
+    EXPECT_EQ(FreshOptionValue(kSettingOneStepOption), 0);
 
     // The document sheet's paper-source combo offers it too.
     std::vector<LRESULT> sources;
@@ -206,7 +209,57 @@ TEST_F(SheetRoundTrip, TrayTwoInstalledInTheDeviceSheetIsOfferedAsAPaperSource) 
     std::vector<BYTE> output(GetFullDevModeSize(), 0);
     DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
                         DM_IN_PROMPT | DM_OUT_BUFFER);
-    EXPECT_EQ(std::count(sources.begin(), sources.end(), kTray2SourceOption), 1) << "the source combo offers Tray 2";
+    EXPECT_FALSE(sources.empty());
+    EXPECT_EQ(std::count(sources.begin(), sources.end(), kTray2SourceOption), 0) << "the source combo leaves it out";
+}
+
+// In landscape the user picks four pages per sheet in a landscape order and a landscape binding edge
+// on "Layout" and presses OK: the output device mode carries both, and a new context given it shows
+// them (a landscape order or edge is not taken for a wrong portrait one and replaced).
+TEST_F(SheetRoundTrip, TheLandscapeOrderAndEdgeChosenTravelInTheOutputDeviceMode) {
+    std::vector<BYTE> output(GetFullDevModeSize(), 0);
+    auto* out = reinterpret_cast<DEVMODEW*>(output.data());
+    LONG_PTR order = -1;
+    LONG_PTR edge = -1;
+    machine::ScriptDialogActions({[&](HWND sheet) {
+        HWND tabs = GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL);
+        ASSERT_TRUE(machine::SelectTab(tabs, kPaperTab));
+        SendMessageW(GetDlgItem(CurrentPage(sheet), kLandscapeRadio), BM_CLICK, 0, 0);
+        ASSERT_TRUE(machine::SelectTab(tabs, kLayoutTab));
+        HWND layout = CurrentPage(sheet);
+        SendMessageW(GetDlgItem(layout, kPagesPerSheetCheck), BM_CLICK, 0, 0);
+        HWND howMany = GetDlgItem(layout, kPagesPerSheetCombo);
+        for (int row = 0; row < SendMessageW(howMany, CB_GETCOUNT, 0, 0); ++row) {
+            if (SendMessageW(howMany, CB_GETITEMDATA, static_cast<WPARAM>(row), 0) == kFourPagesPerSheet) {
+                ASSERT_TRUE(machine::ChooseListItem(howMany, row));
+            }
+        }
+        SendMessageW(GetDlgItem(layout, kTwoSidedCheck), BM_CLICK, 0, 0);
+        machine::PumpMessages();
+        // The last landscape order of four pages and the last landscape edge.
+        HWND orders = GetDlgItem(layout, kLandscapeOrderList);
+        HWND edges = GetDlgItem(layout, kLandscapeEdgeList);
+        const LRESULT lastOrder = SendMessageW(orders, LB_GETCOUNT, 0, 0) - 1;
+        const LRESULT lastEdge = SendMessageW(edges, LB_GETCOUNT, 0, 0) - 1;
+        ASSERT_GT(lastOrder, 0);
+        ASSERT_GT(lastEdge, 0);
+        order = SendMessageW(orders, LB_GETITEMDATA, static_cast<WPARAM>(lastOrder), 0);
+        edge = SendMessageW(edges, LB_GETITEMDATA, static_cast<WPARAM>(lastEdge), 0);
+        ASSERT_TRUE(machine::ChooseListItem(orders, static_cast<int>(lastOrder)));
+        ASSERT_TRUE(machine::ChooseListItem(edges, static_cast<int>(lastEdge)));
+        SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
+    }});
+    ASSERT_EQ(DocumentPropertiesW(nullptr, printer_, Name(), out, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER), IDOK);
+    EXPECT_EQ(order, 6245) << "IDB_E_LAY_4D_L";
+    EXPECT_EQ(edge, 6295) << "IDB_E_DUP_L_L";
+    EXPECT_EQ(out->dmOrientation, DMORIENT_LANDSCAPE);
+
+    PrinterContext* fresh = OpenFresh();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(MergeInputDevMode(fresh, reinterpret_cast<const DriverDevMode*>(out), kMergeInBuffer), 1);
+    EXPECT_EQ(OptionValue(fresh, kSettingNupType), order);
+    EXPECT_EQ(OptionValue(fresh, kSettingDuplexType), edge);
+    ClosePrinterContext(fresh);
 }
 
 }  // namespace

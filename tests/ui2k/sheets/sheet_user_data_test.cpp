@@ -39,7 +39,8 @@ constexpr int kPresetChoice = 2023;        // the preset choice on Setup, Paper 
 constexpr int kMaintenanceButton = 2024;
 constexpr int kMaintenanceList = 2171;
 constexpr int kMaintenanceName = 2177;
-constexpr int kStampList = 2088;  // on Layout
+constexpr int kStampCheckBox = 2087;  // on Layout
+constexpr int kStampList = 2088;
 constexpr int kDeleteStamp = 2095;
 constexpr int kNewTextStamp = 2090;
 constexpr int kTextStampName = 2407;  // in the text stamp dialog
@@ -189,6 +190,10 @@ TEST_F(SheetUserData, TheDeleteButtonFollowsTheSelectedStamp) {
         HWND list = GetDlgItem(layout, kStampList);
         HWND remove = GetDlgItem(layout, kDeleteStamp);
         ASSERT_TRUE(list && remove);
+        // The stamp list is offered while stamps are on.
+        HWND stampOn = GetDlgItem(layout, kStampCheckBox);
+        ASSERT_NE(stampOn, nullptr);
+        if (SendMessageW(stampOn, BM_GETCHECK, 0, 0) != BST_CHECKED) Click(stampOn);
         while (SendMessageW(list, CB_GETCOUNT, 0, 0) <= kFirstUsersStamp && added < kFirstUsersStamp) {
             ++added;
             Click(GetDlgItem(layout, kNewTextStamp));

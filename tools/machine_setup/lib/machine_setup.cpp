@@ -13,6 +13,7 @@
 #include "platform/machine/machine_control.h"
 #include "platform/base/wide_string.h"
 #include "platform/base/win32.h"
+#include "platform/security/advapi32.h"
 
 namespace tavl::setup {
 namespace {
@@ -73,7 +74,7 @@ constexpr char kSampleDeviceDescription[] =
     "TrayPapers=0,0,0\r\n"
     "TrayMedia=0,0,0\r\n"
     "TrayAttributes=4,0,8\r\n"
-    "Options=\r\n"
+    "Options=1,105\r\n"
     "Memory=65536\r\n"
     "MemoryType=1\r\n"
     "SystemVersion=1.00\r\n"
@@ -131,6 +132,23 @@ bool WriteSampleDeviceDescription(std::string& report) {
     return true;
 }
 
+// The job-binding application of the sample machine, registered as its installer registers it: the
+// printer's job-binding print method is offered while it is installed.
+bool RegisterJobBindingApplication(std::string& report) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\ZORVI\\FeatureBlend\\JobStacker", 0, nullptr, 0, KEY_WRITE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        report += "cannot register the job-binding application\n";
+        return false;
+    }
+    const DWORD installed = 1;
+    const bool written = RegSetValueExW(key, u"INSTALL_COUNT", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&installed),
+                                        sizeof installed) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    if (!written) report += "cannot register the job-binding application\n";
+    return written;
+}
+
 bool IsRegisteredFile(const std::u16string& name) {
     for (const char16_t* file : {kDriverFile, kConfigFile, kDataFile, kHelpFile}) {
         if (WideEqualsNoCase(name, file)) return true;
@@ -164,7 +182,9 @@ bool InstallSamplePrinter(std::string& report) {
         return false;
     }
     std::vector<CopyRow> rows = PackageRows(*sources);
-    if (!CopyPackage(rows, report) || !WriteSampleDeviceDescription(report)) return false;
+    if (!CopyPackage(rows, report) || !WriteSampleDeviceDescription(report) || !RegisterJobBindingApplication(report)) {
+        return false;
+    }
     // The package's programs are the machine's host programs, recorded by their installed files.
     for (const char16_t* program : kPrograms) {
         if (!machine::AllowProgram(std::u16string(kDriverFolder) + u'\\' + program)) {

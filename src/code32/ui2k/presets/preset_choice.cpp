@@ -1,11 +1,8 @@
 // The preset choice of the setup, paper and edit pages and the Maintenance button beside it.
 #include "ui2k/presets/preset_choice.h"
 
-#include <vector>
-
 #include "common/context/printer_context.h"
 #include "common/model_tables/page_lookup.h"
-#include "common/preset_install/item_dialog_runner.h"
 #include "common/resources/resource_dlls.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
@@ -28,23 +25,13 @@ namespace preset_choice_parts {
 namespace {
 
 constexpr uint16_t kPresetChoice = 2023;   // TPD_IDC_SETUP_CHOICE_PRESETNAME
-constexpr uint16_t kMaintenancePage = 1012;  // TPD_IDD_MAINTENANCE
 constexpr uint16_t kSettingMaintenanceSelection = 1328;
-constexpr uint32_t kModalDialogKind = 4;
 constexpr LONG_PTR kFirstUserQuality = 32;  // tdmUserPrintMacro of user quality 0
 constexpr size_t kKeyChars = 64;
 constexpr WCHAR kNameSuffix[] = u"Name";
 
 int PresetInUse(PrinterContext* context) {
     return static_cast<int>(GetItemOptionValue(context, kSettingPresetNo) - kFirstPresetOption);
-}
-
-// The option values the choice lists: the model's options of the preset number, else one per entry.
-std::vector<uint16_t> PresetOptions(PrinterContext* context, const ControlRecord& control) {
-    std::vector<uint16_t> options = EnabledOptions(context, GetListItem(context, control));
-    if (!options.empty()) return options;
-    for (int i = 0; i < kPresetListLimit; ++i) options.push_back(static_cast<uint16_t>(kFirstPresetOption + i));
-    return options;
 }
 
 // The entry's name through the key its option's string holds; empty when the key is too long.
@@ -63,7 +50,7 @@ void FillPresetChoice(PrinterContext* context, ControlRecord& control) {
     SendMessageW(combo, CB_RESETCONTENT, 0, 0);
     const int count = GetPresetCount(context);
     WCHAR name[kPresetValueChars];
-    for (uint16_t option : PresetOptions(context, control)) {
+    for (uint16_t option : EnabledOptions(context, GetListItem(context, control))) {
         if (SendMessageW(combo, CB_GETCOUNT, 0, 0) >= count) break;
         ReadOptionName(context, option, name, kPresetValueChars);
         const LRESULT row = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
@@ -124,11 +111,8 @@ LRESULT RunMaintenanceButton(PrinterContext* context, PageRecord* page, ControlR
     SetItemOptionValue(context, kSettingMaintenanceSelection, GetItemOptionValue(context, kSettingPresetNo));
     ApplyPresetByIndex(context, PresetInUse(context));
     RunChoiceChange(context, page);
-    // The button's own command; when its model item names no dialog page, the maintenance dialog
-    // is opened here.
-    if (state) state->maintenanceShown = 0;
+    // The button's own command: its model item's action opens the maintenance dialog.
     RunControlCommand(context, page, button, 0, 0);
-    if (!state || !state->maintenanceShown) RunItemDialog(context, kModalDialogKind, kMaintenancePage, page->window);
     if (RestoreKeptPrinterItems(context, state)) {
         RefreshSourceTrayList(context);
         RefreshNoList(context);

@@ -15,7 +15,6 @@
 #include "common/settings/setting_text.h"
 #include "common/ini/ini_access.h"
 #include "common/bidi/bidi_query.h"
-#include "common/preset_install/item_dialog_runner.h"
 #include "common/preset_install/preset_refresh.h"
 #include "common/settings_files/preset_import.h"
 #include "common/settings_files/preset_list.h"
@@ -58,7 +57,6 @@ constexpr uint16_t kFirstPresetChoicePage = 1001;
 constexpr uint16_t kLastPresetChoicePage = 1003;
 constexpr uint16_t kNameEdit = 2177;
 constexpr uint16_t kSuggestedNamePrefix = 564;
-constexpr uint16_t kOpenSettingsPage = 4001;
 constexpr uint16_t kMessagePresetReadOnly = 10024;
 constexpr uint16_t kMessageNoPresetName = 10031;
 constexpr uint16_t kMessageOverwritePreset = 10032;
@@ -138,9 +136,10 @@ void ReadFilePresetName(PrinterContext* context, const std::u16string& path, WCH
 // the last one added is called. A file from outside the settings folders is listed as a copy in the
 // user's settings folder (MakeListablePresetFile); a file that cannot be copied is left out, and
 // when no file was taken the settings stay as they are.
-LRESULT LoadEntries(PrinterContext* context, PageRecord* page) {
+LRESULT LoadEntries(PrinterContext* context, PageRecord* page, ControlRecord* button) {
     if (GetPresetCount(context) >= kPresetListLimit) return 1;
-    RunItemDialog(context, kPageFileOpen, kOpenSettingsPage, page->window);
+    context->workArea->dialogAccepted = 0;
+    RunControlCommand(context, page, button, 0, 0);  // the model's action opens the file dialog
     if (!context->workArea->dialogAccepted) return 1;
     std::vector<std::u16string> files;
     if (!SplitSelectedFiles(GetSelectedFilePath(), kFileDialogTextChars, &files)) return 1;
@@ -204,7 +203,6 @@ LRESULT MaintenancePageMessage(PrinterContext* context, PageRecord* page, Contro
     if (!control) {
         if (message == WM_INITDIALOG) {
             ForgetKeptPrinterItems(state);
-            if (state) state->maintenanceShown = 1;
         }
         if (message != ui::kSelectDuplicatePreset) return 0;
         Warn(context, page->window, kMessageNameTaken);
@@ -226,7 +224,7 @@ LRESULT MaintenancePageMessage(PrinterContext* context, PageRecord* page, Contro
         case kDeleteButton:
             return DeleteEntry(context, page, control);
         case kLoadButton:
-            return LoadEntries(context, page);
+            return LoadEntries(context, page, control);
         case kRefreshButton:
             return RefreshFromDevice(context, page, state);
         case kNameEdit:

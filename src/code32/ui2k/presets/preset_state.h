@@ -1,5 +1,5 @@
-// The presets module's per-context data: whether the maintenance dialog was shown, and the
-// printer-level settings its Refresh keeps until it closes.
+// The presets module's per-context data: the printer-level settings the maintenance dialog's Refresh
+// keeps until it closes.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,6 @@ struct KeptPrinterItem {
 };
 
 struct PresetModuleState {
-    uint32_t maintenanceShown;  // set when the maintenance dialog opens
     uint32_t keptValid;  // 1 from a Refresh until the values are written back
     uint32_t keptCount;
     KeptPrinterItem kept[kMaxKeptPrinterItems];
