@@ -23,8 +23,9 @@ struct PreviewPalette {
     std::vector<uint8_t> logical;  // a LOGPALETTE of 256 entries, allocated on first need
 };
 PreviewPalette& Palette() {
-    static auto* palette = new PreviewPalette;  // kept until the process ends
-    return *palette;
+    // Destroyed with the library, so a sheet opened and closed many times leaves nothing behind.
+    static PreviewPalette palette;
+    return palette;
 }
 
 constexpr int kPaletteEntries = 256;
