@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "common/availability/print_notification.h"
@@ -36,59 +37,48 @@ protected:
     test::DriverContext driver_;
 };
 
-TEST_F(PrintNotification, WithoutTheLibraryTheDeviceOffersNothing) {
-    SetAllOn();
-    QueryPrintNotification(driver_.Context(), 0);
-    EXPECT_EQ(Get(kSupportComplete), 0);
-    EXPECT_EQ(Get(kSupportError), 0);
-    EXPECT_EQ(Get(kComplete), 1);
-    EXPECT_EQ(Get(kError), 1);
+// What the library answers (nullopt: no library in the system folder), the query's mode, the four
+// settings before (support of the complete and error notices as one value, then the two choices) and
+// after, each set to the opposite of what the query must leave wherever the case allows.
+struct NotificationCase {
+    const char* name;
+    std::optional<std::string> answers;
+    int mode;
+    LONG_PTR supportBefore, completeBefore, errorBefore;
+    LONG_PTR supportComplete, supportError, complete, error;
+};
+
+const NotificationCase kCases[] = {
+    {"WithoutTheLibraryTheDeviceOffersNothing", std::nullopt, 0, 1, 1, 1, 0, 0, 1, 1},
+    {"CapabilitiesAndChoicesFromTheLibrary", "[Office Copier]\nCapability=1\nChoices=2\n", 0, 1, 1, 1, 1, 0, 0, 1},
+    {"ModeOneNeverTouchesTheChoices", "[Office Copier]\nCapability=2\nChoices=0\n",
+     kPrintNotificationCapabilitiesOnly, 1, 1, 1, 0, 1, 1, 1},
+    {"AFailedCapabilityCallOffersNothingAndAsksNoChoices", "[Another Printer]\nCapability=3\nChoices=0\n", 0,
+     1, 1, 1, 0, 0, 1, 1},
+    {"FailedChoicesLeaveTheChoices", "[Office Copier]\nCapability=3\n", 0, 0, 0, 1, 1, 1, 0, 1},
+};
+
+class PrintNotificationAnswers : public PrintNotification, public ::testing::WithParamInterface<NotificationCase> {};
+
+TEST_P(PrintNotificationAnswers, SettingsFollowTheLibrarysAnswers) {
+    const NotificationCase& c = GetParam();
+    if (c.answers) {
+        InstallLibrary();
+        WriteAnswers(*c.answers);
+    }
+    driver_.SetSetting(kSupportComplete, c.supportBefore);
+    driver_.SetSetting(kSupportError, c.supportBefore);
+    driver_.SetSetting(kComplete, c.completeBefore);
+    driver_.SetSetting(kError, c.errorBefore);
+    QueryPrintNotification(driver_.Context(), c.mode);
+    EXPECT_EQ(Get(kSupportComplete), c.supportComplete);
+    EXPECT_EQ(Get(kSupportError), c.supportError);
+    EXPECT_EQ(Get(kComplete), c.complete);
+    EXPECT_EQ(Get(kError), c.error);
 }
 
-TEST_F(PrintNotification, CapabilitiesAndChoicesFromTheLibrary) {
-    InstallLibrary();
-    WriteAnswers("[Office Copier]\nCapability=1\nChoices=2\n");
-    SetAllOn();
-    QueryPrintNotification(driver_.Context(), 0);
-    EXPECT_EQ(Get(kSupportComplete), 1);
-    EXPECT_EQ(Get(kSupportError), 0);
-    EXPECT_EQ(Get(kComplete), 0);
-    EXPECT_EQ(Get(kError), 1);
-}
-
-TEST_F(PrintNotification, ModeOneNeverTouchesTheChoices) {
-    InstallLibrary();
-    WriteAnswers("[Office Copier]\nCapability=2\nChoices=0\n");
-    SetAllOn();
-    QueryPrintNotification(driver_.Context(), kPrintNotificationCapabilitiesOnly);
-    EXPECT_EQ(Get(kSupportComplete), 0);
-    EXPECT_EQ(Get(kSupportError), 1);
-    EXPECT_EQ(Get(kComplete), 1);
-    EXPECT_EQ(Get(kError), 1);
-}
-
-TEST_F(PrintNotification, AFailedCapabilityCallOffersNothingAndAsksNoChoices) {
-    InstallLibrary();
-    WriteAnswers("[Another Printer]\nCapability=3\nChoices=0\n");
-    SetAllOn();
-    QueryPrintNotification(driver_.Context(), 0);
-    EXPECT_EQ(Get(kSupportComplete), 0);
-    EXPECT_EQ(Get(kSupportError), 0);
-    EXPECT_EQ(Get(kComplete), 1);
-    EXPECT_EQ(Get(kError), 1);
-}
-
-TEST_F(PrintNotification, FailedChoicesLeaveTheChoices) {
-    InstallLibrary();
-    WriteAnswers("[Office Copier]\nCapability=3\n");
-    driver_.SetSetting(kComplete, 0);
-    driver_.SetSetting(kError, 1);
-    QueryPrintNotification(driver_.Context(), 0);
-    EXPECT_EQ(Get(kSupportComplete), 1);
-    EXPECT_EQ(Get(kSupportError), 1);
-    EXPECT_EQ(Get(kComplete), 0);
-    EXPECT_EQ(Get(kError), 1);
-}
+INSTANTIATE_TEST_SUITE_P(Cases, PrintNotificationAnswers, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<NotificationCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tavl
