@@ -21,10 +21,6 @@ void Ramp(Canvas& canvas, const Box& box, Colour from, Colour to) {
 // a 4-bit picture's key colour from that pixel, which would otherwise make the frame transparent.
 void KeyCorner(Canvas& canvas) { canvas.Dot(0, canvas.Height() - 1, Key); }
 
-void Label(Canvas& canvas, int right, std::string_view text) {
-    canvas.Text(right - Canvas::TextWidth(text), canvas.Height() - 7, text, Black);
-}
-
 // The tone of a quality picture: colours, greys, or colour on the left half and greys on the right.
 Colour Tone(int tone, int index, bool rightHalf) {
     static constexpr Colour kColours[] = {Red, Green, Blue, Orange};
@@ -61,6 +57,8 @@ void SmallPrinter(Canvas& canvas, const Box& box) {
 
 }  // namespace
 
+// The quality and colour pictures hold no words: every language's pages share them, and the radio
+// buttons beside them name each option in the page's language.
 void Quality(Canvas& canvas, const RecipeArgs& args) {
     const Box swatch{4, 4, 40, 40};
     canvas.Fill(swatch, White);
@@ -82,8 +80,6 @@ void Quality(Canvas& canvas, const RecipeArgs& args) {
         canvas.Fill({swatch.x + 1, swatch.Bottom() - 1, swatch.width - 2, 6}, Key);
         canvas.Frame(swatch, DarkGrey);
     }
-    static constexpr std::string_view kNames[] = {"FINE", "STD", "SMOOTH", "SPEED", "USER"};
-    Label(canvas, canvas.Width() - 3, kNames[args.a - QUALITY_FINE]);
 }
 
 void ColourMode(Canvas& canvas, const RecipeArgs& args) {
@@ -91,7 +87,6 @@ void ColourMode(Canvas& canvas, const RecipeArgs& args) {
     canvas.Disc(24, 18, 11, grey ? LightGrey : Cyan);
     canvas.Disc(38, 18, 11, grey ? DarkGrey : Magenta);
     canvas.Disc(31, 29, 11, args.a == TONE_C ? Yellow : Black);
-    Label(canvas, canvas.Width() - 3, args.a == TONE_C ? "COLOR" : grey ? "MONO" : "AUTO");
 }
 
 void Symbol(Canvas& canvas, const RecipeArgs& args) {

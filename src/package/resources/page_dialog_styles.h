@@ -40,6 +40,15 @@
 #define TPL_STYLE_BUTTON (TPL_FOCUSABLE | 0x0000L)     /* BS_PUSHBUTTON */
 #define TPL_CLASS_OWNERBUTTON "Button"
 #define TPL_STYLE_OWNERBUTTON (TPL_FOCUSABLE | 0x000BL) /* BS_OWNERDRAW */
+/* An owner-drawn button whose face shows "...": the row's box is one line holding the row's text as
+   a label (no id of its own), then the small button at the line's right end. */
+#define TPL_CLASS_DOTSBUTTON "Button"
+#define TPL_STYLE_DOTSBUTTON TPL_STYLE_OWNERBUTTON
+#define TPL_DOTS_WIDTH 16
+#define TPL_DOTS_GAP 4
+#define TPL_DOTS_LABEL_DROP 3
+#define TPL_DOTS_LABEL_HEIGHT 8
+#define TPL_NO_ID -1
 #define TPL_CLASS_CHECK "Button"
 #define TPL_STYLE_CHECK (TPL_FOCUSABLE | 0x0003L)      /* BS_AUTOCHECKBOX */
 /* The first radio button of a group starts it and takes the tab stop; the others follow it. */

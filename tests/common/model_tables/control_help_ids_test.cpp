@@ -45,7 +45,8 @@ bool ShowsSetting(const ListedControl& row) {
 TEST(ControlHelpIds, FollowTheListScheme) {
     for (const ListedControl& row : ListedControls()) {
         SCOPED_TRACE(testing::Message() << "page " << row.pageId << " control " << row.controlId);
-        const bool helped = ShowsSetting(row) || row.templateClass == "OWNERBUTTON" || row.kind == 24;
+        const bool helped = ShowsSetting(row) || row.templateClass == "OWNERBUTTON" || row.templateClass == "DOTSBUTTON" ||
+                            row.kind == 24;
         EXPECT_EQ(row.helpId, helped ? row.controlId : 0);
     }
 }

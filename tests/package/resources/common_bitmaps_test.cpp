@@ -17,6 +17,7 @@
 #include "common/model_tables/option_names.h"
 #include "common/model_tables/page_controls.h"
 #include "common/model_tables/picture_layout_table.h"
+#include "common/model_tables/picture_list.inc"
 #include "platform/base/win32.h"
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_picture_control.h"
@@ -209,6 +210,31 @@ TEST_F(CommonBitmaps, NamedPicturesDoNotTakeTheInterfacesOwnIds) {
     for (int16_t i = 0; i < values.count; ++i) {
         if (std::string_view(values.rows[i].name).starts_with("IDB_")) {
             EXPECT_FALSE(own.count(values.rows[i].optionValue)) << values.rows[i].name;
+        }
+    }
+}
+
+// The quality and colour pictures stand beside the words of their own radio buttons and show their
+// symbol alone, at the left: a word of their own would read in one language on every language's
+// pages, since both language DLLs share these pictures. Such a word would sit at the picture's right
+// end, where no symbol reaches.
+TEST_F(CommonBitmaps, QualityAndColourPicturesCarryNoWords) {
+    ASSERT_NE(bitmaps_, nullptr);
+    std::vector<uint16_t> ids;
+#define SYMBOL_PICTURE(id, name, width, height, x, y, flags, mode, fill, recipe, ...) \
+    if (std::string_view(#recipe) == "Quality" || std::string_view(#recipe) == "ColourMode") ids.push_back(id);
+    TAVL_PICTURE_LIST(SYMBOL_PICTURE)
+#undef SYMBOL_PICTURE
+    ASSERT_FALSE(ids.empty());
+    for (const uint16_t id : ids) {
+        SCOPED_TRACE(id);
+        const std::optional<Picture> picture = ReadPicture(bitmaps_, id);
+        ASSERT_TRUE(picture);
+        const COLORREF empty = picture->At(picture->width - 1, 0);
+        for (int y = 0; y < picture->height; ++y) {
+            for (int x = picture->width * 3 / 4; x < picture->width; ++x) {
+                ASSERT_EQ(picture->At(x, y), empty) << "drawn at " << x << ", " << y;
+            }
         }
     }
 }

@@ -3,9 +3,12 @@
 // and checked control by control. No two sibling controls overlap unless one is a group box or
 // frame holding the other; every control lies inside its page; every text fits its control in the
 // face it is drawn with; radio groups start with WS_GROUP; a property-sheet page has no OK or
-// Cancel of its own.
+// Cancel of its own. Labels go with their controls: a "..." button is small and comes right behind
+// the label that names it, no two labels above fields read alike, no label repeats a frame's caption,
+// and the dialog buttons read OK, Cancel, Help from left to right.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,6 +32,12 @@ constexpr int kCheckRoom = 13 + 4;
 constexpr int kButtonRoom = 2 * 3;
 constexpr int kGroupRoom = 2 * 8;
 constexpr DWORD kEtchedFrame = 0x12;  // SS_ETCHEDFRAME
+// A "..." button is no wider than a short word, and follows its label within this gap, in pixels.
+constexpr int kDotsButtonMostWidth = 32;
+constexpr int kLabelMostGap = 12;
+// A label stands above its field when the field starts at most this far below it, in pixels.
+constexpr int kFieldMostDrop = 6;
+constexpr int kHelpButton = 9;
 
 struct ListedPage {
     WORD id;
@@ -66,6 +75,21 @@ DWORD ButtonType(const machine::WindowRecord& record) { return record.style & BS
 bool IsBox(const machine::WindowRecord& record) {
     return (IsClass(record, u"Button") && ButtonType(record) == BS_GROUPBOX) ||
            (IsClass(record, u"Static") && (record.style & 0x1F) == kEtchedFrame);
+}
+bool IsLabel(const machine::WindowRecord& record) {
+    return IsClass(record, u"Static") && (record.style & 0x1F) <= SS_RIGHT && !record.text.empty();
+}
+bool IsField(const machine::WindowRecord& record) {
+    return IsClass(record, u"Edit") || IsClass(record, u"ComboBox") || IsClass(record, u"ListBox");
+}
+bool IsDotsButton(const machine::WindowRecord& record) {
+    return IsClass(record, u"Button") && ButtonType(record) == BS_OWNERDRAW && record.text == u"...";
+}
+// The words a label or caption shows, without its access-key prefixes and its closing colon.
+std::u16string Words(const machine::WindowRecord& record) {
+    std::u16string words = WithoutPrefixes(record.text);
+    while (!words.empty() && (words.back() == u':' || words.back() == u'\uFF1A' || words.back() == u' ')) words.pop_back();
+    return words;
 }
 bool Overlap(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -144,8 +168,69 @@ protected:
                 EXPECT_TRUE(boxed) << "overlaps control " << b.id;
             }
         }
+        CheckLabels(children);
+        CheckDialogButtonOrder(children);
         DestroyWindow(dialog);
         DestroyWindow(parent);
+    }
+
+    static void CheckLabels(const std::vector<Child>& children) {
+        std::vector<std::u16string> fieldLabels;
+        for (size_t i = 0; i < children.size(); ++i) {
+            const machine::WindowRecord& a = children[i].record;
+            SCOPED_TRACE(testing::Message() << "control " << a.id << " \"" << std::string(a.text.begin(), a.text.end()) << "\"");
+            if (IsDotsButton(a)) {
+                EXPECT_LE(a.rect.right - a.rect.left, kDotsButtonMostWidth) << "a \"...\" button is small";
+                ASSERT_GT(i, 0u) << "a \"...\" button behind no label";
+                const machine::WindowRecord& label = children[i - 1].record;
+                EXPECT_TRUE(IsLabel(label)) << "a \"...\" button comes right behind its label";
+                EXPECT_TRUE(label.rect.top < a.rect.bottom && a.rect.top < label.rect.bottom) << "on the label's line";
+                EXPECT_LE(label.rect.right, a.rect.left);
+                EXPECT_GE(label.rect.right, a.rect.left - kLabelMostGap) << "close behind the label";
+            }
+            if (IsBox(a) && !a.text.empty()) {
+                // The caption's strip along the frame's top edge is the caption's alone.
+                SIZE line{};
+                GetTextExtentPoint32W(nullptr, u"Ag", 2, &line);
+                const RECT caption = {a.rect.left, a.rect.top, a.rect.left + NeededWidth(a), a.rect.top + line.cy};
+                for (const Child& other : children) {
+                    // A frame around this one, or one more frame from the same corner (the tray
+                    // table's frame for one tray and for two), shares the edge.
+                    const RECT& o = other.record.rect;
+                    const bool sharedEdge = IsBox(other.record) &&
+                                            (Holds(o, a.rect) || (o.left == a.rect.left && o.top == a.rect.top));
+                    if (&other.record != &a && !sharedEdge) {
+                        EXPECT_FALSE(Overlap(caption, other.record.rect)) << "the caption runs into control " << other.record.id;
+                    }
+                    if (IsLabel(other.record)) {
+                        EXPECT_NE(Words(other.record), Words(a)) << "a label repeats the frame's caption";
+                    }
+                }
+            }
+            if (!IsLabel(a)) continue;
+            for (const Child& field : children) {
+                const RECT& f = field.record.rect;
+                const bool below = f.top >= a.rect.bottom && f.top <= a.rect.bottom + kFieldMostDrop &&
+                                   f.left < a.rect.right && a.rect.left < f.right;
+                if (!IsField(field.record) || !below) continue;
+                for (const std::u16string& seen : fieldLabels) {
+                    EXPECT_NE(seen, Words(a)) << "two fields with one label";
+                }
+                fieldLabels.push_back(Words(a));
+                break;
+            }
+        }
+    }
+
+    // Windows' order of the dialog buttons, left to right: OK, Cancel, Help.
+    static void CheckDialogButtonOrder(const std::vector<Child>& children) {
+        std::vector<LONG> lefts;
+        for (int id : {IDOK, IDCANCEL, kHelpButton}) {
+            for (const Child& child : children) {
+                if (child.record.id == id && IsClass(child.record, u"Button")) lefts.push_back(child.record.rect.left);
+            }
+        }
+        EXPECT_TRUE(std::is_sorted(lefts.begin(), lefts.end())) << "the dialog buttons read OK, Cancel, Help";
     }
 
     test::TestMachine machine_;

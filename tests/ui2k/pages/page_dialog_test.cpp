@@ -5,6 +5,7 @@
 #include "common/model_tables/page_controls.inc"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/context/context_cache.h"
@@ -26,6 +27,7 @@
 #include "platform/windows/winhelp_control.h"
 #include "support/test_machine.h"
 #include "support/window_text.h"
+#include "ui2k/controls/button_captions.h"
 #include "ui2k/pages/page_dialog.h"
 #include "ui2k/pages/page_messages.h"
 #include "ui2k/sheets/property_sheets.h"
@@ -254,6 +256,21 @@ TEST_F(PageDialogs, FitMessageScalesAnOversizedPageIntoItsClientArea) {
         EXPECT_EQ(wideRight.x, client.right - 3) << "the widest child ends at the available width";
         SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
     }});
+}
+
+// An owner-drawn push button shows its caption-table text, or "..." when it has no row there. So each
+// one without a row is laid out as a small "..." button behind the label that names what it opens
+// (form DOTSBUTTON), and each with a row as a button that holds its own text.
+TEST(PageButtonForms, AButtonThatShowsDotsStandsBehindItsLabel) {
+#define BUTTON_ROW(key, name, id, kind, help, hint, message, link, change, flags, form, ...)               \
+    if (kind == 21 && (std::string_view(#form) == "OWNERBUTTON" || std::string_view(#form) == "DOTSBUTTON")) { \
+        SCOPED_TRACE(#name);                                                                               \
+        EXPECT_EQ(std::string_view(#form) == "DOTSBUTTON", FindButtonCaption(id) == 0);                   \
+    }
+#define BUTTON_PAGE(page, name, ...) TAVL_CONTROLS_##name(BUTTON_ROW)
+    TAVL_PAGE_LIST(BUTTON_PAGE)
+#undef BUTTON_PAGE
+#undef BUTTON_ROW
 }
 
 // Where the control list puts a control of the setup page: its template rectangle in dialog units.

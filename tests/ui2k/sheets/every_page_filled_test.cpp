@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/devmode/devmode_layout.h"
@@ -67,13 +68,16 @@ bool Contains(const std::vector<int>& ids, int id) {
 }
 
 // The window's visible children: lists and drop-downs hold rows, fields hold text, buttons have
-// their labels. The field with the focus is left out: one holding 0 shows its value only once the
-// user leaves it.
+// their labels (a "..." button the label in front of it; a group box is a frame, which may go
+// without a caption under a label of its own). The field with the focus is left out: one
+// holding 0 shows its value only once the user leaves it.
 void ExpectFilled(HWND window, const std::string& where, const std::vector<int>& leftOut = {}) {
     const auto record = machine::DescribeWindow(window);
     ASSERT_TRUE(record) << where;
     int seen = 0;
+    HWND before = nullptr;  // the sibling in front of the child
     for (HWND child : record->children) {
+        const HWND front = std::exchange(before, child);
         const auto control = machine::DescribeWindow(child);
         if (!control || !IsWindowVisible(child) || Contains(leftOut, control->id)) continue;
         ++seen;
@@ -85,9 +89,15 @@ void ExpectFilled(HWND window, const std::string& where, const std::vector<int>&
         } else if (control->className == u"Edit") {
             if (child == GetFocus()) continue;
             EXPECT_FALSE(control->text.empty()) << "an empty field";
-        } else if (control->className == u"Button") {
+        } else if (control->className == u"Button" && (control->style & BS_TYPEMASK) != BS_GROUPBOX) {
             EXPECT_FALSE(control->text.empty()) << "a button without its label";
-            EXPECT_NE(control->text, u"...") << "a button without its label";
+            if (control->text == u"...") {
+                const auto label = front ? machine::DescribeWindow(front) : std::nullopt;
+                ASSERT_TRUE(label) << "a \"...\" button without its label";
+                EXPECT_EQ(label->className, u"Static");
+                EXPECT_TRUE(IsWindowVisible(front)) << "a \"...\" button without its label";
+                EXPECT_FALSE(label->text.empty()) << "a \"...\" button without its label";
+            }
         }
     }
     EXPECT_GT(seen, 0) << where << " shows nothing";
