@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <cstdlib>
 
 namespace tavl::test {
@@ -11,17 +12,18 @@ std::optional<PngPicture> ReadPng(const std::string& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+    // Four bytes a pixel, blue first, read straight into the pixels: on a little-endian machine each
+    // is 0xAARRGGBB, and the alpha byte is cleared below. Full-page pictures hold tens of millions of
+    // pixels, so no second copy is made.
+    static_assert(std::endian::native == std::endian::little);
+    image.format = PNG_FORMAT_BGRA;
+    PngPicture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+    picture.pixels.resize(static_cast<size_t>(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
         png_image_free(&image);
         return std::nullopt;
     }
-    PngPicture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
-    picture.pixels.reserve(rgb.size() / 3);
-    for (size_t at = 0; at + 2 < rgb.size(); at += 3) {
-        picture.pixels.push_back(uint32_t{rgb[at]} << 16 | uint32_t{rgb[at + 1]} << 8 | rgb[at + 2]);
-    }
+    for (uint32_t& pixel : picture.pixels) pixel &= 0xFFFFFF;
     return picture;
 }
 
