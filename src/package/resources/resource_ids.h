@@ -146,7 +146,7 @@
 // The HTML manual that cannot be opened.
 #define IDS_NO_MANUAL 10065
 
-// The header and footer page texts of the help-named string DLL.
+// The page-number forms with words (page_form_strings.rc): in the language DLLs and the help-named DLL.
 #define IDS_PAGE_FORM_NUMBER 27392
 #define IDS_PAGE_FORM_NUMBER_OF 27393
 #define IDS_PAGE_FORM_DASHED 27394

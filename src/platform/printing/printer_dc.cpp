@@ -117,6 +117,7 @@ bool DeletePrinterDc(HDC dc) {
         else context->host->EndDoc();
     }
     SendDocumentEvent(*context, dc, DOCUMENTEVENT_DELETEDC);
+    TurnIcmOff(*context);
     Release(*context);
     ReleaseContextHandle(dc);
     return true;
@@ -151,6 +152,7 @@ HDC CreatePrinterDc(const std::u16string& device, const DEVMODEW* devMode, Docum
         return nullptr;
     }
     PrinterDc* made = context.get();
+    ApplyDevModeIcmMethod(*made);
     {
         std::lock_guard<std::mutex> guard(RegistryLock());
         Registry()[dc] = std::move(context);

@@ -36,6 +36,9 @@ struct PrinterDc {
     HANDLE spoolFile = nullptr;
     uint64_t spoolBytes = 0;          // written so far
     std::vector<uint8_t> spoolPending;  // escapes sent before the file is opened
+    // Image colour management: on or off, and the colour transform the driver made for it.
+    bool icmOn = false;
+    HANDLE colourTransform = nullptr;
 };
 
 // Whether a printer context tells the interface DLL of its document events (an application's does;
@@ -77,6 +80,14 @@ INT SendDocumentEvent(PrinterDc& context, HDC dc, INT event, ULONG inputSize = 0
 std::unique_ptr<engine::EngineHost> EnableGraphics(const PrinterDc& context);
 // The device mode merged by the printer's driver as the spooler does; empty when refused.
 std::vector<BYTE> MergedDevMode(HANDLE printer, const std::u16string& printerName, const DEVMODEW* devMode);
+
+// Turns image colour management on or off on the context: the driver's colour transform made when
+// the device matches colours, deleted when ICM goes off; false when the driver refuses it.
+bool TurnIcmOn(PrinterDc& context);
+void TurnIcmOff(PrinterDc& context);
+// ICM on from the start for a device mode whose ICM method is other than none, as for an
+// application that does not manage colours itself.
+void ApplyDevModeIcmMethod(PrinterDc& context);
 
 // Records a drawing call on the open page; FALSE outside a page (ERROR_INVALID_PARAMETER) or for
 // another HDC (ERROR_INVALID_HANDLE).
