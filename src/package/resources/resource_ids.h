@@ -168,3 +168,4 @@
 #include "control_strings_a_ids.h"
 #include "control_strings_b_ids.h"
 #include "option_strings_ids.h"
+#include "summary_strings_ids.h"

@@ -26,7 +26,7 @@ std::set<uint16_t> KindsReading(uint16_t type) {
     switch (type) {
         case kKindDataColourSample: return {2};
         case kKindDataSliderSteps: return {84};
-        case kKindDataRuleMarker: return {42, 43, 47, 48, 49, 61};
+        case kKindDataRuleMarker: return {1, 42, 43, 47, 48, 49, 61};  // 1: the settings summary's rows
         case kKindDataRepeatTargets: return {21};
         case kKindDataTabs: return {104};
         case kKindDataStampKeys: return {2};

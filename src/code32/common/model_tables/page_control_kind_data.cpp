@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 
 namespace tavl {
 namespace {
@@ -54,6 +55,41 @@ constexpr UtilityButtonData kRegulateRegistration = UtilityButton(41114);
 constexpr UtilityButtonData kPrinterSetting = UtilityButton(41116);
 constexpr UtilityButtonData kVersion = UtilityButton(41118);
 
+// The maintenance dialog's settings summary: label string (summary_strings_ids.h of the language
+// resources) and the option keys of the value shown. The header-and-footer label comes once for
+// the date, the page number and the text; the margin rows, borders and the two-sided reduction show
+// only while their function is on (conditions of the summary).
+constexpr SummaryRow kSummaryRows[] = {
+    {1001, 293, 0},    // paper size
+    {1002, 290, 0},    // orientation
+    {1003, 265, 0},    // paper source
+    {1004, 263, 0},    // media type
+    {1005, 306, 0},    // output size
+    {1009, 295, 296},  // scale: off, or its type
+    {1010, 310, 0},    // copies
+    {1011, 313, 0},    // collate
+    {1012, 268, 0},    // print quality
+    {1013, 272, 0},    // colour
+    {1126, 273, 0},    // economy colour, in colour
+    {1014, 275, 0},    // print method
+    {1015, 324, 326},  // pages per sheet: off, or how many
+    {1020, 327, 0},    // print borders
+    {1016, 330, 0},    // two-sided
+    {27043, 343, 0},   // reduce for two-sided
+    {1017, 334, 335},  // stamp: off, or which
+    {1037, 680, 0},    // margin position
+    {1038, 682, 0},    // left and right margin
+    {1039, 686, 0},    // top and bottom margin
+    {1043, 666, 0},    // header and footer: the date's form
+    {1043, 671, 0},    // the page number's form
+    {1043, 676, 0},    // the text's form
+    {1018, 374, 0},    // print area
+    {1062, 382, 0},    // A4 and Letter fit (Letter regions name it the other way round)
+    {1019, 711, 712},  // timer: off, or its time
+};
+constexpr SummaryRowData kSettingsSummary{kKindDataRuleMarker, static_cast<uint16_t>(std::size(kSummaryRows)),
+                                          kSummaryRows};
+
 // The hidden-functions check list: one row per hidden function, tdmHiddenFunc0-31 (settings
 // 349-380) then tdmHidden2Func0-31 (447-478).
 constexpr size_t kHiddenFunctionRows = 64;
@@ -81,6 +117,7 @@ constexpr ControlKindDataRow kKindDataRows[] = {
     {1004, 2107, &kRegulateRegistration},
     {1004, 2105, &kPrinterSetting},
     {1004, 2109, &kVersion},
+    {1012, 2179, &kSettingsSummary},
     {1015, 2241, &kBalanceSample},
     {1015, 2258, &kBalanceDown},
     {1015, 2259, &kBalanceUp},

@@ -46,6 +46,20 @@ struct RuleMarkerData {
     uint16_t markerPicture;  // 7005, or 0
 };
 
+// Type 4 on the maintenance dialog's settings summary: its rows, each a label string and the option
+// keys of the value shown (a second key, when not 0, is shown while the first one's value is 1).
+// The row count is not 0 where a rule marker's block holds 0.
+struct SummaryRow {
+    uint16_t labelId;
+    uint16_t valueKey;
+    uint16_t secondValueKey;
+};
+struct SummaryRowData {
+    uint16_t type;  // kKindDataRuleMarker
+    uint16_t rowCount;
+    const SummaryRow* rows;
+};
+
 // Type 5: a repeat button steps the setting of each target control by its step.
 struct RepeatTarget {
     uint16_t controlId;

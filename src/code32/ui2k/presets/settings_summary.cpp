@@ -20,7 +20,6 @@ namespace tavl {
 namespace settings_summary_parts {
 namespace {
 
-constexpr uint16_t kKindDataSummary = 4;
 constexpr uint16_t kLabelA4Region = 1062;
 constexpr uint16_t kLabelLetterRegion = 1063;
 constexpr int8_t kAnyOccurrence = -1;
@@ -142,7 +141,7 @@ void AppendLine(PrinterContext* context, const SummaryRow& row, std::u16string* 
 
 const SummaryRowData* SummaryRowsOf(const ControlRecord& control) {
     const auto* data = static_cast<const SummaryRowData*>(control.kindData);
-    if (!data || data->type != kKindDataSummary || data->rowCount == 0 || !data->rows) return nullptr;
+    if (!data || data->type != kKindDataRuleMarker || data->rowCount == 0 || !data->rows) return nullptr;
     return data;
 }
 

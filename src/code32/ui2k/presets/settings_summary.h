@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "common/model_tables/page_control_kind_data.h"
 #include "platform/base/win_types.h"
 
 namespace tavl {
@@ -13,20 +14,6 @@ namespace tavl {
 struct PrinterContext;
 struct PageRecord;
 struct ControlRecord;
-
-// One summary row: its label string, the option key of the value shown and a second option key
-// (0: none).
-struct SummaryRow {
-    uint16_t labelId;
-    uint16_t valueKey;
-    uint16_t secondValueKey;
-};
-// The summary control's type-4 kind data: a non-zero row count where a rule marker's block holds 0.
-struct SummaryRowData {
-    uint16_t type;  // 4
-    uint16_t rowCount;
-    const SummaryRow* rows;
-};
 
 // The most characters a summary holds, and the room below which it ends with kSummaryEllipsis.
 constexpr size_t kSummaryChars = 10240;
