@@ -15,10 +15,10 @@
 #include "platform/spooler/winspool.h"
 #include "platform/windows/commctrl.h"
 #include "platform/windows/user_input_control.h"
+#include "platform/machine/machine_control.h"
 #include "platform/windows/window_control.h"
 #include "support/window_text.h"
 #include "ui2k/sample_printer_fixture.h"
-#include "ui2k/sheets/property_sheets.h"
 
 namespace tavl {
 namespace {
@@ -27,6 +27,7 @@ constexpr int kSetupTab = 0;
 constexpr int kPaperTab = 1;
 constexpr int kLayoutTab = 2;
 constexpr int kUtilityTab = 3;
+constexpr int kPresetLabel = 2022;  // "Preset name:" on every document page
 
 // One thing the user does on a page or dialog: clicks the control, or, given an option, picks the
 // row of the list whose item data is that option.
@@ -165,6 +166,32 @@ protected:
         machine::DestroyThreadWindows();
         test::SamplePrinter::TearDown();
     }
+    // Printing Preferences as an application opens them and Printer Properties as the printers
+    // folder opens them, for a printer whose help file names its language: every page is filled and
+    // speaks that language.
+    void ExpectEverySheetPageFilled(const std::u16string& helpFile, bool japanese) {
+        const std::string language = japanese ? "Japanese" : "English";
+        ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"HelpFileName"), REG_SZ,
+                                  reinterpret_cast<LPBYTE>(const_cast<char16_t*>(helpFile.c_str())),
+                                  static_cast<DWORD>((helpFile.size() + 1) * sizeof(char16_t))),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+        bool japaneseShown = false;
+        OnDocumentSheet([&](HWND sheet) {
+            for (char16_t c : Text(GetDlgItem(CurrentPage(sheet), kPresetLabel))) japaneseShown = japaneseShown || c >= 0x3000;
+            ExpectEveryPageFilled(sheet, language + " document sheet");
+        });
+        EXPECT_EQ(japaneseShown, japanese) << "the pages speak the printer's language";
+        const auto deviceSheets = UiEntry<PFNPROPSHEETUI>("DrvDevicePropertySheets");
+        ASSERT_NE(deviceSheets, nullptr);
+        DEVICEPROPERTYHEADER device{sizeof(DEVICEPROPERTYHEADER), 0, printer_, Name()};
+        machine::ScriptDialogActions({[&](HWND sheet) {
+            ExpectEveryPageFilled(sheet, language + " device sheet");
+            SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+        }});
+        DWORD result = 0;
+        CommonPropertySheetUIW(nullptr, deviceSheets, reinterpret_cast<LPARAM>(&device), &result);
+        machine::ClearDialogActions();
+    }
     // Opens Printing Preferences as an application does, lets the user act on the sheet, and cancels.
     void OnDocumentSheet(const std::function<void(HWND sheet)>& user) {
         std::vector<BYTE> output(GetFullDevModeSize(), 0);
@@ -181,16 +208,12 @@ protected:
     }
 };
 
-TEST_F(EveryPageFilled, TheDocumentAndDeviceSheetsPages) {
-    OnDocumentSheet([](HWND sheet) { ExpectEveryPageFilled(sheet, "document sheet"); });
-    // Printer Properties, as the printers folder opens it.
-    DEVICEPROPERTYHEADER device{sizeof(DEVICEPROPERTYHEADER), 0, printer_, Name()};
-    DWORD result = 0;
-    machine::ScriptDialogActions({[](HWND sheet) {
-        ExpectEveryPageFilled(sheet, "device sheet");
-        SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
-    }});
-    ui::CallCommonPropertySheetUI(nullptr, ui::RunDevicePropertySheets, reinterpret_cast<LPARAM>(&device), &result);
+TEST_F(EveryPageFilled, TheDocumentAndDeviceSheetsPagesInEnglish) { ExpectEverySheetPageFilled(u"TVK8KSus.HLP", false); }
+
+// A Japanese printer on a Japanese machine, whose ANSI code page is 932.
+TEST_F(EveryPageFilled, TheDocumentAndDeviceSheetsPagesInJapanese) {
+    machine::SetAnsiCodePage(932);
+    ExpectEverySheetPageFilled(u"TVK8KSjp.HLP", true);
 }
 
 TEST_F(EveryPageFilled, EveryDialogTheDocumentSheetsControlsOpen) {
