@@ -262,5 +262,42 @@ TEST_F(SheetRoundTrip, TheLandscapeOrderAndEdgeChosenTravelInTheOutputDeviceMode
     ClosePrinterContext(fresh);
 }
 
+// On a printer as the spooler sets it up, the user picks "User defined" quality on "Setup", opens its
+// settings, ticks "TrueType as bitmap" on "Others" and presses OK twice: the output device mode asks
+// for text as bitmaps, and says the printer takes them, without which the renderer ignores the choice.
+TEST_F(SheetRoundTrip, TextAsBitmapChosenInTheQualitySheetReachesTheRenderer) {
+    constexpr int kUserDefined = 2015, kQualitySettings = 2017, kOthersTab = 2, kTextAsBitmap = 2280;
+    std::string report;
+    ASSERT_TRUE(setup::InitializePrinter(Name(), report)) << report;
+    std::vector<BYTE> output(GetFullDevModeSize(), 0);
+    auto* out = reinterpret_cast<DEVMODEW*>(output.data());
+    bool ticked = false;
+    machine::ScriptDialogActions({
+        [&](HWND sheet) {
+            SendMessageW(GetDlgItem(CurrentPage(sheet), kUserDefined), BM_CLICK, 0, 0);
+            machine::PumpMessages();
+            SendMessageW(GetDlgItem(CurrentPage(sheet), kQualitySettings), BM_CLICK, 0, 0);
+            SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
+        },
+        [&](HWND qualitySheet) {
+            ASSERT_TRUE(machine::SelectTab(GetDlgItem(qualitySheet, IDC_PROPSHEET_TABCONTROL), kOthersTab));
+            HWND box = GetDlgItem(CurrentPage(qualitySheet), kTextAsBitmap);
+            ASSERT_NE(box, nullptr);
+            SendMessageW(box, BM_CLICK, 0, 0);
+            ticked = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            SendMessageW(GetDlgItem(qualitySheet, IDOK), BM_CLICK, 0, 0);
+        },
+    });
+    ASSERT_EQ(DocumentPropertiesW(nullptr, printer_, Name(), out, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER), IDOK);
+    ASSERT_TRUE(ticked);
+
+    PrinterContext* fresh = OpenFresh();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(MergeInputDevMode(fresh, reinterpret_cast<const DriverDevMode*>(out), kMergeInBuffer), 1);
+    EXPECT_EQ(GetItemValue(fresh, kSettingTextBitmap), 1);
+    EXPECT_EQ(GetItemValue(fresh, kSettingTextBitmapSupport), 1);
+    ClosePrinterContext(fresh);
+}
+
 }  // namespace
 }  // namespace tavl
