@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gr2k/document/print_job_fixture.h"
+#include "platform/engine/device_font_control.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/printing/printer_datatype.h"
 
@@ -187,6 +188,28 @@ TEST_F(DeviceFontsPrintTest, TextInAPrinterFaceReachesTheJobInTheRenderersFont) 
     EXPECT_NE(job.find("code 0x66F8"), std::string::npos);
 }
 
+// Before Windows version 6 the renderer sends faces of outline technologies other than TrueType as
+// outlines; its own faces carry that technology but have no outlines to give, so they still go as
+// characters there (else their text would be lost).
+TEST_F(DeviceFontsPrintTest, APrinterFacePrintsAsCharactersOnOlderWindowsToo) {
+    machine::OsVersion xp;
+    xp.major = 5;
+    xp.minor = 1;
+    xp.build = 2600;
+    const machine::OsVersion machineVersion = machine::GetOsVersion();
+    machine::SetOsVersion(xp);
+    const std::string job = Print([](HDC dc) {
+        HFONT font = MakeFont(kMincho, -kEm);
+        HGDIOBJ old = SelectObject(dc, font);
+        EXPECT_TRUE(TextOutW(dc, 200, 300, u"明朝A", 3));
+        SelectObject(dc, old);
+        DeleteObject(font);
+    });
+    machine::SetOsVersion(machineVersion);
+    EXPECT_NE(job.find(kMinchoRecord), std::string::npos) << job;
+    EXPECT_NE(job.find(kMinchoRun), std::string::npos);
+}
+
 // The print processor plays a spooled job on a context of its own: the printer face is realised
 // there again, and the job is the one a direct print gives.
 TEST_F(DeviceFontsPrintTest, ASpooledJobUsesThePrinterFaceToo) {
@@ -201,6 +224,33 @@ TEST_F(DeviceFontsPrintTest, ASpooledJobUsesThePrinterFaceToo) {
     const std::string spooled = Print(draw);
     EXPECT_NE(spooled.find(kMinchoRecord), std::string::npos) << spooled;
     EXPECT_NE(spooled.find(kMinchoRun), std::string::npos);
+}
+
+// Where the engine needs a device font's glyphs (a driver's FONTOBJ_cGetGlyphs) it asks the
+// renderer, which answers the glyph's metrics and no bits, and has no outlines to give. The device
+// keeps its realised fonts until it is disabled.
+TEST_F(DeviceFontsPrintTest, TheEngineAsksTheRendererForADeviceFontsGlyphs) {
+    ASSERT_NO_FATAL_FAILURE(Enable());
+    const std::vector<engine::DeviceFace> faces = engine::QueryDeviceFaces(host_.EngineDevice());
+    ASSERT_EQ(faces.size(), 4u);
+    EXPECT_EQ(faces[0].faceName, kMincho);
+    const engine::TextFontRequest request{kMincho, kEm, 0, false, false};
+    FONTOBJ* font = engine::RealizeDeviceFont(host_.EngineDevice(), faces[0].index, request);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->flFontType, static_cast<FLONG>(FO_TYPE_DEVICE));
+    EXPECT_EQ(font->iFace, 1u);
+    EXPECT_EQ(FONTOBJ_pifi(font)->jWinPitchAndFamily, 0x11);
+    HGLYPH kanji = 0x8ABF;  // the printer's code of 漢
+    void* data = nullptr;
+    ASSERT_EQ(FONTOBJ_cGetGlyphs(font, FO_GLYPHBITS, 1, &kanji, &data), 1u);
+    const auto* glyph = static_cast<const GLYPHDATA*>(data);
+    EXPECT_EQ(glyph->hg, kanji);
+    EXPECT_EQ(glyph->fxD, kEm * 16);
+    EXPECT_EQ(glyph->gdf.pgb->sizlBitmap.cx, 0);
+    EXPECT_EQ(FONTOBJ_cGetGlyphs(font, FO_PATHOBJ, 1, &kanji, &data), 0u);
+    engine::DeleteTextFont(font);  // the device's: left alone
+    EXPECT_EQ(engine::RealizeDeviceFont(host_.EngineDevice(), faces[0].index, request), font);
+    EXPECT_EQ(engine::RealizeDeviceFont(host_.EngineDevice(), 5, request), nullptr);
 }
 
 }  // namespace
