@@ -11,6 +11,7 @@
 #include "platform/engine/device_font_control.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/printing/printer_datatype.h"
+#include "platform/windows/owner_draw.h"
 
 namespace tavl::gr::test {
 namespace {
@@ -210,18 +211,17 @@ TEST_F(DeviceFontsPrintTest, APrinterFacePrintsAsCharactersOnOlderWindowsToo) {
     EXPECT_NE(job.find(kMinchoRun), std::string::npos);
 }
 
-// The print processor plays a spooled job on a context of its own: the printer face is realised
-// there again, and the job is the one a direct print gives.
+// The print processor plays a spooled job on a context of its own: the printer face is found there
+// again by its name and realised on that device.
 TEST_F(DeviceFontsPrintTest, ASpooledJobUsesThePrinterFaceToo) {
-    const auto draw = [](HDC dc) {
+    ASSERT_TRUE(tavl::test::SetPrinterDatatype(setup::kSamplePrinterName, u"NT EMF 1.008"));
+    const std::string spooled = Print([](HDC dc) {
         HFONT font = MakeFont(kMincho, -kEm);
         HGDIOBJ old = SelectObject(dc, font);
-        EXPECT_TRUE(TextOutW(dc, 200, 300, u"明朝A", 3));
+        EXPECT_TRUE(ExtTextOutW(dc, 200, 300, 0, nullptr, u"明朝A", 3, nullptr));
         SelectObject(dc, old);
         DeleteObject(font);
-    };
-    ASSERT_TRUE(tavl::test::SetPrinterDatatype(setup::kSamplePrinterName, u"NT EMF 1.008"));
-    const std::string spooled = Print(draw);
+    });
     EXPECT_NE(spooled.find(kMinchoRecord), std::string::npos) << spooled;
     EXPECT_NE(spooled.find(kMinchoRun), std::string::npos);
 }
