@@ -190,6 +190,16 @@ long MeanGrey(const test::PngPicture& page, double leftMm, double topMm, double 
     return count ? sum / count : -1;
 }
 
+// The part of a page between the millimetres given.
+test::PngPicture Crop(const test::PngPicture& page, double leftMm, double topMm, double rightMm, double bottomMm) {
+    const auto dots = [](double mm) { return static_cast<int>(mm * 600 / 25.4); };
+    test::PngPicture part{dots(rightMm) - dots(leftMm), dots(bottomMm) - dots(topMm), {}};
+    for (int y = dots(topMm); y < dots(bottomMm); ++y) {
+        for (int x = dots(leftMm); x < dots(rightMm); ++x) part.pixels.push_back(page.At(x, y));
+    }
+    return part;
+}
+
 // The three pages with the printer's own settings, as reviewed by a person and kept in golden/ as
 // their grey levels in 32 x 32-dot blocks: at most 1% of the blocks may differ by more than 40
 // levels. TAVL_UPDATE_GOLDEN=1 writes the pictures afresh (to be reviewed before they are kept).
@@ -214,6 +224,20 @@ TEST_F(PrintSample, ThePagesLookAsReviewed) {
         EXPECT_EQ(reviewed->rows, blocks.rows);
         EXPECT_LE(test::DisagreeingShare(blocks, *reviewed), 0.01);
         pages.push_back(std::move(*page));
+    }
+    // The lines in the printer's own faces, reviewed on their own: their part of page 3 in blocks
+    // (a page's share would let them go unnoticed).
+    {
+        const test::GreyBlocks lines = test::BlockGreys(Crop(pages[2], 15, 128, 195, 200));
+        const std::string name = golden + "sample-page3-printer-faces.pgm";
+        if (update) {
+            ASSERT_TRUE(test::WriteGreyBlocks(name, lines));
+        }
+        const auto reviewed = test::ReadGreyBlocks(name);
+        ASSERT_TRUE(reviewed) << name;
+        EXPECT_EQ(reviewed->columns, lines.columns);
+        EXPECT_EQ(reviewed->rows, lines.rows);
+        EXPECT_LE(test::DisagreeingShare(lines, *reviewed), 0.01);
     }
     // What the pages must show, whatever the golden says.
     const test::PngPicture& shapes = pages[0];
@@ -241,7 +265,9 @@ TEST_F(PrintSample, ThePagesLookAsReviewed) {
     }
     EXPECT_GT(Count(picture, 20, 145, 100, 150, 0), 2000);
     EXPECT_GT(Count(picture, 20, 163, 100, 168, 0), 2000) << "the Japanese lines";
-    // Page 3: the header row's background, text in every column of every row, nothing below.
+    // Page 3: the header row's background, text in every column of every row; under the table the
+    // line in the printer's Mincho face from 20 mm, and the vertical face's line running down the
+    // page from 135 mm at 185 mm with white between them; nothing below.
     EXPECT_EQ(At(table, 50, 41), 0xC8D2EBu);
     for (int row = 1; row < 8; ++row) {
         for (int column = 0; column < 4; ++column) {
@@ -249,7 +275,11 @@ TEST_F(PrintSample, ThePagesLookAsReviewed) {
             EXPECT_GT(Count(table, 21 + 42 * column, 41 + 10 * row, 55 + 42 * column, 49 + 10 * row, 0x3C3C46u), 300);
         }
     }
-    EXPECT_EQ(MeanGrey(table, 20, 130, 190, 280), 255);
+    EXPECT_GT(Count(table, 20, 134, 110, 142, 0), 20000);
+    EXPECT_EQ(MeanGrey(table, 20, 143, 170, 200), 255);
+    EXPECT_GT(Count(table, 178, 134, 190, 197, 0), 20000);
+    EXPECT_EQ(MeanGrey(table, 170, 143, 178, 200), 255);
+    EXPECT_EQ(MeanGrey(table, 20, 205, 190, 280), 255);
 }
 
 TEST_F(PrintSample, WrongOptionsAreRefused) {

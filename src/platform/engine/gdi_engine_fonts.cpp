@@ -110,7 +110,32 @@ EngineFont* FontOf(FONTOBJ* font) {
     return Fonts().count(font) ? reinterpret_cast<EngineFont*>(font) : nullptr;
 }
 
+void RegisterFont(EngineFont* font) {
+    RegisterObject(&font->transform);
+    font->object.iUniq = NextFontId();
+    std::lock_guard<std::mutex> guard(FontsLock());
+    Fonts().insert(font);
+}
+
+void UnregisterFont(EngineFont* font) {
+    {
+        std::lock_guard<std::mutex> guard(FontsLock());
+        Fonts().erase(font);
+    }
+    UnregisterObject(&font->transform);
+}
+
+XFORML FontTransform(double emPixels, int unitsPerEm, int escapementTenths) {
+    const double scale = emPixels / unitsPerEm;
+    const double radians = escapementTenths / 10.0 * std::numbers::pi / 180.0;
+    const auto c = static_cast<FLOATL>(std::cos(radians) * scale);
+    const auto s = static_cast<FLOATL>(std::sin(radians) * scale);
+    // Notional x runs along the baseline, notional y down: both turned by the escapement.
+    return {c, -s, s, c, 0, 0};
+}
+
 EngineGlyph* GlyphBitsOf(EngineFont& font, HGLYPH handle) {
+    if (font.device) return DeviceGlyphOf(font, handle, FO_GLYPHBITS);
     auto found = font.glyphs.find(handle);
     if (found != font.glyphs.end() && !found->second->bits.empty()) return found->second.get();
     fonts::GlyphBitmapImage image;
@@ -181,6 +206,13 @@ private:
 ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, LPVOID* ppvGlyph) {
     EngineFont* font = FontOf(pfo);
     if (!font || cGlyph == 0 || !phg || !ppvGlyph) return 0;
+    if (font->device) {
+        // The driver answers for its own glyphs.
+        EngineGlyph* glyph = DeviceGlyphOf(*font, *phg, iMode);
+        if (!glyph) return 0;
+        *ppvGlyph = &glyph->data;
+        return 1;
+    }
     EngineGlyph* glyph = GlyphBitsOf(*font, *phg);
     if (!glyph) return 0;
     if (iMode == FO_GLYPHBITS) {
@@ -224,30 +256,19 @@ FONTOBJ* CreateTextFont(const TextFontRequest& request) {
     const double scale = static_cast<double>(request.emPixels) / design.unitsPerEm;
     font->ascentPixels = static_cast<int>(std::lround(design.ascender * scale));
     font->descentPixels = static_cast<int>(std::lround(design.descender * scale));
-    const double radians = font->escapementTenths / 10.0 * std::numbers::pi / 180.0;
-    const auto c = static_cast<FLOATL>(std::cos(radians) * scale);
-    const auto s = static_cast<FLOATL>(std::sin(radians) * scale);
-    // Notional x runs along the baseline, notional y down: both turned by the escapement.
-    font->transform.matrix = {c, -s, s, c, 0, 0};
-    RegisterObject(&font->transform);
-    font->object.iUniq = NextFontId();
+    font->transform.matrix = FontTransform(request.emPixels, design.unitsPerEm, font->escapementTenths);
     font->object.flFontType = FO_TYPE_TRUETYPE | (request.italic ? FO_SIM_ITALIC : 0) |
                               (request.bold && japanese ? FO_SIM_BOLD : 0);
     font->object.cxMax = static_cast<ULONG>(std::lround(design.maxAdvance * scale));
     font->object.sizLogResPpi = {600, 600};
-    std::lock_guard<std::mutex> guard(FontsLock());
-    Fonts().insert(font);
+    RegisterFont(font);
     return &font->object;
 }
 
 void DeleteTextFont(FONTOBJ* font) {
     EngineFont* found = FontOf(font);
-    if (!found) return;
-    {
-        std::lock_guard<std::mutex> guard(FontsLock());
-        Fonts().erase(found);
-    }
-    UnregisterObject(&found->transform);
+    if (!found || found->device) return;  // a device font belongs to its device
+    UnregisterFont(found);
     delete found;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/gdi_engine_objects.h"
+#include "engine/gdi_engine_text.h"
 #include "platform/engine/engine_host_control.h"
 #include "platform/base/kernel32.h"
 
@@ -93,6 +94,8 @@ bool EngineHost::EnablePDEV(const DEVMODEW* devMode, HANDLE printer, const std::
     if (gdiInfo_.xStyleStep > 0 && gdiInfo_.denStyleStep > 0) {
         engineDevice->styleUnit = double(gdiInfo_.denStyleStep) / gdiInfo_.xStyleStep;
     }
+    engineDevice->fontCount = devInfo_.cFonts;
+    if (gdiInfo_.ulLogPixelsX > 0) engineDevice->dotsPerInch = gdiInfo_.ulLogPixelsX;
     if (complete) complete(device_, engineDevice_);
     return true;
 }
@@ -162,6 +165,7 @@ void EngineHost::DisableSurface() {
 void EngineHost::DisablePDEV() {
     DisableSurface();
     if (!device_) return;
+    platform::ReleaseDeviceFonts(engineDevice_);
     if (auto disable = As<DisablePdevHook>(Hook(INDEX_DrvDisablePDEV))) disable(device_);
     device_ = nullptr;
     platform::EngineDevices().Remove(platform::HandleId(engineDevice_));

@@ -33,6 +33,8 @@ struct EngineDevice {
     DHPDEV driverDevice = nullptr;
     std::vector<DRVFN> hooks;
     double styleUnit = 1;  // device dots of one style unit of a cosmetic line (GDIINFO's style steps)
+    ULONG fontCount = 0;   // the device fonts the driver offers (DEVINFO's cFonts)
+    ULONG dotsPerInch = 600;  // GDIINFO's logical pixels an inch
 };
 // The driver's hook of an index for a surface the driver hooked it on; null otherwise.
 PFN DriverHook(const SURFOBJ* surface, ULONG index, FLONG hookFlag);

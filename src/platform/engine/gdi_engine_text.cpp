@@ -192,6 +192,9 @@ namespace tavl::engine {
 STROBJ* CreateTextString(FONTOBJ* font, std::u16string_view text, POINTL baseline) {
     EngineFont* engineFont = FontOf(font);
     if (!engineFont || text.empty() || text.size() > kMaxStringUnits) return nullptr;
+    // A device font's glyphs and advances come from its driver, the others' from the face.
+    std::vector<GlyphStep> steps;
+    if (engineFont->device && !DeviceGlyphSteps(*engineFont, text, &steps)) return nullptr;
     auto* string = new (std::nothrow) EngineString;
     if (!string) return nullptr;
     string->text.assign(text);
@@ -199,11 +202,14 @@ STROBJ* CreateTextString(FONTOBJ* font, std::u16string_view text, POINTL baselin
     long penX = 0;  // 1/64 pixels from the baseline origin
     long penY = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        const HGLYPH handle = fonts::GlyphIndexOf(engineFont->role, text[i]);
+        const HGLYPH handle = engineFont->device ? steps[i].handle : fonts::GlyphIndexOf(engineFont->role, text[i]);
         GLYPHPOS& position = string->positions[i];
         position.hg = handle;
         position.ptl = {baseline.x + static_cast<LONG>((penX + 32) >> 6), baseline.y + static_cast<LONG>((penY + 32) >> 6)};
-        if (EngineGlyph* glyph = GlyphBitsOf(*engineFont, handle)) {
+        if (engineFont->device) {
+            penX += steps[i].advanceX;
+            penY += steps[i].advanceY;
+        } else if (EngineGlyph* glyph = GlyphBitsOf(*engineFont, handle)) {
             penX += glyph->advanceX;
             penY += glyph->advanceY;
         }

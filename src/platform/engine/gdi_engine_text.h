@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/gdi_engine_objects.h"
@@ -20,6 +22,20 @@ struct EngineGlyph {
     long advanceX = 0, advanceY = 0;  // 1/64 pixels, device y down
 };
 
+// What a font the driver realises as a device font holds beside the engine's part: the device whose
+// driver answers for it, the glyph mode DrvGetGlyphMode gave, and its glyph set (character to glyph
+// handle, from DrvQueryFontTree).
+struct DeviceFontPart {
+    HDEV device = nullptr;
+    ULONG glyphMode = FO_GLYPHBITS;
+    std::unordered_map<char16_t, HGLYPH> glyphs;
+    HGLYPH defaultGlyph = 0;  // the default character's handle, for characters outside the set
+    HGLYPH GlyphOf(char16_t character) const {
+        const auto found = glyphs.find(character);
+        return found != glyphs.end() ? found->second : defaultGlyph;
+    }
+};
+
 struct EngineFont {
     FONTOBJ object{};
     fonts::FaceRole role = fonts::FaceRole::LatinRegular;
@@ -31,13 +47,32 @@ struct EngineFont {
     EngineXform transform;
     std::map<HGLYPH, std::unique_ptr<EngineGlyph>> glyphs;
     size_t cachedBytes = 0;  // the glyph bits held; the cache starts afresh past its bound
+    std::unique_ptr<DeviceFontPart> device;  // set for a device font, which its device owns
     ~EngineFont();
     void ClearGlyphs();
 };
 EngineFont* FontOf(FONTOBJ* font);
+// Entered into and taken out of the fonts FONTOBJ_* calls accept.
+void RegisterFont(EngineFont* font);
+void UnregisterFont(EngineFont* font);
+// The notional-to-device transform of an em of emPixels over unitsPerEm turned by the escapement.
+XFORML FontTransform(double emPixels, int unitsPerEm, int escapementTenths);
 // The glyph's bitmap and advance, rendered on first use; null when the face cannot render it. Valid
 // until the next call for the font (a full cache is emptied first).
 EngineGlyph* GlyphBitsOf(EngineFont& font, HGLYPH glyph);
+// A device font's glyph in the mode (FO_GLYPHBITS or FO_PATHOBJ) as its driver answers
+// DrvQueryFontData; null when the driver has no such glyph data.
+EngineGlyph* DeviceGlyphOf(EngineFont& font, HGLYPH glyph, ULONG mode);
+// The glyph handles of the text in a device font and their advances in 1/64 pixels (along the
+// font's escapement), from DrvQueryAdvanceWidths; false when the driver refuses.
+struct GlyphStep {
+    HGLYPH handle = 0;
+    long advanceX = 0, advanceY = 0;
+};
+bool DeviceGlyphSteps(EngineFont& font, std::u16string_view text, std::vector<GlyphStep>* steps);
+// Frees the device fonts realised on the device (DrvDestroyFont for each when hooked); called before
+// its DrvDisablePDEV.
+void ReleaseDeviceFonts(HDEV device);
 
 struct EngineString {
     STROBJ object{};

@@ -1,6 +1,7 @@
 // Font enumeration: EnumFontFamiliesW and EnumFontFamiliesExW over the platform's faces (the files of
 // src/platform/fonts), each described from its own tables: the family and style names FreeType reads
-// from it, its metrics at the dialog size, its OS/2 weight, character range and code pages.
+// from it, its metrics at the dialog size, its OS/2 weight, character range and code pages; on a
+// printer context also the printer's own faces, as its driver describes them (DEVICE_FONTTYPE).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -13,6 +14,7 @@
 #include "fonts/font_library.h"
 #include "platform/base/kernel32.h"
 #include "platform/gdi/wingdi.h"
+#include "printing/printer_fonts.h"
 
 using namespace tavl::platform;
 
@@ -32,6 +34,7 @@ constexpr FT_ULong kCodePageJapanese = 1ul << 17;
 struct EnumeratedFace {
     ENUMLOGFONTEXW logfont{};
     NEWTEXTMETRICEXW metrics{};
+    DWORD type = TRUETYPE_FONTTYPE;
 };
 
 void CopyFaceText(std::u16string_view text, WCHAR* to, size_t capacity) {
@@ -146,7 +149,12 @@ int EnumerateFaces(HDC dc, const WCHAR* family, BYTE charSet, FONTENUMPROCW proc
     const bool anyFamily = !family || family[0] == 0;
     int answer = 0;
     std::vector<const WCHAR*> familiesDone;
-    for (const EnumeratedFace& face : InstalledFaces()) {
+    // A printer context lists its printer's own faces beside the installed ones.
+    std::vector<EnumeratedFace> faces = InstalledFaces();
+    for (const printing::DeviceFaceEntry& device : printing::DescribeDeviceFaces(dc)) {
+        faces.push_back({device.logfont, device.metrics, DEVICE_FONTTYPE});
+    }
+    for (const EnumeratedFace& face : faces) {
         const WCHAR* name = face.logfont.elfLogFont.lfFaceName;
         if (charSet != DEFAULT_CHARSET && face.metrics.ntmTm.tmCharSet != charSet) continue;
         if (anyFamily) {
@@ -157,8 +165,8 @@ int EnumerateFaces(HDC dc, const WCHAR* family, BYTE charSet, FONTENUMPROCW proc
         } else if (!SameFamily(family, name)) {
             continue;
         }
-        answer = proc(&face.logfont.elfLogFont, reinterpret_cast<const TEXTMETRICW*>(&face.metrics),
-                      TRUETYPE_FONTTYPE, lParam);
+        answer = proc(&face.logfont.elfLogFont, reinterpret_cast<const TEXTMETRICW*>(&face.metrics), face.type,
+                      lParam);
         if (answer == 0) break;
     }
     return answer;

@@ -1,5 +1,6 @@
 // The GDI object table, device contexts, object creation, selection and deletion.
 #include "printing/printer_dc.h"
+#include "printing/printer_fonts.h"
 #include "gdi/gdi_objects.h"
 
 #include <algorithm>
@@ -242,6 +243,11 @@ WINAPI_EXPORT HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     const HGDIOBJ previous = *slot;
     Unselect(table, previous);
     *slot = object;
+    if (std::holds_alternative<GdiFont>(record->object) && printing::IsPrinterDc(dc)) {
+        // A font naming one of the printer's faces is realised through its driver now.
+        guard.unlock();
+        printing::SelectedDeviceFont(dc);
+    }
     return previous;
 }
 

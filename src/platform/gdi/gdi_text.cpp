@@ -1,7 +1,8 @@
 // Text: TextOutW, ExtTextOutW, DrawTextW and measuring, in the selected font's face, size, weight
 // and angle (fonts/font_faces.h) when the faces are installed, else in the built-in 5x8 glyphs.
 // Measuring and drawing take the same glyphs. Fonts: CreateFontIndirectW, GetCharABCWidthsW,
-// GetTextMetricsW.
+// GetTextMetricsW, GetCharWidth32W; on a printer context whose selected font names a face of the
+// printer, the driver's measures (printing/printer_fonts.h).
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/windows/owner_draw.h"
 #include "printing/printer_dc.h"
+#include "printing/printer_fonts.h"
 
 using namespace tavl::platform;
 
@@ -306,8 +308,23 @@ WINAPI_EXPORT BOOL GetCharABCWidthsW(HDC dc, UINT first, UINT last, ABC* widths)
     return TRUE;
 }
 
+WINAPI_EXPORT BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, INT* widths) {
+    if (!widths || last < first || last - first > 0xFFFF) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (printing::DeviceCharWidths(dc, first, last, widths)) return TRUE;
+    const TextFont font = FontOfDc(dc);
+    for (UINT character = first; character <= last; ++character) {
+        const char16_t unit = static_cast<char16_t>(character);
+        widths[character - first] = WidthOf(font, std::u16string_view(&unit, 1));
+    }
+    return TRUE;
+}
+
 WINAPI_EXPORT BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics) {
     if (!metrics) return FALSE;
+    if (printing::DeviceTextMetrics(dc, metrics)) return TRUE;
     const TextFont font = FontOfDc(dc);
     *metrics = {};
     if (RealFaces()) {
@@ -349,6 +366,7 @@ WINAPI_EXPORT BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* r
 
 WINAPI_EXPORT BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size) {
     if (count < 0 || !size || (count > 0 && !text)) return FALSE;
+    if (printing::DeviceTextExtent(dc, TextOf(text, count), size)) return TRUE;
     const TextFont font = FontOfDc(dc);
     *size = {WidthOf(font, TextOf(text, count)), LineHeight(font)};
     return TRUE;

@@ -13,6 +13,7 @@
 #include "platform/base/kernel32.h"
 #include "platform/windows/owner_draw.h"
 #include "printing/printer_dc.h"
+#include "printing/printer_fonts.h"
 
 namespace tavl::platform::printing {
 namespace {
@@ -31,12 +32,6 @@ struct TextStyle {
     bool opaqueBackground = true;
 };
 
-// The face name read within the LOGFONT's 32-unit field, up to its terminator.
-std::u16string FaceNameOf(const LOGFONTW& logfont) {
-    const auto* begin = reinterpret_cast<const char16_t*>(logfont.lfFaceName);
-    return std::u16string(begin, std::find(begin, begin + LF_FACESIZE, u'\0'));
-}
-
 // The selected font as the memory GDI measures it (GetTextMetricsW and GetTextExtentPoint32W on the
 // same context give the sizes the text is printed in).
 bool StyleOf(HDC dc, TextStyle& style) {
@@ -52,12 +47,19 @@ bool StyleOf(HDC dc, TextStyle& style) {
     spec.pixelHeight = std::clamp(spec.pixelHeight, 1, kMaxEmPixels);
     spec.bold = logfont.lfWeight >= 600;
     spec.italic = logfont.lfItalic != 0;
-    style.font = {FaceNameOf(logfont), spec.pixelHeight, static_cast<int>(logfont.lfEscapement % 3600), spec.bold,
-                  spec.italic};
+    style.font = {std::u16string(FaceNameOf(logfont)), spec.pixelHeight, static_cast<int>(logfont.lfEscapement % 3600),
+                  spec.bold, spec.italic};
     style.ascent = fonts::Available() ? fonts::Metrics(spec).ascent : spec.pixelHeight * 4 / 5;
     style.textColour = PixelOf(context->textColor);
     style.backColour = PixelOf(context->backColor);
     style.opaqueBackground = context->backMode == OPAQUE;
+    guard.unlock();
+    // A device face is sized and measured by the driver.
+    engine::DeviceFontLine line;
+    if (FONTOBJ* device = SelectedDeviceFont(dc); device && engine::DeviceFontLineOf(device, &line)) {
+        style.font.emPixels = DeviceFontEm(logfont, *FONTOBJ_pifi(device));
+        style.ascent = line.ascent;
+    }
     return true;
 }
 
@@ -133,7 +135,10 @@ bool PlayText(const TextRecord& call, SURFOBJ* surface, POINTL origin) {
         clipObject = engine::CreateClip(moved.data(), static_cast<ULONG>(moved.size()));
         if (!clipObject) return false;
     }
-    FONTOBJ* font = engine::CreateTextFont(call.font);
+    // A face of the device is the driver's font, which the device keeps; any other is the engine's.
+    const ULONG face = DeviceFaceNamed(surface->hdev, call.font.faceName);
+    FONTOBJ* deviceFont = face ? engine::RealizeDeviceFont(surface->hdev, face, call.font) : nullptr;
+    FONTOBJ* font = deviceFont ? deviceFont : engine::CreateTextFont(call.font);
     const double radians = call.font.escapementTenths / 10.0 * std::numbers::pi / 180.0;
     const double cosine = std::cos(radians), sine = std::sin(radians);
     // The cell's top lies an ascent above the baseline, along the text's up direction.

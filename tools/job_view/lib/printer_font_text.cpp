@@ -36,6 +36,11 @@ std::string Utf8(char16_t c) {
     return out;
 }
 
+// The ideographic comma and full stop, which a vertical face sets at the top right of their cells.
+bool IsVerticalMark(char16_t code) { return code == u'\u3001' || code == u'\u3002'; }
+// How far up and right of its horizontal place such a mark moves, in ems.
+constexpr double kVerticalMarkShift = 0.6;
+
 void SelectFace(cairo_t* cr, bool japanese, bool bold, uint32_t em) {
     cairo_select_font_face(cr, japanese ? "IPAGothic" : "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
@@ -52,6 +57,8 @@ void SelectFace(cairo_t* cr, bool japanese, bool bold, uint32_t em) {
 bool PrinterFontText::SelectFont(std::string_view record) {
     if (record.size() < 26) return false;
     japanese_ = record.substr(24).starts_with(std::string_view("IPAGothic\0", 10));
+    // The printer's vertical faces are named with a leading "@".
+    verticalFace_ = record.substr(24).starts_with("@");
     for (size_t at = 24; at < record.size() && record[at] != 0; ++at) {
         if (static_cast<uint8_t>(record[at]) >= 0x80) japanese_ = true;
     }
@@ -63,15 +70,17 @@ bool PrinterFontText::SelectFont(std::string_view record) {
     return selected_;
 }
 
-double PrinterFontText::Ascent() const {
+cairo_font_extents_t PrinterFontText::Extents() const {
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
     SelectFace(cr.get(), japanese_, bold_, em_);
     cairo_font_extents_t extents{};
     cairo_font_extents(cr.get(), &extents);
-    return extents.ascent;
+    return extents;
 }
+
+double PrinterFontText::Ascent() const { return Extents().ascent; }
 
 void PrinterFontText::DrawGlyph(char16_t code, double x, double y, PageCanvas& page, const DrawState& state,
                                 uint64_t& work) const {
@@ -90,6 +99,16 @@ void PrinterFontText::DrawGlyph(char16_t code, double x, double y, PageCanvas& p
     SelectFace(cr.get(), japanese_ || code >= kFirstJapaneseCharacter, bold_, em_);
     cairo_translate(cr.get(), x - static_cast<double>(left), y - static_cast<double>(top));
     cairo_rotate(cr.get(), -angle_ * std::numbers::pi / 180.0);
+    if (verticalFace_ && code >= kFirstJapaneseCharacter) {
+        // A vertical face turns its full-width characters a quarter counter-clockwise within their
+        // cells, so that a line running down the page shows them upright.
+        const cairo_font_extents_t extents = Extents();
+        const double middleX = em_ / 2.0, middleY = (extents.descent - extents.ascent) / 2.0;
+        cairo_translate(cr.get(), middleX, middleY);
+        cairo_rotate(cr.get(), -std::numbers::pi / 2);
+        cairo_translate(cr.get(), -middleX, -middleY);
+        if (IsVerticalMark(code)) cairo_translate(cr.get(), kVerticalMarkShift * em_, -kVerticalMarkShift * em_);
+    }
     cairo_move_to(cr.get(), 0, 0);
     cairo_show_text(cr.get(), text.c_str());
     cairo_surface_flush(surface.get());

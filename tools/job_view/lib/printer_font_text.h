@@ -1,8 +1,11 @@
 // Characters of the printer's own fonts (the font selection 0x50, character records 0x51 kind 0 and
 // character strings 0x52) drawn as the printer would substitute them: in a real face of the machine
 // (the Japanese face for a Shift-JIS face name, the Latin face otherwise) at the selected em height
-// and escapement, through cairo's text, each glyph's coverage thresholded to the page's one ink.
+// and escapement, through cairo's text, each glyph's coverage thresholded to the page's one ink. A
+// vertical face ("@" before its name) turns its full-width characters within their cells.
 #pragma once
+
+#include <cairo.h>
 
 #include <cstdint>
 #include <string>
@@ -29,13 +32,15 @@ public:
 private:
     // One character with its baseline origin at (x, y).
     void DrawGlyph(char16_t code, double x, double y, PageCanvas& page, const DrawState& state, uint64_t& work) const;
-    // The face's ascent at the selected em, in pixels.
+    // The face's extents and ascent at the selected em, in pixels.
+    cairo_font_extents_t Extents() const;
     double Ascent() const;
 
     bool selected_ = false;
     bool japanese_ = false;
     bool bold_ = false;
     bool vertical_ = false;
+    bool verticalFace_ = false;  // the face turns its full-width characters
     int angle_ = 0;  // degrees, counter-clockwise
     uint32_t em_ = 0;
 };

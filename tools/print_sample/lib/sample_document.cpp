@@ -89,9 +89,10 @@ constexpr char16_t kJapaneseFace[] = u"IPAGothic";
 // A font made for a stretch of text and deleted after it: the face at an em of the given millimetres.
 class Font {
 public:
-    Font(const Page& page, const char16_t* face, double emMm, bool bold = false) : dc_(page.dc) {
+    Font(const Page& page, const char16_t* face, double emMm, bool bold = false, LONG escapement = 0) : dc_(page.dc) {
         LOGFONTW logfont{};
         logfont.lfHeight = -page.X(emMm);
+        logfont.lfEscapement = logfont.lfOrientation = escapement;
         logfont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
         logfont.lfCharSet = DEFAULT_CHARSET;
         for (size_t i = 0; face[i] && i + 1 < LF_FACESIZE; ++i) logfont.lfFaceName[i] = face[i];
@@ -245,6 +246,26 @@ bool PicturePage(const Page& page) {
     return Paragraphs(page, 146) && drawn;
 }
 
+// The printer's own faces, which the printer draws: a line in its Mincho face, and one running
+// down the page in its vertical Mincho face (turned by 270 degrees, its characters upright).
+constexpr char16_t kPrinterMincho[] = u"明朝";
+constexpr char16_t kPrinterVerticalMincho[] = u"@明朝";
+constexpr LONG kDownThePage = 2700;
+
+bool PrinterFontLines(const Page& page) {
+    SetBkMode(page.dc, TRANSPARENT);
+    bool drawn;
+    {
+        Font font(page, kPrinterMincho, 6);
+        drawn = Text(page, 20, 135, u"プリンタの明朝体で印刷します。");
+    }
+    {
+        Font font(page, kPrinterVerticalMincho, 6, false, kDownThePage);
+        drawn = Text(page, 185, 135, u"縦書きの明朝体です。") && drawn;
+    }
+    return drawn;
+}
+
 bool TablePage(const Page& page) {
     bool drawn = Heading(page, 20, u"A table");
     constexpr int kRows = 8, kColumns = 4;
@@ -290,6 +311,7 @@ bool TablePage(const Page& page) {
     SetTextColor(page.dc, RGB(0, 0, 0));
     SetBkColor(page.dc, RGB(255, 255, 255));
     SelectClipRgn(page.dc, nullptr);
+    drawn = PrinterFontLines(page) && drawn;
     Paint grid(page.dc, page.X(0.3), RGB(0, 0, 0), 0, true);
     for (int row = 0; row <= kRows; ++row) {
         drawn = MoveToEx(page.dc, page.X(left), page.X(top + row * cellHeight), nullptr) && drawn;

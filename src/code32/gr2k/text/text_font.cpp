@@ -144,7 +144,10 @@ BOOL SelectTextFont(DeviceRecord* record, STROBJ* text, FONTOBJ* font, const IFI
     const bool vista = record->osVersion.dwMajorVersion >= kVistaMajorVersion;
     const bool fontOption = record->fontOptionFlag != 0;
     const ULONG techFlags = vista ? FM_INFO_TECH_STROKE : FM_INFO_TECH_STROKE | FM_INFO_TECH_OUTLINE_NOT_TRUETYPE;
-    uint8_t mode = (ifi.flInfo & techFlags) ? kFontModeOutlines : kFontModeCharacters;
+    // The printer draws its own faces: their metrics name an outline technology, but the engine has
+    // no outlines of them to send.
+    const bool deviceFont = (font->flFontType & FO_TYPE_DEVICE) != 0;
+    uint8_t mode = (ifi.flInfo & techFlags) && !deviceFont ? kFontModeOutlines : kFontModeCharacters;
     if (IsMirroringTransform(transform)) mode = kFontModeOutlines;
 
     const std::u16string_view family = IfiName(ifi, ifi.dpwszFamilyName);

@@ -79,9 +79,10 @@ struct TextFontRequest {
     bool italic = false;
 };
 WINAPI_EXPORT FONTOBJ* CreateTextFont(const TextFontRequest& request);
+// Deletes a font CreateTextFont made; a device's font (device_font_control.h) is left to its device.
 WINAPI_EXPORT void DeleteTextFont(FONTOBJ* font);
 // A string in the font whose baseline starts at the point: each character's glyph placed by the
-// advances of the one before (at most 4,096 UTF-16 units).
+// advances of the one before (a device font's from its driver; at most 4,096 UTF-16 units).
 WINAPI_EXPORT STROBJ* CreateTextString(FONTOBJ* font, std::u16string_view text, POINTL baseline);
 WINAPI_EXPORT void DeleteTextString(STROBJ* text);
 WINAPI_EXPORT XFORMOBJ* CreateTransform(const XFORML& matrix);

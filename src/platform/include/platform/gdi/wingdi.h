@@ -135,6 +135,7 @@ struct PAINTSTRUCT {
 #define TMPF_FIXED_PITCH 0x01  // set for a variable-pitch face, as Windows has it
 #define TMPF_VECTOR 0x02
 #define TMPF_TRUETYPE 0x04
+#define TMPF_DEVICE 0x08
 #define NTM_REGULAR 0x00000040
 #define NTM_BOLD 0x00000020
 #define NTM_ITALIC 0x00000001
@@ -183,7 +184,7 @@ struct NEWTEXTMETRICEXW {
     FONTSIGNATURE ntmFontSig;
 };
 // The callback of EnumFontFamiliesW and EnumFontFamiliesExW: the LOGFONTW is the start of an
-// ENUMLOGFONTEXW and the TEXTMETRICW the start of a NEWTEXTMETRICEXW for a TrueType face. Zero stops.
+// ENUMLOGFONTEXW and the TEXTMETRICW the start of a NEWTEXTMETRICEXW (for a device face too). Zero stops.
 typedef int (*FONTENUMPROCW)(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD fontType, LPARAM lParam);
 // Clip regions.
 #define NULLREGION 1
@@ -299,8 +300,14 @@ WINAPI_EXPORT HFONT CreateFontIndirectW(const LOGFONTW* font);
 // The box of each character first..last of the selected font.
 WINAPI_EXPORT BOOL GetCharABCWidthsW(HDC dc, UINT first, UINT last, ABC* widths);
 WINAPI_EXPORT BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
+// The advance of each character first..last of the selected font, in logical units. On a printer
+// context whose selected font names one of the printer's faces, these (and GetTextExtentPoint32W and
+// GetTextMetricsW) are the driver's answers. FALSE with ERROR_INVALID_PARAMETER for no buffer or a
+// range that runs backwards.
+WINAPI_EXPORT BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, INT* widths);
 // The platform's faces ("Liberation Sans" regular and bold, "IPAGothic"; those installed), all
-// TrueType. With a null or empty family, one face of each family; with a family name (compared
+// TrueType; on a printer context whose driver offers device fonts, its faces after them
+// (DEVICE_FONTTYPE, described at 10 points of the device). With a null or empty family, one face of each family; with a family name (compared
 // without case), each face of that family; none for an unknown name. Each face is described at the
 // dialog size: the LOGFONTW's lfHeight is minus its em height, so CreateFontIndirectW of it draws
 // at the size the metrics give. Returns the last
