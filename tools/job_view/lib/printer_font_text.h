@@ -1,7 +1,8 @@
 // Characters of the printer's own fonts (the font selection 0x50, character records 0x51 kind 0 and
 // character strings 0x52) drawn as the printer would substitute them: in a real face of the machine
-// (the Japanese face for a Shift-JIS face name, the Latin face otherwise) at the selected em height
-// and escapement, through cairo's text, each glyph's coverage thresholded to the page's one ink.
+// (the Japanese face for a Shift-JIS face name, a fixed-pitch Latin face for a fixed-pitch font, the
+// Latin face otherwise) at the selected em height and escapement, through cairo's text, each glyph's
+// coverage thresholded to the page's one ink.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,7 @@ private:
     bool selected_ = false;
     bool japanese_ = false;
     bool bold_ = false;
+    bool fixedPitch_ = false;
     bool vertical_ = false;
     int angle_ = 0;  // degrees, counter-clockwise
     uint32_t em_ = 0;
