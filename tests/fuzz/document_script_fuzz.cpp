@@ -10,10 +10,10 @@
 #include "document_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<tavl::printhost::ScriptPage> pages;
+    tavl::printhost::DocumentScript script;
     std::string error;
     const bool read = tavl::printhost::ReadDocumentScript(std::string_view(reinterpret_cast<const char*>(data), size),
-                                                          pages, error);
-    if (read == !error.empty() || pages.empty() || pages.size() > tavl::printhost::kMaxPages) std::abort();
+                                                          script, error);
+    if (read == !error.empty() || script.pages.empty() || script.pages.size() > tavl::printhost::kMaxPages) std::abort();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "engine/gdi_engine_objects.h"
 #include "engine/gdi_engine_pixels.h"
 #include "engine/gdi_engine_spans.h"
+#include "engine/gdi_engine_text.h"
 #include "platform/base/kernel32.h"
 #include "platform/engine/engine_host_control.h"
 
@@ -311,10 +312,11 @@ BOOL DrawLineTo(SURFOBJ* target, CLIPOBJ* clip, BRUSHOBJ* brush, LONG x1, LONG y
 BOOL DrawText(SURFOBJ* target, STROBJ* text, FONTOBJ* font, CLIPOBJ* clip, RECTL* opaqueRect, BRUSHOBJ* foreground,
               BRUSHOBJ* opaqueBrush, POINTL* origin, MIX mix) {
     if (auto hook = HookAs<TextOutHook>(DriverHook(target, INDEX_DrvTextOut, HOOK_TEXTOUT))) {
-        return hook(target, text, font, clip, nullptr, opaqueRect, foreground, opaqueBrush, origin, mix) == TRUE;
+        return hook(target, text, font, clip, ExtraRectsOf(text), opaqueRect, foreground, opaqueBrush, origin, mix) ==
+               TRUE;
     }
     if (!IsDrawableBitmap(target)) return FALSE;
-    return EngTextOut(target, text, font, clip, nullptr, opaqueRect, foreground, opaqueBrush, origin, mix);
+    return EngTextOut(target, text, font, clip, ExtraRectsOf(text), opaqueRect, foreground, opaqueBrush, origin, mix);
 }
 
 XLATEOBJ* CreateTranslation(const ULONG* sourceColours, ULONG count, ULONG targetFormat) {

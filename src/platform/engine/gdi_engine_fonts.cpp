@@ -4,10 +4,12 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <new>
 #include <numbers>
 #include <set>
+#include <string_view>
 
 #include "engine/gdi_engine_text.h"
 #include "fonts/font_glyphs.h"
@@ -34,6 +36,12 @@ ULONG NextFontId() {
     static std::atomic<ULONG> next{1};
     return next++;
 }
+
+// Latin faces whose characters all advance alike; they take the fixed-pitch face.
+constexpr std::u16string_view kFixedPitchNames[] = {u"Courier", u"Courier New", u"Liberation Mono"};
+
+// A face name of vertical writing: the face's name after an "@".
+constexpr char16_t kVerticalPrefix = u'@';
 
 // Whether the name asks for the Japanese face: a character beyond Latin or the face's own name.
 bool IsJapaneseName(std::u16string_view name) {
@@ -241,8 +249,13 @@ namespace tavl::engine {
 
 FONTOBJ* CreateTextFont(const TextFontRequest& request) {
     if (request.emPixels <= 0 || request.emPixels > kMaxEmPixels || request.faceName.empty()) return nullptr;
-    const bool japanese = IsJapaneseName(request.faceName);
-    const auto role = japanese ? fonts::FaceRole::Japanese
+    const bool vertical = request.faceName.front() == kVerticalPrefix;
+    const std::u16string_view face = std::u16string_view(request.faceName).substr(vertical ? 1 : 0);
+    const bool japanese = IsJapaneseName(face);
+    const bool fixedPitch = std::find(std::begin(kFixedPitchNames), std::end(kFixedPitchNames), face) !=
+                            std::end(kFixedPitchNames);
+    const auto role = japanese     ? fonts::FaceRole::Japanese
+                      : fixedPitch ? fonts::FaceRole::LatinFixedPitch
                       : request.bold ? fonts::FaceRole::LatinBold
                                      : fonts::FaceRole::LatinRegular;
     fonts::FaceDesign design;
@@ -256,6 +269,13 @@ FONTOBJ* CreateTextFont(const TextFontRequest& request) {
     const double scale = static_cast<double>(request.emPixels) / design.unitsPerEm;
     font->ascentPixels = static_cast<int>(std::lround(design.ascender * scale));
     font->descentPixels = static_cast<int>(std::lround(design.descender * scale));
+    font->vertical = vertical;
+    font->fixedPitch = design.fixedPitch;
+    font->underline = request.underline;
+    font->strikeOut = request.strikeOut;
+    font->lineThickness = std::max(1, static_cast<int>(std::lround(design.underlineSize * scale)));
+    font->underlineTop = static_cast<int>(std::lround(-design.underlinePosition * scale)) - font->lineThickness / 2;
+    font->strikeOutTop = -static_cast<int>(std::lround(design.ascender / 3.0 * scale)) - font->lineThickness / 2;
     font->transform.matrix = FontTransform(request.emPixels, design.unitsPerEm, font->escapementTenths);
     font->object.flFontType = FO_TYPE_TRUETYPE | (request.italic ? FO_SIM_ITALIC : 0) |
                               (request.bold && japanese ? FO_SIM_BOLD : 0);

@@ -66,6 +66,11 @@ EngineString* StringOf(STROBJ* text) {
     return Strings().count(text) ? reinterpret_cast<EngineString*>(text) : nullptr;
 }
 
+RECTL* ExtraRectsOf(STROBJ* text) {
+    EngineString* string = StringOf(text);
+    return string && !IsEmpty(string->lines[0]) ? string->lines : nullptr;
+}
+
 }  // namespace tavl::platform
 
 using namespace tavl::platform;
@@ -189,55 +194,141 @@ void EngUnicodeToMultiByteN(LPSTR MultiByteString, ULONG MaxBytesInMultiByteStri
 
 namespace tavl::engine {
 
-STROBJ* CreateTextString(FONTOBJ* font, std::u16string_view text, POINTL baseline) {
-    EngineFont* engineFont = FontOf(font);
-    if (!engineFont || text.empty() || text.size() > kMaxStringUnits) return nullptr;
-    // A device font's glyphs and advances come from its driver, the others' from the face.
-    std::vector<GlyphStep> steps;
-    if (engineFont->device && !DeviceGlyphSteps(*engineFont, text, &steps)) return nullptr;
-    auto* string = new (std::nothrow) EngineString;
-    if (!string) return nullptr;
-    string->text.assign(text);
-    string->positions.resize(text.size());
-    long penX = 0;  // 1/64 pixels from the baseline origin
-    long penY = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const HGLYPH handle = engineFont->device ? steps[i].handle : fonts::GlyphIndexOf(engineFont->role, text[i]);
-        GLYPHPOS& position = string->positions[i];
-        position.hg = handle;
-        position.ptl = {baseline.x + static_cast<LONG>((penX + 32) >> 6), baseline.y + static_cast<LONG>((penY + 32) >> 6)};
-        if (engineFont->device) {
-            penX += steps[i].advanceX;
-            penY += steps[i].advanceY;
-        } else if (EngineGlyph* glyph = GlyphBitsOf(*engineFont, handle)) {
-            penX += glyph->advanceX;
-            penY += glyph->advanceY;
+namespace {
+
+// The string's glyphs placed from the baseline's start: by each glyph's advance (a device font's from
+// its driver); in a fixed-pitch font by one whole step; written vertically one em down the page each.
+// Answers the string's end along its baseline (1/64 pixels) and, for a fixed-pitch font, the step as
+// its increment.
+struct Layout {
+    long endX = 0, endY = 0;
+    ULONG increment = 0;
+};
+Layout PlaceGlyphs(EngineFont& font, EngineString& string, POINTL baseline, const std::vector<GlyphStep>& deviceSteps) {
+    Layout layout;
+    const bool vertical = font.vertical && font.escapementTenths == 0;
+    const bool horizontal = !font.vertical && font.escapementTenths == 0;
+    const bool fromFace = deviceSteps.empty();  // a device font's driver gives its own advances
+    long step = 0;
+    if (fromFace && vertical) {
+        step = font.emPixels;
+    } else if (fromFace && horizontal && font.fixedPitch) {
+        EngineGlyph* glyph = GlyphBitsOf(font, string.positions.front().hg);
+        step = glyph ? std::max(0L, (glyph->advanceX + 32) >> 6) : 0;
+    }
+    for (size_t i = 0; i < string.positions.size(); ++i) {
+        GLYPHPOS& position = string.positions[i];
+        if (step != 0) {
+            const auto along = static_cast<LONG>(static_cast<long>(i) * step);
+            position.ptl = vertical ? POINTL{baseline.x, baseline.y + along} : POINTL{baseline.x + along, baseline.y};
+            continue;
+        }
+        position.ptl = {baseline.x + static_cast<LONG>((layout.endX + 32) >> 6),
+                        baseline.y + static_cast<LONG>((layout.endY + 32) >> 6)};
+        if (!deviceSteps.empty()) {
+            layout.endX += deviceSteps[i].advanceX;
+            layout.endY += deviceSteps[i].advanceY;
+        } else if (EngineGlyph* glyph = GlyphBitsOf(font, position.hg)) {
+            layout.endX += glyph->advanceX;
+            layout.endY += glyph->advanceY;
         }
     }
-    // The background: the string's cell from the baseline's start to its end, ascent to descent,
-    // turned with the text.
-    const double radians = engineFont->escapementTenths / 10.0 * std::numbers::pi / 180.0;
+    if (step != 0) {
+        const long along = (static_cast<long>(string.positions.size()) * step) << 6;
+        (vertical ? layout.endY : layout.endX) = along;
+        if (font.fixedPitch) layout.increment = static_cast<ULONG>(step);
+    }
+    return layout;
+}
+
+// The background: the string's cell from the baseline's start to its end, ascent to descent,
+// turned with the text; a vertical string's column of em-wide cells.
+RECTL Background(const EngineFont& font, POINTL baseline, const Layout& layout) {
+    const double a = font.ascentPixels;
+    const double d = font.descentPixels;
+    if (font.vertical && font.escapementTenths == 0) {
+        return {baseline.x, baseline.y - font.ascentPixels, baseline.x + font.emPixels,
+                baseline.y - font.ascentPixels + static_cast<LONG>(layout.endY >> 6)};
+    }
+    const double radians = font.escapementTenths / 10.0 * std::numbers::pi / 180.0;
     const double upX = -std::sin(radians);
     const double upY = -std::cos(radians);
-    const double endX = penX / 64.0;
-    const double endY = penY / 64.0;
-    const double a = engineFont->ascentPixels;
-    const double d = engineFont->descentPixels;
+    const double endX = layout.endX / 64.0;
+    const double endY = layout.endY / 64.0;
     const double xs[4] = {upX * a, endX + upX * a, -upX * d, endX - upX * d};
     const double ys[4] = {upY * a, endY + upY * a, -upY * d, endY - upY * d};
     const auto [minX, maxX] = std::minmax_element(std::begin(xs), std::end(xs));
     const auto [minY, maxY] = std::minmax_element(std::begin(ys), std::end(ys));
-    string->object.rclBkGround = {baseline.x + static_cast<LONG>(std::floor(*minX)),
-                                  baseline.y + static_cast<LONG>(std::floor(*minY)),
-                                  baseline.x + static_cast<LONG>(std::ceil(*maxX)),
-                                  baseline.y + static_cast<LONG>(std::ceil(*maxY))};
-    string->object.cGlyphs = static_cast<ULONG>(text.size());
-    string->object.flAccel = engineFont->escapementTenths == 0 ? SO_HORIZONTAL : 0;
+    return {baseline.x + static_cast<LONG>(std::floor(*minX)), baseline.y + static_cast<LONG>(std::floor(*minY)),
+            baseline.x + static_cast<LONG>(std::ceil(*maxX)), baseline.y + static_cast<LONG>(std::ceil(*maxY))};
+}
+
+// The underline and strike-out of a horizontal string, from the baseline's start to its end.
+void AddLines(const EngineFont& font, POINTL baseline, const Layout& layout, EngineString& string) {
+    if (font.vertical || font.escapementTenths != 0) return;
+    const LONG right = baseline.x + static_cast<LONG>((layout.endX + 32) >> 6);
+    size_t count = 0;
+    if (font.underline) {
+        const LONG top = baseline.y + font.underlineTop;
+        string.lines[count++] = {baseline.x, top, right, top + font.lineThickness};
+    }
+    if (font.strikeOut) {
+        const LONG top = baseline.y + font.strikeOutTop;
+        string.lines[count++] = {baseline.x, top, right, top + font.lineThickness};
+    }
+}
+
+// A string of the glyphs with the codes (characters, or the indices themselves) the driver reads.
+STROBJ* CreateString(FONTOBJ* font, std::u16string_view codes, const std::vector<HGLYPH>& glyphs, POINTL baseline,
+                     FLONG kind, const std::vector<GlyphStep>& deviceSteps = {}) {
+    EngineFont* engineFont = FontOf(font);
+    if (!engineFont || codes.empty() || codes.size() > kMaxStringUnits) return nullptr;
+    auto* string = new (std::nothrow) EngineString;
+    if (!string) return nullptr;
+    string->text.assign(codes);
+    string->positions.resize(codes.size());
+    for (size_t i = 0; i < codes.size(); ++i) string->positions[i].hg = glyphs[i];
+    const Layout layout = PlaceGlyphs(*engineFont, *string, baseline, deviceSteps);
+    string->object.rclBkGround = Background(*engineFont, baseline, layout);
+    AddLines(*engineFont, baseline, layout, *string);
+    string->object.cGlyphs = static_cast<ULONG>(codes.size());
+    string->object.flAccel = kind | SO_FLAG_DEFAULT_PLACEMENT;
+    if (engineFont->escapementTenths == 0) string->object.flAccel |= engineFont->vertical ? SO_VERTICAL : SO_HORIZONTAL;
+    string->object.ulCharInc = layout.increment;
     string->object.pgp = string->positions.data();
     string->object.pwszOrg = reinterpret_cast<LPWSTR>(string->text.data());
     std::lock_guard<std::mutex> guard(StringsLock());
     Strings().insert(string);
     return &string->object;
+}
+
+}  // namespace
+
+STROBJ* CreateTextString(FONTOBJ* font, std::u16string_view text, POINTL baseline) {
+    EngineFont* engineFont = FontOf(font);
+    if (!engineFont || text.size() > kMaxStringUnits) return nullptr;
+    // A device font's glyphs and advances come from its driver, the others' from the face.
+    std::vector<GlyphStep> steps;
+    if (engineFont->device && !DeviceGlyphSteps(*engineFont, text, &steps)) return nullptr;
+    std::vector<HGLYPH> glyphs;
+    for (size_t i = 0; i < text.size(); ++i) {
+        glyphs.push_back(engineFont->device ? steps[i].handle : fonts::GlyphIndexOf(engineFont->role, text[i]));
+    }
+    return CreateString(font, text, glyphs, baseline, 0, steps);
+}
+
+std::u16string GlyphIndicesOf(FONTOBJ* font, std::u16string_view text) {
+    EngineFont* engineFont = FontOf(font);
+    std::u16string indices;
+    if (!engineFont) return indices;
+    for (char16_t c : text) indices.push_back(static_cast<char16_t>(fonts::GlyphIndexOf(engineFont->role, c)));
+    return indices;
+}
+
+STROBJ* CreateGlyphIndexString(FONTOBJ* font, std::u16string_view glyphIndices, POINTL baseline) {
+    if (glyphIndices.size() > kMaxStringUnits) return nullptr;
+    const std::vector<HGLYPH> glyphs(glyphIndices.begin(), glyphIndices.end());
+    return CreateString(font, glyphIndices, glyphs, baseline, SO_GLYPHINDEX_TEXTOUT);
 }
 
 void DeleteTextString(STROBJ* text) {

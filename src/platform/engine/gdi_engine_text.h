@@ -1,5 +1,6 @@
 // The engine's text objects behind FONTOBJ and STROBJ: a font made from one real face at an em
-// size and escapement, with its metrics, transform and glyph cache; a string of positioned glyphs.
+// size and escapement, with its metrics, transform and glyph cache; a string of positioned glyphs
+// with the underline and strike-out rectangles its font asks for.
 #pragma once
 
 #include <map>
@@ -43,6 +44,14 @@ struct EngineFont {
     int escapementTenths = 0;
     int ascentPixels = 0;
     int descentPixels = 0;
+    bool vertical = false;    // an "@" face: written top to bottom, each character upright in an em
+    bool fixedPitch = false;  // every character advances by the same whole number of pixels
+    bool underline = false;
+    bool strikeOut = false;
+    // The lines' tops below the baseline (negative: above) and their thickness, in pixels.
+    int underlineTop = 0;
+    int strikeOutTop = 0;
+    int lineThickness = 1;
     std::vector<uint8_t> metrics;  // IFIMETRICS followed by its names
     EngineXform transform;
     std::map<HGLYPH, std::unique_ptr<EngineGlyph>> glyphs;
@@ -77,9 +86,13 @@ void ReleaseDeviceFonts(HDEV device);
 struct EngineString {
     STROBJ object{};
     std::vector<GLYPHPOS> positions;
-    std::u16string text;
+    std::u16string text;  // the characters, or the glyph indices of a glyph-index string
     bool enumerated = false;
+    // The underline and strike-out rectangles, ended by an empty one (the engine's extra rectangles).
+    RECTL lines[3]{};
 };
 EngineString* StringOf(STROBJ* text);
+// The string's underline and strike-out rectangles, ended by an empty one; null when it has none.
+RECTL* ExtraRectsOf(STROBJ* text);
 
 }  // namespace tavl::platform

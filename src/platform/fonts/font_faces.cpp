@@ -76,6 +76,7 @@ private:
         }
         latin_ = Open(FaceRole::LatinRegular);
         latinBold_ = Open(FaceRole::LatinBold);
+        latinFixedPitch_ = Open(FaceRole::LatinFixedPitch);
         japanese_ = Open(FaceRole::Japanese);
     }
 
@@ -93,6 +94,7 @@ public:
         switch (role) {
             case FaceRole::LatinRegular: return latin_;
             case FaceRole::LatinBold: return LatinFace(true);
+            case FaceRole::LatinFixedPitch: return latinFixedPitch_ ? latinFixedPitch_ : latin_;
             case FaceRole::Japanese: return japanese_;
         }
         return nullptr;
@@ -174,6 +176,7 @@ private:
     FT_Library library_ = nullptr;
     FT_Face latin_ = nullptr;
     FT_Face latinBold_ = nullptr;
+    FT_Face latinFixedPitch_ = nullptr;
     FT_Face japanese_ = nullptr;
     std::map<GlyphKey, Glyph> glyphs_;
 };

@@ -16,6 +16,8 @@ constexpr FaceFileRow kFaceFiles[] = {
     {FaceRole::LatinRegular, "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"},
     {FaceRole::LatinBold, "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"},
     {FaceRole::LatinBold, "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"},
+    {FaceRole::LatinFixedPitch, "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf"},
+    {FaceRole::LatinFixedPitch, "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf"},
     {FaceRole::Japanese, "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"},
     {FaceRole::Japanese, "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf"},
 };

@@ -1,5 +1,5 @@
-// Where the font files of the platform's faces lie: the Latin dialog face and the Japanese face,
-// each looked for among the paths Debian's font packages install it under.
+// Where the font files of the platform's faces lie: the Latin dialog face, a fixed-pitch Latin face
+// and the Japanese face, each looked for among the paths Debian's font packages install it under.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@ namespace tavl::platform::fonts {
 enum class FaceRole {
     LatinRegular,  // "MS Shell Dlg" and the other Latin dialog faces (fonts-liberation2)
     LatinBold,
+    LatinFixedPitch,  // "Courier New" and the other fixed-pitch Latin faces (fonts-liberation2)
     Japanese,      // characters the Latin face lacks, Japanese above all (fonts-ipafont-gothic)
 };
 

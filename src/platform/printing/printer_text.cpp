@@ -156,6 +156,9 @@ bool PlayText(const TextRecord& call, SURFOBJ* surface, POINTL origin) {
                                       baseline.y - static_cast<LONG>(std::lround(along * sine))};
                 along += call.advances[i];
             }
+            // The caller placed the glyphs: neither the font's default places nor one increment hold.
+            string->flAccel &= ~SO_FLAG_DEFAULT_PLACEMENT;
+            string->ulCharInc = 0;
             if (call.font.escapementTenths == 0) {
                 string->rclBkGround.right = std::max(string->rclBkGround.left, baseline.x + static_cast<LONG>(along));
             }

@@ -12,9 +12,15 @@
 
 #include "gr2k/document/print_job_fixture.h"
 #include "support/png_reading.h"
+#include "tools/grey_blocks.h"
 #include "tools/tool_runner.h"
 
 namespace tavl::gr::test {
+
+// Whether the picture's dot is ink (darker than mid-grey).
+inline bool Dark(const tavl::test::PngPicture& picture, int x, int y) {
+    return tavl::test::GreyLevel(picture.At(x, y)) < 128;
+}
 
 // A sample document script of the repository.
 inline std::string Sample(const std::string& name) {

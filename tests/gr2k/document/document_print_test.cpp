@@ -18,8 +18,6 @@ namespace {
 using tavl::test::DisagreeingShare;
 using tavl::test::PngPicture;
 
-bool Dark(const PngPicture& picture, int x, int y) { return tavl::test::GreyLevel(picture.At(x, y)) < 128; }
-
 // The first and last rows between top and bottom (exclusive) that hold a dark dot; {0, -1} when none.
 std::pair<int, int> InkRows(const PngPicture& picture, int top, int bottom) {
     std::pair<int, int> rows{0, -1};
@@ -54,7 +52,7 @@ TEST_F(DocumentPrintTest, SamplesPrintInBothModesAndAgree) {
     };
     const Case cases[] = {
         {"shapes.tdoc", 1, 0.01}, {"lines.tdoc", 2, 0.01}, {"images.tdoc", 1, 0.01}, {"rops.tdoc", 1, 0.01},
-        {"text.tdoc", 1, 0.01}};
+        {"text.tdoc", 1, 0.01}, {"text_layouts.tdoc", 1, 0.01}, {"text_bitmaps.tdoc", 2, 0.01}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sample);
         const std::string script = Sample(c.sample);
@@ -150,14 +148,25 @@ TEST_F(DocumentPrintTest, DashedLinesPrintAtOneLengthInBothModes) {
 }
 
 TEST_F(DocumentPrintTest, ScriptsThatAreNotSoundAreRefusedBeforePrinting) {
-    const char* const scripts[] = {"rect 1 2 3", "brush hatch 9 000000 FFFFFF", "image nothing 0 0", "pen 2 12345",
-                                   "curve 0 0 1 1 2 2", "fly 1 2"};
-    for (const char* script : scripts) {
-        SCOPED_TRACE(script);
+    struct Case {
+        const char* script;
+        const char* line;  // the report's start
+    };
+    const Case cases[] = {
+        {"rect 1 2 3", "line 1: "},         {"brush hatch 9 000000 FFFFFF", "line 1: "},
+        {"image nothing 0 0", "line 1: "},  {"pen 2 12345", "line 1: "},
+        {"curve 0 0 1 1 2 2", "line 1: "},  {"fly 1 2", "line 1: "},
+        {"font @ 100", "line 1: "},         {"font Arial 100 45 underline", "line 1: "},
+        {"font @IPAGothic 100 strikeout", "line 1: "},  {"glyphs 1 2", "line 1: "},
+        {"textmode colour", "line 1: "},    {"pen 0 000000\ntextmode bitmap", "line 2: "},
+        {"page\ntextmode bitmap", "line 2: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
         std::string report;
-        EXPECT_FALSE(printhost::PrintDocument(setup::kSamplePrinterName, kJobFile, script,
+        EXPECT_FALSE(printhost::PrintDocument(setup::kSamplePrinterName, kJobFile, c.script,
                                               printhost::OutputMode::Vector, report));
-        EXPECT_EQ(report.rfind("line 1: ", 0), 0u) << report;
+        EXPECT_EQ(report.rfind(c.line, 0), 0u) << report;
     }
 }
 

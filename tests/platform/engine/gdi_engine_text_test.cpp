@@ -80,7 +80,8 @@ TEST(EngineText, StringsPlaceGlyphsAndEnumerateThem) {
     STROBJ* text = CreateTextString(font, u"Hi!", {10, 50});
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->cGlyphs, 3u);
-    EXPECT_EQ(text->flAccel, ULONG{SO_HORIZONTAL});
+    EXPECT_EQ(text->flAccel, ULONG{SO_HORIZONTAL | SO_FLAG_DEFAULT_PLACEMENT});
+    EXPECT_EQ(text->ulCharInc, 0u);  // a proportional face
     EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(text->pwszOrg), 3), u"Hi!");
     STROBJ_vEnumStart(text);
     ULONG count = 0;
@@ -109,6 +110,46 @@ TEST(EngineText, StringsPlaceGlyphsAndEnumerateThem) {
     EXPECT_GT(path->cCurves, 10u);
     DeleteTextString(text);
     DeleteTextFont(font);
+}
+
+// Strings tell the driver how their glyphs lie: a fixed-pitch face's by one increment, an "@"
+// face's down the page, a string of glyph indices as indices, placed as its characters would be.
+TEST(EngineText, StringsSayHowTheirGlyphsLie) {
+    FONTOBJ* fixed = CreateTextFont({u"Courier New", 40});
+    FONTOBJ* vertical = CreateTextFont({u"@IPAGothic", 40});
+    FONTOBJ* latin = CreateTextFont({u"Arial", 40});
+    ASSERT_TRUE(fixed && vertical && latin);
+    EXPECT_NE(FONTOBJ_pifi(fixed)->flInfo & FM_INFO_CONSTANT_WIDTH, 0u);
+
+    STROBJ* run = CreateTextString(fixed, u"iWiW", {10, 50});
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->flAccel, ULONG{SO_HORIZONTAL | SO_FLAG_DEFAULT_PLACEMENT});
+    EXPECT_EQ(run->ulCharInc, 24u);  // the face advances six tenths of an em
+    for (ULONG i = 0; i < 4; ++i) EXPECT_EQ(run->pgp[i].ptl.x, static_cast<LONG>(10 + 24 * i)) << i;
+
+    STROBJ* column = CreateTextString(vertical, u"縦書き", {10, 50});
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->flAccel, ULONG{SO_VERTICAL | SO_FLAG_DEFAULT_PLACEMENT});
+    EXPECT_EQ(column->ulCharInc, 0u);
+    for (ULONG i = 0; i < 3; ++i) {
+        EXPECT_EQ(column->pgp[i].ptl.x, 10) << i;
+        EXPECT_EQ(column->pgp[i].ptl.y, static_cast<LONG>(50 + 40 * i)) << i;
+    }
+    EXPECT_GE(column->rclBkGround.bottom, 50 + 80);
+
+    const std::u16string indices = GlyphIndicesOf(latin, u"Hi!");
+    ASSERT_EQ(indices.size(), 3u);
+    STROBJ* characters = CreateTextString(latin, u"Hi!", {10, 50});
+    STROBJ* glyphs = CreateGlyphIndexString(latin, indices, {10, 50});
+    ASSERT_TRUE(characters && glyphs);
+    EXPECT_EQ(glyphs->flAccel, ULONG{SO_GLYPHINDEX_TEXTOUT | SO_HORIZONTAL | SO_FLAG_DEFAULT_PLACEMENT});
+    EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(glyphs->pwszOrg), 3), indices);
+    for (ULONG i = 0; i < 3; ++i) {
+        EXPECT_EQ(glyphs->pgp[i].hg, characters->pgp[i].hg) << i;
+        EXPECT_EQ(glyphs->pgp[i].ptl.x, characters->pgp[i].ptl.x) << i;
+    }
+    for (STROBJ* text : {run, column, characters, glyphs}) DeleteTextString(text);
+    for (FONTOBJ* font : {fixed, vertical, latin}) DeleteTextFont(font);
 }
 
 TEST(EngineText, EngTextOutDrawsGlyphsOpaqueAndExtraRectsInsideTheClip) {

@@ -41,9 +41,15 @@ bool IsVerticalMark(char16_t code) { return code == u'\u3001' || code == u'\u300
 // How far up and right of its horizontal place such a mark moves, in ems.
 constexpr double kVerticalMarkShift = 0.6;
 
-void SelectFace(cairo_t* cr, bool japanese, bool bold, uint32_t em) {
-    cairo_select_font_face(cr, japanese ? "IPAGothic" : "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+constexpr uint8_t kPitchMask = 0x03;
+constexpr uint8_t kFixedPitch = 0x01;
+
+const char* FaceName(bool japanese, bool fixedPitch) {
+    return japanese ? "IPAGothic" : fixedPitch ? "Liberation Mono" : "Liberation Sans";
+}
+
+void SelectFace(cairo_t* cr, const char* face, bool bold, uint32_t em) {
+    cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, em);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
@@ -62,6 +68,7 @@ bool PrinterFontText::SelectFont(std::string_view record) {
     for (size_t at = 24; at < record.size() && record[at] != 0; ++at) {
         if (static_cast<uint8_t>(record[at]) >= 0x80) japanese_ = true;
     }
+    fixedPitch_ = (ReadU8(record, 3) & kPitchMask) == kFixedPitch;
     bold_ = ReadU16(record, 6) >= 600 || (ReadU16(record, 4) & 0x2);
     vertical_ = (ReadU16(record, 4) & 0x80) != 0;
     angle_ = static_cast<int>(ReadU16(record, 8) % 360);
@@ -74,7 +81,7 @@ cairo_font_extents_t PrinterFontText::Extents() const {
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
-    SelectFace(cr.get(), japanese_, bold_, em_);
+    SelectFace(cr.get(), FaceName(japanese_, fixedPitch_), bold_, em_);
     cairo_font_extents_t extents{};
     cairo_font_extents(cr.get(), &extents);
     return extents;
@@ -96,7 +103,7 @@ void PrinterFontText::DrawGlyph(char16_t code, double x, double y, PageCanvas& p
         cairo_image_surface_create(CAIRO_FORMAT_A8, side, side), cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
     // Characters beyond the Latin face's reach take the Japanese face, as the engine's faces do.
-    SelectFace(cr.get(), japanese_ || code >= kFirstJapaneseCharacter, bold_, em_);
+    SelectFace(cr.get(), FaceName(japanese_ || code >= kFirstJapaneseCharacter, fixedPitch_), bold_, em_);
     cairo_translate(cr.get(), x - static_cast<double>(left), y - static_cast<double>(top));
     cairo_rotate(cr.get(), -angle_ * std::numbers::pi / 180.0);
     if (verticalFace_ && code >= kFirstJapaneseCharacter) {

@@ -1,8 +1,9 @@
 // Characters of the printer's own fonts (the font selection 0x50, character records 0x51 kind 0 and
 // character strings 0x52) drawn as the printer would substitute them: in a real face of the machine
-// (the Japanese face for a Shift-JIS face name, the Latin face otherwise) at the selected em height
-// and escapement, through cairo's text, each glyph's coverage thresholded to the page's one ink. A
-// vertical face ("@" before its name) turns its full-width characters within their cells.
+// (the Japanese face for a Shift-JIS face name, a fixed-pitch Latin face for a fixed-pitch font, the
+// Latin face otherwise) at the selected em height and escapement, through cairo's text, each glyph's
+// coverage thresholded to the page's one ink. A vertical face ("@" before its name) turns its
+// full-width characters within their cells.
 #pragma once
 
 #include <cairo.h>
@@ -39,6 +40,7 @@ private:
     bool selected_ = false;
     bool japanese_ = false;
     bool bold_ = false;
+    bool fixedPitch_ = false;
     bool vertical_ = false;
     bool verticalFace_ = false;  // the face turns its full-width characters
     int angle_ = 0;  // degrees, counter-clockwise

@@ -13,6 +13,7 @@ constexpr LONG kMaxPenWidth = 1000;
 constexpr LONG kMaxTextSize = 2000;
 constexpr size_t kMaxFaceUnits = 64;
 constexpr size_t kMaxTextUnits = 256;
+constexpr char16_t kVerticalFacePrefix = u'@';
 
 // UTF-8 as UTF-16; false for bytes that are not UTF-8 or a character beyond the basic plane.
 bool Utf16(const std::string& bytes, std::u16string& out) {
@@ -190,20 +191,29 @@ const char* RunLine(const ScriptLine& line, PageCanvas* canvas) {
         if (t.size() < 3 || !Number(t[2], size, 1, kMaxTextSize)) return "font takes a face and a size of 1-2000 dots";
         TextFont font;
         font.size = size;
-        if (!Utf16(t[1], font.face) || font.face.size() > kMaxFaceUnits) return "a face name is UTF-8 of at most 64 units";
+        if (!Utf16(t[1], font.face) || font.face.size() > kMaxFaceUnits || font.face == u"@") {
+            return "a face name is UTF-8 of at most 64 units";
+        }
         for (size_t i = 3; i < t.size(); ++i) {
             if (t[i] == "bold") {
                 font.bold = true;
             } else if (t[i] == "italic") {
                 font.italic = true;
+            } else if (t[i] == "underline") {
+                font.underline = true;
+            } else if (t[i] == "strikeout") {
+                font.strikeOut = true;
             } else if (!Number(t[i], font.angle, 0, 359)) {
-                return "font options are an angle of 0-359 degrees, bold and italic";
+                return "font options are an angle of 0-359 degrees, bold, italic, underline and strikeout";
             }
+        }
+        if ((font.underline || font.strikeOut) && (font.angle != 0 || font.face.front() == kVerticalFacePrefix)) {
+            return "underline and strikeout are for horizontal text";
         }
         if (canvas) canvas->SetFont(font);
         return nullptr;
     }
-    if (verb == "text") {
+    if (verb == "text" || verb == "glyphs") {
         if (t.size() < 4 || !Coordinates(ScriptLine{0, {t.begin(), t.begin() + 3}}, 1, v)) {
             return "text takes a point and its text";
         }
@@ -211,20 +221,34 @@ const char* RunLine(const ScriptLine& line, PageCanvas* canvas) {
         for (size_t i = 4; i < t.size(); ++i) joined += " " + t[i];
         std::u16string text;
         if (!Utf16(joined, text) || text.size() > kMaxTextUnits) return "a text is UTF-8 of at most 256 units";
-        return canvas && !canvas->Text(v[0], v[1], text) ? "the text was not drawn" : nullptr;
+        if (!canvas) return nullptr;
+        const bool drawn = verb == "text" ? canvas->Text(v[0], v[1], text) : canvas->GlyphText(v[0], v[1], text);
+        return drawn ? nullptr : "the text was not drawn";
     }
     return "unknown drawing call";
 }
 
+// A "textmode" line: sound only before the first drawing line and page.
+const char* ReadTextMode(const ScriptLine& line, bool drawn, DocumentScript& script) {
+    const std::vector<std::string>& t = line.tokens;
+    if (t.size() != 2 || (t[1] != "bitmap" && t[1] != "font")) return "textmode is bitmap or font";
+    if (drawn) return "textmode comes before the first drawing line";
+    script.textAsBitmap = t[1] == "bitmap";
+    return nullptr;
+}
+
 }  // namespace
 
-bool ReadDocumentScript(std::string_view text, std::vector<ScriptPage>& pages, std::string& error) {
+bool ReadDocumentScript(std::string_view text, DocumentScript& script, std::string& error) {
+    script = DocumentScript{};
+    std::vector<ScriptPage>& pages = script.pages;
     pages.assign(1, ScriptPage{});
     if (text.size() > kMaxScriptBytes) {
         error = "the script is larger than 1 MiB";
         return false;
     }
     size_t number = 0;
+    bool drawn = false;  // a drawing line or page was read
     while (!text.empty()) {
         const size_t end = text.find('\n');
         std::string_view raw = text.substr(0, end);
@@ -244,19 +268,26 @@ bool ReadDocumentScript(std::string_view text, std::vector<ScriptPage>& pages, s
             line.tokens.emplace_back(raw.substr(start, at - start));
         }
         if (line.tokens.empty()) continue;
-        if (line.tokens[0] == "page" && line.tokens.size() == 1) {
+        const char* fault = nullptr;
+        if (line.tokens[0] == "textmode") {
+            fault = ReadTextMode(line, drawn, script);
+        } else if (line.tokens[0] == "page" && line.tokens.size() == 1) {
             if (pages.size() >= kMaxPages) {
                 error = "line " + std::to_string(number) + ": more than 500 pages";
                 return false;
             }
             pages.emplace_back();
+            drawn = true;
             continue;
+        } else {
+            fault = RunLine(line, nullptr);
+            drawn = true;
+            if (!fault) pages.back().push_back(std::move(line));
         }
-        if (const char* fault = RunLine(line, nullptr)) {
+        if (fault) {
             error = "line " + std::to_string(number) + ": " + fault;
             return false;
         }
-        pages.back().push_back(std::move(line));
     }
     return true;
 }

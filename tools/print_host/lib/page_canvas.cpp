@@ -45,17 +45,31 @@ void PageCanvas::SetFont(const TextFont& font) {
     font_ = nullptr;
 }
 
-bool PageCanvas::Text(LONG x, LONG y, const std::u16string& text) {
+FONTOBJ* PageCanvas::Font() {
     if (!font_) {
-        font_ = engine::CreateTextFont(
-            {textFont_.face, textFont_.size, textFont_.angle * 10, textFont_.bold, textFont_.italic});
-        if (!font_) return false;
+        font_ = engine::CreateTextFont({textFont_.face, textFont_.size, textFont_.angle * 10, textFont_.bold,
+                                        textFont_.italic, textFont_.underline, textFont_.strikeOut});
     }
-    STROBJ* string = engine::CreateTextString(font_, text, {x - origin_.x, y - origin_.y});
+    return font_;
+}
+
+bool PageCanvas::DrawString(STROBJ* string) {
     if (!string) return false;
     const BOOL drawn = engine::DrawText(surface_, string, font_, clip_, nullptr, PenBrush(), nullptr, &brushOrigin_, kCopyPen);
     engine::DeleteTextString(string);
     return drawn == TRUE;
+}
+
+bool PageCanvas::Text(LONG x, LONG y, const std::u16string& text) {
+    FONTOBJ* font = Font();
+    return font && DrawString(engine::CreateTextString(font, text, {x - origin_.x, y - origin_.y}));
+}
+
+bool PageCanvas::GlyphText(LONG x, LONG y, const std::u16string& text) {
+    FONTOBJ* font = Font();
+    if (!font) return false;
+    const std::u16string indices = engine::GlyphIndicesOf(font, text);
+    return DrawString(engine::CreateGlyphIndexString(font, indices, {x - origin_.x, y - origin_.y}));
 }
 
 void PageCanvas::SolidBrush(ULONG colour) {

@@ -19,6 +19,8 @@ struct TextFont {
     LONG angle = 0;
     bool bold = false;
     bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
 };
 
 struct Pen {
@@ -63,12 +65,19 @@ public:
     void SetFont(const TextFont& font);
     // The text in the font and the pen's colour, its baseline starting at (x, y).
     bool Text(LONG x, LONG y, const std::u16string& text);
+    // The same text drawn by the font's glyph indices, as an application draws the indices it got
+    // for its characters (ETO_GLYPH_INDEX).
+    bool GlyphText(LONG x, LONG y, const std::u16string& text);
 
 private:
     RECTL ToSurface(RECTL page) const;
     PATHOBJ* PathOf(const std::vector<POINTL>& points, bool closed, bool curves) const;
     LINEATTRS LineAttributes(std::vector<FLOAT_LONG>& style) const;
     BRUSHOBJ* PenBrush();
+    // The realized text font, made on first use; null when it cannot be.
+    FONTOBJ* Font();
+    // Draws the string (made for the realized font) and deletes it.
+    bool DrawString(STROBJ* string);
 
     SURFOBJ* surface_;
     POINTL origin_;

@@ -19,6 +19,7 @@ struct SettingValue {
 };
 
 constexpr uint16_t kImagePrintSetting = 174;
+constexpr uint16_t kTextBitmapSetting = 167;  // tdmQualityFuncTextBitmap: TrueType text as bitmaps
 
 constexpr SettingValue kTestPageSettings[] = {
     {174, 1},   // tdmImagePrint: banded raster output
@@ -29,11 +30,12 @@ constexpr SettingValue kTestPageSettings[] = {
 
 }  // namespace
 
-std::vector<BYTE> TestPageDevMode(HANDLE printer, bool raster) {
+std::vector<BYTE> TestPageDevMode(HANDLE printer, bool raster, TextOutput text) {
     PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, kAccessPropertySheets);
     if (!context) return {};
     for (const SettingValue& setting : kTestPageSettings) SetItemValue(context, setting.id, setting.value);
     if (!raster) SetItemValue(context, kImagePrintSetting, 0);
+    if (text == TextOutput::Bitmaps) SetItemValue(context, kTextBitmapSetting, 1);
     const auto* devMode = reinterpret_cast<const DEVMODEW*>(context->devMode->bytes);
     const size_t size = size_t{devMode->dmSize} + devMode->dmDriverExtra;
     std::vector<BYTE> bytes(context->devMode->bytes, context->devMode->bytes + std::min<size_t>(size, GetDevModeBufferSize()));

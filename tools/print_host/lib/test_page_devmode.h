@@ -9,7 +9,11 @@
 
 namespace tavl::printhost {
 
+// How the printer gets text: as characters of fonts or outlines, or as glyph bitmaps (the model's
+// option of printing TrueType text as bitmaps).
+enum class TextOutput { Fonts, Bitmaps };
+
 // The device mode's bytes (public part and the driver's part); empty when no context opens.
-std::vector<BYTE> TestPageDevMode(HANDLE printer, bool raster = true);
+std::vector<BYTE> TestPageDevMode(HANDLE printer, bool raster = true, TextOutput text = TextOutput::Fonts);
 
 }  // namespace tavl::printhost

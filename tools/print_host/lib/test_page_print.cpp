@@ -60,7 +60,7 @@ std::u16string RendererPath(const std::u16string& printerName) {
 }
 
 bool PrintPages(const std::u16string& printerName, const std::u16string& jobFile, const std::u16string& documentName,
-                OutputMode mode, size_t pageCount, const DrawPage& draw, std::string& report) {
+                OutputMode mode, size_t pageCount, const DrawPage& draw, std::string& report, TextOutput text) {
     if (!SetPluginJobFile(jobFile)) {
         report += "cannot write the output plug-in's settings\n";
         return false;
@@ -72,7 +72,7 @@ bool PrintPages(const std::u16string& printerName, const std::u16string& jobFile
         report += "cannot open the printer and load its renderer\n";
         return false;
     }
-    const std::vector<BYTE> devMode = TestPageDevMode(printer.get(), mode == OutputMode::Raster);
+    const std::vector<BYTE> devMode = TestPageDevMode(printer.get(), mode == OutputMode::Raster, text);
     if (devMode.empty() || !host.EnablePDEV(reinterpret_cast<const DEVMODEW*>(devMode.data()), printer.get(), printerName) ||
         !host.EnableSurface()) {
         report += "the renderer refused the printer's device\n";
@@ -110,12 +110,13 @@ bool PrintTestPage(const std::u16string& printerName, const std::u16string& jobF
 
 bool PrintDocument(const std::u16string& printerName, const std::u16string& jobFile, std::string_view script,
                    OutputMode mode, std::string& report) {
-    std::vector<ScriptPage> pages;
+    DocumentScript document;
     std::string error;
-    if (!ReadDocumentScript(script, pages, error)) {
+    if (!ReadDocumentScript(script, document, error)) {
         report += error + "\n";
         return false;
     }
+    const std::vector<ScriptPage>& pages = document.pages;
     return PrintPages(printerName, jobFile, kDocumentName, mode, pages.size(),
                       [&](size_t page, SURFOBJ* surface, POINTL origin, SIZEL, std::string& why) {
                           PageCanvas canvas(surface, origin);
@@ -124,7 +125,7 @@ bool PrintDocument(const std::u16string& printerName, const std::u16string& jobF
                           if (why.find(fault) == std::string::npos) why += fault + "\n";
                           return false;
                       },
-                      report);
+                      report, document.textAsBitmap ? TextOutput::Bitmaps : TextOutput::Fonts);
 }
 
 }  // namespace tavl::printhost

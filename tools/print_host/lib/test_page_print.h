@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/engine/winddi.h"
+#include "test_page_devmode.h"
 
 namespace tavl::printhost {
 
@@ -39,7 +40,8 @@ using DrawPage = std::function<bool(size_t page, SURFOBJ* surface, POINTL origin
 // Prints pages of a document through the renderer as the graphics engine does: the document
 // started, each page drawn (band by band in raster mode) and sent, the document ended.
 bool PrintPages(const std::u16string& printerName, const std::u16string& jobFile, const std::u16string& documentName,
-                OutputMode mode, size_t pageCount, const DrawPage& draw, std::string& report);
+                OutputMode mode, size_t pageCount, const DrawPage& draw, std::string& report,
+                TextOutput text = TextOutput::Fonts);
 // Prints a document script (document_script.h).
 bool PrintDocument(const std::u16string& printerName, const std::u16string& jobFile, std::string_view script,
                    OutputMode mode, std::string& report);

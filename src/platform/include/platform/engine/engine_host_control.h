@@ -50,7 +50,8 @@ WINAPI_EXPORT BOOL DrawStrokeAndFillPath(SURFOBJ* target, PATHOBJ* path, CLIPOBJ
                                          POINTL* brushOrigin, MIX mix, FLONG options);
 WINAPI_EXPORT BOOL DrawLineTo(SURFOBJ* target, CLIPOBJ* clip, BRUSHOBJ* brush, LONG x1, LONG y1, LONG x2, LONG y2,
                               MIX mix);
-// Text: DrvTextOut when hooked, else EngTextOut on a bitmap surface (FALSE on a device surface).
+// Text: DrvTextOut when hooked, else EngTextOut on a bitmap surface (FALSE on a device surface);
+// the string's underline and strike-out rectangles go with it as the extra rectangles.
 WINAPI_EXPORT BOOL DrawText(SURFOBJ* target, STROBJ* text, FONTOBJ* font, CLIPOBJ* clip, RECTL* opaqueRect,
                             BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, POINTL* origin, MIX mix);
 
@@ -68,22 +69,35 @@ WINAPI_EXPORT CLIPOBJ* CreateClip(const RECTL* rects, ULONG count);
 // The same region moved by (dx, dy), as a new clip.
 WINAPI_EXPORT CLIPOBJ* OffsetClip(CLIPOBJ* clip, LONG dx, LONG dy);
 WINAPI_EXPORT void DeleteClip(CLIPOBJ* clip);
-// A realized font: the named face (a Japanese name or "IPAGothic": the Japanese face, else the
-// Latin one) with an em of emPixels device pixels, turned counter-clockwise by tenths of a degree.
-// The name is the font's family and face name in its IFIMETRICS; each font has its own iUniq.
+// A realized font: the named face (a Japanese name or "IPAGothic": the Japanese face; "Courier
+// New", "Courier" or "Liberation Mono": the fixed-pitch Latin face; else the Latin one) with an em
+// of emPixels device pixels, turned counter-clockwise by tenths of a degree. A name that starts
+// with "@" writes vertically: at no escapement its strings run down the page, each character
+// upright, one em apart. The name is the font's family and face name in its IFIMETRICS; each font
+// has its own iUniq. Underline and strike-out give horizontal strings their extra rectangles.
 struct TextFontRequest {
     std::u16string faceName;
     int emPixels = 0;
     int escapementTenths = 0;
     bool bold = false;
     bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
 };
 WINAPI_EXPORT FONTOBJ* CreateTextFont(const TextFontRequest& request);
 // Deletes a font CreateTextFont made; a device's font (device_font_control.h) is left to its device.
 WINAPI_EXPORT void DeleteTextFont(FONTOBJ* font);
 // A string in the font whose baseline starts at the point: each character's glyph placed by the
-// advances of the one before (a device font's from its driver; at most 4,096 UTF-16 units).
+// advances of the one before (a device font's from its driver; at most 4,096 UTF-16 units). Its
+// glyphs take their default places (SO_FLAG_DEFAULT_PLACEMENT); in a fixed-pitch font a horizontal
+// or vertical string also gives the one increment (ulCharInc) they are placed by.
 WINAPI_EXPORT STROBJ* CreateTextString(FONTOBJ* font, std::u16string_view text, POINTL baseline);
+// The font's glyph indices of the characters, as GetGlyphIndicesW gives them (0 where the font
+// has no glyph); empty for an unknown font.
+WINAPI_EXPORT std::u16string GlyphIndicesOf(FONTOBJ* font, std::u16string_view text);
+// A string of glyph indices (SO_GLYPHINDEX_TEXTOUT: pwszOrg holds the indices), placed as
+// CreateTextString places characters.
+WINAPI_EXPORT STROBJ* CreateGlyphIndexString(FONTOBJ* font, std::u16string_view glyphIndices, POINTL baseline);
 WINAPI_EXPORT void DeleteTextString(STROBJ* text);
 WINAPI_EXPORT XFORMOBJ* CreateTransform(const XFORML& matrix);
 WINAPI_EXPORT void DeleteTransform(XFORMOBJ* transform);
