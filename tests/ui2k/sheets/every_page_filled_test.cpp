@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,10 +92,10 @@ bool HasJapanese(const std::u16string& text) {
 std::string FileStem(const std::string& name) {
     std::string stem;
     for (char c : name) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
         if (c >= 'A' && c <= 'Z') {
             stem += static_cast<char>(c - 'A' + 'a');
-        } else if (letter) {
+        } else if (kept) {
             stem += c;
         } else if (!stem.empty() && stem.back() != '_') {
             stem += '_';
@@ -117,8 +116,8 @@ constexpr DWORD kStaticIcon = 0x03, kStaticOwnerDrawn = 0x0D, kStaticBitmap = 0x
 constexpr DWORD kStaticFrames[] = {0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x10, 0x11, 0x12};
 
 // Whether the control shows the user something: a drop-down's or list's rows, a field's, label's or
-// button's text, a picture, a slider or scroll bar. The field with the focus counts as shown: one holding 0 shows
-// its value only once the user leaves it.
+// button's text, a picture, a slider or scroll bar. The field with the focus counts as shown: one
+// holding 0 shows its value only once the user leaves it.
 bool ShowsSomething(HWND window, const machine::WindowRecord& control) {
     if (!IsWindowVisible(window)) return false;
     if (control.className == u"ComboBox") return SendMessageW(window, CB_GETCOUNT, 0, 0) > 0;
@@ -173,22 +172,25 @@ struct KnownGap {
     int control;
     const char* reason;
 };
+// The sample's model INI, settings bundle and preset files hold "us" sections only, so a Japanese
+// printer installs no presets, stamps or stored paper sizes (and has no stamp to edit).
+constexpr const char* kOnlyEnglishSamples = "the sample model's files hold English sections only";
 const KnownGap kKnownGaps[] = {
-    {"document_japanese", 2023, "the stored presets are installed for the English printer only"},
-    {"document_japanese", 2088, "the stored stamps are installed for the English printer only"},
-    {"layout_in_landscape_japanese", 2023, "the stored presets are installed for the English printer only"},
-    {"layout_in_landscape_japanese", 2088, "the stored stamps are installed for the English printer only"},
-    {"maintenance_japanese", 2171, "the stored presets are installed for the English printer only"},
-    {"maintenance_japanese", 2177, "the stored presets are installed for the English printer only"},
-    {"custom_paper_sizes_japanese", 2315, "the stored paper sizes are installed for the English printer only"},
-    {"edit_stamp_japanese", 0, "the stored stamps are installed for the English printer only: no stamp to edit"},
-    {"custom_paper_sizes", 2326, "the length range text is not filled"},
-    {"custom_paper_sizes", 2327, "the width range text is not filled"},
-    {"timer", 2545, "the drying time range text is not filled"},
-    {"version", 2613, "the print box value is not shown"},
-    {"version", 2602, "the print box mode value is not shown"},
-    {"margin", 2498, "the simplex margin range text is not filled"},
-    {"margin", 2503, "the duplex margin range text is not filled"},
+    {"document_japanese", 2023, kOnlyEnglishSamples},
+    {"document_japanese", 2088, kOnlyEnglishSamples},
+    {"layout_in_landscape_japanese", 2023, kOnlyEnglishSamples},
+    {"layout_in_landscape_japanese", 2088, kOnlyEnglishSamples},
+    {"maintenance_japanese", 2171, kOnlyEnglishSamples},
+    {"maintenance_japanese", 2177, kOnlyEnglishSamples},
+    {"custom_paper_sizes_japanese", 2315, kOnlyEnglishSamples},
+    {"edit_stamp_japanese", 0, kOnlyEnglishSamples},
+    {"custom_paper_sizes", 2326, "the range strings 27411-27420 are missing from the language resource DLLs"},
+    {"custom_paper_sizes", 2327, "the range strings 27415-27424 are missing from the language resource DLLs"},
+    {"timer", 2545, "the drying-time range text has no value-text options in the model tables"},
+    {"version", 2613, "the print-box label has no value beside it"},
+    {"version", 2602, "the print-box mode text has no value-text options in the model tables"},
+    {"margin", 2498, "the margin range strings 27431-27432 are missing from the language resource DLLs"},
+    {"margin", 2503, "the margin range strings 27433-27434 are missing from the language resource DLLs"},
     {"rotation", 2281, "the portrait and landscape labels stand together above the pictures they name"},
     {"printer_gamma", 2562, "the light and dark labels stand together with no value beside them"},
     {"user_quality", 2231, "the dithering label has no value beside it"},
@@ -244,10 +246,10 @@ void ExpectFilled(HWND window, const std::string& where, const std::vector<int>&
 // Looks at pages and dialogs as the user sees them in one language, and keeps their pictures.
 class Looker {
 public:
-    explicit Looker(const Language& language) : language_(language.name) {
+    // The pictures go to TAVL_PICTURE_DIR when that is set, else to the given folder.
+    Looker(const Language& language, const std::string& folder) : language_(language.name) {
         const char* keep = std::getenv("TAVL_PICTURE_DIR");
-        folder_ = keep ? keep : (std::filesystem::temp_directory_path() / "tavl_every_page").string();
-        std::filesystem::create_directories(folder_);
+        folder_ = keep ? keep : folder;
     }
     bool English() const { return language_ == "english"; }
 
@@ -390,7 +392,7 @@ protected:
         EXPECT_TRUE(shown);
     }
 
-    const Looker look_{GetParam()};
+    const Looker look_{GetParam(), machine_.Root()};
 };
 
 TEST_P(EveryPageFilled, TheDocumentAndDeviceSheetsPages) {
