@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/context/context_cache.h"
@@ -21,6 +22,7 @@
 #include "platform/dialogs/prsht.h"
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
+#include "platform/machine/machine_control.h"
 #include "platform/windows/commctrl.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
@@ -28,7 +30,6 @@
 #include "support/png_reading.h"
 #include "support/window_text.h"
 #include "ui2k/sample_printer_fixture.h"
-#include "ui2k/sheets/property_sheets.h"
 
 namespace tavl {
 namespace {
@@ -42,8 +43,9 @@ constexpr int kUtilityTab = 3;
 struct Language {
     const char* name;
     const char16_t* helpFile;
+    UINT codePage;  // the machine's ANSI code page; 0 keeps the machine's own
 };
-const Language kLanguages[] = {{"english", u"TVK8KSus.HLP"}, {"japanese", u"TVK8KSjp.HLP"}};
+const Language kLanguages[] = {{"english", u"TVK8KSus.HLP", 0}, {"japanese", u"TVK8KSjp.HLP", 932}};
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
 // One thing the user does on a page or dialog: clicks the control, or, given an option, picks the
@@ -131,6 +133,10 @@ bool ShowsSomething(HWND window, const machine::WindowRecord& control) {
     return !control.text.empty() && control.text != u"...";
 }
 
+bool IsGroupBox(const machine::WindowRecord& control) {
+    return control.className == u"Button" && (control.style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
 // How far right of its label a value may start on the label's row, in pixels.
 constexpr int kBesideGap = 40;
 
@@ -150,10 +156,9 @@ const Child* ValueOf(const Child& label, const std::vector<Child>& children) {
     for (const Child& other : children) {
         const RECT& r = other.record.rect;
         const DWORD kind = other.record.style & kStaticKind;
-        const bool frame =
-            (other.record.className == u"Static" &&
-             std::find(std::begin(kStaticFrames), std::end(kStaticFrames), kind) != std::end(kStaticFrames)) ||
-            (other.record.className == u"Button" && (other.record.style & 0x0F) == BS_GROUPBOX);
+        const bool frame = IsGroupBox(other.record) ||
+                           (other.record.className == u"Static" &&
+                            std::find(std::begin(kStaticFrames), std::end(kStaticFrames), kind) != std::end(kStaticFrames));
         if (&other == &label || IsValueLabel(other.record) || frame) continue;
         const int middle = (at.top + at.bottom) / 2;
         if (r.left >= at.right - 2 && r.left <= at.right + kBesideGap && r.top <= middle && r.bottom >= middle) {
@@ -172,23 +177,16 @@ struct KnownGap {
     int control;
     const char* reason;
 };
-// The sample's model INI, settings bundle and preset files hold "us" sections only, so a Japanese
-// printer installs no presets, stamps or stored paper sizes (and has no stamp to edit).
-constexpr const char* kOnlyEnglishSamples = "the sample model's files hold English sections only";
 const KnownGap kKnownGaps[] = {
-    {"document_japanese", 2023, kOnlyEnglishSamples},
-    {"document_japanese", 2088, kOnlyEnglishSamples},
-    {"layout_in_landscape_japanese", 2023, kOnlyEnglishSamples},
-    {"layout_in_landscape_japanese", 2088, kOnlyEnglishSamples},
-    {"maintenance_japanese", 2171, kOnlyEnglishSamples},
-    {"maintenance_japanese", 2177, kOnlyEnglishSamples},
-    {"custom_paper_sizes_japanese", 2315, kOnlyEnglishSamples},
-    {"edit_stamp_japanese", 0, kOnlyEnglishSamples},
     {"custom_paper_sizes", 2326, "the range strings 27411-27420 are missing from the language resource DLLs"},
     {"custom_paper_sizes", 2327, "the range strings 27415-27424 are missing from the language resource DLLs"},
     {"timer", 2545, "the drying-time range text has no value-text options in the model tables"},
     {"version", 2613, "the print-box label has no value beside it"},
     {"version", 2602, "the print-box mode text has no value-text options in the model tables"},
+    {"custom_output_size", 2345, "the range strings 27411-27420 are missing from the language resource DLLs"},
+    {"custom_output_size", 2346, "the range strings 27415-27424 are missing from the language resource DLLs"},
+    {"margin", 2488, "the margin range strings 27427-27428 are missing from the language resource DLLs"},
+    {"margin", 2492, "the margin range strings 27427-27428 are missing from the language resource DLLs"},
     {"margin", 2498, "the margin range strings 27431-27432 are missing from the language resource DLLs"},
     {"margin", 2503, "the margin range strings 27433-27434 are missing from the language resource DLLs"},
     {"rotation", 2281, "the portrait and landscape labels stand together above the pictures they name"},
@@ -213,17 +211,25 @@ bool PassedOver(const std::string& picture, int control) {
 }
 
 // The window's visible children: lists and drop-downs hold rows, fields hold text, buttons have
-// their labels, and a label ending in a colon has its value showing something.
+// their labels (a "..." button the label in front of it; a group box is a frame, which may go
+// without a caption under a label of its own), and a label ending in a colon has its value
+// showing something.
 void ExpectFilled(HWND window, const std::string& where, const std::vector<int>& leftOut = {}) {
     const auto record = machine::DescribeWindow(window);
     ASSERT_TRUE(record) << where;
     std::vector<Child> shown;
+    std::vector<HWND> fronts;  // the sibling in front of each shown child
+    HWND before = nullptr;
     for (HWND child : record->children) {
+        const HWND front = std::exchange(before, child);
         auto control = machine::DescribeWindow(child);
-        if (control && IsWindowVisible(child)) shown.push_back({child, std::move(*control)});
+        if (!control || !IsWindowVisible(child)) continue;
+        shown.push_back({child, std::move(*control)});
+        fronts.push_back(front);
     }
     EXPECT_FALSE(shown.empty()) << where << " shows nothing";
-    for (const Child& child : shown) {
+    for (size_t at = 0; at < shown.size(); ++at) {
+        const Child& child = shown[at];
         const machine::WindowRecord& control = child.record;
         if (Contains(leftOut, control.id) || PassedOver(where, control.id)) continue;
         SCOPED_TRACE(where + ", control " + std::to_string(control.id));
@@ -231,7 +237,11 @@ void ExpectFilled(HWND window, const std::string& where, const std::vector<int>&
             EXPECT_TRUE(ShowsSomething(child.window, control)) << "an empty list";
         } else if (control.className == u"Edit") {
             EXPECT_TRUE(ShowsSomething(child.window, control)) << "an empty field";
-        } else if (control.className == u"Button") {
+        } else if (control.className == u"Button" && control.text == u"...") {
+            const auto label = fronts[at] ? machine::DescribeWindow(fronts[at]) : std::nullopt;
+            EXPECT_TRUE(label && label->className == u"Static" && IsWindowVisible(fronts[at]) && !label->text.empty())
+                << "a \"...\" button without its label";
+        } else if (control.className == u"Button" && !IsGroupBox(control)) {
             EXPECT_TRUE(ShowsSomething(child.window, control)) << "a button without its label";
         } else if (IsValueLabel(control)) {
             const Child* value = ValueOf(child, shown);
@@ -365,6 +375,8 @@ protected:
     void SetUp() override {
         test::SamplePrinter::SetUp();
         if (HasFatalFailure()) return;
+        // A Japanese printer stands on a Japanese machine, whose ANSI code page is 932.
+        if (GetParam().codePage) machine::SetAnsiCodePage(GetParam().codePage);
         const std::u16string helpFile = GetParam().helpFile;
         ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"HelpFileName"), REG_SZ,
                                   reinterpret_cast<LPBYTE>(const_cast<char16_t*>(helpFile.c_str())),
@@ -397,16 +409,19 @@ protected:
 
 TEST_P(EveryPageFilled, TheDocumentAndDeviceSheetsPages) {
     OnDocumentSheet([&](HWND sheet) { look_.Sheet(sheet, "document"); });
-    // Printer Properties, as the printers folder opens it.
+    // Printer Properties, as the printers folder opens them through the installed library.
+    const auto deviceSheets = UiEntry<PFNPROPSHEETUI>("DrvDevicePropertySheets");
+    ASSERT_NE(deviceSheets, nullptr);
     DEVICEPROPERTYHEADER device{sizeof(DEVICEPROPERTYHEADER), 0, printer_, Name()};
-    DWORD result = 0;
     bool shown = false;
     machine::ScriptDialogActions({[&](HWND sheet) {
         shown = true;
         look_.Sheet(sheet, "device");
         SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
     }});
-    ui::CallCommonPropertySheetUI(nullptr, ui::RunDevicePropertySheets, reinterpret_cast<LPARAM>(&device), &result);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, deviceSheets, reinterpret_cast<LPARAM>(&device), &result);
+    machine::ClearDialogActions();
     EXPECT_TRUE(shown);
 }
 
