@@ -1,22 +1,33 @@
 // Every page of both sheets of the sample printer, and every dialog a control of them opens, reached
-// as a user reaches them (a tab chosen, a box ticked, a row of a list picked, a button clicked): no
-// list, drop-down or field the user sees is empty, and every button says what it does.
+// as a user reaches them (a tab chosen, a box ticked, a row of a list picked, a button clicked), for
+// an English and a Japanese printer: no list, drop-down or field the user sees is empty, every label
+// that ends in a colon has its value beside it, and every button says what it does. Each page and
+// dialog is drawn as "<name>_<language>.png" (a sheet's pages as "<name>_<language>_<n>.png") into
+// TAVL_PICTURE_DIR when that is set, and compared with the reviewed picture of that name in golden/,
+// within a tolerance for the font renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/context/context_cache.h"
 #include "common/devmode/devmode_layout.h"
+#include "platform/base/wide_string.h"
 #include "platform/dialogs/compstui.h"
 #include "platform/dialogs/prsht.h"
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
+#include "platform/machine/machine_control.h"
 #include "platform/windows/commctrl.h"
 #include "platform/windows/user_input_control.h"
-#include "platform/machine/machine_control.h"
 #include "platform/windows/window_control.h"
+#include "platform/windows/window_picture_control.h"
+#include "support/png_reading.h"
 #include "support/window_text.h"
 #include "ui2k/sample_printer_fixture.h"
 
@@ -27,7 +38,15 @@ constexpr int kSetupTab = 0;
 constexpr int kPaperTab = 1;
 constexpr int kLayoutTab = 2;
 constexpr int kUtilityTab = 3;
-constexpr int kPresetLabel = 2022;  // "Preset name:" on every document page
+
+// The printer's language, which its help file names.
+struct Language {
+    const char* name;
+    const char16_t* helpFile;
+    UINT codePage;  // the machine's ANSI code page; 0 keeps the machine's own
+};
+const Language kLanguages[] = {{"english", u"TVK8KSus.HLP", 0}, {"japanese", u"TVK8KSjp.HLP", 932}};
+void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
 // One thing the user does on a page or dialog: clicks the control, or, given an option, picks the
 // row of the list whose item data is that option.
@@ -38,14 +57,14 @@ struct Step {
 };
 
 // A dialog reached from the one before: what the user does there, the last step opening the
-// dialog with this caption.
+// dialog with this (English) caption.
 struct Hop {
     std::vector<Step> steps;
     std::u16string caption;
 };
 
 // The way to a dialog from a page of the document sheet, and the controls of that dialog left out
-// of the look (each list of them says why).
+// of the look (each list of them says why). The name also names the dialog's picture.
 struct Route {
     const char* name;
     int tab;
@@ -53,11 +72,7 @@ struct Route {
     std::vector<int> leftOut;
 };
 
-std::u16string Text(HWND window) {
-    WCHAR text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
+std::u16string Text(HWND window) { return test::WindowText(window); }
 
 HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
 
@@ -68,54 +83,244 @@ bool Contains(const std::vector<int>& ids, int id) {
     return false;
 }
 
+bool HasJapanese(const std::u16string& text) {
+    for (char16_t c : text) {
+        if (c >= 0x3000) return true;
+    }
+    return false;
+}
+
+// A picture's file name made of a route's name: "Maintenance, Load" is "maintenance_load".
+std::string FileStem(const std::string& name) {
+    std::string stem;
+    for (char c : name) {
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (c >= 'A' && c <= 'Z') {
+            stem += static_cast<char>(c - 'A' + 'a');
+        } else if (kept) {
+            stem += c;
+        } else if (!stem.empty() && stem.back() != '_') {
+            stem += '_';
+        }
+    }
+    return stem;
+}
+
+// A static label that names the value beside it ("Range:", "Print box:").
+bool IsValueLabel(const machine::WindowRecord& control) {
+    if (control.className != u"Static" || control.text.empty()) return false;
+    const char16_t last = control.text.back();
+    return last == u':' || last == u'\uFF1A';
+}
+
+constexpr DWORD kStaticKind = 0x1F;  // SS_TYPEMASK
+constexpr DWORD kStaticIcon = 0x03, kStaticOwnerDrawn = 0x0D, kStaticBitmap = 0x0E;
+constexpr DWORD kStaticFrames[] = {0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x10, 0x11, 0x12};
+
+// Whether the control shows the user something: a drop-down's or list's rows, a field's, label's or
+// button's text, a picture, a slider or scroll bar. The field with the focus counts as shown: one
+// holding 0 shows its value only once the user leaves it.
+bool ShowsSomething(HWND window, const machine::WindowRecord& control) {
+    if (!IsWindowVisible(window)) return false;
+    if (control.className == u"ComboBox") return SendMessageW(window, CB_GETCOUNT, 0, 0) > 0;
+    if (control.className == u"ListBox") return SendMessageW(window, LB_GETCOUNT, 0, 0) > 0;
+    if (control.className == u"Edit" && window == GetFocus()) return true;
+    if (control.className == TRACKBAR_CLASSW || control.className == u"ScrollBar") return true;
+    const DWORD kind = control.style & kStaticKind;
+    if (control.className == u"Static" && (kind == kStaticIcon || kind == kStaticOwnerDrawn || kind == kStaticBitmap)) {
+        return true;
+    }
+    return !control.text.empty() && control.text != u"...";
+}
+
+bool IsGroupBox(const machine::WindowRecord& control) {
+    return control.className == u"Button" && (control.style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// How far right of its label a value may start on the label's row, in pixels.
+constexpr int kBesideGap = 40;
+
+struct Child {
+    HWND window;
+    machine::WindowRecord record;
+};
+
+// The control a label ending in a colon names: the one just below it (a label above its field, or a
+// column's heading), or else the nearest one on its row to its right. Other labels and frames are passed over: a label
+// whose row and room below hold neither has no value.
+const Child* ValueOf(const Child& label, const std::vector<Child>& children) {
+    const RECT& at = label.record.rect;
+    const int height = at.bottom - at.top;
+    const Child* right = nullptr;
+    const Child* below = nullptr;
+    for (const Child& other : children) {
+        const RECT& r = other.record.rect;
+        const DWORD kind = other.record.style & kStaticKind;
+        const bool frame = IsGroupBox(other.record) ||
+                           (other.record.className == u"Static" &&
+                            std::find(std::begin(kStaticFrames), std::end(kStaticFrames), kind) != std::end(kStaticFrames));
+        if (&other == &label || IsValueLabel(other.record) || frame) continue;
+        const int middle = (at.top + at.bottom) / 2;
+        if (r.left >= at.right - 2 && r.left <= at.right + kBesideGap && r.top <= middle && r.bottom >= middle) {
+            if (!right || r.left < right->record.rect.left) right = &other;
+        } else if (r.top >= at.bottom - 2 && r.top <= at.bottom + height && r.left < at.right && r.right > at.left) {
+            if (!below || r.top < below->record.rect.top) below = &other;
+        }
+    }
+    return below ? below : right;
+}
+
+// Faults the pictures show that are not mended yet, each with its reason: the check passes over the
+// control on the pictures whose names start so (control 0: the whole picture), and says so.
+struct KnownGap {
+    const char* pictures;
+    int control;
+    const char* reason;
+};
+const KnownGap kKnownGaps[] = {
+    {"custom_paper_sizes", 2326, "the range strings 27411-27420 are missing from the language resource DLLs"},
+    {"custom_paper_sizes", 2327, "the range strings 27415-27424 are missing from the language resource DLLs"},
+    {"timer", 2545, "the drying-time range text has no value-text options in the model tables"},
+    {"version", 2613, "the print-box label has no value beside it"},
+    {"version", 2602, "the print-box mode text has no value-text options in the model tables"},
+    {"custom_output_size", 2345, "the range strings 27411-27420 are missing from the language resource DLLs"},
+    {"custom_output_size", 2346, "the range strings 27415-27424 are missing from the language resource DLLs"},
+    {"margin", 2488, "the margin range strings 27427-27428 are missing from the language resource DLLs"},
+    {"margin", 2492, "the margin range strings 27427-27428 are missing from the language resource DLLs"},
+    {"margin", 2498, "the margin range strings 27431-27432 are missing from the language resource DLLs"},
+    {"margin", 2503, "the margin range strings 27433-27434 are missing from the language resource DLLs"},
+    {"rotation", 2281, "the portrait and landscape labels stand together above the pictures they name"},
+    {"printer_gamma", 2562, "the light and dark labels stand together with no value beside them"},
+    {"user_quality", 2231, "the dithering label has no value beside it"},
+    {"user_quality", 2205, "the quality label has no value beside it"},
+    {"user_quality", 2217, "the colour label has no value beside it"},
+    {"layout_in_landscape", 2093, "the landscape binding-edge list lies above its label"},
+};
+
+const KnownGap* GapOf(const std::string& picture, int control) {
+    for (const KnownGap& gap : kKnownGaps) {
+        if (picture.rfind(gap.pictures, 0) == 0 && (gap.control == 0 || gap.control == control)) return &gap;
+    }
+    return nullptr;
+}
+
+bool PassedOver(const std::string& picture, int control) {
+    const KnownGap* gap = GapOf(picture, control);
+    if (gap) std::printf("known gap in %s, control %d: %s\n", picture.c_str(), control, gap->reason);
+    return gap != nullptr;
+}
+
 // The window's visible children: lists and drop-downs hold rows, fields hold text, buttons have
 // their labels (a "..." button the label in front of it; a group box is a frame, which may go
-// without a caption under a label of its own). The field with the focus is left out: one
-// holding 0 shows its value only once the user leaves it.
+// without a caption under a label of its own), and a label ending in a colon has its value
+// showing something.
 void ExpectFilled(HWND window, const std::string& where, const std::vector<int>& leftOut = {}) {
     const auto record = machine::DescribeWindow(window);
     ASSERT_TRUE(record) << where;
-    int seen = 0;
-    HWND before = nullptr;  // the sibling in front of the child
+    std::vector<Child> shown;
+    std::vector<HWND> fronts;  // the sibling in front of each shown child
+    HWND before = nullptr;
     for (HWND child : record->children) {
         const HWND front = std::exchange(before, child);
-        const auto control = machine::DescribeWindow(child);
-        if (!control || !IsWindowVisible(child) || Contains(leftOut, control->id)) continue;
-        ++seen;
-        SCOPED_TRACE(where + ", control " + std::to_string(control->id));
-        if (control->className == u"ComboBox") {
-            EXPECT_GT(SendMessageW(child, CB_GETCOUNT, 0, 0), 0) << "an empty drop-down";
-        } else if (control->className == u"ListBox") {
-            EXPECT_GT(SendMessageW(child, LB_GETCOUNT, 0, 0), 0) << "an empty list";
-        } else if (control->className == u"Edit") {
-            if (child == GetFocus()) continue;
-            EXPECT_FALSE(control->text.empty()) << "an empty field";
-        } else if (control->className == u"Button" && (control->style & BS_TYPEMASK) != BS_GROUPBOX) {
-            EXPECT_FALSE(control->text.empty()) << "a button without its label";
-            if (control->text == u"...") {
-                const auto label = front ? machine::DescribeWindow(front) : std::nullopt;
-                ASSERT_TRUE(label) << "a \"...\" button without its label";
-                EXPECT_EQ(label->className, u"Static");
-                EXPECT_TRUE(IsWindowVisible(front)) << "a \"...\" button without its label";
-                EXPECT_FALSE(label->text.empty()) << "a \"...\" button without its label";
-            }
+        auto control = machine::DescribeWindow(child);
+        if (!control || !IsWindowVisible(child)) continue;
+        shown.push_back({child, std::move(*control)});
+        fronts.push_back(front);
+    }
+    EXPECT_FALSE(shown.empty()) << where << " shows nothing";
+    for (size_t at = 0; at < shown.size(); ++at) {
+        const Child& child = shown[at];
+        const machine::WindowRecord& control = child.record;
+        if (Contains(leftOut, control.id) || PassedOver(where, control.id)) continue;
+        SCOPED_TRACE(where + ", control " + std::to_string(control.id));
+        if (control.className == u"ComboBox" || control.className == u"ListBox") {
+            EXPECT_TRUE(ShowsSomething(child.window, control)) << "an empty list";
+        } else if (control.className == u"Edit") {
+            EXPECT_TRUE(ShowsSomething(child.window, control)) << "an empty field";
+        } else if (control.className == u"Button" && control.text == u"...") {
+            const auto label = fronts[at] ? machine::DescribeWindow(fronts[at]) : std::nullopt;
+            EXPECT_TRUE(label && label->className == u"Static" && IsWindowVisible(fronts[at]) && !label->text.empty())
+                << "a \"...\" button without its label";
+        } else if (control.className == u"Button" && !IsGroupBox(control)) {
+            EXPECT_TRUE(ShowsSomething(child.window, control)) << "a button without its label";
+        } else if (IsValueLabel(control)) {
+            const Child* value = ValueOf(child, shown);
+            if (value && (Contains(leftOut, value->record.id) || GapOf(where, value->record.id))) continue;
+            EXPECT_TRUE(value && ShowsSomething(value->window, value->record))
+                << "the label \"" << Utf8FromWide(control.text) << "\" has no value beside it"
+                << (value ? ": control " + std::to_string(value->record.id) + " shows nothing" : std::string());
         }
     }
-    EXPECT_GT(seen, 0) << where << " shows nothing";
 }
 
-// Every page of a sheet, each tab chosen in turn.
-void ExpectEveryPageFilled(HWND sheet, const std::string& where) {
-    HWND tabs = GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL);
-    ASSERT_NE(tabs, nullptr) << where;
-    const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
-    EXPECT_GT(count, 0) << where;
-    for (int tab = 0; tab < count; ++tab) {
-        ASSERT_TRUE(machine::SelectTab(tabs, tab));
-        machine::PumpMessages();
-        ExpectFilled(CurrentPage(sheet), where + " page " + std::to_string(tab + 1));
+// Looks at pages and dialogs as the user sees them in one language, and keeps their pictures.
+class Looker {
+public:
+    // The pictures go to TAVL_PICTURE_DIR when that is set, else to the given folder.
+    Looker(const Language& language, const std::string& folder) : language_(language.name) {
+        const char* keep = std::getenv("TAVL_PICTURE_DIR");
+        folder_ = keep ? keep : folder;
     }
-}
+    bool English() const { return language_ == "english"; }
+
+    // A page or dialog: filled, in the printer's language, and drawn as "<name>_<language>.png".
+    void Window(HWND window, const std::string& name, const std::vector<int>& leftOut = {}) const {
+        ExpectFilled(window, name + "_" + language_, leftOut);
+        Draw(window, name + "_" + language_);
+    }
+    // Every page of a sheet, each tab chosen in turn, drawn as "<name>_<language>_<n>.png".
+    void Sheet(HWND sheet, const std::string& name) const {
+        HWND tabs = GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL);
+        ASSERT_NE(tabs, nullptr) << name;
+        const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+        EXPECT_GT(count, 0) << name;
+        for (int tab = 0; tab < count; ++tab) {
+            ASSERT_TRUE(machine::SelectTab(tabs, tab));
+            machine::PumpMessages();
+            const std::string page = name + "_" + language_ + "_" + std::to_string(tab + 1);
+            ExpectFilled(CurrentPage(sheet), page);
+            Draw(CurrentPage(sheet), page);
+        }
+    }
+
+private:
+    // Draws the window to "<folder>/<file>.png": a picture of its size with its controls drawn, its
+    // texts in the printer's language, as the reviewed picture of that name shows it.
+    void Draw(HWND window, const std::string& file) const {
+        SCOPED_TRACE(file);
+        const auto record = machine::DescribeWindow(window);
+        ASSERT_TRUE(record);
+        bool japanese = false;
+        for (HWND child : record->children) japanese = japanese || HasJapanese(Text(child));
+        EXPECT_EQ(japanese, !English()) << "the window speaks the printer's language";
+
+        const std::string path = folder_ + "/" + file + ".png";
+        HBITMAP bitmap = machine::PaintWindowPicture(window);
+        ASSERT_NE(bitmap, nullptr);
+        const bool saved = machine::SaveBitmapPicture(bitmap, path);
+        DeleteObject(bitmap);
+        ASSERT_TRUE(saved);
+        const std::optional<test::PngPicture> picture = test::ReadPng(path);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, record->rect.right - record->rect.left);
+        EXPECT_EQ(picture->height, record->rect.bottom - record->rect.top);
+        const uint32_t face = picture->At(0, 0);
+        size_t drawn = 0;
+        for (uint32_t pixel : picture->pixels) drawn += pixel != face;
+        EXPECT_GT(drawn, picture->pixels.size() / 100) << "the controls are drawn";
+
+        const std::optional<test::PngPicture> golden =
+            test::ReadPng(std::string(TAVL_SOURCE_DIR) + "/tests/ui2k/sheets/golden/" + file + ".png");
+        if (!golden) {
+            std::printf("no reviewed picture yet: %s.png\n", file.c_str());
+            return;
+        }
+        EXPECT_LE(test::PixelsDiffering(*picture, *golden), picture->pixels.size() / 50) << "as reviewed";
+    }
+
+    std::string language_;
+    std::string folder_;
+};
 
 void Do(HWND window, const Step& step) {
     HWND control = GetDlgItem(window, step.control);
@@ -133,8 +338,9 @@ void Do(HWND window, const Step& step) {
 }
 
 // Takes the route's hops from the window on: the last step of each opens the next dialog, and the
-// last dialog is looked at and every dialog closed again.
-void Follow(HWND window, const Route& route, size_t hop) {
+// last dialog is looked at and drawn, and every dialog closed again. The dialogs are known by the
+// controls the steps use; their captions are checked in English.
+void Follow(HWND window, const Route& route, size_t hop, const Looker& look) {
     const Hop& here = route.hops[hop];
     ASSERT_FALSE(here.steps.empty());
     for (size_t i = 0; i + 1 < here.steps.size(); ++i) Do(window, here.steps[i]);
@@ -144,13 +350,18 @@ void Follow(HWND window, const Route& route, size_t hop) {
         machine::PumpMessages();
         // A sheet is known by its first page's title.
         const bool sheet = GetDlgItem(dialog, IDC_PROPSHEET_TABCONTROL) != nullptr;
-        EXPECT_EQ(Text(sheet ? CurrentPage(dialog) : dialog), here.caption) << route.name;
-        if (hop + 1 < route.hops.size()) {
-            Follow(dialog, route, hop + 1);
-        } else if (sheet) {
-            ExpectEveryPageFilled(dialog, route.name);
+        const std::u16string caption = Text(sheet ? CurrentPage(dialog) : dialog);
+        if (look.English()) {
+            EXPECT_EQ(caption, here.caption) << route.name;
         } else {
-            ExpectFilled(dialog, route.name, route.leftOut);
+            EXPECT_TRUE(HasJapanese(caption)) << route.name << ": the caption speaks the printer's language";
+        }
+        if (hop + 1 < route.hops.size()) {
+            Follow(dialog, route, hop + 1, look);
+        } else if (sheet) {
+            look.Sheet(dialog, FileStem(route.name));
+        } else {
+            look.Window(dialog, FileStem(route.name), route.leftOut);
         }
         SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     }});
@@ -159,38 +370,24 @@ void Follow(HWND window, const Route& route, size_t hop) {
     EXPECT_TRUE(opened) << route.name << ": control " << here.steps.back().control << " opened no dialog";
 }
 
-class EveryPageFilled : public test::SamplePrinter {
+class EveryPageFilled : public test::SamplePrinter, public testing::WithParamInterface<Language> {
 protected:
-    void TearDown() override {
-        machine::ClearDialogActions();
-        machine::DestroyThreadWindows();
-        test::SamplePrinter::TearDown();
-    }
-    // Printing Preferences as an application opens them and Printer Properties as the printers
-    // folder opens them, for a printer whose help file names its language: every page is filled and
-    // speaks that language.
-    void ExpectEverySheetPageFilled(const std::u16string& helpFile, bool japanese) {
-        const std::string language = japanese ? "Japanese" : "English";
+    void SetUp() override {
+        test::SamplePrinter::SetUp();
+        if (HasFatalFailure()) return;
+        // A Japanese printer stands on a Japanese machine, whose ANSI code page is 932.
+        if (GetParam().codePage) machine::SetAnsiCodePage(GetParam().codePage);
+        const std::u16string helpFile = GetParam().helpFile;
         ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"HelpFileName"), REG_SZ,
                                   reinterpret_cast<LPBYTE>(const_cast<char16_t*>(helpFile.c_str())),
                                   static_cast<DWORD>((helpFile.size() + 1) * sizeof(char16_t))),
                   static_cast<DWORD>(ERROR_SUCCESS));
-        bool japaneseShown = false;
-        OnDocumentSheet([&](HWND sheet) {
-            for (char16_t c : Text(GetDlgItem(CurrentPage(sheet), kPresetLabel))) japaneseShown = japaneseShown || c >= 0x3000;
-            ExpectEveryPageFilled(sheet, language + " document sheet");
-        });
-        EXPECT_EQ(japaneseShown, japanese) << "the pages speak the printer's language";
-        const auto deviceSheets = UiEntry<PFNPROPSHEETUI>("DrvDevicePropertySheets");
-        ASSERT_NE(deviceSheets, nullptr);
-        DEVICEPROPERTYHEADER device{sizeof(DEVICEPROPERTYHEADER), 0, printer_, Name()};
-        machine::ScriptDialogActions({[&](HWND sheet) {
-            ExpectEveryPageFilled(sheet, language + " device sheet");
-            SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
-        }});
-        DWORD result = 0;
-        CommonPropertySheetUIW(nullptr, deviceSheets, reinterpret_cast<LPARAM>(&device), &result);
+    }
+    void TearDown() override {
         machine::ClearDialogActions();
+        machine::DestroyThreadWindows();
+        FlushContextCache(1);
+        test::SamplePrinter::TearDown();
     }
     // Opens Printing Preferences as an application does, lets the user act on the sheet, and cancels.
     void OnDocumentSheet(const std::function<void(HWND sheet)>& user) {
@@ -206,17 +403,29 @@ protected:
         machine::ClearDialogActions();
         EXPECT_TRUE(shown);
     }
+
+    const Looker look_{GetParam(), machine_.Root()};
 };
 
-TEST_F(EveryPageFilled, TheDocumentAndDeviceSheetsPagesInEnglish) { ExpectEverySheetPageFilled(u"TVK8KSus.HLP", false); }
-
-// A Japanese printer on a Japanese machine, whose ANSI code page is 932.
-TEST_F(EveryPageFilled, TheDocumentAndDeviceSheetsPagesInJapanese) {
-    machine::SetAnsiCodePage(932);
-    ExpectEverySheetPageFilled(u"TVK8KSjp.HLP", true);
+TEST_P(EveryPageFilled, TheDocumentAndDeviceSheetsPages) {
+    OnDocumentSheet([&](HWND sheet) { look_.Sheet(sheet, "document"); });
+    // Printer Properties, as the printers folder opens them through the installed library.
+    const auto deviceSheets = UiEntry<PFNPROPSHEETUI>("DrvDevicePropertySheets");
+    ASSERT_NE(deviceSheets, nullptr);
+    DEVICEPROPERTYHEADER device{sizeof(DEVICEPROPERTYHEADER), 0, printer_, Name()};
+    bool shown = false;
+    machine::ScriptDialogActions({[&](HWND sheet) {
+        shown = true;
+        look_.Sheet(sheet, "device");
+        SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+    }});
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, deviceSheets, reinterpret_cast<LPARAM>(&device), &result);
+    machine::ClearDialogActions();
+    EXPECT_TRUE(shown);
 }
 
-TEST_F(EveryPageFilled, EveryDialogTheDocumentSheetsControlsOpen) {
+TEST_P(EveryPageFilled, EveryDialogTheDocumentSheetsControlsOpen) {
     // The controls, by their ids on the pages' templates, and the options their rows carry.
     constexpr int kMaintenance = 2024, kLoad = 2174, kSavePreset = 2025, kUserDefined = 2015,
                   kQualitySettings = 2017, kInitialSettings = 2004, kPrintMethod = 2006;
@@ -264,17 +473,18 @@ TEST_F(EveryPageFilled, EveryDialogTheDocumentSheetsControlsOpen) {
     };
     for (const Route& route : routes) {
         SCOPED_TRACE(route.name);
+        if (PassedOver(FileStem(route.name) + "_" + GetParam().name, 0)) continue;
         OnDocumentSheet([&](HWND sheet) {
             ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), route.tab));
             machine::PumpMessages();
-            Follow(CurrentPage(sheet), route, 0);
+            Follow(CurrentPage(sheet), route, 0, look_);
         });
     }
 }
 
 // In landscape the Layout page shows the landscape page orders and binding edges in lists of their
 // own, in place of the portrait ones.
-TEST_F(EveryPageFilled, TheLandscapeOrdersAndEdges) {
+TEST_P(EveryPageFilled, TheLandscapeOrdersAndEdges) {
     constexpr int kLandscapeRadio = 2043, kPagesPerSheet = 2082, kTwoSided = 2092;
     constexpr int kPortraitOrders = 2084, kLandscapeOrders = 2097, kPortraitEdges = 2086, kLandscapeEdges = 2098;
     OnDocumentSheet([&](HWND sheet) {
@@ -289,9 +499,12 @@ TEST_F(EveryPageFilled, TheLandscapeOrdersAndEdges) {
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(layout, kPortraitEdges)));
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(layout, kLandscapeOrders)));
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(layout, kLandscapeEdges)));
-        ExpectFilled(layout, "Layout in landscape");
+        look_.Window(layout, "layout_in_landscape");
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, EveryPageFilled, testing::ValuesIn(kLanguages),
+                         [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavl

@@ -2,8 +2,6 @@
 // interface the way a user would: open, look at the pages, press OK, Apply or Cancel.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,8 +16,6 @@
 #include "platform/windows/user_input_control.h"
 #include "platform/base/win32.h"
 #include "platform/windows/window_control.h"
-#include "platform/windows/window_picture_control.h"
-#include "support/png_reading.h"
 #include "support/test_machine.h"
 #include "support/window_text.h"
 #include "ui2k/sheets/property_sheets.h"
@@ -83,108 +79,6 @@ TEST_F(PropertySheets, DocumentSheetShowsTheDocumentPagesAndOkReportsOk) {
     EXPECT_EQ(tabs, 4) << "one page per document page record (1001-1004)";
     EXPECT_EQ(caption, std::u16string(u"Properties for ") + setup::kSamplePrinterName);
     EXPECT_NE(firstPage, nullptr);
-}
-
-// Every page of the document and device sheets drawn as a PNG, for an English and a Japanese
-// printer (kept in TAVL_PICTURE_DIR when that is set, as "<sheet>_<language>_<n>.png"): a picture
-// of the page's size with its controls drawn on the dialog face, its texts in the printer's language.
-// A few pages were reviewed by eye (group boxes with the controls inside and across them, radio
-// buttons, check boxes, edits with their spin bars, both languages, and the pictures: the paper
-// preview with the machine below it, the quality, colour, orientation, paper-size, scale and copies
-// pictures, the installed options' printer) and are kept in golden/: these must still look the same,
-// within a tolerance for the font renderer.
-constexpr const char* kReviewedPages[] = {"document_english_1.png", "document_english_2.png",
-                                          "document_english_3.png", "document_japanese_1.png",
-                                          "document_japanese_2.png", "device_english_1.png"};
-TEST_F(PropertySheets, EveryPageOfBothSheetsInBothLanguagesRendersToAPicture) {
-    const char* keep = std::getenv("TAVL_PICTURE_DIR");
-    const std::string folder = keep ? keep : machine_.Root().c_str();
-    struct Language {
-        const char* name;
-        const char16_t* helpFile;  // the printer's help file names its language
-    };
-    const Language languages[] = {{"english", u"TVK8KSus.HLP"}, {"japanese", u"TVK8KSjp.HLP"}};
-    struct Sheet {
-        const char* name;
-        PFNPROPSHEETUI run;
-        void* header;
-        int pages;
-    };
-    // Through the printer's installed interface DLL, as the spooler shows the sheets. The library
-    // stays loaded, as in an application; each language's sheets open on a printer handle of their
-    // own, as another application would open them, so no context of the other language serves them.
-    DWORD needed = 0;
-    GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
-    std::string driver(needed, '\0');
-    ASSERT_TRUE(GetPrinterDriverW(printer_, nullptr, 2, reinterpret_cast<LPBYTE>(driver.data()), needed, &needed));
-    HMODULE library = LoadLibraryW(reinterpret_cast<const DRIVER_INFO_2W*>(driver.data())->pConfigFile);
-    ASSERT_NE(library, nullptr);
-    const auto documentSheets = reinterpret_cast<PFNPROPSHEETUI>(GetProcAddress(library, "DrvDocumentPropertySheets"));
-    const auto deviceSheets = reinterpret_cast<PFNPROPSHEETUI>(GetProcAddress(library, "DrvDevicePropertySheets"));
-    ASSERT_TRUE(documentSheets && deviceSheets);
-    for (const Language& language : languages) {
-        SCOPED_TRACE(language.name);
-        const std::u16string helpFile = language.helpFile;
-        ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"HelpFileName"), REG_SZ,
-                                  reinterpret_cast<LPBYTE>(const_cast<char16_t*>(helpFile.c_str())),
-                                  static_cast<DWORD>((helpFile.size() + 1) * sizeof(char16_t))),
-                  static_cast<DWORD>(ERROR_SUCCESS));
-        HANDLE printer = nullptr;
-        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
-        DOCUMENTPROPERTYHEADER document = document_;
-        DEVICEPROPERTYHEADER device = device_;
-        document.hPrinter = printer;
-        device.hPrinter = printer;
-        const Sheet sheets[] = {{"document", documentSheets, &document, 4}, {"device", deviceSheets, &device, 1}};
-        for (const Sheet& sheet : sheets) {
-            SCOPED_TRACE(sheet.name);
-            std::vector<std::string> saved;
-            std::vector<RECT> pageRects;
-            bool japaneseText = false;
-            DWORD result = 0;
-            machine::ScriptDialogActions({[&](HWND window) {
-                    for (int tab = 0; tab < TabCount(window); ++tab) {
-                        machine::SelectTab(GetDlgItem(window, IDC_PROPSHEET_TABCONTROL), tab);
-                        machine::PumpMessages();
-                        HWND page = reinterpret_cast<HWND>(SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0));
-                        auto record = machine::DescribeWindow(page);
-                        if (!record) continue;
-                        for (HWND child : record->children) {
-                            for (char16_t c : TextOf(child)) japaneseText = japaneseText || c >= 0x3000;
-                        }
-                        const std::string path = folder + "/" + sheet.name + "_" + language.name + "_" +
-                                                 std::to_string(tab + 1) + ".png";
-                        HBITMAP picture = machine::PaintWindowPicture(page);
-                        if (picture && machine::SaveBitmapPicture(picture, path)) {
-                            saved.push_back(path);
-                            pageRects.push_back(record->rect);
-                        }
-                        if (picture) DeleteObject(picture);
-                    }
-                    Click(window, IDCANCEL);
-                }});
-            CommonPropertySheetUIW(nullptr, sheet.run, reinterpret_cast<LPARAM>(sheet.header), &result);
-            EXPECT_EQ(saved.size(), static_cast<size_t>(sheet.pages));
-            EXPECT_EQ(japaneseText, std::string(language.name) == "japanese") << "the pages speak the printer's language";
-            for (size_t i = 0; i < saved.size(); ++i) {
-                const std::optional<test::PngPicture> picture = test::ReadPng(saved[i]);
-                ASSERT_TRUE(picture) << saved[i];
-                EXPECT_EQ(picture->width, pageRects[i].right - pageRects[i].left);
-                EXPECT_EQ(picture->height, pageRects[i].bottom - pageRects[i].top);
-                const uint32_t face = picture->At(0, 0);
-                size_t drawn = 0;
-                for (uint32_t pixel : picture->pixels) drawn += pixel != face;
-                EXPECT_GT(drawn, picture->pixels.size() / 100) << saved[i] << ": the page's controls are drawn";
-                const std::string name = saved[i].substr(saved[i].rfind('/') + 1);
-                if (std::find(std::begin(kReviewedPages), std::end(kReviewedPages), name) == std::end(kReviewedPages)) continue;
-                const std::optional<test::PngPicture> golden =
-                    test::ReadPng(std::string(TAVL_SOURCE_DIR) + "/tests/ui2k/sheets/golden/" + name);
-                ASSERT_TRUE(golden) << "no reviewed picture " << name;
-                EXPECT_LE(test::PixelsDiffering(*picture, *golden), picture->pixels.size() / 50) << name << " as reviewed";
-            }
-        }
-        ClosePrinter(printer);
-    }
 }
 
 TEST_F(PropertySheets, DocumentSheetCancelledReportsNothingButAfterApplyReportsOk) {
