@@ -67,8 +67,7 @@ bool Contains(const std::vector<int>& ids, int id) {
 }
 
 // The window's visible children: lists and drop-downs hold rows, fields hold text, buttons have
-// their labels. The field with the focus is left out: one holding 0 shows its value only once the
-// user leaves it.
+// their labels, the field with the focus too.
 void ExpectFilled(HWND window, const std::string& where, const std::vector<int>& leftOut = {}) {
     const auto record = machine::DescribeWindow(window);
     ASSERT_TRUE(record) << where;
@@ -83,7 +82,6 @@ void ExpectFilled(HWND window, const std::string& where, const std::vector<int>&
         } else if (control->className == u"ListBox") {
             EXPECT_GT(SendMessageW(child, LB_GETCOUNT, 0, 0), 0) << "an empty list";
         } else if (control->className == u"Edit") {
-            if (child == GetFocus()) continue;
             EXPECT_FALSE(control->text.empty()) << "an empty field";
         } else if (control->className == u"Button") {
             EXPECT_FALSE(control->text.empty()) << "a button without its label";
@@ -195,11 +193,13 @@ TEST_F(EveryPageFilled, EveryDialogTheDocumentSheetsControlsOpen) {
     constexpr int kVersion = 2109;
     constexpr LONG_PTR kJobBinding = 54, kOverlayPrinting = 432, kCustomOutputSize = 751, kScaleApart = 63,
                        kOwnText = 742;
-    // A new stamp's and overlay's name, text and file, which the user types; the printer's own
-    // versions, which only a connected printer answers; the file dialogs' lists of files, folders,
-    // file types and drives, which the platform's old-style file dialog does not fill.
+    // A new stamp's and overlay's name, text and file, the header and footer's own text and the job
+    // stacker's file name, which the user types; the printer's own versions, which only a connected printer answers; the file
+    // dialogs' lists of files, folders, file types and drives, which the platform's old-style file
+    // dialog does not fill, and the file name the user types there.
     const std::vector<int> newTextStamp = {2407, 2409}, newImageStamp = {2437, 2439}, newOverlay = {2454, 2456},
-                           printerVersions = {2610, 2611}, fileLists = {1120, 1121, 1136, 1137};
+                           ownText = {2532}, stackerFile = {25001}, printerVersions = {2610, 2611},
+                           fileLists = {1120, 1121, 1136, 1137, 1152};
     const Route routes[] = {
         {"Maintenance", kSetupTab, {{{{kMaintenance}}, u"Preset Maintenance"}}, {}},
         {"Maintenance, Load", kSetupTab, {{{{kMaintenance}}, u"Preset Maintenance"}, {{{kLoad}}, u"Open"}}, fileLists},
@@ -212,7 +212,7 @@ TEST_F(EveryPageFilled, EveryDialogTheDocumentSheetsControlsOpen) {
          {{{{kInitialSettings}}, u"Initial Settings"}, {{{kCustomSizes}}, u"Custom Paper Size"}}, {}},
         {"Timer", kSetupTab, {{{{kInitialSettings}}, u"Initial Settings"}, {{{kTimer}}, u"Timer"}}, {}},
         {"Printer gamma", kSetupTab, {{{{kInitialSettings}}, u"Initial Settings"}, {{{kGamma}}, u"Printer Gamma"}}, {}},
-        {"Job binding", kSetupTab, {{{{kPrintMethod, kJobBinding}}, u"Job Stacker"}}, {}},
+        {"Job binding", kSetupTab, {{{{kPrintMethod, kJobBinding}}, u"Job Stacker"}}, stackerFile},
         {"Overlay printing", kSetupTab, {{{{kPrintMethod, kOverlayPrinting}}, u"Save Overlay"}}, fileLists},
         {"Custom output size", kPaperTab, {{{{kOutputSize, kCustomOutputSize}}, u"Custom Size Input"}}, {}},
         {"Scale apart", kPaperTab, {{{{kScale}, {kScaleType, kScaleApart}}, u"Scale"}}, {}},
@@ -220,7 +220,7 @@ TEST_F(EveryPageFilled, EveryDialogTheDocumentSheetsControlsOpen) {
         {"Header and footer text", kLayoutTab,
          {{{{kMarginCheck}, {kMarginButton}}, u"Margin, Header and Footer"},
           {{{kTextCheck}, {kTextForm, kOwnText}}, u"Header and Footer Text"}},
-         {}},
+         ownText},
         {"Edit stamp", kLayoutTab, {{{{kStampCheck}, {kEditStamp}}, u"Edit Text Stamp"}}, {}},
         {"Text stamp", kLayoutTab, {{{{kTextStamp}}, u"Text Stamp"}}, newTextStamp},
         {"Image stamp", kLayoutTab, {{{{kImageStamp}}, u"Image Stamp"}}, newImageStamp},
