@@ -1,8 +1,8 @@
 // What the sheets show as the user works them: the Utility page's buttons with their titles,
 // descriptions and pictures whole; the Paper page's scale fields greyed while Scale is off; the
 // device page without the Tray 2 row while Tray 2 is not installed; the colour sample of the colour
-// balance page following its sliders; and the hint that the mouse brings up over a control painted
-// on its window. Pictures are kept in TAVL_PICTURE_DIR when that is set.
+// balance page following its sliders; the greyed controls' markers clear of the other controls; and
+// the hint that the mouse brings up over a control painted on its window. Pictures are kept in TAVL_PICTURE_DIR when that is set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -154,6 +154,43 @@ TEST_F(SheetStates, TheUtilityButtonsShowTitleDescriptionAndPictureWhole) {
             EXPECT_LT(picture.bottom, height - kBevel - 1) << "the picture whole";
         }
     }
+}
+
+// The info marker beside a greyed control sits clear of the other controls the page shows: with
+// Pages per sheet ticked the page orders' list appears beside the greyed stamp buttons, and the
+// marker of the one that has a reason moves off the list's corner.
+TEST_F(SheetStates, TheGreyedMarkerKeepsClearOfTheControlsShown) {
+    constexpr int kLayoutTab = 2, kPagesPerSheet = 2082;
+    constexpr DWORD kMarkerStyle = 0x5081000E;
+    int markers = -1;
+    std::vector<std::string> cut;
+    OnDocumentSheet([&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kLayoutTab));
+        machine::PumpMessages();
+        HWND layout = CurrentPage(sheet);
+        SendMessageW(GetDlgItem(layout, kPagesPerSheet), BM_CLICK, 0, 0);
+        machine::PumpMessages();
+        Picture(layout, "marker_beside_page_orders");
+        const auto page = machine::DescribeWindow(layout);
+        ASSERT_TRUE(page);
+        markers = 0;
+        for (HWND marker : page->children) {
+            const auto record = machine::DescribeWindow(marker);
+            if (!record || record->style != kMarkerStyle || !IsWindowVisible(marker)) continue;
+            ++markers;
+            const RECT& at = record->rect;
+            for (HWND other : page->children) {
+                const auto shown = machine::DescribeWindow(other);
+                if (other == marker || !shown || !IsWindowVisible(other)) continue;
+                const RECT& r = shown->rect;
+                const bool overlaps = r.left < at.right && at.left < r.right && r.top < at.bottom && at.top < r.bottom;
+                const bool encloses = r.left <= at.left && r.top <= at.top && at.right <= r.right && at.bottom <= r.bottom;
+                if (overlaps && !encloses) cut.push_back(std::to_string(shown->id));
+            }
+        }
+    });
+    EXPECT_GT(markers, 0) << "a greyed control with a reason shows its marker";
+    EXPECT_EQ(cut, std::vector<std::string>{}) << "controls that cut into a marker";
 }
 
 // Scale off: the scale type and the three scale fields are greyed; ticking Scale brings back the type
