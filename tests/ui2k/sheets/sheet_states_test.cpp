@@ -194,9 +194,11 @@ TEST_F(SheetStates, TheGreyedMarkerKeepsClearOfTheControlsShown) {
 }
 
 // Scale off: the scale type and the three scale fields are greyed; ticking Scale brings back the type
-// and the percentage, and unticking it greys them again.
+// and the percentage, each direction apart the two direction fields, and unticking it greys them all
+// again.
 TEST_F(SheetStates, TheScaleFieldsFollowTheScaleBox) {
     constexpr int kScale = 2052, kScaleType = 2059, kPercent = 2063, kVertical = 2065, kHorizontal = 2067;
+    constexpr LRESULT kApart = 63;  // the scale type's option: each direction apart
     OnDocumentSheet([&](HWND sheet) {
         ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kPaperTab));
         machine::PumpMessages();
@@ -207,6 +209,17 @@ TEST_F(SheetStates, TheScaleFieldsFollowTheScaleBox) {
         EXPECT_TRUE(Enabled(paper, kScaleType));
         EXPECT_TRUE(Enabled(paper, kPercent));
         EXPECT_FALSE(Enabled(paper, kVertical)) << "one percentage for both directions";
+        // Each direction apart (its dialog accepted): the two direction fields take over.
+        machine::ScriptDialogActions({[](HWND dialog) { SendMessageW(dialog, WM_COMMAND, IDOK, 0); }});
+        HWND types = GetDlgItem(paper, kScaleType);
+        int apart = 0;
+        while (apart < SendMessageW(types, CB_GETCOUNT, 0, 0) && SendMessageW(types, CB_GETITEMDATA, apart, 0) != kApart)
+            ++apart;
+        ASSERT_TRUE(machine::ChooseListItem(types, apart));
+        machine::PumpMessages();
+        machine::ClearDialogActions();
+        EXPECT_TRUE(Enabled(paper, kVertical));
+        EXPECT_TRUE(Enabled(paper, kHorizontal));
         SendMessageW(GetDlgItem(paper, kScale), BM_CLICK, 0, 0);
         machine::PumpMessages();
         for (int field : {kScaleType, kPercent, kVertical, kHorizontal}) EXPECT_FALSE(Enabled(paper, field)) << field;
