@@ -1,8 +1,8 @@
 // "Edit": its text, the selection and caret, the limit of what the user may type, the password
 // character, typing (characters, backspace, delete, caret keys) and the clipboard (cut, copy, paste,
 // clear, also from Ctrl+X/C/V and Shift+Delete, Ctrl+Insert, Shift+Insert). A change the user makes
-// tells the parent EN_UPDATE and then EN_CHANGE; a single-line edit tells EN_CHANGE when its text is
-// set.
+// tells the parent EN_UPDATE and then EN_CHANGE and raises the modification flag; a single-line edit
+// tells EN_CHANGE when its text is set, which clears the flag.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -26,6 +26,7 @@ struct EditState : ControlState {
     WCHAR passwordChar = 0;
     size_t selStart = 0;  // the caret when equal to selEnd
     size_t selEnd = 0;
+    bool modified = false;  // the user changed the text since it was last set
 };
 
 // What a user's edit did.
@@ -103,8 +104,14 @@ void MoveCaret(Window& record, EditState& state, WPARAM key) {
     state.selStart = state.selEnd = caret;
 }
 
+template <typename F>
+auto WithEdit(HWND window, F&& f) {
+    return WithWindow(window, [&](Window& record) { return f(record, ControlStateOf<EditState>(record)); });
+}
+
 void Report(HWND window, Edited edited) {
     if (edited == Edited::Changed || edited == Edited::ChangedButCut) {
+        WithEdit(window, [](Window&, EditState& state) { return state.modified = true; });
         NotifyParent(window, EN_UPDATE);
         NotifyParent(window, EN_CHANGE);
     }
@@ -115,10 +122,6 @@ void Report(HWND window, Edited edited) {
     }
 }
 
-template <typename F>
-auto WithEdit(HWND window, F&& f) {
-    return WithWindow(window, [&](Window& record) { return f(record, ControlStateOf<EditState>(record)); });
-}
 
 // The selected text; empty for a password edit, whose text never leaves it.
 std::u16string SelectedText(HWND window) {
@@ -297,6 +300,11 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case EM_GETPASSWORDCHAR:
         return WithEdit(window, [](Window&, EditState& state) { return static_cast<LRESULT>(state.passwordChar); });
+    case EM_GETMODIFY:
+        return WithEdit(window, [](Window&, EditState& state) { return static_cast<LRESULT>(state.modified); });
+    case EM_SETMODIFY:
+        WithEdit(window, [&](Window&, EditState& state) { return state.modified = wParam != 0; });
+        return 0;
     default:
         break;
     }
@@ -304,6 +312,7 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SETTEXT && result) {
         const bool multiline = WithEdit(window, [](Window& record, EditState& state) {
             state.selStart = state.selEnd = 0;
+            state.modified = false;
             return (record.style & ES_MULTILINE) != 0;
         });
         if (!multiline) NotifyParent(window, EN_CHANGE);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fonts/font_faces.h"
@@ -171,25 +172,62 @@ std::vector<std::u16string> LinesOf(std::u16string_view text, UINT format) {
     return lines;
 }
 
-// Breaks each line between words so that no line is wider than width (a word wider than it stands on
-// a line of its own).
+// Japanese text has no spaces between its words: a line may break before any of its characters,
+// except before the punctuation, the long-vowel mark and the small kana that may not begin a line.
+bool BreaksAroundIt(char16_t c) {
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
+}
+bool StaysWithTheCharacterBefore(char16_t c) {
+    return std::u16string_view(u"\u3001\u3002\uFF0C\uFF0E\u30FB\uFF1A\uFF1B\uFF1F\uFF01\u30FC\uFF09\u300D"
+                               u"\u300F\u3011\u3015\u3009\u300B\u3063\u30C3\u3083\u3085\u3087\u30E3\u30E5\u30E7")
+               .find(c) != std::u16string_view::npos;
+}
+
+// The pieces a line may break between, each with the spaces that stood before it.
+struct LinePiece {
+    std::u16string spaces;
+    std::u16string text;
+};
+std::vector<LinePiece> PiecesOf(const std::u16string& line) {
+    std::vector<LinePiece> pieces;
+    std::u16string spaces;
+    bool joinable = false;  // the last piece takes the next character of its word
+    for (char16_t c : line) {
+        if (c == u' ') {
+            spaces += c;
+            joinable = false;
+            continue;
+        }
+        const bool breaks = BreaksAroundIt(c);
+        const bool joins = !pieces.empty() && spaces.empty() &&
+                           ((joinable && !breaks) || (breaks && StaysWithTheCharacterBefore(c)));
+        if (joins) {
+            pieces.back().text += c;
+        } else {
+            pieces.push_back({std::move(spaces), std::u16string(1, c)});
+            spaces.clear();
+        }
+        joinable = !breaks;
+    }
+    if (pieces.empty() || !spaces.empty()) pieces.push_back({std::move(spaces), {}});
+    return pieces;
+}
+
+// Breaks each line between words, or between Japanese characters, so that no line is wider than
+// width (a word wider than it stands on a line of its own).
 std::vector<std::u16string> WrapLines(const TextFont& font, const std::vector<std::u16string>& lines, int width) {
     std::vector<std::u16string> wrapped;
     for (const std::u16string& line : lines) {
         std::u16string current;
-        size_t at = 0;
-        while (at <= line.size()) {
-            size_t end = line.find(u' ', at);
-            if (end == std::u16string::npos) end = line.size();
-            const std::u16string word = line.substr(at, end - at);
-            const std::u16string candidate = current.empty() ? word : current + u' ' + word;
+        for (const LinePiece& piece : PiecesOf(line)) {
+            const std::u16string candidate = current + piece.spaces + piece.text;
             if (!current.empty() && WidthOf(font, candidate) > width) {
                 wrapped.push_back(current);
-                current = word;
+                current = piece.text;
             } else {
                 current = candidate;
             }
-            at = end + 1;
         }
         wrapped.push_back(current);
     }

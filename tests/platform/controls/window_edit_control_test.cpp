@@ -1,7 +1,8 @@
 // The "Edit" class as its documentation describes it: the text limit (EM_LIMITTEXT, default 32767,
 // 0 for the largest), the selection (EM_SETSEL and EM_GETSEL), EM_REPLACESEL, the password
 // character, and typing: characters replace the selection, backspace and delete, ES_NUMBER and
-// ES_READONLY, with EN_UPDATE, EN_CHANGE and EN_MAXTEXT told to the parent; cut, copy, paste and
+// ES_READONLY, with EN_UPDATE, EN_CHANGE and EN_MAXTEXT told to the parent and the modification flag
+// raised; cut, copy, paste and
 // clear through the clipboard, from their messages and from the keys a user presses.
 #include <gtest/gtest.h>
 
@@ -124,6 +125,28 @@ TEST_F(EditControlTest, TypingReplacesTheSelectionAndTellsTheParent) {
     HWND readOnly = MakeChild(u"Edit", ES_READONLY, parent_, 7);
     SendMessageW(readOnly, WM_CHAR, 'q', 0);
     EXPECT_EQ(Text(readOnly), u"");
+}
+
+// The modification flag: clear when the edit is made and whenever its text is set, raised by what the
+// user changes (a refused key or a caret move leaves it), and set or cleared by EM_SETMODIFY.
+TEST_F(EditControlTest, TheModificationFlagFollowsTheUsersChanges) {
+    HWND edit = MakeChild(u"Edit", ES_NUMBER, parent_, 5);
+    const auto modified = [&] { return SendMessageW(edit, EM_GETMODIFY, 0, 0) != 0; };
+    EXPECT_FALSE(modified()) << "a new edit";
+    SendMessageW(edit, WM_CHAR, 'x', 0);
+    SendMessageW(edit, WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_FALSE(modified()) << "nothing changed";
+    SendMessageW(edit, WM_CHAR, '7', 0);
+    EXPECT_TRUE(modified()) << "typed";
+    SetWindowTextW(edit, u"0");
+    EXPECT_FALSE(modified()) << "the text set";
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_CLEAR, 0, 0);
+    EXPECT_TRUE(modified()) << "cleared";
+    SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
+    EXPECT_FALSE(modified());
+    SendMessageW(edit, EM_SETMODIFY, TRUE, 0);
+    EXPECT_TRUE(modified());
 }
 
 // Paste replaces the selection with the clipboard's text, cut to the limit (EN_MAXTEXT when cut) and

@@ -135,6 +135,34 @@ TEST(Gdi, TextIsDrawnWithinItsMeasuredExtentInTheDialogFaces) {
     EXPECT_GT(centred.InkIn({22, 0, 38, 14}), 0);
 }
 
+// DT_WORDBREAK breaks English text between its words and Japanese text between its characters, but
+// never before the punctuation that may not begin a line.
+TEST(Gdi, WordBreakWrapsEnglishAtSpacesAndJapaneseBetweenCharacters) {
+    Canvas canvas(200, 100);
+    SIZE line{};
+    ASSERT_TRUE(GetTextExtentPoint32W(nullptr, u"Ag", 2, &line));
+    struct Case {
+        const char16_t* text;
+        int width;
+        int lines;
+    };
+    // Four full-width characters and a full stop: two characters fit the narrow box.
+    const char16_t* japanese = u"\u5370\u5237\u3057\u307E\u3059\u3002";
+    SIZE two{};
+    GetTextExtentPoint32W(nullptr, japanese, 2, &two);
+    const Case cases[] = {
+        {u"Prints a pattern", 1000, 1},
+        {u"Prints a pattern", 1, 3},  // each word on its own line, none cut
+        {japanese, 1000, 1},
+        {japanese, two.cx, 3},  // the full stop stays with the character before it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        RECT box = {0, 0, c.width, 0};
+        EXPECT_EQ(DrawTextW(canvas.Dc(), c.text, -1, &box, DT_CALCRECT | DT_WORDBREAK), c.lines * line.cy);
+    }
+}
+
 TEST(Gdi, BitBltCopiesClippedAndBottomUpSectionsStoreTheLastRowFirst) {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 3, 1, 32, BI_RGB, 0, 0, 0, 0, 0};

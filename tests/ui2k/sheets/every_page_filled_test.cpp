@@ -118,13 +118,11 @@ constexpr DWORD kStaticIcon = 0x03, kStaticOwnerDrawn = 0x0D, kStaticBitmap = 0x
 constexpr DWORD kStaticFrames[] = {0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x10, 0x11, 0x12};
 
 // Whether the control shows the user something: a drop-down's or list's rows, a field's, label's or
-// button's text, a picture, a slider or scroll bar. The field with the focus counts as shown: one
-// holding 0 shows its value only once the user leaves it.
+// button's text, a picture, a slider or scroll bar; the field with the focus too.
 bool ShowsSomething(HWND window, const machine::WindowRecord& control) {
     if (!IsWindowVisible(window)) return false;
     if (control.className == u"ComboBox") return SendMessageW(window, CB_GETCOUNT, 0, 0) > 0;
     if (control.className == u"ListBox") return SendMessageW(window, LB_GETCOUNT, 0, 0) > 0;
-    if (control.className == u"Edit" && window == GetFocus()) return true;
     if (control.className == TRACKBAR_CLASSW || control.className == u"ScrollBar") return true;
     const DWORD kind = control.style & kStaticKind;
     if (control.className == u"Static" && (kind == kStaticIcon || kind == kStaticOwnerDrawn || kind == kStaticBitmap)) {
@@ -437,11 +435,13 @@ TEST_P(EveryPageFilled, EveryDialogTheDocumentSheetsControlsOpen) {
     constexpr int kVersion = 2109;
     constexpr LONG_PTR kJobBinding = 54, kOverlayPrinting = 432, kCustomOutputSize = 751, kScaleApart = 63,
                        kOwnText = 742;
-    // A new stamp's and overlay's name, text and file, which the user types; the printer's own
-    // versions, which only a connected printer answers; the file dialogs' lists of files, folders,
-    // file types and drives, which the platform's old-style file dialog does not fill.
+    // A new stamp's and overlay's name, text and file, the header and footer's own text and the job
+    // stacker's file name, which the user types; the printer's own versions, which only a connected
+    // printer answers; the file dialogs' lists of files, folders, file types and drives, which the
+    // platform's old-style file dialog does not fill, and the file name the user types there.
     const std::vector<int> newTextStamp = {2407, 2409}, newImageStamp = {2437, 2439}, newOverlay = {2454, 2456},
-                           printerVersions = {2610, 2611}, fileLists = {1120, 1121, 1136, 1137};
+                           ownText = {2532}, stackerFile = {25001}, printerVersions = {2610, 2611},
+                           fileLists = {1120, 1121, 1136, 1137, 1152};
     const Route routes[] = {
         {"Maintenance", kSetupTab, {{{{kMaintenance}}, u"Preset Maintenance"}}, {}},
         {"Maintenance, Load", kSetupTab, {{{{kMaintenance}}, u"Preset Maintenance"}, {{{kLoad}}, u"Open"}}, fileLists},
@@ -454,7 +454,7 @@ TEST_P(EveryPageFilled, EveryDialogTheDocumentSheetsControlsOpen) {
          {{{{kInitialSettings}}, u"Initial Settings"}, {{{kCustomSizes}}, u"Custom Paper Size"}}, {}},
         {"Timer", kSetupTab, {{{{kInitialSettings}}, u"Initial Settings"}, {{{kTimer}}, u"Timer"}}, {}},
         {"Printer gamma", kSetupTab, {{{{kInitialSettings}}, u"Initial Settings"}, {{{kGamma}}, u"Printer Gamma"}}, {}},
-        {"Job binding", kSetupTab, {{{{kPrintMethod, kJobBinding}}, u"Job Stacker"}}, {}},
+        {"Job binding", kSetupTab, {{{{kPrintMethod, kJobBinding}}, u"Job Stacker"}}, stackerFile},
         {"Overlay printing", kSetupTab, {{{{kPrintMethod, kOverlayPrinting}}, u"Save Overlay"}}, fileLists},
         {"Custom output size", kPaperTab, {{{{kOutputSize, kCustomOutputSize}}, u"Custom Size Input"}}, {}},
         {"Scale apart", kPaperTab, {{{{kScale}, {kScaleType, kScaleApart}}, u"Scale"}}, {}},
@@ -462,7 +462,7 @@ TEST_P(EveryPageFilled, EveryDialogTheDocumentSheetsControlsOpen) {
         {"Header and footer text", kLayoutTab,
          {{{{kMarginCheck}, {kMarginButton}}, u"Margin, Header and Footer"},
           {{{kTextCheck}, {kTextForm, kOwnText}}, u"Header and Footer Text"}},
-         {}},
+         ownText},
         {"Edit stamp", kLayoutTab, {{{{kStampCheck}, {kEditStamp}}, u"Edit Text Stamp"}}, {}},
         {"Text stamp", kLayoutTab, {{{{kTextStamp}}, u"Text Stamp"}}, newTextStamp},
         {"Image stamp", kLayoutTab, {{{{kImageStamp}}, u"Image Stamp"}}, newImageStamp},

@@ -35,16 +35,48 @@ void ForEachMarker(const PageRecord& page, Visit&& visit) {
     }
 }
 
-// Left of the control, level with its top (or its bottom when it is lower than the marker).
-POINT MarkerPosition(HWND pageWindow, HWND control) {
+// The rectangle of a window in its parent's client coordinates.
+RECT RectInParent(HWND parent, HWND window) {
     RECT rect{};
-    GetWindowRect(control, &rect);
-    POINT topLeft{rect.left, rect.top};
-    POINT bottomRight{rect.right, rect.bottom};
-    ScreenToClient(pageWindow, &topLeft);
-    ScreenToClient(pageWindow, &bottomRight);
-    const LONG y = bottomRight.y - topLeft.y < kMarkerSize ? bottomRight.y - kMarkerSize : topLeft.y;
-    return {std::max<LONG>(topLeft.x - kMarkerSize, 0), std::max<LONG>(y, 0)};
+    GetWindowRect(window, &rect);
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    ScreenToClient(parent, &corners[0]);
+    ScreenToClient(parent, &corners[1]);
+    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+// Whether a shown window of the page other than the marker cuts into the rectangle: it overlaps it
+// without enclosing it whole (a frame around the marker does not count).
+bool CutsInto(HWND pageWindow, HWND marker, const RECT& spot) {
+    for (HWND child = GetWindow(pageWindow, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (child == marker || !IsWindowVisible(child)) continue;
+        const RECT other = RectInParent(pageWindow, child);
+        const bool overlaps = other.left < spot.right && spot.left < other.right && other.top < spot.bottom &&
+                              spot.top < other.bottom;
+        const bool encloses = other.left <= spot.left && other.top <= spot.top && spot.right <= other.right &&
+                              spot.bottom <= other.bottom;
+        if (overlaps && !encloses) return true;
+    }
+    return false;
+}
+
+// Left of the control, level with its top (or its bottom when it is lower than the marker). Where
+// another control shown on the page would cover part of it there (two columns closer than the
+// marker is wide), the marker moves down, or else up, beside the control to the first place clear
+// of them.
+POINT MarkerPosition(HWND pageWindow, HWND control, HWND marker) {
+    const RECT rect = RectInParent(pageWindow, control);
+    const LONG x = std::max<LONG>(rect.left - kMarkerSize, 0);
+    const LONG y = std::max<LONG>(rect.bottom - rect.top < kMarkerSize ? rect.bottom - kMarkerSize : rect.top, 0);
+    const auto clear = [&](LONG top) {
+        return top >= 0 && !CutsInto(pageWindow, marker, {x, top, x + kMarkerSize, top + kMarkerSize});
+    };
+    if (clear(y)) return {x, y};
+    for (LONG step = 1; step < kMarkerSize; ++step) {
+        if (y + step < rect.bottom && clear(y + step)) return {x, y + step};
+        if (y - step + kMarkerSize > rect.top && clear(y - step)) return {x, y - step};
+    }
+    return {x, y};
 }
 
 }  // namespace
@@ -65,7 +97,7 @@ void UpdateGreyedMarker(PrinterContext* context, PageRecord& page, ControlRecord
         return;
     }
     if (marker || !page.window || !control.window) return;
-    const POINT at = MarkerPosition(page.window, control.window);
+    const POINT at = MarkerPosition(page.window, control.window, nullptr);
     marker = CreateWindowExW(0, u"STATIC", nullptr, kMarkerStyle, at.x, at.y, kMarkerSize, kMarkerSize, page.window,
                              nullptr, LoadLanguageResourceDll(context), nullptr);
     if (!marker) return;
@@ -74,8 +106,12 @@ void UpdateGreyedMarker(PrinterContext* context, PageRecord& page, ControlRecord
     SetWindowLongPtrW(marker, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
 }
 
-void InvalidateGreyedMarkers(const PageRecord& page) {
-    ForEachMarker(page, [](HWND marker, const ControlRecord&) {
+void RefreshGreyedMarkers(const PageRecord& page) {
+    ForEachMarker(page, [&](HWND marker, const ControlRecord& control) {
+        if (control.window) {
+            const POINT at = MarkerPosition(page.window, control.window, marker);
+            SetWindowPos(marker, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         InvalidateRect(marker, nullptr, TRUE);
         return true;
     });

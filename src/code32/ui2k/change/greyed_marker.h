@@ -14,7 +14,7 @@ struct ControlRecord;
 HWND FindGreyedMarker(const PageRecord& page, const ControlRecord& control);
 // Gives the greyed control its marker (once) or takes it away from an enabled one.
 void UpdateGreyedMarker(PrinterContext* context, PageRecord& page, ControlRecord& control, bool greyed);
-// Invalidates every marker of the page.
-void InvalidateGreyedMarkers(const PageRecord& page);
+// Moves every marker of the page clear of the controls shown now and invalidates it.
+void RefreshGreyedMarkers(const PageRecord& page);
 
 }  // namespace tavl

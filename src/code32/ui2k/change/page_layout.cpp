@@ -210,7 +210,7 @@ void LayoutPage(PrinterContext* context, PageRecord* page, int full) {
         for (ControlRecord& control : ControlsOf(*page)) LayoutControl(context, *page, control, full != 0, repaint);
     }
     ClearItemChangeStates(context);
-    InvalidateGreyedMarkers(*page);
+    RefreshGreyedMarkers(*page);
     MoveFocusOffDisabled(focus);
     area.pageLayer.layoutBusy = 0;
 }

@@ -121,9 +121,10 @@ void ShowEditNumber(PrinterContext* context, PageRecord*, ControlRecord* control
             alsoEqual = ParseDecimalText(text, 100) == GetItemInDisplayUnits(context, 0, stored);
         }
     }
-    // 4. What the user is typing, or a text that already shows the value, stays.
-    const bool focused = GetFocus() == control->window;
-    if ((!empty || focused) && (!ChangedOnce(control->setting) || focused) && (typed == current || alsoEqual)) return;
+    // 4. What the user is typing, or a text that already shows the value, stays. An empty edit reads
+    // as 0, so one holding 0 that has the focus but was not typed into still gets its number.
+    const bool typing = GetFocus() == control->window && SendMessageW(control->window, EM_GETMODIFY, 0, 0) != 0;
+    if ((!empty || typing) && (!ChangedOnce(control->setting) || typing) && (typed == current || alsoEqual)) return;
     // 5. The value, kept inside the model's range and the control's display range.
     int32_t value = current;
     std::u16string shown;

@@ -102,8 +102,12 @@
 // the lower is the start, -1 as start removes the selection, -1 as end selects to the end.
 // EM_REPLACESEL(undo, text): replaces the selection (inserts at the caret when empty), not limited.
 // EM_LIMITTEXT(limit): what the user may type, in characters; 0 is 0x7FFFFFFE. The default is
-// 32767. EM_SETPASSWORDCHAR(character): 0 shows the text itself.
+// 32767. EM_SETPASSWORDCHAR(character): 0 shows the text itself. EM_GETMODIFY: non-zero once the
+// user changed the text (typing, deleting, cut, paste, clear, EM_REPLACESEL); the flag is clear when
+// the edit is made and when its text is set. EM_SETMODIFY(flag) sets or clears it.
 #define EM_GETSEL 0x00B0u
+#define EM_GETMODIFY 0x00B8u
+#define EM_SETMODIFY 0x00B9u
 #define EM_REPLACESEL 0x00C2u
 #define EM_LIMITTEXT 0x00C5u
 #define EM_SETLIMITTEXT EM_LIMITTEXT

@@ -1,0 +1,384 @@
+// What the sheets show as the user works them: the Utility page's buttons with their titles,
+// descriptions and pictures whole; the Paper page's scale fields greyed while Scale is off; the
+// device page without the Tray 2 row while Tray 2 is not installed; the colour sample of the colour
+// balance page following its sliders; the greyed controls' markers clear of the other controls; and
+// the hint that the mouse brings up over a control painted on its window. Pictures are kept in TAVL_PICTURE_DIR when that is set.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/devmode/devmode_layout.h"
+#include "platform/dialogs/prsht.h"
+#include "platform/machine/machine_control.h"
+#include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
+#include "platform/windows/commctrl.h"
+#include "platform/windows/pointer_control.h"
+#include "platform/windows/user_input_control.h"
+#include "platform/windows/window_control.h"
+#include "platform/windows/window_geometry.h"
+#include "platform/windows/window_input.h"
+#include "platform/windows/window_keys.h"
+#include "platform/windows/window_mouse.h"
+#include "platform/windows/window_picture_control.h"
+#include "support/png_reading.h"
+#include "ui2k/sample_printer_fixture.h"
+
+namespace tavl {
+namespace {
+
+constexpr int kPaperTab = 1;
+constexpr int kUtilityTab = 3;
+
+HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
+
+bool Enabled(HWND page, int control) { return IsWindowEnabled(GetDlgItem(page, control)) != FALSE; }
+bool Shown(HWND page, int control) { return IsWindowVisible(GetDlgItem(page, control)) != FALSE; }
+
+// The window as the screen shows it now, kept in TAVL_PICTURE_DIR as "sheet_state_<name>.png".
+std::optional<test::PngPicture> Picture(HWND window, const std::string& name) {
+    machine::PumpMessages();
+    const char* keep = std::getenv("TAVL_PICTURE_DIR");
+    const std::filesystem::path folder = keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+    const std::string path = (folder / ("sheet_state_" + name + ".png")).string();
+    HBITMAP bitmap = machine::PaintWindowPicture(window);
+    const bool saved = bitmap && machine::SaveBitmapPicture(bitmap, path);
+    if (bitmap) DeleteObject(bitmap);
+    if (!saved) return std::nullopt;
+    std::optional<test::PngPicture> picture = test::ReadPng(path);
+    if (!keep) std::filesystem::remove(path);
+    return picture;
+}
+
+class SheetStates : public test::SamplePrinter {
+protected:
+    void TearDown() override {
+        machine::ClearDialogActions();
+        machine::DestroyThreadWindows();
+        test::SamplePrinter::TearDown();
+    }
+    // Opens Printing Preferences as an application does, lets the user act on the sheet, and cancels.
+    void OnDocumentSheet(const std::function<void(HWND sheet)>& user) {
+        std::vector<BYTE> output(GetFullDevModeSize(), 0);
+        bool shown = false;
+        machine::ScriptDialogActions({[&](HWND sheet) {
+            shown = true;
+            user(sheet);
+            SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+        }});
+        DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                            DM_IN_PROMPT | DM_OUT_BUFFER);
+        machine::ClearDialogActions();
+        EXPECT_TRUE(shown);
+    }
+};
+
+bool Dark(uint32_t pixel) { return ((pixel >> 16) & 0xFF) < 96 && ((pixel >> 8) & 0xFF) < 96 && (pixel & 0xFF) < 96; }
+
+// The bounds of the pixels that pass the test within the area (right and bottom included); right
+// below left when none does.
+RECT InkBounds(const test::PngPicture& picture, RECT area, const std::function<bool(uint32_t)>& ink) {
+    RECT bounds = {area.right, area.bottom, area.left - 1, area.top - 1};
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (!ink(picture.At(x, y))) continue;
+            bounds = {std::min<LONG>(bounds.left, x), std::min<LONG>(bounds.top, y), std::max<LONG>(bounds.right, x),
+                      std::max<LONG>(bounds.bottom, y)};
+        }
+    }
+    return bounds;
+}
+
+// Each button of the Utility page shows, in both languages, its whole title, a rule below it, the
+// description below the rule, and, left of them, its picture whole inside the button.
+TEST_F(SheetStates, TheUtilityButtonsShowTitleDescriptionAndPictureWhole) {
+    constexpr int kButtons[] = {2101, 25523, 2102, 2103, 2104, 2108, 2106, 2107, 2105, 2109};
+    constexpr int kWithoutPicture = 2109;  // the version button: the model gives it none
+    constexpr int kBevel = 2;
+    for (const char16_t* helpFile : {u"TVK8KSus.HLP", u"TVK8KSjp.HLP"}) {
+        ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"HelpFileName"), REG_SZ,
+                                  reinterpret_cast<LPBYTE>(const_cast<char16_t*>(helpFile)),
+                                  static_cast<DWORD>((std::char_traits<char16_t>::length(helpFile) + 1) * 2)),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+        const std::string language = helpFile[6] == u'u' ? "english" : "japanese";
+        SCOPED_TRACE(language);
+        std::vector<std::optional<test::PngPicture>> pictures;
+        OnDocumentSheet([&](HWND sheet) {
+            ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kUtilityTab));
+            machine::PumpMessages();
+            HWND utility = CurrentPage(sheet);
+            for (int button : kButtons) {
+                pictures.push_back(
+                    Picture(GetDlgItem(utility, button), "utility_" + language + "_" + std::to_string(button)));
+            }
+        });
+        ASSERT_EQ(pictures.size(), std::size(kButtons));
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            SCOPED_TRACE(kButtons[i]);
+            ASSERT_TRUE(pictures[i]);
+            const test::PngPicture& button = *pictures[i];
+            const int width = button.width, height = button.height;
+            const uint32_t face = button.At(width - kBevel - 1, height / 2);
+            // The rule: the text column's row that is dark from its left to its right.
+            const RECT texts = {height, kBevel, width - kBevel, height - kBevel};
+            int rule = -1;
+            for (int y = texts.top; y < texts.bottom && rule < 0; ++y) {
+                int dark = 0;
+                for (int x = texts.left; x < texts.right; ++x) dark += Dark(button.At(x, y));
+                if (dark > (texts.right - texts.left) * 3 / 5) rule = y;
+            }
+            ASSERT_GT(rule, 0) << "the rule between title and description";
+            const RECT title = InkBounds(button, {texts.left, texts.top, texts.right, rule}, Dark);
+            const RECT description = InkBounds(button, {texts.left, rule + 2, texts.right, texts.bottom}, Dark);
+            EXPECT_GT(rule - title.bottom, 1) << "the title whole above the rule";
+            EXPECT_GT(title.bottom - title.top, 6) << "a title";
+            EXPECT_GT(description.bottom - description.top, 6) << "a description";
+            EXPECT_LT(description.bottom, height - kBevel - 1) << "the description whole inside the button";
+            // The picture: what differs from the face in the square left of the texts, clear of the
+            // bevel on every side.
+            const RECT picture = InkBounds(button, {kBevel, kBevel, height - 1, height - kBevel},
+                                           [&](uint32_t pixel) { return pixel != face; });
+            if (kButtons[i] == kWithoutPicture) {
+                EXPECT_LT(picture.right, picture.left) << "no picture";
+                continue;
+            }
+            EXPECT_GT(picture.right - picture.left, 16) << "a picture";
+            EXPECT_GT(picture.top, kBevel);
+            EXPECT_LT(picture.bottom, height - kBevel - 1) << "the picture whole";
+        }
+    }
+}
+
+// The info marker beside a greyed control sits clear of the other controls the page shows: with
+// Pages per sheet ticked the page orders' list appears beside the greyed stamp buttons, and the
+// marker of the one that has a reason moves off the list's corner.
+TEST_F(SheetStates, TheGreyedMarkerKeepsClearOfTheControlsShown) {
+    constexpr int kLayoutTab = 2, kPagesPerSheet = 2082;
+    constexpr DWORD kMarkerStyle = 0x5081000E;
+    int markers = -1;
+    std::vector<std::string> cut;
+    OnDocumentSheet([&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kLayoutTab));
+        machine::PumpMessages();
+        HWND layout = CurrentPage(sheet);
+        SendMessageW(GetDlgItem(layout, kPagesPerSheet), BM_CLICK, 0, 0);
+        machine::PumpMessages();
+        Picture(layout, "marker_beside_page_orders");
+        const auto page = machine::DescribeWindow(layout);
+        ASSERT_TRUE(page);
+        markers = 0;
+        for (HWND marker : page->children) {
+            const auto record = machine::DescribeWindow(marker);
+            if (!record || record->style != kMarkerStyle || !IsWindowVisible(marker)) continue;
+            ++markers;
+            const RECT& at = record->rect;
+            for (HWND other : page->children) {
+                const auto shown = machine::DescribeWindow(other);
+                if (other == marker || !shown || !IsWindowVisible(other)) continue;
+                const RECT& r = shown->rect;
+                const bool overlaps = r.left < at.right && at.left < r.right && r.top < at.bottom && at.top < r.bottom;
+                const bool encloses = r.left <= at.left && r.top <= at.top && at.right <= r.right && at.bottom <= r.bottom;
+                if (overlaps && !encloses) cut.push_back(std::to_string(shown->id));
+            }
+        }
+    });
+    EXPECT_GT(markers, 0) << "a greyed control with a reason shows its marker";
+    EXPECT_EQ(cut, std::vector<std::string>{}) << "controls that cut into a marker";
+}
+
+// Scale off: the scale type and the three scale fields are greyed; ticking Scale brings back the type
+// and the percentage, each direction apart the two direction fields, and unticking it greys them all
+// again.
+TEST_F(SheetStates, TheScaleFieldsFollowTheScaleBox) {
+    constexpr int kScale = 2052, kScaleType = 2059, kPercent = 2063, kVertical = 2065, kHorizontal = 2067;
+    constexpr LRESULT kApart = 63;  // the scale type's option: each direction apart
+    OnDocumentSheet([&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kPaperTab));
+        machine::PumpMessages();
+        HWND paper = CurrentPage(sheet);
+        for (int field : {kScaleType, kPercent, kVertical, kHorizontal}) EXPECT_FALSE(Enabled(paper, field)) << field;
+        SendMessageW(GetDlgItem(paper, kScale), BM_CLICK, 0, 0);
+        machine::PumpMessages();
+        EXPECT_TRUE(Enabled(paper, kScaleType));
+        EXPECT_TRUE(Enabled(paper, kPercent));
+        EXPECT_FALSE(Enabled(paper, kVertical)) << "one percentage for both directions";
+        // Each direction apart (its dialog accepted): the two direction fields take over.
+        machine::ScriptDialogActions({[](HWND dialog) { SendMessageW(dialog, WM_COMMAND, IDOK, 0); }});
+        HWND types = GetDlgItem(paper, kScaleType);
+        int apart = 0;
+        while (apart < SendMessageW(types, CB_GETCOUNT, 0, 0) && SendMessageW(types, CB_GETITEMDATA, apart, 0) != kApart)
+            ++apart;
+        ASSERT_TRUE(machine::ChooseListItem(types, apart));
+        machine::PumpMessages();
+        machine::ClearDialogActions();
+        EXPECT_TRUE(Enabled(paper, kVertical));
+        EXPECT_TRUE(Enabled(paper, kHorizontal));
+        SendMessageW(GetDlgItem(paper, kScale), BM_CLICK, 0, 0);
+        machine::PumpMessages();
+        for (int field : {kScaleType, kPercent, kVertical, kHorizontal}) EXPECT_FALSE(Enabled(paper, field)) << field;
+    });
+}
+
+// Tray 2 taken out of the installed options: its row of the tray table goes; put back, it returns.
+TEST_F(SheetStates, TheTray2RowFollowsTheInstalledOptions) {
+    constexpr int kOptions = 2123, kTray2Row = 0;
+    constexpr int kTray2Frame = 2125, kTray2Label = 2127, kTray2Size = 2131, kTray2Media = 2133;
+    std::vector<int> shownInstalled, shownRemoved, shownBack;
+    const auto shownRow = [](HWND page) {
+        std::vector<int> shown;
+        for (int control : {kTray2Frame, kTray2Label, kTray2Size, kTray2Media}) {
+            if (Shown(page, control)) shown.push_back(control);
+        }
+        return shown;
+    };
+    RunDeviceSheet({[&](HWND sheet) {
+        machine::PumpMessages();
+        HWND page = CurrentPage(sheet);
+        HWND options = GetDlgItem(page, kOptions);
+        shownInstalled = shownRow(page);
+        Picture(page, "tray2_installed");
+        ASSERT_TRUE(machine::ChooseListItem(options, kTray2Row));
+        ASSERT_TRUE(machine::PressKey(options, VK_SPACE));
+        machine::PumpMessages();
+        shownRemoved = shownRow(page);
+        Picture(page, "tray2_removed");
+        ASSERT_TRUE(machine::PressKey(options, VK_SPACE));
+        machine::PumpMessages();
+        shownBack = shownRow(page);
+        SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+    }});
+    const std::vector<int> wholeRow = {kTray2Frame, kTray2Label, kTray2Size, kTray2Media};
+    EXPECT_EQ(shownInstalled, wholeRow);
+    EXPECT_EQ(shownRemoved, std::vector<int>{});
+    EXPECT_EQ(shownBack, wholeRow);
+
+    // Taken out and kept with OK: the sheet opens without the row.
+    std::vector<int> shownReopened = {-1};
+    RunDeviceSheet({[&](HWND sheet) {
+        machine::PumpMessages();
+        HWND page = CurrentPage(sheet);
+        ASSERT_TRUE(machine::ChooseListItem(GetDlgItem(page, kOptions), kTray2Row));
+        ASSERT_TRUE(machine::PressKey(GetDlgItem(page, kOptions), VK_SPACE));
+        machine::PumpMessages();
+        SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
+    }});
+    RunDeviceSheet({[&](HWND sheet) {
+        machine::PumpMessages();
+        HWND page = CurrentPage(sheet);
+        shownReopened = shownRow(page);
+        Picture(page, "tray2_reopened");
+        SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+    }});
+    EXPECT_EQ(shownReopened, std::vector<int>{});
+}
+
+// The mean of one channel (16 red, 8 green, 0 blue) over the picture.
+double MeanChannel(const test::PngPicture& picture, int shift) {
+    double sum = 0;
+    for (uint32_t pixel : picture.pixels) sum += (pixel >> shift) & 0xFF;
+    return sum / static_cast<double>(picture.pixels.size());
+}
+
+// The sliders of the colour balance page, moved as a user drags them, recolour the sample above them:
+// brightness lightens it, more red reddens it, the Darker button darkens it again, and red typed into
+// its field reddens it while the user types.
+TEST_F(SheetStates, TheColourSampleFollowsTheBalanceSliders) {
+    constexpr int kUserDefined = 2015, kQualitySettings = 2017, kBalanceTab = 1;
+    constexpr int kSample = 2241, kBrightness = 2244, kRed = 2253, kRedField = 2252, kDarker = 2258;
+    constexpr int kRed8 = 16, kGreen8 = 8;
+    std::optional<test::PngPicture> start, brighter, redder, darker, typed;
+    OnDocumentSheet([&](HWND sheet) {
+        HWND setup = CurrentPage(sheet);
+        SendMessageW(GetDlgItem(setup, kUserDefined), BM_CLICK, 0, 0);
+        machine::PumpMessages();
+        bool opened = false;
+        machine::ScriptDialogActions({[&](HWND quality) {
+            opened = true;
+            ASSERT_TRUE(machine::SelectTab(GetDlgItem(quality, IDC_PROPSHEET_TABCONTROL), kBalanceTab));
+            machine::PumpMessages();
+            HWND balance = CurrentPage(quality);
+            HWND sample = GetDlgItem(balance, kSample);
+            const auto drag = [&](int slider, int position) {
+                HWND bar = GetDlgItem(balance, slider);
+                ASSERT_TRUE(machine::Scroll(bar, SB_THUMBTRACK, position));
+                ASSERT_TRUE(machine::Scroll(bar, SB_THUMBPOSITION, position));
+                ASSERT_TRUE(machine::Scroll(bar, SB_ENDSCROLL, 0));
+                machine::PumpMessages();
+            };
+            start = Picture(sample, "colour_sample");
+            drag(kBrightness, 50);
+            brighter = Picture(sample, "colour_sample_brighter");
+            drag(kBrightness, 0);
+            drag(kRed, 50);
+            redder = Picture(sample, "colour_sample_redder");
+            drag(kRed, 0);
+            for (int press = 0; press < 5; ++press) SendMessageW(GetDlgItem(balance, kDarker), BM_CLICK, 0, 0);
+            machine::PumpMessages();
+            darker = Picture(sample, "colour_sample_darker");
+            // Red typed into its field: the sample takes it while the user types.
+            HWND redField = GetDlgItem(balance, kRedField);
+            ASSERT_TRUE(machine::FocusControl(redField));
+            SendMessageW(redField, EM_SETSEL, 0, -1);
+            for (UINT key : {UINT{VK_BACK}, UINT{'5'}, UINT{'0'}}) ASSERT_TRUE(machine::PressKey(redField, key));
+            machine::PumpMessages();
+            typed = Picture(sample, "colour_sample_typed");
+            SendMessageW(quality, WM_COMMAND, IDCANCEL, 0);
+        }});
+        SendMessageW(GetDlgItem(setup, kQualitySettings), BM_CLICK, 0, 0);
+        machine::ClearDialogActions();
+        EXPECT_TRUE(opened);
+    });
+    ASSERT_TRUE(start && brighter && redder && darker);
+    const auto lightness = [](const test::PngPicture& picture) {
+        return MeanChannel(picture, 16) + MeanChannel(picture, 8) + MeanChannel(picture, 0);
+    };
+    EXPECT_GT(lightness(*brighter), lightness(*start) + 30) << "lighter";
+    EXPECT_GT(MeanChannel(*redder, kRed8) - MeanChannel(*redder, kGreen8),
+              MeanChannel(*start, kRed8) - MeanChannel(*start, kGreen8) + 10) << "redder";
+    EXPECT_LT(lightness(*darker), lightness(*start) - 10) << "darker";
+    EXPECT_GT(MeanChannel(*typed, kRed8) - MeanChannel(*typed, kGreen8),
+              MeanChannel(*darker, kRed8) - MeanChannel(*darker, kGreen8) + 10) << "typed";
+}
+
+// The mouse resting on a control with a hint: after a second the hint shows, painted on its window as
+// black text on a pale yellow face.
+TEST_F(SheetStates, TheHintShowsItsTextOnAPaleFace) {
+    constexpr int kScale = 2052;
+    constexpr uint32_t kHintFace = 0xFFFFD8;  // as the PNG holds it: red, green, blue
+    std::optional<test::PngPicture> hint;
+    OnDocumentSheet([&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kPaperTab));
+        machine::PumpMessages();
+        HWND scale = GetDlgItem(CurrentPage(sheet), kScale);
+        ASSERT_TRUE(machine::FocusControl(scale));
+        RECT box{};
+        GetWindowRect(scale, &box);
+        const POINT middle{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+        machine::SetCursorPosition(middle);
+        SendMessageW(scale, WM_NCHITTEST, 0, MAKELPARAM(middle.x, middle.y));
+        machine::AdvanceClock(1000);
+        machine::PumpMessages();
+        HWND popup = FindWindowW(u"Static", nullptr);
+        ASSERT_NE(popup, nullptr) << "a hint window";
+        EXPECT_TRUE(IsWindowVisible(popup));
+        hint = Picture(popup, "hint");
+    });
+    ASSERT_TRUE(hint);
+    const size_t face = static_cast<size_t>(std::count(hint->pixels.begin(), hint->pixels.end(), kHintFace));
+    const size_t ink = static_cast<size_t>(std::count_if(hint->pixels.begin(), hint->pixels.end(), [](uint32_t pixel) {
+        return ((pixel >> 16) & 0xFF) < 96 && ((pixel >> 8) & 0xFF) < 96 && (pixel & 0xFF) < 96;
+    }));
+    EXPECT_GT(face, hint->pixels.size() / 2) << "the pale face fills the hint";
+    EXPECT_GT(ink, 20u) << "the text";
+    EXPECT_LT(ink, hint->pixels.size() / 3) << "not a black box";
+}
+
+}  // namespace
+}  // namespace tavl
