@@ -1,6 +1,6 @@
 // The status items with records of their own as an application sets and reads them through the
-// TAVLDrv calls, on the sample printer whose model also offers the print method, the watermark
-// kinds and a custom paper.
+// TAVLDrv calls, on the sample printer with its own print methods and stamp kinds, and a custom
+// paper added to its paper sizes.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -28,46 +28,7 @@ constexpr int kErrorNotAllowed = 7;
 constexpr int kErrorFont = 8;
 constexpr int kErrorFile = 10;
 
-// Items of the model description that the sample model leaves out: the print method, the watermark
-// kinds with their text choices, and a custom paper.
-constexpr char kModelExtension[] = R"(
-*OpenUI *TPD_IDC_SETUP_CHOICE_PRINTTYPE: PickOne
-*TPD_IDC_SETUP_CHOICE_PRINTTYPE IDS_PRINTTYPE_NORMAL: ""
-*TPD_IDC_SETUP_CHOICE_PRINTTYPE IDS_PRINTTYPE_MARGE: ""
-*TPD_IDC_SETUP_CHOICE_PRINTTYPE IDS_PRINTTYPE_OVERLAY: ""
-*DefaultTPD_IDC_SETUP_CHOICE_PRINTTYPE: IDS_PRINTTYPE_NORMAL
-*CloseUI: *TPD_IDC_SETUP_CHOICE_PRINTTYPE
-
-*OpenUI *TPD_StampKind: PickOne
-*TPD_StampKind TDMWATER_TXT: ""
-*TPD_StampKind TDMWATER_IMG: ""
-*TPD_StampKind TDMWATER_OVL: ""
-*DefaultTPD_StampKind: TDMWATER_TXT
-*CloseUI: *TPD_StampKind
-
-*OpenUI *TPD_IDC_STAMP_CHAR_CHOICE_POSITION: PickOne
-*TPD_IDC_STAMP_CHAR_CHOICE_POSITION IDS_STAMP_POS_CENTER: ""
-*TPD_IDC_STAMP_CHAR_CHOICE_POSITION IDS_STAMP_POS_TL: ""
-*DefaultTPD_IDC_STAMP_CHAR_CHOICE_POSITION: IDS_STAMP_POS_CENTER
-*CloseUI: *TPD_IDC_STAMP_CHAR_CHOICE_POSITION
-
-*OpenUI *TPD_IDC_STAMP_CHAR_CHOICE_FONTSTYLE: PickOne
-*TPD_IDC_STAMP_CHAR_CHOICE_FONTSTYLE IDS_STAMP_FONTSTYLE_NORMAL: ""
-*TPD_IDC_STAMP_CHAR_CHOICE_FONTSTYLE IDS_STAMP_FONTSTYLE_BOLD: ""
-*DefaultTPD_IDC_STAMP_CHAR_CHOICE_FONTSTYLE: IDS_STAMP_FONTSTYLE_NORMAL
-*CloseUI: *TPD_IDC_STAMP_CHAR_CHOICE_FONTSTYLE
-
-*OpenUI *TPD_IDC_STAMP_CHAR_CHOICE_EFFECT: PickOne
-*TPD_IDC_STAMP_CHAR_CHOICE_EFFECT IDS_STAMP_EFFECT_OFF: ""
-*DefaultTPD_IDC_STAMP_CHAR_CHOICE_EFFECT: IDS_STAMP_EFFECT_OFF
-*CloseUI: *TPD_IDC_STAMP_CHAR_CHOICE_EFFECT
-
-*OpenUI *TPD_IDC_STAMP_CHAR_CHOICE_COLOR: PickOne
-*TPD_IDC_STAMP_CHAR_CHOICE_COLOR IDS_STAMP_COLOR_BLACK: ""
-*TPD_IDC_STAMP_CHAR_CHOICE_COLOR IDS_STAMP_COLOR_RED: ""
-*DefaultTPD_IDC_STAMP_CHAR_CHOICE_COLOR: IDS_STAMP_COLOR_BLACK
-*CloseUI: *TPD_IDC_STAMP_CHAR_CHOICE_COLOR
-)";
+// The custom paper the sample model's paper sizes leave out.
 constexpr char kCustomPaperOption[] = "*TPD_IDC_PAPER_CHOICE_PAPERSIZE IDS_FREESIZE_INPUT: \"CUSTOM\"\n";
 constexpr char kPaperDefaultLine[] = "*DefaultTPD_IDC_PAPER_CHOICE_PAPERSIZE: IDS_PAPERSIZE_A4";
 
@@ -79,7 +40,7 @@ protected:
         ExtendModel();
         SetModelApiVersion(u"12");
     }
-    // The sample model with the items above; the cache file is removed so the model is compiled
+    // The sample model with the custom paper; the cache file is removed so the model is compiled
     // afresh.
     void ExtendModel() {
         const std::u16string model = DriverFolderFile(u"TAVL5000.TPD");
@@ -88,7 +49,6 @@ protected:
         const size_t paperDefault = text.find(kPaperDefaultLine);
         ASSERT_NE(paperDefault, std::string::npos);
         text.insert(paperDefault, kCustomPaperOption);
-        text += kModelExtension;
         ASSERT_TRUE(machine_.WriteHostFile(model, text));
         DeleteFileW(DriverFolderFile(u"TAVL5000.TIB").c_str());
     }

@@ -102,3 +102,7 @@
 #define IDS_BUTTON_CAPTION_PRESET_DELETE 27006
 #define IDS_BUTTON_CAPTION_BALANCE_DOWN 27007
 #define IDS_BUTTON_CAPTION_BALANCE_UP 27008
+
+// The version dialog's tabs: the page counter, and the tree of every page's settings.
+#define IDS_TAB_CAPTION_COUNTER 41120
+#define IDS_TAB_CAPTION_SETTINGS 41121

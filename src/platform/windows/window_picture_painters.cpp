@@ -1,12 +1,14 @@
 // The window classes of a window picture, each drawn simply: its frame, its text, a check box's
-// state, a combo box's selected text, a list box's items, a tab control's captions, a scroll bar's
-// or up-down control's arrows and thumb.
+// state, a combo box's selected text, a list box's items, a tab control's captions, a tree view's
+// shown items, a scroll bar's or up-down control's arrows and thumb.
 #include "windows/window_picture_painters.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/windows/commctrl.h"
 #include "platform/windows/owner_draw.h"
@@ -284,6 +286,57 @@ void PaintTabControl(HDC dc, const RECT& area, const PictureWindow& window) {
     }
 }
 
+// A tree view's items from the top: each item one line, children indented under an expanded item;
+// with TVS_HASBUTTONS a box with "+" or "-" before an item that has children; the selected item
+// highlighted.
+void PaintTreeView(HDC dc, const RECT& area, const PictureWindow& window) {
+    constexpr int kIndent = 12, kBoxSide = 9;
+    Fill(dc, area, kField);
+    Frame(dc, area, kEdge);
+    const int lineHeight = TextHeight(dc) + 2;
+    const auto next = [&](HTREEITEM item, UINT how) {
+        return reinterpret_cast<HTREEITEM>(SendMessageW(window.handle, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
+    };
+    const HTREEITEM selected = next(nullptr, TVGN_CARET);
+    int top = area.top + 2;
+    // Depth-first over the shown items, bounded by the window's height.
+    std::vector<std::pair<HTREEITEM, int>> pending;
+    for (HTREEITEM root = next(nullptr, TVGN_ROOT); root; root = next(root, TVGN_NEXT)) pending.emplace_back(root, 0);
+    std::reverse(pending.begin(), pending.end());
+    while (!pending.empty() && top + lineHeight <= area.bottom) {
+        const auto [item, depth] = pending.back();
+        pending.pop_back();
+        WCHAR text[kMaxItemText] = {};
+        TVITEMW record{};
+        record.mask = TVIF_TEXT;
+        record.hItem = item;
+        record.pszText = text;
+        record.cchTextMax = static_cast<int>(kMaxItemText);
+        SendMessageW(window.handle, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&record));
+        const int left = area.left + 3 + depth * kIndent;
+        const HTREEITEM child = next(item, TVGN_CHILD);
+        const bool expanded = (SendMessageW(window.handle, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) &
+                               TVIS_EXPANDED) != 0;
+        if (child && (window.style & TVS_HASBUTTONS)) {
+            const int boxTop = top + (lineHeight - kBoxSide) / 2;
+            const RECT box = {left, boxTop, left + kBoxSide, boxTop + kBoxSide};
+            Frame(dc, box, kEdge);
+            Line(dc, box.left + 2, boxTop + kBoxSide / 2, box.right - 2, boxTop + kBoxSide / 2, kInk);
+            if (!expanded) Line(dc, box.left + kBoxSide / 2, boxTop + 2, box.left + kBoxSide / 2, box.bottom - 2, kInk);
+        }
+        const RECT line = {left + kBoxSide + 3, top, area.right - 1, top + lineHeight};
+        if (item == selected) Fill(dc, line, kHighlight);
+        Text(dc, {line.left + 1, line.top, line.right, line.bottom}, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
+             item == selected ? kHighlightInk : InkOf(window));
+        top += lineHeight;
+        if (child && expanded) {
+            std::vector<HTREEITEM> children;
+            for (HTREEITEM each = child; each; each = next(each, TVGN_NEXT)) children.push_back(each);
+            for (auto it = children.rbegin(); it != children.rend(); ++it) pending.emplace_back(*it, depth + 1);
+        }
+    }
+}
+
 // A filled triangle pointing up, down, left or right, centred in rect.
 enum class Pointing { Up, Down, Left, Right };
 void ArrowGlyph(HDC dc, const RECT& rect, Pointing pointing, COLORREF color) {
@@ -373,6 +426,7 @@ constexpr PainterRow kPainters[] = {
     {u"ListBox", PaintListBox},
     {u"msctls_trackbar32", PaintTrackBar},
     {u"SysTabControl32", PaintTabControl},
+    {u"SysTreeView32", PaintTreeView},
     {u"ScrollBar", PaintScrollBar},
     {u"msctls_updown32", PaintUpDown},
 };

@@ -24,6 +24,9 @@
 namespace tavl {
 namespace {
 
+// The option key of a control that shows no setting (the version dialog's tabs and settings tree).
+constexpr uint16_t kNoOptionKey = 0;
+
 // The list rows with the option key names the list gives beside the numbers.
 struct ListedControl {
     uint16_t pageId;
@@ -70,13 +73,14 @@ TEST(PageControls, EveryPageHoldsItsListedControls) {
             EXPECT_EQ(control.window, nullptr);
         }
     }
-    EXPECT_EQ(total, 606u);
+    EXPECT_EQ(total, 608u);  // with the version dialog's tabs and settings tree
     EXPECT_TRUE(GetPageControls(1006).empty());
 }
 
 TEST(PageControls, OptionKeysExistUnderTheirListedNames) {
     for (const ListedControl& row : ListedControls()) {
         SCOPED_TRACE(testing::Message() << "page " << row.pageId << " control " << row.controlId);
+        if (row.optionKey == kNoOptionKey) continue;
         const OptionKeyEntry* key = FindOptionKey(row.optionKey);
         ASSERT_NE(key, nullptr);
         EXPECT_STREQ(key->name, row.keyName);
@@ -96,6 +100,10 @@ TEST(PageControls, BindTheSettingTheirOptionKeyNames) {
     for (int i = 0; i < pages.count; ++i) {
         for (uint16_t c = 0; c < pages.rows[i].controlCount; ++c) {
             const ControlRecord& control = pages.rows[i].controls[c];
+            if (control.optionKey == kNoOptionKey) {
+                EXPECT_EQ(control.setting, nullptr) << control.controlId;
+                continue;
+            }
             SCOPED_TRACE(testing::Message() << FindOptionKey(control.optionKey)->name << " " << control.controlId);
             uint16_t settingId = FindOptionKey(control.optionKey)->settingId;
             if (settingId == 0) {

@@ -187,7 +187,7 @@ TEST_F(CommonBitmaps, LayoutRowsAreOrderedAndPlaceThePicturesTheInterfaceNames) 
         uint16_t id;
         int16_t width, height;  // 0 x 0: not given
     };
-    const Named named[] = {{6001, 108, 91}, {6046, 108, 91}, {6441, 0, 0}, {6444, 0, 0}, {6499, 12, 12},
+    const Named named[] = {{6001, 108, 91}, {6042, 108, 91}, {6441, 0, 0}, {6444, 0, 0}, {6499, 12, 12},
                            {6500, 0, 0},    {6502, 0, 0},    {6507, 0, 0},  {7001, 0, 0},  {7004, 0, 0},
                            {7005, 0, 0},    {7006, 0, 0},    {7007, 32, 32}, {28501, 0, 0}, {28503, 49, 48}};
     for (const Named& picture : named) {

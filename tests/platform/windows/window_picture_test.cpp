@@ -88,6 +88,30 @@ TEST_F(WindowPicture, ControlsShowTheirState) {
     EXPECT_GT(InkIn(parent, captions), noTabs + 10) << "the tab's caption";
 }
 
+// A tree view shows its root items one per line; an item's children show under it, indented, only
+// once it is expanded.
+TEST_F(WindowPicture, TreeViewsShowTheirItemsAndExpandedChildren) {
+    HWND parent = test::MakeReportingParent();
+    HWND tree = Child(u"SysTreeView32", u"", TVS_HASBUTTONS, parent, {0, 0, 100, 100});
+    const auto insert = [&](HTREEITEM under, const char16_t* text) {
+        TVINSERTSTRUCTW item{};
+        item.hParent = under;
+        item.hInsertAfter = TVI_LAST;
+        item.item.mask = TVIF_TEXT;
+        item.item.pszText = const_cast<LPWSTR>(text);
+        return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    };
+    const RECT below = {0, 40, 100, 100};
+    const HTREEITEM paper = insert(TVI_ROOT, u"Paper");
+    insert(paper, u"Letter");
+    insert(paper, u"Legal");
+    const int oneRoot = InkIn(parent, {0, 0, 100, 100});
+    EXPECT_GT(oneRoot, 20) << "the root's caption";
+    EXPECT_EQ(InkIn(parent, below), 0) << "a collapsed item hides its children";
+    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(paper));
+    EXPECT_GT(InkIn(parent, {0, 0, 100, 100}), oneRoot + 20) << "the children under their item";
+}
+
 // A parent that draws every item it is asked to draw in red, and reports what it was asked.
 std::vector<DRAWITEMSTRUCT>& DrawRequests() {
     static std::vector<DRAWITEMSTRUCT> requests;

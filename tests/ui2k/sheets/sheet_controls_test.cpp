@@ -5,6 +5,8 @@
 // clipboard, pasted as a user pastes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "common/devmode/devmode_layout.h"
@@ -119,6 +121,83 @@ TEST_F(SheetControls, CopiesPastedIntoTheNumericEditReachTheOutputDeviceMode) {
     EXPECT_EQ(afterCtrlV, u"1") << "Ctrl+V is dropped by the key filter";
     EXPECT_EQ(afterShiftInsert, u"12");
     EXPECT_EQ(out->dmCopies, 12);
+}
+
+// The version dialog, opened with the Utility page's Version button, shows the page counter on its
+// first tab; the second tab hides it and shows the tree of every page with each of its controls and
+// the control's value, and going back to the first tab hides the tree again.
+TEST_F(SheetControls, VersionDialogTabsShowTheCounterOrTheSettingsTree) {
+    constexpr int kUtilityTab = 3, kVersionButton = 2109;
+    constexpr int kTabs = 2620, kTree = 2621, kCounter = 2616;
+    struct Shown {
+        bool counter, tree;
+    };
+    std::vector<std::u16string> captions, pages, setupControls;
+    std::vector<Shown> shown;
+    bool opened = false;
+    machine::ScriptDialogActions({[&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kUtilityTab));
+        HWND utility = CurrentPage(sheet);
+        machine::ScriptDialogActions({[&](HWND version) {
+            opened = true;
+            machine::PumpMessages();
+            HWND tabs = GetDlgItem(version, kTabs), tree = GetDlgItem(version, kTree);
+            const auto look = [&] {
+                machine::PumpMessages();
+                shown.push_back({IsWindowVisible(GetDlgItem(version, kCounter)) != FALSE, IsWindowVisible(tree) != FALSE});
+            };
+            const LRESULT tabCount = SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0);
+            for (LRESULT i = 0; i < tabCount; ++i) {
+                WCHAR text[64] = {};
+                TCITEMW item{};
+                item.mask = TCIF_TEXT;
+                item.pszText = text;
+                item.cchTextMax = 64;
+                SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+                captions.push_back(text);
+            }
+            look();
+            ASSERT_TRUE(machine::SelectTab(tabs, 1));
+            look();
+            const auto textOf = [&](HTREEITEM node) {
+                WCHAR text[128] = {};
+                TVITEMW item{};
+                item.mask = TVIF_TEXT;
+                item.hItem = node;
+                item.pszText = text;
+                item.cchTextMax = 128;
+                SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+                return std::u16string(text);
+            };
+            const auto next = [&](HTREEITEM node, UINT how) {
+                return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(node)));
+            };
+            HTREEITEM first = next(nullptr, TVGN_ROOT);
+            for (HTREEITEM page = first; page; page = next(page, TVGN_NEXT)) pages.push_back(textOf(page));
+            for (HTREEITEM control = first ? next(first, TVGN_CHILD) : nullptr; control; control = next(control, TVGN_NEXT))
+                setupControls.push_back(textOf(control));
+            ASSERT_TRUE(machine::SelectTab(tabs, 0));
+            look();
+            SendMessageW(version, WM_COMMAND, IDCANCEL, 0);
+        }});
+        SendMessageW(GetDlgItem(utility, kVersionButton), BM_CLICK, 0, 0);
+        machine::ClearDialogActions();
+        SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+    }});
+    std::vector<BYTE> output(GetFullDevModeSize(), 0);
+    DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                        DM_IN_PROMPT | DM_OUT_BUFFER);
+    ASSERT_TRUE(opened) << "the Version button opens the version dialog";
+    EXPECT_EQ(captions, (std::vector<std::u16string>{u"Counter", u"Settings"}));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_TRUE(shown[0].counter && !shown[0].tree) << "the first tab: the counter";
+    EXPECT_TRUE(!shown[1].counter && shown[1].tree) << "the second tab: the settings tree";
+    EXPECT_TRUE(shown[2].counter && !shown[2].tree) << "back on the first tab";
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages.front(), u"TPD_IDD_SETUP");
+    EXPECT_NE(std::find(pages.begin(), pages.end(), u"TPD_IDD_DIALOG_VERSION"), pages.end());
+    // The colour choice of the Setup page, with its value: the id of the "Color" button chosen.
+    EXPECT_NE(std::find(setupControls.begin(), setupControls.end(), u"TPD_RADIOLIST_6\uFF1A2018"), setupControls.end());
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ constexpr int kMonoRadio = 2019;         // "Black and white" on Setup
 constexpr int kLandscapeRadio = 2043;    // "Landscape" on Paper
 constexpr int kPagesPerSheet = 2082;     // "Pages per sheet" on Layout
 constexpr int kPageOrderList = 2084;     // its list of page orders, one picture a row
+constexpr int kStampCheck = 2087;        // "Stamp" on Layout
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
@@ -181,6 +182,69 @@ TEST_F(SheetPictures, PagesPerSheetShowsTwoPagesInThePreviewAndThePageOrderPictu
     const size_t drawn = static_cast<size_t>(
         std::count_if(orders->pixels.begin(), orders->pixels.end(), [&](uint32_t p) { return p != background; }));
     EXPECT_GT(drawn, orders->pixels.size() / 10) << "the page orders' pictures";
+}
+
+// Stamp on the Layout page: the preview's page shows the printer's first stamp (grey text, half
+// density, laid over the page) in its middle, and taking the tick away gives the page back as it
+// was. Both languages'
+// printers show it; the pictures are kept as "sheet_picture_stamp_<language>_<on|off>.png".
+TEST_F(SheetPictures, StampShowsOnThePreviewsPage) {
+    const struct {
+        const char* name;
+        const char16_t* helpFile;  // the printer's help file names its language
+    } languages[] = {{"english", u"TVK8KSus.HLP"}, {"japanese", u"TVK8KSjp.HLP"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.name);
+        const std::u16string helpFile = language.helpFile;
+        ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"HelpFileName"), REG_SZ,
+                                  reinterpret_cast<LPBYTE>(const_cast<char16_t*>(helpFile.c_str())),
+                                  static_cast<DWORD>((helpFile.size() + 1) * sizeof(char16_t))),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+        HANDLE printer = nullptr;
+        ASSERT_TRUE(OpenPrinterW(Name(), &printer, nullptr));
+        const std::string prefix = std::string("stamp_") + language.name;
+        std::optional<test::PngPicture> off, on, offAgain;
+        machine::ScriptDialogActions({[&](HWND sheet) {
+            ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kLayoutTab));
+            HWND layout = CurrentPage(sheet);
+            off = Picture(layout, kPreview, prefix + "_off");
+            SendMessageW(GetDlgItem(layout, kStampCheck), BM_CLICK, 0, 0);
+            on = Picture(layout, kPreview, prefix + "_on");
+            SendMessageW(GetDlgItem(layout, kStampCheck), BM_CLICK, 0, 0);
+            offAgain = Picture(layout, kPreview, prefix + "_off_again");
+            SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+        }});
+        std::vector<BYTE> output(GetFullDevModeSize(), 0);
+        DocumentPropertiesW(nullptr, printer, Name(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                            DM_IN_PROMPT | DM_OUT_BUFFER);
+        ClosePrinter(printer);
+        ASSERT_TRUE(off && on && offAgain);
+        ASSERT_EQ(off->pixels.size(), on->pixels.size());
+
+        // The stamp's pixels: laid see-through over the page, so no pixel gets lighter in any colour,
+        // the white paper turns grey under the stamp's black at half density, and all of them lie on
+        // the page's middle.
+        const RECT page = Bounds(*off, kBlack);
+        const LONG middleX = (page.left + page.right) / 2, middleY = (page.top + page.bottom) / 2;
+        size_t stamped = 0, greyOnWhite = 0, lighter = 0, offMiddle = 0;
+        for (int y = 0; y < on->height; ++y) {
+            for (int x = 0; x < on->width; ++x) {
+                const uint32_t before = off->At(x, y), after = on->At(x, y);
+                if (before == after) continue;
+                ++stamped;
+                for (int shift : {0, 8, 16}) lighter += ((after >> shift) & 0xFF) > ((before >> shift) & 0xFF);
+                const int red = (after >> 16) & 0xFF, green = (after >> 8) & 0xFF, blue = after & 0xFF;
+                greyOnWhite += before == kWhite && red == green && green == blue;
+                if (std::abs(x - middleX) * 2 > page.right - page.left || std::abs(y - middleY) * 2 > page.bottom - page.top)
+                    ++offMiddle;
+            }
+        }
+        EXPECT_GT(stamped, 30u) << "the stamp's text";
+        EXPECT_GT(greyOnWhite, 10u) << "grey text on the white paper";
+        EXPECT_EQ(lighter, 0u) << "the page shows through the stamp";
+        EXPECT_EQ(offMiddle, 0u) << "the stamp lies on the preview's page";
+        EXPECT_EQ(test::PixelsDiffering(*off, *offAgain), 0u) << "without the stamp the page is as before";
+    }
 }
 
 }  // namespace

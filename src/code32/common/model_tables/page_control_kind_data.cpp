@@ -102,6 +102,12 @@ constexpr std::array<uint16_t, kHiddenFunctionRows> HiddenFunctionSettings() {
 }
 constexpr std::array<uint16_t, kHiddenFunctionRows> kHiddenFunctionSettings = HiddenFunctionSettings();
 
+// The version dialog's tabs: the page counter (its label and number), then the settings tree.
+constexpr uint16_t kCounterControls[] = {2612, 2616};
+constexpr uint16_t kSettingsTreeControls[] = {2621};
+constexpr TabEntry kVersionTabEntries[] = {{41120, 2, kCounterControls}, {41121, 1, kSettingsTreeControls}};
+constexpr TabData kVersionTabs{kKindDataTabs, 2, kVersionTabEntries};
+
 constexpr ControlKindDataRow kKindDataRows[] = {
     {1001, 2003, &kHiddenOptionMarker},
     {1001, 2026, &kPreviewStamp},
@@ -131,6 +137,7 @@ constexpr ControlKindDataRow kKindDataRows[] = {
     {1026, 2572, &kGammaMagentaTrack},
     {1026, 2573, &kGammaYellowTrack},
     {1026, 2574, &kGammaBlackTrack},
+    {1040, 2620, &kVersionTabs},
     {2000, 2701, kHiddenFunctionSettings.data()},
 };
 

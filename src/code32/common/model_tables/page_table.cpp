@@ -36,7 +36,7 @@ constexpr PageRecord kPageRows[] = {
     {1025, 242, kPageSubDialog, "TPD_IDD_DIALOG_TIMER", 21101, nullptr, 17, nullptr},
     {1026, 243, kPageSubDialog, "TPD_IDD_DIALOG_GAMMA", 21201, nullptr, 20, nullptr},
     {1013, 244, kPageSubDialog, "TPD_IDD_DIALOG_SAVE_PRESET", 20101, nullptr, 6, nullptr},
-    {1040, 245, kPageSubDialog, "TPD_IDD_DIALOG_VERSION", 0, nullptr, 15, nullptr},
+    {1040, 245, kPageSubDialog, "TPD_IDD_DIALOG_VERSION", 0, nullptr, 17, nullptr},
     {2000, 246, kPageSubDialog, "TPD_IDD_DIALOG_HIDDEN_FUNC", 0, nullptr, 3, nullptr},
     {4000, 247, kPageSubDialog, "TPD_IDD_DLG_STATUS", 0, nullptr, 1, nullptr},
     {4001, 248, kPageFileOpen, "TPD_FILEOPEN", 0, nullptr, 12, nullptr},

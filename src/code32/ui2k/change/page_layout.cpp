@@ -208,6 +208,7 @@ void LayoutPage(PrinterContext* context, PageRecord* page, int full) {
 
     if (page->window) {
         for (ControlRecord& control : ControlsOf(*page)) LayoutControl(context, *page, control, full != 0, repaint);
+        ShowCurrentTabPages(page);
     }
     ClearItemChangeStates(context);
     RefreshGreyedMarkers(*page);

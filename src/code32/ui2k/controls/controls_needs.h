@@ -47,6 +47,9 @@ int CheckStateChanged(PrinterContext* context, PageRecord* page, ControlRecord* 
 int InitTabControl(PrinterContext* context, PageRecord* page, ControlRecord* control);
 // Hides the controls listed under every other tab of the tab control, then shows those of the tab.
 void ShowTabPageControls(PageRecord* page, ControlRecord* control, int tab);
+// Each tab control of the page shows its current tab's controls again and hides the other tabs',
+// so that a layout, which shows every control no rule hides, leaves only the chosen tab in view.
+void ShowCurrentTabPages(PageRecord* page);
 int TabControlMessage(PrinterContext* context, PageRecord* page, ControlRecord* control, UINT message,
                       WPARAM wParam, LPARAM lParam);
 int FillSettingsTree(PrinterContext* context, PageRecord* page, ControlRecord* control);

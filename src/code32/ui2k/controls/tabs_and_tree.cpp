@@ -34,6 +34,14 @@ HTREEITEM InsertTreeItem(HWND tree, HTREEITEM parent, const std::u16string& text
     return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
+// True when the page's control with this id is hidden by the page layout (its rule's hidden state).
+bool IsHiddenByRule(PageRecord& page, uint16_t controlId) {
+    for (const ControlRecord& each : ControlsOf(page)) {
+        if (each.controlId == controlId) return (each.state & kControlWindowHiddenBits) != 0;
+    }
+    return false;
+}
+
 }  // namespace
 
 void ShowTabPageControls(PageRecord* page, ControlRecord* control, int tab) {
@@ -42,7 +50,11 @@ void ShowTabPageControls(PageRecord* page, ControlRecord* control, int tab) {
     const auto show = [&](int index, int command) {
         const TabEntry& entry = data->tabs[index];
         for (int16_t i = 0; entry.controlIds && i < entry.controlCount; ++i) {
-            if (HWND window = GetDlgItem(page->window, entry.controlIds[i])) ShowWindow(window, command);
+            HWND window = GetDlgItem(page->window, entry.controlIds[i]);
+            if (!window) continue;
+            // A control the model's rules hide stays hidden on its own tab too.
+            const bool hiddenByRule = command == SW_SHOW && IsHiddenByRule(*page, entry.controlIds[i]);
+            ShowWindow(window, hiddenByRule ? SW_HIDE : command);
         }
     };
     for (int16_t index = 0; index < data->tabCount; ++index) {
@@ -66,6 +78,14 @@ int InitTabControl(PrinterContext* context, PageRecord* page, ControlRecord* con
     }
     ShowTabPageControls(page, control, 0);
     return 0;
+}
+
+void ShowCurrentTabPages(PageRecord* page) {
+    if (!page || !page->window) return;
+    for (ControlRecord& each : ControlsOf(*page)) {
+        if (each.kind != kKindTabControl || !each.window) continue;
+        ShowTabPageControls(page, &each, static_cast<int>(SendMessageW(each.window, TCM_GETCURSEL, 0, 0)));
+    }
 }
 
 int TabControlMessage(PrinterContext*, PageRecord* page, ControlRecord* control, UINT message, WPARAM,
