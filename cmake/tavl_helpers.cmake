@@ -54,6 +54,12 @@ function(tavl_test_compile_options target)
   else()
     target_compile_options(${target} PRIVATE -O1)
   endif()
+  # g++ 12 reports false -Warray-bounds, -Wstringop-overflow and -Wstringop-overread overruns inside
+  # std::string's copies when the test headers come precompiled (the family of GCC bugs of
+  # -Wrestrict, GCC bug 105329): tests only.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
 endfunction()
 
 # One GoogleTest program per folder of tests (tests/common/devmode/*_test.cpp make
