@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "printer_initialize.h"
 #include "platform/security/advapi32.h"
 #include "platform/spooler/devmode.h"
 #include "platform/spooler/winspool.h"
@@ -19,16 +18,11 @@ namespace {
 
 class DeviceCapabilities : public SamplePrinter {
 protected:
-    // Initialised as the spooler initialises a printer once it is added, except where a test makes
-    // the printer Japanese first: its custom sizes are then not yet named.
-    void SetUp() override {
-        SamplePrinter::SetUp();
-        if (std::string_view(testing::UnitTest::GetInstance()->current_test_info()->name()).find("Japanese") !=
-            std::string_view::npos) {
-            return;
-        }
-        std::string report;
-        ASSERT_TRUE(setup::InitializePrinter(Name(), report)) << report;
+    // A test that makes the printer Japanese meets it before its initialisation: its custom sizes
+    // are then not yet named.
+    bool InitializedByDriver() const override {
+        return std::string_view(testing::UnitTest::GetInstance()->current_test_info()->name()).find("Japanese") ==
+               std::string_view::npos;
     }
 };
 

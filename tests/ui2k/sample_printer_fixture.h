@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/files/settings_folders.h"
 #include "machine_setup.h"
+#include "printer_initialize.h"
 #include "platform/base/kernel32.h"
 #include "platform/dialogs/compstui.h"
 #include "platform/spooler/winddiui.h"
@@ -28,8 +28,14 @@ protected:
         std::string report;
         ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
         ASSERT_TRUE(OpenPrinterW(Name(), &printer_, nullptr));
-        ASSERT_TRUE(CreateSettingsRootDirectory(printer_));
+        // Initialised by its driver, as the spooler does once it added the printer.
+        if (InitializedByDriver()) {
+            ASSERT_TRUE(setup::InitializePrinter(setup::kSamplePrinterName, report)) << report;
+        }
     }
+    // Whether the test meets the printer initialised; a test that changes what the initialisation
+    // reads (the printer's language) first leaves it out.
+    virtual bool InitializedByDriver() const { return true; }
     void TearDown() override {
         if (module_) FreeLibrary(module_);
         if (printer_) ClosePrinter(printer_);

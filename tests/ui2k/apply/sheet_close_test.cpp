@@ -12,13 +12,13 @@
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
 #include "common/devmode/devmode_layout.h"
-#include "common/files/settings_folders.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/system/printer_paths.h"
 #include "machine_setup.h"
+#include "printer_initialize.h"
 #include "platform/dialogs/compstui.h"
 #include "platform/base/win32.h"
 #include "platform/windows/window_control.h"
@@ -52,7 +52,8 @@ protected:
         // An administrator's handle: the device sheet may write printer data.
         PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
         ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer_, &administer));
-        ASSERT_TRUE(CreateSettingsRootDirectory(printer_));
+        // Initialised by its driver, as the spooler does once it added the printer.
+        ASSERT_TRUE(setup::InitializePrinter(setup::kSamplePrinterName, report)) << report;
         output_.assign(GetDevModeBufferSize(), 0);
         document_ = {sizeof(DOCUMENTPROPERTYHEADER), 0, printer_, const_cast<LPWSTR>(setup::kSamplePrinterName),
                      nullptr, reinterpret_cast<DEVMODEW*>(output_.data()), 0, DM_OUT_BUFFER | DM_USER_DEFAULT};

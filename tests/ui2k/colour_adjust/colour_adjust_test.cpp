@@ -72,7 +72,6 @@ protected:
         // Initialised as the spooler does it, which installs the printer's user quality.
         ASSERT_TRUE(setup::InitializePrinter(setup::kSamplePrinterName, report)) << report;
         ASSERT_NO_FATAL_FAILURE(AdaptModel());
-        ASSERT_TRUE(CreateSettingsRootDirectory(printer_));
         InstallFeatureModuleTable(&kTable);
         context_ = OpenPrinterContext(printer_, printer_, nullptr, kAccessPropertySheets);
         ASSERT_NE(context_, nullptr);

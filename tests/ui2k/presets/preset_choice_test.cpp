@@ -13,7 +13,6 @@
 #include "common/devmode/devmode_layout.h"
 #include "common/feature_modules/feature_module.h"
 #include "common/feature_modules/feature_module_table.h"
-#include "common/files/settings_folders.h"
 #include "common/model_image/model_image_cache.h"
 #include "common/preset_install/item_dialog_runner.h"
 #include "common/settings/setting_access.h"
@@ -23,6 +22,7 @@
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/user_list_files.h"
 #include "machine_setup.h"
+#include "printer_initialize.h"
 #include "platform/base/kernel32.h"
 #include "platform/base/win32.h"
 #include "platform/dialogs/compstui.h"
@@ -74,7 +74,8 @@ protected:
         std::string report;
         ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
         ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer_, nullptr));
-        ASSERT_TRUE(CreateSettingsRootDirectory(printer_));
+        // Initialised by its driver, as the spooler does once it added the printer.
+        ASSERT_TRUE(setup::InitializePrinter(setup::kSamplePrinterName, report)) << report;
         InstallFeatureModuleTable(&kTable);
         ui::InstallItemDialogs();
         machine::ClearMessageBoxes();

@@ -11,7 +11,6 @@
 #include "common/context/printer_context_open.h"
 #include "common/devmode/devmode_layout.h"
 #include "common/feature_modules/feature_module.h"
-#include "common/files/settings_folders.h"
 #include "common/feature_modules/feature_module_table.h"
 #include "common/preset_install/item_dialog_runner.h"
 #include "common/settings/change_flags.h"
@@ -20,6 +19,7 @@
 #include "common/settings/setting_text.h"
 #include "common/settings_files/preset_list.h"
 #include "machine_setup.h"
+#include "printer_initialize.h"
 #include "platform/base/win32.h"
 #include "platform/dialogs/compstui.h"
 #include "platform/windows/commctrl.h"
@@ -55,7 +55,8 @@ TEST(PresetSave, SaveButtonOfTheSheetAddsTheNamedPreset) {
     ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
     HANDLE printer = nullptr;
     ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
-    ASSERT_TRUE(CreateSettingsRootDirectory(printer));  // the settings folder an install creates
+    // Initialised by its driver, as the spooler does once it added the printer.
+    ASSERT_TRUE(setup::InitializePrinter(setup::kSamplePrinterName, report)) << report;
     InstallFeatureModuleTable(&kTable);
     ui::InstallItemDialogs();
     std::vector<BYTE> output(GetDevModeBufferSize(), 0);

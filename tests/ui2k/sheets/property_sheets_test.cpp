@@ -9,6 +9,7 @@
 #include "common/context/printer_context.h"
 #include "common/devmode/devmode_layout.h"
 #include "machine_setup.h"
+#include "printer_initialize.h"
 #include "platform/windows/commctrl.h"
 #include "platform/dialogs/compstui.h"
 #include "platform/spooler/winddiui.h"
@@ -16,6 +17,7 @@
 #include "platform/windows/user_input_control.h"
 #include "platform/base/win32.h"
 #include "platform/windows/window_control.h"
+#include "support/emulated_users.h"
 #include "support/test_machine.h"
 #include "support/window_text.h"
 #include "ui2k/sheets/property_sheets.h"
@@ -52,6 +54,18 @@ protected:
         return static_cast<int>(SendMessageW(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), TCM_GETITEMCOUNT, 0, 0));
     }
     static std::u16string TextOf(HWND window) { return test::WindowText(window); }
+    // An entry of the printer's installed interface DLL, as the spooler calls it; the library stays
+    // loaded, as in an application.
+    PFNPROPSHEETUI InstalledEntry(const char* name) {
+        DWORD needed = 0;
+        GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
+        std::string driver(needed, '\0');
+        if (!GetPrinterDriverW(printer_, nullptr, 2, reinterpret_cast<LPBYTE>(driver.data()), needed, &needed)) {
+            return nullptr;
+        }
+        HMODULE library = LoadLibraryW(reinterpret_cast<const DRIVER_INFO_2W*>(driver.data())->pConfigFile);
+        return library ? reinterpret_cast<PFNPROPSHEETUI>(GetProcAddress(library, name)) : nullptr;
+    }
 
     test::TestMachine machine_;
     HANDLE printer_ = nullptr;
@@ -79,6 +93,54 @@ TEST_F(PropertySheets, DocumentSheetShowsTheDocumentPagesAndOkReportsOk) {
     EXPECT_EQ(tabs, 4) << "one page per document page record (1001-1004)";
     EXPECT_EQ(caption, std::u16string(u"Properties for ") + setup::kSamplePrinterName);
     EXPECT_NE(firstPage, nullptr);
+}
+
+// A printer just installed (added, then initialised by its driver as the spooler does) offers the
+// model's presets on every page with the preset choice (setup, paper, layout), the first one,
+// Standard, in use: the presets the install wrote are read by the user who opens the sheet, the
+// installing administrator or a standard user.
+TEST_F(PropertySheets, AFreshPrinterOffersItsPresetsOnEveryPageWithTheChoice) {
+    constexpr int kPresetChoice = 2023;
+    struct Shown {
+        std::vector<std::u16string> names;
+        LRESULT selected = CB_ERR;
+    };
+    std::string report;
+    ASSERT_TRUE(setup::InitializePrinter(setup::kSamplePrinterName, report)) << report;
+    const PFNPROPSHEETUI documentSheets = InstalledEntry("DrvDocumentPropertySheets");
+    ASSERT_NE(documentSheets, nullptr);
+    ASSERT_TRUE(test::CreateProfiles({test::kAlice}));
+    for (const machine::User& user : {machine::GetCurrentUser(), test::kAlice}) {
+        SCOPED_TRACE(std::string(user.name.begin(), user.name.end()));
+        test::ActAs(user);
+        std::vector<Shown> pages;
+        machine::ScriptDialogActions({[&](HWND sheet) {
+            for (int tab = 0; tab < TabCount(sheet); ++tab) {
+                machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), tab);
+                machine::PumpMessages();
+                HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+                HWND combo = GetDlgItem(page, kPresetChoice);
+                if (!combo) continue;
+                Shown shown;
+                const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+                for (LRESULT i = 0; i < count; ++i) {
+                    WCHAR text[64] = {};
+                    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+                    shown.names.emplace_back(text);
+                }
+                shown.selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+                pages.push_back(shown);
+            }
+            Click(sheet, IDCANCEL);
+        }});
+        DWORD result = 0;
+        CommonPropertySheetUIW(nullptr, documentSheets, reinterpret_cast<LPARAM>(&document_), &result);
+        ASSERT_EQ(pages.size(), 3u) << "the setup, paper and layout pages carry the choice";
+        for (const Shown& shown : pages) {
+            EXPECT_EQ(shown.names, (std::vector<std::u16string>{u"Standard", u"Landscape"}));
+            EXPECT_EQ(shown.selected, 0);
+        }
+    }
 }
 
 TEST_F(PropertySheets, DocumentSheetCancelledReportsNothingButAfterApplyReportsOk) {
