@@ -17,6 +17,7 @@
 
 #include "common/context/context_cache.h"
 #include "common/devmode/devmode_layout.h"
+#include "common/files/settings_folders.h"
 #include "platform/base/wide_string.h"
 #include "platform/dialogs/compstui.h"
 #include "platform/dialogs/prsht.h"
@@ -375,6 +376,18 @@ protected:
         if (HasFatalFailure()) return;
         // A Japanese printer stands on a Japanese machine, whose ANSI code page is 932.
         if (GetParam().codePage) machine::SetAnsiCodePage(GetParam().codePage);
+        SetHelpFile();
+        // The machine setup registers the driver in English, and the initialisation stores the
+        // driver's registered help file and an English default device mode, stamps and custom sizes;
+        // the Japanese printer is therefore met before its initialisation, its settings root made as
+        // the first conversion makes it. (Known gap: the test machine cannot install a printer in
+        // Japanese from the start.)
+        if (GetParam().codePage != 0) {
+            ASSERT_TRUE(CreateSettingsRootDirectory(printer_));
+        }
+    }
+    bool InitializedByDriver() const override { return GetParam().codePage == 0; }
+    void SetHelpFile() {
         const std::u16string helpFile = GetParam().helpFile;
         ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"HelpFileName"), REG_SZ,
                                   reinterpret_cast<LPBYTE>(const_cast<char16_t*>(helpFile.c_str())),

@@ -106,9 +106,10 @@ void PrinterFontText::DrawGlyph(char16_t code, double x, double y, PageCanvas& p
     SelectFace(cr.get(), FaceName(japanese_ || code >= kFirstJapaneseCharacter, fixedPitch_), bold_, em_);
     cairo_translate(cr.get(), x - static_cast<double>(left), y - static_cast<double>(top));
     cairo_rotate(cr.get(), -angle_ * std::numbers::pi / 180.0);
-    if (verticalFace_ && code >= kFirstJapaneseCharacter) {
+    if (verticalFace_ && !vertical_ && code >= kFirstJapaneseCharacter) {
         // A vertical face turns its full-width characters a quarter counter-clockwise within their
-        // cells, so that a line running down the page shows them upright.
+        // cells, so that a line turned to run down the page shows them upright. A run the printer
+        // writes vertically itself (the selection's vertical flag) steps down with upright characters.
         const cairo_font_extents_t extents = Extents();
         const double middleX = em_ / 2.0, middleY = (extents.descent - extents.ascent) / 2.0;
         cairo_translate(cr.get(), middleX, middleY);

@@ -60,13 +60,27 @@ bool CutsInto(HWND pageWindow, HWND marker, const RECT& spot) {
     return false;
 }
 
-// Left of the control, level with its top (or its bottom when it is lower than the marker). Where
-// another control shown on the page would cover part of it there (two columns closer than the
-// marker is wide), the marker moves down, or else up, beside the control to the first place clear
-// of them.
+// The label a template lays out in front of a small button on the button's line (a static without
+// an id whose right edge meets the button's left): the marker goes in front of the two.
+constexpr int kLabelGap = 8;
+constexpr int kNoId = -1;
+LONG FrontOf(HWND pageWindow, const RECT& rect) {
+    for (HWND child = GetWindow(pageWindow, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child) || GetDlgCtrlID(child) != kNoId) continue;
+        const RECT label = RectInParent(pageWindow, child);
+        const bool sameLine = label.top < rect.bottom && rect.top < label.bottom;
+        if (sameLine && label.right <= rect.left && label.right >= rect.left - kLabelGap) return label.left;
+    }
+    return rect.left;
+}
+
+// Left of the control (and of its label on its line), level with its top (or its bottom when it is
+// lower than the marker). Where another control shown on the page would cover part of it there (two
+// columns closer than the marker is wide), the marker moves down, or else up, beside the control to
+// the first place clear of them.
 POINT MarkerPosition(HWND pageWindow, HWND control, HWND marker) {
     const RECT rect = RectInParent(pageWindow, control);
-    const LONG x = std::max<LONG>(rect.left - kMarkerSize, 0);
+    const LONG x = std::max<LONG>(FrontOf(pageWindow, rect) - kMarkerSize, 0);
     const LONG y = std::max<LONG>(rect.bottom - rect.top < kMarkerSize ? rect.bottom - kMarkerSize : rect.top, 0);
     const auto clear = [&](LONG top) {
         return top >= 0 && !CutsInto(pageWindow, marker, {x, top, x + kMarkerSize, top + kMarkerSize});
