@@ -177,17 +177,9 @@ struct KnownGap {
     const char* reason;
 };
 const KnownGap kKnownGaps[] = {
-    {"custom_paper_sizes", 2326, "the range strings 27411-27420 are missing from the language resource DLLs"},
-    {"custom_paper_sizes", 2327, "the range strings 27415-27424 are missing from the language resource DLLs"},
     {"timer", 2545, "the drying-time range text has no value-text options in the model tables"},
     {"version", 2613, "the print-box label has no value beside it"},
     {"version", 2602, "the print-box mode text has no value-text options in the model tables"},
-    {"custom_output_size", 2345, "the range strings 27411-27420 are missing from the language resource DLLs"},
-    {"custom_output_size", 2346, "the range strings 27415-27424 are missing from the language resource DLLs"},
-    {"margin", 2488, "the margin range strings 27427-27428 are missing from the language resource DLLs"},
-    {"margin", 2492, "the margin range strings 27427-27428 are missing from the language resource DLLs"},
-    {"margin", 2498, "the margin range strings 27431-27432 are missing from the language resource DLLs"},
-    {"margin", 2503, "the margin range strings 27433-27434 are missing from the language resource DLLs"},
     {"rotation", 2281, "the portrait and landscape labels stand together above the pictures they name"},
     {"printer_gamma", 2562, "the light and dark labels stand together with no value beside them"},
     {"user_quality", 2231, "the dithering label has no value beside it"},

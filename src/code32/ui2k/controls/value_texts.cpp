@@ -78,7 +78,9 @@ std::u16string FormatValueText(std::u16string_view format, int64_t value) {
 }
 
 void RefreshValueText(PrinterContext* context, PageRecord*, ControlRecord* control) {
-    if (!context || !control || !control->window || !control->setting) return;
+    // A text without a setting (a range, a caption) still shows its options' strings: the
+    // format then receives 0.
+    if (!context || !control || !control->window) return;
     const ImageRecord item = GetListItem(context, *control);
     if (!item) return;  // the dialog's own text stays
     std::u16string shown;
