@@ -38,6 +38,13 @@ constexpr int kLabelMostGap = 12;
 // A label stands above its field when the field starts at most this far below it, in pixels.
 constexpr int kFieldMostDrop = 6;
 constexpr int kHelpButton = 9;
+// Controls that share one place because the page shows only one of them at a time: the Layout
+// page's portrait and landscape page orders and binding edges (its sheets check which one shows).
+constexpr int kShownInTurn[][2] = {{2084, 2097}, {2086, 2098}};
+bool ShownInTurn(int a, int b) {
+    return std::any_of(std::begin(kShownInTurn), std::end(kShownInTurn),
+                       [&](const int* pair) { return (pair[0] == a && pair[1] == b) || (pair[0] == b && pair[1] == a); });
+}
 
 struct ListedPage {
     WORD id;
@@ -165,7 +172,7 @@ protected:
                 const machine::WindowRecord& b = children[j].record;
                 if (!Overlap(a.rect, b.rect)) continue;
                 const bool boxed = (IsBox(a) && Holds(a.rect, b.rect)) || (IsBox(b) && Holds(b.rect, a.rect));
-                EXPECT_TRUE(boxed) << "overlaps control " << b.id;
+                EXPECT_TRUE(boxed || ShownInTurn(a.id, b.id)) << "overlaps control " << b.id;
             }
         }
         CheckLabels(children);

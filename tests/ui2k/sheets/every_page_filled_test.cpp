@@ -180,7 +180,6 @@ const KnownGap kKnownGaps[] = {
     {"timer", 2545, "the drying-time range text has no value-text options in the model tables"},
     {"version", 2613, "the print-box label has no value beside it"},
     {"version", 2602, "the print-box mode text has no value-text options in the model tables"},
-    {"layout_in_landscape", 2093, "the landscape binding-edge list lies above its label"},
 };
 
 const KnownGap* GapOf(const std::string& picture, int control) {
