@@ -177,7 +177,6 @@ struct KnownGap {
     const char* reason;
 };
 const KnownGap kKnownGaps[] = {
-    {"timer", 2545, "the drying-time range text has no value-text options in the model tables"},
     {"version", 2613, "the print-box label has no value beside it"},
     {"version", 2602, "the print-box mode text has no value-text options in the model tables"},
 };
