@@ -501,6 +501,40 @@ TEST_P(EveryPageFilled, TheLandscapeOrdersAndEdges) {
     });
 }
 
+// The range texts beside the custom size's fields follow the display unit the user picks in the
+// Unit dialog: millimetres, then inches.
+TEST_P(EveryPageFilled, TheRangeTextsFollowTheDisplayUnit) {
+    constexpr int kOutputSize = 2050, kUnitButton = 2348, kLengthRange = 2345, kWidthRange = 2346;
+    constexpr int kMillimetres = 2282, kInches = 2283;
+    constexpr LONG_PTR kCustomOutputSize = 751;
+    OnDocumentSheet([&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kPaperTab));
+        machine::PumpMessages();
+        bool opened = false;
+        machine::ScriptDialogActions({[&](HWND sizes) {
+            opened = true;
+            machine::PumpMessages();
+            for (const int unit : {kMillimetres, kInches}) {
+                SCOPED_TRACE(unit == kMillimetres ? "millimetres" : "inches");
+                machine::ScriptDialogActions({[&](HWND units) {
+                    Do(units, {unit});
+                    SendMessageW(GetDlgItem(units, IDOK), BM_CLICK, 0, 0);
+                }});
+                Do(sizes, {kUnitButton});
+                for (const int range : {kLengthRange, kWidthRange}) {
+                    const std::u16string text = Text(GetDlgItem(sizes, range));
+                    EXPECT_TRUE(!text.empty() && text.front() == u'(' && text.back() == u')') << Utf8FromWide(text);
+                    EXPECT_EQ(text.find(u" mm)") != std::u16string::npos, unit == kMillimetres) << Utf8FromWide(text);
+                }
+            }
+            SendMessageW(sizes, WM_COMMAND, IDCANCEL, 0);
+        }});
+        Do(CurrentPage(sheet), {kOutputSize, kCustomOutputSize});
+        machine::ClearDialogActions();
+        EXPECT_TRUE(opened);
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, EveryPageFilled, testing::ValuesIn(kLanguages),
                          [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
 
