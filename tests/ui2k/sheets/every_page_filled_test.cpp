@@ -176,10 +176,7 @@ struct KnownGap {
     int control;
     const char* reason;
 };
-const KnownGap kKnownGaps[] = {
-    {"version", 2613, "the print-box label has no value beside it"},
-    {"version", 2602, "the print-box mode text has no value-text options in the model tables"},
-};
+const std::vector<KnownGap> kKnownGaps = {};
 
 const KnownGap* GapOf(const std::string& picture, int control) {
     for (const KnownGap& gap : kKnownGaps) {
