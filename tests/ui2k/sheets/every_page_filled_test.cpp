@@ -292,10 +292,7 @@ private:
 
         const std::optional<test::PngPicture> golden =
             test::ReadPng(std::string(TAVL_SOURCE_DIR) + "/tests/ui2k/sheets/golden/" + file + ".png");
-        if (!golden) {
-            std::printf("no reviewed picture yet: %s.png\n", file.c_str());
-            return;
-        }
+        ASSERT_TRUE(golden) << "no reviewed picture " << file << ".png";
         EXPECT_LE(test::PixelsDiffering(*picture, *golden), picture->pixels.size() / 50) << "as reviewed";
     }
 
