@@ -76,6 +76,8 @@
 #define TPL_STYLE_VSCROLL (TPL_CONTROL | 0x0001L)                     /* SBS_VERT */
 #define TPL_CLASS_HSCROLL "ScrollBar"
 #define TPL_STYLE_HSCROLL (TPL_FOCUSABLE | 0x0000L)    /* SBS_HORZ */
+#define TPL_CLASS_TRACKBAR "msctls_trackbar32"
+#define TPL_STYLE_TRACKBAR (TPL_FOCUSABLE | 0x0000L)  /* TBS_HORZ */
 #define TPL_CLASS_TAB "SysTabControl32"
 #define TPL_STYLE_TAB (TPL_FOCUSABLE | 0x0000L)        /* a row of tabs */
 #define TPL_CLASS_TREE "SysTreeView32"

@@ -28,6 +28,7 @@
 #include "platform/windows/window_keys.h"
 #include "platform/windows/owner_draw.h"
 #include "platform/windows/window_input.h"
+#include "support/window_text.h"
 #include "ui2k/sample_printer_fixture.h"
 
 namespace tavl {
@@ -328,6 +329,39 @@ TEST_F(StampList, AnEditedStampKeepsItsRowAndTakesItsNewName) {
     EXPECT_EQ(StoredName(2), u"Second");
     EXPECT_EQ(StoredName(3), u"Three");
     EXPECT_EQ(OutputValue(kSettingStampIndex), 2);
+}
+
+// The text stamp's density is a track bar and its angle a plain scroll bar: a user drags the one
+// and clicks the other's right arrow, and the printer's output takes both values.
+TEST_F(StampList, TheDensityTrackBarAndTheAngleScrollBarSetTheStamp) {
+    constexpr int kDensityTrackBar = 2421, kDensityEdit = 2419, kAngleScrollBar = 2428, kAngleEdit = 2425;
+    constexpr uint16_t kSettingDensity = 853, kSettingAngle = 860;
+    StoreStamps({{1, u"Zero"}});
+    int angleBefore = -1;
+    std::u16string densityShown, angleShown;
+    ASSERT_EQ(OnLayoutPage([&](HWND, HWND page) {
+                  Choose(page, 0);
+                  Click(page, kWatermarkCheck);
+                  machine::ScriptDialogActions({[&](HWND dialog) {
+                      HWND angle = GetDlgItem(dialog, kAngleScrollBar);
+                      angleBefore = static_cast<int>(SendMessageW(angle, SBM_GETPOS, 0, 0));
+                      EXPECT_TRUE(machine::MoveTrackBar(GetDlgItem(dialog, kDensityTrackBar), 80));
+                      EXPECT_TRUE(machine::Scroll(angle, SB_LINERIGHT, 0));
+                      densityShown = test::WindowText(GetDlgItem(dialog, kDensityEdit));
+                      angleShown = test::WindowText(GetDlgItem(dialog, kAngleEdit));
+                      Click(dialog, IDOK);
+                  }});
+                  Click(page, kEditButton);
+              }),
+              IDOK);
+    ASSERT_GE(angleBefore, 0);
+    EXPECT_EQ(densityShown, u"80") << "the density's field follows the track bar";
+    EXPECT_EQ(angleShown, Number(angleBefore + 1)) << "the angle's field follows the scroll bar";
+    EXPECT_EQ(OutputValue(kSettingStampOn), 1);
+    EXPECT_EQ(OutputValue(kSettingDensity), 80);
+    EXPECT_EQ(OutputValue(kSettingAngle), angleBefore + 1);
+    EXPECT_EQ(IniText(u"Stamp0us", u"wdmWmDensity"), u"80");
+    EXPECT_EQ(IniText(u"Stamp0us", u"wdmWmAngle"), Number(angleBefore + 1));
 }
 
 TEST_F(StampList, ACancelledDialogChangesNoStamp) {
