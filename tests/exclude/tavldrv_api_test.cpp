@@ -275,9 +275,7 @@ TEST_F(TavlDrvApi, DeviceModesCarryNoSecret) {
     SetModelApiVersion(u"12");
     TAVLDrvHandle* handle = EnableAt(12);
     ASSERT_NE(handle, nullptr);
-    HANDLE printer = nullptr;
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
-    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x200000);
+    PrinterContext* context = OpenSampleContext();
     ASSERT_NE(context, nullptr);
     const uint32_t size = GetFullDevModeSize();
     // A caller's device mode with every secret filled in.
@@ -320,9 +318,6 @@ TEST_F(TavlDrvApi, DeviceModesCarryNoSecret) {
         EXPECT_EQ(publicPart->dmSize, 220);
         EXPECT_EQ(publicPart->dmDriverExtra, 1016);
     }
-    ClosePrinterContext(context);
-    FlushContextCache(1);
-    ClosePrinter(printer);
 }
 
 // The quality settings (here the brightness, setting 138) come back from the saved copy; the
@@ -331,9 +326,7 @@ TEST_F(TavlDrvApi, QualityDataComesBack) {
     SetModelApiVersion(u"12");
     TAVLDrvHandle* handle = EnableAt(12);
     ASSERT_NE(handle, nullptr);
-    HANDLE printer = nullptr;
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
-    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x200000);
+    PrinterContext* context = OpenSampleContext();
     ASSERT_NE(context, nullptr);
     const SettingItem* brightness = FindSettingItem(context, 138);
     ASSERT_NE(brightness, nullptr);
@@ -356,9 +349,6 @@ TEST_F(TavlDrvApi, QualityDataComesBack) {
     ASSERT_GT(drv_.GetDevmode(handle, 4, restored.data()), 0);
     EXPECT_EQ(Brightness(restored), Brightness(before));
     EXPECT_EQ(reinterpret_cast<DEVMODEW*>(restored.data())->dmPaperSize, reinterpret_cast<DEVMODEW*>(before.data())->dmPaperSize);
-    ClosePrinterContext(context);
-    FlushContextCache(1);
-    ClosePrinter(printer);
 }
 
 // An application below level 6 asking for the default device mode gets the colour planes of the
@@ -377,10 +367,9 @@ TEST_F(TavlDrvApi, DefaultDevModeRereadsTheQualityPlanesBelowLevelSix) {
     ASSERT_TRUE(machine_.WriteHostFile(model, text));
     DeleteFileW(DriverFolderFile(u"TAVL5000.TIB").c_str());
     SetModelApiVersion(u"12");
-    HANDLE printer = nullptr;
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
-    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x200000);
+    PrinterContext* context = OpenSampleContext();
     ASSERT_NE(context, nullptr);
+    HANDLE printer = samplePrinter_;
     std::vector<const SettingItem*> items;
     for (const uint16_t plane : kPlanes) {
         items.push_back(FindSettingItem(context, plane));
@@ -432,9 +421,6 @@ TEST_F(TavlDrvApi, DefaultDevModeRereadsTheQualityPlanesBelowLevelSix) {
             EXPECT_EQ(exc::DecodeStoredOptionValue(*item, out.data(), size), row.planes) << item->settingId;
         }
     }
-    ClosePrinterContext(context);
-    FlushContextCache(1);
-    ClosePrinter(printer);
 }
 
 // Enabling a handle keeps a user quality for the application API, named in the printer's language.
@@ -442,18 +428,14 @@ TEST_F(TavlDrvApi, ApiQualitySlotIsNamed) {
     SetModelApiVersion(u"12");
     TAVLDrvHandle* handle = EnableAt(12);
     ASSERT_NE(handle, nullptr);
-    HANDLE printer = nullptr;
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
-    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x200000);
+    PrinterContext* context = OpenSampleContext();
     ASSERT_NE(context, nullptr);
+    HANDLE printer = samplePrinter_;
     WCHAR ini[kPathChars] = {};
     ASSERT_TRUE(BuildSettingsIniPath(ini, kPathChars, 0, printer));
     WCHAR name[kPathChars] = {};
     GetPrivateProfileStringW(GetPrinterSection(context), u"QualityList128Name", u"", name, kPathChars, ini);
     EXPECT_EQ(std::u16string(name), u"Application Quality");
-    ClosePrinterContext(context);
-    FlushContextCache(1);
-    ClosePrinter(printer);
 }
 
 // Preset numbers and names: every 64-byte name keeps its terminator, a long name is cut to 63 bytes.
@@ -461,7 +443,7 @@ TEST_F(TavlDrvApi, PresetNamesKeepTheirTerminator) {
     SetModelApiVersion(u"12");
     HANDLE printer = nullptr;
     ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
-    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x200000);
+    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, kApiContextAccess);
     ASSERT_NE(context, nullptr);
     const std::u16string section = GetPrinterSection(context);
     const std::u16string path = GetSettingsIniPath(context);

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "common/context/context_cache.h"
+#include "common/context/printer_context_open.h"
 #include "common/system/printer_paths.h"
 #include "exc_library_fixture.h"
 #include "tavl/tavldrv.h"
@@ -27,6 +29,9 @@ struct DrvApi {
     int (*Disable)(TAVLDrvHandle*);
 };
 
+// The access of the application library's contexts on the printer.
+constexpr uint32_t kApiContextAccess = 0x200000;
+
 class TavlDrvApi : public ExcLibrary {
 protected:
     void SetUp() override {
@@ -46,8 +51,21 @@ protected:
         Bind(drv_.Disable, "TAVLDrvDisable");
     }
     void TearDown() override {
+        if (sampleContext_) ClosePrinterContext(sampleContext_);
+        if (samplePrinter_) {
+            FlushContextCache(1);
+            ClosePrinter(samplePrinter_);
+        }
         for (TAVLDrvHandle* handle : drvHandles_) drv_.Disable(handle);
         ExcLibrary::TearDown();
+    }
+
+    // A driver context of the application library's kind on a handle of the sample printer of its
+    // own (samplePrinter_), both closed when the test ends; null when either cannot be opened.
+    PrinterContext* OpenSampleContext() {
+        if (!OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &samplePrinter_, nullptr)) return nullptr;
+        sampleContext_ = OpenPrinterContext(samplePrinter_, samplePrinter_, nullptr, kApiContextAccess);
+        return sampleContext_;
     }
 
     // The model INI's "TAVLAPIVer" (null: removed).
@@ -71,6 +89,8 @@ protected:
 
     DrvApi drv_{};
     std::vector<TAVLDrvHandle*> drvHandles_;
+    HANDLE samplePrinter_ = nullptr;
+    PrinterContext* sampleContext_ = nullptr;
 
 private:
     template <typename Entry>

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/devmode/devmode_layout.h"
 #include "machine_setup.h"
 #include "printer_initialize.h"
 #include "platform/base/kernel32.h"
@@ -54,6 +56,20 @@ protected:
         return module_ ? reinterpret_cast<Entry>(GetProcAddress(module_, name)) : nullptr;
     }
 
+    // Opens Printing Preferences as an application does, lets the user act on the sheet, and cancels.
+    void OnDocumentSheet(const std::function<void(HWND sheet)>& user) {
+        std::vector<BYTE> output(GetFullDevModeSize(), 0);
+        bool shown = false;
+        machine::ScriptDialogActions({[&](HWND sheet) {
+            shown = true;
+            user(sheet);
+            SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+        }});
+        DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                            DM_IN_PROMPT | DM_OUT_BUFFER);
+        machine::ClearDialogActions();
+        EXPECT_TRUE(shown);
+    }
     // A handle to the printer with an administrator's rights, as the printers folder opens it, so
     // that printer data is written; nullptr when refused. The caller closes it.
     HANDLE OpenAdministered() {

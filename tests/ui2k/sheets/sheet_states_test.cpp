@@ -64,20 +64,6 @@ protected:
         machine::DestroyThreadWindows();
         test::SamplePrinter::TearDown();
     }
-    // Opens Printing Preferences as an application does, lets the user act on the sheet, and cancels.
-    void OnDocumentSheet(const std::function<void(HWND sheet)>& user) {
-        std::vector<BYTE> output(GetFullDevModeSize(), 0);
-        bool shown = false;
-        machine::ScriptDialogActions({[&](HWND sheet) {
-            shown = true;
-            user(sheet);
-            SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
-        }});
-        DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
-                            DM_IN_PROMPT | DM_OUT_BUFFER);
-        machine::ClearDialogActions();
-        EXPECT_TRUE(shown);
-    }
 };
 
 bool Dark(uint32_t pixel) { return ((pixel >> 16) & 0xFF) < 96 && ((pixel >> 8) & 0xFF) < 96 && (pixel & 0xFF) < 96; }
