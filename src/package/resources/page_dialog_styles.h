@@ -49,6 +49,11 @@
 #define TPL_DOTS_LABEL_DROP 3
 #define TPL_DOTS_LABEL_HEIGHT 8
 #define TPL_NO_ID -1
+/* A value text under a caption of its own: the row's box is one line holding the row's text as a
+   label (no id of its own), then the static that shows the value, which the driver fills. */
+#define TPL_CLASS_VALUETEXT "Static"
+#define TPL_STYLE_VALUETEXT TPL_STYLE_LABEL
+#define TPL_VALUE_CAPTION_WIDTH 64
 #define TPL_CLASS_CHECK "Button"
 #define TPL_STYLE_CHECK (TPL_FOCUSABLE | 0x0003L)      /* BS_AUTOCHECKBOX */
 /* The first radio button of a group starts it and takes the tab stop; the others follow it. */

@@ -315,7 +315,8 @@ std::u16string FromUtf8(const char* text) {
 }
 
 // The texts the list gives a page in each language: its caption, then its controls' texts in order.
-// A "..." button's row gives its label's text, and the button itself says "...".
+// A "..." button's row gives its label's text, and the button itself says "..."; a value text's row
+// gives its caption's text, and the value starts empty.
 struct ListedTexts {
     std::vector<std::u16string> english;
     std::vector<std::u16string> japanese;
@@ -330,6 +331,10 @@ std::map<uint16_t, ListedTexts> ListedPageTexts() {
     if (std::string_view(#form) == "DOTSBUTTON") {                                                      \
         texts.english.push_back(u"...");                                                                \
         texts.japanese.push_back(u"...");                                                               \
+    }                                                                                                   \
+    if (std::string_view(#form) == "VALUETEXT") {                                                       \
+        texts.english.push_back(u"");                                                                   \
+        texts.japanese.push_back(u"");                                                                  \
     }
 #define TEXT_PAGE(page, name, count, form, caption, jpcaption, ...) \
     {                                                              \
@@ -346,11 +351,11 @@ std::map<uint16_t, ListedTexts> ListedPageTexts() {
 
 // The control ids a page's template holds: the list's, less the rows of form NONE (the dialog
 // buttons of a page that a property sheet shows, whose own OK and Cancel serve it); a "..." button
-// comes behind its label, which has no id (0xFFFF).
+// or a value text comes behind its label, which has no id (0xFFFF).
 std::map<uint16_t, std::vector<uint16_t>> TemplatedControlIds() {
     std::map<uint16_t, std::vector<uint16_t>> pages;
 #define ID_ROW(key, name, id, kind, help, hint, message, link, change, flags, form, ...) \
-    if (std::string_view(#form) == "DOTSBUTTON") ids.push_back(0xFFFF);                  \
+    if (std::string_view(#form) == "DOTSBUTTON" || std::string_view(#form) == "VALUETEXT") ids.push_back(0xFFFF); \
     if (std::string_view(#form) != "NONE") ids.push_back(id);
 #define ID_PAGE(page, name, ...)                  \
     {                                             \

@@ -155,6 +155,19 @@ TEST_F(SheetRoundTrip, TheTrayPaperChosenInTheDeviceSheetIsWhatANewContextLoads)
     ASSERT_NE(chosen, -1);
 
     EXPECT_EQ(FreshOptionValue(kTray1PaperSetting), chosen);
+
+    // It is kept in the printer's data under "Tray1Paper": the paper's stored number in two bytes.
+    PrinterContext* fresh = OpenFresh();
+    ASSERT_NE(fresh, nullptr);
+    const LONG_PTR stored = GetItemValue(fresh, kTray1PaperSetting);
+    ClosePrinterContext(fresh);
+    BYTE data[4] = {};
+    DWORD type = 0, size = 0;
+    ASSERT_EQ(GetPrinterDataW(printer_, const_cast<LPWSTR>(u"Tray1Paper"), &type, data, sizeof data, &size),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    ASSERT_EQ(size, 2u);
+    EXPECT_EQ(data[0] | data[1] << 8, stored);
 }
 
 // Installed options are a printer-level setting: the sample printer comes with Tray 2; the user of

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -263,6 +264,34 @@ TEST_F(SheetStates, TheTray2RowFollowsTheInstalledOptions) {
         SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
     }});
     EXPECT_EQ(shownReopened, std::vector<int>{});
+}
+
+// A printer its driver has set up shows on "Options" the papers the model puts in its trays, plain
+// A4 in Tray 1 and plain A3 in Tray 2, and under the tray table the printer's default media.
+TEST_F(SheetStates, ANewPrinterShowsItsTraysPapersAndItsDefaultMedia) {
+    constexpr int kDefaultMedia = 2135;
+    constexpr LRESULT kA4 = 41, kA3 = 40, kPlainPaper = 10;  // the rows' option values
+    const struct {
+        int combo;
+        LRESULT shown;
+    } trays[] = {{2130, kA4}, {2131, kA3}, {2132, kPlainPaper}, {2133, kPlainPaper}};
+    std::vector<LRESULT> shown;
+    std::u16string defaultMedia;
+    RunDeviceSheet({[&](HWND sheet) {
+        machine::PumpMessages();
+        HWND page = CurrentPage(sheet);
+        for (const auto& tray : trays) {
+            HWND combo = GetDlgItem(page, tray.combo);
+            shown.push_back(SendMessageW(combo, CB_GETITEMDATA, SendMessageW(combo, CB_GETCURSEL, 0, 0), 0));
+        }
+        WCHAR text[64] = {};
+        GetWindowTextW(GetDlgItem(page, kDefaultMedia), text, 64);
+        defaultMedia = text;
+        SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+    }});
+    ASSERT_EQ(shown.size(), std::size(trays));
+    for (size_t at = 0; at < shown.size(); ++at) EXPECT_EQ(shown[at], trays[at].shown) << "combo " << trays[at].combo;
+    EXPECT_EQ(defaultMedia, u"Plain Paper");
 }
 
 // The mean of one channel (16 red, 8 green, 0 blue) over the picture.
