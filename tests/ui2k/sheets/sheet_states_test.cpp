@@ -1,6 +1,7 @@
 // What the sheets show as the user works them: the Utility page's buttons with their titles,
 // descriptions and pictures whole; the Paper page's scale fields greyed while Scale is off; the
-// device page without the Tray 2 row while Tray 2 is not installed; the colour sample of the colour
+// device page without the Tray 2 row while Tray 2 is not installed, and on a printer its driver set
+// up with the papers the model puts in the trays and the default media; the colour sample of the colour
 // balance page following its sliders; the greyed controls' markers clear of the other controls; and
 // the hint that the mouse brings up over a control painted on its window. Pictures are kept in TAVL_PICTURE_DIR when that is set.
 #include <gtest/gtest.h>
