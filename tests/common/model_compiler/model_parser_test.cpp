@@ -253,6 +253,30 @@ TEST(CloseUI, DefaultIndexes) {
     }
 }
 
+// The tray list's value ids are small numbers (IDS_SOURCE_TRAY1 is 2): the index a variant or an
+// Identity item takes over must not be read as a value id, which would name another option.
+TEST(CloseUI, TakenOverIndexIsNoValueId) {
+    std::unique_ptr<ParseState> state = ParseText(
+        "*OpenUI *TPD_IDC_FREESIZE_CHOICE_SOURCETRAY: PickOne\n"
+        "*TPD_IDC_FREESIZE_CHOICE_SOURCETRAY: IDList { IDS_SOURCE_TRAY1 IDS_SOURCE_TRAY2 IDS_SOURCE_MANUAL }\n"
+        "*DefaultTPD_IDC_FREESIZE_CHOICE_SOURCETRAY: IDS_SOURCE_MANUAL\n"
+        "*CloseUI\n"
+        "*OpenUI *TPD_IDC_FREE_CHOICE_SOURCETRAY: Identity *TPD_IDC_FREESIZE_CHOICE_SOURCETRAY\n"
+        "*CloseUI\n"
+        "*OpenUI *TPD_IDC_FREESIZE_CHOICE_SOURCETRAY 3: PickOne\n"
+        "*CloseUI\n"
+        "*OpenUI *TPD_PrintFreeTray: Identity *TPD_IDC_FREESIZE_CHOICE_SOURCETRAY\n"
+        "*DefaultTPD_PrintFreeTray: IDS_SOURCE_TRAY2\n"  // a default of its own: a value id
+        "*CloseUI\n");
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->items.size(), 4u);
+    ASSERT_EQ(ValueOf("IDS_SOURCE_TRAY1"), 2);
+    EXPECT_EQ(state->items[0]->defaultIndex, 2);  // manual feed
+    EXPECT_EQ(state->items[1]->defaultIndex, 2);
+    EXPECT_EQ(state->items[2]->defaultIndex, 2);
+    EXPECT_EQ(state->items[3]->defaultIndex, 1);  // tray 2
+}
+
 TEST(OptionLines, IdListsAndBooleanCommands) {
     std::unique_ptr<ParseState> state = ParseText(
         "*OpenUI *TPD_IDC_SETUP_CHOICE_SOURCETRAY: PickSlot\n"

@@ -1,7 +1,8 @@
 // Every page of both sheets of the sample printer, and every dialog a control of them opens, reached
 // as a user reaches them (a tab chosen, a box ticked, a row of a list picked, a button clicked), for
-// an English and a Japanese printer: no list, drop-down or field the user sees is empty, every label
-// that ends in a colon has its value beside it, and every button says what it does. Each page and
+// an English and a Japanese printer: no list, drop-down or field the user sees is empty, every
+// drop-down and every choice of radio buttons shows its current value, every label that ends in a
+// colon has its value beside it, and every button says what it does. Each page and
 // dialog is drawn as "<name>_<language>.png" (a sheet's pages as "<name>_<language>_<n>.png") into
 // TAVL_PICTURE_DIR when that is set, and compared with the reviewed picture of that name in golden/,
 // within a tolerance for the font renderer.
@@ -136,6 +137,16 @@ bool IsGroupBox(const machine::WindowRecord& control) {
     return control.className == u"Button" && (control.style & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
+// A drop-down whose rows the user can only pick from: it always shows the current value.
+bool IsDropDownList(const machine::WindowRecord& control) {
+    return control.className == u"ComboBox" && (control.style & 0x3u) == CBS_DROPDOWNLIST;
+}
+
+bool IsRadioButton(const machine::WindowRecord& control) {
+    const DWORD kind = control.style & BS_TYPEMASK;
+    return control.className == u"Button" && (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON);
+}
+
 // How far right of its label a value may start on the label's row, in pixels.
 constexpr int kBesideGap = 40;
 
@@ -143,6 +154,16 @@ struct Child {
     HWND window;
     machine::WindowRecord record;
 };
+
+// Whether one shown radio button of the group of the child at `at` is ticked: a choice always
+// shows the current value.
+bool GroupHasTickedRadio(const std::vector<Child>& shown, const std::vector<int>& groups, size_t at) {
+    for (size_t other = 0; other < shown.size(); ++other) {
+        if (groups[other] != groups[at] || !IsRadioButton(shown[other].record)) continue;
+        if (SendMessageW(shown[other].window, BM_GETCHECK, 0, 0) == BST_CHECKED) return true;
+    }
+    return false;
+}
 
 // The control a label ending in a colon names: the one just below it (a label above its field, or a
 // column's heading), or else the nearest one on its row to its right. Other labels and frames are passed over: a label
@@ -200,13 +221,17 @@ void ExpectFilled(HWND window, const std::string& where, const std::vector<int>&
     ASSERT_TRUE(record) << where;
     std::vector<Child> shown;
     std::vector<HWND> fronts;  // the sibling in front of each shown child
+    std::vector<int> groups;   // the group (counted from WS_GROUP to WS_GROUP) of each shown child
     HWND before = nullptr;
+    int group = 0;
     for (HWND child : record->children) {
         const HWND front = std::exchange(before, child);
         auto control = machine::DescribeWindow(child);
+        if (control && (control->style & WS_GROUP)) ++group;
         if (!control || !IsWindowVisible(child)) continue;
         shown.push_back({child, std::move(*control)});
         fronts.push_back(front);
+        groups.push_back(group);
     }
     EXPECT_FALSE(shown.empty()) << where << " shows nothing";
     for (size_t at = 0; at < shown.size(); ++at) {
@@ -216,6 +241,11 @@ void ExpectFilled(HWND window, const std::string& where, const std::vector<int>&
         SCOPED_TRACE(where + ", control " + std::to_string(control.id));
         if (control.className == u"ComboBox" || control.className == u"ListBox") {
             EXPECT_TRUE(ShowsSomething(child.window, control)) << "an empty list";
+            if (IsDropDownList(control)) {
+                EXPECT_NE(SendMessageW(child.window, CB_GETCURSEL, 0, 0), CB_ERR) << "a drop-down without its value";
+            }
+        } else if (IsRadioButton(control)) {
+            EXPECT_TRUE(GroupHasTickedRadio(shown, groups, at)) << "a choice of radio buttons with none ticked";
         } else if (control.className == u"Edit") {
             EXPECT_TRUE(ShowsSomething(child.window, control)) << "an empty field";
         } else if (control.className == u"Button" && control.text == u"...") {
@@ -465,6 +495,7 @@ TEST_P(EveryPageFilled, EveryDialogTheDocumentSheetsControlsOpen) {
 TEST_P(EveryPageFilled, TheLandscapeOrdersAndEdges) {
     constexpr int kLandscapeRadio = 2043, kPagesPerSheet = 2082, kTwoSided = 2092;
     constexpr int kPortraitOrders = 2084, kLandscapeOrders = 2097, kPortraitEdges = 2086, kLandscapeEdges = 2098;
+    constexpr int kPresetName = 2023;
     OnDocumentSheet([&](HWND sheet) {
         HWND tabs = GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL);
         ASSERT_TRUE(machine::SelectTab(tabs, kPaperTab));
@@ -477,7 +508,8 @@ TEST_P(EveryPageFilled, TheLandscapeOrdersAndEdges) {
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(layout, kPortraitEdges)));
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(layout, kLandscapeOrders)));
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(layout, kLandscapeEdges)));
-        look_.Window(layout, "layout_in_landscape");
+        // The user changed settings of the preset: the preset name shows none.
+        look_.Window(layout, "layout_in_landscape", {kPresetName});
     });
 }
 

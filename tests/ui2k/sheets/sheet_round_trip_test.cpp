@@ -312,5 +312,106 @@ TEST_F(SheetRoundTrip, TextAsBitmapChosenInTheQualitySheetReachesTheRenderer) {
     ClosePrinterContext(fresh);
 }
 
+// Picks the row of the combo whose item data is the option; false when the combo offers none.
+bool ChooseOption(HWND combo, LRESULT option) {
+    const LRESULT rows = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (int row = 0; row < rows; ++row) {
+        if (SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0) == option) {
+            return machine::ChooseListItem(combo, row);
+        }
+    }
+    return false;
+}
+
+// The option value of the row a combo shows, or -1.
+LRESULT ShownOption(HWND combo) {
+    const LRESULT row = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    return row == CB_ERR ? -1 : SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0);
+}
+
+// The user picks "User defined" quality, opens its settings, finds the resolution and the dithering
+// of the quality shown, picks 1200 dpi and photo dithering and presses OK twice: the output device
+// mode carries both.
+TEST_F(SheetRoundTrip, ResolutionAndDitheringChosenInTheQualitySheetTravelInTheOutputDeviceMode) {
+    constexpr int kUserDefined = 2015, kQualitySettings = 2017, kResolution = 2208, kDithering = 2233;
+    constexpr LRESULT k600Dpi = 804, k1200Dpi = 805, kAutomatic = 84, kPhoto = 85;  // the rows' options
+    constexpr uint16_t kSettingDitherType = 137;
+    std::string report;
+    ASSERT_TRUE(setup::InitializePrinter(Name(), report)) << report;
+    std::vector<BYTE> output(GetFullDevModeSize(), 0);
+    auto* out = reinterpret_cast<DEVMODEW*>(output.data());
+    LRESULT shownResolution = -1, shownDithering = -1;
+    bool chosen = false;
+    machine::ScriptDialogActions({
+        [&](HWND sheet) {
+            SendMessageW(GetDlgItem(CurrentPage(sheet), kUserDefined), BM_CLICK, 0, 0);
+            machine::PumpMessages();
+            SendMessageW(GetDlgItem(CurrentPage(sheet), kQualitySettings), BM_CLICK, 0, 0);
+            SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
+        },
+        [&](HWND qualitySheet) {
+            HWND page = CurrentPage(qualitySheet);
+            shownResolution = ShownOption(GetDlgItem(page, kResolution));
+            shownDithering = ShownOption(GetDlgItem(page, kDithering));
+            chosen = ChooseOption(GetDlgItem(page, kResolution), k1200Dpi) &&
+                     ChooseOption(GetDlgItem(page, kDithering), kPhoto);
+            SendMessageW(GetDlgItem(qualitySheet, IDOK), BM_CLICK, 0, 0);
+        },
+    });
+    ASSERT_EQ(DocumentPropertiesW(nullptr, printer_, Name(), out, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER), IDOK);
+    EXPECT_EQ(shownResolution, k600Dpi);
+    EXPECT_EQ(shownDithering, kAutomatic);
+    ASSERT_TRUE(chosen) << "the drop-downs offer 1200 dpi and photo dithering";
+
+    PrinterContext* fresh = OpenFresh();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(MergeInputDevMode(fresh, reinterpret_cast<const DriverDevMode*>(out), kMergeInBuffer), 1);
+    EXPECT_EQ(OptionValue(fresh, kSettingDstResolutionBoth), k1200Dpi);
+    EXPECT_EQ(OptionValue(fresh, kSettingDitherType), kPhoto);
+    ClosePrinterContext(fresh);
+}
+
+// The user picks the custom output size on "Paper": its dialog shows the paper source and the
+// orientation of the size; the user picks Tray 2 and landscape and presses OK twice: the output
+// device mode carries both.
+TEST_F(SheetRoundTrip, TheCustomOutputSizesTrayAndOrientationTravelInTheOutputDeviceMode) {
+    constexpr int kOutputSize = 2050, kSource = 2347, kPortrait = 2351, kLandscape = 2352;
+    constexpr LRESULT kCustomOutputSize = 751, kManualFeed = 4, kTray2 = 3;  // the rows' options
+    constexpr uint16_t kSettingPrintFreeSizeTray = 346, kSettingPrintFreeSizeOrient = 347;
+    std::vector<BYTE> output(GetFullDevModeSize(), 0);
+    auto* out = reinterpret_cast<DEVMODEW*>(output.data());
+    LRESULT shownSource = -1;
+    bool portraitShown = false, chosen = false;
+    machine::ScriptDialogActions({
+        [&](HWND sheet) {
+            ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kPaperTab));
+            machine::PumpMessages();
+            ASSERT_TRUE(ChooseOption(GetDlgItem(CurrentPage(sheet), kOutputSize), kCustomOutputSize));
+            machine::PumpMessages();
+            SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
+        },
+        [&](HWND sizes) {
+            machine::PumpMessages();
+            shownSource = ShownOption(GetDlgItem(sizes, kSource));
+            portraitShown = SendMessageW(GetDlgItem(sizes, kPortrait), BM_GETCHECK, 0, 0) == BST_CHECKED;
+            chosen = ChooseOption(GetDlgItem(sizes, kSource), kTray2);
+            SendMessageW(GetDlgItem(sizes, kLandscape), BM_CLICK, 0, 0);
+            machine::PumpMessages();
+            SendMessageW(GetDlgItem(sizes, IDOK), BM_CLICK, 0, 0);
+        },
+    });
+    ASSERT_EQ(DocumentPropertiesW(nullptr, printer_, Name(), out, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER), IDOK);
+    EXPECT_EQ(shownSource, kManualFeed);
+    EXPECT_TRUE(portraitShown);
+    ASSERT_TRUE(chosen) << "the paper source offers Tray 2";
+
+    PrinterContext* fresh = OpenFresh();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(MergeInputDevMode(fresh, reinterpret_cast<const DriverDevMode*>(out), kMergeInBuffer), 1);
+    EXPECT_EQ(OptionValue(fresh, kSettingPrintFreeSizeTray), kTray2);
+    EXPECT_EQ(OptionValue(fresh, kSettingPrintFreeSizeOrient), kLandscape);
+    ClosePrinterContext(fresh);
+}
+
 }  // namespace
 }  // namespace tavl

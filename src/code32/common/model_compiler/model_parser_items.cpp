@@ -205,6 +205,7 @@ bool ParseOpenUILine(ParseState& state, LineTokens& tokens) {
         if (variant == 0 || variant < INT16_MIN || variant > INT16_MAX) return false;
         *item = *base;
         item->variant = static_cast<int16_t>(variant);
+        item->defaultTakenOver = true;
     } else {
         item->optionKey = key->optionKey;
         item->itemId = key->settingId;
@@ -214,6 +215,7 @@ bool ParseOpenUILine(ParseState& state, LineTokens& tokens) {
             if (ParsedItem* shared = FindParsedItem(static_cast<uint16_t>(item->variant), state)) {
                 item->kind = static_cast<uint16_t>(item->kind | shared->kind);
                 item->defaultIndex = shared->defaultIndex;
+                item->defaultTakenOver = true;
                 item->values = shared->values;
             }
         }
@@ -249,7 +251,10 @@ bool ParseDefaultLine(ParseState& state, LineTokens& tokens) {
     if (blank != std::string::npos) word.resize(blank);
     const std::optional<uint16_t> valueId = FindValueId(word.c_str());
     if (IsSingleDefaultKind(item->kind)) {
-        if (valueId) item->defaultIndex = *valueId;
+        if (valueId) {
+            item->defaultIndex = *valueId;
+            item->defaultTakenOver = false;
+        }
     } else if ((item->kind & image::kind::kBoolean) != 0) {
         if (!item->values->boolean) item->values->boolean.emplace();
         item->values->boolean->defaultValue = LookupBooleanName(word.c_str());
@@ -264,14 +269,16 @@ bool ParseCloseUILine(ParseState& state, LineTokens&) {
     ParsedItem* item = ExactOpenItem(state);
     if (item != nullptr && IsSingleDefaultKind(item->kind)) {
         const std::vector<ParsedOption>& options = item->values->options;
-        size_t index = 0;
-        while (index < options.size() && options[index].valueId != item->defaultIndex) ++index;
-        if (index < options.size()) {
-            item->defaultIndex = static_cast<uint16_t>(index);
-        } else if (item->variant == 0 || item->defaultIndex >= options.size()) {
-            // A variant or Identity item keeps the index it took over from the item it copies.
-            item->defaultIndex = 0;
+        if (item->defaultTakenOver) {
+            // A variant or Identity item without a default of its own keeps the index it took over
+            // from the item it copies: read as a value id, it could name another option.
+            if (item->defaultIndex >= options.size()) item->defaultIndex = 0;
+        } else {
+            size_t index = 0;
+            while (index < options.size() && options[index].valueId != item->defaultIndex) ++index;
+            item->defaultIndex = static_cast<uint16_t>(index < options.size() ? index : 0);
         }
+        item->defaultTakenOver = false;
     }
     state.openUiKeyword.reset();
     state.openOptionKey = 0;

@@ -107,6 +107,9 @@ struct ParsedItem {
     // Kinds with bit 0x01: the default value id while the UI block is open, the default option
     // index after CloseUI.
     uint16_t defaultIndex = 0;
+    // While the UI block is open: defaultIndex is the option index taken over from the item this
+    // one copies (a variant or an Identity item), until a default line of its own names a value id.
+    bool defaultTakenOver = false;
     std::optional<ParsedCommandPair> commands;
     std::shared_ptr<ParsedValueBlock> values;  // never null
 };
