@@ -499,8 +499,10 @@ TEST_P(EveryPageFilled, TheLandscapeOrdersAndEdges) {
     OnDocumentSheet([&](HWND sheet) {
         HWND tabs = GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL);
         ASSERT_TRUE(machine::SelectTab(tabs, kPaperTab));
+        machine::PumpMessages();
         Do(CurrentPage(sheet), {kLandscapeRadio});
         ASSERT_TRUE(machine::SelectTab(tabs, kLayoutTab));
+        machine::PumpMessages();
         HWND layout = CurrentPage(sheet);
         Do(layout, {kPagesPerSheet});
         Do(layout, {kTwoSided});

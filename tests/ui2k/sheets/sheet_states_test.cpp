@@ -1,9 +1,11 @@
 // What the sheets show as the user works them: the Utility page's buttons with their titles,
 // descriptions and pictures whole; the Paper page's scale fields greyed while Scale is off; the
 // device page without the Tray 2 row while Tray 2 is not installed, and on a printer its driver set
-// up with the papers the model puts in the trays and the default media; the colour sample of the colour
-// balance page following its sliders; the greyed controls' markers clear of the other controls; and
-// the hint that the mouse brings up over a control painted on its window. Pictures are kept in TAVL_PICTURE_DIR when that is set.
+// up with the papers the model puts in the trays and the default media; the colour sample of the
+// colour balance page following its sliders; the greyed controls' markers clear of the other
+// controls; the Layout page's picture lists with their pictures whole, in portrait and in landscape;
+// and the hint that the mouse brings up over a control painted on its window. Pictures are kept in
+// TAVL_PICTURE_DIR when that is set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -179,6 +181,74 @@ TEST_F(SheetStates, TheGreyedMarkerKeepsClearOfTheControlsShown) {
     });
     EXPECT_GT(markers, 0) << "a greyed control with a reason shows its marker";
     EXPECT_EQ(cut, std::vector<std::string>{}) << "controls that cut into a marker";
+}
+
+// The rows of a list are whole inside it: the list is as high as its rows, or higher.
+void ExpectRowsWhole(HWND page, int list) {
+    HWND window = GetDlgItem(page, list);
+    RECT client{};
+    GetClientRect(window, &client);
+    const LRESULT rows = SendMessageW(window, LB_GETCOUNT, 0, 0);
+    const LRESULT height = SendMessageW(window, LB_GETITEMHEIGHT, 0, 0);
+    EXPECT_GT(rows, 0) << list;
+    EXPECT_LE(rows * height, client.bottom - client.top) << "list " << list << ": a row cut off";
+}
+
+// The dark ink inside a list of the page's picture: the lines of its rows' pictures.
+size_t InkInList(const test::PngPicture& picture, HWND page, int list) {
+    RECT pageAt{}, at{};
+    GetWindowRect(page, &pageAt);
+    GetWindowRect(GetDlgItem(page, list), &at);
+    const RECT inside = {at.left - pageAt.left + 2, at.top - pageAt.top + 2, at.right - pageAt.left - 2,
+                         at.bottom - pageAt.top - 2};
+    size_t ink = 0;
+    for (int y = inside.top; y < inside.bottom; ++y) {
+        for (int x = inside.left; x < inside.right; ++x) ink += Dark(picture.At(x, y)) ? 1 : 0;
+    }
+    return ink;
+}
+
+// The Layout page's picture lists show each row as its option's picture, whole. In portrait the
+// binding edges are greyed until Two-sided is ticked. Landscape chosen on the Paper page, the page
+// orders and binding edges show in lists of their own with the current choice selected, and the
+// preset field names no preset: the settings are no longer those of the preset.
+TEST_F(SheetStates, TheLayoutListsShowTheirPicturesWhole) {
+    constexpr int kLayoutTab = 2, kLandscape = 2043, kPagesPerSheet = 2082, kTwoSided = 2092, kPresetName = 2023;
+    constexpr int kPortraitEdges = 2086, kLandscapeOrders = 2097, kLandscapeEdges = 2098;
+    const auto click = [](HWND page, int control) {
+        SendMessageW(GetDlgItem(page, control), BM_CLICK, 0, 0);
+        machine::PumpMessages();
+    };
+    OnDocumentSheet([&](HWND sheet) {
+        HWND tabs = GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL);
+        ASSERT_TRUE(machine::SelectTab(tabs, kLayoutTab));
+        machine::PumpMessages();
+        HWND layout = CurrentPage(sheet);
+        EXPECT_TRUE(Shown(layout, kPortraitEdges));
+        EXPECT_FALSE(Enabled(layout, kPortraitEdges)) << "greyed while Two-sided is unticked";
+        click(layout, kTwoSided);
+        EXPECT_TRUE(Enabled(layout, kPortraitEdges));
+        ExpectRowsWhole(layout, kPortraitEdges);
+
+        ASSERT_TRUE(machine::SelectTab(tabs, kPaperTab));
+        machine::PumpMessages();
+        click(CurrentPage(sheet), kLandscape);
+        ASSERT_TRUE(machine::SelectTab(tabs, kLayoutTab));
+        machine::PumpMessages();
+        layout = CurrentPage(sheet);
+        EXPECT_EQ(SendMessageW(GetDlgItem(layout, kPresetName), CB_GETCURSEL, 0, 0), CB_ERR) << "no preset named";
+        click(layout, kPagesPerSheet);
+        const std::optional<test::PngPicture> picture = Picture(layout, "layout_lists_landscape");
+        ASSERT_TRUE(picture);
+        for (int list : {kLandscapeOrders, kLandscapeEdges}) {
+            SCOPED_TRACE(list);
+            EXPECT_TRUE(Shown(layout, list));
+            EXPECT_TRUE(Enabled(layout, list));
+            EXPECT_NE(SendMessageW(GetDlgItem(layout, list), LB_GETCURSEL, 0, 0), LB_ERR) << "the current choice";
+            ExpectRowsWhole(layout, list);
+            EXPECT_GT(InkInList(*picture, layout, list), 50u) << "the rows' pictures";
+        }
+    });
 }
 
 // Scale off: the scale type and the three scale fields are greyed; ticking Scale brings back the type

@@ -45,7 +45,9 @@ constexpr uint16_t kHeaderFooterTextEdit = 2532;
 constexpr uint16_t kVersionPage = 1040;
 constexpr uint16_t kVersionTriggers[] = {2602, 2613};
 constexpr uint16_t kSettingVersionTrigger = 634;
-constexpr uint16_t kLayoutLists[] = {2084, 2086};
+// The page-order and binding-edge lists of the layout page, the portrait ones and the landscape
+// ones the model gives items of their own: their options are pictures, and a row is its picture.
+constexpr uint16_t kLayoutLists[] = {2084, 2086, 2097, 2098};
 constexpr uint16_t kPresetNameLists[] = {2123, 2023};
 
 // Preset number and its copies.
