@@ -66,5 +66,35 @@ TEST(SamplePrinterInstall, TheNewPrinterHasTheModelDefaults) {
     EXPECT_EQ(unpacked.rfind("TAVL Office 5000 driver package", 0), 0u) << unpacked;
 }
 
+// Set up as a Japanese machine, the machine keeps the Japanese answers for its other programs, and
+// the new printer has the model's Japanese defaults, as the driver registered with the Japanese help
+// file initialised it.
+TEST(SamplePrinterInstall, AJapaneseMachinesPrinterHasTheModelsJapaneseDefaults) {
+    test::TestMachine machine;
+    std::string report;
+    ASSERT_TRUE(setup::SetUpSampleMachine(machine.Root(), report, setup::MachineLanguage::Japanese)) << report;
+    EXPECT_NE(report.find("(help file TVK8KSjp.HLP)"), std::string::npos) << report;
+    std::ifstream file(machine.Root() + "/machine.ini");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("AnsiCodePage=932"), std::string::npos) << text;
+    EXPECT_NE(text.find("UserLcid=1041"), std::string::npos) << text;
+
+    const struct {
+        const char16_t* section;
+        const char16_t* key;
+        const char16_t* value;
+    } values[] = {
+        {u"jp", u"FreeSizeCount", u"10"},
+        {u"FreeSize0jp", u"wdmFreeSizeName", u"ポストカード 4x6"},
+        {u"jp", u"StampCount", u"5"},
+        {u"Stamp0jp", u"wdmWmCharName", u"社外秘"},
+        {u"Stamp4jp", u"wdmWmCharName", u"承認済み"},
+        {u"us", u"StampCount", u""},
+    };
+    for (const auto& e : values) {
+        EXPECT_EQ(Value(e.section, e.key), e.value) << Utf8FromWide(e.section) << " " << Utf8FromWide(e.key);
+    }
+}
+
 }  // namespace
 }  // namespace tavl

@@ -16,14 +16,12 @@
 namespace tavl::test {
 namespace {
 
-class DeviceCapabilities : public SamplePrinter {
+class DeviceCapabilities : public SamplePrinter {};
+
+// The sample printer installed on a Japanese machine from the start.
+class JapaneseDeviceCapabilities : public SamplePrinter {
 protected:
-    // A test that makes the printer Japanese meets it before its initialisation: its custom sizes
-    // are then not yet named.
-    bool InitializedByDriver() const override {
-        return std::string_view(testing::UnitTest::GetInstance()->current_test_info()->name()).find("Japanese") ==
-               std::string_view::npos;
-    }
+    setup::MachineLanguage MachineLanguage() const override { return setup::MachineLanguage::Japanese; }
 };
 
 int Ask(WORD code, void* output = nullptr) {
@@ -113,37 +111,40 @@ std::vector<std::u16string> Names(WORD code, size_t chars) {
     return names;
 }
 
-// The printer's language (its help file's, English for the sample printer) names every text.
+// The printer's language (its help file's, the language of the machine it was installed on) names
+// every text.
 const std::vector<std::u16string> kEnglishPapers{u"A3", u"A4", u"A5", u"B4", u"B5", u"Letter", u"Legal"};
 const std::vector<std::u16string> kEnglishBins{u"Automatic", u"Tray 1", u"Tray 2", u"Manual Feed"};
 const std::vector<std::u16string> kJapanesePapers{u"A3", u"A4", u"A5", u"B4", u"B5", u"レター", u"リーガル"};
 const std::vector<std::u16string> kJapaneseBins{u"自動選択", u"トレイ 1", u"トレイ 2", u"手差し"};
-// The printer's ten custom sizes follow the papers, by the names the model gives them.
-const std::u16string kCustomSizeNames[] = {u"Postcard 4x6", u"Photo 5x7", u"Index 5x8", u"Statement", u"Executive",
-                                           u"Folio", u"Banner 8.5x36", u"Banner 8.5x47", u"Envelope C5", u"Square 8x8"};
+// The printer's ten custom sizes follow the papers, by the names the model gives them in the
+// printer's language.
+const std::vector<std::u16string> kEnglishCustomSizes{u"Postcard 4x6", u"Photo 5x7",     u"Index 5x8",
+                                                      u"Statement",    u"Executive",     u"Folio",
+                                                      u"Banner 8.5x36", u"Banner 8.5x47", u"Envelope C5",
+                                                      u"Square 8x8"};
+const std::vector<std::u16string> kJapaneseCustomSizes{u"ポストカード 4x6", u"写真 5x7",     u"インデックス 5x8",
+                                                       u"ステートメント",   u"エグゼクティブ", u"フォリオ",
+                                                       u"バナー 8.5x36",    u"バナー 8.5x47", u"封筒 C5",
+                                                       u"正方形 8x8"};
 
-// The paper names: the papers' own names, then one entry per custom size.
-void ExpectPaperNames(const std::vector<std::u16string>& papers, bool customNamed) {
+// The paper names: the papers' own names, then one entry per custom size, named first.
+void ExpectPaperNames(const std::vector<std::u16string>& papers, const std::vector<std::u16string>& customSizes) {
     const std::vector<std::u16string> names = Names(DC_PAPERNAMES, 64);
-    ASSERT_EQ(names.size(), papers.size() + std::size(kCustomSizeNames));
+    ASSERT_EQ(names.size(), papers.size() + customSizes.size());
     EXPECT_EQ(std::vector<std::u16string>(names.begin(), names.begin() + static_cast<ptrdiff_t>(papers.size())), papers);
-    if (!customNamed) return;
-    for (size_t i = 0; i < std::size(kCustomSizeNames); ++i) {
-        EXPECT_EQ(names[papers.size() + i].rfind(kCustomSizeNames[i], 0), 0u) << i;
+    for (size_t i = 0; i < customSizes.size(); ++i) {
+        EXPECT_EQ(names[papers.size() + i].rfind(customSizes[i], 0), 0u) << i;
     }
 }
 
 TEST_F(DeviceCapabilities, NameListsOfAnEnglishPrinterAreEnglish) {
-    ExpectPaperNames(kEnglishPapers, true);
+    ExpectPaperNames(kEnglishPapers, kEnglishCustomSizes);
     EXPECT_EQ(Names(DC_BINNAMES, 24), kEnglishBins);
 }
 
-TEST_F(DeviceCapabilities, NameListsOfAJapanesePrinterAreJapanese) {
-    const char16_t helpFile[] = u"TVK8KSjp.HLP";
-    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"HelpFileName"), REG_SZ,
-                              reinterpret_cast<LPBYTE>(const_cast<char16_t*>(helpFile)), sizeof helpFile),
-              static_cast<DWORD>(ERROR_SUCCESS));
-    ExpectPaperNames(kJapanesePapers, false);
+TEST_F(JapaneseDeviceCapabilities, NameListsOfAJapanesePrinterAreJapanese) {
+    ExpectPaperNames(kJapanesePapers, kJapaneseCustomSizes);
     EXPECT_EQ(Names(DC_BINNAMES, 24), kJapaneseBins);
 }
 

@@ -28,16 +28,18 @@ public:
 protected:
     void SetUp() override {
         std::string report;
+        // The machine speaks its language before the package is installed, as a Windows does.
+        if (MachineLanguage() != setup::MachineLanguage::English) {
+            ASSERT_TRUE(setup::SetMachineLanguage(MachineLanguage()));
+        }
         ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
         ASSERT_TRUE(OpenPrinterW(Name(), &printer_, nullptr));
         // Initialised by its driver, as the spooler does once it added the printer.
-        if (InitializedByDriver()) {
-            ASSERT_TRUE(setup::InitializePrinter(setup::kSamplePrinterName, report)) << report;
-        }
+        ASSERT_TRUE(setup::InitializePrinter(setup::kSamplePrinterName, report)) << report;
     }
-    // Whether the test meets the printer initialised; a test that changes what the initialisation
-    // reads (the printer's language) first leaves it out.
-    virtual bool InitializedByDriver() const { return true; }
+    // The language of the machine the printer is installed on, and so the printer's: a test of a
+    // Japanese printer answers Japanese.
+    virtual setup::MachineLanguage MachineLanguage() const { return setup::MachineLanguage::English; }
     void TearDown() override {
         if (module_) FreeLibrary(module_);
         if (printer_) ClosePrinter(printer_);

@@ -18,7 +18,6 @@
 
 #include "common/context/context_cache.h"
 #include "common/devmode/devmode_layout.h"
-#include "common/files/settings_folders.h"
 #include "platform/base/wide_string.h"
 #include "platform/dialogs/compstui.h"
 #include "platform/dialogs/prsht.h"
@@ -41,13 +40,13 @@ constexpr int kPaperTab = 1;
 constexpr int kLayoutTab = 2;
 constexpr int kUtilityTab = 3;
 
-// The printer's language, which its help file names.
+// The printer's language: the language of the machine it is installed on.
 struct Language {
     const char* name;
-    const char16_t* helpFile;
-    UINT codePage;  // the machine's ANSI code page; 0 keeps the machine's own
+    setup::MachineLanguage machine;
 };
-const Language kLanguages[] = {{"english", u"TVK8KSus.HLP", 0}, {"japanese", u"TVK8KSjp.HLP", 932}};
+const Language kLanguages[] = {{"english", setup::MachineLanguage::English},
+                               {"japanese", setup::MachineLanguage::Japanese}};
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
 // One thing the user does on a page or dialog: clicks the control, or, given an option, picks the
@@ -380,29 +379,8 @@ void Follow(HWND window, const Route& route, size_t hop, const Looker& look) {
 
 class EveryPageFilled : public test::SamplePrinter, public testing::WithParamInterface<Language> {
 protected:
-    void SetUp() override {
-        test::SamplePrinter::SetUp();
-        if (HasFatalFailure()) return;
-        // A Japanese printer stands on a Japanese machine, whose ANSI code page is 932.
-        if (GetParam().codePage) machine::SetAnsiCodePage(GetParam().codePage);
-        SetHelpFile();
-        // The machine setup registers the driver in English, and the initialisation stores the
-        // driver's registered help file and an English default device mode, stamps and custom sizes;
-        // the Japanese printer is therefore met before its initialisation, its settings root made as
-        // the first conversion makes it. (Known gap: the test machine cannot install a printer in
-        // Japanese from the start.)
-        if (GetParam().codePage != 0) {
-            ASSERT_TRUE(CreateSettingsRootDirectory(printer_));
-        }
-    }
-    bool InitializedByDriver() const override { return GetParam().codePage == 0; }
-    void SetHelpFile() {
-        const std::u16string helpFile = GetParam().helpFile;
-        ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"HelpFileName"), REG_SZ,
-                                  reinterpret_cast<LPBYTE>(const_cast<char16_t*>(helpFile.c_str())),
-                                  static_cast<DWORD>((helpFile.size() + 1) * sizeof(char16_t))),
-                  static_cast<DWORD>(ERROR_SUCCESS));
-    }
+    // A Japanese printer stands on a Japanese machine and is installed there from the start.
+    setup::MachineLanguage MachineLanguage() const override { return GetParam().machine; }
     void TearDown() override {
         machine::ClearDialogActions();
         machine::DestroyThreadWindows();

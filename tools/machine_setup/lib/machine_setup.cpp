@@ -13,6 +13,7 @@
 #include "platform/machine/machine_control.h"
 #include "platform/base/wide_string.h"
 #include "platform/base/win32.h"
+#include "platform/resources/resources.h"
 #include "platform/security/advapi32.h"
 
 namespace tavl::setup {
@@ -27,7 +28,10 @@ constexpr char16_t kSystemFolder[] = u"C:\\WINDOWS\\system32";
 constexpr char16_t kDriverFile[] = u"tavlgr.dll";
 constexpr char16_t kConfigFile[] = u"tavlui.dll";
 constexpr char16_t kDataFile[] = u"TAVL5000.TPD";
-constexpr char16_t kHelpFile[] = u"TVK8KSus.HLP";
+// The package's help files, one per language. The package's installer registers the driver with
+// the one of the machine's language, and the driver takes a printer's language from its name.
+constexpr char16_t kEnglishHelpFile[] = u"TVK8KSus.HLP";
+constexpr char16_t kJapaneseHelpFile[] = u"TVK8KSjp.HLP";
 
 // A built file of the package, the folder it is found in and the name it is installed under.
 enum class Source { Libraries, PackageFiles };
@@ -52,6 +56,7 @@ constexpr PackageFile kBuiltFiles[] = {
     {Source::PackageFiles, "TVK7K1jp.DLL", u"TVK7K1jp.DLL"},
     {Source::PackageFiles, "TVK7C1XX.DLL", u"TVK7C1XX.DLL"},
     {Source::PackageFiles, "TVK8KSus.dll", u"TVK8KSus.dll"},
+    {Source::PackageFiles, "TVK8KSjp.dll", u"TVK8KSjp.dll"},
 };
 
 // The package's programs: the only files of the machine CreateProcessW starts.
@@ -150,10 +155,16 @@ bool RegisterJobBindingApplication(std::string& report) {
 }
 
 bool IsRegisteredFile(const std::u16string& name) {
-    for (const char16_t* file : {kDriverFile, kConfigFile, kDataFile, kHelpFile}) {
+    for (const char16_t* file : {kDriverFile, kConfigFile, kDataFile, kEnglishHelpFile, kJapaneseHelpFile}) {
         if (WideEqualsNoCase(name, file)) return true;
     }
     return false;
+}
+
+// The help file of the machine's language: its user locale's (the stand-in for the user-interface
+// language Windows installs a package for).
+const char16_t* HelpFileOfTheMachine() {
+    return PRIMARYLANGID(GetUserDefaultLangID()) == LANG_JAPANESE ? kJapaneseHelpFile : kEnglishHelpFile;
 }
 
 bool PrinterExists(const char16_t* name) {
@@ -165,9 +176,20 @@ bool PrinterExists(const char16_t* name) {
 
 }  // namespace
 
-bool SetUpSampleMachine(const std::string& hostPath, std::string& report) {
+bool SetMachineLanguage(MachineLanguage language) {
+    const bool japanese = language == MachineLanguage::Japanese;
+    machine::SetAnsiCodePage(japanese ? 932 : 1252);
+    machine::SetUserDefaultLcid(japanese ? 0x0411 : 0x0409);
+    return machine::SaveSettings();
+}
+
+bool SetUpSampleMachine(const std::string& hostPath, std::string& report, std::optional<MachineLanguage> language) {
     report.clear();
     if (!PrepareMachineFolder(hostPath, report)) return false;
+    if (language && !SetMachineLanguage(*language)) {
+        report += "cannot write the machine's language into " + machine::Root() + "/machine.ini\n";
+        return false;
+    }
     const bool newPrinter = !PrinterExists(kSamplePrinterName);
     // A new printer is initialised by its driver, as the spooler does after adding it.
     return InstallSamplePrinter(report) && (!newPrinter || InitializePrinter(kSamplePrinterName, report));
@@ -198,7 +220,7 @@ bool InstallSamplePrinter(std::string& report) {
     driver.driverFile = kDriverFile;
     driver.configFile = kConfigFile;
     driver.dataFile = kDataFile;
-    driver.helpFile = kHelpFile;
+    driver.helpFile = HelpFileOfTheMachine();
     for (const CopyRow& row : rows) {
         if (row.folder == kDriverFolder && !IsRegisteredFile(row.windowsName)) {
             driver.dependentFiles.push_back(row.windowsName);
@@ -208,7 +230,7 @@ bool InstallSamplePrinter(std::string& report) {
         report += "cannot register the driver " + Utf8FromWide(kSampleDriverName) + "\n";
         return false;
     }
-    report += "driver: " + Utf8FromWide(kSampleDriverName) + "\n";
+    report += "driver: " + Utf8FromWide(kSampleDriverName) + " (help file " + Utf8FromWide(driver.helpFile) + ")\n";
 
     // A machine set up before keeps its printer, with the settings stored for it.
     if (PrinterExists(kSamplePrinterName)) {

@@ -1,6 +1,7 @@
 // Building an emulated machine with the sample printer: shared by the setup tool and the tests.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tavl::setup {
@@ -9,18 +10,33 @@ namespace tavl::setup {
 inline constexpr char16_t kSamplePrinterName[] = u"TAVL Office 5000";
 inline constexpr char16_t kSampleDriverName[] = u"TAVL Office 5000 Driver";
 
+// The language of the Windows a machine stands for.
+enum class MachineLanguage { English, Japanese };
+
+// Gives the machine this process has selected the answers of a Windows in that language (English:
+// ANSI code page 1252 and the user locale 0x0409; Japanese: 932 and 0x0411) and saves them in its
+// machine.ini, so that every program of the machine sees them. The package's language follows the
+// machine's when the sample printer is installed, so a language is given before. False when
+// machine.ini cannot be written.
+bool SetMachineLanguage(MachineLanguage language);
+
 // Creates a machine root at hostPath (a new or empty folder), or refreshes the machine root there
 // keeping what its user set in machine.ini, selects it for this process, copies the driver package
-// into the printer-driver folder and installs the sample printer. A folder that is neither is
-// refused. The report says what was made and kept, or what failed.
-bool SetUpSampleMachine(const std::string& hostPath, std::string& report);
+// into the printer-driver folder and installs the sample printer, which its driver then
+// initialises. With a language, the machine is given it first; without, it keeps its own (a new
+// machine's is English). A folder that is neither is refused. The report says what was made and
+// kept, or what failed.
+bool SetUpSampleMachine(const std::string& hostPath, std::string& report,
+                        std::optional<MachineLanguage> language = std::nullopt);
 
 // Selects the machine root at hostPath for this process, as the tools that work on one do; false,
 // with "TOOL: PATH: not a machine root" on standard error, when the folder is none.
 bool SelectMachineRoot(const char* toolName, const std::string& hostPath);
 
 // Installs the sample printer into the machine this process has selected, with the package files
-// found relative to the running program (package_sources.h).
+// found relative to the running program (package_sources.h). The driver is registered with the
+// package's help file of the machine's language (its user locale: Japanese or else English), as the
+// package's installer chooses it; the driver takes the printer's language from that file's name.
 bool InstallSamplePrinter(std::string& report);
 
 }  // namespace tavl::setup
