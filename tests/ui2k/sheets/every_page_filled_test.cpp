@@ -411,7 +411,7 @@ TEST_P(EveryPageFilled, TheDocumentAndDeviceSheetsPages) {
 
 TEST_P(EveryPageFilled, EveryDialogTheDocumentSheetsControlsOpen) {
     // The controls, by their ids on the pages' templates, and the options their rows carry.
-    constexpr int kMaintenance = 2024, kLoad = 2174, kSavePreset = 2025, kUserDefined = 2015,
+    constexpr int kMaintenance = 2024, kLoad = 2174, kSave = 2181, kSavePreset = 2025, kUserDefined = 2015,
                   kQualitySettings = 2017, kInitialSettings = 2004, kPrintMethod = 2006;
     constexpr int kRotation = 2151, kUnit = 2152, kCustomSizes = 2153, kTimer = 2150, kGamma = 2164;
     constexpr int kOutputSize = 2050, kScale = 2052, kScaleType = 2059;
@@ -431,6 +431,7 @@ TEST_P(EveryPageFilled, EveryDialogTheDocumentSheetsControlsOpen) {
     const Route routes[] = {
         {"Maintenance", kSetupTab, {{{{kMaintenance}}, u"Preset Maintenance"}}, {}},
         {"Maintenance, Load", kSetupTab, {{{{kMaintenance}}, u"Preset Maintenance"}, {{{kLoad}}, u"Open"}}, fileLists},
+        {"Maintenance, Save", kSetupTab, {{{{kMaintenance}}, u"Preset Maintenance"}, {{{kSave}}, u"Save"}}, fileLists},
         {"Save preset", kSetupTab, {{{{kSavePreset}}, u"Save Preset"}}, {}},
         {"User quality", kSetupTab, {{{{kUserDefined}, {kQualitySettings}}, u"Quality"}}, {}},
         {"Initial settings", kSetupTab, {{{{kInitialSettings}}, u"Initial Settings"}}, {}},
