@@ -1,11 +1,14 @@
 // The pictures of the document sheet's pages follow the settings as a user changes them: the paper
 // preview shows its page (upright or on its side), the colour picture and the preview lose their
-// colours in black and white, and the orientation picture turns with the orientation.
+// colours in black and white, and the orientation picture turns with the orientation. The previews
+// of the dialogs the pages open follow the user's edits there too: the stamp being typed or chosen,
+// the header and footer switched on, the preset picked in Maintenance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
 #include "platform/windows/commctrl.h"
+#include "platform/windows/owner_draw.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_picture_control.h"
@@ -34,6 +38,21 @@ constexpr int kLandscapeRadio = 2043;    // "Landscape" on Paper
 constexpr int kPagesPerSheet = 2082;     // "Pages per sheet" on Layout
 constexpr int kPageOrderList = 2084;     // its list of page orders, one picture a row
 constexpr int kStampCheck = 2087;        // "Stamp" on Layout
+constexpr int kSetupTab = 0;
+constexpr int kMaintenanceButton = 2024;   // "Maintenance" on Setup
+constexpr int kMaintenanceList = 2171;     // its list of presets
+constexpr int kNewTextStamp = 2090;        // the new-stamp buttons on Layout
+constexpr int kNewImageStamp = 2091;
+constexpr int kNewOverlay = 2096;
+constexpr int kStampText = 2409;           // "Text:" of the text stamp
+constexpr int kStampImageFile = 2439;      // "File:" of the image stamp
+constexpr int kStampName = 2407;           // "Name:" of the text stamp
+constexpr int kImageStampName = 2437;      // "Name:" of the image stamp
+constexpr int kMarginCheck = 2094;         // "Margin" on Layout
+constexpr int kMarginButton = 2099;        // the margin, header and footer dialog
+constexpr int kDateCheck = 2468;           // "Date" of the header and footer
+constexpr int kMarginPositionList = 2502;  // a control of that dialog away from the preview
+constexpr int kDialogPreview = 2182;       // the preview of those dialogs and of Maintenance
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
@@ -103,7 +122,77 @@ protected:
         if (!keep) std::filesystem::remove(path);
         return picture;
     }
+    // Clicks the button of the window, lets the user act in the dialog it opens, and cancels it.
+    static void InDialog(HWND window, int button, const std::function<void(HWND dialog)>& user) {
+        bool opened = false;
+        machine::ScriptDialogActions({[&](HWND dialog) {
+            opened = true;
+            machine::PumpMessages();
+            user(dialog);
+            SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }});
+        SendMessageW(GetDlgItem(window, button), BM_CLICK, 0, 0);
+        machine::ClearDialogActions();
+        machine::PumpMessages();
+        EXPECT_TRUE(opened) << "control " << button << " opened no dialog";
+    }
+    // Selects the edit's text and types the characters key by key, then moves the focus away.
+    static void TypeInto(HWND edit, const std::u16string& text, HWND next) {
+        ASSERT_TRUE(machine::FocusControl(edit));
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+        for (char16_t c : text) SendMessageW(edit, WM_CHAR, c, 0);
+        SetFocus(next);
+        machine::PumpMessages();
+    }
 };
+
+// The pixels that changed from before to after, and how many of them lie outside the page of
+// before (its black edge) or got lighter in some colour (the page must show through what is laid
+// over it).
+struct Overlay {
+    size_t changed = 0, offPage = 0, lighter = 0;
+};
+Overlay Compare(const test::PngPicture& before, const test::PngPicture& after) {
+    Overlay overlay;
+    const RECT page = Bounds(before, kBlack);
+    for (int y = 0; y < after.height && y < before.height; ++y) {
+        for (int x = 0; x < after.width && x < before.width; ++x) {
+            const uint32_t was = before.At(x, y), now = after.At(x, y);
+            if (was == now) continue;
+            ++overlay.changed;
+            if (x < page.left || x > page.right || y < page.top || y > page.bottom) ++overlay.offPage;
+            for (int shift : {0, 8, 16}) overlay.lighter += ((now >> shift) & 0xFF) > ((was >> shift) & 0xFF);
+        }
+    }
+    return overlay;
+}
+
+// A ".bmp" file of side x side pixels in one colour, 24 bits per pixel.
+std::string SquareBitmap(int side, uint8_t red, uint8_t green, uint8_t blue) {
+    const size_t stride = (static_cast<size_t>(side) * 3 + 3) / 4 * 4;
+    std::string file(54 + stride * static_cast<size_t>(side), '\0');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<uint32_t>(file.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(side));
+    put32(22, static_cast<uint32_t>(side));
+    file[26] = 1;
+    file[28] = 24;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const size_t at = 54 + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3;
+            file[at] = static_cast<char>(blue);
+            file[at + 1] = static_cast<char>(green);
+            file[at + 2] = static_cast<char>(red);
+        }
+    }
+    return file;
+}
 
 TEST_F(SheetPictures, PreviewColourAndOrientationPicturesFollowTheChosenSettings) {
     std::optional<test::PngPicture> colourPreview, colourSymbol, monoPreview, monoSymbol;
@@ -245,6 +334,105 @@ TEST_F(SheetPictures, StampShowsOnThePreviewsPage) {
         EXPECT_EQ(offMiddle, 0u) << "the stamp lies on the preview's page";
         EXPECT_EQ(test::PixelsDiffering(*off, *offAgain), 0u) << "without the stamp the page is as before";
     }
+}
+
+// A new text or image stamp: its dialog's preview shows the page alone until the user types the
+// stamp's text or its picture's file, and then the stamp laid over that page, whether or not stamps
+// are switched on for printing.
+TEST_F(SheetPictures, TheStampDialogsPreviewShowsTheStampTheUserTypes) {
+    ASSERT_TRUE(machine_.WriteHostFile(u"C:\\red.bmp", SquareBitmap(300, 0xFF, 0, 0)));
+    const struct {
+        const char* name;
+        int newButton, field, next;
+        std::u16string typed;
+    } cases[] = {{"text", kNewTextStamp, kStampText, kStampName, u"SECRET"},
+                 {"image", kNewImageStamp, kStampImageFile, kImageStampName, u"C:\\red.bmp"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<test::PngPicture> before, after;
+        OnDocumentSheet([&](HWND sheet) {
+            ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kLayoutTab));
+            InDialog(CurrentPage(sheet), c.newButton, [&](HWND dialog) {
+                before = Picture(dialog, kDialogPreview, std::string(c.name) + "_stamp_before");
+                TypeInto(GetDlgItem(dialog, c.field), c.typed, GetDlgItem(dialog, c.next));
+                after = Picture(dialog, kDialogPreview, std::string(c.name) + "_stamp_after");
+            });
+        });
+        ASSERT_TRUE(before && after);
+        ExpectWholePage(*before);
+        const Overlay stamp = Compare(*before, *after);
+        EXPECT_GT(stamp.changed, 30u) << "the stamp";
+        EXPECT_EQ(stamp.offPage, 0u) << "the stamp lies on the preview's page";
+        EXPECT_EQ(stamp.lighter, 0u) << "the page shows through the stamp";
+    }
+}
+
+// A new overlay: its dialog's preview shows the page with the overlay's form over it, where a new
+// text stamp's shows the page alone.
+TEST_F(SheetPictures, TheOverlayDialogsPreviewShowsTheFormOverThePage) {
+    std::optional<test::PngPicture> page, overlay;
+    OnDocumentSheet([&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kLayoutTab));
+        HWND layout = CurrentPage(sheet);
+        InDialog(layout, kNewTextStamp, [&](HWND dialog) { page = Picture(dialog, kDialogPreview, "page_alone"); });
+        InDialog(layout, kNewOverlay, [&](HWND dialog) { overlay = Picture(dialog, kDialogPreview, "overlay"); });
+    });
+    ASSERT_TRUE(page && overlay);
+    ExpectWholePage(*overlay);
+    const Overlay form = Compare(*page, *overlay);
+    EXPECT_GT(form.changed, 30u) << "the overlay's form";
+    EXPECT_EQ(form.offPage, 0u) << "the form lies on the preview's page";
+}
+
+// Header and footer: ticking "Date" in the margin dialog puts the header and footer lines on the
+// preview's page; the rest of the page stays as it was.
+TEST_F(SheetPictures, TheHeaderAndFooterPreviewShowsTheLinesOnceTheUserTicksOne) {
+    std::optional<test::PngPicture> before, after;
+    OnDocumentSheet([&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kLayoutTab));
+        HWND layout = CurrentPage(sheet);
+        SendMessageW(GetDlgItem(layout, kMarginCheck), BM_CLICK, 0, 0);
+        machine::PumpMessages();
+        InDialog(layout, kMarginButton, [&](HWND dialog) {
+            before = Picture(dialog, kDialogPreview, "header_footer_before");
+            SendMessageW(GetDlgItem(dialog, kDateCheck), BM_CLICK, 0, 0);
+            SetFocus(GetDlgItem(dialog, kMarginPositionList));
+            after = Picture(dialog, kDialogPreview, "header_footer_after");
+        });
+    });
+    ASSERT_TRUE(before && after);
+    ExpectWholePage(*before);
+    const Overlay lines = Compare(*before, *after);
+    EXPECT_GT(lines.changed, 20u) << "the header and footer lines";
+    EXPECT_EQ(lines.offPage, 0u) << "the lines lie on the preview's page";
+}
+
+// Maintenance: the preview shows the page of the preset picked in the list: the printer's second
+// preset, kept in black and white, shows its page without colours where the first showed them.
+TEST_F(SheetPictures, TheMaintenancePreviewShowsThePageOfThePickedPreset) {
+    const std::u16string secondPreset = u"C:\\_tavl\\TVK7K1P2.tsr";
+    std::string kept = machine_.ReadHostFile(secondPreset);
+    const size_t colour = kept.find("dmColor=2");
+    ASSERT_NE(colour, std::string::npos) << "the second preset's settings file keeps its colour";
+    kept.replace(colour, 9, "dmColor=1");
+    ASSERT_TRUE(machine_.WriteHostFile(secondPreset, kept));
+    std::optional<test::PngPicture> first, second;
+    OnDocumentSheet([&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kSetupTab));
+        InDialog(CurrentPage(sheet), kMaintenanceButton, [&](HWND dialog) {
+            HWND list = GetDlgItem(dialog, kMaintenanceList);
+            ASSERT_GE(SendMessageW(list, LB_GETCOUNT, 0, 0), 2);
+            first = Picture(dialog, kDialogPreview, "maintenance_first");
+            ASSERT_TRUE(machine::ChooseListItem(list, 1));
+            second = Picture(dialog, kDialogPreview, "maintenance_second");
+        });
+    });
+    ASSERT_TRUE(first && second);
+    ExpectWholePage(*first);
+    ExpectWholePage(*second);
+    EXPECT_GT(Extent(*first, kBlack).cy, 20) << "the preset's page";
+    EXPECT_GT(CountPixels(*first, Saturated), 50u) << "the first preset's page in colour";
+    EXPECT_EQ(CountPixels(*second, Saturated), 0u) << "the second preset's page in black and white";
 }
 
 }  // namespace

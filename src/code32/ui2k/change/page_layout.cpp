@@ -30,6 +30,8 @@ constexpr uint16_t kOptionPage = 1005;
 constexpr uint16_t kPresetMaintenancePage = 1012;
 constexpr uint16_t kPresetSavePage = 1013;
 constexpr uint16_t kCustomSizePages[] = {1023, 1024};
+// The text and image stamp dialogs: their preview shows the stamp being edited.
+constexpr uint16_t kStampDialogPages[] = {1032, 1033};
 constexpr uint16_t kOkButton = 2;
 constexpr uint16_t kNeverDisabledControl = 2123;
 constexpr uint16_t kAlwaysRefreshedControl = 2095;
@@ -83,8 +85,8 @@ bool NeedsRepaint(PrinterContext* context) {
 }
 
 // The settings a control draws besides its own: the colour sample's six adjustments, and the
-// stamp settings of a paper preview while the stamp is on.
-bool KindDataSettingChanged(PrinterContext* context, const ControlRecord& control) {
+// stamp settings of a paper preview while the stamp is on, or always in a stamp dialog.
+bool KindDataSettingChanged(PrinterContext* context, const PageRecord& page, const ControlRecord& control) {
     const auto AnyOf = [&](std::span<const uint16_t> ids) {
         return std::ranges::any_of(ids, [&](uint16_t id) { return id != 0 && IsSettingChanged(context, id); });
     };
@@ -92,11 +94,12 @@ bool KindDataSettingChanged(PrinterContext* context, const ControlRecord& contro
         return AnyOf(sample->adjustments);
     }
     const auto* stamp = static_cast<const StampKeyData*>(GetKindData(&control, kKindDataStampKeys));
-    return stamp && GetItemValue(context, kSettingWatermarkOn) != 0 && AnyOf(stamp->keys);
+    const bool stampShown = GetItemValue(context, kSettingWatermarkOn) != 0 || Contains(kStampDialogPages, page.pageId);
+    return stamp && stampShown && AnyOf(stamp->keys);
 }
 
 bool LinkedSettingChanged(PrinterContext* context, const PageRecord& page, const ControlRecord& control) {
-    if (KindDataSettingChanged(context, control)) return true;
+    if (KindDataSettingChanged(context, page, control)) return true;
     if (IsSettingChanged(context, kSettingWatermarkOn)) return true;
     if (GetItemValue(context, kSettingCopyProtectOn) != 0 && AnyChanged(context, kCopyProtectSettings)) return true;
     return Contains(kCustomSizePages, page.pageId) && AnyChanged(context, kCustomSizeSettings);
