@@ -97,6 +97,9 @@ void DrawPresetRow(PrinterContext* context, PageRecord* page, ControlRecord& con
     GetTextExtentPoint32W(item.hDC, ui.workText, static_cast<int>(std::char_traits<WCHAR>::length(ui.workText)), &size);
     RECT band = item.rcItem;
     band.top = band.bottom - (size.cy + kNameBandPadding);
+    // A row lower than its name's band shows the name from the row's top: drawn above the row, the
+    // name would be cut by the list's edge or by the row above.
+    if (band.top < item.rcItem.top) band.top = item.rcItem.top;
     SetTextColor(item.hDC, textColour);
     SetBkMode(item.hDC, TRANSPARENT);
     DrawTextW(item.hDC, ui.workText, -1, &band, DT_END_ELLIPSIS | DT_NOPREFIX | DT_CENTER);
