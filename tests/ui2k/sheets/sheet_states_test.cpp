@@ -3,7 +3,8 @@
 // device page without the Tray 2 row while Tray 2 is not installed, and on a printer its driver set
 // up with the papers the model puts in the trays and the default media; the colour sample of the
 // colour balance page following its sliders; the greyed controls' markers clear of the other
-// controls; the Layout page's picture lists with their pictures whole, in portrait and in landscape;
+// controls; the Layout page's picture lists with their pictures whole, in portrait and in landscape,
+// and its labels greyed with the lists they name;
 // and the hint that the mouse brings up over a control painted on its window. Pictures are kept in
 // TAVL_PICTURE_DIR when that is set.
 #include <gtest/gtest.h>
@@ -247,6 +248,49 @@ TEST_F(SheetStates, TheLayoutListsShowTheirPicturesWhole) {
             EXPECT_NE(SendMessageW(GetDlgItem(layout, list), LB_GETCURSEL, 0, 0), LB_ERR) << "the current choice";
             ExpectRowsWhole(layout, list);
             EXPECT_GT(InkInList(*picture, layout, list), 50u) << "the rows' pictures";
+        }
+    });
+}
+
+// The Layout page's labels grey with the lists they name: "Page order:" with the pages-per-sheet
+// choice while Pages per sheet is unticked, "Binding edge:" with the binding edges while Two-sided is
+// unticked, in portrait and, landscape chosen on the Paper page, with the landscape edges.
+TEST_F(SheetStates, TheLayoutLabelsGreyWithTheirLists) {
+    constexpr int kLayoutTab = 2, kLandscape = 2043, kPagesPerSheet = 2082, kTwoSided = 2092;
+    constexpr int kOrderLabel = 2081, kPageKinds = 2083, kEdgeLabel = 2093;
+    struct Case {
+        const char* orientation;
+        int edges;
+    };
+    const auto click = [](HWND page, int control) {
+        SendMessageW(GetDlgItem(page, control), BM_CLICK, 0, 0);
+        machine::PumpMessages();
+    };
+    OnDocumentSheet([&](HWND sheet) {
+        HWND tabs = GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL);
+        for (const Case& c : {Case{"portrait", 2086}, Case{"landscape", 2098}}) {
+            SCOPED_TRACE(c.orientation);
+            if (c.edges == 2098) {
+                ASSERT_TRUE(machine::SelectTab(tabs, kPaperTab));
+                machine::PumpMessages();
+                click(CurrentPage(sheet), kLandscape);
+            }
+            ASSERT_TRUE(machine::SelectTab(tabs, kLayoutTab));
+            machine::PumpMessages();
+            HWND layout = CurrentPage(sheet);
+            ASSERT_TRUE(Shown(layout, c.edges));
+            // Unticked, ticked, and unticked again.
+            for (int step = 0; step < 3; ++step) {
+                const bool ticked = step == 1;
+                SCOPED_TRACE(ticked ? "ticked" : "unticked");
+                EXPECT_EQ(Enabled(layout, kPageKinds), ticked);
+                EXPECT_EQ(Enabled(layout, kOrderLabel), ticked);
+                EXPECT_EQ(Enabled(layout, c.edges), ticked);
+                EXPECT_EQ(Enabled(layout, kEdgeLabel), ticked);
+                if (step == 2) break;
+                click(layout, kPagesPerSheet);
+                click(layout, kTwoSided);
+            }
         }
     });
 }
