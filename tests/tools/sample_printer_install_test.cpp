@@ -41,7 +41,7 @@ TEST(SamplePrinterInstall, TheNewPrinterHasTheModelDefaults) {
     const Expected values[] = {
         {printer, u"Count", u"2"},
         {printer, u"PresetList0Name", u"Standard"},
-        {printer, u"PresetList1Name", u"Landscape"},
+        {printer, u"PresetList1Name", u"Black and white"},
         {printer, u"PresetList1", u"C:\\_tavl\\TVK7K1P2.tsr"},
         {printer, u"QualityCount", u"1"},
         {printer, u"QualityList0Name", u"Bright"},
@@ -57,10 +57,9 @@ TEST(SamplePrinterInstall, TheNewPrinterHasTheModelDefaults) {
         EXPECT_EQ(Value(e.section, e.key), e.value) << Utf8FromWide(e.section) << " " << Utf8FromWide(e.key);
     }
     // The listed preset files are read where the package puts them, in the driver folder.
-    WCHAR orientation[8] = {};
-    GetPrivateProfileStringW(u"us", u"dmOrientation", u"", orientation, 8,
-                             (std::u16string(kDriverFolder) + u"TVK7K1P2.tsd").c_str());
-    EXPECT_EQ(std::u16string(orientation), u"2");
+    WCHAR colour[8] = {};
+    GetPrivateProfileStringW(u"us", u"dmColor", u"", colour, 8, (std::u16string(kDriverFolder) + u"TVK7K1P2.tsd").c_str());
+    EXPECT_EQ(std::u16string(colour), u"1") << "the second preset prints in black and white";
     // The expander unpacked the package's packed file.
     const std::string unpacked = machine.ReadHostFile(std::u16string(kDriverFolder) + u"TVK7K1RD.TXT");
     EXPECT_EQ(unpacked.rfind("TAVL Office 5000 driver package", 0), 0u) << unpacked;
@@ -84,6 +83,7 @@ TEST(SamplePrinterInstall, AJapaneseMachinesPrinterHasTheModelsJapaneseDefaults)
         const char16_t* key;
         const char16_t* value;
     } values[] = {
+        {setup::kSamplePrinterName, u"PresetList1Name", u"モノクロ"},
         {u"jp", u"FreeSizeCount", u"10"},
         {u"FreeSize0jp", u"wdmFreeSizeName", u"ポストカード 4x6"},
         {u"jp", u"StampCount", u"5"},

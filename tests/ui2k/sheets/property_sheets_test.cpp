@@ -137,7 +137,7 @@ TEST_F(PropertySheets, AFreshPrinterOffersItsPresetsOnEveryPageWithTheChoice) {
         CommonPropertySheetUIW(nullptr, documentSheets, reinterpret_cast<LPARAM>(&document_), &result);
         ASSERT_EQ(pages.size(), 3u) << "the setup, paper and layout pages carry the choice";
         for (const Shown& shown : pages) {
-            EXPECT_EQ(shown.names, (std::vector<std::u16string>{u"Standard", u"Landscape"}));
+            EXPECT_EQ(shown.names, (std::vector<std::u16string>{u"Standard", u"Black and white"}));
             EXPECT_EQ(shown.selected, 0);
         }
     }

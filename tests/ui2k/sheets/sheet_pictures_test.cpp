@@ -408,14 +408,8 @@ TEST_F(SheetPictures, TheHeaderAndFooterPreviewShowsTheLinesOnceTheUserTicksOne)
 }
 
 // Maintenance: the preview shows the page of the preset picked in the list: the printer's second
-// preset, kept in black and white, shows its page without colours where the first showed them.
+// preset, "Black and white", shows its page without colours where the first showed them.
 TEST_F(SheetPictures, TheMaintenancePreviewShowsThePageOfThePickedPreset) {
-    const std::u16string secondPreset = u"C:\\_tavl\\TVK7K1P2.tsr";
-    std::string kept = machine_.ReadHostFile(secondPreset);
-    const size_t colour = kept.find("dmColor=2");
-    ASSERT_NE(colour, std::string::npos) << "the second preset's settings file keeps its colour";
-    kept.replace(colour, 9, "dmColor=1");
-    ASSERT_TRUE(machine_.WriteHostFile(secondPreset, kept));
     std::optional<test::PngPicture> first, second;
     OnDocumentSheet([&](HWND sheet) {
         ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kSetupTab));
