@@ -18,6 +18,7 @@
 #include "common/settings_files/settings_file_mask.h"
 #include "common/settings_files/settings_files_fixture.h"
 #include "common/settings_files/user_list_files.h"
+#include "platform/base/wide_string.h"
 
 namespace tavl {
 namespace {
@@ -125,6 +126,10 @@ TEST_F(PresetList, RefusedFileEmptiesTheEntryAndFallsBackToPresetZero) {
     EXPECT_EQ(Entry(1), u"");
     EXPECT_EQ(Text(context_, kPresetName), u"Foreign");
     ASSERT_EQ(machine::RecordedMessageBoxes().size(), 1u);
+    // The warning names the refused file.
+    const std::u16string text = machine::RecordedMessageBoxes()[0].text;
+    EXPECT_NE(text.find(MachineFile(u"user0001.tst")), std::u16string::npos) << Utf8FromWide(text);
+    EXPECT_EQ(text.find(u"%s"), std::u16string::npos);
 }
 
 TEST_F(PresetList, OutOfRangeIndexEmptiesNameAndIsNotWritable) {

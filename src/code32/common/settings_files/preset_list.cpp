@@ -125,7 +125,10 @@ BOOL ApplyPreset(PrinterContext* context, const WCHAR* key) {
         NotifySettingsReplaced(context);
         return TRUE;
     }
+    // The warning names the file that was refused, not preset 0's that stands in for it.
+    WCHAR refusedPath[kListPathChars] = {};
     if (refused) {
+        WideCopyN(refusedPath, kListPathChars, path);
         // The entry no longer names its file; preset 0 stands in for it.
         WriteListValue(context, keys.path, u"");
         SetLoadStatus(context, kTransferDone);
@@ -136,7 +139,7 @@ BOOL ApplyPreset(PrinterContext* context, const WCHAR* key) {
     CheckPresetStamp(context);
     KeepPresetItems(context, key, kPresetKeepKeep);
     if (refused) {
-        ShowMessageById(context, context->workArea->ownerWindow, kMessageSettingsFileRefused, MB_ICONWARNING, MB_OK);
+        ShowWarningWithText(context, context->workArea->ownerWindow, kMessageSettingsFileRefused, refusedPath);
     }
     NotifySettingsReplaced(context);
     return TRUE;
