@@ -20,7 +20,7 @@
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
 #include "support/window_text.h"
-#include "ui2k/sample_printer_fixture.h"
+#include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
@@ -35,30 +35,13 @@ constexpr int kSaveButton = 2181;          // "Save" in the maintenance dialog
 constexpr int kLoadButton = 2174;          // "Load" in the maintenance dialog
 constexpr int kMaintenanceName = 2177;     // the selected preset's name in the maintenance dialog
 
-class MaintenanceSettingsFile : public test::SamplePrinter {
+class MaintenanceSettingsFile : public test::SheetUser {
 protected:
-    void SetUp() override {
-        test::SamplePrinter::SetUp();
-        machine::ClearDialogActions();
-        machine::ClearFileDialogs();
-        machine::ClearMessageBoxes();
-    }
-    void TearDown() override {
-        machine::ClearDialogActions();
-        machine::ClearFileDialogs();
-        machine::ClearMessageBoxes();
-        machine::DestroyThreadWindows();
-        FlushContextCache(1);
-        test::SamplePrinter::TearDown();
-    }
-    static HWND CurrentPage(HWND sheet) {
-        return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-    }
+    using test::SheetUser::Click;
     static void Click(HWND window, int control) {
         HWND button = GetDlgItem(window, control);
         ASSERT_NE(button, nullptr) << "control " << control;
-        SendMessageW(button, BM_CLICK, 0, 0);
-        machine::PumpMessages();
+        Click(button);
     }
 };
 

@@ -17,7 +17,7 @@
 #include "platform/windows/user32.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
-#include "ui2k/sample_printer_fixture.h"
+#include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
@@ -28,45 +28,7 @@ constexpr int kMonoRadio = 2019;  // "Black and white" on Setup
 constexpr int kMaintenanceList = 2171;
 constexpr int kDeleteButton = 2172;
 
-class SheetPresets : public test::SamplePrinter {
-protected:
-    void SetUp() override {
-        test::SamplePrinter::SetUp();
-        machine::ClearDialogActions();
-        machine::ClearMessageBoxes();
-    }
-    void TearDown() override {
-        machine::ClearDialogActions();
-        machine::ClearMessageBoxes();
-        machine::DestroyThreadWindows();
-        FlushContextCache(1);
-        test::SamplePrinter::TearDown();
-    }
-    static HWND CurrentPage(HWND sheet) {
-        return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-    }
-    static void Click(HWND window) {
-        SendMessageW(window, BM_CLICK, 0, 0);
-        machine::PumpMessages();
-    }
-    static std::vector<std::u16string> ComboTexts(HWND combo) {
-        std::vector<std::u16string> texts;
-        const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-        for (LRESULT row = 0; row < count; ++row) {
-            WCHAR text[128] = {};
-            SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
-            texts.emplace_back(text);
-        }
-        return texts;
-    }
-    // Runs Printing Preferences with the user's actions; the answer, the output device mode in *out.
-    LONG RunPreferences(std::vector<machine::DialogAction> actions, std::vector<BYTE>* out) {
-        out->assign(GetFullDevModeSize(), 0);
-        machine::ScriptDialogActions(std::move(actions));
-        return DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(out->data()), nullptr,
-                                   DM_IN_PROMPT | DM_OUT_BUFFER);
-    }
-};
+class SheetPresets : public test::SheetUser {};
 
 // The user picks "Black and white" in the Preset name list on Setup and presses OK: the page shows
 // black and white chosen, and the application prints in black and white.

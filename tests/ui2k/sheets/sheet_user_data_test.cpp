@@ -26,7 +26,7 @@
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_input.h"
 #include "support/window_text.h"
-#include "ui2k/sample_printer_fixture.h"
+#include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
@@ -56,59 +56,13 @@ constexpr char kMaintenanceListItem[] =
     "IDS_PRESET_KEY11 IDS_PRESET_KEY12 IDS_PRESET_KEY13 IDS_PRESET_KEY14 IDS_PRESET_KEY15 IDS_PRESET_KEY16 }\r\n"
     "*CloseUI: *TPD_IDC_MAINTENANCE_ICONLIST\r\n";
 
-class SheetUserData : public test::SamplePrinter {
+class SheetUserData : public test::SheetUser {
 protected:
     void SetUp() override {
-        test::SamplePrinter::SetUp();
-        machine::ClearDialogActions();
-        machine::ClearMessageBoxes();
+        test::SheetUser::SetUp();
         if (!ModelNames("*OpenUI *TPD_IDC_MAINTENANCE_ICONLIST")) {
             ASSERT_TRUE(AddToTheModel(kMaintenanceListItem));
         }
-    }
-    void TearDown() override {
-        machine::ClearDialogActions();
-        machine::ClearMessageBoxes();
-        machine::DestroyThreadWindows();
-        FlushContextCache(1);
-        test::SamplePrinter::TearDown();
-    }
-    static HWND CurrentPage(HWND sheet) {
-        return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-    }
-    static HWND ShowTab(HWND sheet, int tab) {
-        EXPECT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), tab));
-        machine::PumpMessages();
-        return CurrentPage(sheet);
-    }
-    static void Click(HWND window) {
-        SendMessageW(window, BM_CLICK, 0, 0);
-        machine::PumpMessages();
-    }
-    // Selects the edit's text and types the characters key by key, then moves the focus away.
-    static void TypeInto(HWND edit, const std::u16string& text, HWND next) {
-        ASSERT_TRUE(machine::FocusControl(edit));
-        SendMessageW(edit, EM_SETSEL, 0, -1);
-        for (char16_t c : text) SendMessageW(edit, WM_CHAR, c, 0);
-        SetFocus(next);
-        machine::PumpMessages();
-    }
-    static std::vector<std::u16string> ComboTexts(HWND combo) {
-        std::vector<std::u16string> texts;
-        const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-        for (LRESULT row = 0; row < count; ++row) {
-            WCHAR text[128] = {};
-            SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
-            texts.emplace_back(text);
-        }
-        return texts;
-    }
-    // Runs Printing Preferences with the user's actions; the answer, the output device mode in *out.
-    LONG RunPreferences(std::vector<machine::DialogAction> actions, std::vector<BYTE>* out) {
-        out->assign(GetFullDevModeSize(), 0);
-        machine::ScriptDialogActions(std::move(actions));
-        return DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(out->data()), nullptr,
-                                   DM_IN_PROMPT | DM_OUT_BUFFER);
     }
 };
 
