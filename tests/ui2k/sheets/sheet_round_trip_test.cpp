@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/context/context_cache.h"
@@ -89,6 +91,24 @@ protected:
     }
     static LONG_PTR OptionValue(PrinterContext* context, uint16_t id) {
         return ReadItemOptionValue(context, FindSettingItem(context, id));
+    }
+    // The settings' option values as a new context reads them from the output device mode; each
+    // pair is a setting and the value it must have.
+    void ExpectOutputCarries(const DEVMODEW* out, std::initializer_list<std::pair<uint16_t, LONG_PTR>> settings) {
+        PrinterContext* fresh = OpenFresh();
+        ASSERT_NE(fresh, nullptr);
+        ASSERT_EQ(MergeInputDevMode(fresh, reinterpret_cast<const DriverDevMode*>(out), kMergeInBuffer), 1);
+        for (const auto& [id, value] : settings) EXPECT_EQ(OptionValue(fresh, id), value) << "setting " << id;
+        ClosePrinterContext(fresh);
+    }
+    // The user's first steps to the quality sheet: "User defined" quality on "Setup", its settings
+    // button, and OK on the sheet, after which the quality sheet opens.
+    static void OpenQualitySettings(HWND sheet) {
+        constexpr int kUserDefined = 2015, kQualitySettings = 2017;
+        SendMessageW(GetDlgItem(CurrentPage(sheet), kUserDefined), BM_CLICK, 0, 0);
+        machine::PumpMessages();
+        SendMessageW(GetDlgItem(CurrentPage(sheet), kQualitySettings), BM_CLICK, 0, 0);
+        SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
     }
     // The setting's option value as a new context loads it from the printer's stores.
     LONG_PTR FreshOptionValue(uint16_t id) {
@@ -267,31 +287,21 @@ TEST_F(SheetRoundTrip, TheLandscapeOrderAndEdgeChosenTravelInTheOutputDeviceMode
     EXPECT_EQ(edge, 6295) << "IDB_E_DUP_L_L";
     EXPECT_EQ(out->dmOrientation, DMORIENT_LANDSCAPE);
 
-    PrinterContext* fresh = OpenFresh();
-    ASSERT_NE(fresh, nullptr);
-    ASSERT_EQ(MergeInputDevMode(fresh, reinterpret_cast<const DriverDevMode*>(out), kMergeInBuffer), 1);
-    EXPECT_EQ(OptionValue(fresh, kSettingNupType), order);
-    EXPECT_EQ(OptionValue(fresh, kSettingDuplexType), edge);
-    ClosePrinterContext(fresh);
+    ExpectOutputCarries(out, {{kSettingNupType, order}, {kSettingDuplexType, edge}});
 }
 
 // On a printer as the spooler sets it up, the user picks "User defined" quality on "Setup", opens its
 // settings, ticks "TrueType as bitmap" on "Others" and presses OK twice: the output device mode asks
 // for text as bitmaps, and says the printer takes them, without which the renderer ignores the choice.
 TEST_F(SheetRoundTrip, TextAsBitmapChosenInTheQualitySheetReachesTheRenderer) {
-    constexpr int kUserDefined = 2015, kQualitySettings = 2017, kOthersTab = 2, kTextAsBitmap = 2280;
+    constexpr int kOthersTab = 2, kTextAsBitmap = 2280;
     std::string report;
     ASSERT_TRUE(setup::InitializePrinter(Name(), report)) << report;
     std::vector<BYTE> output(GetFullDevModeSize(), 0);
     auto* out = reinterpret_cast<DEVMODEW*>(output.data());
     bool ticked = false;
     machine::ScriptDialogActions({
-        [&](HWND sheet) {
-            SendMessageW(GetDlgItem(CurrentPage(sheet), kUserDefined), BM_CLICK, 0, 0);
-            machine::PumpMessages();
-            SendMessageW(GetDlgItem(CurrentPage(sheet), kQualitySettings), BM_CLICK, 0, 0);
-            SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
-        },
+        OpenQualitySettings,
         [&](HWND qualitySheet) {
             ASSERT_TRUE(machine::SelectTab(GetDlgItem(qualitySheet, IDC_PROPSHEET_TABCONTROL), kOthersTab));
             HWND box = GetDlgItem(CurrentPage(qualitySheet), kTextAsBitmap);
@@ -333,7 +343,7 @@ LRESULT ShownOption(HWND combo) {
 // of the quality shown, picks 1200 dpi and photo dithering and presses OK twice: the output device
 // mode carries both.
 TEST_F(SheetRoundTrip, ResolutionAndDitheringChosenInTheQualitySheetTravelInTheOutputDeviceMode) {
-    constexpr int kUserDefined = 2015, kQualitySettings = 2017, kResolution = 2208, kDithering = 2233;
+    constexpr int kResolution = 2208, kDithering = 2233;
     constexpr LRESULT k600Dpi = 804, k1200Dpi = 805, kAutomatic = 84, kPhoto = 85;  // the rows' options
     constexpr uint16_t kSettingDitherType = 137;
     std::string report;
@@ -343,12 +353,7 @@ TEST_F(SheetRoundTrip, ResolutionAndDitheringChosenInTheQualitySheetTravelInTheO
     LRESULT shownResolution = -1, shownDithering = -1;
     bool chosen = false;
     machine::ScriptDialogActions({
-        [&](HWND sheet) {
-            SendMessageW(GetDlgItem(CurrentPage(sheet), kUserDefined), BM_CLICK, 0, 0);
-            machine::PumpMessages();
-            SendMessageW(GetDlgItem(CurrentPage(sheet), kQualitySettings), BM_CLICK, 0, 0);
-            SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
-        },
+        OpenQualitySettings,
         [&](HWND qualitySheet) {
             HWND page = CurrentPage(qualitySheet);
             shownResolution = ShownOption(GetDlgItem(page, kResolution));
@@ -363,12 +368,7 @@ TEST_F(SheetRoundTrip, ResolutionAndDitheringChosenInTheQualitySheetTravelInTheO
     EXPECT_EQ(shownDithering, kAutomatic);
     ASSERT_TRUE(chosen) << "the drop-downs offer 1200 dpi and photo dithering";
 
-    PrinterContext* fresh = OpenFresh();
-    ASSERT_NE(fresh, nullptr);
-    ASSERT_EQ(MergeInputDevMode(fresh, reinterpret_cast<const DriverDevMode*>(out), kMergeInBuffer), 1);
-    EXPECT_EQ(OptionValue(fresh, kSettingDstResolutionBoth), k1200Dpi);
-    EXPECT_EQ(OptionValue(fresh, kSettingDitherType), kPhoto);
-    ClosePrinterContext(fresh);
+    ExpectOutputCarries(out, {{kSettingDstResolutionBoth, k1200Dpi}, {kSettingDitherType, kPhoto}});
 }
 
 // The user picks the custom output size on "Paper": its dialog shows the paper source and the
@@ -405,12 +405,7 @@ TEST_F(SheetRoundTrip, TheCustomOutputSizesTrayAndOrientationTravelInTheOutputDe
     EXPECT_TRUE(portraitShown);
     ASSERT_TRUE(chosen) << "the paper source offers Tray 2";
 
-    PrinterContext* fresh = OpenFresh();
-    ASSERT_NE(fresh, nullptr);
-    ASSERT_EQ(MergeInputDevMode(fresh, reinterpret_cast<const DriverDevMode*>(out), kMergeInBuffer), 1);
-    EXPECT_EQ(OptionValue(fresh, kSettingPrintFreeSizeTray), kTray2);
-    EXPECT_EQ(OptionValue(fresh, kSettingPrintFreeSizeOrient), kLandscape);
-    ClosePrinterContext(fresh);
+    ExpectOutputCarries(out, {{kSettingPrintFreeSizeTray, kTray2}, {kSettingPrintFreeSizeOrient, kLandscape}});
 }
 
 }  // namespace
