@@ -23,7 +23,7 @@
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_picture_control.h"
 #include "support/png_reading.h"
-#include "ui2k/sample_printer_fixture.h"
+#include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
@@ -98,16 +98,8 @@ void ExpectWholePage(const test::PngPicture& preview) {
 bool Reddish(uint32_t pixel) { return Saturated(pixel) && ((pixel >> 16) & 0xFF) > 160 && ((pixel >> 8) & 0xFF) < 96; }
 bool Greenish(uint32_t pixel) { return Saturated(pixel) && ((pixel >> 8) & 0xFF) > 96 && ((pixel >> 16) & 0xFF) < 96; }
 
-class SheetPictures : public test::SamplePrinter {
+class SheetPictures : public test::SheetUser {
 protected:
-    void TearDown() override {
-        machine::ClearDialogActions();
-        machine::DestroyThreadWindows();
-        test::SamplePrinter::TearDown();
-    }
-    static HWND CurrentPage(HWND sheet) {
-        return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-    }
     // The control as the screen shows it now, kept in TAVL_PICTURE_DIR as "<name>.png" when set.
     std::optional<test::PngPicture> Picture(HWND page, int control, const std::string& name) {
         machine::PumpMessages();
@@ -135,14 +127,6 @@ protected:
         machine::ClearDialogActions();
         machine::PumpMessages();
         EXPECT_TRUE(opened) << "control " << button << " opened no dialog";
-    }
-    // Selects the edit's text and types the characters key by key, then moves the focus away.
-    static void TypeInto(HWND edit, const std::u16string& text, HWND next) {
-        ASSERT_TRUE(machine::FocusControl(edit));
-        SendMessageW(edit, EM_SETSEL, 0, -1);
-        for (char16_t c : text) SendMessageW(edit, WM_CHAR, c, 0);
-        SetFocus(next);
-        machine::PumpMessages();
     }
 };
 
