@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <initializer_list>
 #include <string>
 
 #include "machine_setup.h"
@@ -26,6 +27,19 @@ std::u16string Value(const char16_t* section, const char16_t* key) {
     return value;
 }
 
+// A value the settings INI must hold.
+struct Expected {
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* value;
+};
+
+void ExpectSettings(std::initializer_list<Expected> values) {
+    for (const Expected& e : values) {
+        EXPECT_EQ(Value(e.section, e.key), e.value) << Utf8FromWide(e.section) << " " << Utf8FromWide(e.key);
+    }
+}
+
 TEST(SamplePrinterInstall, TheNewPrinterHasTheModelDefaults) {
     test::TestMachine machine;
     std::string report;
@@ -33,12 +47,7 @@ TEST(SamplePrinterInstall, TheNewPrinterHasTheModelDefaults) {
     EXPECT_NE(report.find("initialized: TAVL Office 5000"), std::string::npos) << report;
 
     const char16_t* printer = setup::kSamplePrinterName;
-    struct Expected {
-        const char16_t* section;
-        const char16_t* key;
-        const char16_t* value;
-    };
-    const Expected values[] = {
+    ExpectSettings({
         {printer, u"Count", u"2"},
         {printer, u"PresetList0Name", u"Standard"},
         {printer, u"PresetList1Name", u"Black and white"},
@@ -52,10 +61,7 @@ TEST(SamplePrinterInstall, TheNewPrinterHasTheModelDefaults) {
         {u"Stamp0us", u"wdmWmChar", u"CONFIDENTIAL"},
         {u"Stamp1us", u"wdmWmCharName", u"Draft"},
         {u"Stamp4us", u"wdmWmCharName", u"Approved"},
-    };
-    for (const Expected& e : values) {
-        EXPECT_EQ(Value(e.section, e.key), e.value) << Utf8FromWide(e.section) << " " << Utf8FromWide(e.key);
-    }
+    });
     // The listed preset files are read where the package puts them, in the driver folder.
     WCHAR colour[8] = {};
     GetPrivateProfileStringW(u"us", u"dmColor", u"", colour, 8, (std::u16string(kDriverFolder) + u"TVK7K1P2.tsd").c_str());
@@ -78,11 +84,7 @@ TEST(SamplePrinterInstall, AJapaneseMachinesPrinterHasTheModelsJapaneseDefaults)
     EXPECT_NE(text.find("AnsiCodePage=932"), std::string::npos) << text;
     EXPECT_NE(text.find("UserLcid=1041"), std::string::npos) << text;
 
-    const struct {
-        const char16_t* section;
-        const char16_t* key;
-        const char16_t* value;
-    } values[] = {
+    ExpectSettings({
         {setup::kSamplePrinterName, u"PresetList1Name", u"モノクロ"},
         {u"jp", u"FreeSizeCount", u"10"},
         {u"FreeSize0jp", u"wdmFreeSizeName", u"ポストカード 4x6"},
@@ -90,10 +92,7 @@ TEST(SamplePrinterInstall, AJapaneseMachinesPrinterHasTheModelsJapaneseDefaults)
         {u"Stamp0jp", u"wdmWmCharName", u"社外秘"},
         {u"Stamp4jp", u"wdmWmCharName", u"承認済み"},
         {u"us", u"StampCount", u""},
-    };
-    for (const auto& e : values) {
-        EXPECT_EQ(Value(e.section, e.key), e.value) << Utf8FromWide(e.section) << " " << Utf8FromWide(e.key);
-    }
+    });
 }
 
 }  // namespace
