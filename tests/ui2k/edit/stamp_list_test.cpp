@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bmp_files.h"
 #include "common/context/context_cache.h"
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
@@ -89,22 +90,7 @@ protected:
         StoreStamps(stamps);
     }
     // A 2 x 2 picture in a ".bmp" file, 24 bits per pixel.
-    static std::string TinyBitmap() {
-        std::string file(54 + 16, '\0');
-        auto put32 = [&](size_t at, uint32_t v) {
-            for (int i = 0; i < 4; ++i) file[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
-        };
-        file[0] = 'B';
-        file[1] = 'M';
-        put32(2, static_cast<uint32_t>(file.size()));
-        put32(10, 54);
-        put32(14, 40);
-        put32(18, 2);
-        put32(22, 2);
-        file[26] = 1;
-        file[28] = 24;
-        return file;
-    }
+    static std::string TinyBitmap() { return test::SolidBmp24File(2, 2, {}); }
     static std::u16string Number(int n) { return WideFromUtf8(std::to_string(n)); }
     std::u16string IniText(const std::u16string& section, const char16_t* key) const {
         WCHAR value[300] = {};

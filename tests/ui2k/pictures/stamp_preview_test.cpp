@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bmp_files.h"
 #include "common/model_tables/page_control_kind_data.h"
 #include "common/model_tables/picture_layout_table.h"
 #include "common/settings/setting_access.h"
@@ -69,31 +70,10 @@ protected:
     }
     // A 16 x 12 picture with a red cross on white at C:\stamp.bmp, 24 bits per pixel.
     static void WriteStampImage() {
-        const int width = 16, height = 12, stride = 48;
-        std::vector<uint8_t> file(54, 0);
-        file.resize(54 + stride * height, 0xFF);  // white pixels
-        auto put32 = [&](size_t at, uint32_t v) {
-            for (int i = 0; i < 4; ++i) file[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-        };
-        file[0] = 'B';
-        file[1] = 'M';
-        put32(2, static_cast<uint32_t>(file.size()));
-        put32(10, 54);
-        put32(14, 40);
-        put32(18, width);
-        put32(22, height);
-        file[26] = 1;
-        file[28] = 24;
-        put32(30, 0);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (x / 2 != y * 16 / 24 && (width - 1 - x) / 2 != y * 16 / 24) continue;
-                uint8_t* p = &file[54 + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3];
-                p[0] = 0;
-                p[1] = 0;
-                p[2] = 0xFF;
-            }
-        }
+        const std::string file = test::Bmp24File(16, 12, [](int x, int row) {
+            const bool cross = x / 2 == row * 16 / 24 || (16 - 1 - x) / 2 == row * 16 / 24;
+            return cross ? test::BmpColour{0xFF, 0, 0} : test::BmpColour{0xFF, 0xFF, 0xFF};
+        });
         HANDLE out = CreateFileW(u"C:\\stamp.bmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(out, INVALID_HANDLE_VALUE);
         DWORD written = 0;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bmp_files.h"
 #include "common/devmode/devmode_layout.h"
 #include "platform/dialogs/prsht.h"
 #include "platform/spooler/winddiui.h"
@@ -149,33 +150,6 @@ Overlay Compare(const test::PngPicture& before, const test::PngPicture& after) {
         }
     }
     return overlay;
-}
-
-// A ".bmp" file of side x side pixels in one colour, 24 bits per pixel.
-std::string SquareBitmap(int side, uint8_t red, uint8_t green, uint8_t blue) {
-    const size_t stride = (static_cast<size_t>(side) * 3 + 3) / 4 * 4;
-    std::string file(54 + stride * static_cast<size_t>(side), '\0');
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) file[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, static_cast<uint32_t>(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(side));
-    put32(22, static_cast<uint32_t>(side));
-    file[26] = 1;
-    file[28] = 24;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            const size_t at = 54 + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3;
-            file[at] = static_cast<char>(blue);
-            file[at + 1] = static_cast<char>(green);
-            file[at + 2] = static_cast<char>(red);
-        }
-    }
-    return file;
 }
 
 TEST_F(SheetPictures, PreviewColourAndOrientationPicturesFollowTheChosenSettings) {
@@ -324,7 +298,7 @@ TEST_F(SheetPictures, StampShowsOnThePreviewsPage) {
 // stamp's text or its picture's file, and then the stamp laid over that page, whether or not stamps
 // are switched on for printing.
 TEST_F(SheetPictures, TheStampDialogsPreviewShowsTheStampTheUserTypes) {
-    ASSERT_TRUE(machine_.WriteHostFile(u"C:\\red.bmp", SquareBitmap(300, 0xFF, 0, 0)));
+    ASSERT_TRUE(machine_.WriteHostFile(u"C:\\red.bmp", test::SolidBmp24File(300, 300, {0xFF, 0, 0})));
     const struct {
         const char* name;
         int newButton, field, next;
