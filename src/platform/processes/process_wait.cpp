@@ -116,3 +116,12 @@ extern "C" BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
     *exitCode = found->Child().ExitCode();
     return TRUE;
 }
+
+extern "C" DWORD WaitForInputIdle(HANDLE process, DWORD) {
+    auto found = tavl::platform::LookupProcessHandle(process);
+    if (!found || dynamic_cast<tavl::platform::ThreadHandle*>(found.get())) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return WAIT_FAILED;
+    }
+    return 0;
+}

@@ -1,8 +1,10 @@
 // The expander programs of "Expand File": their working folders, the refusal of names that are
-// not bare file names of the driver folder, and the bounded wait.
+// not bare file names of the driver folder, and the wait for each program's end.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "common/module_ini/expand_files.h"
 #include "common/settings_files/settings_files_fixture.h"
@@ -62,19 +64,22 @@ TEST_F(ExpandFilesTest, OnlyBareNamesOfTheDriverFolderRun) {
     EXPECT_FALSE(Ran(driverFolder_.substr(0, driverFolder_.size() - 1)));
 }
 
-// The program waits until the test lets it end: the expander, which waits a bounded time only,
-// has gone on before it ended.
-TEST_F(ExpandFilesTest, AProgramThatDoesNotEndIsWaitedForOnlyBriefly) {
+// The program waits until the test lets it end: the install must not go on before the files it
+// unpacks exist, however long that takes.
+TEST_F(ExpandFilesTest, TheInstallGoesOnOnlyAfterTheProgramEnds) {
     ASSERT_TRUE(WriteFile(driverFolder_ + u"probe.wait", ""));
     List(u"DriverDirfiles", u"1");
     List(u"DriverDir1", u"PROBE.EXE");
-    RunExpandFiles(context_, 200);
-    const std::u16string folder = driverFolder_.substr(0, driverFolder_.size() - 1);
-    EXPECT_FALSE(Ran(folder)) << "the expander waited for the program's end";
+    std::atomic<bool> returned = false;
+    std::thread install([&] {
+        RunExpandFiles(context_);
+        returned = true;
+    });
     EXPECT_TRUE(WaitUntil([&] { return !ReadFile(driverFolder_ + u"probe.waiting").empty(); })) << "never started";
+    EXPECT_FALSE(returned) << "the expander went on while its program still ran";
     ASSERT_TRUE(WriteFile(driverFolder_ + u"probe.go", ""));
-    EXPECT_TRUE(WaitForChildProcessesToEnd());
-    EXPECT_TRUE(Ran(folder));
+    install.join();
+    EXPECT_TRUE(Ran(driverFolder_.substr(0, driverFolder_.size() - 1)));
 }
 
 }  // namespace

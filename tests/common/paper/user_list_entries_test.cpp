@@ -63,6 +63,24 @@ TEST_F(UserListEntries, ModelCountsComeFromTheModelIni) {
     EXPECT_EQ(ReadEntryCount(context_, GetSettingsIniPath(context_), kFreeSizeCountKey), 10);
 }
 
+// A count any user may write into the settings INI (or a model INI holds) drives no loop past the
+// lists: the stamp walks stop at the bound and write no entry beyond it.
+TEST_F(UserListEntries, CountsFromTheFilesAreHeldToTheListBound) {
+    for (const WCHAR* count : {u"100000", u"-5"}) {
+        WriteCount(kStampCountKey, count, GetSettingsIniPath(context_));
+        WriteCount(kFreeSizeCountKey, count, GetModelIniPath(context_));
+        const int expected = count[0] == u'-' ? 0 : kMostListEntries;
+        EXPECT_EQ(GetStampCount(context_), expected);
+        EXPECT_EQ(ReadEntryCount(context_, GetModelIniPath(context_), kFreeSizeCountKey), expected);
+    }
+    WriteCount(kStampCountKey, u"100000", GetSettingsIniPath(context_));
+    RefreshAllStamps(context_);
+    DeleteStamp(context_, 0);
+    EXPECT_EQ(GetStampCount(context_), kMostListEntries - 1);
+    WCHAR beyond[kSectionChars];
+    EXPECT_FALSE(FileHasSection(MakeStampSection(context_, kMostListEntries, beyond)));
+}
+
 TEST_F(UserListEntries, CustomSizeRoundTripsThroughTheSettingsIni) {
     SetItemText(context_, FindSettingItem(context_, 831), u"Banner");
     SetItemOptionValue(context_, 832, 7000);

@@ -115,6 +115,19 @@ TEST_F(ProcessTest, BoundedWaitTimesOutWhileTheProgramRunsAndThreadHandleWaitsTo
     EXPECT_EQ(WaitAndClose(info), 0u);
 }
 
+// The machine's programs have no message queue another process sees: as for a console program on
+// Windows, the wait for input idle returns at once, here while the program still runs.
+TEST_F(ProcessTest, InputIdleWaitReturnsAtOnceForAProgramWithoutAMessageQueue) {
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(Start(kProbePath, u"probe --wait", kDriverFolder, info));
+    EXPECT_EQ(WaitForInputIdle(info.hProcess, INFINITE), 0u);
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(WaitForInputIdle(info.hThread, INFINITE), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    ASSERT_TRUE(machine_.WriteHostFile(std::u16string(kDriverFolder) + u"\\probe.go", ""));
+    EXPECT_EQ(WaitAndClose(info), 0u);
+}
+
 struct RefusalCase {
     const char16_t* program;
     const char16_t* folder;

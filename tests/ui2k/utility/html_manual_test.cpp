@@ -1,5 +1,5 @@
-// The setup page's manual button: the manual's index page is opened through the shell only when
-// it exists inside the registered folder; otherwise the user is told.
+// The setup page's manual button: the manual's index page named by the administrator's registry
+// values is opened through the shell; when the shell cannot open it, the user is told.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,16 +86,26 @@ TEST_F(HtmlManual, OpensTheIndexPageOfTheRegisteredManual) {
     EXPECT_TRUE(machine::RecordedMessageBoxes().empty());
 }
 
-// A manual path that climbs out of the manual's folder, or names no page, opens nothing and warns.
-TEST_F(HtmlManual, RefusesPagesOutsideTheFolderOrMissing) {
-    for (const std::u16string& manual : {std::u16string(u"..\\Manuals\\guide\\..\\..\\Manuals2"),
-                                         std::u16string(u"..\\..\\..\\Windows"), std::u16string(u"missing")}) {
-        machine::ClearMessageBoxes();
-        Register(base_, manual);
-        EXPECT_EQ(PressManualButton(), 1);
-        EXPECT_TRUE(machine::RecordedShellExecutes().empty());
-        EXPECT_EQ(machine::RecordedMessageBoxes().size(), 1u);
-    }
+// The values are the administrator's: a manual path that leaves "BasePath" is opened as named.
+TEST_F(HtmlManual, OpensTheManualTheRegistryNamesEvenOutsideBasePath) {
+    machine::ClearShellExecutes();
+    Register(base_, u"..\\Manuals2");
+    EXPECT_EQ(PressManualButton(), 1);
+    const auto opened = machine::RecordedShellExecutes();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].file, base_ + u"\\..\\Manuals2\\op_guide\\int\\index.htm");
+}
+
+// A page the shell cannot open, or a path too long, warns the user.
+TEST_F(HtmlManual, WarnsWhenTheShellCannotOpenTheManual) {
+    machine::ClearMessageBoxes();
+    machine::ClearShellExecutes();
+    Register(base_, u"missing");
+    EXPECT_EQ(PressManualButton(), 1);
+    const auto opened = machine::RecordedShellExecutes();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_LE(opened[0].answer, 32);
+    EXPECT_EQ(machine::RecordedMessageBoxes().size(), 1u);
     std::u16string path;
     EXPECT_EQ(GetManualPath(nullptr, u"us", &path), ERROR_INVALID_PARAMETER);
     Register(base_, std::u16string(300, u'x'));

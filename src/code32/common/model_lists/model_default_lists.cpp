@@ -46,11 +46,11 @@ void CopyKey(const WCHAR* section, const WCHAR* key, const WCHAR* from, const WC
 void CopyEntries(PrinterContext* context, const WCHAR* target, const WCHAR* modelIni, const WCHAR* countKey,
                  SectionMaker makeSection, std::span<const uint16_t> keys) {
     const WCHAR* language = GetLanguageSection(context);
-    const int count = ReadIniInt(language, countKey, 0, modelIni);
+    const int count = std::clamp(ReadIniInt(language, countKey, 0, modelIni), 0, kMostListEntries);
     WCHAR text[16];
     FormatWide(text, 16, u"%d", count);
     WriteIniString(language, countKey, text, target);
-    for (int i = 0; i < std::clamp(count, 0, kMostListEntries); ++i) {
+    for (int i = 0; i < count; ++i) {
         WCHAR section[kSectionChars];
         makeSection(context, i, section);
         WCHAR version[kIniValueChars] = {};

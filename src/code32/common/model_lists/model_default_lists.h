@@ -5,15 +5,12 @@
 
 #include <cstdint>
 
+#include "common/paper/user_list_sections.h"
 #include "platform/base/win_types.h"
 
 namespace tavl {
 
 struct PrinterContext;
-
-// The INI files are outside input: the counts of their custom-size and stamp lists are taken at
-// most this far.
-constexpr int kMostListEntries = 256;
 
 // The parameter of feature notification 15 sent around the copy.
 struct ModelListsNotice {

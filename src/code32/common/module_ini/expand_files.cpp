@@ -33,7 +33,7 @@ bool IsBareFileName(const WCHAR* name) {
     return !text.empty() && text != u"." && text != u".." && text.find_first_of(u"\\/:") == std::u16string_view::npos;
 }
 
-void RunProgram(const std::u16string& program, const WCHAR* folder, DWORD waitMilliseconds) {
+void RunProgram(const std::u16string& program, const WCHAR* folder) {
     const DWORD attributes = GetFileAttributesW(program.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
     STARTUPINFOW startup{};
@@ -45,14 +45,14 @@ void RunProgram(const std::u16string& program, const WCHAR* folder, DWORD waitMi
     if (!CreateProcessW(program.c_str(), commandLine, nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &process)) {
         return;
     }
-    WaitForSingleObject(process.hProcess, waitMilliseconds);
+    WaitForSingleObject(process.hProcess, INFINITE);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 }
 
 }  // namespace
 
-void RunExpandFiles(PrinterContext* context, DWORD waitMilliseconds) {
+void RunExpandFiles(PrinterContext* context) {
     if (!context) return;
     const WCHAR* modelIni = GetModelIniPath(context);
     const std::u16string driverFolder = GetDriverDirectory(context);
@@ -68,7 +68,7 @@ void RunExpandFiles(PrinterContext* context, DWORD waitMilliseconds) {
             if (!IsBareFileName(name)) continue;
             const std::u16string program = driverFolder + name;
             if (program.size() >= kPathChars) continue;
-            RunProgram(program, list.inSystemFolder ? systemFolder : driverFolder.c_str(), waitMilliseconds);
+            RunProgram(program, list.inSystemFolder ? systemFolder : driverFolder.c_str());
         }
     }
 }

@@ -7,13 +7,11 @@ namespace tavl {
 
 struct PrinterContext;
 
-// How long one expander program is waited for.
-constexpr DWORD kExpanderWaitMilliseconds = 120000;
-
 // Starts each program "SystemDir%d" (working folder: the system directory) and then each
 // "DriverDir%d" (the driver directory) of the section, hidden and with an empty command line, and
-// waits for it at most waitMilliseconds. Only bare file names of files in the driver directory are
-// run; other values and programs that cannot be started are skipped.
-void RunExpandFiles(PrinterContext* context, DWORD waitMilliseconds = kExpanderWaitMilliseconds);
+// waits for it to end, however long it takes: the install goes on only once the files the programs
+// unpack exist. Only bare file names of files in the driver directory are run; other values and
+// programs that cannot be started are skipped.
+void RunExpandFiles(PrinterContext* context);
 
 }  // namespace tavl

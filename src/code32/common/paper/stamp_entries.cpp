@@ -1,6 +1,8 @@
 // The user's stamps as entries of the per-printer settings INI.
 #include "common/paper/stamp_entries.h"
 
+#include <algorithm>
+
 #include "common/devmode/merge_steps.h"
 #include "common/ini/ini_access.h"
 #include "common/paper/user_list_sections.h"
@@ -92,7 +94,7 @@ void LoadModelStamp(PrinterContext* context, int index) {
 
 int ReadStampCount(PrinterContext*, const WCHAR* file, const WCHAR* section) {
     if (!file || !section) return 0;
-    return ReadIniInt(section, kStampCountKey, 0, file);
+    return std::clamp(ReadIniInt(section, kStampCountKey, 0, file), 0, kMostListEntries);
 }
 
 void LoadStampSectionFromFile(PrinterContext* context, const WCHAR* file, const WCHAR* section) {

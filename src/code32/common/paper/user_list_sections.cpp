@@ -1,6 +1,7 @@
 // Sections of the custom-size and stamp entries and their counts.
 #include "common/paper/user_list_sections.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "common/context/printer_context.h"
@@ -65,7 +66,7 @@ BOOL SaveEntrySection(PrinterContext* context, const WCHAR* path, const WCHAR* s
 
 int ReadEntryCount(PrinterContext* context, const WCHAR* path, const WCHAR* key) {
     if (!path || !path[0]) return 0;
-    return ReadIniInt(GetItemLanguageCode(context), key, 0, path);
+    return std::clamp(ReadIniInt(GetItemLanguageCode(context), key, 0, path), 0, kMostListEntries);
 }
 
 void WriteEntryCount(PrinterContext* context, const WCHAR* key, int count) {

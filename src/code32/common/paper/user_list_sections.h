@@ -27,7 +27,12 @@ WCHAR* MakeStampSection(PrinterContext* context, int index, WCHAR (&section)[kSe
 BOOL LoadEntrySection(PrinterContext* context, const WCHAR* path, const WCHAR* section, uint32_t mask);
 BOOL SaveEntrySection(PrinterContext* context, const WCHAR* path, const WCHAR* section, uint32_t mask);
 
-// A count key ("StampCount", "FreeSizeCount") of the language section of a file; 0 when absent.
+// The INI files are outside input (a model INI, or a settings INI any user may edit): the counts of
+// their custom-size and stamp lists are taken at most this far, so no count drives a loop past them.
+constexpr int kMostListEntries = 256;
+
+// A count key ("StampCount", "FreeSizeCount") of the language section of a file, held to
+// 0-kMostListEntries; 0 when absent.
 int ReadEntryCount(PrinterContext* context, const WCHAR* path, const WCHAR* key);
 // Writes the count as decimal text into the language section of the per-printer settings INI.
 void WriteEntryCount(PrinterContext* context, const WCHAR* key, int count);

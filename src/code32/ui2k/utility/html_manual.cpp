@@ -31,23 +31,9 @@ LONG ReadText(HKEY key, const WCHAR* name, std::u16string* value) {
     return ERROR_SUCCESS;
 }
 
-// The full form of path; empty when it cannot be made within 259 characters.
-std::u16string FullPath(const std::u16string& path) {
-    WCHAR full[kMaxPathChars + 1] = {};
-    const DWORD length = GetFullPathNameW(path.c_str(), kMaxPathChars + 1, full, nullptr);
-    return length == 0 || length > kMaxPathChars ? std::u16string() : std::u16string(full, length);
-}
-
-// Whether path lies inside folder (both full paths), compared without case.
-bool IsInsideFolder(const std::u16string& path, std::u16string folder) {
-    if (folder.empty()) return false;
-    if (folder.back() != u'\\') folder += u'\\';
-    return path.size() > folder.size() && WideEqualsNoCase(std::u16string_view(path).substr(0, folder.size()), folder);
-}
-
 }  // namespace
 
-LONG GetManualPath(const WCHAR* model, const WCHAR* language, std::u16string* path, std::u16string* base) {
+LONG GetManualPath(const WCHAR* model, const WCHAR* language, std::u16string* path) {
     if (!model || !language || !path) return ERROR_INVALID_PARAMETER;
     path->clear();
     const std::u16string keyName = u"Software\\" + std::u16string(model) + language;
@@ -60,7 +46,6 @@ LONG GetManualPath(const WCHAR* model, const WCHAR* language, std::u16string* pa
     if (result == ERROR_SUCCESS) result = ReadText(key, u"ManualPath", &manual);
     RegCloseKey(key);
     if (result != ERROR_SUCCESS) return result;
-    if (base) *base = basePath;
     std::u16string joined = basePath;
     if (joined.empty() || joined.back() != u'\\') joined += u'\\';
     joined += manual;
@@ -69,17 +54,15 @@ LONG GetManualPath(const WCHAR* model, const WCHAR* language, std::u16string* pa
     return ERROR_SUCCESS;
 }
 
+// The manual's folder comes from HKLM values only administrators write, so the page is opened as
+// they name it; a page that does not exist is the shell's failure to report.
 BOOL OpenHtmlManual(PrinterContext* context) {
     const WCHAR* language = GetLanguageCode(static_cast<uint32_t>(GetItemValue(context, kSettingDspLanguageId)));
     const WCHAR* model = GetModelName(context);
-    std::u16string folder;
-    std::u16string base;
-    if (GetManualPath(model, language ? language : u"us", &folder, &base) != ERROR_SUCCESS) return FALSE;
-    const std::u16string fullFolder = FullPath(base);
-    const std::u16string page = FullPath(folder + kIndexPage);
-    if (page.empty() || !IsInsideFolder(page, fullFolder)) return FALSE;
-    const DWORD attributes = GetFileAttributesW(page.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return FALSE;
+    std::u16string page;
+    if (GetManualPath(model, language ? language : u"us", &page) != ERROR_SUCCESS) return FALSE;
+    page += kIndexPage;
+    if (page.size() > kMaxPathChars) return FALSE;
     const HINSTANCE answer = ShellExecuteW(nullptr, u"open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(answer) > kShellOpened ? TRUE : FALSE;
 }

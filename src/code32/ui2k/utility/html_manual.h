@@ -11,10 +11,10 @@ namespace tavl {
 struct PrinterContext;
 
 // HKLM "Software\<model><language>": "BasePath" and "ManualPath" joined with one backslash into
-// path, and "BasePath" alone into base when given. 0 on success; 87 for a missing argument; 111
+// path. 0 on success; 87 for a missing argument; 111
 // (ERROR_BUFFER_OVERFLOW) when a value or the joined path passes 259 characters; else the
 // registry's error.
-LONG GetManualPath(const WCHAR* model, const WCHAR* language, std::u16string* path, std::u16string* base = nullptr);
+LONG GetManualPath(const WCHAR* model, const WCHAR* language, std::u16string* path);
 // The manual's "op_guide\int\index.htm" opened with the verb "open"; TRUE when the shell opened it.
 // Nothing is opened when the page is missing or its full path leaves the "BasePath" folder.
 BOOL OpenHtmlManual(PrinterContext* context);

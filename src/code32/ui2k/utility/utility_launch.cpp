@@ -89,6 +89,7 @@ BOOL LaunchUtilityFromPage(PrinterContext* context, PageRecord* page, int code, 
 
 bool WaitForUtility(HANDLE process) {
     if (!process) return false;
+    WaitForInputIdle(process, INFINITE);
     for (DWORD waited = 0; waited < kUtilityWaitLimitMs; waited += kWaitStepMs) {
         const DWORD result = WaitForSingleObject(process, kWaitStepMs);
         if (result == WAIT_OBJECT_0) return true;

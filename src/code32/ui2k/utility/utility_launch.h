@@ -20,7 +20,7 @@ const WCHAR* GetUtilityProgram2(uint8_t modelClass);
 BOOL LaunchUtility(HANDLE printer, int mode, int wait);
 // Function code 0 or 8: the status utility ("/R4" for 8); 1-7: the maintenance utility.
 BOOL LaunchUtilityFromPage(PrinterContext* context, PageRecord* page, int code, int mode, int wait);
-// Waits for the process to end, keeping the calling thread's windows painted, at most
+// Waits until the process is idle for input, then for its end, keeping the calling thread's windows painted, at most
 // kUtilityWaitLimitMs; true when it ended.
 bool WaitForUtility(HANDLE process);
 

@@ -70,6 +70,12 @@ WINAPI_EXPORT BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine,
 // reports 0xC0000000 plus the signal number.
 WINAPI_EXPORT BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 
+// Waits until the process is idle waiting for user input (user32 on Windows). The machine's programs
+// run without a screen and none has a message queue another process can see, so, as Windows does
+// for a console program or one without a message queue, it returns 0 at once for a process handle;
+// WAIT_FAILED with ERROR_INVALID_HANDLE for any other handle.
+WINAPI_EXPORT DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds);
+
 }  // extern "C"
 
 namespace tavl::platform {
