@@ -195,5 +195,20 @@ TEST_F(DocumentSaveStores, AnApplicationsDeviceModeKeepsItsPrintMethodAndApiFlag
     }
 }
 
+// What the user sees: the print method kept by one document's sheet prints with that document,
+// although another document's sheet closed later stored another method for the printer (the start
+// of a document compares the two and merges the stored settings again).
+TEST_F(DocumentSaveStores, APrintMethodKeptByADocumentsSheetPrintsAfterAnotherDocumentsSheet) {
+    for (const LONG_PTR chosen : {5, 7}) {
+        SCOPED_TRACE(testing::Message() << "print method " << chosen);
+        const std::vector<BYTE> asked = DevModeWith(kSettingPrnMethod, chosen);
+        const std::vector<BYTE> report = SheetOk(&asked);
+        ASSERT_EQ(ValueIn(report, kSettingPrnMethod), chosen);
+        const std::vector<BYTE> plain = DevModeWith(kSettingPrnMethod, 0);
+        ASSERT_EQ(ValueIn(SheetOk(&plain), kSettingPrnMethod), 0);
+        EXPECT_EQ(PrintAndAsk(report).first, chosen) << "the document printed with the other sheet's method";
+    }
+}
+
 }  // namespace
 }  // namespace tavl::test
