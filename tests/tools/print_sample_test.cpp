@@ -118,6 +118,27 @@ TEST_F(PrintSample, OtherOptionsReachTheJobToo) {
     }
 }
 
+// On a landscape page the first page's shapes and rules are laid out within the paper: the five
+// rules under the wave, each a black line across most of the block, all above the page's end.
+TEST_F(PrintSample, ALandscapePageHoldsAllOfItsRules) {
+    Print({"--paper", "a4", "--orientation", "landscape"});
+    ASSERT_EQ(test::RunTool(kBin + "/tavl-job-view", {Spool() + "sample.tavl"}).exitCode, 0);
+    const auto first = test::ReadPng(Spool() + "sample-page1.png");
+    ASSERT_TRUE(first);
+    ASSERT_GT(first->width, first->height);
+    const int left = static_cast<int>(30 * 600 / 25.4), right = static_cast<int>(120 * 600 / 25.4);
+    int rules = 0;
+    bool inRule = false;
+    for (int y = static_cast<int>(165 * 600 / 25.4); y < first->height; ++y) {
+        int black = 0;
+        for (int x = left; x < right; ++x) black += first->At(x, y) == 0u;
+        const bool ruleRow = black > (right - left) * 9 / 10;
+        rules += ruleRow && !inRule;
+        inRule = ruleRow;
+    }
+    EXPECT_EQ(rules, 5);
+}
+
 // A job whose header says RENDERMODE=GRAYSCALE prints in grey, so the viewer draws every page grey:
 // the red ellipse and the green star as their greys (red, green and blue weighted 306, 601 and 117
 // of 1024), no dot of any page in colour.
