@@ -1,5 +1,6 @@
 // Brushes: solid colours, the standard hatches and pattern bitmaps, their realization by the
 // driver through BRUSHOBJ_pvGetRbrush and the engine's own pixels of them.
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -38,6 +39,16 @@ bool HalftonesColours(SURFOBJ* target, ULONG rgb) {
 }
 
 using RealizeBrushHook = BOOL (*)(BRUSHOBJ*, SURFOBJ*, SURFOBJ*, SURFOBJ*, XLATEOBJ*, ULONG);
+
+// Each bit of a standard hatch covers this many dots a side on the target's device: one dot at
+// 150 dots an inch or less, and as many more as the device is finer (4 at 600), so that a hatch
+// prints at one size whatever the resolution, as the printer's own hatch patterns do when the
+// driver draws. A surface of no device (a memory bitmap) takes the hatch dot for dot.
+LONG HatchScale(const SURFOBJ* target) {
+    constexpr ULONG kHatchDotsPerInch = 150;
+    constexpr LONG kMostScale = 8;
+    return std::clamp(static_cast<LONG>(DeviceDotsPerInch(target) / kHatchDotsPerInch), LONG{1}, kMostScale);
+}
 
 
 EngineBrush* NewBrush(SURFOBJ* target) {
@@ -135,10 +146,14 @@ BRUSHOBJ* CreateHatchBrush(SURFOBJ* target, ULONG hatch, ULONG foreground, ULONG
     brush->object.iSolidColor = kPatternBrushColour;
     brush->hatch = hatch;
     brush->colours = {DeviceColour(target->iBitmapFormat, background), DeviceColour(target->iBitmapFormat, foreground)};
-    brush->width = brush->height = 8;
-    brush->pixels.resize(64);
-    for (LONG y = 0; y < 8; ++y) {
-        for (LONG x = 0; x < 8; ++x) brush->pixels[static_cast<size_t>(y * 8 + x)] = brush->colours[(kHatchRows[hatch][y] >> (7 - x)) & 1];
+    const LONG scale = HatchScale(target);
+    brush->width = brush->height = 8 * scale;
+    brush->pixels.resize(static_cast<size_t>(brush->width * brush->height));
+    for (LONG y = 0; y < brush->height; ++y) {
+        for (LONG x = 0; x < brush->width; ++x) {
+            const ULONG bit = (kHatchRows[hatch][y / scale] >> (7 - x / scale)) & 1;
+            brush->pixels[static_cast<size_t>(y * brush->width + x)] = brush->colours[bit];
+        }
     }
     return Publish(brush);
 }

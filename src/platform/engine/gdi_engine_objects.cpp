@@ -76,6 +76,11 @@ PFN DeviceHook(const SURFOBJ* surface, ULONG index) {
     return nullptr;
 }
 
+ULONG DeviceDotsPerInch(const SURFOBJ* surface) {
+    EngineDevice* device = surface && surface->hdev ? EngineDevices().Find(HandleId(surface->hdev)) : nullptr;
+    return device ? device->dotsPerInch : 0;
+}
+
 double StyleUnit(const SURFOBJ* surface) {
     EngineDevice* device = surface && surface->hdev ? EngineDevices().Find(HandleId(surface->hdev)) : nullptr;
     return device ? device->styleUnit : 1;

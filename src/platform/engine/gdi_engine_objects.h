@@ -42,6 +42,8 @@ PFN DriverHook(const SURFOBJ* surface, ULONG index, FLONG hookFlag);
 PFN DeviceHook(const SURFOBJ* surface, ULONG index);
 // The style unit of the surface's device (1 without a device).
 double StyleUnit(const SURFOBJ* surface);
+// The logical dots an inch of the surface's device (GDIINFO); 0 without a device.
+ULONG DeviceDotsPerInch(const SURFOBJ* surface);
 
 // Objects the engine hands out by the address of their public part, which comes first. The
 // registry tells the engine's own objects from anything else a caller passes.

@@ -147,6 +147,30 @@ TEST_F(DocumentPrintTest, DashedLinesPrintAtOneLengthInBothModes) {
     }
 }
 
+// A hatched fill prints at one size in both modes: in vector mode the printer repeats the driver's
+// hatch pattern, in raster mode the engine draws its standard hatch into the band at the device's
+// size, so the same dots are inked (each hatch line 4 dots wide, every 32 dots, at 600 dpi).
+TEST_F(DocumentPrintTest, HatchedFillsPrintAtOneSizeInBothModes) {
+    const Prints prints = PrintInBothModes("brush hatch 4 000000 FFFFFF\nrect 200 600 1400 1200\n"
+                                           "brush hatch 2 000000 FFFFFF\nrect 1600 600 2800 1200\n");
+    ASSERT_EQ(prints.raster.size(), 1u);
+    ASSERT_EQ(prints.vector.size(), 1u);
+    for (const int left : {200, 1600}) {
+        SCOPED_TRACE(left);
+        int inked = 0, differing = 0;
+        for (int y = 640; y < 1160; ++y) {
+            for (int x = left + 40; x < left + 1160; ++x) {
+                const bool raster = Dark(prints.raster[0], x, y);
+                inked += raster;
+                differing += raster != Dark(prints.vector[0], x, y);
+            }
+        }
+        const int dots = 520 * 1120;
+        EXPECT_GT(inked, dots / 10);
+        EXPECT_LT(differing, dots / 100);
+    }
+}
+
 TEST_F(DocumentPrintTest, ScriptsThatAreNotSoundAreRefusedBeforePrinting) {
     struct Case {
         const char* script;
