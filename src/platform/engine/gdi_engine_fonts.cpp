@@ -147,7 +147,7 @@ EngineGlyph* GlyphBitsOf(EngineFont& font, HGLYPH handle) {
     auto found = font.glyphs.find(handle);
     if (found != font.glyphs.end() && !found->second->bits.empty()) return found->second.get();
     fonts::GlyphBitmapImage image;
-    if (!fonts::RenderGlyphBitmap(font.role, handle, {font.emPixels, font.escapementTenths}, &image)) return nullptr;
+    if (!fonts::RenderGlyphBitmap(font.role, handle, {font.emPixels, font.escapementTenths, font.emboldened}, &image)) return nullptr;
     if (font.cachedBytes + image.bits.size() > kMaxCachedGlyphBytes) font.ClearGlyphs();
     font.cachedBytes += image.bits.size();
     auto& glyph = font.glyphs[handle];
@@ -230,7 +230,8 @@ ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, L
             PATHOBJ* path = EngCreatePath();
             if (!path) return 0;
             GlyphPathSink sink(path);
-            if (!tavl::platform::fonts::WalkGlyphOutline(font->role, *phg, {font->emPixels, font->escapementTenths},
+            if (!tavl::platform::fonts::WalkGlyphOutline(font->role, *phg,
+                                                          {font->emPixels, font->escapementTenths, font->emboldened},
                                                           sink)) {
                 EngDeletePath(path);
                 return 0;
@@ -271,6 +272,7 @@ FONTOBJ* CreateTextFont(const TextFontRequest& request) {
     font->descentPixels = static_cast<int>(std::lround(design.descender * scale));
     font->vertical = vertical;
     font->fixedPitch = design.fixedPitch;
+    font->emboldened = request.bold && role != fonts::FaceRole::LatinBold;
     font->underline = request.underline;
     font->strikeOut = request.strikeOut;
     font->lineThickness = std::max(1, static_cast<int>(std::lround(design.underlineSize * scale)));
@@ -278,7 +280,7 @@ FONTOBJ* CreateTextFont(const TextFontRequest& request) {
     font->strikeOutTop = -static_cast<int>(std::lround(design.ascender / 3.0 * scale)) - font->lineThickness / 2;
     font->transform.matrix = FontTransform(request.emPixels, design.unitsPerEm, font->escapementTenths);
     font->object.flFontType = FO_TYPE_TRUETYPE | (request.italic ? FO_SIM_ITALIC : 0) |
-                              (request.bold && japanese ? FO_SIM_BOLD : 0);
+                              (font->emboldened ? FO_SIM_BOLD : 0);
     font->object.cxMax = static_cast<ULONG>(std::lround(design.maxAdvance * scale));
     font->object.sizLogResPpi = {600, 600};
     RegisterFont(font);

@@ -46,6 +46,7 @@ struct EngineFont {
     int descentPixels = 0;
     bool vertical = false;    // an "@" face: written top to bottom, each character upright in an em
     bool fixedPitch = false;  // every character advances by the same whole number of pixels
+    bool emboldened = false;  // a bold asked of a face without a bold design: simulated (FO_SIM_BOLD)
     bool underline = false;
     bool strikeOut = false;
     // The lines' tops below the baseline (negative: above) and their thickness, in pixels.

@@ -42,6 +42,14 @@ FT_Face Placed(FaceRole role, const GlyphPlacement& placement) {
 
 void Unplaced(FT_Face face) { FT_Set_Transform(face, nullptr, nullptr); }
 
+// Thickens the loaded outline of an emboldened placement by a 24th of the em (FreeType's own
+// measure of a simulated bold); the advance stays as the face gives it. True unless it failed.
+bool Embolden(FT_Face face, const GlyphPlacement& placement) {
+    if (!placement.emboldened) return true;
+    const FT_Pos strength = static_cast<FT_Pos>(placement.emPixels) * 64 / 24;
+    return FT_Outline_Embolden(&face->glyph->outline, strength) == 0;
+}
+
 }  // namespace
 
 bool DesignOf(FaceRole role, FaceDesign* design) {
@@ -80,7 +88,9 @@ bool RenderGlyphBitmap(FaceRole role, uint32_t glyph, const GlyphPlacement& plac
     std::lock_guard<std::mutex> guard(FaceLock());
     FT_Face face = Placed(role, placement);
     if (!face || !image) return false;
-    const bool loaded = FT_Load_Glyph(face, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) == 0;
+    const bool loaded = FT_Load_Glyph(face, glyph, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) == 0 &&
+                        face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && Embolden(face, placement) &&
+                        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) == 0;
     if (loaded) {
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
@@ -109,7 +119,7 @@ bool WalkGlyphOutline(FaceRole role, uint32_t glyph, const GlyphPlacement& place
     FT_Face face = Placed(role, placement);
     if (!face) return false;
     const bool walked = FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) == 0 &&
-                        face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+                        face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && Embolden(face, placement);
     if (walked) DecomposeOutline(face->glyph->outline, 0, 0, sink);
     Unplaced(face);
     return walked;

@@ -31,9 +31,12 @@ uint32_t GlyphIndexOf(FaceRole role, char32_t character);
 
 // A glyph placed with an em of emPixels device pixels, turned counter-clockwise (y up) by
 // tenths of a degree.
+// Emboldened: a bold asked of a face that has no bold design, drawn as Windows simulates it (the
+// outline thickened by a 24th of the em), the advance kept.
 struct GlyphPlacement {
     int emPixels = 0;
     int escapementTenths = 0;
+    bool emboldened = false;
 };
 
 // One-bit bitmap: rows of (width + 7) / 8 bytes, the most significant bit leftmost; left and top

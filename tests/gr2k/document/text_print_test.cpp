@@ -171,6 +171,40 @@ TEST_F(DocumentPrintTest, UnderlineAndStrikeOutSpanTheText) {
 // With the model's text-as-bitmap option a glyph's bitmap goes to the printer once a page and the
 // strings refer to it; rotated text goes glyph by glyph; the printer's own face goes as characters;
 // without the option no glyph bitmap is sent.
+// A bold asked of a face without a bold design (the Japanese and the fixed-pitch face) is drawn
+// heavier, as Windows simulates it, in raster and vector mode and as glyph bitmaps, on the same
+// advances as the regular line: the same run of text ends where the regular one ends.
+TEST_F(DocumentPrintTest, BoldFacesWithoutABoldDesignPrintHeavier) {
+    struct Line {
+        const char* font;
+        const char* text;
+    };
+    const Line lines[] = {{"IPAGothic 100", "太字の文字列"}, {"Courier 100", "Fixed pitch 0123"}};
+    for (const char* mode : {"textmode font\n", "textmode bitmap\n"}) {
+        for (const Line& line : lines) {
+            SCOPED_TRACE(std::string(mode) + line.font);
+            const std::string script = std::string(mode) + "font " + line.font + "\ntext 200 300 " + line.text +
+                                       "\nfont " + line.font + " bold\ntext 200 600 " + line.text + "\n";
+            const Prints prints = PrintInBothModes(script);
+            ASSERT_EQ(prints.raster.size(), 1u);
+            ASSERT_EQ(prints.vector.size(), 1u);
+            for (const PngPicture* picture : {&prints.raster[0], &prints.vector[0]}) {
+                int regular = 0, bold = 0;
+                for (int y = 180; y < 460; ++y) {  // the text's baseline is at 300
+                    for (int x = 150; x < 2800; ++x) {
+                        regular += Dark(*picture, x, y);
+                        bold += Dark(*picture, x, y + 300);
+                    }
+                }
+                EXPECT_GT(bold, regular * 5 / 4) << (picture == &prints.raster[0] ? "raster" : "vector");
+                const Box plain = InkBox(*picture, {150, 180, 2800, 459});
+                const Box heavy = InkBox(*picture, {150, 480, 2800, 759});
+                EXPECT_NEAR(heavy.right, plain.right, 12);
+            }
+        }
+    }
+}
+
 TEST_F(DocumentPrintTest, TextAsBitmapsSendsEachGlyphOncePerPage) {
     machine::SetAnsiCodePage(932);  // the printer's own face is named in Shift-JIS
     struct Case {
