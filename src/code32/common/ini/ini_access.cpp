@@ -100,7 +100,9 @@ bool WriteIniStringKeepTime(const WCHAR* section, const WCHAR* key, const WCHAR*
 }
 
 void SettleIniFile(const WCHAR* file) {
-    if (!file || !*file) return;
+    // A file past the bound is refused by every reader, so it is not read here either.
+    uint64_t size = 0;
+    if (!file || !*file || !ReadFileSize(file, &size) || size > kMaxIniFileBytes) return;
     // Any profile read takes the file's lock and puts back an unfinished write before it reads; the
     // names of the sections are the least it reads.
     WCHAR names[2] = {};

@@ -39,7 +39,7 @@ std::u16string QuoteIniValue(const WCHAR* value);
 bool WriteIniString(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* file);
 // Lets the profile calls put back what a writer killed half-way through a write of the file left,
 // as each profile call does before it reads the file: for readers that read or copy the file's
-// bytes themselves. Nothing happens for a missing file.
+// bytes themselves. Nothing happens for a missing file or one larger than kMaxIniFileBytes.
 void SettleIniFile(const WCHAR* file);
 // The size of an existing file in bytes; false when it cannot be opened or its size read.
 bool ReadFileSize(const WCHAR* file, uint64_t* size);
