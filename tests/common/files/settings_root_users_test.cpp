@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/base/load_status.h"
+#include "common/context/printer_context.h"
 #include "common/files/file_ops.h"
 #include "common/files/settings_folders.h"
 #include "common/files/settings_security.h"
 #include "common/fixtures/fresh_machine_fixture.h"
 #include "common/ini/ini_access.h"
+#include "common/ini/ini_buffer.h"
 #include "common/install/folder_overrides.h"
 #include "common/system/registry_values.h"
 #include "platform/base/win32.h"
@@ -46,10 +50,23 @@ DWORD ReadCopies(const char16_t* path) {
     return value[0] ? 0 : GetLastError();
 }
 
+// The whole file through a temporary file renamed over it, which needs the right to delete it.
 DWORD ReplaceThroughTemporary(const char16_t* path) {
     const char text[] = "[Printer]\r\nCopies=4\r\n";
     const std::u16string temporary = std::u16string(path) + u".new";
     return ErrorOf(ReplaceFileContents(path, temporary.c_str(), {{text, sizeof text - 1}}));
+}
+
+// A section replaced as a settings save replaces it: through a temporary file, or through the
+// profile writer where the user may write the file but not delete it.
+DWORD ReplaceSection(const char16_t* path) {
+    const char text[] = "[Printer]\r\nCopies=4\r\n";
+    const auto workArea = std::make_unique<ContextWorkArea>();
+    PrinterContext context{};
+    context.workArea = workArea.get();
+    SetLastError(0);
+    if (ReplaceIniFileSection(&context, path, u"Printer", text, sizeof text - 1)) return 0;
+    return GetLoadStatus(&context) ? GetLoadStatus(&context) : GetLastError();
 }
 
 // Sets one part of a descriptor built by the settings code on path.
@@ -94,8 +111,9 @@ TEST(SharedSettingsRoot, EveryUserRewritesTheSettingsOnlyAdministratorsResecure)
         {"read the install's INI", [] { return ReadCopies(kInstallIni); }, kOk, kOk, kOk},
         {"rewrite the install's INI",
          [] { return ErrorOf(WriteIniString(u"Printer", u"Copies", u"3", kInstallIni)); }, kOk, kOk, kOk},
+        {"replace a section of the install's INI", [] { return ReplaceSection(kInstallIni); }, kOk, kOk, kOk},
         {"replace the install's INI through a temporary file", [] { return ReplaceThroughTemporary(kInstallIni); },
-         kOk, kOk, kOk},
+         kDenied, kDenied, kOk},
         {"delete the install's INI", [] { return ErrorOf(DeleteFileW(kInstallIni)); }, kDenied, kDenied, kOk},
         {"rename the install's INI", [] { return ErrorOf(MoveFileExW(kInstallIni, u"C:\\_tavl\\old.ini", 0)); },
          kDenied, kDenied, kOk},
@@ -103,8 +121,9 @@ TEST(SharedSettingsRoot, EveryUserRewritesTheSettingsOnlyAdministratorsResecure)
          [] { return OpenAndClose(u"C:\\_tavl\\mine.tst", GENERIC_WRITE, CREATE_NEW); }, kOk, kOk, kOk},
         {"rewrite alice's settings file", [] { return OpenAndClose(kAlicesFile, GENERIC_WRITE, OPEN_EXISTING); },
          kOk, kOk, kOk},
+        {"replace a section of alice's settings file", [] { return ReplaceSection(kAlicesFile); }, kOk, kOk, kOk},
         {"replace alice's settings file through a temporary file", [] { return ReplaceThroughTemporary(kAlicesFile); },
-         kOk, kOk, kOk},
+         kOk, kDenied, kOk},
         {"delete alice's settings file", [] { return ErrorOf(DeleteFileW(kAlicesFile)); }, kOk, kDenied, kOk},
         {"MoveFileExW: move one's own file over alice's",
          [] {
@@ -146,7 +165,7 @@ TEST(SharedSettingsRoot, ARewriteKeepsTheFilesOwnerAndAccess) {
     Install();
     test::ActAs(kBob);
     ASSERT_TRUE(WriteIniString(u"Printer", u"Copies", u"5", kInstallIni));
-    ASSERT_EQ(ReplaceThroughTemporary(kInstallIni), 0u);
+    ASSERT_EQ(ReplaceSection(kInstallIni), 0u);
     EXPECT_EQ(ErrorOf(DeleteFileW(kInstallIni)), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(SetSharedAccessList(kInstallIni), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     test::ActAs(kAlice);
@@ -164,7 +183,7 @@ TEST(SharedSettingsRoot, RepairKeepsEachCreatorsFullControl) {
     ASSERT_TRUE(RepairSettingsSecurity(nullptr));
     EXPECT_TRUE(IsOwnedByAdministrators(kAlicesFile));
     test::ActAs(kBob);
-    EXPECT_EQ(ReplaceThroughTemporary(kAlicesFile), 0u);
+    EXPECT_EQ(ReplaceSection(kAlicesFile), 0u);
     EXPECT_EQ(ReadCopies(kAlicesFile), 0u);
     EXPECT_EQ(ErrorOf(DeleteFileW(kAlicesFile)), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(SetSharedAccessList(kAlicesFile), static_cast<DWORD>(ERROR_ACCESS_DENIED));

@@ -8,6 +8,7 @@
 #include <thread>
 #include <string>
 
+#include "common/ini/ini_access.h"
 #include "common/ini/ini_buffer.h"
 #include "common/ini/ini_section_text.h"
 #include "common/base/load_status.h"
@@ -346,6 +347,23 @@ TEST_F(ReplaceSectionTest, AFileThatCannotBeWrittenRecordsTheSystemError) {
             SetFileAttributesW(c.path.c_str(), FILE_ATTRIBUTE_NORMAL);
         }
     }
+}
+
+// The section replace reads the old file with a bound: a file larger than any INI file the driver
+// keeps is left whole and refused with ERROR_FILE_TOO_LARGE.
+TEST_F(ReplaceSectionTest, AFileLargerThanTheBoundIsRefusedAndKept) {
+    const std::string old = "[A]\r\na=1\r\n[Sec]\r\nk=old\r\n[junk]\r\n";
+    const std::string big = old + std::string(kMaxIniFileBytes + 1 - old.size(), 'x');
+    ASSERT_TRUE(machine_.WriteHostFile(kFile, big));
+    SetLoadStatus(&context_, 0);
+    EXPECT_FALSE(Replace("[Sec]\r\nk=new\r\n"));
+    EXPECT_EQ(GetLoadStatus(&context_), kErrorFileTooLarge);
+    EXPECT_TRUE(machine_.ReadHostFile(kFile) == big);
+    // At the bound it is read and rewritten.
+    const std::string atBound = big.substr(0, kMaxIniFileBytes);
+    ASSERT_TRUE(machine_.WriteHostFile(kFile, atBound));
+    EXPECT_TRUE(Replace("[Sec]\r\nk=new\r\n"));
+    EXPECT_EQ(machine_.ReadHostFile(kFile).substr(0, 30), "[Sec]\r\nk=new\r\n[A]\r\na=1\r\n[junk]");
 }
 
 TEST_F(ReplaceSectionTest, AFileWhoseNameIsAsLongAsAllowedIsRewritten) {

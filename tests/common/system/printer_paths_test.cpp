@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "common/base/load_status.h"
+#include "common/ini/ini_access.h"
 #include "common/model_tables/context_template.h"
 #include "common/system/printer_paths.h"
 #include "common/files/settings_folders.h"
@@ -69,6 +71,33 @@ TEST(PrinterPathsTest, SettingsIniLiesInTheMachineSettingsFolder) {
               std::u16string(folder) + u"\\" + GetTemplateModelRecord()->settingsIniName);
     EXPECT_FALSE(BuildSettingsIniPath(built, 5, 0, fixture.Printer()));  // does not fit: empty
     EXPECT_EQ(built[0], 0);
+}
+
+// Every user may write the shared settings INI: a file grown past the bound is refused (no path,
+// ERROR_FILE_TOO_LARGE) and left as it is; one at the bound, some fifty times what 205 printers
+// hold, is used.
+TEST(PrinterPathsTest, ASettingsIniLargerThanTheBoundIsRefusedAndKept) {
+    test::DriverContext fixture;
+    const std::u16string path = GetSettingsIniPath(fixture.Context());
+    ASSERT_FALSE(path.empty());
+    const std::string head = "[Printer]\r\nCopies=2\r\n[junk]\r\n";
+    for (const size_t size : {kMaxIniFileBytes, kMaxIniFileBytes + 1}) {
+        SCOPED_TRACE(size);
+        const bool refused = size > kMaxIniFileBytes;
+        ASSERT_TRUE(fixture.Machine().WriteHostFile(path, head + std::string(size - head.size(), 'x')));
+        SetLoadStatus(fixture.Context(), 0);
+        SetLastError(0);
+        EXPECT_EQ(std::u16string(GetSettingsIniPath(fixture.Context())), refused ? u"" : path);
+        EXPECT_EQ(GetLoadStatus(fixture.Context()), refused ? kErrorFileTooLarge : 0u);
+        if (refused) {
+            EXPECT_EQ(GetLastError(), kErrorFileTooLarge);
+        }
+        // Nothing reaches a refused file through the empty path: it keeps every byte.
+        EXPECT_NE(WriteIniString(u"Printer", u"Copies", u"3", GetSettingsIniPath(fixture.Context())), refused);
+        if (refused) {
+            EXPECT_TRUE(fixture.Machine().ReadHostFile(path) == head + std::string(size - head.size(), 'x'));
+        }
+    }
 }
 
 TEST(PrinterPathsTest, ResourceDllNamesCarryTheLanguageCode) {

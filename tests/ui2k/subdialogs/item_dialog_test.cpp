@@ -9,6 +9,7 @@
 
 #include "common/fixtures/sample_context_fixture.h"
 #include "common/files/user_profile.h"
+#include "common/paper/free_size_entries.h"
 #include "common/preset_install/item_dialog_runner.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
@@ -300,6 +301,45 @@ TEST_F(ItemDialogs, SettingsFileButtonsSaveOpenAndDeleteAfterTheirChecks) {
     EXPECT_TRUE(CanOpenFile(preset));
     ASSERT_EQ(machine::RecordedMessageBoxes().size(), 1u);
     EXPECT_EQ(machine::RecordedMessageBoxes()[0].flags & MB_OKCANCEL, 0u) << "a warning, no question";
+}
+
+// The settings-file dialog's Delete removes the file's own package with it, and nothing else a list
+// file beside it names: every user may rewrite the list files of the shared settings root, so a list
+// made to name another file's package leaves that package whole.
+TEST_F(ItemDialogs, DeleteRemovesTheFilesOwnPackageAndNoOther) {
+    const std::u16string planted = InDocuments(u"planted.tst");
+    const std::u16string other = InDocuments(u"other.tst");
+    auto click = [&](const std::u16string& path, uint32_t command, std::vector<int> answers) {
+        machine::ScriptFileDialogAnswers({machine::ClickFileDialogButton(path, command)});
+        machine::ScriptMessageBoxAnswers(answers);
+        return Run(kSettingsButtonsPage);
+    };
+    auto listOf = [](const std::u16string& path) { return path.substr(0, path.size() - 3) + u"lst"; };
+    auto bundleOf = [&](const std::u16string& path) {
+        WCHAR bundle[260] = {};
+        GetPrivateProfileStringW(u"ScenarioInstallData", u"DefaultTst", u"", bundle, 260, listOf(path).c_str());
+        return std::u16string(bundle);
+    };
+    auto folderOf = [](const std::u16string& bundle) { return bundle.substr(0, bundle.rfind(u'\\')); };
+    // The custom sizes in the settings INI, which every export copies.
+    for (int i = 0; i < GetFreeSizeCount(); ++i) SaveFreeSize(context_, i);
+    ASSERT_EQ(click(planted, kFileCommandSave, {}), TRUE);
+    ASSERT_EQ(click(other, kFileCommandSave, {}), TRUE);
+    const std::u16string othersBundle = bundleOf(other);
+    ASSERT_TRUE(CanOpenFile(othersBundle.c_str())) << "the export made the other file's package";
+    ASSERT_NE(folderOf(bundleOf(planted)), folderOf(othersBundle));
+
+    ASSERT_TRUE(WritePrivateProfileStringW(u"ScenarioInstallData", u"DefaultTst", othersBundle.c_str(),
+                                           listOf(planted).c_str()));
+    EXPECT_EQ(click(planted, kFileCommandDelete, {IDOK}), TRUE);
+    EXPECT_FALSE(CanOpenFile(planted.c_str()));
+    EXPECT_FALSE(CanOpenFile(listOf(planted).c_str()));
+    EXPECT_TRUE(CanOpenFile(othersBundle.c_str())) << "the package the planted list names stays";
+
+    EXPECT_EQ(click(other, kFileCommandDelete, {IDOK}), TRUE);
+    EXPECT_FALSE(CanOpenFile(other.c_str()));
+    EXPECT_FALSE(CanOpenFile(listOf(other).c_str()));
+    EXPECT_EQ(GetFileAttributesW(folderOf(othersBundle).c_str()), INVALID_FILE_ATTRIBUTES) << "its own package goes";
 }
 
 // The file dialogs' own commands, as a user meets them in a shown dialog: choosing in the file-type

@@ -117,20 +117,12 @@ bool WriteChunks(HANDLE file, std::initializer_list<FileChunk> chunks) {
     return FlushFileBuffers(file) != FALSE;
 }
 
-// Writes the chunks over path's old content through one handle, as the system's profile writer
-// does: the way to rewrite a shared file one may write but not delete (another user's file in the
-// shared settings root).
-bool RewriteInPlace(const WCHAR* path, std::initializer_list<FileChunk> chunks) {
-    const FileHandle file(
-        CreateFileW(path, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file && WriteChunks(file.Get(), chunks);
-}
-
 }  // namespace
 
 bool ReplaceFileContents(const WCHAR* path, const WCHAR* temporaryPath, std::initializer_list<FileChunk> chunks,
-                         DWORD* createError) {
+                         DWORD* createError, bool* moveRefused) {
     if (createError) *createError = 0;
+    if (moveRefused) *moveRefused = false;
     if (!path || !temporaryPath) return false;
     bool written = false;
     {
@@ -149,8 +141,8 @@ bool ReplaceFileContents(const WCHAR* path, const WCHAR* temporaryPath, std::ini
     if (MoveFileExW(temporaryPath, path, MOVEFILE_REPLACE_EXISTING)) return true;
     const DWORD error = GetLastError();
     DeleteFileW(temporaryPath);
-    // Replacing needs the right to delete path; without it a file one may write is written in place.
-    if (error == ERROR_ACCESS_DENIED && RewriteInPlace(path, chunks)) return true;
+    // Replacing needs the right to delete path.
+    if (moveRefused) *moveRefused = error == ERROR_ACCESS_DENIED;
     if (createError) *createError = error;
     return false;
 }

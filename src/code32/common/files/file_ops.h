@@ -41,11 +41,13 @@ struct FileChunk {
 // Writes the chunks in order into temporaryPath (created anew beside path), flushes it and renames
 // it over path, so a failure never leaves path half-written or lost; on failure the temporary file
 // is removed and path keeps its old content. Where the user may write path but not delete it (a
-// shared file another user made), the move is refused and path is rewritten in place instead.
-// *createError receives the system error when the temporary file cannot be created or path can be
-// neither replaced nor rewritten (a read-only file, for example), as creating path anew would have
-// failed; else 0.
+// shared file another user made), the move is refused: path is then left as it was and
+// *moveRefused set, for a caller that can replace the file whole another way (an INI file through
+// the profile writer); the file is never rewritten in place here, as a reader or a killed writer
+// would find it cut short. *createError receives the system error when the temporary file cannot be
+// created or path cannot be replaced (a read-only file, for example), as creating path anew would
+// have failed; else 0.
 bool ReplaceFileContents(const WCHAR* path, const WCHAR* temporaryPath, std::initializer_list<FileChunk> chunks,
-                         DWORD* createError = nullptr);
+                         DWORD* createError = nullptr, bool* moveRefused = nullptr);
 
 }  // namespace tavl

@@ -99,4 +99,26 @@ bool WriteIniStringKeepTime(const WCHAR* section, const WCHAR* key, const WCHAR*
     return written;
 }
 
+void SettleIniFile(const WCHAR* file) {
+    // A file past the bound is refused by every reader, so it is not read here either.
+    uint64_t size = 0;
+    if (!file || !*file || !ReadFileSize(file, &size) || size > kMaxIniFileBytes) return;
+    // Any profile read takes the file's lock and puts back an unfinished write before it reads; the
+    // names of the sections are the least it reads.
+    WCHAR names[2] = {};
+    GetPrivateProfileSectionNamesW(names, 2, file);
+}
+
+bool ReadFileSize(const WCHAR* file, uint64_t* size) {
+    if (!file || !size) return false;
+    const FileHandle handle(CreateFileW(file, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle) return false;
+    DWORD high = 0;
+    const DWORD low = GetFileSize(handle.Get(), &high);
+    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return false;
+    *size = (static_cast<uint64_t>(high) << 32) | low;
+    return true;
+}
+
 }  // namespace tavl

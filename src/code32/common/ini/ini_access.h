@@ -1,6 +1,7 @@
 // INI access through the profile calls with escaped section names and immediate flushing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/base/win_types.h"
@@ -9,6 +10,13 @@ namespace tavl {
 
 // The longest section name passed on; a longer one is cut before escaping.
 constexpr size_t kIniSectionChars = 260;
+// The largest INI file read or rewritten whole. The shared settings INI, which every user may write,
+// holds about 0.8 KB a printer (165 KB with 205 printers): 8 MiB leaves room for some 10,000
+// printers, while a file grown far past it (62 MB made every user's Printing Preferences take
+// 287 MB and a second) is refused instead of read.
+constexpr size_t kMaxIniFileBytes = 8u << 20;
+// The system error of a file refused for its size (ERROR_FILE_TOO_LARGE).
+constexpr DWORD kErrorFileTooLarge = 223;
 // The buffer a key\'s value is read into.
 constexpr size_t kIniValueChars = 260;
 
@@ -29,6 +37,12 @@ std::u16string QuoteIniValue(const WCHAR* value);
 // Writes with the escaped section, then flushes that file's profile cache so other readers see
 // the file on disk; the write's success. A null value deletes the key, a null key the section.
 bool WriteIniString(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* file);
+// Lets the profile calls put back what a writer killed half-way through a write of the file left,
+// as each profile call does before it reads the file: for readers that read or copy the file's
+// bytes themselves. Nothing happens for a missing file or one larger than kMaxIniFileBytes.
+void SettleIniFile(const WCHAR* file);
+// The size of an existing file in bytes; false when it cannot be opened or its size read.
+bool ReadFileSize(const WCHAR* file, uint64_t* size);
 // WriteIniString that sets the file's last-write time back to what it was before the write.
 bool WriteIniStringKeepTime(const WCHAR* section, const WCHAR* key, const WCHAR* value,
                             const WCHAR* file);

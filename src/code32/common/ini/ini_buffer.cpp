@@ -1,11 +1,13 @@
 // The in-memory INI buffer of settings files.
 #include "common/ini/ini_buffer.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "common/base/load_status.h"
 #include "common/files/file_ops.h"
+#include "common/ini/ini_access.h"
 #include "common/ini/ini_section_text.h"
 #include "common/ini/ini_text.h"
 #include "common/base/owned_handles.h"
@@ -32,14 +34,32 @@ std::string ToAnsi(const WCHAR* text) {
     return ansi;
 }
 
+// A writer holding the file refuses a whole read for as long as its write takes; the read is tried
+// again this many times, this many milliseconds apart, before it fails.
+constexpr int kSharedReadTries = 100;
+constexpr DWORD kSharedReadPause = 10;
+
+// Opens path to read it whole, sharing only reading: no writer changes the file while it is read
+// (a profile write waits for the handle to go, or fails). A write under way refuses the open with
+// ERROR_SHARING_VIOLATION; the open is tried again while that lasts, a bounded number of times.
+FileHandle OpenForWholeRead(const WCHAR* path, DWORD creation) {
+    for (int attempt = 1;; ++attempt) {
+        FileHandle file(
+            CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file || GetLastError() != ERROR_SHARING_VIOLATION || attempt == kSharedReadTries) return file;
+        Sleep(kSharedReadPause);
+    }
+}
+
 // Reads a whole file into a new zero-terminated block; its length goes to *length. Null when the
-// size cannot be taken, is over maxBytes, the block cannot be had or the read fails. The size is
-// taken through the handle read from, and no more than it is read.
-char* ReadOpenFile(HANDLE file, size_t* length, size_t maxBytes) {
+// size cannot be taken, is over maxBytes (*tooLarge set then), the block cannot be had or the read
+// fails. The size is taken through the handle read from, and no more than it is read.
+char* ReadOpenFile(HANDLE file, size_t* length, size_t maxBytes, bool* tooLarge = nullptr) {
     LONG high = 0;
     const DWORD size = SetFilePointer(file, 0, &high, FILE_END);
-    if ((size == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) || high != 0 ||
-        size == 0xFFFFFFFFu || size > maxBytes) {
+    if ((size == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) || size == 0xFFFFFFFFu) return nullptr;
+    if (high != 0 || size > maxBytes) {
+        if (tooLarge) *tooLarge = true;
         return nullptr;
     }
     if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0) return nullptr;
@@ -56,6 +76,45 @@ std::u16string TemporaryPathFor(const WCHAR* path) {
     std::u16string temporary(path);
     if (!temporary.empty()) temporary.back() = temporary.back() == u'~' ? u'$' : u'~';
     return temporary;
+}
+
+// Replaces the section through the profile writer, which puts the file's new version in place whole
+// or leaves the old one (a new file exchanged in, or an in-place write of the file's end with an undo
+// record that the next profile call plays back, all under the file's lock that every profile call
+// takes) and needs only the right to write the file: the way to rewrite a file the user may write
+// but not delete. The lines of newText after its header line become the section's lines.
+bool ReplaceSectionThroughProfile(const WCHAR* path, const WCHAR* section, const char* newText, size_t length) {
+    if (length > static_cast<size_t>(INT32_MAX)) return false;
+    std::u16string text;
+    if (length > 0) {
+        const int chars = MultiByteToWideChar(CP_ACP, 0, newText, static_cast<int>(length), nullptr, 0);
+        if (chars <= 0) return false;
+        text.resize(static_cast<size_t>(chars));
+        MultiByteToWideChar(CP_ACP, 0, newText, static_cast<int>(length), text.data(), chars);
+    }
+    std::u16string lines;
+    bool first = true;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find_first_of(u"\r\n", start);
+        if (end == std::u16string::npos) end = text.size();
+        const std::u16string_view line = std::u16string_view(text).substr(start, end - start);
+        const bool header = first && !line.empty() && line.front() == u'[';
+        first = false;
+        if (!header && !line.empty() && line.find(u'\0') == std::u16string_view::npos) {
+            lines.append(line);
+            lines += u'\0';
+        }
+        start = end + 1;
+    }
+    lines += u'\0';
+    for (int attempt = 1;; ++attempt) {
+        if (WritePrivateProfileSectionW(section, lines.c_str(), path)) {
+            WritePrivateProfileStringW(nullptr, nullptr, nullptr, path);
+            return true;
+        }
+        if (GetLastError() != ERROR_SHARING_VIOLATION || attempt == kSharedReadTries) return false;
+        Sleep(kSharedReadPause);
+    }
 }
 
 // The default branch of a read: out zero-filled, then at most capacity - 1 characters of it.
@@ -89,8 +148,8 @@ bool AppendBytes(uint32_t* position, char* output, size_t capacity, const std::s
 
 IniBuffer* LoadIniBuffer(const WCHAR* path, size_t maxBytes) {
     if (!IsFullPath(path)) return nullptr;
-    FileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    SettleIniFile(path);
+    FileHandle file = OpenForWholeRead(path, OPEN_ALWAYS);
     if (!file) return nullptr;
     size_t length = 0;
     return ReadOpenFile(file.Get(), &length, maxBytes);
@@ -182,15 +241,18 @@ bool ReplaceIniFileSection(PrinterContext* context, const WCHAR* path, const WCH
                            const char* newText, size_t length) {
     if (!context || !path || !section || !newText) return false;
 
-    // The old content: a missing file (or folder) is empty; any other failure to read it keeps the
-    // file untouched.
+    // The old content, whole (a write a killed writer left unfinished put back first): a missing
+    // file (or folder) is empty; any other failure to read it, or a file larger than any INI file
+    // the driver keeps, leaves the file untouched.
+    SettleIniFile(path);
     MemoryBlock<char[]> oldBlock;
     size_t oldLength = 0;
     {
-        FileHandle old(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+        FileHandle old = OpenForWholeRead(path, OPEN_EXISTING);
         if (old) {
-            oldBlock.reset(ReadOpenFile(old.Get(), &oldLength, SIZE_MAX));
+            bool tooLarge = false;
+            oldBlock.reset(ReadOpenFile(old.Get(), &oldLength, kMaxIniFileBytes, &tooLarge));
+            if (tooLarge) SetLoadStatus(context, kErrorFileTooLarge);
             if (!oldBlock) return false;
         } else if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
             return false;
@@ -207,12 +269,17 @@ bool ReplaceIniFileSection(PrinterContext* context, const WCHAR* path, const WCH
 
     const std::u16string temporaryPath = TemporaryPathFor(path);
     DWORD createError = 0;
-    if (!ReplaceFileContents(path, temporaryPath.c_str(),
-                             {{newText, length}, {oldText, beforeLength}, {after, afterLength}}, &createError)) {
-        if (createError) SetLoadStatus(context, createError);
-        return false;
+    bool moveRefused = false;
+    if (ReplaceFileContents(path, temporaryPath.c_str(),
+                            {{newText, length}, {oldText, beforeLength}, {after, afterLength}}, &createError,
+                            &moveRefused)) {
+        return true;
     }
-    return true;
+    // A file the user may write but not delete (another user's in the shared settings root).
+    if (moveRefused && ReplaceSectionThroughProfile(path, section, newText, length)) return true;
+    if (moveRefused) createError = GetLastError();
+    if (createError) SetLoadStatus(context, createError);
+    return false;
 }
 
 }  // namespace tavl

@@ -17,7 +17,9 @@ struct PrinterContext;
 using IniBuffer = char;
 
 // Reads the file at a full path (second character ':') into a new buffer; a missing file is created
-// and gives an empty buffer. Null on a bad path, a failed read, a file over maxBytes (its size taken
+// and gives an empty buffer. A write of the file a killed writer left unfinished is put back first
+// (SettleIniFile), and the file is read sharing only reading, so no write changes it meanwhile (an
+// open refused by a write under way is tried again, a bounded number of times). Null on a bad path, a failed read, a file over maxBytes (its size taken
 // through the handle that reads it, so a file grown or swapped meanwhile is never read past it) or
 // no memory.
 IniBuffer* LoadIniBuffer(const WCHAR* path, size_t maxBytes = SIZE_MAX);
@@ -48,9 +50,13 @@ bool AppendIniBufferKey(uint32_t* position, const WCHAR* key, const WCHAR* value
                         size_t capacity);
 
 // Rewrites the file as newText (length bytes) followed by the old file without its old copy of
-// the section. Only a missing file (or folder) counts as empty. The new content is written to a file
-// beside the old one, named as long as the file's own path, and renamed over it, so a failed write
-// leaves the old file intact. A file that cannot be created or replaced (a missing folder, a
+// the section. Only a missing file (or folder) counts as empty; the old file is read as
+// LoadIniBuffer reads it, and one larger than kMaxIniFileBytes is left alone (load status
+// ERROR_FILE_TOO_LARGE). The new content is written to a file beside the old one, named as long as
+// the file's own path, and renamed over it, so a failed write leaves the old file intact. Where the
+// user may write the file but not delete it, the section is replaced through the profile writer
+// instead (the old file's other lines kept where they are), which also puts the new version in
+// place whole or not at all. A file that cannot be created or replaced (a missing folder, a
 // read-only file) records the system error with SetLoadStatus. True when the file holds the new
 // content.
 bool ReplaceIniFileSection(PrinterContext* context, const WCHAR* path, const WCHAR* section,

@@ -13,17 +13,6 @@
 namespace tavl {
 namespace {
 
-// Characters a package path needs beyond the root and N: "\tavl\", the time text, "\" and the
-// bundle name, with room for the terminator.
-constexpr size_t kPackagePathOverhead = 34;
-
-// The stem of the chosen file: after the last '\', up to its last '.'.
-std::u16string ChosenStem(const WCHAR* chosenPath) {
-    std::u16string name(FindFileNamePart(chosenPath));
-    const size_t dot = name.rfind(u'.');
-    return dot == std::u16string::npos ? name : name.substr(0, dot);
-}
-
 // An existing entry accepted as a folder must be one.
 bool MakeFolder(const std::u16string& path) {
     if (!CreateFolder(path.c_str())) return false;
@@ -39,8 +28,7 @@ int CreateBackupFolder(const WCHAR* chosenPath, WCHAR* path, PrinterContext* con
     WCHAR root[kPathChars] = {};
     const size_t rootChars = GetSettingsRootDirectory(root, kPathChars);
     if (rootChars == 0 || rootChars + kPackagePathOverhead >= kPathChars) return 0;
-    std::u16string stem = ChosenStem(chosenPath);
-    stem.resize(std::min(stem.size(), kPathChars - rootChars - kPackagePathOverhead));
+    const std::u16string stem = PackageFolderStem(chosenPath, rootChars);
     const std::u16string packages = std::u16string(root) + u"\\tavl";
     bool created = CreateSettingsRootForPrinter(context) && MakeFolder(root);
     created = created && MakeFolder(packages);

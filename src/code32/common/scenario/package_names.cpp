@@ -1,6 +1,10 @@
 // Stamps and file names of scenario packages.
 #include "common/scenario/package_names.h"
 
+#include <algorithm>
+
+#include "common/base/path_pieces.h"
+
 namespace tavl {
 namespace {
 
@@ -46,6 +50,17 @@ std::u16string MakePackageFileName(const PackageStamp& stamp, int index, const W
     const WCHAR character = PackageIndexCharacter(index);
     if (!character) return {};
     return u"T" + std::u16string(stamp.data()) + character + u"." + extension;
+}
+
+std::u16string PackageFolderStem(const WCHAR* chosenPath, size_t rootChars) {
+    if (!chosenPath) return {};
+    constexpr size_t kMaxPackagePath = 260;
+    std::u16string name(FindFileNamePart(chosenPath));
+    const size_t dot = name.rfind(u'.');
+    if (dot != std::u16string::npos) name.resize(dot);
+    const size_t room = rootChars + kPackagePathOverhead < kMaxPackagePath ? kMaxPackagePath - rootChars - kPackagePathOverhead : 0;
+    name.resize(std::min(name.size(), room));
+    return name;
 }
 
 }  // namespace tavl

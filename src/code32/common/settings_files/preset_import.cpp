@@ -85,6 +85,9 @@ bool AddPrinterSection(PrinterContext* context, const WCHAR* path) {
 
 bool MakeListablePresetFile(PrinterContext* context, const WCHAR* chosen, WCHAR* listed) {
     listed[0] = 0;
+    // The file's size and bytes are read here (and copied), so a write of it that a killed writer
+    // left unfinished is put back first.
+    SettleIniFile(chosen);
     const bool driverSectionOnly = FitsSettingsFile(chosen) && HoldsOnlyDriverSection(context, chosen);
     if (!driverSectionOnly && IsAcceptedListFilePath(context, chosen)) {
         WideCopyN(listed, kUserFileNameChars, chosen);

@@ -8,10 +8,12 @@
 #include "common/model_image/model_image_access.h"
 #include "common/model_tables/model_record.h"
 #include "common/base/owned_handles.h"
+#include "common/base/load_status.h"
 #include "common/base/path_pieces.h"
 #include "common/context/printer_context.h"
 #include "common/system/printer_data.h"
 #include "common/files/settings_folders.h"
+#include "common/ini/ini_access.h"
 #include "common/system/spooler_queries.h"
 #include "platform/base/win32.h"
 
@@ -94,6 +96,24 @@ bool HasSlots(const PrinterContext* context) { return context && context->workAr
 
 }  // namespace
 
+namespace {
+
+// Leaves the slot empty when it names a file larger than any settings INI the driver keeps: every
+// user may write the shared one, and each profile call reads the whole file, so a file grown past
+// the bound (by another user, or by a fault) is refused rather than read by every user's every
+// call. The file itself is left as it is; the load status and the last error tell why.
+const WCHAR* RefuseOversizedIni(PrinterContext* context, WCHAR* slot) {
+    uint64_t size = 0;
+    if (slot[0] && ReadFileSize(slot, &size) && size > kMaxIniFileBytes) {
+        slot[0] = 0;
+        SetLoadStatus(context, kErrorFileTooLarge);
+        SetLastError(kErrorFileTooLarge);
+    }
+    return slot;
+}
+
+}  // namespace
+
 const WCHAR* GetSettingsIniPath(PrinterContext* context) {
     if (!HasSlots(context)) return u"";
     WCHAR* slot = context->workArea->settingsIniPath;
@@ -101,7 +121,7 @@ const WCHAR* GetSettingsIniPath(PrinterContext* context) {
     if (!name) name = u"";
     if (IsFullPath(name)) {
         JoinPath(slot, kPathChars, u"", u"", name);
-        return slot;
+        return RefuseOversizedIni(context, slot);
     }
     // The user folder is found from the slot's previous path, so it is read before the slot changes.
     WCHAR folder[kPathChars] = {};
@@ -113,7 +133,7 @@ const WCHAR* GetSettingsIniPath(PrinterContext* context) {
         return slot;
     }
     JoinPath(slot, kPathChars, folder, u"\\", name);
-    return slot;
+    return RefuseOversizedIni(context, slot);
 }
 
 bool BuildSettingsIniPath(WCHAR* destination, size_t capacity, int scope, HANDLE) {

@@ -14,7 +14,9 @@ namespace tavl {
 struct PrinterContext;
 
 // The per-printer settings INI path (settings-INI slot): the model's name when it is a full path,
-// else the scope's settings folder + "\" + the name; empty when no settings folder is found.
+// else the scope's settings folder + "\" + the name; empty when no settings folder is found, and
+// empty for a file larger than kMaxIniFileBytes, which is refused (load status and last error
+// ERROR_FILE_TOO_LARGE; the file is not touched).
 const WCHAR* GetSettingsIniPath(PrinterContext* context);
 // Settings INI path of a scope (1 = the profile's folder, else the machine's) into destination of
 // capacity characters; false when the folder is empty.
