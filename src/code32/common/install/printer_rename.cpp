@@ -10,6 +10,7 @@
 #include "common/install/install_records.h"
 #include "common/install/bundle_files.h"
 #include "common/install/renamed_section.h"
+#include "common/install/renamed_user_settings.h"
 #include "common/preset_install/ini_section_copy.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/system/printer_data.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr WCHAR kDeviceCacheIni[] = u"TV22J171.ini";
 
 // The whole section of the old name in the device cache file copied under the new name, when the
-// old one holds something.
+// old one holds something; otherwise a deleted printer's section of the new name is dropped.
 void CopyDeviceCacheSection(PrinterContext* context, const WCHAR* oldName, const WCHAR* newName) {
     WCHAR cacheIni[kPathChars] = {};
     if (!MakeMachineSettingsPath(cacheIni, kPathChars, kDeviceCacheIni, context) || cacheIni[0] == 0) return;
@@ -34,7 +35,9 @@ void CopyDeviceCacheSection(PrinterContext* context, const WCHAR* oldName, const
     WCHAR newSection[kIniSectionChars] = {};
     WideCopyN(oldSection, kIniSectionChars, oldName);
     WideCopyN(newSection, kIniSectionChars, newName);
-    CopyIniSection(cacheIni, EscapeIniSectionName(oldSection), cacheIni, EscapeIniSectionName(newSection));
+    if (!CopyIniSection(cacheIni, EscapeIniSectionName(oldSection), cacheIni, EscapeIniSectionName(newSection))) {
+        WriteIniString(newName, nullptr, nullptr, cacheIni);
+    }
 }
 
 // Raises the machine-scope bit of the context's access word for its lifetime.
@@ -63,35 +66,42 @@ BOOL HandlePrinterRename(PrinterContext* context) {
     oldName[kNameSlotChars - 1] = 0;
     if (known && WideCompareNoCase(oldName, newName) == 0) return FALSE;
 
+    // The user's own settings (per-user mode) follow the printer whoever opens it.
+    FollowRenameInUserSettings(context->printer);
+    // The shared state is moved once, by a caller who may store the new name in printer data: the
+    // driver's name, which a rename leaves as it was, is written again to find out. Any other
+    // caller leaves it to that one.
+    if (!StoreDriverNameValue(context->printer)) return FALSE;
+
     const bool hadOldName = known && oldName[0] != 0;
-    // The user's lists and settings live in the printer's section of the settings INI, in the
-    // context's own scope (per user or machine) and in the machine scope the rename works in.
-    WCHAR ownIni[kPathChars] = {};
-    WideCopyN(ownIni, kPathChars, GetSettingsIniPath(context));
-    if (hadOldName) AddMissingSectionKeys(ownIni, oldName, newName);
+    bool recordCarried = false;
     {
+        // The printer's settings section and its install record are in the machine scope.
         MachineScope scope(context);
         WCHAR machineIni[kPathChars] = {};
         WideCopyN(machineIni, kPathChars, GetSettingsIniPath(context));
-        const bool twoFiles = WideCompareNoCase(ownIni, machineIni) != 0;
-        SyncPrinterIniKeys(context, 0, nullptr);
         if (hadOldName) {
+            // The printer's own section takes the new name's place whole, leftovers of a deleted
+            // printer of that name included, together with the old name's install record: a rename
+            // is not an install, so the users' settings stay current.
+            const std::u16string mark = NextRenameMark(machineIni, oldName);
+            ReplaceWithOldSection(machineIni, oldName, newName);
+            WCHAR time[16] = {};
+            ReadIniString(newName, install_record_key::kDrvInstTime, u"", time, 16, machineIni);
+            recordCarried = time[0] != 0;
+            WriteRenameMark(machineIni, newName, oldName, mark);
             CopyDeviceCacheSection(context, oldName, newName);
-            if (twoFiles) AddMissingSectionKeys(machineIni, oldName, newName);
         }
+        SyncPrinterIniKeys(context, 0, nullptr);
         ApplyModelDefaultBundle(kInstallFill, kInstallEventRename, context);
         // The model's bundle has just refilled the lists under the new name; the printer's own
         // lists of its old name take their place again.
-        if (hadOldName) {
-            CarryUserListsOver(ownIni, oldName, newName);
-            if (twoFiles) CarryUserListsOver(machineIni, oldName, newName);
-        }
+        if (hadOldName) CarryUserListsOver(machineIni, oldName, newName);
         RepairUserFreeSizesAndStamps(context);
         SaveCommonModuleValues(newName, context);
     }
-    if (!WriteInstallRecord(context->printer, kInstallTypeFull, kRecordMachine)) return FALSE;
+    if (!recordCarried && !WriteInstallRecord(context->printer, kInstallTypeFull, kRecordMachine)) return FALSE;
     StorePrinterNameValue(context->printer);
-    StoreDriverNameValue(context->printer);
     return TRUE;
 }
 
