@@ -192,6 +192,31 @@ protected:
 
     static machine::User GetCurrentUser() { return machine::GetCurrentUser(); }
 
+    // A driver upgrade as the spooler makes it: the upgrade event, then the conversion of the
+    // printer's default device mode; true when both succeed.
+    bool Upgrade(const char16_t* printerName) {
+        using UpgradeEntry = BOOL (*)(DWORD, LPBYTE);
+        using ConvertEntry = BOOL (*)(LPWSTR, DEVMODEW*, DEVMODEW*, LONG*, DWORD);
+        const auto upgrade = UiEntry<UpgradeEntry>("DrvUpgradePrinter");
+        const auto convert = UiEntry<ConvertEntry>("DrvConvertDevMode");
+        HANDLE printer = nullptr;
+        if (!upgrade || !convert || !OpenPrinterW(const_cast<LPWSTR>(printerName), &printer, nullptr)) return false;
+        DWORD needed = 0;
+        GetPrinterW(printer, 2, nullptr, 0, &needed);
+        std::vector<BYTE> buffer(needed);
+        const bool read = GetPrinterW(printer, 2, buffer.data(), needed, &needed);
+        ClosePrinter(printer);
+        DEVMODEW* global = read ? reinterpret_cast<PRINTER_INFO_2W*>(buffer.data())->pDevMode : nullptr;
+        DRIVER_UPGRADE_INFO_1 info{const_cast<LPWSTR>(printerName), nullptr};
+        std::vector<BYTE> converted(GetFullDevModeSize(), 0);
+        reinterpret_cast<DEVMODEW*>(converted.data())->dmSize = global ? global->dmSize : 0;
+        reinterpret_cast<DEVMODEW*>(converted.data())->dmDriverExtra = global ? global->dmDriverExtra : 0;
+        LONG size = static_cast<LONG>(converted.size());
+        return global && upgrade(1, reinterpret_cast<LPBYTE>(&info)) &&
+               convert(const_cast<LPWSTR>(printerName), global, reinterpret_cast<DEVMODEW*>(converted.data()), &size,
+                       CDM_CONVERT);
+    }
+
     // Both users add a preset of their own to Office B and choose a gamma; true when saved.
     static bool UsersSetUpOfficeB() {
         return AsUserInNewProcess(kAdministrator, [] { return OpenAsApplication(kOfficeB); }) &&
@@ -216,8 +241,19 @@ TEST_F(PrintServerRename, EveryUserKeepsPresetsAndSettingsAtEveryLaterOpen) {
         EXPECT_TRUE(AsUserInNewProcess(kBob, [&] { return Sees(kOfficeB2, bob); }));
     }
 
-    // And back to the first name.
+    // And back to the first name, then a driver upgrade.
     ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] { return Rename(kOfficeB2, kOfficeB) && OpenAsApplication(kOfficeB); }));
+    EXPECT_TRUE(AsUserInNewProcess(kAlice, [&] { return Sees(kOfficeB, alice); }));
+    EXPECT_TRUE(AsUserInNewProcess(kBob, [&] { return Sees(kOfficeB, bob); }));
+    ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [this] {
+        SYSTEMTIME later{};
+        later.wYear = 2040;
+        later.wMonth = 1;
+        later.wDay = 1;
+        machine::SetLocalTime(later);  // the upgrade's record is newer than every user's
+        return Upgrade(kOfficeB) && MachineKey(kOfficeB, u"DrvInstTime").rfind(u"2040", 0) == 0 &&
+               OpenAsApplication(kOfficeB);
+    }));
     EXPECT_TRUE(AsUserInNewProcess(kAlice, [&] { return Sees(kOfficeB, alice); }));
     EXPECT_TRUE(AsUserInNewProcess(kBob, [&] { return Sees(kOfficeB, bob); }));
 }
