@@ -43,7 +43,10 @@ std::u16string Key(const std::u16string& ini, const std::u16string& section, con
 struct UserView {
     std::string presets;
     std::string gamma;
-    bool operator==(const UserView&) const = default;
+    // The expected view's empty gamma is not compared.
+    bool Matches(const UserView& expected) const {
+        return presets == expected.presets && (expected.gamma.empty() || gamma == expected.gamma);
+    }
 };
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
@@ -51,11 +54,13 @@ std::string Narrow(const std::u16string& text) { return std::string(text.begin()
 class PrintServerRename : public SamplePrinter {
 protected:
     void SetUp() override {
-        // A print server: terminal services for many users, so each user has settings of their own.
-        machine::OsVersion server = WindowsVersion(10, 0, VER_SUITE_TERMINAL);
-        server.productType = 3;
-        machine::SetOsVersion(server);
-        ASSERT_TRUE(machine::SaveSettings());
+        if (PrintServer()) {
+            // A print server: terminal services for many users, so each user has settings of their own.
+            machine::OsVersion server = WindowsVersion(10, 0, VER_SUITE_TERMINAL);
+            server.productType = 3;
+            machine::SetOsVersion(server);
+            ASSERT_TRUE(machine::SaveSettings());
+        }
         SamplePrinter::SetUp();
         ASSERT_TRUE(CreateProfiles({kAlice, kBob}));
         for (const char16_t* name : {kOfficeB, kOfficeC}) {
@@ -67,6 +72,9 @@ protected:
             ASSERT_TRUE(setup::InitializePrinter(name, report)) << report;
         }
     }
+
+    // A print server, or a workstation whose users share the printer's settings.
+    virtual bool PrintServer() const { return true; }
 
     // Runs body in a process of its own as the user; true when it returned true.
     static bool AsUserInNewProcess(const machine::User& user, const std::function<bool()>& body) {
@@ -96,9 +104,7 @@ protected:
         PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, kAccessPropertySheets);
         bool saved = false;
         if (context) {
-            WCHAR ini[kPathChars] = {};
-            BuildSettingsIniPath(ini, kPathChars, 1, printer);
-            std::u16string file(ini);
+            std::u16string file(GetSettingsIniPath(context));
             file = file.substr(0, file.rfind(u'\\') + 1) + presetName + u".tst";
             saved = AppendPresetEntry(context, file.c_str(), presetName, u"") != FALSE;
             saved = SaveDocumentSettings(printer, context) != FALSE && saved;
@@ -122,8 +128,7 @@ protected:
         PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, kAccessPropertySheets);
         if (context) {
             const int count = GetPresetCount(context);
-            WCHAR ini[kPathChars] = {};
-            BuildSettingsIniPath(ini, kPathChars, 1, printer);
+            const std::u16string ini = GetSettingsIniPath(context);
             for (int i = 0; i < count; ++i) {
                 WCHAR key[32] = {};
                 FormatWide(key, 32, u"PresetList%dName", i);
@@ -140,7 +145,7 @@ protected:
     // The view the user should have; on a difference both are printed.
     static bool Sees(const char16_t* printerName, const UserView& expected) {
         const UserView view = Open(printerName);
-        if (view == expected) return true;
+        if (view.Matches(expected)) return true;
         std::fprintf(stderr, "%s of %s: presets \"%s\" gamma %s, expected \"%s\" gamma %s\n",
                      Narrow(GetCurrentUser().name).c_str(), Narrow(printerName).c_str(), view.presets.c_str(),
                      view.gamma.c_str(), expected.presets.c_str(), expected.gamma.c_str());
@@ -309,6 +314,33 @@ TEST_F(PrintServerRename, APrinterRenamedToADeletedPrintersNameCarriesItsOwnSett
     }));
     EXPECT_TRUE(AsUserInNewProcess(kAlice, [] { return Sees(kOfficeC, kAlicesView); }));
     EXPECT_TRUE(AsUserInNewProcess(kBob, [] { return Sees(kOfficeC, kBobsView); }));
+}
+
+// A workstation's standard user finds the renamed printer's settings once, before an administrator
+// opens it, and keeps what they change after.
+class WorkstationRename : public PrintServerRename {
+protected:
+    bool PrintServer() const override { return false; }
+};
+
+// The gamma of a workstation's printer is the device's, asked again when its cache changes: the
+// users' lists are what is theirs.
+TEST_F(WorkstationRename, AStandardUserCarriesTheSettingsOnceAndKeepsLaterChanges) {
+    const UserView alicesLists{kAlicesView.presets, ""};
+    ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] { return OpenAsApplication(kOfficeB); }));
+    ASSERT_TRUE(AsUserInNewProcess(kAlice, [] { return OpenAsApplication(kOfficeB) && AddPresetAndGamma(kOfficeB, u"Alice", 7); }));
+    ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] { return Rename(kOfficeB, kOfficeB2); }));
+
+    const UserView aliceLater{"Standard;Black and white;Alice;Alice later;", ""};
+    ASSERT_TRUE(AsUserInNewProcess(kAlice, [&] {
+        return Sees(kOfficeB2, alicesLists) && AddPresetAndGamma(kOfficeB2, u"Alice later", 5) &&
+               PrinterData(kOfficeB2, u"TAVLPrinterName") == kOfficeB;
+    }));
+    EXPECT_TRUE(AsUserInNewProcess(kAlice, [&] { return Sees(kOfficeB2, aliceLater); }));
+    ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] { return OpenAsApplication(kOfficeB2); }));
+    EXPECT_TRUE(AsUserInNewProcess(kAlice, [&] {
+        return Sees(kOfficeB2, aliceLater) && PrinterData(kOfficeB2, u"TAVLPrinterName") == kOfficeB2;
+    }));
 }
 
 }  // namespace
