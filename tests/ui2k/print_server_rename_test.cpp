@@ -1,6 +1,7 @@
 // A print server's printers in per-user settings mode, renamed by the administrator while two
 // standard users keep presets and settings of their own: every user finds their own at every later
-// open, each open in a process of its own, as each user's applications are.
+// open, each open in a process of its own, as each user's applications are; and a workstation whose
+// standard user opens a renamed printer before an administrator does.
 #include <gtest/gtest.h>
 
 #include <cstdio>
