@@ -6,8 +6,10 @@
 #include "platform/spooler/winspool.h"
 #include "platform/base/wide_string.h"
 #include "registry/registry_access.h"
+#include "security/security_token.h"
 #include "spooler/spooler_packing.h"
 #include "spooler/spooler_store.h"
+#include "spooler/spooler_user_defaults.h"
 
 namespace tavl::platform::spooler {
 namespace {
@@ -52,6 +54,29 @@ BOOL GetPrinterInfo7(const PrinterRecord& printer, LPBYTE buffer, DWORD size, LP
         info.pszObjectGUID = published ? pack.AddOptionalString(printer.objectGuid) : nullptr;
         info.dwAction = published ? kDsPrintPublish : kDsPrintUnpublish;
     });
+}
+
+// Levels 8 and 9: one device mode, or null.
+template <typename Info>
+BOOL GetDevModeInfo(const std::vector<BYTE>& devMode, LPBYTE buffer, DWORD size, LPDWORD needed) {
+    return PackInfo<Info>(buffer, size, needed, [&](InfoPacker& pack, Info& info) {
+        info.pDevMode = reinterpret_cast<DEVMODEW*>(pack.AddBytes(devMode));
+    });
+}
+
+// The printer's global default device mode: administering the printer. It also takes the place of
+// the caller's own default, as the global one is set to be the caller's too.
+DWORD SetGlobalDevMode(PrinterHandle& handle, const DEVMODEW* devMode) {
+    if ((handle.Access() & PRINTER_ACCESS_ADMINISTER) == 0) return ERROR_ACCESS_DENIED;
+    const size_t bytes = DevModeBytes(reinterpret_cast<const BYTE*>(devMode));
+    if (!devMode || bytes < sizeof(DEVMODEW)) return ERROR_INVALID_PARAMETER;
+    registry::ScopedKey key;
+    if (key.Open(HKEY_LOCAL_MACHINE, PrinterKeyPath(handle.Name())) != ERROR_SUCCESS) return ERROR_INVALID_HANDLE;
+    std::vector<BYTE> stored(reinterpret_cast<const BYTE*>(devMode), reinterpret_cast<const BYTE*>(devMode) + bytes);
+    NameDevMode(stored, handle.Name());
+    const LONG status = registry::WriteValue(key.Get(), u"Default DevMode", REG_BINARY, std::move(stored));
+    if (status != ERROR_SUCCESS) return static_cast<DWORD>(status);
+    return StoreUserDefaultDevMode(handle.Name(), nullptr);
 }
 
 // One text field of PRINTER_INFO_2 and the value that keeps it; a null field is left as it is.
@@ -143,7 +168,9 @@ BOOL OpenPrinterW(LPWSTR name, HANDLE* printer, PRINTER_DEFAULTSW* defaults) {
     if (!printer) return Fail(ERROR_INVALID_PARAMETER);
     *printer = nullptr;
     const ACCESS_MASK asked = defaults ? defaults->DesiredAccess : 0;
-    const bool administrator = Answers().user.administrator;
+    // The calling thread's user decides: the spooler acting as itself (impersonating its own
+    // identity) may administer what its client may not.
+    const bool administrator = EffectiveUser().administrator;
     if (!name) {
         // The local print server. Administering it (SERVER_ACCESS_ADMINISTER, as SERVER_ALL_ACCESS
         // asks) is for administrators only.
@@ -174,6 +201,8 @@ BOOL GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD
     switch (level) {
     case 2: return GetPrinterInfo2(record, buffer, size, needed);
     case 7: return GetPrinterInfo7(record, buffer, size, needed);
+    case 8: return GetDevModeInfo<PRINTER_INFO_8W>(record.devMode, buffer, size, needed);
+    case 9: return GetDevModeInfo<PRINTER_INFO_9W>(LoadUserDefaultDevMode(record.name), buffer, size, needed);
     default: return Fail(kErrorInvalidLevel);
     }
 }
@@ -190,6 +219,17 @@ BOOL SetPrinterW(HANDLE printer, DWORD level, LPBYTE info, DWORD) {
         PRINTER_INFO_2W fields;
         std::memcpy(&fields, info, sizeof fields);
         DWORD status = SetPrinterInfo2(*handle, fields);
+        return status == ERROR_SUCCESS ? TRUE : Fail(status);
+    }
+    case 8: {
+        if (!info) return Fail(ERROR_INVALID_PARAMETER);
+        const DWORD status = SetGlobalDevMode(*handle, reinterpret_cast<const PRINTER_INFO_8W*>(info)->pDevMode);
+        return status == ERROR_SUCCESS ? TRUE : Fail(status);
+    }
+    case 9: {
+        // The caller's own default: any handle of the printer may set or (with null) remove it.
+        if (!info) return Fail(ERROR_INVALID_PARAMETER);
+        const DWORD status = StoreUserDefaultDevMode(handle->Name(), reinterpret_cast<const PRINTER_INFO_9W*>(info)->pDevMode);
         return status == ERROR_SUCCESS ? TRUE : Fail(status);
     }
     default: return Fail(kErrorInvalidLevel);

@@ -13,6 +13,7 @@
 #include "common/install/install_needs.h"
 #include "common/install/install_records.h"
 #include "common/install/printer_install.h"
+#include "common/install/renamed_user_settings.h"
 #include "common/install/safe_file_copy.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/quality_list.h"
@@ -175,6 +176,9 @@ BOOL ReinstallForUser(HANDLE printer, uint16_t state) {
 BOOL SyncInstallState(HANDLE printer, int) {
     if (IsRemotePrinterHandle(printer)) SyncConnection(printer);
     if (!IsPerUserSettingsMode(printer)) return TRUE;
+    // A renamed printer's records are compared under its new name, where the user's settings go
+    // first, once the rename is handled.
+    if (FollowRenameInUserSettings(printer)) return TRUE;
     uint16_t state = kUserRecordCurrent;
     if (!CompareInstallRecords(printer, &state)) return FALSE;
     switch (state) {

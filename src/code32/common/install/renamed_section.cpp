@@ -2,8 +2,6 @@
 #include "common/install/renamed_section.h"
 
 #include <string>
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "common/ini/ini_access.h"
@@ -60,13 +58,6 @@ void WriteSectionLines(const WCHAR* file, const std::u16string& section, const S
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, file);
 }
 
-// The key in the case fold the profile calls compare names in.
-std::u16string FoldedKey(const std::u16string& key) {
-    std::u16string folded(key);
-    for (char16_t& c : folded) c = WideFoldCase(c);
-    return folded;
-}
-
 bool HasKey(const SectionLines& lines, const std::u16string& key) {
     for (const SectionLine& line : lines) {
         if (WideCompareNoCase(line.key.c_str(), key.c_str()) == 0) return true;
@@ -90,20 +81,14 @@ bool ReadBothSections(const WCHAR* file, const std::u16string& oldSection, const
 
 }  // namespace
 
-void AddMissingSectionKeys(const WCHAR* file, const WCHAR* oldName, const WCHAR* newName) {
+BOOL ReplaceWithOldSection(const WCHAR* file, const WCHAR* oldName, const WCHAR* newName) {
     const std::u16string oldSection = EscapedName(oldName);
     const std::u16string newSection = EscapedName(newName);
     SectionLines oldLines;
     SectionLines newLines;
-    if (!ReadBothSections(file, oldSection, newSection, &oldLines, &newLines)) return;
-    // Keys are looked up in a set, so a long section costs time in proportion to its lines.
-    std::unordered_set<std::u16string> present;
-    for (const SectionLine& line : newLines) present.insert(FoldedKey(line.key));
-    const size_t kept = newLines.size();
-    for (SectionLine& line : oldLines) {
-        if (!line.key.empty() && present.insert(FoldedKey(line.key)).second) newLines.push_back(std::move(line));
-    }
-    if (newLines.size() != kept) WriteSectionLines(file, newSection, newLines);
+    if (!ReadBothSections(file, oldSection, newSection, &oldLines, &newLines)) return FALSE;
+    WriteSectionLines(file, newSection, oldLines);
+    return TRUE;
 }
 
 void CarryUserListsOver(const WCHAR* file, const WCHAR* oldName, const WCHAR* newName) {

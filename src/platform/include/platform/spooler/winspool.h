@@ -54,6 +54,16 @@ struct PRINTER_INFO_7W {
     LPWSTR pszObjectGUID;
     DWORD dwAction;
 };
+
+// The global default device mode of the printer (null when it has none).
+struct PRINTER_INFO_8W {
+    DEVMODEW* pDevMode;
+};
+
+// The calling user's own default device mode of the printer (null when the user has none).
+struct PRINTER_INFO_9W {
+    DEVMODEW* pDevMode;
+};
 #define DSPRINT_UPDATE 0x00000002
 
 #define DRIVER_KERNELMODE 0x00000001
