@@ -127,6 +127,59 @@ TEST_F(ExcLibrary, UpdatesRewriteTheBase) {
               "@PJL SET TRAY = TRAY1 \r\n@PJL SET DUPLEX = OFF \r\n" + std::string(1, '\0'));
 }
 
+// Rows whose values come from a model item (copies, the two scales) stay in the base in the
+// engine's own line form, whatever command template the model gives them, and every later line
+// still merges behind them.
+class ExcModelItemRows : public ExcLibrary {
+protected:
+    void ExpectRowsKept(ExcHandle* handle) {
+        int changeSize = -7;
+        const std::string lines = "@PJL SET COPIES = 5 \r\n@PJL SET SCALETYPE = PAPERSCALE \r\n"
+                                  "@PJL SET PAPERSCALEW = 50 \r\n@PJL SET PAPERSCALEH = 50 \r\n";
+        ASSERT_EQ(api_.SetCommandBase(handle, WithRequired(lines).c_str(), &changeSize), 0);
+        EXPECT_EQ(changeSize, 0);
+        EXPECT_EQ(Base(handle).bytes, WithRequired(lines) + '\0');
+
+        EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET COPIES = 3 \r\n", &changeSize), 0);
+        EXPECT_EQ(Change(handle).size, 0);
+        // One percentage scales both ways: the length's follows, and the change says so.
+        EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET PAPERSCALEW = 75 \r\n", &changeSize), 1);
+        EXPECT_EQ(Change(handle).bytes, std::string("@PJL SET PAPERSCALEH = 75 \r\n") + '\0');
+        const std::string base = Base(handle).bytes;
+        for (const char* kept : {"@PJL SET APLPAGESIZE = A4 \r\n", "@PJL SET PAPER = A4 \r\n", "@PJL SET TRAY = TRAY1 \r\n",
+                                 "@PJL SET COPIES = 3 \r\n", "@PJL SET SCALETYPE = PAPERSCALE \r\n",
+                                 "@PJL SET PAPERSCALEW = 75 \r\n", "@PJL SET PAPERSCALEH = 75 \r\n"}) {
+            EXPECT_NE(base.find(kept), std::string::npos) << kept << " in " << base;
+        }
+    }
+};
+
+TEST_F(ExcModelItemRows, StayInTheBaseInTheEngineForm) {
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    ExpectRowsKept(handle);
+}
+
+// The same on a model whose copies template has no blanks ("@PJL SET COPIES=", a line the engine's
+// reader refuses) and whose width scale has no template at all.
+TEST_F(ExcModelItemRows, StayInTheBaseWhateverTheModelsTemplates) {
+    ASSERT_TRUE(EditModelDescription([](const std::string& text) {
+        std::string edited = text;
+        const std::string copies = "*OptionCommand: { \"@PJL SET COPIES = \" \" <0D0A>\" }";
+        const std::string scale = "*OptionCommand: { \"@PJL SET PAPERSCALEW = \" \" <0D0A>\" }\r\n";
+        const size_t atCopies = edited.find(copies);
+        if (atCopies == std::string::npos) return std::string();
+        edited.replace(atCopies, copies.size(), "*OptionCommand: { \"@PJL SET COPIES=\" \"<0D0A>\" }");
+        const size_t atScale = edited.find(scale);
+        if (atScale == std::string::npos) return std::string();
+        edited.erase(atScale, scale.size());
+        return edited;
+    }));
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    ExpectRowsKept(handle);
+}
+
 TEST_F(ExcLibrary, BookletAndBindingMeetInEitherOrder) {
     for (const char* lines : {"@PJL SET DUPLEX = ON \r\n@PJL SET BINDING = LEFT \r\n@PJL SET BOOKLET = BOOKLETC \r\n",
                               "@PJL SET DUPLEX = ON \r\n@PJL SET BOOKLET = BOOKLETC \r\n@PJL SET BINDING = LEFT \r\n"}) {

@@ -76,7 +76,8 @@ TEST_F(ExcLibrary, ValueTestOfTheSamplePrinter) {
         {12, 1000, 0},   // copies over the item's maximum
         {92, 2, 1},      // N-up type: the second order of two pages
         {92, 200, 0},    // N-up type: not one of its options
-        {119, 1, 3},     // sort type: no item in this model
+        {119, 1, 1},     // sort type: by the driver
+        {119, 2, 0},     // sort type: one the model does not offer
         {234, 1, 1},     // machine colour: the model's colour machine
         {235, 1, 3},     // machine feed: a TypeUnknown item
         {2, 1, 2},       // dmSpecVersion: no option key

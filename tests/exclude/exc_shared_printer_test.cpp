@@ -76,6 +76,17 @@ TEST_F(ExcSharedPrinter, HandleSecondProcessAndOpenSheetWorkOnOnePrinter) {
     EXPECT_NE(second.output.find("TRAYPAPER1: A4\n"), std::string::npos) << second.output;
 }
 
+TEST_F(ExcSharedPrinter, ToolKeepsEveryAcceptedLineOfTheHeader) {
+    const std::string header = std::string(kRequiredHeader) + "@PJL SET COPIES = 5\r\n@PJL SET SCALETYPE = PAPERSCALE\r\n"
+                               "@PJL SET PAPERSCALEW = 50\r\n@PJL SET PAPERSCALEH = 50\r\n";
+    const ToolRun run = RunTool(machine_.Root() + " " + WriteHeader(header));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string values = "[values]\n" + std::string(kRequiredHeader) +
+                               "@PJL SET COPIES = 5 \r\n@PJL SET SCALETYPE = PAPERSCALE \r\n"
+                               "@PJL SET PAPERSCALEW = 50 \r\n@PJL SET PAPERSCALEH = 50 \r\n[printer options]";
+    EXPECT_NE(run.output.find(values), std::string::npos) << run.output;
+}
+
 TEST_F(ExcSharedPrinter, ToolReportsRefusalsAndCommandLineErrorsByExitCode) {
     EXPECT_EQ(RunTool("--help").exitCode, 0);
     EXPECT_EQ(RunTool("").exitCode, 2);

@@ -15,10 +15,9 @@ TEST_F(ExcLibrary, CommandValuesListTheRowsOptions) {
     ASSERT_NE(handle, nullptr);
     int changeSize = 0;
     ASSERT_EQ(api_.SetCommandBase(handle, kRequiredHeader, &changeSize), 0);
-    // PAPER: CUSTOM once (its ten alternates are left out), JISB6 only where the model hides it not.
+    // PAPER: the output papers the printer takes, CUSTOM once (its ten alternates are left out).
     EXPECT_EQ(SplitList(Values(handle, "PAPER", 0).bytes),
-              (Names{"SAME", "A4", "A5", "A6", "JPOST", "JPOSTD", "JISB5", "LETTER", "LEGAL", "HALFLETTER", "JISENVLONG3",
-                     "JISENVLONG4", "CUSTOM"}));
+              (Names{"SAME", "A3", "A4", "A5", "JISB4", "JISB5", "LETTER", "LEGAL", "CUSTOM"}));
     EXPECT_EQ(SplitList(Values(handle, "FORCEFEED", 0).bytes), (Names{"SEF", "LEF", "ALL"}));
     EXPECT_EQ(SplitList(Values(handle, "FORCEFEED", 1).bytes), (Names{"ALL"}));
     // With allowedOnly a command the base lacks has no values.

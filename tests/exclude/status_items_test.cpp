@@ -124,7 +124,7 @@ TEST_F(StatusItems, RefusalsRollBack) {
     } rows[] = {
         {"copies over the limit", 9, {1, 5000}, false, kErrorNotAllowed},
         {"colour revision without its control", 46, {1, 0, 1}, false, TAVLDRV_ERROR_UNSUPPORTED_STATUS},
-        {"sort type the model lacks", 19, {2, 1, 0, 0, 0, 0, 0, 1}, false, kErrorNotAllowed},
+        {"sort type the model lacks", 19, {2, 2, 0, 0, 0, 0, 0, 1}, false, kErrorNotAllowed},
         {"no record", 9, {}, true, TAVLDRV_ERROR_MISSING_ARGUMENT},
         {"row without a set", 258, {1, 1}, false, TAVLDRV_ERROR_GENERAL},
     };
@@ -327,7 +327,14 @@ protected:
     void SetUp() override {
         StatusItems::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(EditModelDescription([](const std::string& text) {
+        ASSERT_TRUE(EditModelDescription([](const std::string& model) {
+            // The model's own sort type (off or by the driver) gives way to one of four types.
+            std::string text = model;
+            const size_t sortItem = text.find("*OpenUI *TPD_SortType:");
+            const std::string sortEnd = "*CloseUI: *TPD_SortType\r\n";
+            const size_t sortItemEnd = text.find(sortEnd, sortItem);
+            if (sortItem == std::string::npos || sortItemEnd == std::string::npos) return std::string();
+            text.erase(sortItem, sortItemEnd + sortEnd.size() - sortItem);
             const size_t judges = text.find("*Judge 1=");
             const size_t rules = text.find("*Exclusive:");
             if (judges == std::string::npos || rules == std::string::npos || rules < judges) return std::string();

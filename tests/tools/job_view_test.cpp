@@ -230,6 +230,57 @@ TEST(JobView, TheHeadersRenderModeDecidesColourOrGrey) {
     std::filesystem::remove_all(folder);
 }
 
+// The job header's output paper (PAPER) and scale (SCALETYPE, PAPERSCALEW, PAPERSCALEH) decide the
+// sheet the printer prints and where the page lands on it: an A4 page at 10 dpi (82 x 116 dots), red
+// all over, printed on its own paper, on A5 (58 x 82 dots, the page fitted to it) and at 50 %.
+TEST(JobView, TheHeadersOutputPaperAndScaleDecideTheSheet) {
+    const std::string folder = TempFolder("tavl-view-sheet-");
+    auto page = [](uint32_t width, uint32_t height) {
+        return std::string("\x60\0\0\0", 4) + U32(width) + U32(height) + U16(10) + U16(10) + Rop(0xCC) +
+               Colour(255, 0, 0) + Rect(1, 0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)) + test::PageEnd();
+    };
+    constexpr uint32_t kRed = 0xFF0000, kWhite = 0xFFFFFF;
+    const struct {
+        const char* header;
+        bool landscape;
+        int width, height;
+        int redX, redY;      // a dot of the page on the sheet
+        int whiteX, whiteY;  // a dot of the sheet beyond the page, or -1
+    } rows[] = {
+        {"", false, 82, 116, 81, 115, -1, -1},
+        {"@PJL SET PAPER = SAME \r\n@PJL SET SCALETYPE = OFF \r\n", false, 82, 116, 81, 115, -1, -1},
+        {"@PJL SET PAPER = A5 \r\n@PJL SET SCALETYPE = OFF \r\n", false, 58, 82, 56, 81, 57, 40},
+        {"@PJL SET PAPER = A5 \r\n@PJL SET SCALETYPE = PAPERDEFSCALE \r\n", false, 58, 82, 56, 81, 57, 40},
+        {"@PJL SET PAPER = A5 \r\n", true, 82, 58, 81, 56, 40, 57},
+        {"@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEW = 50 \r\n@PJL SET PAPERSCALEH = 50 \r\n", false, 82, 116,
+         40, 57, 41, 58},
+        {"@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEW = 50 \r\n@PJL SET PAPERSCALEH = 25 \r\n", false, 82, 116,
+         40, 28, 40, 29},
+        // The scales apply only with PAPERSCALE; a scale outside what the printer takes is no scale.
+        {"@PJL SET PAPERSCALEW = 50 \r\n@PJL SET PAPERSCALEH = 50 \r\n", false, 82, 116, 81, 115, -1, -1},
+        {"@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEW = 0 \r\n@PJL SET PAPERSCALEH = 99999 \r\n", false, 82,
+         116, 81, 115, -1, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.header);
+        const std::string body = row.landscape ? page(116, 82) : page(82, 116);
+        std::ofstream(folder + "/job.tavl", std::ios::binary) << Packet(0xF3, row.header) + Packet(0xF5, body);
+        const test::ToolRun view = test::RunTool(kBin + "/tavl-job-view", {folder + "/job.tavl"});
+        ASSERT_EQ(view.exitCode, 0) << view.output;
+        const std::optional<test::PngPicture> picture = test::ReadPng(folder + "/job-page1.png");
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, row.width);
+        EXPECT_EQ(picture->height, row.height);
+        if (picture->width != row.width || picture->height != row.height) continue;
+        EXPECT_EQ(picture->At(0, 0), kRed);
+        EXPECT_EQ(picture->At(row.redX, row.redY), kRed);
+        if (row.whiteX >= 0) {
+            EXPECT_EQ(picture->At(row.whiteX, row.whiteY), kWhite);
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // A job the viewer cannot draw is refused with the reason, and the offset of a malformed record.
 TEST(JobView, RefusesWhatItCannotDraw) {
     const std::string folder = TempFolder("tavl-view-refused-");

@@ -61,7 +61,7 @@ int Count(const test::PngPicture& page, double leftMm, double topMm, double righ
 TEST_F(PrintSample, TheJobCarriesTheOptionsAndThePagesShowTheDocument) {
     const decoder::DecodeResult job =
         Print({"--paper", "letter", "--orientation", "portrait", "--copies", "2", "--colour", "colour", "--duplex", "long"});
-    for (const char* option : {"@PJL SET PAPER=LETTER", "@PJL SET RENDERMODE=COLOR", "@PJL SET DUPLEX=ON",
+    for (const char* option : {"@PJL SET APLPAGESIZE = LETTER ", "@PJL SET RENDERMODE=COLOR", "@PJL SET DUPLEX=ON",
                                "JOBNAME = \"TAVL sample document\""}) {
         EXPECT_NE(job.text.find(option), std::string::npos) << option;
     }
@@ -101,7 +101,7 @@ TEST_F(PrintSample, TheJobCarriesTheOptionsAndThePagesShowTheDocument) {
 
 TEST_F(PrintSample, OtherOptionsReachTheJobToo) {
     const decoder::DecodeResult job = Print({"--paper", "a3", "--orientation", "landscape", "--colour", "mono", "--duplex", "off"});
-    for (const char* option : {"@PJL SET PAPER=A3", "@PJL SET RENDERMODE=GRAYSCALE", "@PJL SET DUPLEX=OFF"}) {
+    for (const char* option : {"@PJL SET APLPAGESIZE = A3 ", "@PJL SET RENDERMODE=GRAYSCALE", "@PJL SET DUPLEX=OFF"}) {
         EXPECT_NE(job.text.find(option), std::string::npos) << option;
     }
     ASSERT_EQ(test::RunTool(kBin + "/tavl-job-view", {Spool() + "sample.tavl"}).exitCode, 0);
@@ -176,16 +176,16 @@ TEST_F(PrintSample, TheHeaderSaysHowManyCopiesWhichWayRoundAndWhichEdgeToBind) {
         const char* bindingLine;
     };
     const Case cases[] = {
-        {"landscape", "long", "@PJL SET ORIENTATION=LANDSCAPE", "@PJL SET BINDING=LONGEDGE"},
-        {"landscape", "short", "@PJL SET ORIENTATION=LANDSCAPE", "@PJL SET BINDING=SHORTEDGE"},
-        {"portrait", "long", "@PJL SET ORIENTATION=PORTRAIT", "@PJL SET BINDING=LONGEDGE"},
-        {"portrait", "short", "@PJL SET ORIENTATION=PORTRAIT", "@PJL SET BINDING=SHORTEDGE"},
+        {"landscape", "long", "@PJL SET APLPAGELAYOUT = LANDSCAPE ", "@PJL SET BINDING=LONGEDGE"},
+        {"landscape", "short", "@PJL SET APLPAGELAYOUT = LANDSCAPE ", "@PJL SET BINDING=SHORTEDGE"},
+        {"portrait", "long", "@PJL SET APLPAGELAYOUT = PORTRAIT ", "@PJL SET BINDING=LONGEDGE"},
+        {"portrait", "short", "@PJL SET APLPAGELAYOUT = PORTRAIT ", "@PJL SET BINDING=SHORTEDGE"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(std::string(row.orientation) + " " + row.duplex);
         const decoder::DecodeResult job =
             Print({"--copies", "2", "--orientation", row.orientation, "--duplex", row.duplex});
-        for (const char* line : {"@PJL SET COPIES=2\n", "@PJL SET COLLATE=ON\n", "@PJL SET DUPLEX=ON\n"}) {
+        for (const char* line : {"@PJL SET COPIES = 2 \n", "@PJL SET COLLATE = SORT \n", "@PJL SET DUPLEX=ON\n"}) {
             EXPECT_NE(job.text.find(line), std::string::npos) << line;
         }
         EXPECT_NE(job.text.find(std::string(row.orientationLine) + "\n"), std::string::npos);
@@ -196,7 +196,7 @@ TEST_F(PrintSample, TheHeaderSaysHowManyCopiesWhichWayRoundAndWhichEdgeToBind) {
     const decoder::DecodeResult simplex = Print({"--duplex", "off"});
     EXPECT_NE(simplex.text.find("@PJL SET DUPLEX=OFF\n"), std::string::npos);
     EXPECT_NE(simplex.text.find("@PJL SET BINDING=NONE\n"), std::string::npos);
-    EXPECT_NE(simplex.text.find("@PJL SET COPIES=1\n"), std::string::npos);
+    EXPECT_NE(simplex.text.find("@PJL SET COPIES = 1 \n"), std::string::npos);
 }
 
 // The mean grey level of an area of a page (millimetres at 600 dots an inch).

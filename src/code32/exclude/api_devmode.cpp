@@ -153,7 +153,18 @@ void QueryDevice(PrinterContext* context) {
     RefreshDeviceConfigQuiet(context);
 }
 
+// A device mode handed out names the printer it is for, as the spooler's do: the one rebuilt from the
+// model's defaults, or adopted from a stored one without a name, would name none.
+void NamePrinter(ApiSession* session) {
+    DriverDevMode* devmode = GetContextDevMode(session->context);
+    if (!devmode) return;
+    DEVMODEW* publicPart = GetPublicDevMode(devmode);
+    std::fill(std::begin(publicPart->dmDeviceName), std::end(publicPart->dmDeviceName), WCHAR{0});
+    for (size_t i = 0; i + 1 < CCHDEVICENAME && session->printerName[i]; ++i) publicPart->dmDeviceName[i] = session->printerName[i];
+}
+
 void HandOut(ApiSession* session, void* buffer) {
+    NamePrinter(session);
     const DriverDevMode* devmode = GetContextDevMode(session->context);
     if (!buffer || !devmode) return;
     std::memcpy(buffer, devmode->bytes, GetFullDevModeSize());

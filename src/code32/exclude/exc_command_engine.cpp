@@ -145,6 +145,12 @@ uint32_t AdjustBindingForBooklet(const ExcSession* session, uint32_t value) {
     return row ? row->bindingBase + BindingPosition(value) : value;
 }
 
+bool IsTakenByModel(PrinterContext* context, const ExcCommand& command, const ExcCommandOption& option) {
+    // Fallbacks keep the printer's own value; booklet bindings are values of the engine's making.
+    if ((option.flags & kOptionFallback) || (command.flags & (kRowBookletBinding | kRowBookletKind))) return true;
+    return ModelListTakes(context, command.setting, option.value);
+}
+
 bool ConditionHolds(PrinterContext* context, CapabilityConditionList condition) {
     return condition.empty() || EvaluateCapabilityCondition(context, condition) != 0;
 }
@@ -186,6 +192,12 @@ void ApplyCommandLine(ExcSession* session, const ExcCommand& command, std::strin
     if (command.kind == kKindPick || command.kind == kKindBoolean) {
         const ExcCommandOption* option = FindOptionByText(context, command, value);
         if (!option) return;
+        if (!IsTakenByModel(context, command, *option)) {
+            // A value the printer does not take stays unwritten: the setting keeps what the printer
+            // has, and the rebuilt text names that, so the change reports it.
+            StoreSlot(session, command.setting, ContextValue(context, command.setting));
+            return;
+        }
         for (const ExcPair& effect : option->sideEffects) WriteSlot(session, effect.setting, effect.value, notify);
         if (option->flags & kOptionFallback) {
             StoreSlot(session, command.setting, ContextValue(context, command.setting));
@@ -232,11 +244,12 @@ std::string BuildCommandText(ExcSession* session) {
         written[row] = true;
         const uint32_t slot = SlotValue(session, command->setting);
         if (command->flags & kRowModelItem) {
-            // An item without a command template has no line to write the value into.
+            // The value text comes from the model item, the line is the engine's own: a model's
+            // command template ("@PJL SET COPIES=" with no blanks, or none at all) is not a line the
+            // reader takes back, and a base line rebuilt in it would stop every later merge.
             const ImageRecord item = FindCommandNode(session->context, command->setting, command->variant);
-            const bool hasTemplate = item.U32(image::item::kCommandPair) != 0;
-            if (hasTemplate && ModelValueToText(session->context, *command, item, slot, value)) {
-                text.append(CommandPrefix(item)).append(value).append(CommandSuffix(item));
+            if (item && ModelValueToText(session->context, *command, item, slot, value)) {
+                AppendPjlSetLine(text, command->name, value);
             }
         } else if (const ExcCommandOption* option = ChooseOption(session, *command, slot)) {
             AppendPjlSetLine(text, command->name, option->name);

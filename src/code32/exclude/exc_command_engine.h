@@ -42,6 +42,8 @@ const ExcCommandOption* FindOptionByText(PrinterContext* context, const ExcComma
 const ExcCommandOption* ChooseOption(const ExcSession* session, const ExcCommand& command, uint32_t value);
 // Whether the condition holds (an empty one holds).
 bool ConditionHolds(PrinterContext* context, CapabilityConditionList condition);
+// Whether the printer takes the option's value (ModelListTakes); fallbacks and booklet rows always.
+bool IsTakenByModel(PrinterContext* context, const ExcCommand& command, const ExcCommandOption& option);
 
 void ApplyCommandLine(ExcSession* session, const ExcCommand& command, std::string_view value, bool notify);
 // An update may name a command only when its slot (or FORCEFEED) and its prerequisites are present.

@@ -8,6 +8,8 @@
 #include "common/base/pjl_value_gate.h"
 #include "common/base/text_convert.h"
 #include "common/context/printer_context.h"
+#include "common/model_tables/option_lookup.h"
+#include "common/rules/rules_items.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
@@ -87,6 +89,19 @@ ImageRecord FindVariantItem(PrinterContext* context, uint32_t setting, uint32_t 
         return !match;
     });
     return found;
+}
+
+bool ModelListTakes(PrinterContext* context, uint32_t setting, uint32_t value) {
+    if (!context || !context->modelImage || setting > 0xFFFF) return true;
+    const ImageRecord item = FindActiveImageItem(context, static_cast<uint16_t>(setting));
+    if (!item || image::OptionNodeSize(item.U16(image::item::kKind)) == 0) return true;
+    bool takes = false;
+    ForEachModelOption(item, [&](uint16_t optionId, std::string_view) {
+        const OptionValueEntry* entry = FindOptionValue(static_cast<uint16_t>(setting), optionId);
+        takes = entry && entry->kind == kOptionValueOfSetting && entry->storedValue == value;
+        return !takes;
+    });
+    return takes;
 }
 
 std::string_view CommandPrefix(ImageRecord item) { return item.Link(image::item::kCommandPair).Text(image::command_pair::kFirst); }

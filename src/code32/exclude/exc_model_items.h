@@ -39,6 +39,11 @@ uint32_t ModelTextToValue(PrinterContext* context, const ExcCommand& command, Im
 bool ModelValueToText(PrinterContext* context, const ExcCommand& command, ImageRecord item, uint32_t value,
                       std::string& text);
 // The model options' command texts in order (pick items), with their option ids.
+// Whether the printer takes the value for a pick row's setting: when the model describes the
+// setting with a list item, one of the item's options must carry the value; a setting without a
+// list item in the model is not judged here (true).
+bool ModelListTakes(PrinterContext* context, uint32_t setting, uint32_t value);
+
 template <typename Visit>
 void ForEachModelOption(ImageRecord item, Visit&& visit) {
     const ImageRecord first = item.Link(image::item::kValueBlock);

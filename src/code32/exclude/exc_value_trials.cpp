@@ -58,9 +58,10 @@ DevModeKeeper::~DevModeKeeper() {
     FreeMemory(copy_);
 }
 
-bool IsOptionAvailable(PrinterContext* context, const ExcCommand&, const ExcCommandOption* option) {
+bool IsOptionAvailable(PrinterContext* context, const ExcCommand& command, const ExcCommandOption* option) {
     if (!option || (option->flags & kOptionNeverOffered)) return false;
     if ((option->flags & kOptionAlternate) && option->condition.empty()) return false;
+    if (!IsTakenByModel(context, command, *option)) return false;
     return ConditionHolds(context, option->condition);
 }
 
@@ -91,8 +92,8 @@ bool TrySetCommandValue(ExcSession* session, const ExcCommand& command, const Ex
             StoreSlot(session, command.setting,
                       static_cast<uint32_t>(GetItemValue(session->context, static_cast<uint16_t>(command.setting))));
         }
-        const ImageRecord item = FindCommandNode(session->context, command.setting, command.variant);
-        requested.append(CommandPrefix(item)).append(text).append(CommandSuffix(item));
+        // The requested line in the engine's own form, as the rebuilt text writes the command.
+        AppendPjlSetLine(requested, command.name, text);
     }
     if ((command.flags & kRowBookletKind) && IsSlotPresent(session, kSettingDuplexType)) {
         SetItemValue(session->context, kSettingDuplexType,

@@ -34,9 +34,11 @@ std::string ReplaceBlock(std::string text, std::string_view first, std::string_v
     return text.replace(begin, end + 1 - begin, with);
 }
 
-// The sample with its sort switch replaced by `sortItems` (and the condition that read it dropped).
+// The sample with its sort switch and sort type replaced by `sortItems` (and the condition that read
+// the switch dropped).
 std::string SampleWithSortItems(std::string_view sortItems) {
     std::string text = ReadSourceFile("samples/TAVL5000.TPD");
+    text = ReplaceBlock(std::move(text), "*OpenUI *TPD_SortType", "*CloseUI: *TPD_SortType", "");
     text = ReplaceBlock(std::move(text), "*OpenUI *TPD_IDC_PAPER_CHOICE_SORT", "*CloseUI: *TPD_IDC_PAPER_CHOICE_SORT",
                         sortItems);
     return ReplaceBlock(std::move(text), "*Judge 11=CopiesOver99", "*Judge 11=CopiesOver99",
@@ -80,7 +82,7 @@ TEST_F(CapabilityListTable, TheModelsOwnSortItemsDecideCollation) {
         bool collate;
     };
     const Case cases[] = {
-        {"the sample's sort switch: off or sorted by the driver", ReadSourceFile("samples/TAVL5000.TPD"), {0, 1}, true},
+        {"the sample's sort switch and type: off or sorted by the driver", ReadSourceFile("samples/TAVL5000.TPD"), {0, 1}, true},
         {"no sort item at all", SampleWithSortItems(kNoSortItem), {}, false},
         {"a sort-type list: its own options", SampleWithSortItems(kSortTypeList), {0, 4, 6}, true},
         {"a sort-type list offering only off", SampleWithSortItems(kSortTypeOffOnly), {0}, false},
@@ -166,7 +168,9 @@ TEST_F(CapabilityListTable, ModelOffersByItemKindAndRules) {
         {"past its maximum", kSettingCopies, 1000, false},
         {"a list option by its stored value", kSettingMediaType, 257, true},
         {"a value no option stores", kSettingMediaType, 3, false},
-        {"no item", kSettingSortType, 1, false},
+        {"no item", kSettingOutputTray, 1, false},
+        {"a sort type the model offers", kSettingSortType, 1, true},
+        {"one it does not", kSettingSortType, 2, false},
         {"an item its rules disable", kSettingDuplexType, 1, false},
     };
     for (const Case& c : withoutDuplexUnit) {

@@ -6,18 +6,29 @@
 namespace tavl::view {
 namespace {
 
+// A row with an empty value takes any value and reads it itself.
 struct HeaderValueRow {
     std::string_view variable;
     std::string_view value;
-    void (*apply)(HeaderEffects&);
+    void (*apply)(HeaderEffects&, std::string_view value);
 };
 
-constexpr HeaderValueRow kHeaderValues[] = {
-    {"RENDERMODE", "GRAYSCALE", [](HeaderEffects& e) { e.colouring = Colouring::Grey; }},
-    {"RENDERMODE", "COLOR", [](HeaderEffects& e) { e.colouring = Colouring::Colour; }},
+// The papers of the job-command vocabulary the printer knows, width and length in 0.1 mm.
+struct NamedPaper {
+    std::string_view name;
+    PaperSize size;
 };
 
-constexpr std::string_view kSetPrefix = "@PJL SET ";
+constexpr NamedPaper kPapers[] = {
+    {"A3", {2970, 4200}},     {"A4", {2100, 2970}},     {"A5", {1480, 2100}},     {"A6", {1050, 1480}},
+    {"JISB4", {2570, 3640}},  {"JISB5", {1820, 2570}},  {"JISB6", {1280, 1820}},  {"LETTER", {2159, 2794}},
+    {"LEGAL", {2159, 3556}},  {"HALFLETTER", {1397, 2159}}, {"LEDGER", {2794, 4318}}, {"JPOST", {1000, 1480}},
+    {"JPOSTD", {2000, 1480}},
+};
+
+// The scales the printer takes, in per cent.
+constexpr uint32_t kMinimumScale = 1;
+constexpr uint32_t kMaximumScale = 1000;
 
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -26,6 +37,37 @@ bool SameText(std::string_view a, std::string_view b) {
     }
     return true;
 }
+
+std::optional<PaperSize> PaperNamed(std::string_view name) {
+    for (const NamedPaper& paper : kPapers) {
+        if (SameText(paper.name, name)) return paper.size;
+    }
+    return std::nullopt;
+}
+
+// A percentage of decimal digits within the printer's range; anything else leaves the old value.
+void ReadScale(std::string_view text, uint32_t& scale) {
+    if (text.empty() || text.size() > 4) return;
+    uint32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return;
+        value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (value >= kMinimumScale && value <= kMaximumScale) scale = value;
+}
+
+constexpr HeaderValueRow kHeaderValues[] = {
+    {"RENDERMODE", "GRAYSCALE", [](HeaderEffects& e, std::string_view) { e.colouring = Colouring::Grey; }},
+    {"RENDERMODE", "COLOR", [](HeaderEffects& e, std::string_view) { e.colouring = Colouring::Colour; }},
+    {"PAPER", "", [](HeaderEffects& e, std::string_view value) { e.outputPaper = PaperNamed(value); }},
+    {"SCALETYPE", "OFF", [](HeaderEffects& e, std::string_view) { e.scaling = Scaling::Off; }},
+    {"SCALETYPE", "PAPERDEFSCALE", [](HeaderEffects& e, std::string_view) { e.scaling = Scaling::FitToPaper; }},
+    {"SCALETYPE", "PAPERSCALE", [](HeaderEffects& e, std::string_view) { e.scaling = Scaling::Percent; }},
+    {"PAPERSCALEW", "", [](HeaderEffects& e, std::string_view value) { ReadScale(value, e.scaleWidth); }},
+    {"PAPERSCALEH", "", [](HeaderEffects& e, std::string_view value) { ReadScale(value, e.scaleLength); }},
+};
+
+constexpr std::string_view kSetPrefix = "@PJL SET ";
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -43,7 +85,7 @@ void ApplyHeaderLine(std::string_view line, HeaderEffects& effects) {
     const std::string_view variable = Trimmed(assignment.substr(0, equals));
     const std::string_view value = Trimmed(assignment.substr(equals + 1));
     for (const HeaderValueRow& row : kHeaderValues) {
-        if (SameText(variable, row.variable) && SameText(value, row.value)) row.apply(effects);
+        if (SameText(variable, row.variable) && (row.value.empty() || SameText(value, row.value))) row.apply(effects, value);
     }
 }
 

@@ -1,9 +1,12 @@
 // The job header's lines that change what the printer puts on paper beyond the page records (the
-// paper, orientation and resolution come from each page's setup record): the viewer draws a page
-// as the printer prints it under the lines read before the page starts.
+// application's page, its orientation and resolution come from each page's setup record; the
+// header says in which colours, on which output paper and at which scale the printer prints it):
+// the viewer draws a page as the printer prints it under the lines read before the page starts.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +14,23 @@
 
 namespace tavl::view {
 
+// How the printer scales the application's page onto the paper it prints on (SCALETYPE): not at
+// all, to fit the output paper (PAPERDEFSCALE), or by the two percentages (PAPERSCALE).
+enum class Scaling { Off, FitToPaper, Percent };
+
+// A paper's width and length in 0.1 mm.
+struct PaperSize {
+    uint32_t width = 0, length = 0;
+};
+
 struct HeaderEffects {
     Colouring colouring = Colouring::Colour;
+    // The paper the printer prints on (PAPER); none for SAME or a name it does not know: the
+    // application's page itself.
+    std::optional<PaperSize> outputPaper;
+    Scaling scaling = Scaling::Off;
+    // PAPERSCALEW and PAPERSCALEH in per cent, used with Scaling::Percent.
+    uint32_t scaleWidth = 100, scaleLength = 100;
 };
 
 // Applies one PJL line of a header (without its line end): "@PJL SET NAME = VALUE", names and

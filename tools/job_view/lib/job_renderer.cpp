@@ -98,6 +98,12 @@ void JobRenderer::StartPage(std::string_view record) {
         return;
     }
     page_.emplace(width, height, headerEffects_.colouring);
+    sheet_ = PrintedSheetGeometry(width, height, ReadU16(record, 12), ReadU16(record, 14), headerEffects_);
+    if (uint64_t{sheet_.width} * sheet_.height > limits_.maxPagePixels) {
+        page_.reset();
+        fault_ = "output paper larger than the viewer draws";
+        return;
+    }
     pageNumber_ += 1;
     state_ = DrawState{};
     glyphs_.StartPage();
@@ -107,7 +113,8 @@ void JobRenderer::StartPage(std::string_view record) {
 
 bool JobRenderer::EndPage() {
     if (!page_) return true;
-    const bool kept = sink_.OnPage(pageNumber_, *page_);
+    const bool kept = sheet_.IsPage(page_->Width(), page_->Height()) ? sink_.OnPage(pageNumber_, *page_)
+                                                                      : sink_.OnPage(pageNumber_, PrintSheet(*page_, sheet_));
     page_.reset();
     if (!kept) fault_ = "a page could not be written";
     return kept;

@@ -18,6 +18,7 @@
 #include "page_canvas.h"
 #include "path_coverage.h"
 #include "path_record.h"
+#include "printed_sheet.h"
 
 namespace tavl::view {
 
@@ -67,6 +68,8 @@ private:
     RenderLimits limits_;
     const char* fault_ = nullptr;
     std::optional<PageCanvas> page_;
+    // The sheet the open page is printed on, as the header lines before it say.
+    SheetGeometry sheet_;
     uint32_t pageNumber_ = 0;
     DrawState state_;
     // What the header lines read so far do to the pages that start after them.

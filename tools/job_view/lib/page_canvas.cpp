@@ -98,4 +98,9 @@ void PageCanvas::Paint(uint32_t x, uint32_t y, uint8_t rop, Rgb pattern, Rgb sou
     pixel[2] = ApplyRop(rop, pattern.b, source.b, pixel[2]);
 }
 
+void PageCanvas::Put(uint32_t x, uint32_t y, Rgb colour) {
+    uint8_t* pixel = pixels_.data() + (size_t{y} * width_ + x) * 3;
+    pixel[0] = colour.r, pixel[1] = colour.g, pixel[2] = colour.b;
+}
+
 }  // namespace tavl::view

@@ -59,6 +59,8 @@ public:
     // Combines source and pattern (each as its grey on a grey page) with the pixel at (x, y) by rop;
     // the pixel must lie in the page.
     void Paint(uint32_t x, uint32_t y, uint8_t rop, Rgb pattern, Rgb source);
+    // Sets the pixel at (x, y), which must lie in the page, to the colour as it is.
+    void Put(uint32_t x, uint32_t y, Rgb colour);
 
 private:
     uint32_t width_, height_;

@@ -1,0 +1,171 @@
+// One printer, one answer: what the Exc calls list and take, what the TAVLDrv capabilities and status
+// items answer and what the spooler's capabilities say agree on the sample printer, and the device
+// modes handed out are whole.
+#include <string>
+#include <vector>
+
+#include "exclude/tavldrv_fixture.h"
+#include "platform/spooler/devmode.h"
+#include "platform/spooler/winspool.h"
+#include "tavl/tavldrv_caps.h"
+#include "tavl/tavldrv_status.h"
+
+namespace tavl::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class ApiAgreement : public TavlDrvApi {
+protected:
+    // The values of a job command (allowedOnly 0: every value the printer offers; 1: those the rules
+    // accept with the base).
+    Names Values(ExcHandle* handle, const char* name, int allowedOnly) {
+        std::string buffer(4096, '\0');
+        int needed = 0;
+        EXPECT_EQ(api_.GetCommandValue(handle, name, allowedOnly, static_cast<int>(buffer.size()), buffer.data(), &needed), 0);
+        Names names;
+        for (size_t at = 0; needed > 1 && at + 1 < static_cast<size_t>(needed) && buffer[at];) {
+            names.emplace_back(buffer.data() + at);
+            at += names.back().size() + 1;
+        }
+        return names;
+    }
+    std::vector<int32_t> CapsList(TAVLDrvHandle* handle, uint32_t id) {
+        const intptr_t count = drv_.GetCaps(handle, id, nullptr);
+        if (count <= 0 || count > 512) return {};
+        std::vector<int32_t> list(static_cast<size_t>(count));
+        EXPECT_EQ(drv_.GetCaps(handle, id, list.data()), count);
+        return list;
+    }
+    std::vector<WORD> SpoolerList(WORD capability) {
+        const int count = DeviceCapabilitiesW(setup::kSamplePrinterName, u"LPT1:", capability, nullptr, nullptr);
+        if (count <= 0) return {};
+        std::vector<WORD> list(static_cast<size_t>(count));
+        DeviceCapabilitiesW(setup::kSamplePrinterName, u"LPT1:", capability, reinterpret_cast<LPWSTR>(list.data()), nullptr);
+        return list;
+    }
+};
+
+constexpr char kWholeBase[] =
+    "@PJL SET APLPAGESIZE = A4 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = SAME \r\n"
+    "@PJL SET TRAY = ALL \r\n@PJL SET DUPLEX = OFF \r\n@PJL SET COPIES = 1 \r\n@PJL SET SCALETYPE = PAPERSCALE \r\n"
+    "@PJL SET PAPERSCALEW = 100 \r\n@PJL SET PAPERSCALEH = 100 \r\n";
+
+// The job commands list what the capabilities offer: the papers, the trays, duplex both ways, the
+// scale limits and copies' limits with their step of 1.
+TEST_F(ApiAgreement, CommandValuesAreWhatTheCapabilitiesOffer) {
+    TAVLDrvHandle* drv = EnableAt(12);
+    ASSERT_NE(drv, nullptr);
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    int changeSize = 0;
+    ASSERT_EQ(api_.SetCommandBase(handle, kWholeBase, &changeSize), 0);
+
+    // The papers (dmPaperSize) of both sides: A3, A4, A5, B4, B5, Letter, Legal and the ten custom sizes.
+    const std::vector<int32_t> papers = CapsList(drv, TAVLDRV_CAPS_PAPERS);
+    const std::vector<WORD> spoolerPapers = SpoolerList(DC_PAPERS);
+    EXPECT_EQ(std::vector<int32_t>(spoolerPapers.begin(), spoolerPapers.end()), papers);
+    for (const int allowed : {0, 1}) {
+        SCOPED_TRACE(allowed);
+        EXPECT_EQ(Values(handle, "APLPAGESIZE", allowed), (Names{"A3", "A4", "A5", "JISB4", "JISB5", "LETTER", "LEGAL"}));
+        // The bypass is supported; whether one is fitted, only the device query tells.
+        const Names trays = allowed ? Names{"ALL", "TRAY1", "TRAY2"} : Names{"ALL", "TRAY1", "TRAY2", "MANUAL"};
+        EXPECT_EQ(Values(handle, "TRAY", allowed), trays);
+        EXPECT_EQ(Values(handle, "DUPLEX", allowed), (Names{"ON", "OFF"}));
+        EXPECT_EQ(Values(handle, "PAPERSCALEW", allowed), (Names{"25", "400", "1"}));
+        EXPECT_EQ(Values(handle, "PAPERSCALEH", allowed), (Names{"25", "400", "1"}));
+        EXPECT_EQ(Values(handle, "COPIES", allowed), (Names{"1", "999", "1"}));
+    }
+    // The trays: ALL, TRAY1, TRAY2 and MANUAL are the sources 7, 1, 3 and 4.
+    const std::vector<WORD> bins = SpoolerList(DC_BINS);
+    EXPECT_EQ(std::vector<int32_t>(bins.begin(), bins.end()), (std::vector<int32_t>{7, 1, 3, 4}));
+    EXPECT_EQ(CapsList(drv, TAVLDRV_CAPS_PAPER_SOURCES), (std::vector<int32_t>{1, 3, 4, 7}));
+    // The output papers: the paper itself and the seven papers and a size of the job's own.
+    EXPECT_EQ(CapsList(drv, TAVLDRV_CAPS_OUTPUT_PAPERS), (std::vector<int32_t>{1, 5, 8, 9, 11, 12, 13, 448, 1024}));
+    EXPECT_EQ(Values(handle, "PAPER", 0), (Names{"SAME", "A3", "A4", "A5", "JISB4", "JISB5", "LETTER", "LEGAL", "CUSTOM"}));
+    // The scale limits {width, length} and the copy limit.
+    EXPECT_EQ(drv_.GetCaps(drv, TAVLDRV_CAPS_SCALE_MAX, nullptr), 400 | 400 << 16);
+    EXPECT_EQ(drv_.GetCaps(drv, TAVLDRV_CAPS_SCALE_MIN, nullptr), 25 | 25 << 16);
+    EXPECT_EQ(drv_.GetCaps(drv, TAVLDRV_CAPS_COPIES_MAX, nullptr), 999);
+}
+
+// A value the printer does not take is not kept quietly: the change names what the printer prints
+// instead, as TAVLDrvSetStatus refuses it.
+TEST_F(ApiAgreement, ValuesThePrinterDoesNotTakeAreReportedAsChanged) {
+    TAVLDrvHandle* drv = EnableAt(12);
+    ASSERT_NE(drv, nullptr);
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    const struct {
+        const char* paper;
+        int result;
+        const char* change;
+    } rows[] = {
+        {"A0", 1, "@PJL SET APLPAGESIZE = A4 \r\n"},         {"A6", 1, "@PJL SET APLPAGESIZE = A4 \r\n"},
+        {"LEDGER", 1, "@PJL SET APLPAGESIZE = A4 \r\n"},     {"HALFLETTER", 1, "@PJL SET APLPAGESIZE = A4 \r\n"},
+        {"JISB6", 1, "@PJL SET APLPAGESIZE = A4 \r\n"},      {"A5", 0, ""},
+        {"JISB4", 0, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.paper);
+        const std::string base = std::string("@PJL SET APLPAGESIZE = ") + row.paper +
+                                 " \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = SAME \r\n@PJL SET TRAY = MANUAL \r\n";
+        int changeSize = -7;
+        EXPECT_EQ(api_.SetCommandBase(handle, base.c_str(), &changeSize), row.result);
+        const std::string expected = *row.change ? std::string(row.change) + '\0' : "";
+        EXPECT_EQ(Change(handle).bytes, expected);
+    }
+    // An output paper the printer does not print on, and an update to one, are reported the same way.
+    int changeSize = 0;
+    const std::string outputA6 = std::string(kRequiredHeader).replace(std::string(kRequiredHeader).find("PAPER = A4"), 10, "PAPER = A6");
+    EXPECT_EQ(api_.SetCommandBase(handle, outputA6.c_str(), &changeSize), 1);
+    EXPECT_EQ(Change(handle).bytes, std::string("@PJL SET PAPER = SAME \r\n") + '\0');
+    ASSERT_EQ(api_.SetCommandBase(handle, kRequiredHeader, &changeSize), 0);
+    EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET APLPAGESIZE = A6 \r\n", &changeSize), 1);
+    EXPECT_EQ(Change(handle).bytes, std::string("@PJL SET APLPAGESIZE = A4 \r\n") + '\0');
+
+    // The status item refuses A6 as well.
+    TAVLDrvPaperRecord paper{1, 70, 0, 0, 0, 0, 0, {}};
+    EXPECT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_PAPER, &paper, nullptr, 0), -1);
+}
+
+// Collation: the record read from status item 19 sets back, sorting turns off and on again, and the
+// capabilities, the spooler and the default device mode agree that it is on.
+TEST_F(ApiAgreement, CollationTurnsOffAndBackOn) {
+    TAVLDrvHandle* drv = EnableAt(12);
+    ASSERT_NE(drv, nullptr);
+    EXPECT_EQ(DeviceCapabilitiesW(setup::kSamplePrinterName, u"LPT1:", DC_COLLATE, nullptr, nullptr), 1);
+    EXPECT_EQ(CapsList(drv, TAVLDRV_CAPS_SORT_TYPES), (std::vector<int32_t>{0, 1}));
+    TAVLDrvSwitchedRecord read{2, 0, 0, 0, {}, 0};
+    ASSERT_EQ(drv_.GetStatus(drv, TAVLDRV_STATUS_SORT, &read, 2), 32);
+    EXPECT_EQ(read.first, 1u);  // sorted by the driver
+    EXPECT_NE(read.on, 0u);
+    EXPECT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_SORT, &read, nullptr, 0), 0) << drv_.GetLastError(drv);
+    TAVLDrvSwitchedRecord off{2, 1, 0, 0, {}, 0};
+    EXPECT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_SORT, &off, nullptr, 0), 0);
+    TAVLDrvSwitchedRecord on{2, 1, 0, 0, {}, 1};
+    EXPECT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_SORT, &on, nullptr, 0), 0) << drv_.GetLastError(drv);
+    TAVLDrvSwitchedRecord back{2, 0, 0, 0, {}, 0};
+    ASSERT_EQ(drv_.GetStatus(drv, TAVLDRV_STATUS_SORT, &back, 2), 32);
+    EXPECT_EQ(back.first, 1u);
+    EXPECT_NE(back.on, 0u);
+    std::vector<uint8_t> devmode(2048, 0);
+    ASSERT_GT(drv_.GetDevmode(drv, TAVLDRV_DM_CURRENT, devmode.data()), 0);
+    EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(devmode.data())->dmCollate, DMCOLLATE_TRUE);
+}
+
+// Every device mode the API hands out names the printer.
+TEST_F(ApiAgreement, DeviceModesNameThePrinter) {
+    TAVLDrvHandle* drv = EnableAt(12);
+    ASSERT_NE(drv, nullptr);
+    for (const uint32_t request : {TAVLDRV_DM_STORED, TAVLDRV_DM_DEFAULT, TAVLDRV_DM_CURRENT}) {
+        SCOPED_TRACE(request);
+        std::vector<uint8_t> devmode(2048, 0xCC);
+        ASSERT_GT(drv_.GetDevmode(drv, request, devmode.data()), 0);
+        const DEVMODEW* publicPart = reinterpret_cast<const DEVMODEW*>(devmode.data());
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(publicPart->dmDeviceName)), setup::kSamplePrinterName);
+    }
+}
+
+}  // namespace
+}  // namespace tavl::test
