@@ -153,7 +153,7 @@ TEST_F(PrinterJobRecordTest, TwoThousandJobsLeaveTheQueueAndTheRegistryAsTheyWer
         ASSERT_GT(StartDocW(dc, &info), 0) << count;
         ASSERT_GT(EndDoc(dc), 0) << count;
         if (count % 100 == 0) {
-            ASSERT_EQ(JobRecords(), 0u) << count;
+            EXPECT_EQ(JobRecords(), 0u) << count;
         }
         if (count == 100) textAfterAHundred = RegistryText();
     }
