@@ -114,8 +114,9 @@ TEST_F(PrintedJobTest, TwoProcessesPrintingAtOnceKeepBothJobs) {
         const int job = StartJob(dc, index == 0 ? u"First process" : u"Second process", 2 + index);
         std::ofstream(mark("job" + std::to_string(index))) << job;
         // Both documents are open before either ends.
-        const bool other = test::WaitUntil([&] { return std::filesystem::exists(mark("job" + std::to_string(1 - index))); });
-        const bool ended = job > 0 && other && EndDoc(dc) > 0;
+        const std::string other = mark("job" + std::to_string(1 - index));
+        const bool otherStarted = test::WaitUntil([&] { return std::filesystem::exists(other); });
+        const bool ended = job > 0 && otherStarted && EndDoc(dc) > 0;
         return DeleteDC(dc) && ended;
     }));
     for (int index = 0; index < 2; ++index) {

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -58,9 +58,12 @@ std::optional<uint64_t> ProcessStart(uint32_t pid) {
     return std::nullopt;
 }
 
+// The calling process as a job record names it; empty when its start cannot be read.
 std::vector<BYTE> ThisProcess() {
     const uint32_t pid = static_cast<uint32_t>(getpid());
-    const uint64_t start = ProcessStart(pid).value_or(0);
+    const std::optional<uint64_t> started = ProcessStart(pid);
+    if (!started) return {};
+    const uint64_t start = *started;
     std::vector<BYTE> bytes(kProcessBytes);
     std::memcpy(bytes.data(), &pid, sizeof pid);
     std::memcpy(bytes.data() + sizeof pid, &start, sizeof start);
@@ -89,7 +92,9 @@ void ForgetJobsOfEndedProcesses(std::u16string_view printerName) {
         }
         return ERROR_SUCCESS;
     });
-    for (const std::u16string& name : ended) registry::DeleteKeyTree(HKEY_LOCAL_MACHINE, JobsKeyPath(printerName) + u"\\" + name);
+    for (const std::u16string& name : ended) {
+        registry::DeleteKeyTree(HKEY_LOCAL_MACHINE, JobsKeyPath(printerName) + u"\\" + name);
+    }
 }
 
 // What the store keeps of a job.
@@ -129,7 +134,8 @@ BOOL GetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size
         return Fail(ERROR_INVALID_PARAMETER);
     }
     const JobRecord job{jobId, registry::ReadString(key.Get(), kUserNameValue),
-                        registry::ReadString(key.Get(), kDocumentValue), registry::ReadDword(key.Get(), kStatusValue, 0)};
+                        registry::ReadString(key.Get(), kDocumentValue),
+                        registry::ReadDword(key.Get(), kStatusValue, 0)};
     if (level == 1) {
         return PackInfo<JOB_INFO_1W>(buffer, size, needed, [&](InfoPacker& packer, JOB_INFO_1W& info) {
             FillCommonJobFields(packer, job, handle->Name(), info);
@@ -157,10 +163,14 @@ bool RecordJob(std::u16string_view printerName, DWORD jobId, const std::u16strin
     ForgetJobsOfEndedProcesses(printerName);
     registry::ScopedKey key;
     if (key.Create(HKEY_LOCAL_MACHINE, JobKeyPath(printerName, jobId)) != ERROR_SUCCESS) return false;
-    const bool recorded = registry::WriteString(key.Get(), kUserNameValue, userName) == ERROR_SUCCESS &&
+    bool recorded = registry::WriteString(key.Get(), kUserNameValue, userName) == ERROR_SUCCESS &&
                           registry::WriteString(key.Get(), kDocumentValue, documentName) == ERROR_SUCCESS &&
-                          registry::WriteDword(key.Get(), kStatusValue, JOB_STATUS_SPOOLING) == ERROR_SUCCESS &&
-                          registry::WriteValue(key.Get(), kProcessValue, REG_BINARY, ThisProcess()) == ERROR_SUCCESS;
+                          registry::WriteDword(key.Get(), kStatusValue, JOB_STATUS_SPOOLING) == ERROR_SUCCESS;
+    // A process whose start cannot be read is not named: its jobs go only when their documents end.
+    const std::vector<BYTE> process = ThisProcess();
+    if (recorded && !process.empty()) {
+        recorded = registry::WriteValue(key.Get(), kProcessValue, REG_BINARY, process) == ERROR_SUCCESS;
+    }
     key.Reset();
     if (!recorded) ForgetJob(printerName, jobId);
     return recorded;

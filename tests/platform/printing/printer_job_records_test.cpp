@@ -144,7 +144,8 @@ TEST_F(PrinterJobRecordTest, AJobOfAProcessThatEndedLeavesTheQueue) {
 // of jobs).
 TEST_F(PrinterJobRecordTest, TwoThousandJobsLeaveTheQueueAndTheRegistryAsTheyWere) {
     // Without the status utility the driver starts at each document, a job is quick to print.
-    ASSERT_TRUE(std::filesystem::remove(machine_.HostPath(u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\TVK7K1Z1.exe")));
+    constexpr char16_t kStatusUtility[] = u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\TVK7K1Z1.exe";
+    ASSERT_TRUE(std::filesystem::remove(machine_.HostPath(kStatusUtility)));
     HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, nullptr);
     ASSERT_NE(dc, nullptr);
     std::uintmax_t textAfterAHundred = 0;
