@@ -113,8 +113,7 @@ bool DeletePrinterDc(HDC dc) {
     }
     if (context->inDocument) {
         SendDocumentEvent(*context, dc, DOCUMENTEVENT_ABORTDOC);
-        if (context->spooling) FinishSpoolFile(*context, false);
-        else context->host->EndDoc();
+        AbortJob(*context);
     }
     SendDocumentEvent(*context, dc, DOCUMENTEVENT_DELETEDC);
     TurnIcmOff(*context);

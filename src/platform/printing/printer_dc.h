@@ -49,6 +49,13 @@ enum class DocumentEvents { Sent, None };
 HDC CreatePrinterDc(const std::u16string& device, const DEVMODEW* devMode, DocumentEvents events);
 // The driver's StartDoc for the document of the job; false when the driver refuses it.
 bool StartDriverDocument(PrinterDc& context, std::u16string documentName, DWORD jobId);
+// The document has ended, whole or not: the context leaves it and the spooler's record of the job
+// goes.
+void EndJob(PrinterDc& context);
+// Aborts the open document: the spooler marks the job as being deleted (so that the output the
+// driver ends next is not kept), the spool file or the driver's document ends, and the job's record
+// goes.
+void AbortJob(PrinterDc& context);
 
 // Whether the printer's jobs are spooled as EMF: its data type (PRINTER_INFO_2) is an "NT EMF" one.
 bool PrinterSpoolsEmf(HANDLE printer);

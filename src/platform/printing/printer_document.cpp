@@ -9,6 +9,7 @@
 #include "printing/printer_dc.h"
 #include "printing/spool_file.h"
 #include "spooler/spooler_job_ids.h"
+#include "spooler/spooler_job_records.h"
 
 namespace tavl::platform::printing {
 namespace {
@@ -36,7 +37,12 @@ bool PlayPage(PrinterDc& context) {
     return sent && drawn;
 }
 
+}  // namespace
+
+// The document has ended, whole or not: the spooler's record of the job goes.
 void EndJob(PrinterDc& context) {
+    if (context.jobId != 0) spooler::ForgetJob(context.printerName, context.jobId);
+    context.jobId = 0;
     context.inDocument = false;
     context.pageOpen = false;
     context.page.clear();
@@ -44,7 +50,13 @@ void EndJob(PrinterDc& context) {
     context.clipped = false;
 }
 
-}  // namespace
+void AbortJob(PrinterDc& context) {
+    if (context.jobId != 0) spooler::MarkJobDeleting(context.printerName, context.jobId);
+    context.page.clear();
+    if (context.spooling) FinishSpoolFile(context, false);
+    else context.host->EndDoc();
+    EndJob(context);
+}
 
 bool StartDriverDocument(PrinterDc& context, std::u16string documentName, DWORD jobId) {
     using StartDocHook = BOOL (*)(SURFOBJ*, LPWSTR, DWORD);
@@ -78,7 +90,7 @@ WINAPI_EXPORT int StartDocW(HDC dc, const DOCINFOW* info) {
     // The spooler keeps the job while it prints (GetJobW answers for it), under an id no other job
     // of the machine has, in this process or another.
     const DWORD jobId = tavl::platform::spooler::NextMachineJobId();
-    if (jobId == 0 || !tavl::machine::AddPrintJob(context->printerName, jobId, UserName(), document)) {
+    if (jobId == 0 || !tavl::platform::spooler::RecordJob(context->printerName, jobId, UserName(), document)) {
         FinishSpoolFile(*context, false);
         return SP_ERROR;
     }
@@ -87,10 +99,12 @@ WINAPI_EXPORT int StartDocW(HDC dc, const DOCINFOW* info) {
         context->jobId = jobId;
         if (!OpenSpoolFile(*context, document)) {
             FinishSpoolFile(*context, false);
+            EndJob(*context);
             return SP_ERROR;
         }
         context->inDocument = true;
     } else if (!StartDriverDocument(*context, document, jobId)) {
+        tavl::platform::spooler::ForgetJob(context->printerName, jobId);
         return SP_ERROR;
     }
     SendDocumentEvent(*context, dc, DOCUMENTEVENT_STARTDOCPOST, sizeof jobId, &context->jobId);
@@ -147,10 +161,7 @@ WINAPI_EXPORT int AbortDoc(HDC dc) {
         return SP_ERROR;
     }
     SendDocumentEvent(*context, dc, DOCUMENTEVENT_ABORTDOC);
-    context->page.clear();
-    if (context->spooling) FinishSpoolFile(*context, false);
-    else context->host->EndDoc();
-    EndJob(*context);
+    AbortJob(*context);
     return 1;
 }
 

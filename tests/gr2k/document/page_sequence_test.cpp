@@ -1,6 +1,8 @@
 // The document and page sequence through the output plug-in of the sample printer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "gr2k/document/print_job_fixture.h"
 #include "gr2k/records/command_record_layout.h"
 #include "gr2k/stream/stream_packet.h"
@@ -195,7 +197,8 @@ TEST_F(PrintJobTest, AFailedPluginWriteAbortsTheJob) {
     host_.SendPage();
     EXPECT_FALSE(host_.StartPage());
     ASSERT_TRUE(host_.EndDoc());
-    EXPECT_EQ(JobBytes().size(), 12u);
+    // The plug-in keeps no job it could not take whole.
+    EXPECT_FALSE(std::filesystem::exists(machine_.HostPath(kJobFile)));
 }
 
 TEST_F(PrintJobTest, PagesAreCountedOnceWhateverTheOrderOfTheHooks) {

@@ -51,7 +51,9 @@ protected:
         const std::u16string name = index == 0 ? u"First process" : u"Second process";
         DOCINFOW info{sizeof(DOCINFOW), name.c_str(), nullptr, nullptr, 0};
         const int job = StartDocW(dc, &info);
-        bool printed = job > 0 && StartPage(dc) > 0 && Rectangle(dc, 100, 100, 1000, 600) && EndPage(dc) > 0;
+        // The spooler holds the job while its document is open.
+        bool printed = job > 0 && JobDocument(static_cast<DWORD>(job)) == name;
+        printed = printed && StartPage(dc) > 0 && Rectangle(dc, 100, 100, 1000, 600) && EndPage(dc) > 0;
         std::ofstream(Mark("started" + std::to_string(index))) << job;
         printed = printed && WaitForMark(Mark("started" + std::to_string(1 - index)));
         if (index == 1) printed = printed && WaitForMark(Mark("ended0"));
@@ -70,8 +72,9 @@ TEST_F(PrinterJobIdTest, TwoProcessesPrintingAtOnceGetJobsOfTheirOwn) {
         EXPECT_GT(jobs[index], 0) << "process " << index;
     }
     EXPECT_NE(jobs[0], jobs[1]);
-    EXPECT_EQ(JobDocument(static_cast<DWORD>(jobs[0])), u"First process");
-    EXPECT_EQ(JobDocument(static_cast<DWORD>(jobs[1])), u"Second process");
+    // Both documents have ended: their jobs have left the queue.
+    EXPECT_EQ(JobDocument(static_cast<DWORD>(jobs[0])), u"");
+    EXPECT_EQ(JobDocument(static_cast<DWORD>(jobs[1])), u"");
     // This process's next job comes after both on the same count.
     HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, nullptr);
     ASSERT_NE(dc, nullptr);

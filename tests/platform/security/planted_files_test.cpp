@@ -75,13 +75,15 @@ void PrintThroughPlugin(HMODULE plugin) {
     using Close = BOOL (*)(HANDLE);
     auto start = reinterpret_cast<StartDoc>(reinterpret_cast<void*>(GetProcAddress(plugin, "DrvSplStartDoc")));
     auto write = reinterpret_cast<Write>(reinterpret_cast<void*>(GetProcAddress(plugin, "DrvSplWritePrinter")));
+    auto end = reinterpret_cast<Close>(reinterpret_cast<void*>(GetProcAddress(plugin, "DrvSplEndDoc")));
     auto close = reinterpret_cast<Close>(reinterpret_cast<void*>(GetProcAddress(plugin, "DrvSplClose")));
-    ASSERT_TRUE(start && write && close);
+    ASSERT_TRUE(start && write && end && close);
     HANDLE job = start(nullptr, 1);
     ASSERT_NE(job, nullptr);
     char bytes[] = "job";
     DWORD written = 0;
     EXPECT_TRUE(write(job, bytes, 3, &written));
+    EXPECT_TRUE(end(job));
     close(job);
 }
 

@@ -7,6 +7,14 @@
 #include "platform/base/win_types.h"
 #include "platform/spooler/devmode.h"
 
+// A job's status bits (JOB_INFO_1W::Status, JOB_INFO_2W::Status).
+#define JOB_STATUS_PAUSED 0x00000001
+#define JOB_STATUS_ERROR 0x00000002
+#define JOB_STATUS_DELETING 0x00000004
+#define JOB_STATUS_SPOOLING 0x00000008
+#define JOB_STATUS_PRINTING 0x00000010
+#define JOB_STATUS_DELETED 0x00000100
+
 struct JOB_INFO_1W {
     DWORD JobId;
     LPWSTR pPrinterName;
@@ -56,5 +64,8 @@ static_assert(sizeof(JOB_INFO_2W) == (sizeof(void*) == 8 ? 160 : 104));
 // Levels 1 and 2 (ERROR_INVALID_LEVEL otherwise); an unknown job gives ERROR_INVALID_PARAMETER. The
 // record and its strings go into buffer with the spooler's two-call size contract. Level 2 adds the
 // printer's data type, print processor, parameters and driver, the owner as the name to notify, and
-// the printer's default device mode as the job's (null when the printer has none).
+// the printer's default device mode as the job's (null when the printer has none). Both give the
+// job's status: JOB_STATUS_SPOOLING while its document is written, JOB_STATUS_DELETING once it is
+// aborted and until its record goes. A job is known from StartDocW until its document ends
+// (EndDoc, AbortDoc, DeleteDC, or the end of the process that printed it).
 WINAPI_EXPORT BOOL GetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed);
