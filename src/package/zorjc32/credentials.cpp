@@ -83,7 +83,7 @@ uint32_t Key(uint32_t context, const char* userName, const char* networkKey) {
 }
 
 std::string Sealed(uint64_t seed, const char* text, uint32_t length) {
-    std::string out(text, length);
+    std::string out = length ? std::string(text, length) : std::string();
     uint64_t stream = seed;
     for (char& c : out) {
         stream ^= stream << 13;

@@ -141,6 +141,24 @@ bool AddToOpenPath(HDC dc, const std::vector<POINTL>& points, bool curves, bool 
     return true;
 }
 
+// A line from the current position added to an open path, continuing the figure that ends there;
+// false when the context has no path open.
+bool AddLineToOpenPath(HDC dc, POINT from, int x, int y) {
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    DeviceContext* context = table.FindContext(dc);
+    if (!context || !context->pathOpen) return false;
+    constexpr size_t kMaxPathSteps = size_t{1} << 20;
+    if (context->path.size() + 2 > kMaxPathSteps) return true;
+    const std::vector<DeviceContext::PathStep>& path = context->path;
+    const bool continues = !path.empty() && path.back().kind != 3 &&
+                           path.back().x[path.back().kind == 2 ? 2 : 0] == from.x &&
+                           path.back().y[path.back().kind == 2 ? 2 : 0] == from.y;
+    if (!continues) context->path.push_back({0, {double(from.x), 0, 0}, {double(from.y), 0, 0}});
+    context->path.push_back({1, {double(x), 0, 0}, {double(y), 0, 0}});
+    return true;
+}
+
 BOOL RecordShape(HDC dc, std::vector<POINTL> points, bool curves, bool closed, bool fill = true) {
     if (AddToOpenPath(dc, points, curves, closed)) return TRUE;
     ShapeRecord shape;
@@ -280,7 +298,12 @@ bool PlayPageRecord(const PageRecord& record, SURFOBJ* surface, POINTL origin) {
 }
 
 bool RopReadsSource(uint32_t rop3) { return (((rop3 >> 2) ^ rop3) & 0x33) != 0; }
+
+namespace {
+
 bool RopReadsPattern(uint32_t rop3) { return (((rop3 >> 4) ^ rop3) & 0x0F) != 0; }
+
+}  // namespace
 
 ImageOperation ImageOperationOf(uint32_t rop3, bool stretched) {
     if ((rop3 & 0xFF) != 0xCC) return ImageOperation::StretchRop;
@@ -333,7 +356,7 @@ BOOL PrinterLineTo(HDC dc, int x, int y) {
         return FALSE;
     }
     MoveTo(dc, x, y);
-    if (AddToOpenPath(dc, {POINTL{position.x, position.y}, POINTL{x, y}}, false, false)) return TRUE;
+    if (AddLineToOpenPath(dc, position, x, y)) return TRUE;
     if (!shape.stroke) return TRUE;
     return RecordShape(dc, {POINTL{position.x, position.y}, POINTL{x, y}}, false, false, false);
 }

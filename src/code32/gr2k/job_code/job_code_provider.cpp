@@ -165,8 +165,8 @@ public:
     bool Pass(const char* text, size_t length, char* out) const {
         uint32_t needed = 0;
         return handle_ && table_.JcCredentialPass && length < kMaxItemTextBytes &&
-               table_.JcCredentialPass(handle_, text, static_cast<uint32_t>(length), out, kMaxItemTextBytes,
-                                       &needed) == 0 &&
+               table_.JcCredentialPass(handle_, text, static_cast<uint32_t>(length), out,
+                                       static_cast<uint32_t>(kMaxItemTextBytes), &needed) == 0 &&
                needed > 0 && needed <= kMaxItemTextBytes && out[needed - 1] == 0;
     }
 

@@ -68,7 +68,8 @@ int UnicodeToMultiByte(char* out, const WCHAR* text, DWORD byteLength, DWORD) {
         // A character Shift-JIS lacks becomes the code page's default "?".
         char bytes[2] = {'?', 0};
         const WCHAR single = c;
-        const int converted = WideCharToMultiByte(kShiftJisCodePage, 0, &single, 1, bytes, sizeof bytes, nullptr, nullptr);
+        const int converted = WideCharToMultiByte(kShiftJisCodePage, 0, &single, 1, bytes, static_cast<int>(sizeof bytes),
+                                                  nullptr, nullptr);
         for (int i = 0; i < (converted > 0 ? converted : 1); ++i) out[written++] = bytes[i];
     }
     return written;
