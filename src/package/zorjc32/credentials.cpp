@@ -12,6 +12,8 @@
 #include "test_control.h"
 
 namespace zorjc32 {
+// Its own namespace: the library's files are compiled together.
+namespace credential {
 namespace {
 
 using namespace tavl;
@@ -134,7 +136,8 @@ uint32_t Destroy(uint32_t context) {
 JcCredentialInterface credentialTable{Create, Key, Pass, Destroy};
 
 }  // namespace
+}  // namespace credential
 
-JcCredentialInterface* CredentialTable() { return &credentialTable; }
+tavl::JcCredentialInterface* CredentialTable() { return &credential::credentialTable; }
 
 }  // namespace zorjc32

@@ -135,8 +135,8 @@ TEST_P(GdiRoadsTest, StretchesWithARasterOperationReachTheStretchRopHook) {
         EXPECT_TRUE(StretchBlt(dc, 200, 700, 400, 300, picture.dc, 0, 0, 40, 30, SRCCOPY));
     });
     EXPECT_EQ(calls, 2u);
-    EXPECT_NE(job.find("raster operation 0x88"), std::string::npos) << job;
-    EXPECT_NE(job.find("raster operation 0xEE"), std::string::npos);
+    EXPECT_NE(job.find("raster operation: 0x88"), std::string::npos) << job;
+    EXPECT_NE(job.find("raster operation: 0xEE"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spooling, GdiRoadsTest, testing::Values(false, true),
