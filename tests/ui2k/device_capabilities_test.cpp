@@ -178,8 +178,9 @@ TEST_F(DeviceCapabilities, CustomSizesAnswerTheirOwnSizes) {
         SCOPED_TRACE(std::string(names[i].begin(), names[i].end()));
         const POINT named = SizeInName(names[i]);
         ASSERT_GT(named.x, 0);
-        EXPECT_NEAR(sizes[i].x, named.x, 1);
-        EXPECT_NEAR(sizes[i].y, named.y, 1);
+        // The name shows the size rounded in its unit: within half a millimetre.
+        EXPECT_NEAR(sizes[i].x, named.x, 5);
+        EXPECT_NEAR(sizes[i].y, named.y, 5);
     }
     EXPECT_EQ(custom, 10);
     EXPECT_EQ(sizes[7].x, 1016) << "Postcard 4x6";
