@@ -181,8 +181,7 @@ protected:
                 credentials->JcCredentialPass(sealing, password, static_cast<uint32_t>(std::strlen(password)), sealed,
                                               sizeof sealed, &needed) == 0 &&
                 credentials->JcCredentialCreate(kJcCredentialPrintable, &printable) == 0 &&
-                credentials->JcCredentialPass(printable, sealed, static_cast<uint32_t>(std::strlen(sealed)), out,
-                                              sizeof out, &needed) == 0;
+                credentials->JcCredentialPass(printable, sealed, needed - 1, out, sizeof out, &needed) == 0;
             if (made) form = std::u16string(out, out + std::strlen(out));
             credentials->JcCredentialDestroy(sealing);
             credentials->JcCredentialDestroy(printable);

@@ -160,14 +160,17 @@ public:
     bool Key(const char* userName, const char* networkKey) const {
         return handle_ && table_.JcCredentialKey && table_.JcCredentialKey(handle_, userName, networkKey) == 0;
     }
-    // The text passed through the context into out (kMaxItemTextBytes bytes); false when the
-    // context refuses it or the answer does not fit.
-    bool Pass(const char* text, size_t length, char* out) const {
+    // The text passed through the context into out (kMaxItemTextBytes bytes) and the answer's
+    // length (a sealed answer may hold zero bytes); false when the context refuses it or the answer
+    // does not fit.
+    bool Pass(const char* text, size_t length, char* out, size_t* outLength) const {
         uint32_t needed = 0;
-        return handle_ && table_.JcCredentialPass && length < kMaxItemTextBytes &&
-               table_.JcCredentialPass(handle_, text, static_cast<uint32_t>(length), out,
-                                       static_cast<uint32_t>(kMaxItemTextBytes), &needed) == 0 &&
-               needed > 0 && needed <= kMaxItemTextBytes && out[needed - 1] == 0;
+        const bool passed = handle_ && table_.JcCredentialPass && length < kMaxItemTextBytes &&
+                            table_.JcCredentialPass(handle_, text, static_cast<uint32_t>(length), out,
+                                                    static_cast<uint32_t>(kMaxItemTextBytes), &needed) == 0 &&
+                            needed > 0 && needed <= kMaxItemTextBytes && out[needed - 1] == 0;
+        *outLength = passed ? needed - 1 : 0;
+        return passed;
     }
 
 private:
@@ -204,8 +207,11 @@ bool PasswordThroughCredentials(const JcCredentialInterface& credentials, HANDLE
         if (!keyed) return false;
     }
     char sealed[kMaxItemTextBytes] = {};
-    const bool passed = sealing.Pass(password, std::strlen(password), sealed) &&
-                        CredentialContext(credentials, kJcCredentialPrintable).Pass(sealed, std::strlen(sealed), out);
+    size_t sealedLength = 0, printableLength = 0;
+    const bool passed =
+        sealing.Pass(password, std::strlen(password), sealed, &sealedLength) &&
+        CredentialContext(credentials, kJcCredentialPrintable).Pass(sealed, sealedLength, out, &printableLength) &&
+        std::strlen(out) == printableLength;
     WipeBytes(sealed, sizeof sealed);
     if (!passed) WipeBytes(out, kMaxItemTextBytes);
     return passed;
