@@ -2,6 +2,7 @@
 // the spooler loads tavlui and each capability code is answered by its worker.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -141,6 +142,49 @@ void ExpectPaperNames(const std::vector<std::u16string>& papers, const std::vect
 TEST_F(DeviceCapabilities, NameListsOfAnEnglishPrinterAreEnglish) {
     ExpectPaperNames(kEnglishPapers, kEnglishCustomSizes);
     EXPECT_EQ(Names(DC_BINNAMES, 24), kEnglishBins);
+}
+
+// A custom size's name ends with its size, "(4.00 x 6.00inch)" or "(100.0 x 148.0mm)": the size in
+// 0.1 mm; {0, 0} when the name carries none.
+POINT SizeInName(const std::u16string& name) {
+    const size_t open = name.rfind(u'(');
+    if (open == std::u16string::npos) return {};
+    const std::string text(name.begin() + static_cast<ptrdiff_t>(open) + 1, name.end());
+    double width = 0, length = 0;
+    char unit[8] = {};
+    if (std::sscanf(text.c_str(), "%lf x %lf%7[a-z]", &width, &length, unit) != 3) return {};
+    const double tenths = std::string(unit) == "inch" ? 254 : std::string(unit) == "mm" ? 10 : 0;
+    return {static_cast<LONG>(width * tenths + 0.5), static_cast<LONG>(length * tenths + 0.5)};
+}
+
+// Asked first in the process, the paper sizes load the custom sizes as the paper names do: each
+// custom size answers its own width and length in 0.1 mm (an application laying out a page on
+// "Postcard 4x6" got a page of no size).
+TEST_F(DeviceCapabilities, CustomSizesAnswerTheirOwnSizes) {
+    const int count = Ask(DC_PAPERSIZE);
+    ASSERT_EQ(count, 17);
+    std::vector<POINT> sizes(static_cast<size_t>(count));
+    ASSERT_EQ(Ask(DC_PAPERSIZE, sizes.data()), count);
+    std::vector<WORD> papers(static_cast<size_t>(count));
+    ASSERT_EQ(Ask(DC_PAPERS, papers.data()), count);
+    const std::vector<std::u16string> names = Names(DC_PAPERNAMES, 64);
+    ASSERT_EQ(names.size(), sizes.size());
+    EXPECT_EQ(sizes[1].x, 2100) << "A4";
+    EXPECT_EQ(sizes[1].y, 2970);
+    int custom = 0;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        if (papers[i] < 384 || papers[i] > 393) continue;
+        ++custom;
+        SCOPED_TRACE(std::string(names[i].begin(), names[i].end()));
+        const POINT named = SizeInName(names[i]);
+        ASSERT_GT(named.x, 0);
+        // The name shows the size rounded in its unit: within half a millimetre.
+        EXPECT_NEAR(sizes[i].x, named.x, 5);
+        EXPECT_NEAR(sizes[i].y, named.y, 5);
+    }
+    EXPECT_EQ(custom, 10);
+    EXPECT_EQ(sizes[7].x, 1016) << "Postcard 4x6";
+    EXPECT_EQ(sizes[7].y, 1524);
 }
 
 TEST_F(JapaneseDeviceCapabilities, NameListsOfAJapanesePrinterAreJapanese) {

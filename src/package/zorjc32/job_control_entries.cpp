@@ -3,7 +3,8 @@
 //
 // A printer's store must be prepared (JcOperation1) before JcOpen succeeds; until then JcOpen answers
 // 0x20000000. A type without a value answers "no value" (13) to JcGetValue and info bit 0 clear to
-// JcQueryValueInfo. JcControl with an item type (9, 10, 11) forgets that item's value.
+// JcQueryValueInfo. JcControl with an item type (9, 10, 11) forgets that item's value. The number
+// 385 asked of JCGetInterface gives the credential interface (credentials.cpp).
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "common/job_control/job_control_interface.h"
+#include "credentials.h"
 #include "job_store.h"
 #include "platform/base/wide_string.h"
 #include "test_control.h"
@@ -184,6 +186,13 @@ extern "C" __attribute__((visibility("default"))) uint32_t JCGetInterface(uint16
     using namespace zorjc32;
     if (auto failure = ImposedFailure(u"JCGetInterface")) return *failure;
     if (table == nullptr) return kBadParameter;
+    // The credential interface is offered with the highest job-control version only.
+    if (version == tavl::kJcCredentialInterface) {
+        if (HighestVersion() < tavl::kJcVersion104) return kVersionRefused;
+        if (auto failure = ImposedFailure(u"JCGetInterface385")) return *failure;
+        *table = reinterpret_cast<tavl::JobControlInterface*>(CredentialTable());
+        return 0;
+    }
     if (version < tavl::kJcVersion101 || version > tavl::kJcVersion104 || version > HighestVersion()) {
         return kVersionRefused;
     }
@@ -193,5 +202,7 @@ extern "C" __attribute__((visibility("default"))) uint32_t JCGetInterface(uint16
 
 extern "C" __attribute__((visibility("default"))) uint32_t JCDisposeInterface(tavl::JobControlInterface* table) {
     using namespace zorjc32;
-    return table == &tableBefore103 || table == &tableFrom103 ? 0 : kBadParameter;
+    const bool ours = table == &tableBefore103 || table == &tableFrom103 ||
+                      table == reinterpret_cast<tavl::JobControlInterface*>(CredentialTable());
+    return ours ? 0 : kBadParameter;
 }

@@ -56,4 +56,17 @@ void LogValueCall(const char16_t* entryName, uint32_t type, const char16_t* user
     if (!file.empty()) WritePrivateProfileStringW(u"Calls", key.c_str(), userName ? userName : u"-", file.c_str());
 }
 
+void LogCredentialCall(const char16_t* entryName, uint32_t kind) {
+    if (ReadControl(u"Log", u"Calls").value_or(0) != 1) return;
+    const std::u16string file = SystemFolderFile(u"\\ZORJC32L.ini");
+    if (file.empty()) return;
+    char16_t kinds[kValueChars * 4] = {};
+    GetPrivateProfileStringW(u"Credential", entryName, u"", kinds, kValueChars * 4, file.c_str());
+    std::u16string value = kinds;
+    const std::string digits = std::to_string(kind);
+    if (!value.empty()) value += u",";
+    value += std::u16string(digits.begin(), digits.end());
+    WritePrivateProfileStringW(u"Credential", entryName, value.c_str(), file.c_str());
+}
+
 }  // namespace zorjc32

@@ -216,9 +216,10 @@ BOOL DrawBitBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, 
 BOOL DrawCopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* translation, RECTL* targetRect,
                   POINTL* sourcePoint) {
     if (auto hook = HookAs<CopyBitsHook>(DriverHook(target, INDEX_DrvCopyBits, HOOK_COPYBITS))) {
-        return hook(target, source, clip, translation, targetRect, sourcePoint) == TRUE;
+        if (hook(target, source, clip, translation, targetRect, sourcePoint) == TRUE) return TRUE;
     }
-    // GDI sends a copy to a surface that hooks blits but not copies through the blit hook.
+    // Declined or not hooked: the copy goes the blit road, the driver's blit hook when the surface
+    // hooks blits (as GDI sends it), else the engine's blit.
     return DrawBitBlt(target, source, nullptr, clip, translation, targetRect, sourcePoint, nullptr, nullptr, nullptr,
                       kSourceCopy);
 }
@@ -238,9 +239,12 @@ BOOL DrawStretchBltROP(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ
                        RECTL* sourceRect, ULONG mode, BRUSHOBJ* brush, ROP4 rop4) {
     POINTL origin{0, 0};
     if (auto hook = HookAs<StretchBltRopHook>(DriverHook(target, INDEX_DrvStretchBltROP, HOOK_STRETCHBLTROP))) {
-        return hook(target, source, nullptr, clip, translation, nullptr, &origin, targetRect, sourceRect, nullptr, mode,
-                    brush, rop4) == TRUE;
+        if (hook(target, source, nullptr, clip, translation, nullptr, &origin, targetRect, sourceRect, nullptr, mode,
+                 brush, rop4) == TRUE) {
+            return TRUE;
+        }
     }
+    // Declined or not hooked: the engine's own stretch.
     if ((rop4 & 0xFFFF) == kSourceCopy) return DrawStretchBlt(target, source, clip, translation, targetRect, sourceRect, mode);
     // The source stretched into a bitmap of the target's format first, then blitted with the ROP.
     if (!targetRect || !source) return FALSE;

@@ -36,6 +36,7 @@ bool IsPageDone(const POINTL& origin) { return origin.x == -1 && origin.y == -1;
 }  // namespace
 
 size_t LiveSurfaceCount() { return platform::EngineSurfaces().Count(); }
+uint64_t HookCallCount(ULONG index) { return platform::DriverHookCalls(index); }
 size_t LivePaletteCount() { return platform::EnginePalettes().Count(); }
 
 FLONG SurfaceHooks(HSURF surface) {

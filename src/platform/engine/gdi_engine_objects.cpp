@@ -1,6 +1,8 @@
 // The process's tables of engine objects.
 #include "engine/gdi_engine_objects.h"
 
+#include <array>
+#include <atomic>
 #include <unordered_set>
 
 namespace tavl::platform {
@@ -86,11 +88,23 @@ double StyleUnit(const SURFOBJ* surface) {
     return device ? device->styleUnit : 1;
 }
 
+namespace {
+
+// The calls the GDI-level drawing made to a driver's hook, by index.
+std::array<std::atomic<uint64_t>, INDEX_LAST> g_hookCalls{};
+
+}  // namespace
+
 PFN DriverHook(const SURFOBJ* surface, ULONG index, FLONG hookFlag) {
     if (!surface) return nullptr;
     EngineSurface* found = EngineSurfaces().Find(HandleId(surface->hsurf));
     if (!found || !(found->hooks & hookFlag)) return nullptr;
-    return DeviceHook(surface, index);
+    PFN hook = DeviceHook(surface, index);
+    // Every hook found is called at once by the drawing call that asked for it.
+    if (hook && index < g_hookCalls.size()) g_hookCalls[index].fetch_add(1);
+    return hook;
 }
+
+uint64_t DriverHookCalls(ULONG index) { return index < g_hookCalls.size() ? g_hookCalls[index].load() : 0; }
 
 }  // namespace tavl::platform

@@ -38,6 +38,8 @@ struct EngineDevice {
 };
 // The driver's hook of an index for a surface the driver hooked it on; null otherwise.
 PFN DriverHook(const SURFOBJ* surface, ULONG index, FLONG hookFlag);
+// How many hooks of the index DriverHook handed out in this process.
+uint64_t DriverHookCalls(ULONG index);
 // The driver's hook of an index on the surface's device, hooked or not; null without one.
 PFN DeviceHook(const SURFOBJ* surface, ULONG index);
 // The style unit of the surface's device (1 without a device).

@@ -117,7 +117,7 @@ WINAPI_EXPORT int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD hei
         if (lines < height || top < 0 || top > INT32_MAX) return 0;
         return printing::PrinterStretchDib(dc, x, y, static_cast<int>(width), static_cast<int>(height), sourceX,
                                            static_cast<int>(top), static_cast<int>(width), static_cast<int>(height),
-                                           bits, info, usage, SRCCOPY);
+                                           bits, info, usage, SRCCOPY, true);
     }
     if (!info || startLine != 0) return 0;  // banded transfers are not used here
     std::optional<std::vector<uint32_t>> pixels = PixelsOf(&info->bmiHeader, bits);

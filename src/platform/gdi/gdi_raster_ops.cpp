@@ -160,6 +160,10 @@ WINAPI_EXPORT BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD ope
 
 WINAPI_EXPORT BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
                               int sourceY, int sourceWidth, int sourceHeight, DWORD operation) {
+    if (printing::IsPrinterDc(target)) {
+        return printing::PrinterStretchBlt(target, x, y, width, height, source, sourceX, sourceY, sourceWidth,
+                                           sourceHeight, operation);
+    }
     if (width < 0 || height < 0 || sourceWidth < 0 || sourceHeight < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

@@ -114,6 +114,32 @@ void AddArc(cairo_t* cairo, double left, double top, double right, double bottom
     cairo_restore(cairo);
 }
 
+// The context's path as cairo's current path, moved by the offset; every figure closed when
+// closeFigures.
+void AddPath(cairo_t* cairo, const std::vector<DeviceContext::PathStep>& path, bool closeFigures, double offset) {
+    auto at = [offset](double v) { return BoundedShape(v) + offset; };
+    bool open = false;
+    for (const DeviceContext::PathStep& step : path) {
+        switch (step.kind) {
+            case 0:
+                if (open && closeFigures) cairo_close_path(cairo);
+                cairo_move_to(cairo, at(step.x[0]), at(step.y[0]));
+                open = true;
+                break;
+            case 1: cairo_line_to(cairo, at(step.x[0]), at(step.y[0])); break;
+            case 2:
+                cairo_curve_to(cairo, at(step.x[0]), at(step.y[0]), at(step.x[1]), at(step.y[1]), at(step.x[2]),
+                               at(step.y[2]));
+                break;
+            default:
+                cairo_close_path(cairo);
+                open = false;
+                break;
+        }
+    }
+    if (open && closeFigures) cairo_close_path(cairo);
+}
+
 }  // namespace
 
 extern "C" {
@@ -160,6 +186,7 @@ WINAPI_EXPORT BOOL Arc(HDC dc, int left, int top, int right, int bottom, int sta
 }
 
 WINAPI_EXPORT BOOL BeginPath(HDC dc) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterBeginPath(dc);
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap&) -> BOOL {
         context.path.clear();
         context.pathOpen = true;
@@ -168,6 +195,7 @@ WINAPI_EXPORT BOOL BeginPath(HDC dc) {
 }
 
 WINAPI_EXPORT BOOL EndPath(HDC dc) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterEndPath(dc);
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap&) -> BOOL {
         if (!context.pathOpen) return FALSE;
         context.pathOpen = false;
@@ -181,16 +209,29 @@ WINAPI_EXPORT BOOL StrokePath(HDC dc) {
         const GdiPen* pen = GdiTable::Instance().FindAs<GdiPen>(context.pen);
         {
             Canvas canvas(context, surface);
-            for (const DeviceContext::PathStep& step : context.path) {
-                switch (step.kind) {
-                    case 0: cairo_move_to(canvas.Get(), BoundedShape(step.x[0]), BoundedShape(step.y[0])); break;
-                    case 1: cairo_line_to(canvas.Get(), BoundedShape(step.x[0]), BoundedShape(step.y[0])); break;
-                    case 2:
-                        cairo_curve_to(canvas.Get(), BoundedShape(step.x[0]), BoundedShape(step.y[0]), BoundedShape(step.x[1]),
-                                       BoundedShape(step.y[1]), BoundedShape(step.x[2]), BoundedShape(step.y[2]));
-                        break;
-                    default: cairo_close_path(canvas.Get()); break;
-                }
+            AddPath(canvas.Get(), context.path, false, 0);
+            Stroke(canvas.Get(), pen);
+        }
+        context.path.clear();
+        return TRUE;
+    });
+}
+
+WINAPI_EXPORT BOOL StrokeAndFillPath(HDC dc) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterStrokeAndFillPath(dc);
+    return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
+        if (context.pathOpen || context.path.empty()) return FALSE;
+        GdiTable& table = GdiTable::Instance();
+        const GdiPen* pen = table.FindAs<GdiPen>(context.pen);
+        const GdiBrush* brush = table.FindAs<GdiBrush>(context.brush);
+        {
+            Canvas canvas(context, surface);
+            // On the pixel centres, as a polygon is drawn.
+            AddPath(canvas.Get(), context.path, true, 0.5);
+            if (brush && !brush->hollow) {
+                SetColour(canvas.Get(), brush->color);
+                cairo_set_fill_rule(canvas.Get(), CAIRO_FILL_RULE_EVEN_ODD);
+                cairo_fill_preserve(canvas.Get());
             }
             Stroke(canvas.Get(), pen);
         }

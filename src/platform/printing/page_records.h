@@ -18,11 +18,15 @@ struct PageClip {
 };
 
 // An outline filled with the brush and stroked with the pen: lines, or Bézier curves of three
-// points each after the first.
+// points each after the first. A path of several figures starts a new one at each index of
+// figureStarts (ascending, each after the first point; a curve figure's count is 1 + 3k too).
+// strokeAndFill: both in one call (StrokeAndFillPath), which reaches the driver as one.
 struct ShapeRecord {
     std::vector<POINTL> points;
+    std::vector<uint32_t> figureStarts;
     bool curves = false;
     bool closed = false;
+    bool strokeAndFill = false;
     bool stroke = false;
     LONG penWidth = 1;
     ULONG penColour = 0;  // 0x00RRGGBB, as every colour of a record
@@ -31,6 +35,10 @@ struct ShapeRecord {
     PageClip clip;
 };
 
+// How an image reaches the page: stretched into the target (SRCCOPY), copied unstretched
+// (a plain-copy BitBlt or SetDIBitsToDevice), or stretched with a raster operation and the brush.
+enum class ImageOperation : uint32_t { Stretch = 0, Copy = 1, StretchRop = 2 };
+
 // Pixels (0x00RRGGBB rows, top-down) stretched into the target rectangle.
 struct ImageRecord {
     LONG width = 0;
@@ -38,6 +46,9 @@ struct ImageRecord {
     std::vector<uint32_t> pixels;
     RECTL target{};
     PageClip clip;
+    ImageOperation operation = ImageOperation::Stretch;
+    uint32_t rop3 = 0xCC;        // the raster operation of StretchRop
+    ULONG brushColour = 0xFFFFFF;  // the brush of a raster operation that reads it
 };
 
 // A rectangle filled in one colour.

@@ -102,8 +102,15 @@ BOOL RecordPageCall(HDC dc, PageRecord call);
 // TRUE when the printer context has a page open; FALSE (and the error RecordPageCall sets) otherwise.
 BOOL PageIsOpen(HDC dc);
 
-// Records the pixels (0x00RRGGBB rows, top-down) stretched into the target rectangle (page dots).
-BOOL RecordPageImage(HDC dc, std::vector<uint32_t> pixels, LONG width, LONG height, RECTL target);
+// Records the pixels (0x00RRGGBB rows, top-down) stretched into the target rectangle (page dots),
+// by the operation with its raster operation (the brush selected now when the operation reads it).
+BOOL RecordPageImage(HDC dc, std::vector<uint32_t> pixels, LONG width, LONG height, RECTL target,
+                     ImageOperation operation = ImageOperation::Stretch, uint32_t rop3 = 0xCC);
+// The operation of a transfer with the raster operation (the high word's low byte of a ROP DWORD):
+// a plain copy (SRCCOPY) unstretched, a plain stretch, or a stretch with the raster operation.
+ImageOperation ImageOperationOf(uint32_t rop3, bool stretched);
+// Whether a raster operation reads the source.
+bool RopReadsSource(uint32_t rop3);
 
 // The memory GDI's drawing calls on printer contexts.
 BOOL PrinterLineTo(HDC dc, int x, int y);
@@ -116,14 +123,26 @@ int PrinterIntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int PrinterExtSelectClipRgn(HDC dc, HANDLE region, int mode);
 BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                    DWORD operation);
+// StretchBlt onto a printer context from a memory context: the source block recorded as an image
+// stretched to the target, with its raster operation; operations that read no source as BitBlt.
+BOOL PrinterStretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                       int sourceWidth, int sourceHeight, DWORD operation);
+// The path calls on a printer context: the figures that lines, polygons, rectangles, ellipses and
+// Béziers add between BeginPath and EndPath; StrokeAndFillPath closes them and records them as one
+// shape filled with the brush and stroked with the pen in one call.
+BOOL PrinterBeginPath(HDC dc);
+BOOL PrinterEndPath(HDC dc);
+BOOL PrinterStrokeAndFillPath(HDC dc);
 // Text in the selected font, text colour and background: the count of characters is read, no more
 // (at most 4,096); ETO_OPAQUE and ETO_CLIPPED take the rectangle, advances (one per character) place
 // the glyphs. The text's cell has its top left at (x, y).
 BOOL PrinterTextOut(HDC dc, int x, int y, LPCWSTR text, int count);
 // StretchDIBits on a printer context: the source rectangle (rows from the image's top) of the
 // caller's bitmap recorded as an image stretched to the target. The lines copied, or 0.
+// copy: SetDIBitsToDevice's unstretched block, which reaches the driver as a copy.
 int PrinterStretchDib(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
-                      int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+                      int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop,
+                      bool copy = false);
 BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
                        const INT* advances);
 

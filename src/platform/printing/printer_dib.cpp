@@ -113,12 +113,15 @@ std::optional<DecodedDib> DecodeCallerDib(const BITMAPINFO* info, const void* bi
 }  // namespace
 
 int PrinterStretchDib(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
-                      int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+                      int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop, bool copy) {
     if (!FindPrinterDc(dc)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    if (usage != DIB_RGB_COLORS || rop != SRCCOPY || width == 0 || height == 0 || sourceWidth <= 0 ||
+    // Any raster operation that reads the source; its low word is the operation's code, which the
+    // driver does not take.
+    const uint32_t rop3 = (rop >> 16) & 0xFF;
+    if (usage != DIB_RGB_COLORS || !RopReadsSource(rop3) || width == 0 || height == 0 || sourceWidth <= 0 ||
         sourceHeight <= 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -141,7 +144,11 @@ int PrinterStretchDib(HDC dc, int x, int y, int width, int height, int sourceX, 
     }
     const RECTL target{std::min<LONG>(x, static_cast<LONG>(right)), std::min<LONG>(y, static_cast<LONG>(bottom)),
                        std::max<LONG>(x, static_cast<LONG>(right)), std::max<LONG>(y, static_cast<LONG>(bottom))};
-    return RecordPageImage(dc, std::move(pixels), sourceWidth, sourceHeight, target) ? sourceHeight : 0;
+    const bool stretched = !copy || target.right - target.left != sourceWidth || target.bottom - target.top != sourceHeight;
+    return RecordPageImage(dc, std::move(pixels), sourceWidth, sourceHeight, target, ImageOperationOf(rop3, stretched),
+                           rop3)
+               ? sourceHeight
+               : 0;
 }
 
 }  // namespace tavl::platform::printing

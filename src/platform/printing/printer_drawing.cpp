@@ -70,18 +70,31 @@ bool MakeClip(const PageClip& clip, POINTL origin, Objects& objects) {
     return objects.clip != nullptr;
 }
 
-// A path of the points moved to the surface: lines, or Bézier curves of three points each.
-PATHOBJ* PathOf(const std::vector<POINTL>& points, POINTL origin, bool closed, bool curves) {
+// A path of the shape's points moved to the surface, figure by figure: lines, or Bézier curves of
+// three points each.
+PATHOBJ* PathOf(const ShapeRecord& shape, POINTL origin) {
+    const std::vector<POINTL>& points = shape.points;
     if (points.size() < 2) return nullptr;
     PATHOBJ* path = EngCreatePath();
     if (!path) return nullptr;
     auto fix = [&](POINTL p) { return POINTFIX{(p.x - origin.x) * kFix, (p.y - origin.y) * kFix}; };
-    std::vector<POINTFIX> rest;
-    for (size_t i = 1; i < points.size(); ++i) rest.push_back(fix(points[i]));
-    const auto count = static_cast<ULONG>(rest.size());
-    bool built = PATHOBJ_bMoveTo(path, fix(points[0])) &&
-                 (curves ? PATHOBJ_bPolyBezierTo(path, rest.data(), count) : PATHOBJ_bPolyLineTo(path, rest.data(), count));
-    if (built && closed) built = PATHOBJ_bCloseFigure(path);
+    bool built = true;
+    size_t start = 0;
+    for (size_t figure = 0; figure <= shape.figureStarts.size() && built; ++figure) {
+        const size_t end = figure < shape.figureStarts.size() ? shape.figureStarts[figure] : points.size();
+        if (end <= start || end > points.size()) {
+            built = false;
+            break;
+        }
+        std::vector<POINTFIX> rest;
+        for (size_t i = start + 1; i < end; ++i) rest.push_back(fix(points[i]));
+        const auto count = static_cast<ULONG>(rest.size());
+        built = PATHOBJ_bMoveTo(path, fix(points[start])) &&
+                (count == 0 || (shape.curves ? PATHOBJ_bPolyBezierTo(path, rest.data(), count)
+                                             : PATHOBJ_bPolyLineTo(path, rest.data(), count)));
+        if (built && shape.closed) built = PATHOBJ_bCloseFigure(path);
+        start = end;
+    }
     if (!built) {
         EngDeletePath(path);
         return nullptr;
@@ -103,7 +116,51 @@ LINEATTRS LineOf(const ShapeRecord& shape) {
     return line;
 }
 
+// Between BeginPath and EndPath a shape adds its figure to the context's path instead of drawing;
+// false when the context has no path open.
+bool AddToOpenPath(HDC dc, const std::vector<POINTL>& points, bool curves, bool closed) {
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    DeviceContext* context = table.FindContext(dc);
+    if (!context || !context->pathOpen || points.empty()) return false;
+    constexpr size_t kMaxPathSteps = size_t{1} << 20;
+    if (context->path.size() + points.size() + 1 > kMaxPathSteps) return true;  // a path that big is cut
+    context->path.push_back({0, {double(points[0].x), 0, 0}, {double(points[0].y), 0, 0}});
+    if (curves) {
+        for (size_t i = 1; i + 2 < points.size(); i += 3) {
+            context->path.push_back({2,
+                                     {double(points[i].x), double(points[i + 1].x), double(points[i + 2].x)},
+                                     {double(points[i].y), double(points[i + 1].y), double(points[i + 2].y)}});
+        }
+    } else {
+        for (size_t i = 1; i < points.size(); ++i) {
+            context->path.push_back({1, {double(points[i].x), 0, 0}, {double(points[i].y), 0, 0}});
+        }
+    }
+    if (closed) context->path.push_back({3, {}, {}});
+    return true;
+}
+
+// A line from the current position added to an open path, continuing the figure that ends there;
+// false when the context has no path open.
+bool AddLineToOpenPath(HDC dc, POINT from, int x, int y) {
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    DeviceContext* context = table.FindContext(dc);
+    if (!context || !context->pathOpen) return false;
+    constexpr size_t kMaxPathSteps = size_t{1} << 20;
+    if (context->path.size() + 2 > kMaxPathSteps) return true;
+    const std::vector<DeviceContext::PathStep>& path = context->path;
+    const bool continues = !path.empty() && path.back().kind != 3 &&
+                           path.back().x[path.back().kind == 2 ? 2 : 0] == from.x &&
+                           path.back().y[path.back().kind == 2 ? 2 : 0] == from.y;
+    if (!continues) context->path.push_back({0, {double(from.x), 0, 0}, {double(from.y), 0, 0}});
+    context->path.push_back({1, {double(x), 0, 0}, {double(y), 0, 0}});
+    return true;
+}
+
 BOOL RecordShape(HDC dc, std::vector<POINTL> points, bool curves, bool closed, bool fill = true) {
+    if (AddToOpenPath(dc, points, curves, closed)) return TRUE;
     ShapeRecord shape;
     POINT position{};
     if (!ShapeOf(dc, shape, position)) {
@@ -167,9 +224,16 @@ bool ValidSize(LONG width, LONG height) {
 bool PlayShape(const ShapeRecord& shape, SURFOBJ* surface, POINTL origin) {
     Objects objects;
     if (!MakeClip(shape.clip, origin, objects)) return true;
-    objects.path = PathOf(shape.points, origin, shape.closed, shape.curves);
+    objects.path = PathOf(shape, origin);
     if (!objects.path) return false;
     POINTL brushOrigin{-origin.x, -origin.y};
+    if (shape.strokeAndFill && shape.stroke && shape.fill) {
+        objects.brush = engine::CreateSolidBrush(surface, shape.brushColour);
+        objects.pen = engine::CreateSolidBrush(surface, shape.penColour);
+        LINEATTRS line = LineOf(shape);
+        return engine::DrawStrokeAndFillPath(surface, objects.path, objects.clip, nullptr, objects.pen, &line,
+                                             objects.brush, &brushOrigin, kCopyPen, FP_ALTERNATEMODE) != FALSE;
+    }
     bool drawn = true;
     if (shape.fill && shape.closed) {
         objects.brush = engine::CreateSolidBrush(surface, shape.brushColour);
@@ -196,6 +260,18 @@ bool PlayImage(const ImageRecord& image, SURFOBJ* surface, POINTL origin) {
     if (!bitmap.object) return false;
     RECTL moved = MovedToSurface(image.target, origin);
     RECTL whole{0, 0, image.width, image.height};
+    const bool unstretched =
+        moved.right - moved.left == image.width && moved.bottom - moved.top == image.height;
+    if (image.operation == ImageOperation::Copy && unstretched) {
+        POINTL from{0, 0};
+        return engine::DrawCopyBits(surface, bitmap.object, objects.clip, nullptr, &moved, &from) != FALSE;
+    }
+    if (image.operation == ImageOperation::StretchRop) {
+        objects.brush = engine::CreateSolidBrush(surface, image.brushColour);
+        const ROP4 rop4 = (image.rop3 & 0xFF) | ((image.rop3 & 0xFF) << 8);
+        return engine::DrawStretchBltROP(surface, bitmap.object, objects.clip, nullptr, &moved, &whole, COLORONCOLOR,
+                                         objects.brush, rop4) != FALSE;
+    }
     return engine::DrawStretchBlt(surface, bitmap.object, objects.clip, nullptr, &moved, &whole, COLORONCOLOR) != FALSE;
 }
 
@@ -221,13 +297,36 @@ bool PlayPageRecord(const PageRecord& record, SURFOBJ* surface, POINTL origin) {
         record);
 }
 
-BOOL RecordPageImage(HDC dc, std::vector<uint32_t> pixels, LONG width, LONG height, RECTL target) {
+bool RopReadsSource(uint32_t rop3) { return (((rop3 >> 2) ^ rop3) & 0x33) != 0; }
+
+namespace {
+
+bool RopReadsPattern(uint32_t rop3) { return (((rop3 >> 4) ^ rop3) & 0x0F) != 0; }
+
+}  // namespace
+
+ImageOperation ImageOperationOf(uint32_t rop3, bool stretched) {
+    if ((rop3 & 0xFF) != 0xCC) return ImageOperation::StretchRop;
+    return stretched ? ImageOperation::Stretch : ImageOperation::Copy;
+}
+
+BOOL RecordPageImage(HDC dc, std::vector<uint32_t> pixels, LONG width, LONG height, RECTL target,
+                     ImageOperation operation, uint32_t rop3) {
     PrinterDc* context = FindPrinterDc(dc);
     if (!context) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    return RecordPageCall(dc, ImageRecord{width, height, std::move(pixels), target, {context->clipped, context->clip}});
+    ImageRecord image{width, height, std::move(pixels), target, {context->clipped, context->clip}};
+    image.operation = operation;
+    image.rop3 = rop3 & 0xFF;
+    if (operation == ImageOperation::StretchRop && RopReadsPattern(image.rop3)) {
+        ShapeRecord paint;
+        POINT position{};
+        ShapeOf(dc, paint, position);
+        image.brushColour = paint.fill ? paint.brushColour : 0xFFFFFF;
+    }
+    return RecordPageCall(dc, std::move(image));
 }
 
 BOOL PageIsOpen(HDC dc) {
@@ -257,6 +356,7 @@ BOOL PrinterLineTo(HDC dc, int x, int y) {
         return FALSE;
     }
     MoveTo(dc, x, y);
+    if (AddLineToOpenPath(dc, position, x, y)) return TRUE;
     if (!shape.stroke) return TRUE;
     return RecordShape(dc, {POINTL{position.x, position.y}, POINTL{x, y}}, false, false, false);
 }
@@ -301,7 +401,124 @@ BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, 
         return TRUE;
     });
     if (!read) return FALSE;
-    return RecordPageImage(target, std::move(pixels), width, height, rect);
+    return RecordPageImage(target, std::move(pixels), width, height, rect, ImageOperation::Copy);
+}
+
+BOOL PrinterStretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                       int sourceWidth, int sourceHeight, DWORD operation) {
+    if (!FindPrinterDc(target)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    const uint32_t rop3 = (operation >> 16) & 0xFF;
+    if (!RopReadsSource(rop3)) return PrinterBitBlt(target, x, y, width, height, nullptr, 0, 0, operation);
+    if (width < 0 || height < 0 || sourceWidth < 0 || sourceHeight < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!ValidSize(width, height) || !ValidSize(sourceWidth, sourceHeight)) {
+        return width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0 ? TRUE : FALSE;
+    }
+    const int64_t right = int64_t{x} + width, bottom = int64_t{y} + height;
+    if (right > INT32_MAX || bottom > INT32_MAX) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::vector<uint32_t> pixels(static_cast<size_t>(sourceWidth) * sourceHeight, 0xFFFFFF);
+    const BOOL read = WithSurface(source, [&](DeviceContext&, GdiBitmap& bitmap) -> BOOL {
+        for (int row = 0; row < sourceHeight; ++row) {
+            for (int column = 0; column < sourceWidth; ++column) {
+                const int sx = sourceX + column, sy = sourceY + row;
+                if (bitmap.Contains(sx, sy)) pixels[static_cast<size_t>(row) * sourceWidth + column] = bitmap.Row(sy)[sx];
+            }
+        }
+        return TRUE;
+    });
+    if (!read) return FALSE;
+    const RECTL rect{x, y, static_cast<LONG>(right), static_cast<LONG>(bottom)};
+    const bool stretched = sourceWidth != width || sourceHeight != height;
+    return RecordPageImage(target, std::move(pixels), sourceWidth, sourceHeight, rect,
+                           ImageOperationOf(rop3, stretched), rop3);
+}
+
+BOOL PrinterBeginPath(HDC dc) {
+    if (!FindPrinterDc(dc)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    DeviceContext* context = table.FindContext(dc);
+    if (!context) return FALSE;
+    context->path.clear();
+    context->pathOpen = true;
+    return TRUE;
+}
+
+BOOL PrinterEndPath(HDC dc) {
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    DeviceContext* context = FindPrinterDc(dc) ? table.FindContext(dc) : nullptr;
+    if (!context || !context->pathOpen) return FALSE;
+    context->pathOpen = false;
+    return TRUE;
+}
+
+BOOL PrinterStrokeAndFillPath(HDC dc) {
+    ShapeRecord shape;
+    POINT position{};
+    if (!ShapeOf(dc, shape, position)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    std::vector<DeviceContext::PathStep> steps;
+    {
+        GdiTable& table = GdiTable::Instance();
+        auto guard = table.Lock();
+        DeviceContext* context = table.FindContext(dc);
+        if (!context || context->pathOpen || context->path.empty()) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        steps.swap(context->path);
+    }
+    // Every figure closed, its lines as straight Bézier curves, so that one shape holds them all.
+    auto point = [](double x, double y) { return POINTL{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))}; };
+    for (const DeviceContext::PathStep& step : steps) {
+        if (step.kind == 0) {
+            if (!shape.points.empty()) shape.figureStarts.push_back(static_cast<uint32_t>(shape.points.size()));
+            shape.points.push_back(point(step.x[0], step.y[0]));
+        } else if (step.kind == 1 && !shape.points.empty()) {
+            const POINTL from = shape.points.back(), to = point(step.x[0], step.y[0]);
+            shape.points.insert(shape.points.end(), {from, to, to});
+        } else if (step.kind == 2 && !shape.points.empty()) {
+            for (int i = 0; i < 3; ++i) shape.points.push_back(point(step.x[i], step.y[i]));
+        }
+        if (shape.points.size() > kMaxPoints) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+    }
+    // A figure of its start point alone draws nothing.
+    std::vector<POINTL> kept;
+    std::vector<uint32_t> starts;
+    size_t start = 0;
+    for (size_t figure = 0; figure <= shape.figureStarts.size(); ++figure) {
+        const size_t end = figure < shape.figureStarts.size() ? shape.figureStarts[figure] : shape.points.size();
+        if (end - start >= 4) {
+            if (!kept.empty()) starts.push_back(static_cast<uint32_t>(kept.size()));
+            kept.insert(kept.end(), shape.points.begin() + static_cast<ptrdiff_t>(start),
+                        shape.points.begin() + static_cast<ptrdiff_t>(end));
+        }
+        start = end;
+    }
+    if (kept.empty()) return TRUE;
+    shape.points = std::move(kept);
+    shape.figureStarts = std::move(starts);
+    shape.curves = true;
+    shape.closed = true;
+    shape.strokeAndFill = true;
+    return RecordPageCall(dc, std::move(shape));
 }
 
 BOOL PrinterPolygon(HDC dc, const POINT* points, int count) {

@@ -39,6 +39,7 @@ enum SpoolRecordKind : uint16_t {
     kSpoolPageEnd = 9,
     kSpoolEnd = 10,      // the document ends; nothing may follow
     kSpoolResetDc = 11,  // the device mode changes between pages (ResetDCW)
+    kSpoolImageOperation = 12,  // an image copied, or stretched with a raster operation
 };
 
 // Largest spool file: a job whose pages would pass it stops with an error.

@@ -103,16 +103,41 @@ bool ReadShape(Payload& in, PageRecord& record) {
         const LONG x = in.I32();
         shape.points.push_back({x, in.I32()});
     }
-    if (flags > 15 || !IsColour(shape.penColour) || !IsColour(shape.brushColour) || count < 2 ||
-        (shape.curves && (count - 1) % 3 != 0)) {
+    shape.strokeAndFill = flags & 16;
+    if (flags & 32) {
+        const uint32_t figures = in.Count(kMaxSpoolPoints, 4);
+        if (figures == 0) return false;
+        uint32_t previous = 0;
+        for (uint32_t i = 0; i < figures; ++i) {
+            const uint32_t start = in.U32();
+            // Each figure holds a point and, for curves, whole curves of three points.
+            if (start <= previous || start >= count || (shape.curves && (start - previous - 1) % 3 != 0)) return false;
+            shape.figureStarts.push_back(start);
+            previous = start;
+        }
+    }
+    const uint32_t lastStart = shape.figureStarts.empty() ? 0 : shape.figureStarts.back();
+    if (flags > 63 || !IsColour(shape.penColour) || !IsColour(shape.brushColour) || count < 2 ||
+        (shape.curves && (count - lastStart - 1) % 3 != 0)) {
         return false;
     }
     record = std::move(shape);
     return true;
 }
 
-bool ReadImage(Payload& in, PageRecord& record) {
+bool ReadImage(Payload& in, PageRecord& record, bool withOperation) {
     ImageRecord image;
+    if (withOperation) {
+        const uint32_t operation = in.U32();
+        image.rop3 = in.U32();
+        image.brushColour = in.U32();
+        if (operation != static_cast<uint32_t>(ImageOperation::Copy) &&
+            operation != static_cast<uint32_t>(ImageOperation::StretchRop)) {
+            return false;
+        }
+        if (image.rop3 > 0xFF || !IsColour(image.brushColour)) return false;
+        image.operation = static_cast<ImageOperation>(operation);
+    }
     image.width = in.I32();
     image.height = in.I32();
     image.target = in.Rect();
@@ -209,7 +234,7 @@ SpoolFileReader::Item SpoolFileReader::Next(SpooledItem& item) {
         if (reserved != 0 || length > bytes_.size() - at_) return Item::Malformed;
         Payload in(bytes_.subspan(at_, length));
         at_ += length;
-        const bool drawing = kind >= kSpoolShape && kind <= kSpoolText;
+        const bool drawing = (kind >= kSpoolShape && kind <= kSpoolText) || kind == kSpoolImageOperation;
         if (inPage != (drawing || kind == kSpoolPageEnd)) return Item::Malformed;
         switch (kind) {
             case kSpoolEscape:
@@ -233,7 +258,8 @@ SpoolFileReader::Item SpoolFileReader::Next(SpooledItem& item) {
         PageRecord record;
         bool read = false;
         if (kind == kSpoolShape) read = ReadShape(in, record);
-        else if (kind == kSpoolImage) read = ReadImage(in, record);
+        else if (kind == kSpoolImage) read = ReadImage(in, record, false);
+        else if (kind == kSpoolImageOperation) read = ReadImage(in, record, true);
         else if (kind == kSpoolFill) read = ReadFill(in, record);
         else if (kind == kSpoolText) read = ReadText(in, record);
         if (!read || !in.Done()) return Item::Malformed;

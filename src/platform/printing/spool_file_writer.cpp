@@ -53,7 +53,8 @@ private:
 
 void Write(std::vector<uint8_t>& out, const ShapeRecord& shape) {
     RecordBytes r(out, kSpoolShape);
-    r.U32((shape.curves ? 1u : 0u) | (shape.closed ? 2u : 0u) | (shape.stroke ? 4u : 0u) | (shape.fill ? 8u : 0u));
+    r.U32((shape.curves ? 1u : 0u) | (shape.closed ? 2u : 0u) | (shape.stroke ? 4u : 0u) | (shape.fill ? 8u : 0u) |
+          (shape.strokeAndFill ? 16u : 0u) | (shape.figureStarts.empty() ? 0u : 32u));
     r.I32(shape.penWidth);
     r.U32(shape.penColour);
     r.U32(shape.brushColour);
@@ -63,10 +64,21 @@ void Write(std::vector<uint8_t>& out, const ShapeRecord& shape) {
         r.I32(p.x);
         r.I32(p.y);
     }
+    if (!shape.figureStarts.empty()) {
+        r.U32(static_cast<uint32_t>(shape.figureStarts.size()));
+        for (const uint32_t start : shape.figureStarts) r.U32(start);
+    }
 }
 
 void Write(std::vector<uint8_t>& out, const ImageRecord& image) {
-    RecordBytes r(out, kSpoolImage);
+    // A plain stretch keeps the first image record; a copy or raster operation says so first.
+    const bool plain = image.operation == ImageOperation::Stretch;
+    RecordBytes r(out, plain ? kSpoolImage : kSpoolImageOperation);
+    if (!plain) {
+        r.U32(static_cast<uint32_t>(image.operation));
+        r.U32(image.rop3);
+        r.U32(image.brushColour);
+    }
     r.I32(image.width);
     r.I32(image.height);
     r.Rect(image.target);

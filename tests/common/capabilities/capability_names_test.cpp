@@ -119,9 +119,10 @@ TEST_F(CapabilityNames, ACustomPaperTakesItsRecordNameUpToTheWholeEntry) {
     EXPECT_EQ(Entry(buffer, 1, kPaperNameChars), expected + std::u16string(kPaperNameChars - expected.size(), u'\0'));
 }
 
+// A custom size answers the size its stored entry holds, loaded first when nothing else loaded it.
 TEST_F(CapabilityNames, PaperSizesOfCustomAndCompiledPapers) {
-    Slot().width = 10200;
-    Slot().length = 13200;
+    SaveFirstCustomSize(u"Card");
+    Slot() = FreeSizeRecord{};  // as in a process that has not loaded the custom sizes
     POINT sizes[3] = {{-1, -1}, {-1, -1}, {-1, -1}};
     ASSERT_EQ(GetDevCapsPaperSizes(Context(), sizes, 8), 2);
     EXPECT_EQ(sizes[0].x, 2100);

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "gr2k/document/print_job_fixture.h"
+#include "gr2k/document/page_sequence.h"
 #include "gr2k/records/command_record_layout.h"
+#include "gr2k/stream/job_name_packet.h"
 #include "gr2k/stream/stream_packet.h"
 #include "platform/machine/machine_control.h"
 #include "platform/processes/processenv.h"
@@ -98,6 +100,28 @@ TEST_F(PrintJobTest, ATwoPageJobIsFramedAndNamed) {
                               Packet(PacketType::JobHeader, "@PJL SET JOBNAME = \"Quarterly report\"\r\n") +
                               PageFraming(*Record()) + PageFraming(*Record()));
     EXPECT_EQ(DecodedJob().pages, 2u);
+}
+
+// A long title reaches the printer whole; only a name whose Shift-JIS bytes would pass the job
+// record's 16-bit length is cut, at a character.
+TEST_F(PrintJobTest, LongDocumentNamesAreCutOnlyWhereTheirLengthStopsFitting) {
+    Enable();
+    struct Case {
+        std::u16string document;
+        size_t units;  // kept
+    };
+    const Case cases[] = {
+        {std::u16string(300, u'\u66F8'), 300},
+        {std::u16string(40000, u'\u66F8'), kMaxJobNameUnits},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.units);
+        ASSERT_TRUE(SetJobName(Record(), reinterpret_cast<const WCHAR*>(c.document.c_str())));
+        EXPECT_EQ(Record()->jobNameLength, static_cast<int16_t>(2 * c.units));
+        std::string bytes;
+        for (size_t i = 0; i < c.units; ++i) bytes += "\x8F\x91";
+        EXPECT_EQ(std::string(Record()->jobName), bytes);
+    }
 }
 
 TEST_F(PrintJobTest, ADocumentNameCannotAddPjlCommands) {

@@ -206,7 +206,6 @@ TEST_F(DocumentPrintTest, BoldFacesWithoutABoldDesignPrintHeavier) {
 }
 
 TEST_F(DocumentPrintTest, TextAsBitmapsSendsEachGlyphOncePerPage) {
-    machine::SetAnsiCodePage(932);  // the printer's own face is named in Shift-JIS
     struct Case {
         const char* script;
         const char* record;
@@ -224,12 +223,17 @@ TEST_F(DocumentPrintTest, TextAsBitmapsSendsEachGlyphOncePerPage) {
         {"textmode font\nfont Arial 100\ntext 200 300 abab\n", "font definition", 0},
         {"textmode font\nfont Arial 100\ntext 200 300 abab\n", "glyph bitmap", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
-        const size_t pages = std::string(c.script).find("page\n") != std::string::npos ? 2 : 1;
-        const decoder::DecodeResult job = Print(c.script, printhost::OutputMode::Vector);
-        EXPECT_EQ(job.pages, pages);
-        EXPECT_EQ(LinesWith(job.text, c.record).size(), c.count) << job.text;
+    // The printer's own face is named in Shift-JIS on a Western machine and a Japanese one alike.
+    for (const UINT codePage : {1252u, 932u}) {
+        SCOPED_TRACE(codePage);
+        machine::SetAnsiCodePage(codePage);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.script);
+            const size_t pages = std::string(c.script).find("page\n") != std::string::npos ? 2 : 1;
+            const decoder::DecodeResult job = Print(c.script, printhost::OutputMode::Vector);
+            EXPECT_EQ(job.pages, pages);
+            EXPECT_EQ(LinesWith(job.text, c.record).size(), c.count) << job.text;
+        }
     }
     // The downloaded glyphs print where the raster print draws them, on both pages.
     const Prints prints = PrintInBothModes(cases[0].script, 2);
@@ -253,30 +257,34 @@ TEST_F(DocumentPrintTest, TextAsBitmapsSendsEachGlyphOncePerPage) {
 // 32 x 32-dot blocks: at most 1% of the blocks may differ by more than 40 levels.
 // TAVL_UPDATE_GOLDEN=1 writes them afresh (to be reviewed before they are kept).
 TEST_F(DocumentPrintTest, TextSamplesLookAsReviewed) {
-    machine::SetAnsiCodePage(932);
-    const std::string golden = std::string(TAVL_SOURCE_DIR) + "/tests/gr2k/document/golden/";
-    const bool update = std::getenv("TAVL_UPDATE_GOLDEN") != nullptr;
-    struct TextSample {
-        const char* name;
-        size_t pages;
-    };
-    for (const TextSample sample : {TextSample{"text_layouts", 1}, TextSample{"text_bitmaps", 2}}) {
-        const decoder::DecodeResult job = Print(Sample(std::string(sample.name) + ".tdoc"), printhost::OutputMode::Vector);
-        ASSERT_EQ(job.pages, sample.pages) << sample.name;
-        const auto pictures = Pictures(sample.name, sample.pages);
-        ASSERT_EQ(pictures.size(), sample.pages);
-        for (size_t page = 0; page < sample.pages; ++page) {
-            const std::string name = golden + sample.name + "-page" + std::to_string(page + 1) + ".pgm";
-            SCOPED_TRACE(name);
-            const tavl::test::GreyBlocks blocks = tavl::test::BlockGreys(pictures[page]);
-            if (update) {
-                ASSERT_TRUE(tavl::test::WriteGreyBlocks(name, blocks));
+    // The printer's own faces print alike on a Western machine and a Japanese one.
+    for (const UINT codePage : {1252u, 932u}) {
+        SCOPED_TRACE(codePage);
+        machine::SetAnsiCodePage(codePage);
+        const std::string golden = std::string(TAVL_SOURCE_DIR) + "/tests/gr2k/document/golden/";
+        const bool update = std::getenv("TAVL_UPDATE_GOLDEN") != nullptr;
+        struct TextSample {
+            const char* name;
+            size_t pages;
+        };
+        for (const TextSample sample : {TextSample{"text_layouts", 1}, TextSample{"text_bitmaps", 2}}) {
+            const decoder::DecodeResult job = Print(Sample(std::string(sample.name) + ".tdoc"), printhost::OutputMode::Vector);
+            ASSERT_EQ(job.pages, sample.pages) << sample.name;
+            const auto pictures = Pictures(sample.name, sample.pages);
+            ASSERT_EQ(pictures.size(), sample.pages);
+            for (size_t page = 0; page < sample.pages; ++page) {
+                const std::string name = golden + sample.name + "-page" + std::to_string(page + 1) + ".pgm";
+                SCOPED_TRACE(name);
+                const tavl::test::GreyBlocks blocks = tavl::test::BlockGreys(pictures[page]);
+                if (update) {
+                    ASSERT_TRUE(tavl::test::WriteGreyBlocks(name, blocks));
+                }
+                const auto reviewed = tavl::test::ReadGreyBlocks(name);
+                ASSERT_TRUE(reviewed);
+                EXPECT_EQ(reviewed->columns, blocks.columns);
+                EXPECT_EQ(reviewed->rows, blocks.rows);
+                EXPECT_LE(tavl::test::DisagreeingShare(blocks, *reviewed), 0.01);
             }
-            const auto reviewed = tavl::test::ReadGreyBlocks(name);
-            ASSERT_TRUE(reviewed);
-            EXPECT_EQ(reviewed->columns, blocks.columns);
-            EXPECT_EQ(reviewed->rows, blocks.rows);
-            EXPECT_LE(tavl::test::DisagreeingShare(blocks, *reviewed), 0.01);
         }
     }
     machine::SetAnsiCodePage(1252);

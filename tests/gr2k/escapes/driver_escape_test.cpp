@@ -127,8 +127,7 @@ TEST_F(DriverEscape, OutputsAreWrittenOnlyWhenTheyFit) {
 }
 
 // The plug-in's name comes back as the renderer sends names to the printer: the code table's
-// single bytes (U+0080 is 0x80 on every machine), the rest in the machine's ANSI code page, at most
-// 260 characters.
+// single bytes (U+0080 is 0x80), the rest in Shift-JIS on every machine, at most 260 characters.
 TEST_F(DriverEscape, PluginNameIsEncodedAsTheRendererSendsNames) {
     Open();
     const std::u16string longName(300, u'a');
@@ -138,8 +137,9 @@ TEST_F(DriverEscape, PluginNameIsEncodedAsTheRendererSendsNames) {
         std::string bytes;
     };
     const Case cases[] = {
-        {1252, u"\u0080caf\u00E9.dll", "\x80" "caf\xE9.dll"},
+        {1252, u"\u0080caf\u00E9.dll", "\x80" "caf?.dll"},
         {932, u"\u0080caf\u00E9.dll", "\x80" "caf?.dll"},
+        {1252, u"\u65E5\u672C.dll", "\x93\xFA\x96\x7B.dll"},
         {932, u"\u65E5\u672C.dll", "\x93\xFA\x96\x7B.dll"},
         {1252, longName.c_str(), std::string(260, 'a')},
     };

@@ -4,16 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "common/feature_modules/model_feature_hooks.h"
 #include "common/job_control/job_control_fixture.h"
 #include "platform/security/advapi32.h"
 #include "platform/spooler/spooler_jobs_control.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl::gr::test {
 namespace {
 
 constexpr DWORD kJobId = 7;
 constexpr uint16_t kUserCode = 203, kOwnerName = 204, kDocumentName = 206, kJobPassword = 207, kTelNo = 231,
-                   kTelLine = 232, kStoredPassword = 208, kUserId = 202;
+                   kTelLine = 232, kStoredPassword = 208, kUserId = 202, kAuthUser = 1027, kAuthPassword = 1028,
+                   kAuthNetworkKey = 1029;
 
 class JobCodeTest : public tavl::test::JobControlTest {
 protected:
@@ -135,6 +140,121 @@ TEST_F(JobCodeTest, ValuesAreCutToTheirBufferAndTheFaxLineIsANumber) {
     EXPECT_EQ(Text(kOwnerName), u"An owner name of");  // 34 bytes of wide text: 16 characters
     EXPECT_EQ(Text(kTelNo), u"0123456");
     EXPECT_EQ(Value(kTelLine), 12);
+}
+
+// A model that offers the extended job items, while the test runs.
+class ExtendedItemsTest : public JobCodeTest {
+protected:
+    void SetUp() override {
+        JobCodeTest::SetUp();
+        OfferModelFeatureForTests(kFeatureExtendedJobControl, true);
+    }
+    void TearDown() override {
+        OfferModelFeatureForTests(kFeatureExtendedJobControl, false);
+        JobCodeTest::TearDown();
+    }
+    void SetSecureMode(DWORD mode) {
+        WCHAR name[] = u"AuthenticationSecureMode";
+        ASSERT_EQ(SetPrinterDataW(printer_, name, REG_DWORD, reinterpret_cast<LPBYTE>(&mode), sizeof mode),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+    }
+    std::u16string CredentialKinds() {
+        WCHAR value[64] = {};
+        GetPrivateProfileStringW(u"Credential", u"JcCredentialCreate", u"", value, 64,
+                                 (std::u16string(tavl::test::kSystemFolder) + u"ZORJC32L.ini").c_str());
+        return value;
+    }
+    // What the library's credential interface makes of the password: sealed (keyed with the user
+    // name and network key when given), then printable.
+    static std::u16string CredentialForm(const char* password, const char* userName, const char* networkKey) {
+        HMODULE module = LoadLibraryW((std::u16string(tavl::test::kDriverFolder) + u"ZORJC32.DLL").c_str());
+        auto get = module ? reinterpret_cast<JcGetInterfaceEntry>(GetProcAddress(module, kJcGetInterfaceName)) : nullptr;
+        JobControlInterface* table = nullptr;
+        std::u16string form = u"<none>";
+        if (get && get(kJcCredentialInterface, &table) == 0 && table) {
+            const auto* credentials = reinterpret_cast<const JcCredentialInterface*>(table);
+            uint32_t sealing = 0, printable = 0, needed = 0;
+            char sealed[512] = {}, out[512] = {};
+            const bool made =
+                credentials->JcCredentialCreate(userName ? kJcCredentialKeyed : kJcCredentialSealed, &sealing) == 0 &&
+                (!userName || credentials->JcCredentialKey(sealing, userName, networkKey) == 0) &&
+                credentials->JcCredentialPass(sealing, password, static_cast<uint32_t>(std::strlen(password)), sealed,
+                                              sizeof sealed, &needed) == 0 &&
+                credentials->JcCredentialCreate(kJcCredentialPrintable, &printable) == 0 &&
+                credentials->JcCredentialPass(printable, sealed, needed - 1, out, sizeof out, &needed) == 0;
+            if (made) form = std::u16string(out, out + std::strlen(out));
+            credentials->JcCredentialDestroy(sealing);
+            credentials->JcCredentialDestroy(printable);
+        }
+        if (module) FreeLibrary(module);
+        return form;
+    }
+};
+
+// On a model with the extended items the job carries the authentication user and network key as
+// the provider has them, and the password in the form the credential interface gives it (never the
+// clear text): sealed without a key, or keyed with the user and network key in secure mode.
+TEST_F(ExtendedItemsTest, ThePasswordTakesTheCredentialPath) {
+    InstallInSystemFolder();
+    Store store = OpenStore();
+    store.Set(Printer(), 9, u"alice");
+    store.Set(Printer(), 10, u"s3cret");
+    store.Set(Printer(), 11, u"net");
+    const struct {
+        DWORD secureMode;
+        const char16_t* kinds;
+        std::u16string form;
+    } rows[] = {
+        {0, u"4,1", CredentialForm("s3cret", nullptr, nullptr)},
+        {1, u"2,1", CredentialForm("s3cret", "alice", "net")},
+    };
+    ASSERT_NE(rows[0].form, rows[1].form);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.secureMode);
+        SetSecureMode(row.secureMode);
+        DeleteFileW((std::u16string(tavl::test::kSystemFolder) + u"ZORJC32L.ini").c_str());
+        Impose("[Log]\nCalls=1\n");
+        SetText(kAuthPassword, u"");
+        EXPECT_TRUE(RunJobCodeProvider(context_, printer_, kJobId));
+        EXPECT_EQ(Text(kAuthUser), u"alice");
+        EXPECT_EQ(Text(kAuthNetworkKey), u"net");
+        EXPECT_EQ(CredentialKinds(), row.kinds);
+        EXPECT_EQ(Text(kAuthPassword), row.form);
+        EXPECT_EQ(Text(kAuthPassword).find(u"s3cret"), std::u16string::npos);
+    }
+}
+
+// Without the credential interface (or on a model without the extended items) the password is not
+// fetched: the job goes out with the password the settings had.
+TEST_F(ExtendedItemsTest, WithoutTheCredentialInterfaceThePasswordIsLeftAlone) {
+    InstallInSystemFolder();
+    Store store = OpenStore();
+    store.Set(Printer(), 9, u"alice");
+    store.Set(Printer(), 10, u"s3cret");
+    const struct {
+        const char* name;
+        std::string control;
+        bool offered;
+        const char16_t* user;
+    } rows[] = {
+        {"the library refuses interface 385", "[Log]\nCalls=1\n[Fail]\nJCGetInterface385=5\n", true, u"alice"},
+        {"the library stops at version 0x103", "[Log]\nCalls=1\n[Interface]\nMaxVersion=0x103\n", true, u"alice"},
+        {"a model without the extended items", "[Log]\nCalls=1\n", false, u"kept user"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        OfferModelFeatureForTests(kFeatureExtendedJobControl, row.offered);
+        DeleteFileW((std::u16string(tavl::test::kSystemFolder) + u"ZORJC32L.ini").c_str());
+        Impose(row.control);
+        SetText(kAuthUser, u"kept user");
+        SetText(kAuthPassword, u"kept");
+        EXPECT_TRUE(RunJobCodeProvider(context_, printer_, kJobId));
+        EXPECT_EQ(Text(kUserCode), u"1234");
+        EXPECT_EQ(Text(kAuthUser), row.user);
+        EXPECT_EQ(Text(kAuthPassword), u"kept");
+        EXPECT_EQ(CredentialKinds(), u"");
+        EXPECT_EQ(AskedUser(u"JcGetValueEx", 10), u"");
+    }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ constexpr char16_t kPrinterFaces[][8] = {u"明朝", u"@明朝", u"ｺﾞｼｯ�
 constexpr LONG kEm = 80;  // device pixels; the resident faces are 1,000 units to the em
 // The decoded font record of "明朝" at that em, and the run of "明朝A" in it.
 constexpr char kMinchoRecord[] = "bytes 0x00 0x80 0x11 flags 0x0008 values 400 0 80 80, 0 12539 face \"\\x96\\xBE\\x92\\xA9\"";
+// tdmQualityFuncTextBitmap: the document's text goes as glyph bitmaps.
+constexpr uint16_t kTextBitmapSetting = 167;
 constexpr char kMinchoRun[] = "glyphs 0050 0050 0000, codes 660E 671D 0041";
 
 struct Listed {
@@ -55,20 +57,21 @@ HFONT MakeFont(const char16_t* face, LONG height, LONG escapement = 0) {
     return CreateFontIndirectW(&logfont);
 }
 
-class DeviceFontsPrintTest : public PrintJobTest {
+// The printer's faces reach it by their Shift-JIS names on a Western machine (1252) and on a
+// Japanese one (932) alike.
+class DeviceFontsPrintTest : public PrintJobTest, public testing::WithParamInterface<UINT> {
 protected:
     void SetUp() override {
         PrintJobTest::SetUp();
-        // The printer's faces reach it by their Shift-JIS names, as on a Japanese machine.
         codePage_ = GetACP();
-        machine::SetAnsiCodePage(932);
+        machine::SetAnsiCodePage(GetParam());
     }
     void TearDown() override {
         machine::SetAnsiCodePage(codePage_);
         PrintJobTest::TearDown();
     }
     HDC Open(bool raster = false) {
-        devMode_ = DevModeWith({{tavl::test::kImagePrintSetting, raster ? 1 : 0}});
+        devMode_ = DevModeWith({{tavl::test::kImagePrintSetting, raster ? 1 : 0}, {kTextBitmapSetting, textAsBitmap_}});
         HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, AsDevMode(devMode_));
         EXPECT_NE(dc, nullptr) << GetLastError();
         return dc;
@@ -89,10 +92,11 @@ protected:
     }
 
     UINT codePage_ = 1252;
+    int textAsBitmap_ = 0;
     DriverDevModeBlock devMode_;
 };
 
-TEST_F(DeviceFontsPrintTest, APrinterContextListsThePrinterFacesBesideTheInstalledOnes) {
+TEST_P(DeviceFontsPrintTest, APrinterContextListsThePrinterFacesBesideTheInstalledOnes) {
     HDC dc = Open();
     ASSERT_NE(dc, nullptr);
     const std::vector<Listed> listed = Enumerate(dc);
@@ -131,7 +135,7 @@ TEST_F(DeviceFontsPrintTest, APrinterContextListsThePrinterFacesBesideTheInstall
 
 // The renderer answers half a em for single-byte characters and a whole em for double-byte ones
 // (80 and 40 dots at this size); the installed Latin face would give "i" and "W" widths of their own.
-TEST_F(DeviceFontsPrintTest, APrinterFaceIsMeasuredByTheRenderer) {
+TEST_P(DeviceFontsPrintTest, APrinterFaceIsMeasuredByTheRenderer) {
     HDC dc = Open();
     ASSERT_NE(dc, nullptr);
     HFONT font = MakeFont(kMincho, -kEm);
@@ -169,7 +173,7 @@ TEST_F(DeviceFontsPrintTest, APrinterFaceIsMeasuredByTheRenderer) {
 // horizontal line is one run whose advances are the renderer's widths; the vertical face's line,
 // turned to run down the page, goes character by character at 270 degrees (its height 79 as the
 // renderer rounds the turned transform).
-TEST_F(DeviceFontsPrintTest, TextInAPrinterFaceReachesTheJobInTheRenderersFont) {
+TEST_P(DeviceFontsPrintTest, TextInAPrinterFaceReachesTheJobInTheRenderersFont) {
     const std::string job = Print([](HDC dc) {
         HFONT font = MakeFont(kMincho, -kEm);
         HGDIOBJ old = SelectObject(dc, font);
@@ -192,7 +196,7 @@ TEST_F(DeviceFontsPrintTest, TextInAPrinterFaceReachesTheJobInTheRenderersFont) 
 // Before Windows version 6 the renderer sends faces of outline technologies other than TrueType as
 // outlines; its own faces carry that technology but have no outlines to give, so they still go as
 // characters there (else their text would be lost).
-TEST_F(DeviceFontsPrintTest, APrinterFacePrintsAsCharactersOnOlderWindowsToo) {
+TEST_P(DeviceFontsPrintTest, APrinterFacePrintsAsCharactersOnOlderWindowsToo) {
     machine::OsVersion xp;
     xp.major = 5;
     xp.minor = 1;
@@ -211,9 +215,28 @@ TEST_F(DeviceFontsPrintTest, APrinterFacePrintsAsCharactersOnOlderWindowsToo) {
     EXPECT_NE(job.find(kMinchoRun), std::string::npos);
 }
 
+// With the text-as-bitmap option the printer's own face still goes as characters in its font
+// selection: the renderer has no glyph bitmaps of it, and its lines would print nothing.
+TEST_P(DeviceFontsPrintTest, APrinterFacePrintsAsCharactersWithTextAsBitmaps) {
+    textAsBitmap_ = 1;
+    const std::string job = Print([](HDC dc) {
+        HFONT font = MakeFont(kMincho, -kEm);
+        HGDIOBJ old = SelectObject(dc, font);
+        EXPECT_TRUE(TextOutW(dc, 200, 300, u"明朝A", 3));
+        SelectObject(dc, old);
+        DeleteObject(font);
+    });
+    EXPECT_NE(job.find("font selection"), std::string::npos) << job;
+    EXPECT_NE(job.find(kMinchoRecord), std::string::npos);
+    EXPECT_NE(job.find(kMinchoRun), std::string::npos);
+    for (const char* download : {"glyph download", "glyph bitmap", "glyph metrics", "font definition"}) {
+        EXPECT_EQ(job.find(download), std::string::npos) << download;
+    }
+}
+
 // The print processor plays a spooled job on a context of its own: the printer face is found there
 // again by its name and realised on that device.
-TEST_F(DeviceFontsPrintTest, ASpooledJobUsesThePrinterFaceToo) {
+TEST_P(DeviceFontsPrintTest, ASpooledJobUsesThePrinterFaceToo) {
     ASSERT_TRUE(tavl::test::SetPrinterDatatype(setup::kSamplePrinterName, u"NT EMF 1.008"));
     const std::string spooled = Print([](HDC dc) {
         HFONT font = MakeFont(kMincho, -kEm);
@@ -229,7 +252,7 @@ TEST_F(DeviceFontsPrintTest, ASpooledJobUsesThePrinterFaceToo) {
 // Where the engine needs a device font's glyphs (a driver's FONTOBJ_cGetGlyphs) it asks the
 // renderer, which answers the glyph's metrics and no bits, and has no outlines to give. The device
 // keeps its realised fonts until it is disabled.
-TEST_F(DeviceFontsPrintTest, TheEngineAsksTheRendererForADeviceFontsGlyphs) {
+TEST_P(DeviceFontsPrintTest, TheEngineAsksTheRendererForADeviceFontsGlyphs) {
     ASSERT_NO_FATAL_FAILURE(Enable());
     const std::vector<engine::DeviceFace> faces = engine::QueryDeviceFaces(host_.EngineDevice());
     ASSERT_EQ(faces.size(), 4u);
@@ -252,6 +275,8 @@ TEST_F(DeviceFontsPrintTest, TheEngineAsksTheRendererForADeviceFontsGlyphs) {
     EXPECT_EQ(engine::RealizeDeviceFont(host_.EngineDevice(), faces[0].index, request), font);
     EXPECT_EQ(engine::RealizeDeviceFont(host_.EngineDevice(), 5, request), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(CodePages, DeviceFontsPrintTest, testing::Values(1252u, 932u));
 
 }  // namespace
 }  // namespace tavl::gr::test

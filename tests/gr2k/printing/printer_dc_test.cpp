@@ -166,18 +166,19 @@ TEST_F(PrintJobTest, ResetDcBetweenPagesContinuesTheJob) {
     EXPECT_EQ(job.text.find("JOBNAME"), job.text.rfind("JOBNAME"));  // one job, named once
 }
 
-// The document's name reaches the job's JOBNAME line in the machine's ANSI code page, as Windows
-// converts it: Latin letters whole on a Western machine, Japanese ones on a Japanese machine (where
-// the Latin letters it lacks become '?').
-TEST_F(PrintJobTest, TheJobIsNamedInTheMachinesAnsiCodePage) {
+// The document's name reaches the job's JOBNAME line in Shift-JIS, the printer's character set,
+// whatever the machine's ANSI code page: a Japanese title is whole on a Western machine too, and
+// the characters Shift-JIS lacks become '?'.
+TEST_F(PrintJobTest, TheJobIsNamedInShiftJisOnEveryMachine) {
     struct Case {
         UINT codePage;
         const char16_t* document;
         const char* jobName;  // as the decoder prints it
     };
     const Case cases[] = {
-        {1252, u"caf\u00E9 \u00BFqu\u00E9?", "caf\\xE9 \\xBFqu\\xE9?"},
-        {1252, u"\u2018Na\u00EFve\u2019 \u20AC5", "\\x91Na\\xEFve\\x92 \\x805"},
+        {1252, u"\u8ACB\u6C42\u66F8 caf\u00E9", "\\x90\\xBF\\x8B\\x81\\x8F\\x91 caf?"},
+        {932, u"\u8ACB\u6C42\u66F8 caf\u00E9", "\\x90\\xBF\\x8B\\x81\\x8F\\x91 caf?"},
+        {1252, u"\u2018Na\u00EFve\u2019 \u20AC5", "\\x81eNa?ve\\x81f ?5"},
         {932, u"\u65E5\u672C caf\u00E9", "\\x93\\xFA\\x96{ caf?"},
     };
     for (const Case& c : cases) {

@@ -40,7 +40,10 @@ TEST(CleanJobName, KeepsTheNameInsideItsQuotesAndItsLine) {
 }
 
 TEST(CleanJobName, BoundsTheLengthAtACharacterBoundary) {
-    EXPECT_EQ(CleanJobName(std::u16string(1000, u'n')).size(), kMaxJobNameUnits);
+    // Only the job record's 16-bit byte length bounds a name: a long title stays whole.
+    static_assert(2 * kMaxJobNameUnits <= 0x7FFF);
+    EXPECT_EQ(CleanJobName(std::u16string(1000, u'n')).size(), 1000u);
+    EXPECT_EQ(CleanJobName(std::u16string(40000, u'n')).size(), kMaxJobNameUnits);
     // A surrogate pair that would straddle the bound is left out whole.
     const std::u16string name = std::u16string(kMaxJobNameUnits - 1, u'n') + u"\xD83D\xDE00";
     EXPECT_EQ(CleanJobName(name), std::u16string(kMaxJobNameUnits - 1, u'n'));

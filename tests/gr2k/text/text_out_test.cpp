@@ -52,15 +52,15 @@ T At(const std::string& bytes, size_t offset) {
     return value;
 }
 
-// The printer's own faces have Japanese names, which reach the printer in the machine's ANSI code
-// page: the tests run on a Japanese machine (code page 932), where they are Shift-JIS.
-class TextOutTest : public DrawingTest {
+// The printer's own faces have Japanese names, which reach the printer in Shift-JIS whatever the
+// machine's ANSI code page: every test runs on a Western machine (1252) and a Japanese one (932).
+class TextOutTest : public DrawingTest, public testing::WithParamInterface<UINT> {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
         record_->osVersion.dwMajorVersion = 6;
         codePage_ = GetACP();
-        machine::SetAnsiCodePage(932);
+        machine::SetAnsiCodePage(GetParam());
     }
     void TearDown() override {
         for (STROBJ* s : strings_) engine::DeleteTextString(s);
@@ -97,7 +97,7 @@ protected:
     std::vector<STROBJ*> strings_;
 };
 
-TEST_F(TextOutTest, APrinterFontOnOneBaselineIsOneRunWithOneAdvancePerCharacter) {
+TEST_P(TextOutTest, APrinterFontOnOneBaselineIsOneRunWithOneAdvancePerCharacter) {
     FONTOBJ* font = Font(u"明朝");
     STROBJ* text = String(font, u"日本語");
     const auto records = Drawn(text, font);
@@ -128,7 +128,7 @@ TEST_F(TextOutTest, APrinterFontOnOneBaselineIsOneRunWithOneAdvancePerCharacter)
     EXPECT_EQ(CountOf(Drawn(text, font), kOpFontSelect), 1u);
 }
 
-TEST_F(TextOutTest, RotatedTextIsOneCharacterRecordPerCharacter) {
+TEST_P(TextOutTest, RotatedTextIsOneCharacterRecordPerCharacter) {
     FONTOBJ* font = Font(u"明朝", 900);
     const auto records = Drawn(String(font, u"日本語"), font);
     EXPECT_EQ(CountOf(records, kOpGlyphString), 0u);
@@ -140,7 +140,7 @@ TEST_F(TextOutTest, RotatedTextIsOneCharacterRecordPerCharacter) {
     }
 }
 
-TEST_F(TextOutTest, OutlineRulesOfTheFontNames) {
+TEST_P(TextOutTest, OutlineRulesOfTheFontNames) {
     struct Case {
         std::u16string name;
         uint32_t fontOption;
@@ -164,7 +164,7 @@ TEST_F(TextOutTest, OutlineRulesOfTheFontNames) {
     }
 }
 
-TEST_F(TextOutTest, EudcFontsNameTheirFontIdAndSendTheirRecordEveryCall) {
+TEST_P(TextOutTest, EudcFontsNameTheirFontIdAndSendTheirRecordEveryCall) {
     record_->fontOptionFlag = 1;
     FONTOBJ* font = Font(u"EUDC");
     STROBJ* text = String(font, u"A");
@@ -184,7 +184,7 @@ TEST_F(TextOutTest, EudcFontsNameTheirFontIdAndSendTheirRecordEveryCall) {
     }
 }
 
-TEST_F(TextOutTest, LongNamesKeepTheFontIdInsideTheirField) {
+TEST_P(TextOutTest, LongNamesKeepTheFontIdInsideTheirField) {
     record_->fontOptionFlag = 1;
     // 128 double-byte characters fill 256 of the 260 bytes; the private-use text asks for the id.
     FONTOBJ* font = Font(std::u16string(128, u'漢'));
@@ -200,7 +200,7 @@ TEST_F(TextOutTest, LongNamesKeepTheFontIdInsideTheirField) {
     }
 }
 
-TEST_F(TextOutTest, FailuresEndTheHook) {
+TEST_P(TextOutTest, FailuresEndTheHook) {
     FONTOBJ* font = Font(u"明朝");
     STROBJ* text = String(font, u"AB");
     SetLastError(0);
@@ -216,7 +216,7 @@ TEST_F(TextOutTest, FailuresEndTheHook) {
     EXPECT_TRUE(Draw(text, font));
 }
 
-TEST_F(TextOutTest, UnderlinesAreRectangles) {
+TEST_P(TextOutTest, UnderlinesAreRectangles) {
     FONTOBJ* font = Font(u"明朝");
     RECTL extra[3] = {{100, 210, 200, 213}, {100, 190, 100, 192}, {1, 2, 3, 4}};
     Clear();
@@ -232,7 +232,7 @@ protected:
     }
 };
 
-TEST_F(BitmapTextTest, GlyphsGoOncePerPageAndStringsReferToThem) {
+TEST_P(BitmapTextTest, GlyphsGoOncePerPageAndStringsReferToThem) {
     FONTOBJ* font = Font(u"Arial");
     STROBJ* text = String(font, u"abca");
     auto records = Drawn(text, font);
@@ -256,7 +256,7 @@ TEST_F(BitmapTextTest, GlyphsGoOncePerPageAndStringsReferToThem) {
     EXPECT_EQ(CountOf(Drawn(text, font), kOpGlyphBitmap), 3u);
 }
 
-TEST_F(BitmapTextTest, PrinterFacesGoAsCharacters) {
+TEST_P(BitmapTextTest, PrinterFacesGoAsCharacters) {
     FONTOBJ* font = Font(u"明朝");
     const auto records = Drawn(String(font, u"日本"), font);
     EXPECT_EQ(CountOf(records, kOpFontSelect), 1u);
@@ -264,7 +264,7 @@ TEST_F(BitmapTextTest, PrinterFacesGoAsCharacters) {
     EXPECT_EQ(CountOf(records, kOpGlyphBitmap), 0u);
 }
 
-TEST_F(BitmapTextTest, RotatedGlyphsCarryTheirBitmapTheFirstTimeOnly) {
+TEST_P(BitmapTextTest, RotatedGlyphsCarryTheirBitmapTheFirstTimeOnly) {
     FONTOBJ* font = Font(u"Arial", 900);
     const auto records = Drawn(String(font, u"aba"), font);
     ASSERT_EQ(CountOf(records, kOpGlyphDownload), 3u);
@@ -277,7 +277,7 @@ TEST_F(BitmapTextTest, RotatedGlyphsCarryTheirBitmapTheFirstTimeOnly) {
     EXPECT_EQ(dataLengths[2], 0u);
 }
 
-TEST_F(BitmapTextTest, EudcGlyphsAreDrawnOnceAndNeverKept) {
+TEST_P(BitmapTextTest, EudcGlyphsAreDrawnOnceAndNeverKept) {
     FONTOBJ* font = Font(u"EUDC");
     STROBJ* text = String(font, u"aa");
     for (int call = 0; call < 2; ++call) {
@@ -287,7 +287,7 @@ TEST_F(BitmapTextTest, EudcGlyphsAreDrawnOnceAndNeverKept) {
     }
 }
 
-TEST_F(BitmapTextTest, GlyphStepsBeyond16BitsAreSentGlyphByGlyph) {
+TEST_P(BitmapTextTest, GlyphStepsBeyond16BitsAreSentGlyphByGlyph) {
     FONTOBJ* font = Font(u"Arial");
     STROBJ* text = String(font, u"ab", {10, 100});
     text->pgp[1].ptl.x = 10 + 40000;
@@ -296,6 +296,9 @@ TEST_F(BitmapTextTest, GlyphStepsBeyond16BitsAreSentGlyphByGlyph) {
     EXPECT_EQ(CountOf(records, kOpGlyphBitmap), 2u);
     EXPECT_EQ(CountOf(records, kOpGlyphDownload), 2u);  // references to the glyphs just kept
 }
+
+INSTANTIATE_TEST_SUITE_P(CodePages, TextOutTest, testing::Values(1252u, 932u));
+INSTANTIATE_TEST_SUITE_P(CodePages, BitmapTextTest, testing::Values(1252u, 932u));
 
 TEST(GlyphTable, KeysOfOneBucketStayFindableAndGenerationsNeverMatch) {
     tavl::test::BareRecord record;
@@ -314,36 +317,34 @@ TEST(GlyphTable, KeysOfOneBucketStayFindableAndGenerationsNeverMatch) {
     EXPECT_EQ(record->glyphGeneration, 1);
 }
 
-// The code table's single bytes on every machine, everything else in the machine's ANSI code page.
-TEST(MultiByteText, CodeTableLeadBytesAndTheEnginesConversion) {
+// The code table's single bytes, everything else in Shift-JIS (the printer's character set), the
+// same bytes on a Western and a Japanese machine; what Shift-JIS lacks becomes '?'.
+TEST(MultiByteText, CodeTableLeadBytesAndShiftJisOnEveryMachine) {
     const UINT codePage = GetACP();
     struct Case {
-        UINT codePage;
         std::u16string text;
         std::string bytes;
     };
     const Case cases[] = {
-        {932, u"A", "A"},
-        {932, u"\u0080", "\x80"},
-        {932, u"\u2122", "?"},                 // a row whose byte 0x99 leads a double byte: the engine's answer
-        {932, u"\u2026", "\x81\x63"},          // likewise: the engine's ellipsis
-        {932, u"明朝", "\x96\xBE\x92\xA9"},
-        {932, u"\uFF7A\uFF9E", "\xBA\xDE"},    // half-width katakana are single bytes
-        {932, u"caf\u00E9", "caf?"},
-        {1252, u"\u0080", "\x80"},
-        {1252, u"\u2122", "\x99"},             // the engine's answer is Windows Latin's trade mark
-        {1252, u"\u2026", "\x85"},
-        {1252, u"caf\u00E9 \u00BF", "caf\xE9 \xBF"},
-        {1252, u"明朝", "??"},
+        {u"A", "A"},
+        {u"\u0080", "\x80"},
+        {u"\u2122", "?"},                 // a row whose byte 0x99 leads a double byte: Shift-JIS has none
+        {u"\u2026", "\x81\x63"},          // likewise: the Shift-JIS ellipsis
+        {u"明朝", "\x96\xBE\x92\xA9"},
+        {u"@明朝", "@\x96\xBE\x92\xA9"},
+        {u"\uFF7A\uFF9E", "\xBA\xDE"},    // half-width katakana are single bytes
+        {u"caf\u00E9 \u00BF", "caf? ?"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.codePage);
-        SCOPED_TRACE(c.bytes);
-        machine::SetAnsiCodePage(c.codePage);
-        char out[16] = {};
-        const int n = UnicodeToMultiByte(out, reinterpret_cast<const WCHAR*>(c.text.data()),
-                                         static_cast<DWORD>(2 * c.text.size()), kShiftJisMode);
-        EXPECT_EQ(std::string(out, static_cast<size_t>(n)), c.bytes);
+    for (const UINT machineCodePage : {1252u, 932u}) {
+        machine::SetAnsiCodePage(machineCodePage);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(machineCodePage);
+            SCOPED_TRACE(c.bytes);
+            char out[16] = {};
+            const int n = UnicodeToMultiByte(out, reinterpret_cast<const WCHAR*>(c.text.data()),
+                                             static_cast<DWORD>(2 * c.text.size()), kShiftJisMode);
+            EXPECT_EQ(std::string(out, static_cast<size_t>(n)), c.bytes);
+        }
     }
     machine::SetAnsiCodePage(codePage);
     EXPECT_EQ(CodeTableByte(0x2122), 0x99);

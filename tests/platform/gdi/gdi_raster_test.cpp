@@ -171,6 +171,28 @@ TEST(GdiRaster, FontsTakeTheirSizeWeightAndAngle) {
     DeleteObject(turned);
 }
 
+// A path stroked and filled in one call: its open figure closed, the inside in the brush, the
+// outline in the pen; the path is used up.
+TEST(GdiRaster, StrokeAndFillPathFillsAndOutlinesThePath) {
+    Canvas canvas(40, 40);
+    HBRUSH red = CreateSolidBrush(kRed);
+    HGDIOBJ oldBrush = SelectObject(canvas.Dc(), red);
+    ASSERT_TRUE(BeginPath(canvas.Dc()));
+    MoveToEx(canvas.Dc(), 2, 2, nullptr);
+    LineTo(canvas.Dc(), 30, 2);
+    LineTo(canvas.Dc(), 2, 30);
+    EXPECT_FALSE(StrokeAndFillPath(canvas.Dc())) << "the path is still open";
+    ASSERT_TRUE(EndPath(canvas.Dc()));
+    ASSERT_TRUE(StrokeAndFillPath(canvas.Dc()));
+    EXPECT_EQ(GetPixel(canvas.Dc(), 8, 8), kRed);
+    EXPECT_NE(GetPixel(canvas.Dc(), 2, 16), kRed) << "the closing edge is stroked";
+    EXPECT_NE(GetPixel(canvas.Dc(), 2, 16), kWhite);
+    EXPECT_EQ(GetPixel(canvas.Dc(), 30, 30), kWhite);
+    EXPECT_FALSE(StrokeAndFillPath(canvas.Dc())) << "used up";
+    SelectObject(canvas.Dc(), oldBrush);
+    DeleteObject(red);
+}
+
 TEST(GdiRaster, PolygonsArcsAndTheClipRectangle) {
     Canvas canvas(40, 40);
     HBRUSH red = CreateSolidBrush(kRed);

@@ -121,8 +121,11 @@ void LoadOptionName(PrinterContext* context, uint16_t optionId, WCHAR* entry, si
     LoadDriverString(context, optionId, entry, chars, ExpandValue::Yes);
 }
 
-// The FreeSizeRecord of a user paper code, refreshed from the device mode; null without one.
+// The FreeSizeRecord of a user paper code, refreshed from the device mode; null without one. The
+// custom sizes are loaded first (once per context), so that every answer that names or measures a
+// custom size sees the stored sizes.
 const FreeSizeRecord* UserPaperRecord(PrinterContext* context, LONG_PTR code) {
+    LoadAllFreeSizes(context);
     const int slot = GetFreeSizeSlot(context, code);
     LoadCurrentFreeSize(context, code, slot);
     if (!context->workArea || slot < 0 || slot >= kFreeSizeSlotCount) return nullptr;

@@ -68,6 +68,31 @@ struct JobControlInterface {
 using JcGetInterfaceEntry = uint32_t (*)(uint16_t version, JobControlInterface** table);
 using JcDisposeInterfaceEntry = uint32_t (*)(JobControlInterface* table);
 
+// The credential interface: JCGetInterface with the number 385 (asked of a library that accepts
+// version 0x104) hands out this table instead of the job-control one; JCDisposeInterface gives it
+// back. A context of a kind turns ANSI text into the form the kind gives it; what it computes is the
+// library's. Results as above.
+constexpr uint16_t kJcCredentialInterface = 385;
+enum : uint32_t {
+    kJcCredentialPrintable = 1,  // the printable form the printer takes
+    kJcCredentialKeyed = 2,      // keyed with the user name and network key (secure mode)
+    kJcCredentialSealed = 4,     // sealed without a key
+};
+using JcCredentialCreateEntry = uint32_t (*)(uint32_t kind, uint32_t* context);
+// Keys a context of kind 2 with the authentication user name and network key (ANSI, either empty).
+using JcCredentialKeyEntry = uint32_t (*)(uint32_t context, const char* userName, const char* networkKey);
+// The text (length bytes) passed through the context into out (size bytes, NUL-terminated); needed
+// is the size the answer takes with its NUL. A short out answers 234 and writes nothing.
+using JcCredentialPassEntry = uint32_t (*)(uint32_t context, const char* text, uint32_t length, char* out,
+                                           uint32_t size, uint32_t* needed);
+using JcCredentialDestroyEntry = uint32_t (*)(uint32_t context);
+struct JcCredentialInterface {
+    JcCredentialCreateEntry JcCredentialCreate;
+    JcCredentialKeyEntry JcCredentialKey;
+    JcCredentialPassEntry JcCredentialPass;
+    JcCredentialDestroyEntry JcCredentialDestroy;
+};
+
 constexpr char kJcGetInterfaceName[] = "JCGetInterface";
 constexpr char kJcDisposeInterfaceName[] = "JCDisposeInterface";
 constexpr WCHAR kJobControlLibraryName[] = u"ZORJC32.DLL";

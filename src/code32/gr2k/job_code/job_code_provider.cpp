@@ -3,6 +3,7 @@
 #include "gr2k/job_code/job_code_provider.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
+#include "common/system/protected_printer_data.h"
 #include "gr2k/job_code/job_code_items.h"
 #include "platform/security/advapi32.h"
 #include "platform/base/kernel32.h"
@@ -93,7 +95,14 @@ public:
         }
         return 0;
     }
+    // The credential interface (number 385); null when the library does not give it.
+    JcCredentialInterface* Credentials() const {
+        JobControlInterface* table = nullptr;
+        if (getInterface_(kJcCredentialInterface, &table) != 0 || !table) return nullptr;
+        return reinterpret_cast<JcCredentialInterface*>(table);
+    }
     void Dispose(JobControlInterface* table) const { disposeInterface_(table); }
+    void Dispose(JcCredentialInterface* table) const { disposeInterface_(reinterpret_cast<JobControlInterface*>(table)); }
 
 private:
     HMODULE module_ = nullptr;
@@ -120,20 +129,118 @@ void StoreItem(PrinterContext* context, const JobCodeItem& item, const char* tex
     SetItemValue(context, item.settingId, reinterpret_cast<LONG_PTR>(text));
 }
 
-void FetchItems(PrinterContext* context, uint16_t version, const JobControlInterface* table, uint32_t connection,
-                uint32_t itemMask, bool extendedAllowed, const WCHAR* userName) {
+// An item's text as the provider has it: with the user name, and again without it from 0x103.
+struct ItemReader {
+    uint16_t version;
+    const JobControlInterface* table;
+    uint32_t connection;
+    const WCHAR* userName;
+
+    bool Read(const JobCodeItem& item, char* text) const {
+        BOOL fetched = FetchJobItemText(version, table, connection, item.type, item.bufferBytes, userName, text);
+        if (!fetched && version > kJcVersion102) {
+            fetched = FetchJobItemText(kJcVersion102, table, connection, item.type, item.bufferBytes, nullptr, text);
+        }
+        return fetched != FALSE;
+    }
+};
+
+// A credential context of a kind, destroyed with the object.
+class CredentialContext {
+public:
+    CredentialContext(const JcCredentialInterface& table, uint32_t kind) : table_(table) {
+        if (!table_.JcCredentialCreate || table_.JcCredentialCreate(kind, &handle_) != 0) handle_ = 0;
+    }
+    ~CredentialContext() {
+        if (handle_ && table_.JcCredentialDestroy) table_.JcCredentialDestroy(handle_);
+    }
+    CredentialContext(const CredentialContext&) = delete;
+    CredentialContext& operator=(const CredentialContext&) = delete;
+
+    bool Key(const char* userName, const char* networkKey) const {
+        return handle_ && table_.JcCredentialKey && table_.JcCredentialKey(handle_, userName, networkKey) == 0;
+    }
+    // The text passed through the context into out (kMaxItemTextBytes bytes) and the answer's
+    // length (a sealed answer may hold zero bytes); false when the context refuses it or the answer
+    // does not fit.
+    bool Pass(const char* text, size_t length, char* out, size_t* outLength) const {
+        uint32_t needed = 0;
+        const bool passed = handle_ && table_.JcCredentialPass && length < kMaxItemTextBytes &&
+                            table_.JcCredentialPass(handle_, text, static_cast<uint32_t>(length), out,
+                                                    static_cast<uint32_t>(kMaxItemTextBytes), &needed) == 0 &&
+                            needed > 0 && needed <= kMaxItemTextBytes && out[needed - 1] == 0;
+        *outLength = passed ? needed - 1 : 0;
+        return passed;
+    }
+
+private:
+    const JcCredentialInterface& table_;
+    uint32_t handle_ = 0;
+};
+
+// Whether the printer's authentication runs in secure mode: bit 0 of its printer data
+// "AuthenticationSecureMode".
+bool AuthenticationSecureMode(HANDLE printer) {
+    DWORD type = 0, value = 0, needed = 0;
+    WCHAR name[] = u"AuthenticationSecureMode";
+    return GetPrinterDataW(printer, name, &type, reinterpret_cast<LPBYTE>(&value), sizeof value, &needed) ==
+               ERROR_SUCCESS &&
+           needed == sizeof value && (value & 1) != 0;
+}
+
+// The password's stored form: passed through a sealing context (secure mode: keyed with the
+// authentication user name and network key the provider holds) and then its printable one. False
+// when any step fails; out then holds nothing of the password.
+bool PasswordThroughCredentials(const JcCredentialInterface& credentials, HANDLE printer, const ItemReader& reader,
+                                const char* password, char* out) {
+    const bool secure = AuthenticationSecureMode(printer);
+    const CredentialContext sealing(credentials, secure ? kJcCredentialKeyed : kJcCredentialSealed);
+    if (secure) {
+        char userName[kMaxItemTextBytes] = {};
+        char networkKey[kMaxItemTextBytes] = {};
+        const JobCodeItem* userItem = FindJobCodeItem(kJobItemAuthenticationUserName);
+        const JobCodeItem* keyItem = FindJobCodeItem(kJobItemAuthenticationNetworkKey);
+        if (userItem) reader.Read(*userItem, userName);
+        if (keyItem) reader.Read(*keyItem, networkKey);
+        const bool keyed = sealing.Key(userName, networkKey);
+        WipeBytes(networkKey, sizeof networkKey);
+        if (!keyed) return false;
+    }
+    char sealed[kMaxItemTextBytes] = {};
+    size_t sealedLength = 0, printableLength = 0;
+    const bool passed =
+        sealing.Pass(password, std::strlen(password), sealed, &sealedLength) &&
+        CredentialContext(credentials, kJcCredentialPrintable).Pass(sealed, sealedLength, out, &printableLength) &&
+        std::strlen(out) == printableLength;
+    WipeBytes(sealed, sizeof sealed);
+    if (!passed) WipeBytes(out, kMaxItemTextBytes);
+    return passed;
+}
+
+void FetchItems(PrinterContext* context, HANDLE printer, const ItemReader& reader, uint32_t itemMask,
+                bool extendedAllowed, const JcCredentialInterface* credentials) {
     ForEachMaskedItem(itemMask, [&](const JobControlItem& row) {
         const JobCodeItem* item = FindJobCodeItem(row.type);
         if (!item || !FetchesItem(row.type, extendedAllowed)) return;
-        // The credential interface that would turn the password into its stored form is not
-        // offered, so the password is never stored in the clear.
-        if (row.type == kJobItemAuthenticationPassword) return;
+        // The password is stored only in the form the credential interface gives it, never in the
+        // clear: without the interface it is not fetched.
+        const bool password = row.type == kJobItemAuthenticationPassword;
+        if (password && !credentials) return;
         char text[kMaxItemTextBytes] = {};
-        BOOL fetched = FetchJobItemText(version, table, connection, row.type, item->bufferBytes, userName, text);
-        if (!fetched && version > kJcVersion102) {
-            fetched = FetchJobItemText(kJcVersion102, table, connection, row.type, item->bufferBytes, nullptr, text);
+        if (!reader.Read(*item, text)) return;
+        if (!password) {
+            StoreItem(context, *item, text);
+            return;
         }
-        if (fetched) StoreItem(context, *item, text);
+        // A stored form its setting cannot hold whole is not stored: a cut one would be wrong.
+        char stored[kMaxItemTextBytes] = {};
+        const SettingItem* setting = FindSettingItem(context, item->settingId);
+        if (setting && PasswordThroughCredentials(*credentials, printer, reader, text, stored) &&
+            std::strlen(stored) < GetTypeWordSize(setting->typeWord)) {
+            StoreItem(context, *item, stored);
+        }
+        WipeBytes(text, sizeof text);
+        WipeBytes(stored, sizeof stored);
     });
 }
 
@@ -156,16 +263,21 @@ BOOL FetchJobCodeItems(PrinterContext* context, HANDLE printer, DWORD jobId, uin
     const uint16_t version = library.Negotiate(&table);
     if (version == 0) return FALSE;
 
+    // The credential interface serves the extended items of the newest interface only.
+    JcCredentialInterface* credentials =
+        extendedAllowed && version == kJcVersion104 ? library.Credentials() : nullptr;
+
     const std::u16string userName = version >= kJcVersion103 ? JobUserName(printer, jobId) : std::u16string();
     BOOL result = FALSE;
     uint32_t connection = 0;
     if (table->JcOpen && table->JcOpen(info->pPrinterName, &connection) == 0) {
-        FetchItems(context, version, table, connection, itemMask, extendedAllowed,
-                   userName.empty() ? nullptr : userName.c_str());
+        const ItemReader reader{version, table, connection, userName.empty() ? nullptr : userName.c_str()};
+        FetchItems(context, printer, reader, itemMask, extendedAllowed, credentials);
         if (table->JcClose) table->JcClose(connection);
         result = TRUE;
     }
     library.Dispose(table);
+    if (credentials) library.Dispose(credentials);
     return result;
 }
 

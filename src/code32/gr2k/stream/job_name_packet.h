@@ -9,11 +9,13 @@
 
 namespace tavl::gr {
 
-// The most UTF-16 units of a document name that go into the job name.
-constexpr size_t kMaxJobNameUnits = 128;
+// The most UTF-16 units of a document name that go into the job name: the encoded name (at most
+// two bytes a unit) must fit the job record's signed 16-bit byte length.
+constexpr size_t kMaxJobNameUnits = 0x7FFF / 2;
 
 // The name without double quotes, control characters (C0, DEL and C1) and unpaired surrogates, cut
-// to kMaxJobNameUnits units at a character boundary: it can neither end its PJL line nor its quotes.
+// to kMaxJobNameUnits units at a character boundary: it can neither end its PJL line nor its quotes,
+// nor overflow its length.
 std::u16string CleanJobName(std::u16string_view name);
 
 // Sends the header, the text "@PJL SET JOBNAME = ", the quoted name and CR LF.

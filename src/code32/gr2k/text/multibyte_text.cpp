@@ -1,14 +1,17 @@
 // The code table of the single-byte characters between 0x80 and 0x9F of the Windows Latin page,
-// sorted by character, and the Shift-JIS lead-byte flags.
+// sorted by character, the Shift-JIS lead-byte flags, and every other character in Shift-JIS.
 #include "gr2k/text/multibyte_text.h"
 
 #include <algorithm>
 #include <array>
 
-#include "platform/engine/winddi_text.h"
+#include "platform/base/kernel32.h"
 
 namespace tavl::gr {
 namespace {
+
+// The printer's character set (mode 128) is Shift-JIS whatever the machine's ANSI code page.
+constexpr UINT kShiftJisCodePage = 932;
 
 struct CodeRow {
     uint8_t byte;
@@ -62,10 +65,12 @@ int UnicodeToMultiByte(char* out, const WCHAR* text, DWORD byteLength, DWORD) {
                 continue;
             }
         }
-        ULONG converted = 0;
-        WCHAR single = c;
-        EngUnicodeToMultiByteN(out + written, 2, &converted, &single, sizeof single);
-        written += static_cast<int>(std::min<ULONG>(converted, 2));
+        // A character Shift-JIS lacks becomes the code page's default "?".
+        char bytes[2] = {'?', 0};
+        const WCHAR single = c;
+        const int converted = WideCharToMultiByte(kShiftJisCodePage, 0, &single, 1, bytes, static_cast<int>(sizeof bytes),
+                                                  nullptr, nullptr);
+        for (int i = 0; i < (converted > 0 ? converted : 1); ++i) out[written++] = bytes[i];
     }
     return written;
 }

@@ -1,6 +1,7 @@
 // The renderer's Unicode-to-multibyte encoder for every name it sends to the printer: ASCII as it
-// is, the characters of the code table that are single bytes in Shift-JIS, everything else through
-// the engine's conversion (EngUnicodeToMultiByteN, in the machine's ANSI code page).
+// is, the characters of the code table that are single bytes in Shift-JIS, everything else in
+// Shift-JIS (code page 932) on every machine, the printer's character set whatever the machine's
+// ANSI code page; a character Shift-JIS lacks becomes "?".
 #pragma once
 
 #include <cstddef>

@@ -72,6 +72,9 @@ void AppendFontId(char* field, ULONG id) {
     std::snprintf(field + used, kFontNameBytes - used, "_%" PRIx32, static_cast<uint32_t>(id));
 }
 
+// One of the printer's own faces, realised through the driver's font hooks.
+bool IsDeviceFont(const FONTOBJ* font) { return (font->flFontType & FO_TYPE_DEVICE) != 0; }
+
 bool IsPrinterFace(const char* field) {
     for (std::string_view face : kPrinterFaces) {
         if (face == field) return true;
@@ -144,10 +147,8 @@ BOOL SelectTextFont(DeviceRecord* record, STROBJ* text, FONTOBJ* font, const IFI
     const bool vista = record->osVersion.dwMajorVersion >= kVistaMajorVersion;
     const bool fontOption = record->fontOptionFlag != 0;
     const ULONG techFlags = vista ? FM_INFO_TECH_STROKE : FM_INFO_TECH_STROKE | FM_INFO_TECH_OUTLINE_NOT_TRUETYPE;
-    // The printer draws its own faces: their metrics name an outline technology, but the engine has
-    // no outlines of them to send.
-    const bool deviceFont = (font->flFontType & FO_TYPE_DEVICE) != 0;
-    uint8_t mode = (ifi.flInfo & techFlags) && !deviceFont ? kFontModeOutlines : kFontModeCharacters;
+    const bool deviceFont = IsDeviceFont(font);
+    uint8_t mode = (ifi.flInfo & techFlags) ? kFontModeOutlines : kFontModeCharacters;
     if (IsMirroringTransform(transform)) mode = kFontModeOutlines;
 
     const std::u16string_view family = IfiName(ifi, ifi.dpwszFamilyName);
@@ -174,6 +175,9 @@ BOOL SelectTextFont(DeviceRecord* record, STROBJ* text, FONTOBJ* font, const IFI
         }
         eudcText = eudcText || IsEudcName(selection->familyName) || IsEudcName(selection->faceName);
     }
+    // The printer draws its own faces from their character codes: the engine has neither outlines
+    // nor glyph bitmaps of them to send.
+    if (deviceFont) mode = kFontModeCharacters;
     selection->mode = mode;
     const bool eudcRecord = eudcText && mode == kFontModeOutlines;
     if (eudcRecord) {
@@ -189,8 +193,9 @@ BOOL SelectBitmapTextFont(DeviceRecord* record, STROBJ* text, FONTOBJ* font, con
     FillCommon(text, font, ifi, transform, metrics, selection);
     EncodeName(IfiName(ifi, ifi.dpwszFamilyName), selection->familyName);
     EncodeName(IfiName(ifi, ifi.dpwszFaceName), selection->faceName);
-    selection->mode = IsPrinterFace(selection->familyName) || IsPrinterFace(selection->faceName) ? kFontModeCharacters
-                                                                                                 : kFontModeBitmaps;
+    const bool printerFace =
+        IsDeviceFont(font) || IsPrinterFace(selection->familyName) || IsPrinterFace(selection->faceName);
+    selection->mode = printerFace ? kFontModeCharacters : kFontModeBitmaps;
     return SendFontRecord(record, font, selection, false);
 }
 

@@ -20,6 +20,9 @@ WINAPI_EXPORT size_t LiveSurfaceCount();
 WINAPI_EXPORT size_t LivePaletteCount();
 // The hooks (HOOK_*) recorded for a surface by EngAssociateSurface; 0 for an unknown surface.
 WINAPI_EXPORT FLONG SurfaceHooks(HSURF surface);
+// How many times in this process the GDI-level drawing calls below went to a driver's hook of the
+// index (INDEX_Drv*), whichever device context or print processor drew.
+WINAPI_EXPORT uint64_t HookCallCount(ULONG index);
 // Whether EngMarkBandingSurface marked the surface.
 WINAPI_EXPORT bool IsBandingSurface(HSURF surface);
 
@@ -33,12 +36,15 @@ WINAPI_EXPORT bool IsBandingSurface(HSURF surface);
 WINAPI_EXPORT BOOL DrawBitBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* translation,
                               RECTL* targetRect, POINTL* sourcePoint, POINTL* maskPoint, BRUSHOBJ* brush,
                               POINTL* brushOrigin, ROP4 rop4);
+// A copy between surfaces: DrvCopyBits when hooked; when the driver declines (or does not hook
+// copies), a SRCCOPY blit (DrvBitBlt when hooked, else the engine's).
 WINAPI_EXPORT BOOL DrawCopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* translation,
                                 RECTL* targetRect, POINTL* sourcePoint);
 WINAPI_EXPORT BOOL DrawStretchBlt(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* translation,
                                   RECTL* targetRect, RECTL* sourceRect, ULONG mode);
-// A stretch with a ROP4 and brush: DrvStretchBltROP when hooked; otherwise the plain stretch
-// (SRCCOPY only) or a stretch into a temporary bitmap blitted with the ROP.
+// A stretch with a ROP4 and brush: DrvStretchBltROP when hooked; when the driver declines (or does
+// not hook it), the plain stretch (SRCCOPY only) or a stretch into a temporary bitmap blitted with
+// the ROP.
 WINAPI_EXPORT BOOL DrawStretchBltROP(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* translation,
                                      RECTL* targetRect, RECTL* sourceRect, ULONG mode, BRUSHOBJ* brush, ROP4 rop4);
 WINAPI_EXPORT BOOL DrawStrokePath(SURFOBJ* target, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform,

@@ -360,6 +360,9 @@ WINAPI_EXPORT BOOL Arc(HDC dc, int left, int top, int right, int bottom, int sta
 WINAPI_EXPORT BOOL BeginPath(HDC dc);
 WINAPI_EXPORT BOOL EndPath(HDC dc);
 WINAPI_EXPORT BOOL StrokePath(HDC dc);
+// Closes the path's open figures, fills it with the brush (alternate mode) and strokes it with the
+// pen, then empties it; FALSE while the path is open or when it is empty.
+WINAPI_EXPORT BOOL StrokeAndFillPath(HDC dc);
 
 // ---- Clipping ----------------------------------------------------------------------------------
 // One clip rectangle per device context (in its coordinates) less any excluded rectangles:
