@@ -153,6 +153,11 @@ TEST(JobStreamDecoder, RefusesMalformedInputAtTheOffsetOfTheFault) {
         {"image rows past 64 bits", Packet(0xF5, test::ImageHeader(0, 0x24, 0, 56, 0, 0, 1, 1, 0xFFFFFFFF, 0xFFFFFFFF)), 8,
          "image rows too large to count"},
         {"record cut in its size field", Packet(0xF5, std::string("\x50\0\0\0", 4)), 8, "record cut short"},
+        {"empty file", "", 0, "empty file: not a job"},
+        {"last page without its trailer", Packet(0xF3, "@PJL\r\n") + Packet(0xF4, "") + Packet(0xF0, "") + Packet(0xF5, setup), 14,
+         "page without its page trailer (its page header starts here)"},
+        {"page without its trailer before the next", Packet(0xF4, "") + Packet(0xF0, "") + Packet(0xF5, setup) + Packet(0xF4, "") +
+         Packet(0xF0, "") + Packet(0xF1, ""), 0, "page without its page trailer (its page header starts here)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -163,7 +168,8 @@ TEST(JobStreamDecoder, RefusesMalformedInputAtTheOffsetOfTheFault) {
     }
 }
 
-// Every prefix of a sound job reads as a prefix, cut inside a packet unless it ends between two.
+// Every prefix of a sound job reads as a prefix, cut inside a packet unless it ends between two; as a
+// whole job only the prefixes that end outside a page pass (after the job header, after the trailer).
 TEST(JobStreamDecoder, EveryPrefixOfASoundJobIsACleanPrefix) {
     const std::string packets[] = {Packet(0xF3, "@PJL SET RESOLUTION = 600 \r\n"), Packet(0xF4, ""), Packet(0xF0, ""),
                                    Packet(0xF5, PageSetup() + Image()), Packet(0xF5, Image() + PageEnd()),
@@ -180,7 +186,8 @@ TEST(JobStreamDecoder, EveryPrefixOfASoundJobIsACleanPrefix) {
         EXPECT_TRUE(result.ok) << result.fault << " at " << result.faultOffset;
         const bool between = std::find(boundaries.begin(), boundaries.end(), length) != boundaries.end();
         EXPECT_EQ(result.cut, !between);
-        EXPECT_EQ(DecodeJobStream(job.substr(0, length)).ok, between);
+        const bool outsideAPage = length == boundaries[1] || length == job.size();
+        EXPECT_EQ(DecodeJobStream(job.substr(0, length)).ok, outsideAPage);
     }
 }
 
@@ -209,9 +216,11 @@ TEST(JobStreamDecoder, APrefixIsRefusedForWhatItHolds) {
     }
 }
 
-TEST(JobStreamDecoder, AnEmptyJobIsRead) {
-    const DecodeResult result = DecodeJobStream("");
+// An empty file is no job (the table above), but it is the prefix a job starts as.
+TEST(JobStreamDecoder, AnEmptyFileIsAPrefixOfAJob) {
+    const DecodeResult result = DecodeJobPrefix("");
     EXPECT_TRUE(result.ok);
+    EXPECT_FALSE(result.cut);
     EXPECT_EQ(result.packets, 0u);
 }
 
