@@ -126,6 +126,29 @@ TEST(JobStreamDecoder, ControlBytesInPjlTextAreShownEscaped) {
     EXPECT_NE(result.text.find("    A\\x1BB\\x00C\n"), std::string::npos);
 }
 
+// The job's names are Shift-JIS: the job name and the printer's face names are shown decoded, and
+// a byte Shift-JIS does not take is shown as an escape, also when the packet is read byte by byte.
+TEST(JobStreamDecoder, ShiftJisNamesAreShownDecoded) {
+    // A font selection of 32 bytes (its length at byte 14), the face name from byte 24.
+    std::string font = std::string("\x50", 1) + std::string(23, '\0') + "\x96\xBE\x92\xA9" + std::string(4, '\0');
+    font[14] = 32;
+    const std::string job = Packet(0xF3, "@PJL SET JOBNAME = \"\x90\xBF\x8B\x81\x8F\x91 caf\xE9\" \r\n") + Packet(0xF5, font);
+    const DecodeResult result = DecodeJobStream(job);
+    ASSERT_TRUE(result.ok) << result.fault;
+    EXPECT_NE(result.text.find("    @PJL SET JOBNAME = \"請求書 caf\\xE9\" \n"), std::string::npos) << result.text;
+    EXPECT_NE(result.text.find("face \"明朝\""), std::string::npos) << result.text;
+
+    class Gathered : public TextSink {
+    public:
+        void Write(std::string_view text) override { text_.append(text); }
+        std::string text_;
+    } sink;
+    JobStreamPrinter printer(sink, Ending::Whole);
+    for (const char c : job) ASSERT_TRUE(printer.Read(std::string_view(&c, 1)));
+    ASSERT_TRUE(printer.Finish());
+    EXPECT_EQ(sink.text_, result.text);
+}
+
 TEST(JobStreamDecoder, RefusesMalformedInputAtTheOffsetOfTheFault) {
     const std::string setup = PageSetup();
     const struct {
