@@ -88,4 +88,32 @@ TEST(PrintAndDecode, TheSampleDocumentFollowsTheTestPage) {
 }
 
 }  // namespace
+// The underline of the text script's last word, a rectangle the script draws, ends where the word
+// ends: the job's character string box and the rectangle after it share their right edge.
+TEST(PrintAndDecode, TheTextScriptsUnderlineEndsWithItsWord) {
+    const std::string root = std::filesystem::temp_directory_path().string() + "/tavl-print-text-" + std::to_string(getpid());
+    const std::string bin = TAVL_BINARY_DIR;
+    ASSERT_EQ(test::RunTool(bin + "/tavl-machine-setup", {root}).exitCode, 0);
+    const test::ToolRun print =
+        test::RunTool(bin + "/tavl-print-host", {"--vector", "--document", std::string(TAVL_SOURCE_DIR) + "/samples/text.tdoc", root});
+    ASSERT_EQ(print.exitCode, 0) << print.output;
+    const test::ToolRun decode = test::RunTool(bin + "/tavl-job-decode", {root + "/drives/c/WINDOWS/system32/spool/PRINTERS/testpage.tavl"});
+    ASSERT_EQ(decode.exitCode, 0) << decode.output;
+    // "Underlined": U n d e r l i n e d.
+    const size_t word = decode.output.find("codes 0055 006E 0064 0065 0072 006C 0069 006E 0065 0064");
+    ASSERT_NE(word, std::string::npos) << decode.output;
+    const size_t box = decode.output.rfind(" box (", word);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(std::sscanf(decode.output.c_str() + box, " box (%d,%d)-(%d,%d)", &left, &top, &right, &bottom), 4);
+    const size_t rect = decode.output.find("record 10 rectangle: kind 1 (", word);
+    ASSERT_NE(rect, std::string::npos);
+    int rectLeft = 0, rectTop = 0, rectRight = 0, rectBottom = 0;
+    ASSERT_EQ(std::sscanf(decode.output.c_str() + rect, "record 10 rectangle: kind 1 (%d,%d)-(%d,%d)", &rectLeft, &rectTop,
+                          &rectRight, &rectBottom), 4);
+    EXPECT_EQ(rectLeft, left);
+    EXPECT_EQ(rectRight, right) << "the underline runs " << rectRight - right << " dots past its word";
+    EXPECT_GE(rectTop, bottom);
+    test::RemoveHostTree(root);
+}
+
 }  // namespace tavl
