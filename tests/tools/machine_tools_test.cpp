@@ -39,6 +39,13 @@ TEST(MachineTools, AJapaneseMachineFromAFolderHoldingItsMachineIni) {
     EXPECT_NE(run.output.find("working level: 12\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("259 brightness minimum: -50\n"), std::string::npos) << run.output;
 
+    // The job header's locale is the printer's.
+    const std::string job = root + "/drives/c/WINDOWS/system32/spool/PRINTERS/testpage.tavl";
+    ASSERT_EQ(RunNamed("tavl-print-host", {root}).exitCode, 0);
+    run = RunNamed("tavl-job-decode", {job});
+    EXPECT_NE(run.output.find("    @PJL SET LOCALE=JP\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("LOCALE=US"), std::string::npos) << run.output;
+
     WriteText(root + "/machine.ini", "AnsiCodePage=1252\nUserLcid=1033\n");
     run = RunNamed("tavl-machine-setup", {root});
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -46,6 +53,10 @@ TEST(MachineTools, AJapaneseMachineFromAFolderHoldingItsMachineIni) {
                               "TVK8KSus.HLP, but the printer TAVL Office 5000 keeps what it was installed with in Japanese"),
               std::string::npos)
         << run.output;
+    // The printer stays Japanese, and so does its jobs' locale.
+    ASSERT_EQ(RunNamed("tavl-print-host", {root}).exitCode, 0);
+    run = RunNamed("tavl-job-decode", {job});
+    EXPECT_NE(run.output.find("    @PJL SET LOCALE=JP\n"), std::string::npos) << run.output;
 }
 
 // A machine.ini value the machine cannot take is refused, naming the values it takes; the machine
