@@ -181,6 +181,12 @@ TEST(MachineSetupTool, InstallsTheWholePackageIntoARelativeRoot) {
     const std::string unpacked = root + "/drives/c/WINDOWS/system32/spool/drivers/w32x86/3/TVK7K1RD.TXT";
     EXPECT_TRUE(std::filesystem::is_regular_file(unpacked)) << run.output;
     EXPECT_FALSE(std::filesystem::exists(root + "/setup.unfinished"));
+    // The machine-wide registry is left as readable text, as docs/getting_started.md shows it.
+    std::ifstream hive(root + "/registry/HKLM.reg", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(hive)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("REGEDIT4\r\n", 0) == 0 || text.rfind("REGEDIT4\n", 0) == 0, true) << text.substr(0, 40);
+    EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\TAVL Office 5000]"),
+              std::string::npos);
 }
 
 // What a setup stopped after the printer was installed and before its driver initialised it leaves:

@@ -257,6 +257,12 @@ bool SetUpSampleMachine(const std::string& hostPath, std::string& report, std::o
         report += "the package's program " + Utf8FromWide(end.program) + " failed (exit code " + code + ")\n";
         programsFailed = true;
     }
+    // The registry's changes are kept in its change log; folding them into the hive's text leaves
+    // a machine whose registry/HKLM.reg holds the whole machine-wide registry, readable as text.
+    if (RegFlushKey(HKEY_LOCAL_MACHINE) != ERROR_SUCCESS) {
+        report += "cannot write the registry's text " + machine::Root() + "/registry/HKLM.reg\n";
+        return false;
+    }
     // The printer is initialised either way (the driver does not start its programs again): the
     // record of an unfinished setup goes, and a failed program fails this run.
     if (!MarkSetupFinished()) {
