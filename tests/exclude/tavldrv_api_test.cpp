@@ -495,8 +495,9 @@ TEST_F(TavlDrvApi, TwoProcessesWithDifferentLevels) {
         EXPECT_NE(output->find("dmSize: 220\ndmDriverExtra: 1016\n"), std::string::npos) << *output;
         EXPECT_NE(output->find(" 17 copies limit: 999\n"), std::string::npos) << *output;
     }
-    EXPECT_NE(lowOutput.find("status bitmap: 32 bytes\nlast error: -1\n"), std::string::npos) << lowOutput;
-    EXPECT_NE(highOutput.find("status bitmap: 64 bytes\nlast error: 0\n"), std::string::npos) << highOutput;
+    EXPECT_NE(lowOutput.find("working level: 5\nstatus bitmap: 32 bytes\nlast error: none kept"), std::string::npos)
+        << lowOutput;
+    EXPECT_NE(highOutput.find("working level: 12\nstatus bitmap: 64 bytes\nlast error: 0\n"), std::string::npos) << highOutput;
     const auto StatusLine = [](const std::string& output) {
         const size_t start = output.find("[status items]\n");
         if (start == std::string::npos) return std::string();

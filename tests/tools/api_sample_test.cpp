@@ -109,7 +109,7 @@ TEST_F(ApiSample, RefusesWhatIsNoMachine) {
     const test::ToolRun run = test::RunTool(kBin + "/tavl-api-sample", {empty});
     std::filesystem::remove_all(empty);
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("tavlexc.DLL"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("tavl-api-sample: " + empty + ": not a machine root"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -126,6 +126,29 @@ TEST(JobStreamDecoder, ControlBytesInPjlTextAreShownEscaped) {
     EXPECT_NE(result.text.find("    A\\x1BB\\x00C\n"), std::string::npos);
 }
 
+// The job's names are Shift-JIS: the job name and the printer's face names are shown decoded, and
+// a byte Shift-JIS does not take is shown as an escape, also when the packet is read byte by byte.
+TEST(JobStreamDecoder, ShiftJisNamesAreShownDecoded) {
+    // A font selection of 32 bytes (its length at byte 14), the face name from byte 24.
+    std::string font = std::string("\x50", 1) + std::string(23, '\0') + "\x96\xBE\x92\xA9" + std::string(4, '\0');
+    font[14] = 32;
+    const std::string job = Packet(0xF3, "@PJL SET JOBNAME = \"\x90\xBF\x8B\x81\x8F\x91 caf\xE9\" \r\n") + Packet(0xF5, font);
+    const DecodeResult result = DecodeJobStream(job);
+    ASSERT_TRUE(result.ok) << result.fault;
+    EXPECT_NE(result.text.find("    @PJL SET JOBNAME = \"請求書 caf\\xE9\" \n"), std::string::npos) << result.text;
+    EXPECT_NE(result.text.find("face \"明朝\""), std::string::npos) << result.text;
+
+    class Gathered : public TextSink {
+    public:
+        void Write(std::string_view text) override { text_.append(text); }
+        std::string text_;
+    } sink;
+    JobStreamPrinter printer(sink, Ending::Whole);
+    for (const char c : job) ASSERT_TRUE(printer.Read(std::string_view(&c, 1)));
+    ASSERT_TRUE(printer.Finish());
+    EXPECT_EQ(sink.text_, result.text);
+}
+
 TEST(JobStreamDecoder, RefusesMalformedInputAtTheOffsetOfTheFault) {
     const std::string setup = PageSetup();
     const struct {
@@ -153,6 +176,11 @@ TEST(JobStreamDecoder, RefusesMalformedInputAtTheOffsetOfTheFault) {
         {"image rows past 64 bits", Packet(0xF5, test::ImageHeader(0, 0x24, 0, 56, 0, 0, 1, 1, 0xFFFFFFFF, 0xFFFFFFFF)), 8,
          "image rows too large to count"},
         {"record cut in its size field", Packet(0xF5, std::string("\x50\0\0\0", 4)), 8, "record cut short"},
+        {"empty file", "", 0, "empty file: not a job"},
+        {"last page without its trailer", Packet(0xF3, "@PJL\r\n") + Packet(0xF4, "") + Packet(0xF0, "") + Packet(0xF5, setup), 14,
+         "page without its page trailer (its page header starts here)"},
+        {"page without its trailer before the next", Packet(0xF4, "") + Packet(0xF0, "") + Packet(0xF5, setup) + Packet(0xF4, "") +
+         Packet(0xF0, "") + Packet(0xF1, ""), 0, "page without its page trailer (its page header starts here)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -163,7 +191,8 @@ TEST(JobStreamDecoder, RefusesMalformedInputAtTheOffsetOfTheFault) {
     }
 }
 
-// Every prefix of a sound job reads as a prefix, cut inside a packet unless it ends between two.
+// Every prefix of a sound job reads as a prefix, cut inside a packet unless it ends between two; as a
+// whole job only the prefixes that end outside a page pass (after the job header, after the trailer).
 TEST(JobStreamDecoder, EveryPrefixOfASoundJobIsACleanPrefix) {
     const std::string packets[] = {Packet(0xF3, "@PJL SET RESOLUTION = 600 \r\n"), Packet(0xF4, ""), Packet(0xF0, ""),
                                    Packet(0xF5, PageSetup() + Image()), Packet(0xF5, Image() + PageEnd()),
@@ -180,7 +209,8 @@ TEST(JobStreamDecoder, EveryPrefixOfASoundJobIsACleanPrefix) {
         EXPECT_TRUE(result.ok) << result.fault << " at " << result.faultOffset;
         const bool between = std::find(boundaries.begin(), boundaries.end(), length) != boundaries.end();
         EXPECT_EQ(result.cut, !between);
-        EXPECT_EQ(DecodeJobStream(job.substr(0, length)).ok, between);
+        const bool outsideAPage = length == boundaries[1] || length == job.size();
+        EXPECT_EQ(DecodeJobStream(job.substr(0, length)).ok, outsideAPage);
     }
 }
 
@@ -209,9 +239,11 @@ TEST(JobStreamDecoder, APrefixIsRefusedForWhatItHolds) {
     }
 }
 
-TEST(JobStreamDecoder, AnEmptyJobIsRead) {
-    const DecodeResult result = DecodeJobStream("");
+// An empty file is no job (the table above), but it is the prefix a job starts as.
+TEST(JobStreamDecoder, AnEmptyFileIsAPrefixOfAJob) {
+    const DecodeResult result = DecodeJobPrefix("");
     EXPECT_TRUE(result.ok);
+    EXPECT_FALSE(result.cut);
     EXPECT_EQ(result.packets, 0u);
 }
 

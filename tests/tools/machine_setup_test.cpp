@@ -9,11 +9,13 @@
 #include <sstream>
 #include <vector>
 
+#include "machine_folder.h"
 #include "machine_setup.h"
 #include "platform/machine/machine_control.h"
 #include "platform/base/win32.h"
 #include "platform/spooler/devmode.h"
 #include "support/test_machine.h"
+#include "tools/tool_runner.h"
 
 namespace tavl {
 namespace {
@@ -163,6 +165,84 @@ TEST(MachineSetup, RefusesFoldersThatAreNotMachineRoots) {
     }
     EXPECT_FALSE(std::filesystem::exists(base + "/photos/machine.ini"));
     EXPECT_EQ(ReadText(base + "/file.txt"), "text");
+}
+
+// The machine of the README's first command: a machine root named relative to the current folder.
+// The package's expander program runs in the driver folder and still finds the machine, so the
+// package is installed whole.
+TEST(MachineSetupTool, InstallsTheWholePackageIntoARelativeRoot) {
+    test::TestMachine scratch;
+    const std::string setup = std::string(TAVL_BINARY_DIR) + "/tavl-machine-setup";
+    // The command runs in the scratch folder, as a user runs the README's command in theirs.
+    const test::ToolRun run = test::RunTool(setup, {"./machine"}, "cd '" + scratch.Root() + "' &&");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string root = scratch.Root() + "/machine";
+    EXPECT_NE(run.output.find("machine root: " + root + "\n"), std::string::npos) << run.output;
+    const std::string unpacked = root + "/drives/c/WINDOWS/system32/spool/drivers/w32x86/3/TVK7K1RD.TXT";
+    EXPECT_TRUE(std::filesystem::is_regular_file(unpacked)) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(root + "/setup.unfinished"));
+    // The machine-wide registry is left as readable text, as docs/getting_started.md shows it.
+    std::ifstream hive(root + "/registry/HKLM.reg", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(hive)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("REGEDIT4\r\n", 0) == 0 || text.rfind("REGEDIT4\n", 0) == 0, true) << text.substr(0, 40);
+    EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\TAVL Office 5000]"),
+              std::string::npos);
+}
+
+// What a setup stopped after the printer was installed and before its driver initialised it leaves:
+// the machine root, the package and the printer, not yet initialised.
+std::string StoppedSetup(const test::TestMachine& scratch) {
+    const std::string root = scratch.Root() + "/machine";
+    std::string report;
+    EXPECT_TRUE(setup::PrepareMachineFolder(root, report)) << report;
+    EXPECT_TRUE(setup::MarkSetupUnfinished());
+    EXPECT_TRUE(setup::InstallSamplePrinter(report)) << report;
+    return root;
+}
+
+constexpr char kDriverFolder[] = "/drives/c/WINDOWS/system32/spool/drivers/w32x86/3";
+
+// The next run initialises the printer (the settings root and the unpacked package files are then
+// there); until then the other tools refuse the half-made machine.
+TEST(MachineSetupTool, FinishesASetupThatStoppedBeforeTheInitialisation) {
+    test::TestMachine scratch;
+    const std::string root = StoppedSetup(scratch);
+    const std::string driverFolder = root + kDriverFolder;
+    ASSERT_FALSE(std::filesystem::exists(driverFolder + "/TVK7K1RD.TXT")) << "the expander ran before the initialisation";
+    ASSERT_FALSE(std::filesystem::exists(root + "/drives/c/_tavl/TV22J170.ini"));
+
+    const test::ToolRun print = test::RunTool(std::string(TAVL_BINARY_DIR) + "/tavl-print-host", {root});
+    EXPECT_EQ(print.exitCode, 1) << print.output;
+    EXPECT_NE(print.output.find("the machine's setup did not finish"), std::string::npos) << print.output;
+
+    const std::string setupTool = std::string(TAVL_BINARY_DIR) + "/tavl-machine-setup";
+    test::ToolRun run = test::RunTool(setupTool, {root});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("initialising it now"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("initialized: TAVL Office 5000"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(driverFolder + "/TVK7K1RD.TXT"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(root + "/drives/c/_tavl/TV22J170.ini")) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(root + "/setup.unfinished"));
+
+    run = test::RunTool(setupTool, {root});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("initialized:"), std::string::npos) << "a finished machine is not initialised again";
+}
+
+// A package program the driver starts and that fails is named with its exit code, and the setup
+// fails with it.
+TEST(MachineSetupTool, ReportsAPackageProgramThatFailed) {
+    test::TestMachine scratch;
+    const std::string root = StoppedSetup(scratch);
+    // The expander cannot write its file: a folder stands in its way.
+    std::filesystem::create_directory(root + kDriverFolder + "/TVK7K1RD.TXT");
+    const test::ToolRun run = test::RunTool(std::string(TAVL_BINARY_DIR) + "/tavl-machine-setup", {root});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("the package's program C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\TVK7XPND.EXE "
+                              "failed (exit code 1)"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("tavl-machine-setup: failed"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "support/test_machine.h"
@@ -16,7 +17,7 @@ TEST(PrintAndDecode, TheSamplePagePrintsAndDecodes) {
     const std::string root = std::filesystem::temp_directory_path().string() + "/tavl-print-" + std::to_string(getpid());
     const std::string bin = TAVL_BINARY_DIR;
     ASSERT_EQ(test::RunTool(bin + "/tavl-machine-setup", {root}).exitCode, 0);
-    const test::ToolRun print = test::RunTool(bin + "/tavl-print-host", {root});
+    test::ToolRun print = test::RunTool(bin + "/tavl-print-host", {root});
     ASSERT_EQ(print.exitCode, 0) << print.output;
     const std::string jobFile = root + "/drives/c/WINDOWS/system32/spool/PRINTERS/testpage.tavl";
     EXPECT_EQ(print.output, jobFile + "\n");
@@ -25,7 +26,36 @@ TEST(PrintAndDecode, TheSamplePagePrintsAndDecodes) {
     EXPECT_NE(decode.output.find("@PJL SET JOBNAME = \"TAVL test page\""), std::string::npos) << decode.output;
     EXPECT_NE(decode.output.find("1 pages"), std::string::npos) << decode.output;
 
+    // A job whose last page lost its trailer (a print killed before the page ended, or a failed
+    // write) is no whole job: the decoder and the viewer refuse it, naming where the page starts.
+    const auto offsetOf = [&](const std::string& packet) {
+        const size_t line = decode.output.find(" packet " + packet);
+        return line == std::string::npos || line < 8 ? 0 : std::stoul(decode.output.substr(line - 8, 8), nullptr, 16);
+    };
+    const size_t pageHeader = offsetOf("F4 page header");
+    const size_t trailer = offsetOf("F1 page trailer");
+    ASSERT_GT(trailer, pageHeader);
+    std::filesystem::resize_file(jobFile, trailer);
+    char fault[64];
+    std::snprintf(fault, sizeof fault, ": offset 0x%zX: page without its page trailer", pageHeader);
+    for (const char* tool : {"/tavl-job-decode", "/tavl-job-view"}) {
+        SCOPED_TRACE(tool);
+        const test::ToolRun cut = test::RunTool(bin + tool, {jobFile});
+        EXPECT_EQ(cut.exitCode, 1) << cut.output;
+        EXPECT_NE(cut.output.find(fault), std::string::npos) << cut.output;
+    }
+    // Nor is an empty file.
+    std::filesystem::resize_file(jobFile, 0);
+    for (const char* tool : {"/tavl-job-decode", "/tavl-job-view"}) {
+        SCOPED_TRACE(tool);
+        const test::ToolRun empty = test::RunTool(bin + tool, {jobFile});
+        EXPECT_EQ(empty.exitCode, 1) << empty.output;
+        EXPECT_NE(empty.output.find("offset 0x0: empty file: not a job"), std::string::npos) << empty.output;
+    }
+
     // A job cut inside its job header is refused with the offset of the fault.
+    print = test::RunTool(bin + "/tavl-print-host", {root});
+    ASSERT_EQ(print.exitCode, 0) << print.output;
     std::filesystem::resize_file(jobFile, 12);
     const test::ToolRun refused = test::RunTool(bin + "/tavl-job-decode", {jobFile});
     EXPECT_EQ(refused.exitCode, 1);
@@ -58,4 +88,32 @@ TEST(PrintAndDecode, TheSampleDocumentFollowsTheTestPage) {
 }
 
 }  // namespace
+// The underline of the text script's last word, a rectangle the script draws, ends where the word
+// ends: the job's character string box and the rectangle after it share their right edge.
+TEST(PrintAndDecode, TheTextScriptsUnderlineEndsWithItsWord) {
+    const std::string root = std::filesystem::temp_directory_path().string() + "/tavl-print-text-" + std::to_string(getpid());
+    const std::string bin = TAVL_BINARY_DIR;
+    ASSERT_EQ(test::RunTool(bin + "/tavl-machine-setup", {root}).exitCode, 0);
+    const test::ToolRun print =
+        test::RunTool(bin + "/tavl-print-host", {"--vector", "--document", std::string(TAVL_SOURCE_DIR) + "/samples/text.tdoc", root});
+    ASSERT_EQ(print.exitCode, 0) << print.output;
+    const test::ToolRun decode = test::RunTool(bin + "/tavl-job-decode", {root + "/drives/c/WINDOWS/system32/spool/PRINTERS/testpage.tavl"});
+    ASSERT_EQ(decode.exitCode, 0) << decode.output;
+    // "Underlined": U n d e r l i n e d.
+    const size_t word = decode.output.find("codes 0055 006E 0064 0065 0072 006C 0069 006E 0065 0064");
+    ASSERT_NE(word, std::string::npos) << decode.output;
+    const size_t box = decode.output.rfind(" box (", word);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(std::sscanf(decode.output.c_str() + box, " box (%d,%d)-(%d,%d)", &left, &top, &right, &bottom), 4);
+    const size_t rect = decode.output.find("record 10 rectangle: kind 1 (", word);
+    ASSERT_NE(rect, std::string::npos);
+    int rectLeft = 0, rectTop = 0, rectRight = 0, rectBottom = 0;
+    ASSERT_EQ(std::sscanf(decode.output.c_str() + rect, "record 10 rectangle: kind 1 (%d,%d)-(%d,%d)", &rectLeft, &rectTop,
+                          &rectRight, &rectBottom), 4);
+    EXPECT_EQ(rectLeft, left);
+    EXPECT_EQ(rectRight, right) << "the underline runs " << rectRight - right << " dots past its word";
+    EXPECT_GE(rectTop, bottom);
+    test::RemoveHostTree(root);
+}
+
 }  // namespace tavl

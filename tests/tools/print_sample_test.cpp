@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,26 @@ int Count(const test::PngPicture& page, double leftMm, double topMm, double righ
         }
     }
     return count;
+}
+
+// The widest run of dot columns without the colour between the first and the last column that
+// holds it, in an area; in millimetres.
+double WidestGap(const test::PngPicture& page, double leftMm, double topMm, double rightMm, double bottomMm, uint32_t colour) {
+    const auto dots = [](double mm) { return static_cast<int>(mm * 600 / 25.4); };
+    int widest = 0, run = 0;
+    bool inked = false;
+    for (int x = dots(leftMm); x < dots(rightMm); ++x) {
+        bool ink = false;
+        for (int y = dots(topMm); y < dots(bottomMm) && !ink; ++y) ink = page.At(x, y) == colour;
+        if (ink) {
+            if (inked) widest = std::max(widest, run);
+            inked = true;
+            run = 0;
+        } else {
+            ++run;
+        }
+    }
+    return widest * 25.4 / 600;
 }
 
 TEST_F(PrintSample, TheJobCarriesTheOptionsAndThePagesShowTheDocument) {
@@ -286,15 +307,20 @@ TEST_F(PrintSample, ThePagesLookAsReviewed) {
     }
     EXPECT_GT(Count(picture, 20, 145, 100, 150, 0), 2000);
     EXPECT_GT(Count(picture, 20, 163, 100, 168, 0), 2000) << "the Japanese lines";
-    // Page 3: the header row's background, text in every column of every row; under the table the
-    // line in the printer's Mincho face from 20 mm, and the vertical face's line running down the
-    // page from 135 mm at 185 mm with white between them; nothing below.
+    // Page 3: the header row's background, text in every column of every row, the figures
+    // right-aligned and the prices without a gap at their points ("4.20", never "4. 20"); under the
+    // table the line in the printer's Mincho face from 20 mm, and the vertical face's line running
+    // down the page from 135 mm at 185 mm with white between them; nothing below.
     EXPECT_EQ(At(table, 50, 41), 0xC8D2EBu);
     for (int row = 1; row < 8; ++row) {
         for (int column = 0; column < 4; ++column) {
             SCOPED_TRACE(testing::Message() << "cell " << row << "," << column);
-            EXPECT_GT(Count(table, 21 + 42 * column, 41 + 10 * row, 55 + 42 * column, 49 + 10 * row, 0x3C3C46u), 300);
+            EXPECT_GT(Count(table, 21 + 42 * column, 41 + 10 * row, 61 + 42 * column, 49 + 10 * row, 0x3C3C46u), 300);
         }
+        SCOPED_TRACE(testing::Message() << "row " << row);
+        EXPECT_GT(Count(table, 141, 41 + 10 * row, 145, 49 + 10 * row, 0x3C3C46u), 50) << "the quantity ends at the right";
+        EXPECT_GT(Count(table, 183, 41 + 10 * row, 187, 49 + 10 * row, 0x3C3C46u), 50) << "the price ends at the right";
+        EXPECT_LT(WidestGap(table, 147, 41 + 10 * row, 187, 49 + 10 * row, 0x3C3C46u), 1.0);
     }
     EXPECT_GT(Count(table, 20, 134, 110, 142, 0), 20000);
     EXPECT_EQ(MeanGrey(table, 20, 143, 170, 200), 255);

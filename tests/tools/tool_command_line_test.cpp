@@ -50,6 +50,21 @@ TEST(ToolCommandLine, HelpVersionAndRefusals) {
         {"tavl-api-sample", {"-x"}, 2, "unknown option '-x'"},
         {"tavl-api-sample", {"a", "b"}, 2, "more than one MACHINE_ROOT"},
         {"tavl-api-sample", {"--printer"}, 2, "--printer needs a value"},
+        {"tavl-picture-generator", {"--help"}, 0, "usage: tavl-picture-generator OUTPUT_FOLDER"},
+        {"tavl-picture-generator", {"--version"}, 0, "tavl-picture-generator " TAVL_VERSION "\n"},
+        {"tavl-picture-generator", {"-x"}, 2, "unknown option '-x'"},
+        {"tavl-picture-generator", {}, 2, "missing OUTPUT_FOLDER"},
+        // A wrong value is refused as such, not taken for the operand it stands before.
+        {"tavl-print-sample", {"--copies", "./m"}, 2, "--copies: not a count from 1 to 999: ./m"},
+        {"tavl-print-sample", {"--paper", "b5"}, 2, "--paper: unknown value b5 (one of a4, letter, a3)"},
+        {"tavl-print-sample", {"--paper", "A4", "--duplex", "Long", "no-such-root"}, 1,
+         "tavl-print-sample: no-such-root: not a machine root (no such folder)"},
+        // "--" ends the options: what follows is an operand, whatever it starts with.
+        {"tavl-job-decode", {"--", "-x"}, 1, "tavl-job-decode: -x: "},
+        {"tavl-job-view", {"--", "--help"}, 1, "tavl-job-view: --help: "},
+        {"tavl-machine-setup", {"--", "a", "b"}, 2, "more than one MACHINE_ROOT"},
+        {"tavl-print-host", {"--", "-m"}, 1, "tavl-print-host: -m: not a machine root (no such folder)"},
+        {"tavl-api-sample", {"--", "-m"}, 1, "tavl-api-sample: -m: not a machine root (no such folder)"},
     };
     for (const CommandLineCase& c : cases) {
         SCOPED_TRACE(std::string(c.tool) + " " + (c.args.empty() ? "" : c.args[0]));
@@ -60,6 +75,21 @@ TEST(ToolCommandLine, HelpVersionAndRefusals) {
     // An option is never taken for a folder: nothing named like it was made.
     EXPECT_FALSE(std::filesystem::exists("-x"));
     EXPECT_FALSE(std::filesystem::exists("--root=m"));
+    EXPECT_FALSE(std::filesystem::exists("--help"));
+}
+
+// Every tool that works on a machine root says so of a folder that is none, before anything else.
+TEST(ToolCommandLine, EveryToolSaysNotAMachineRoot) {
+    const std::string folder = std::string(TAVL_BINARY_DIR) + "/samples";
+    for (const char* tool : {"tavl-print-host", "tavl-print-sample", "tavl-pjl-apply", "tavl-drv-info", "tavl-api-sample"}) {
+        SCOPED_TRACE(tool);
+        const test::ToolRun run = test::RunTool(std::string(TAVL_BINARY_DIR) + "/" + tool, {folder});
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(std::string(tool) + ": " + folder + ": not a machine root (a machine root holds "
+                                  "machine.ini, registry/ and drives/; tavl-machine-setup makes one)\n"),
+                  std::string::npos)
+            << run.output;
+    }
 }
 
 }  // namespace

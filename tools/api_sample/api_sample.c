@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include "tavl/tavldrv.h"
 
@@ -332,6 +333,15 @@ static int Refuse(const char* reason, const char* argument) {
     return 2;
 }
 
+/* Whether the folder holds an entry of that name of the kind wanted (a folder or a regular file). */
+static int Holds(const char* folder, const char* name, int wantFolder) {
+    char path[PATH_MAX + 32];
+    struct stat info;
+    sprintf(path, "%s/%s", folder, name);
+    if (stat(path, &info) != 0) return 0;
+    return wantFolder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
+}
+
 int main(int argc, char** argv) {
     const char* printer = "TAVL Office 5000";
     const char* root = NULL;
@@ -339,20 +349,25 @@ int main(int argc, char** argv) {
     char path[PATH_MAX + sizeof kDriverFolder + sizeof kLibraryName];
     Calls calls;
     void* library;
-    int i, result;
+    int i, result, optionsEnded = 0;
     for (i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--help") == 0) {
+        if (optionsEnded) {
+            /* After "--" every argument is an operand. */
+        } else if (strcmp(argv[i], "--") == 0) {
+            optionsEnded = 1;
+            continue;
+        } else if (strcmp(argv[i], "--help") == 0) {
             printf("%s%s", kUsage, kHelp);
             return 0;
         }
-        if (strcmp(argv[i], "--version") == 0) {
+        if (!optionsEnded && strcmp(argv[i], "--version") == 0) {
             printf("%s %s\n", kProgram, TAVL_VERSION);
             return 0;
         }
-        if (strcmp(argv[i], "--printer") == 0) {
+        if (!optionsEnded && strcmp(argv[i], "--printer") == 0) {
             if (++i >= argc) return Refuse("--printer needs a value", NULL);
             printer = argv[i];
-        } else if (argv[i][0] == '-') {
+        } else if (!optionsEnded && argv[i][0] == '-') {
             return Refuse("unknown option", argv[i]);
         } else if (root) {
             return Refuse("more than one MACHINE_ROOT", NULL);
@@ -362,8 +377,24 @@ int main(int argc, char** argv) {
     }
     if (!root) return Refuse("missing MACHINE_ROOT", NULL);
     /* The library works on the machine TAVL_MACHINE_ROOT names. */
-    if (!realpath(root, folder) || setenv("TAVL_MACHINE_ROOT", folder, 1) != 0) {
-        fprintf(stderr, "%s: %s: not a folder\n", kProgram, root);
+    if (!realpath(root, folder)) {
+        fprintf(stderr, "%s: %s: not a machine root (no such folder)\n", kProgram, root);
+        return 1;
+    }
+    if (!Holds(folder, "machine.ini", 0) || !Holds(folder, "registry", 1) || !Holds(folder, "drives", 1)) {
+        fprintf(stderr,
+                "%s: %s: not a machine root (a machine root holds machine.ini, registry/ and drives/; "
+                "tavl-machine-setup makes one)\n",
+                kProgram, root);
+        return 1;
+    }
+    if (Holds(folder, "setup.unfinished", 0)) {
+        fprintf(stderr, "%s: %s: the machine's setup did not finish; run tavl-machine-setup on it again\n", kProgram,
+                root);
+        return 1;
+    }
+    if (setenv("TAVL_MACHINE_ROOT", folder, 1) != 0) {
+        fprintf(stderr, "%s: %s: cannot name the machine root to the library\n", kProgram, root);
         return 1;
     }
     sprintf(path, "%s%s%s", folder, kDriverFolder, kLibraryName);

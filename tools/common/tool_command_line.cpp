@@ -27,33 +27,46 @@ std::optional<int> ReadToolCommandLine(int argc, const char* const* argv, const 
                                        std::initializer_list<ToolOption> options, std::string& operand,
                                        std::string* secondOperand) {
     size_t operands = 0;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--help") {
-            std::printf("usage: %s %s\n       %s --help | --version\n\n%s", tool.name, UsageOperands(tool).c_str(),
-                        tool.name, tool.help);
-            return 0;
-        }
-        if (argument == "--version") {
-            std::printf("%s %s\n", tool.name, TAVL_VERSION);
-            return 0;
-        }
-        const ToolOption* option = nullptr;
-        for (const ToolOption& candidate : options) {
-            if (argument == candidate.name) option = &candidate;
-        }
-        if (option) {
-            if (option->value) {
-                if (++i >= argc) return RefuseToolCommandLine(tool, std::string(argument) + " needs a value");
-                *option->value = argv[i];
+        if (!optionsEnded) {
+            // "--" ends the options: every argument after it is an operand, even one that starts with '-'.
+            if (argument == "--") {
+                optionsEnded = true;
+                continue;
             }
-            if (option->given) *option->given = true;
-            continue;
-        }
-        // "-" alone names standard input for the tools whose second operand may be it.
-        const bool standardInput = argument == "-" && secondOperand && operands == 1;
-        if (argument.starts_with('-') && !standardInput) {
-            return RefuseToolCommandLine(tool, "unknown option '" + std::string(argument) + "'");
+            if (argument == "--help") {
+                std::printf("usage: %s %s\n       %s --help | --version\n\n%s", tool.name, UsageOperands(tool).c_str(),
+                            tool.name, tool.help);
+                return 0;
+            }
+            if (argument == "--version") {
+                std::printf("%s %s\n", tool.name, TAVL_VERSION);
+                return 0;
+            }
+            const ToolOption* option = nullptr;
+            for (const ToolOption& candidate : options) {
+                if (argument == candidate.name) option = &candidate;
+            }
+            if (option) {
+                if (option->value) {
+                    if (++i >= argc) return RefuseToolCommandLine(tool, std::string(argument) + " needs a value");
+                    *option->value = argv[i];
+                    if (option->check) {
+                        if (const std::string why = option->check(*option->value); !why.empty()) {
+                            return RefuseToolCommandLine(tool, std::string(argument) + ": " + why);
+                        }
+                    }
+                }
+                if (option->given) *option->given = true;
+                continue;
+            }
+            // "-" alone names standard input for the tools whose second operand may be it.
+            const bool standardInput = argument == "-" && secondOperand && operands == 1;
+            if (argument.starts_with('-') && !standardInput) {
+                return RefuseToolCommandLine(tool, "unknown option '" + std::string(argument) + "'");
+            }
         }
         if (operands == 0) {
             operand = argument;

@@ -1,8 +1,10 @@
 // The command line every host tool takes: its options, one operand (and for some tools an optional
 // second one), or --help, or --version. Any other argument that starts with '-' is refused as an
-// unknown option, so an option is never taken for a file or folder name.
+// unknown option, so an option is never taken for a file or folder name; after "--" every argument
+// is an operand, so a file whose name starts with '-' can still be named.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -18,11 +20,14 @@ struct ToolDescription {
 };
 
 // An option: "--name VALUE" when value is set (the value is stored as given), a switch "--name"
-// otherwise; given (when set) records that it was on the command line.
+// otherwise; given (when set) records that it was on the command line. check (when set) says why a
+// value is refused (empty when it is taken): a wrong value is refused where it stands, before the
+// operands are counted, so that "--copies ./m" is refused as a count and not as a missing operand.
 struct ToolOption {
     const char* name;
     std::string* value = nullptr;
     bool* given = nullptr;
+    std::function<std::string(const std::string&)> check = {};
 };
 
 // Reads argv. --help prints the usage and help and --version the version, on standard output, and

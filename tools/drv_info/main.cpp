@@ -1,9 +1,11 @@
 // tavl-drv-info: enables a printer of a machine root through the TAVLDrv calls of tavlexc, loaded
 // from the printer's driver folder as an application loads it, and prints its API levels, the
 // status items it supports, its capabilities and its device mode.
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include "platform/base/kernel32.h"
 #include "platform/spooler/devmode.h"
 #include "platform/spooler/winspool.h"
+#include "shown_text.h"
 #include "tool_command_line.h"
 #include "tavl/tavldrv.h"
 
@@ -27,14 +30,17 @@ const tavl::tools::ToolDescription kTool = {
     "\"TAVL Office 5000\") through the application library tavlexc, loaded from the printer's driver\n"
     "folder (TAVLDrvCheckAPIVer, TAVLDrvEnable, TAVLDrvInit with the API version N, 12 by default),\n"
     "and prints:\n"
-    "  [levels]        the model's driver level and the level the handle works at,\n"
+    "  [levels]        the model's driver level, the version declared and the level the handle works\n"
+    "                  at (the lower of the two), and the handle's last error,\n"
     "  [status items]  the status ids the printer supports at that level,\n"
     "  [capabilities]  the capabilities of the all-capabilities record, by name,\n"
     "  [device mode]   the printer's stored settings as a device mode (TAVLDrvGetDevmode 1).\n"
+    "Names are shown as UTF-8, decoded from the machine's ANSI code page (the library's names) or\n"
+    "from UTF-16 (the device mode's); bytes that are no text of that code page are shown as \\xNN.\n"
     "Nothing is saved to the printer.\n"
     "\n"
-    "Exits 0 when everything was read, 1 when the machine, printer or library failed, 2 on a wrong\n"
-    "command line.\n",
+    "Exits 0 when everything was read, 1 when the machine, printer or library failed or a call of the\n"
+    "API failed (the call is named), 2 on a wrong command line.\n",
     "[--printer NAME] [--api-version N]"};
 
 struct Options {
@@ -72,7 +78,8 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Options& options) {
     return std::nullopt;
 }
 
-enum class Shown : uint8_t { Scalar, Values, Names64, Names24, Pair };
+// Scalar: a 32-bit signed value; Signed16: a 16-bit two's-complement value (65535: no such item).
+enum class Shown : uint8_t { Scalar, Signed16, Values, Names64, Names24, Pair };
 
 // The capabilities the report names, with where they lie in the record.
 struct ShownCaps {
@@ -94,7 +101,7 @@ constexpr ShownCaps kShown[] = {
     {"staple types", TAVL_FIELD(40), Shown::Values},     {"punch types", TAVL_FIELD(41), Shown::Values},
     {"output direction", TAVL_FIELD(42), Shown::Scalar}, {"user id", TAVL_FIELD(46), Shown::Scalar},
     {"adjust mode", TAVL_FIELD(60), Shown::Scalar},      {"brightness", TAVL_FIELD(62), Shown::Scalar},
-    {"brightness maximum", TAVL_FIELD(258), Shown::Scalar}, {"brightness minimum", TAVL_FIELD(259), Shown::Scalar},
+    {"brightness maximum", TAVL_FIELD(258), Shown::Signed16}, {"brightness minimum", TAVL_FIELD(259), Shown::Signed16},
     {"presets", TAVL_FIELD(85), Shown::Values},
 };
 #undef TAVL_FIELD
@@ -105,6 +112,12 @@ void PrintCaps(const TAVLDrvAllCaps* all) {
         std::printf("%3u %s: ", shown.id, shown.name);
         if (shown.form == Shown::Scalar) {
             std::printf("%d\n", *reinterpret_cast<const int32_t*>(bytes + shown.offset));
+            continue;
+        }
+        if (shown.form == Shown::Signed16) {
+            const auto value = static_cast<uint16_t>(*reinterpret_cast<const int32_t*>(bytes + shown.offset));
+            if (value == 0xFFFF) std::printf("(no such item)\n");
+            else std::printf("%d\n", static_cast<int16_t>(value));
             continue;
         }
         if (shown.form == Shown::Pair) {
@@ -120,7 +133,8 @@ void PrintCaps(const TAVLDrvAllCaps* all) {
             } else {
                 const size_t entry = shown.form == Shown::Names24 ? 24 : 64;
                 const char* name = static_cast<const char*>(list->entries) + i * entry;
-                std::printf("\"%.*s\"", static_cast<int>(entry), name);
+                const std::string_view text(name, strnlen(name, entry));
+                std::printf("\"%s\"", tavl::tools::ShownText(text, CP_ACP).c_str());
             }
         }
         std::printf(list->count ? "\n" : "(none)\n");
@@ -128,9 +142,9 @@ void PrintCaps(const TAVLDrvAllCaps* all) {
 }
 
 std::string Narrow(const WCHAR* text, size_t most) {
-    std::string out;
-    for (size_t i = 0; i < most && text[i]; ++i) out += text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
-    return out;
+    size_t length = 0;
+    while (length < most && text[length]) ++length;
+    return tavl::tools::ShownWideText(std::u16string_view(text, length));
 }
 
 void PrintDevMode(const std::vector<uint8_t>& bytes) {
@@ -148,6 +162,13 @@ void PrintDevMode(const std::vector<uint8_t>& bytes) {
     std::printf("dmFormName: %s\n", Narrow(dm->dmFormName, 32).c_str());
 }
 
+// A call of the API that failed: named on standard error; the report goes on where it can.
+bool CallFailed(const char* call, int lastError) {
+    if (lastError > 0) std::fprintf(stderr, "%s: %s failed (last error %d)\n", kTool.name, call, lastError);
+    else std::fprintf(stderr, "%s: %s failed\n", kTool.name, call);
+    return false;
+}
+
 int Report(const Drv& drv, const std::string& printer, uint32_t apiVersion) {
     const int driverLevel = drv.checkApiVer(printer.c_str());
     TAVLDrvHandle* handle = drv.enable(printer.c_str());
@@ -155,12 +176,30 @@ int Report(const Drv& drv, const std::string& printer, uint32_t apiVersion) {
         std::fprintf(stderr, "%s: %s: TAVLDrvEnable failed\n", kTool.name, printer.c_str());
         return 1;
     }
+    bool ok = true;
     const TAVLDrvVersion version{0, apiVersion};
-    drv.init(handle, &version);
-    std::vector<uint8_t> bitmap(static_cast<size_t>(drv.getCaps(handle, TAVLDRV_CAPS_STATUS_BITMAP, nullptr)));
-    drv.getCaps(handle, TAVLDRV_CAPS_STATUS_BITMAP, bitmap.data());
-    std::printf("[levels]\ndriver level: %d\nrequested version: %u\nstatus bitmap: %zu bytes\nlast error: %d\n",
-                driverLevel, apiVersion, bitmap.size(), drv.getLastError(handle));
+    if (!drv.init(handle, &version)) ok = CallFailed("TAVLDrvInit", drv.getLastError(handle));
+    // The handle works at the lower of the version declared and the model's level (tavldrv.h).
+    const int64_t workingLevel = std::min<int64_t>(apiVersion, driverLevel);
+    const intptr_t bitmapSize = drv.getCaps(handle, TAVLDRV_CAPS_STATUS_BITMAP, nullptr);
+    std::vector<uint8_t> bitmap;
+    if (bitmapSize <= 0 || bitmapSize > 4096) {
+        ok = CallFailed("TAVLDrvGetCaps of the status bitmap", drv.getLastError(handle));
+    } else {
+        bitmap.resize(static_cast<size_t>(bitmapSize));
+        if (drv.getCaps(handle, TAVLDRV_CAPS_STATUS_BITMAP, bitmap.data()) != bitmapSize) {
+            ok = CallFailed("TAVLDrvGetCaps of the status bitmap", drv.getLastError(handle));
+        }
+    }
+    const int lastError = drv.getLastError(handle);
+    std::printf("[levels]\ndriver level: %d\nrequested version: %u\nworking level: %lld\nstatus bitmap: %zu bytes\n",
+                driverLevel, apiVersion, static_cast<long long>(workingLevel), bitmap.size());
+    if (lastError < 0) std::printf("last error: none kept (the handle keeps error codes from level 9 on)\n");
+    else std::printf("last error: %d\n", lastError);
+    if (workingLevel == 0) {
+        std::printf("(at level 0 the handle offers no status items and no capabilities: \"TAVLAPIVer\" of the\n"
+                    "model INI's [TAVLAPI] section gives the model's level, --api-version the version declared)\n");
+    }
     std::printf("[status items]\n");
     bool first = true;
     for (uint32_t id = 1; id <= bitmap.size() * 8; ++id) {
@@ -170,24 +209,26 @@ int Report(const Drv& drv, const std::string& printer, uint32_t apiVersion) {
     }
     std::printf(first ? "(none)\n" : "\n");
     std::printf("[capabilities]\n");
-    auto* all = reinterpret_cast<TAVLDrvAllCaps*>(drv.getCaps(handle, TAVLDRV_CAPS_ALL, nullptr));
-    if (all) {
+    const intptr_t record = drv.getCaps(handle, TAVLDRV_CAPS_ALL, nullptr);
+    if (record == 0 || record == -1) {
+        ok = CallFailed("TAVLDrvGetCaps of the all-capabilities record", drv.getLastError(handle));
+    } else {
+        auto* all = reinterpret_cast<TAVLDrvAllCaps*>(record);
         PrintCaps(all);
         drv.getCaps(handle, TAVLDRV_CAPS_FREE_ALL, all);
     }
     std::printf("[device mode]\n");
     const int size = drv.getDevmode(handle, TAVLDRV_DM_STORED, nullptr);
-    int result = 0;
-    if (size > 0) {
+    if (size >= static_cast<int>(sizeof(DEVMODEW))) {
         std::vector<uint8_t> bytes(static_cast<size_t>(size));
-        drv.getDevmode(handle, TAVLDRV_DM_STORED, bytes.data());
-        PrintDevMode(bytes);
+        if (drv.getDevmode(handle, TAVLDRV_DM_STORED, bytes.data()) == size) PrintDevMode(bytes);
+        else ok = CallFailed("TAVLDrvGetDevmode", drv.getLastError(handle));
     } else {
-        std::fprintf(stderr, "%s: TAVLDrvGetDevmode failed (last error %d)\n", kTool.name, drv.getLastError(handle));
-        result = 1;
+        ok = CallFailed("TAVLDrvGetDevmode", drv.getLastError(handle));
     }
     drv.disable(handle);
-    return result;
+    std::fflush(stdout);
+    return ok ? 0 : 1;
 }
 
 }  // namespace

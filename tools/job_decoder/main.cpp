@@ -22,7 +22,8 @@ const tools::ToolDescription kTool = {
     "little memory. Only a regular file is read: devices and FIFOs are refused.\n"
     "\n"
     "Exits 0 when the whole file was read, 1 when it is malformed (the offset of the fault is printed)\n"
-    "or cannot be read, 2 on a wrong command line.\n"};
+    "or cannot be read, 2 on a wrong command line. A job that stops inside a packet, a page without its\n"
+    "page trailer (a job cut short, or one whose printing failed) and an empty file are no whole job.\n"};
 
 int Fail(const std::string& path, const std::string& why) {
     std::fflush(stdout);

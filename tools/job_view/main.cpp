@@ -27,9 +27,10 @@ const tools::ToolDescription kTool = {
     "tavl-job-view", "JOB_FILE",
     "Reads a job file and draws each page from its command records, as the printer would print it:\n"
     "band images exactly, rectangles, paths with their line attributes, clips, brush patterns and\n"
-    "raster operations, and text the engine drew into glyph bitmaps or outlines; characters of the\n"
-    "printer's own fonts are not drawn. The job header's lines that change what the printer puts on\n"
-    "paper are honoured: after \"@PJL SET RENDERMODE=GRAYSCALE\" pages are drawn in grey; after\n"
+    "raster operations, text the engine drew into glyph bitmaps or outlines, and characters of the\n"
+    "printer's own fonts, drawn in the machine's faces (Liberation Sans, Liberation Mono for fixed\n"
+    "pitch, IPAGothic). The job header's lines that change what the printer puts on paper are\n"
+    "honoured: after \"@PJL SET RENDERMODE=GRAYSCALE\" pages are drawn in grey; after\n"
     "\"@PJL SET PAPER = A5\" each page is printed on A5 paper (turned as the page is), fitted to it\n"
     "unless \"@PJL SET SCALETYPE = PAPERSCALE\" scales it by PAPERSCALEW and PAPERSCALEH per cent\n"
     "(\"PAPERDEFSCALE\" fits it to the output paper, \"OFF\" leaves it unscaled on its own paper). Page N\n"
@@ -39,7 +40,8 @@ const tools::ToolDescription kTool = {
     "The job is read in one pass with the decoder of tavl-job-decode; only a regular file is read.\n"
     "\n"
     "Exits 0 when the whole job was drawn, 1 when it is malformed (the offset of the fault is\n"
-    "printed), cannot be read, or a page cannot be drawn or written, 2 on a wrong command line.\n"};
+    "printed; a job that stops inside a packet, a page without its page trailer and an empty file are\n"
+    "malformed), cannot be read, or a page cannot be drawn or written, 2 on a wrong command line.\n"};
 
 int Fail(const std::string& path, const std::string& why) {
     std::fflush(stdout);

@@ -12,6 +12,7 @@
 #include "common/model_tables/picture_list.inc"
 #include "picture_files.h"
 #include "picture_recipes.h"
+#include "tool_command_line.h"
 
 namespace tavl::pictures {
 namespace {
@@ -79,10 +80,21 @@ int Generate(const std::filesystem::path& folder) {
 }  // namespace
 }  // namespace tavl::pictures
 
+namespace {
+
+const tavl::tools::ToolDescription kTool = {
+    "tavl-picture-generator", "OUTPUT_FOLDER",
+    "A build step: draws the pictures of the common-bitmap resource DLL from the picture list and the\n"
+    "property sheets' icon, and writes them with the resource script lines that name them into\n"
+    "OUTPUT_FOLDER (made when missing): picture_<id>.bmp and common_pictures.rc, sheet_icon.ico and\n"
+    "sheet_icon.rc. The build runs it; there is no need to run it by hand.\n"
+    "\n"
+    "Exits 0 when every file was written, 1 when one cannot be, 2 on a wrong command line.\n"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    return tavl::pictures::Generate(argv[1]);
+    std::string folder;
+    if (const auto exitCode = tavl::tools::ReadToolCommandLine(argc, argv, kTool, folder)) return *exitCode;
+    return tavl::pictures::Generate(folder);
 }

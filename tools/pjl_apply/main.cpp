@@ -2,6 +2,7 @@
 // from the printer's driver folder as an application loads it, and prints what the engine settled.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -29,15 +30,16 @@ const tavl::tools::ToolDescription kTool = {
     "library tavlexc, loaded from the printer's driver folder: ExcGetExclusive, ExcSetCommandBase.\n"
     "Nothing is saved to the printer.\n"
     "\n"
-    "Prints three sections:\n"
+    "Prints four sections:\n"
     "  [change]          the lines the printer's model settles differently (empty when none),\n"
     "  [values]          the header as the engine rewrote it with the settled values,\n"
     "  [printer options] each printer-option command with the values the printer offers,\n"
     "  [printer values]  each printer value with its current value.\n"
     "\n"
-    "Exits 0 when the header was applied, 1 when it was refused (a NUL byte in it; a malformed line:\n"
-    "result -1; a missing APLPAGESIZE, APLPAGELAYOUT, PAPER or TRAY: result -2) or the machine,\n"
-    "printer or library failed, 2 on a wrong command line.\n",
+    "Exits 0 when the header was applied, 1 when it was refused (a NUL byte in it; a malformed line,\n"
+    "named by its number, a line not ended by CR LF among them: result -1; a missing APLPAGESIZE,\n"
+    "APLPAGELAYOUT, PAPER or TRAY: result -2) or the machine, printer or library failed, 2 on a wrong\n"
+    "command line.\n",
     "[--printer NAME]", "HEADER_FILE"};
 // A header larger than this is refused unread.
 constexpr size_t kMostHeaderBytes = 16u << 20;
@@ -63,10 +65,16 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Options& options) {
                                       &options.header);
 }
 
-bool ReadHeader(const std::string& file, std::string& text) {
+bool ReadHeader(const std::string& file, std::string& text, std::string& why) {
     std::istream* in = &std::cin;
     std::ifstream opened;
+    why = "cannot be read";
     if (file != "-") {
+        std::error_code error;
+        if (std::filesystem::is_directory(file, error)) {
+            why = "is a folder, not a header file";
+            return false;
+        }
         opened.open(file, std::ios::binary);
         if (!opened) return false;
         in = &opened;
@@ -74,10 +82,38 @@ bool ReadHeader(const std::string& file, std::string& text) {
     std::vector<char> buffer(64 * 1024);
     while (in->read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in->gcount() > 0) {
         text.append(buffer.data(), static_cast<size_t>(in->gcount()));
-        if (text.size() > kMostHeaderBytes) return false;
+        if (text.size() > kMostHeaderBytes) {
+            why = "larger than 16 MiB";
+            return false;
+        }
     }
-    return true;
+    return in->eof();
 }
+
+// The number of the first line that a line feed ends without a carriage return before it; 0 when
+// every line feed follows one.
+size_t FirstLineWithoutCarriageReturn(const std::string& header) {
+    size_t line = 1;
+    for (size_t at = 0; at < header.size(); ++at) {
+        if (header[at] != '\n') continue;
+        if (at == 0 || header[at - 1] != '\r') return line;
+        ++line;
+    }
+    return 0;
+}
+
+// The header's first lines, up to and with line number count.
+std::string FirstLines(const std::string& header, size_t count) {
+    size_t at = 0;
+    for (size_t line = 0; line < count && at != std::string::npos; ++line) {
+        at = header.find('\n', at);
+        if (at != std::string::npos) ++at;
+    }
+    return at == std::string::npos ? header : header.substr(0, at);
+}
+
+// At most this many lines are tried one by one to find the line the engine refuses.
+constexpr size_t kMostLinesSearched = 4096;
 
 // A text an export hands out into a buffer of the size it asks for.
 template <typename Call>
@@ -126,8 +162,10 @@ int main(int argc, char** argv) {
     Options options;
     if (const auto exitCode = ReadCommandLine(argc, argv, options)) return *exitCode;
     std::string header;
-    if (!ReadHeader(options.header, header)) {
-        std::fprintf(stderr, "%s: %s: cannot be read (or larger than 16 MiB)\n", kTool.name, options.header.c_str());
+    std::string why;
+    if (!ReadHeader(options.header, header, why)) {
+        std::fprintf(stderr, "%s: %s: %s\n", kTool.name, options.header == "-" ? "standard input" : options.header.c_str(),
+                     why.c_str());
         return 1;
     }
     // The library takes the header as a C string: a NUL inside it would end the header there.
@@ -156,9 +194,24 @@ int main(int argc, char** argv) {
     }
     int changeSize = 0;
     const int result = exc.setCommandBase(session, header.c_str(), &changeSize);
-    if (result < 0) {
-        std::fprintf(stderr, "%s: the header was refused: %s (result %d)\n", kTool.name,
-                     result == -2 ? "no text or a required command missing" : "a malformed line", result);
+    if (result == -1) {
+        // The engine does not say which line it refused: the first lines are applied one more at a
+        // time until they are refused as malformed.
+        size_t line = 0;
+        for (size_t count = 1; count <= kMostLinesSearched && line == 0; ++count) {
+            const std::string lines = FirstLines(header, count);
+            if (exc.setCommandBase(session, lines.c_str(), &changeSize) == -1) line = count;
+            if (lines.size() == header.size()) break;
+        }
+        const size_t lineFeedAlone = FirstLineWithoutCarriageReturn(header);
+        std::string what = "a malformed line";
+        if (line != 0) what = "line " + std::to_string(line) + " is malformed";
+        if (line != 0 && line == lineFeedAlone) what += ": it ends with a line feed alone, and every line must end with CR LF";
+        else if (line != 0) what += " (a line is \"@PJL SET NAME = VALUE\" ended by CR LF)";
+        std::fprintf(stderr, "%s: the header was refused: %s (result %d)\n", kTool.name, what.c_str(), result);
+    } else if (result < 0) {
+        std::fprintf(stderr, "%s: the header was refused: no text or a required command missing: APLPAGESIZE, "
+                     "APLPAGELAYOUT, PAPER and TRAY are needed (result %d)\n", kTool.name, result);
     } else {
         PrintReport(exc, session);
     }

@@ -1,6 +1,9 @@
 // tavl-print-sample: an application printing a small three-page document on the sample printer
 // through GDI, with the options of its command line set in the device mode it passes to CreateDCW.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,7 +28,7 @@ const tools::ToolDescription kTool = {
     "program prints that file's path on the host.\n"
     "\n"
     "Options:\n"
-    "  --paper a4|letter|a3        paper size (default: the printer's)\n"
+    "  --paper a4|letter|a3        paper size (default: the printer's); values in any case (A4)\n"
     "  --orientation portrait|landscape\n"
     "  --copies N                  1 to 999\n"
     "  --colour colour|mono\n"
@@ -35,60 +38,81 @@ const tools::ToolDescription kTool = {
     "command line.\n",
     "[--paper P] [--orientation O] [--copies N] [--colour C] [--duplex D]"};
 
-// Reads "--name value" pairs into the options; false (reason on standard error) for a bad value.
-bool ReadOption(const std::string& name, const std::string& value, sample::SampleOptions& options) {
-    auto pick = [&](std::initializer_list<std::pair<const char*, short>> choices, short& field) {
-        for (const auto& [text, code] : choices) {
-            if (value == text) {
-                field = code;
-                return true;
-            }
-        }
-        std::fprintf(stderr, "%s: %s: unknown value %s\n", kTool.name, name.c_str(), value.c_str());
-        return false;
+// A value of a choice option, compared without regard to case ("A4" is "a4").
+struct Choice {
+    const char* text;
+    short code;
+};
+
+bool SameNoCase(const std::string& a, const char* b) {
+    return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+const Choice* FindChoice(const std::vector<Choice>& choices, const std::string& value) {
+    for (const Choice& choice : choices) {
+        if (SameNoCase(value, choice.text)) return &choice;
+    }
+    return nullptr;
+}
+
+const std::vector<Choice> kPapers = {{"a4", DMPAPER_A4}, {"letter", DMPAPER_LETTER}, {"a3", DMPAPER_A3}};
+const std::vector<Choice> kOrientations = {{"portrait", DMORIENT_PORTRAIT}, {"landscape", DMORIENT_LANDSCAPE}};
+const std::vector<Choice> kColours = {{"colour", DMCOLOR_COLOR}, {"mono", DMCOLOR_MONOCHROME}};
+const std::vector<Choice> kDuplexes = {{"off", DMDUP_SIMPLEX}, {"long", DMDUP_VERTICAL}, {"short", DMDUP_HORIZONTAL}};
+
+// Why a choice's value is refused (empty when it is one of the choices).
+std::function<std::string(const std::string&)> CheckChoice(const std::vector<Choice>& choices) {
+    return [&choices](const std::string& value) {
+        if (FindChoice(choices, value)) return std::string();
+        std::string names;
+        for (const Choice& choice : choices) names += std::string(names.empty() ? "" : ", ") + choice.text;
+        return "unknown value " + value + " (one of " + names + ")";
     };
-    if (name == "--paper") return pick({{"a4", DMPAPER_A4}, {"letter", DMPAPER_LETTER}, {"a3", DMPAPER_A3}}, options.paper);
-    if (name == "--orientation") return pick({{"portrait", DMORIENT_PORTRAIT}, {"landscape", DMORIENT_LANDSCAPE}}, options.orientation);
-    if (name == "--colour") return pick({{"colour", DMCOLOR_COLOR}, {"mono", DMCOLOR_MONOCHROME}}, options.colour);
-    if (name == "--duplex") {
-        return pick({{"off", DMDUP_SIMPLEX}, {"long", DMDUP_VERTICAL}, {"short", DMDUP_HORIZONTAL}}, options.duplex);
-    }
-    if (name == "--copies") {
-        char* end = nullptr;
-        const long copies = std::strtol(value.c_str(), &end, 10);
-        if (value.empty() || *end != 0 || copies < 1 || copies > 999) {
-            std::fprintf(stderr, "%s: --copies: not a count from 1 to 999: %s\n", kTool.name, value.c_str());
-            return false;
-        }
-        options.copies = static_cast<short>(copies);
-        return true;
-    }
-    return false;
+}
+
+// The count of copies, or 0 when the text is none from 1 to 999.
+short CopiesOf(const std::string& value) {
+    char* end = nullptr;
+    const long copies = std::strtol(value.c_str(), &end, 10);
+    const bool digits = !value.empty() && std::isdigit(static_cast<unsigned char>(value.front()));
+    return digits && *end == 0 && copies >= 1 && copies <= 999 ? static_cast<short>(copies) : short{0};
+}
+
+std::string CheckCopies(const std::string& value) {
+    return CopiesOf(value) ? std::string() : "not a count from 1 to 999: " + value;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The options' values, read into the device mode's fields once the command line is whole.
     struct Named {
         const char* name;
-        std::string value;
+        const std::vector<Choice>* choices;
+        short sample::SampleOptions::*field;
+        std::string value = {};
         bool given = false;
     };
-    Named named[] = {{"--paper", {}}, {"--orientation", {}}, {"--copies", {}}, {"--colour", {}}, {"--duplex", {}}};
+    Named named[] = {{"--paper", &kPapers, &sample::SampleOptions::paper},
+                     {"--orientation", &kOrientations, &sample::SampleOptions::orientation},
+                     {"--copies", nullptr, &sample::SampleOptions::copies},
+                     {"--colour", &kColours, &sample::SampleOptions::colour},
+                     {"--duplex", &kDuplexes, &sample::SampleOptions::duplex}};
+    const auto option = [](Named& n) {
+        return tools::ToolOption{n.name, &n.value, &n.given, n.choices ? CheckChoice(*n.choices) : CheckCopies};
+    };
     std::string root;
-    if (const auto exitCode = tools::ReadToolCommandLine(argc, argv, kTool,
-                                                         {{named[0].name, &named[0].value, &named[0].given},
-                                                          {named[1].name, &named[1].value, &named[1].given},
-                                                          {named[2].name, &named[2].value, &named[2].given},
-                                                          {named[3].name, &named[3].value, &named[3].given},
-                                                          {named[4].name, &named[4].value, &named[4].given}},
-                                                         root)) {
+    if (const auto exitCode = tools::ReadToolCommandLine(
+            argc, argv, kTool, {option(named[0]), option(named[1]), option(named[2]), option(named[3]), option(named[4])},
+            root)) {
         return *exitCode;
     }
+    // The options' values, checked as they were read, go into the device mode's fields.
     sample::SampleOptions options;
-    for (const Named& option : named) {
-        if (option.given && !ReadOption(option.name, option.value, options)) return 2;
+    for (const Named& n : named) {
+        if (!n.given) continue;
+        options.*n.field = n.choices ? FindChoice(*n.choices, n.value)->code : CopiesOf(n.value);
     }
     if (!setup::SelectMachineRoot(kTool.name, root)) return 1;
     std::string report;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -83,8 +84,17 @@ std::string FormatAnswers(const MachineAnswers& answers) {
     return out.str();
 }
 
+// The folder as an absolute host path, so that it names the same folder from any current folder
+// (a child process starts in another one); unchanged when the current folder cannot be had.
+std::string AbsoluteFolder(const std::string& folder) {
+    if (folder.empty() || folder.front() == '/') return folder;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error).lexically_normal();
+    return error ? folder : absolute.string();
+}
+
 void SelectRoot(RootState& state, const std::string& folder) {
-    state.folder = folder;
+    state.folder = AbsoluteFolder(folder);
     while (state.folder.size() > 1 && state.folder.back() == '/') state.folder.pop_back();
     state.answers = MachineAnswers{};
     if (!state.folder.empty()) ParseAnswers(state.folder + "/machine.ini", state.answers);

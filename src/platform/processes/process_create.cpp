@@ -208,7 +208,7 @@ extern "C" BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSE
     pid_t pid = 0;
     const int folderFd = folder.Valid() ? folder.Get() : -1;
     if (DWORD error = Spawn(programFile.Get(), arguments, folderFd, currentFolder, pid)) return FailWith(error, FALSE);
-    auto child = std::make_shared<ChildProcess>(pid);
+    auto child = std::make_shared<ChildProcess>(pid, program);
     processInformation->hProcess = RegisterHandle(std::make_shared<ProcessHandle>(child));
     processInformation->hThread = RegisterHandle(std::make_shared<ThreadHandle>(child));
     processInformation->dwProcessId = child->Id();

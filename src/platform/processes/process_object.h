@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "kernel/handle_table.h"
 
@@ -13,7 +14,8 @@ namespace tavl::platform {
 
 class ChildProcess {
 public:
-    explicit ChildProcess(pid_t pid) : pid_(pid) {}
+    // program: the Windows path the process was started from, named when it fails.
+    ChildProcess(pid_t pid, std::u16string program) : pid_(pid), program_(std::move(program)) {}
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -30,6 +32,7 @@ private:
     bool ReapIfEnded();
 
     const pid_t pid_;
+    const std::u16string program_;
     std::mutex lock_;
     bool reaped_ = false;
     DWORD exitCode_ = 0;
@@ -49,6 +52,9 @@ class ThreadHandle : public ProcessHandle {
 public:
     using ProcessHandle::ProcessHandle;
 };
+
+// Records a child that ended with a code other than 0, for machine::FailedPrograms.
+void RecordFailedProgram(const std::u16string& program, DWORD exitCode);
 
 // The child behind a process or thread handle; null for any other handle.
 std::shared_ptr<ProcessHandle> LookupProcessHandle(HANDLE handle);

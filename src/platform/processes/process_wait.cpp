@@ -8,9 +8,11 @@
 #include <chrono>
 #include <csignal>
 #include <thread>
+#include <vector>
 
 #include "files/file_descriptor.h"
 #include "processes/process_object.h"
+#include "platform/machine/machine_control.h"
 #include "platform/processes/processes.h"
 
 namespace tavl::platform {
@@ -28,6 +30,23 @@ bool HasEnded(pid_t pid) {
         if (errno != EINTR) return true;  // no such child: nothing left to wait for
     }
     return info.si_pid != 0;
+}
+
+// The code a reaped process reports, as GetExitCodeProcess answers it.
+DWORD ExitCodeOfStatus(int status) {
+    if (WIFSIGNALED(status)) return kSignalExitBase + static_cast<DWORD>(WTERMSIG(status));
+    return WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status)) : 0;
+}
+
+struct FailedPrograms {
+    std::mutex lock;
+    std::vector<machine::ProgramEnd> ends;
+};
+
+// Kept for the whole process (never destroyed): a reaper thread may record a failure at its exit.
+FailedPrograms& Failures() {
+    static FailedPrograms* const failures = new FailedPrograms;
+    return *failures;
 }
 
 void WaitForEnd(pid_t pid) {
@@ -59,9 +78,12 @@ ChildProcess::~ChildProcess() {
     std::lock_guard<std::mutex> guard(lock_);
     if (ReapIfEnded()) return;
     // Nobody waits any more: reap the child when it ends, so it leaves no zombie behind.
-    std::thread([pid = pid_] {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    std::thread([pid = pid_, program = program_] {
+        int status = 0;
+        pid_t done = 0;
+        while ((done = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (done == pid && ExitCodeOfStatus(status) != 0) RecordFailedProgram(program, ExitCodeOfStatus(status));
     }).detach();
 }
 
@@ -74,9 +96,16 @@ bool ChildProcess::ReapIfEnded() {
     if (done == 0) return false;
     reaped_ = true;
     if (done < 0) return true;  // reaped elsewhere: the code is unknown, reported as 0
-    if (WIFEXITED(status)) exitCode_ = static_cast<DWORD>(WEXITSTATUS(status));
-    if (WIFSIGNALED(status)) exitCode_ = kSignalExitBase + static_cast<DWORD>(WTERMSIG(status));
+    exitCode_ = ExitCodeOfStatus(status);
+    if (exitCode_ != 0) RecordFailedProgram(program_, exitCode_);
     return true;
+}
+
+void RecordFailedProgram(const std::u16string& program, DWORD exitCode) {
+    FailedPrograms& failures = Failures();
+    std::lock_guard<std::mutex> guard(failures.lock);
+    // A bounded record: a process that starts programs without end keeps the first failures.
+    if (failures.ends.size() < 256) failures.ends.push_back({program, exitCode});
 }
 
 DWORD ChildProcess::Wait(DWORD milliseconds) {
@@ -101,6 +130,16 @@ DWORD ChildProcess::ExitCode() {
 std::shared_ptr<ProcessHandle> LookupProcessHandle(HANDLE handle) { return LookupHandle<ProcessHandle>(handle); }
 
 }  // namespace tavl::platform
+
+namespace tavl::machine {
+
+std::vector<ProgramEnd> FailedPrograms() {
+    platform::FailedPrograms& failures = platform::Failures();
+    std::lock_guard<std::mutex> guard(failures.lock);
+    return failures.ends;
+}
+
+}  // namespace tavl::machine
 
 // A thread handle is no process handle here, as on Windows.
 extern "C" BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "image_record.h"
+#include "shown_text.h"
 
 namespace tavl::decoder {
 namespace {
@@ -90,11 +91,10 @@ std::string DescribeBrush(std::string_view r) {
     return Format("flags 0x%02X size %u, %u bytes of pattern", U8(r, 1), U8(r, 2), U16(r, 4));
 }
 std::string DescribeFont(std::string_view r) {
-    std::string name;
-    for (size_t i = 24; i < r.size() && r[i]; ++i) {
-        const auto c = static_cast<unsigned char>(r[i]);
-        name += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : Format("\\x%02X", c);
-    }
+    // The face name is Shift-JIS, as the renderer writes it whatever the machine's code page.
+    size_t end = 24;
+    while (end < r.size() && r[end]) ++end;
+    const std::string name = end > 24 ? tools::ShownText(r.substr(24, end - 24), tools::kJobCodePage) : std::string();
     return Format("bytes 0x%02X 0x%02X 0x%02X flags 0x%04X values %u %u %u %u, %u %u face \"", U8(r, 1), U8(r, 2),
                   U8(r, 3), U16(r, 4), U16(r, 6), U16(r, 8), U16(r, 10), U16(r, 12), U16(r, 20), U16(r, 22)) +
            name + "\"";

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "shown_text.h"
+
 namespace tavl::decoder {
 namespace {
 
@@ -21,56 +23,43 @@ void JobStreamPrinter::OnPacket(uint64_t offset, const PacketKind& kind, uint32_
     char header[96];
     std::snprintf(header, sizeof header, " packet %02X %s, %u bytes\n", kind.type, kind.name, length);
     sink_.Write(Offset(offset) + header);
-    lineOpen_ = pendingReturn_ = false;
+    lineOpen_ = false;
+    line_.clear();
 }
 
-void JobStreamPrinter::StartLine() {
-    if (!lineOpen_) pending_ += "    ";
-    lineOpen_ = true;
-}
-
-// PJL text, one indented line per line of the body: "\r\n" and "\n" end a line; bytes outside
-// printable ASCII (a lone carriage return too) are shown as \xNN.
+// PJL text, one indented line per line of the body: "\r\n" and "\n" end a line. The text is
+// Shift-JIS (the job name, font names): each line is shown decoded as UTF-8, with control bytes (a
+// lone carriage return too) and bytes that are no Shift-JIS text shown as \xNN.
 void JobStreamPrinter::OnPacketText(std::string_view piece) {
-    for (const char ch : piece) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (pendingReturn_) {
-            pendingReturn_ = false;
-            if (c != '\n') {
-                StartLine();
-                pending_ += "\\x0D";
-            }
+    for (const char c : piece) {
+        if (c == '\n') {
+            const bool returned = !line_.empty() && line_.back() == '\r';
+            if (returned) line_.pop_back();
+            EndLine(true);
+            continue;
         }
-        if (c == '\r') {
-            pendingReturn_ = true;
-        } else if (c == '\n') {
-            StartLine();
-            pending_ += '\n';
-            lineOpen_ = false;
-        } else if (c >= 0x20 && c < 0x7F) {
-            StartLine();
-            pending_ += static_cast<char>(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            StartLine();
-            pending_ += escaped;
-        }
-        if (pending_.size() >= kSinkPieceBytes) {
-            sink_.Write(pending_);
-            pending_.clear();
-        }
+        line_ += c;
+        // A line without end is shown in pieces, so the text kept stays small.
+        if (line_.size() >= kSinkPieceBytes) EndLine(false);
+    }
+}
+
+void JobStreamPrinter::EndLine(bool lineEnds) {
+    if (!lineOpen_) pending_ += "    ";
+    pending_ += tools::ShownText(line_, tools::kJobCodePage);
+    line_.clear();
+    lineOpen_ = !lineEnds;
+    if (lineEnds) pending_ += '\n';
+    if (pending_.size() >= kSinkPieceBytes) {
+        sink_.Write(pending_);
+        pending_.clear();
     }
 }
 
 void JobStreamPrinter::OnPacketEnd(const PacketKind& kind) {
     if (!kind.text) return;
-    if (pendingReturn_) {
-        StartLine();
-        pending_ += "\\x0D";
-    }
-    if (lineOpen_) pending_ += '\n';
-    lineOpen_ = pendingReturn_ = false;
+    if (!line_.empty() || lineOpen_) EndLine(true);
+    lineOpen_ = false;
     sink_.Write(pending_);
     pending_.clear();
 }
@@ -85,6 +74,7 @@ void JobStreamPrinter::OnRecordEnd() {
 }
 
 void JobStreamPrinter::OnCut(uint64_t offset) {
+    if (!line_.empty()) EndLine(true);
     if (!pending_.empty()) sink_.Write(pending_);
     pending_.clear();
     sink_.Write(Offset(offset) + " the job is cut here\n");

@@ -40,14 +40,15 @@ private:
     void OnRecordEnd() override;
     void OnCut(uint64_t offset) override;
 
-    void StartLine();
+    // Shows the line gathered so far; lineEnds: it ended (else it goes on in the next piece).
+    void EndLine(bool lineEnds);
 
     TextSink& sink_;
     JobStreamReader reader_;
-    // The PJL text being printed: whether a line is open and whether a carriage return waits for
-    // the byte after it.
+    // The PJL text being printed: the bytes of the line not yet shown, and whether part of the line
+    // was shown already.
+    std::string line_;
     bool lineOpen_ = false;
-    bool pendingReturn_ = false;
     std::string pending_;  // text gathered for the sink
     uint64_t recordOffset_ = 0;
     RecordDescriber record_;

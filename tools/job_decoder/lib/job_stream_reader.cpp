@@ -78,8 +78,14 @@ bool JobStreamReader::HeaderComplete() {
     }
     if (kind->commandBlock && length % 4 != 0) return Refuse(packetOffset_ + 4, "command block length not a multiple of 4");
     if (!kind->commandBlock && !CloseRecords()) return false;
+    if (kind->type == static_cast<uint8_t>(PacketType::PageHeader) && !PageHasEnded()) return false;
     visitor_.OnPacket(packetOffset_, *kind, length);
-    if (kind->type == static_cast<uint8_t>(PacketType::PageHeader)) pages_ += 1;
+    if (kind->type == static_cast<uint8_t>(PacketType::PageHeader)) {
+        pages_ += 1;
+        pageOpen_ = true;
+        pageOffset_ = packetOffset_;
+    }
+    if (kind->type == static_cast<uint8_t>(PacketType::PageTrailer)) pageOpen_ = false;
     packet_ = kind;
     bodyLeft_ = length;
     if (length == 0) EndPacket();
@@ -150,13 +156,21 @@ bool JobStreamReader::CloseRecords() {
     return Refuse(recordOffset_, recordSize_ ? "record runs past the page's command blocks" : "record cut short");
 }
 
+// A page of a whole job ends with its trailer; one that does not is a job cut short (or a page the
+// renderer never finished), which must not pass for a whole job.
+bool JobStreamReader::PageHasEnded() {
+    if (ending_ != Ending::Whole || !pageOpen_) return true;
+    return Refuse(pageOffset_, "page without its page trailer (its page header starts here)");
+}
+
 bool JobStreamReader::Finish() {
     if (fault_) return false;
     const bool insidePacket = packet_ || headerBytes_ > 0;
     if (ending_ == Ending::Whole) {
+        if (position_ == 0) return Refuse(0, "empty file: not a job");
         if (packet_) return Refuse(packetOffset_ + 4, "packet length runs past the end of the job");
         if (headerBytes_ > 0) return Refuse(packetOffset_, "packet header cut short");
-        return CloseRecords();
+        return CloseRecords() && PageHasEnded();
     }
     if (!insidePacket) {
         // Between packets: a record the last command block left open is cut with the job.

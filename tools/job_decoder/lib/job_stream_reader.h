@@ -11,6 +11,8 @@
 namespace tavl::decoder {
 
 // Whether the bytes hold a whole job or may end anywhere (a job cut short, as an aborted job leaves it).
+// A whole job holds at least one packet, and each of its pages ends with its page trailer before
+// the next page header or the end of the job.
 enum class Ending { Whole, MayBeCut };
 
 // The bytes of a record the reader hands over at once: enough for every fixed field and list that a
@@ -65,6 +67,7 @@ private:
     bool ReadCommandBytes(std::string_view bytes);
     bool StartRecordHead();
     bool CloseRecords();  // a page's records end: an open record is a fault
+    bool PageHasEnded();  // a page header or the end of a whole job: the page before had its trailer
 
     JobStreamVisitor& visitor_;
     Ending ending_;
@@ -76,6 +79,9 @@ private:
     uint64_t packetOffset_ = 0;
     const PacketKind* packet_ = nullptr;  // set while its body is read
     uint64_t bodyLeft_ = 0;
+    // The page being read: from its page header to its page trailer.
+    bool pageOpen_ = false;
+    uint64_t pageOffset_ = 0;
 
     // The record being read from the command blocks.
     bool recordOpen_ = false;

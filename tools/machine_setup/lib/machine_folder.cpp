@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -20,10 +21,41 @@ namespace fs = std::filesystem;
 // machine.ini holds a dozen short lines; a larger file is not one the setup wrote.
 constexpr std::uintmax_t kMaxAnswersFileSize = 64 * 1024;
 
+// Written into the machine root before anything else of a setup that makes a machine or a printer,
+// removed once the printer is installed and initialised: a setup that was stopped half-way leaves
+// it, and the next run finishes the work.
+constexpr char kUnfinishedMarker[] = "setup.unfinished";
+constexpr char kUnfinishedText[] =
+    "tavl-machine-setup has not finished setting this machine up; run it again on this folder.\n";
+
+bool HasUnfinishedMarker(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_regular_file(folder / kUnfinishedMarker, error);
+}
+
 bool IsMachineRoot(const fs::path& folder) {
     std::error_code error;
-    return fs::is_regular_file(folder / "machine.ini", error) && fs::is_directory(folder / "registry", error) &&
-           fs::is_directory(folder / "drives", error);
+    return (fs::is_regular_file(folder / "machine.ini", error) && fs::is_directory(folder / "registry", error) &&
+            fs::is_directory(folder / "drives", error)) ||
+           HasUnfinishedMarker(folder);
+}
+
+// A folder holding nothing but a machine.ini: the answers of a machine still to be made.
+bool HoldsOnlyAnswers(const fs::path& folder) {
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    if (error || entries == fs::directory_iterator()) return false;
+    const bool answers = entries->path().filename() == "machine.ini" && entries->is_regular_file(error);
+    entries.increment(error);
+    return answers && !error && entries == fs::directory_iterator();
+}
+
+bool WriteUnfinishedMarker(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    std::ofstream out(folder / kUnfinishedMarker, std::ios::binary | std::ios::trunc);
+    out << kUnfinishedText;
+    return static_cast<bool>(out.flush());
 }
 
 bool ReadWhole(const fs::path& file, std::string& text) {
@@ -54,15 +86,58 @@ std::map<std::string, std::string> Answers(const std::string& text) {
     return answers;
 }
 
-// Refreshes a machine root set up before: its folders made again, its own machine.ini put back.
+// The keys of machine.ini whose values are numbers (decimal, or hexadecimal after 0x).
+constexpr const char* kNumberKeys[] = {"OsMajor", "OsMinor", "OsBuild", "OsPlatformId", "OsServicePackMajor",
+                                       "OsServicePackMinor", "OsSuiteMask", "OsProductType", "OsFailQueries",
+                                       "UserLcid", "UserIsAdministrator"};
+
+bool IsNumber(const std::string& value) {
+    if (value.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    std::strtoul(value.c_str(), &end, 0);
+    return errno == 0 && *end == '\0' && value.front() != '-' && value.front() != '+' && value.front() != ' ';
+}
+
+// Why machine.ini's answers cannot be taken (empty when they can): a value that is not a number where
+// one is needed, or a code page this machine does not have.
+std::string RefusedAnswers(const std::map<std::string, std::string>& answers) {
+    std::string why;
+    for (const auto& [key, value] : answers) {
+        if (key == "AnsiCodePage") {
+            if (value != "1252" && value != "932") {
+                why += "AnsiCodePage=" + value + " is not a code page of this machine: it takes 1252 (Western, English) "
+                       "or 932 (Japanese)\n";
+            }
+            continue;
+        }
+        for (const char* numberKey : kNumberKeys) {
+            if (key == numberKey && !IsNumber(value)) why += key + "=" + value + " is not a number\n";
+        }
+    }
+    return why;
+}
+
+// Refreshes a machine root set up before (or makes one from a folder holding only its machine.ini):
+// its folders made again, its own machine.ini put back. A root whose first setup stopped before it
+// wrote machine.ini gets the default one.
 bool RefreshMachineRoot(const fs::path& folder, std::string& report) {
     const fs::path answersFile = folder / "machine.ini";
     std::error_code error;
+    if (!fs::exists(answersFile, error) && HasUnfinishedMarker(folder)) {
+        if (machine::Create(folder.string())) return true;
+        report = "cannot refresh the machine root " + folder.string() + "\n";
+        return false;
+    }
     const std::uintmax_t size = fs::file_size(answersFile, error);
     std::string userText;
     if (error || size > kMaxAnswersFileSize || !ReadWhole(answersFile, userText)) {
         report = "cannot read " + answersFile.string() + ": " +
                  (error ? error.message() : size > kMaxAnswersFileSize ? "larger than 64 KiB" : std::strerror(errno)) + "\n";
+        return false;
+    }
+    if (const std::string why = RefusedAnswers(Answers(userText)); !why.empty()) {
+        report = answersFile.string() + ": " + why;
         return false;
     }
     std::string defaultText;
@@ -89,18 +164,28 @@ bool PrepareMachineFolder(const std::string& hostPath, std::string& report) {
     const fs::file_status status = fs::status(folder, error);
     bool made = false;
     if (!fs::exists(status)) {
-        made = machine::Create(hostPath);
+        made = WriteUnfinishedMarker(folder) && machine::Create(hostPath);
     } else if (!fs::is_directory(status)) {
         report = hostPath + ": " + std::strerror(ENOTDIR) + "\n";
         return false;
     } else if (fs::is_empty(folder, error) && !error) {
-        made = machine::Create(hostPath);
+        made = WriteUnfinishedMarker(folder) && machine::Create(hostPath);
+    } else if (HoldsOnlyAnswers(folder)) {
+        // The user's answers for a machine still to be made: it is made with them from the start.
+        made = WriteUnfinishedMarker(folder) && RefreshMachineRoot(folder, report);
+        if (!made) {
+            // Refused answers leave the folder as it was.
+            fs::remove(folder / kUnfinishedMarker, error);
+            if (report.empty()) report = "cannot create a machine root at " + hostPath + "\n";
+            return false;
+        }
     } else if (IsMachineRoot(folder)) {
         made = RefreshMachineRoot(folder, report);
         if (!made) return false;
     } else {
         report = hostPath + ": " + (error ? error.message() : "not empty and not a machine root") +
-                 " (a machine root holds machine.ini, registry/ and drives/; choose a new or empty folder)\n";
+                 " (a machine root holds machine.ini, registry/ and drives/; choose a new or empty folder, or one "
+                 "holding only a machine.ini)\n";
         return false;
     }
     if (!made || !machine::SetRoot(hostPath)) {
@@ -112,9 +197,36 @@ bool PrepareMachineFolder(const std::string& hostPath, std::string& report) {
 }
 
 bool SelectMachineRoot(const char* toolName, const std::string& hostPath) {
+    std::error_code error;
+    if (!fs::exists(hostPath, error)) {
+        std::fprintf(stderr, "%s: %s: not a machine root (no such folder)\n", toolName, hostPath.c_str());
+        return false;
+    }
+    if (!IsMachineRoot(hostPath)) {
+        std::fprintf(stderr,
+                     "%s: %s: not a machine root (a machine root holds machine.ini, registry/ and drives/; "
+                     "tavl-machine-setup makes one)\n",
+                     toolName, hostPath.c_str());
+        return false;
+    }
+    if (HasUnfinishedMarker(hostPath)) {
+        std::fprintf(stderr, "%s: %s: the machine's setup did not finish; run tavl-machine-setup on it again\n",
+                     toolName, hostPath.c_str());
+        return false;
+    }
     if (machine::SetRoot(hostPath)) return true;
     std::fprintf(stderr, "%s: %s: not a machine root\n", toolName, hostPath.c_str());
     return false;
+}
+
+bool IsSetupUnfinished() { return HasUnfinishedMarker(machine::Root()); }
+
+bool MarkSetupUnfinished() { return WriteUnfinishedMarker(machine::Root()); }
+
+bool MarkSetupFinished() {
+    std::error_code error;
+    fs::remove(fs::path(machine::Root()) / kUnfinishedMarker, error);
+    return !error;
 }
 
 }  // namespace tavl::setup

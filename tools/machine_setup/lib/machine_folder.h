@@ -11,4 +11,12 @@ namespace tavl::setup {
 // made and what of machine.ini was kept, or why the folder was refused.
 bool PrepareMachineFolder(const std::string& hostPath, std::string& report);
 
+// The record of a setup that has not finished, kept in the selected machine root: written before a
+// setup makes a machine or installs a printer, removed when the printer is installed and
+// initialised. A machine root that holds it is finished by the next setup and refused by the other
+// tools.
+bool IsSetupUnfinished();
+bool MarkSetupUnfinished();
+bool MarkSetupFinished();
+
 }  // namespace tavl::setup

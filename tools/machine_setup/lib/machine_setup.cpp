@@ -3,6 +3,8 @@
 #include "machine_setup.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -167,6 +169,42 @@ const char16_t* HelpFileOfTheMachine() {
     return PRIMARYLANGID(GetUserDefaultLangID()) == LANG_JAPANESE ? kJapaneseHelpFile : kEnglishHelpFile;
 }
 
+// The help file the printer's driver is registered with (its file name); empty when it cannot be read.
+std::u16string RegisteredHelpFile(const char16_t* printerName) {
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(const_cast<LPWSTR>(printerName), &printer, nullptr)) return {};
+    DWORD needed = 0;
+    GetPrinterDriverW(printer, nullptr, 3, nullptr, 0, &needed);
+    std::vector<BYTE> buffer(needed);
+    std::u16string helpFile;
+    if (needed >= sizeof(DRIVER_INFO_3W) && GetPrinterDriverW(printer, nullptr, 3, buffer.data(), needed, &needed)) {
+        DRIVER_INFO_3W info;
+        std::memcpy(&info, buffer.data(), sizeof info);
+        if (info.pHelpFile) helpFile = info.pHelpFile;
+    }
+    ClosePrinter(printer);
+    const size_t slash = helpFile.rfind(u'\\');
+    return slash == std::u16string::npos ? helpFile : helpFile.substr(slash + 1);
+}
+
+const char* LanguageOfHelpFile(const std::u16string& helpFile) {
+    return WideEqualsNoCase(helpFile, kJapaneseHelpFile) ? "Japanese" : "English";
+}
+
+// A rerun on a machine whose language changed registers the driver in the new language, but the
+// printer the driver initialised keeps what it was given in the old one: the report says so.
+void ReportLanguageNotChanged(const std::u16string& helpFileBefore, std::string& report) {
+    const char16_t* helpFileNow = HelpFileOfTheMachine();
+    if (helpFileBefore.empty() || WideEqualsNoCase(helpFileBefore, helpFileNow)) return;
+    report += std::string("language: the machine is now ") + LanguageOfHelpFile(helpFileNow) +
+              ": the driver is registered again with the help file " + Utf8FromWide(helpFileNow) + ", but the printer " +
+              Utf8FromWide(kSamplePrinterName) + " keeps what it was installed with in " +
+              LanguageOfHelpFile(helpFileBefore) +
+              " (its language, stamp texts, custom paper names, tray names and units, its presets and stored "
+              "settings); for a printer installed in the new language from the start, run tavl-machine-setup on "
+              "a new folder holding only this machine.ini\n";
+}
+
 bool PrinterExists(const char16_t* name) {
     HANDLE printer = nullptr;
     if (!OpenPrinterW(const_cast<LPWSTR>(name), &printer, nullptr)) return false;
@@ -191,8 +229,47 @@ bool SetUpSampleMachine(const std::string& hostPath, std::string& report, std::o
         return false;
     }
     const bool newPrinter = !PrinterExists(kSamplePrinterName);
+    // Recorded before the printer exists: a setup stopped before the driver initialised it leaves the
+    // record, and the next run initialises the printer it finds.
+    if (newPrinter && !MarkSetupUnfinished()) {
+        report += "cannot write into the machine root " + machine::Root() + "\n";
+        return false;
+    }
+    const bool unfinished = IsSetupUnfinished();
+    const std::u16string helpFileBefore = newPrinter ? std::u16string() : RegisteredHelpFile(kSamplePrinterName);
+    const size_t failuresBefore = machine::FailedPrograms().size();
+    if (!InstallSamplePrinter(report)) return false;
+    if (!newPrinter && unfinished) {
+        report += "printer: " + Utf8FromWide(kSamplePrinterName) +
+                  ": the setup that installed it stopped before the driver initialised it; initialising it now\n";
+    }
+    if (!newPrinter && !unfinished) ReportLanguageNotChanged(helpFileBefore, report);
     // A new printer is initialised by its driver, as the spooler does after adding it.
-    return InstallSamplePrinter(report) && (!newPrinter || InitializePrinter(kSamplePrinterName, report));
+    if ((newPrinter || unfinished) && !InitializePrinter(kSamplePrinterName, report)) return false;
+    // The driver starts the package's programs and does not look at how they ended: a program that
+    // failed left the package incomplete.
+    bool programsFailed = false;
+    const std::vector<machine::ProgramEnd> failures = machine::FailedPrograms();
+    for (size_t i = failuresBefore; i < failures.size(); ++i) {
+        const machine::ProgramEnd& end = failures[i];
+        char code[16];
+        std::snprintf(code, sizeof code, end.exitCode > 0xFFFF ? "0x%08X" : "%u", static_cast<unsigned>(end.exitCode));
+        report += "the package's program " + Utf8FromWide(end.program) + " failed (exit code " + code + ")\n";
+        programsFailed = true;
+    }
+    // The registry's changes are kept in its change log; folding them into the hive's text leaves
+    // a machine whose registry/HKLM.reg holds the whole machine-wide registry, readable as text.
+    if (RegFlushKey(HKEY_LOCAL_MACHINE) != ERROR_SUCCESS) {
+        report += "cannot write the registry's text " + machine::Root() + "/registry/HKLM.reg\n";
+        return false;
+    }
+    // The printer is initialised either way (the driver does not start its programs again): the
+    // record of an unfinished setup goes, and a failed program fails this run.
+    if (!MarkSetupFinished()) {
+        report += "cannot write into the machine root " + machine::Root() + "\n";
+        return false;
+    }
+    return !programsFailed;
 }
 
 bool InstallSamplePrinter(std::string& report) {

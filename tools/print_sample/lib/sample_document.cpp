@@ -294,8 +294,9 @@ bool TablePage(const Page& page) {
     for (int row = 2; row < kRows; row += 2) {
         drawn = Bar(page, left, top + row * cellHeight, cellWidth * kColumns, cellHeight, RGB(240, 240, 240)) && drawn;
     }
-    // Cell texts, each clipped to its cell; the header row on its own background, the figures with
-    // one advance for every digit so that they line up.
+    // Cell texts, each clipped to its cell; the header row on its own background, the figures
+    // right-aligned with one advance for every digit and the point's own advance, so that digits
+    // and points line up from row to row.
     constexpr const char16_t* kCells[kRows][kColumns] = {
         {u"Item", u"品名", u"Quantity", u"Price"},
         {u"Paper, A4", u"用紙", u"500", u"4.20"},
@@ -320,8 +321,16 @@ bool TablePage(const Page& page) {
             const auto* units = reinterpret_cast<LPCWSTR>(text.data());
             const int x = cell.left + page.X(2), y = cell.top + page.X(2.5);
             if (row > 0 && column >= 2) {
-                const std::vector<INT> advances(count, page.X(2.3));
-                drawn = ExtTextOutW(page.dc, x, y, ETO_CLIPPED, &cell, units, count, advances.data()) && drawn;
+                SIZE point{};
+                GetTextExtentPoint32W(page.dc, u".", 1, &point);
+                std::vector<INT> advances;
+                INT width = 0;
+                for (const char16_t c : text) {
+                    advances.push_back(c == u'.' ? point.cx : page.X(2.3));
+                    width += advances.back();
+                }
+                const int right = cell.right - page.X(2);
+                drawn = ExtTextOutW(page.dc, right - width, y, ETO_CLIPPED, &cell, units, count, advances.data()) && drawn;
             } else {
                 drawn = ExtTextOutW(page.dc, x, y, ETO_CLIPPED | (row == 0 ? ETO_OPAQUE : 0u), &cell, units, count,
                                     nullptr) && drawn;

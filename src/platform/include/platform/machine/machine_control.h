@@ -24,7 +24,9 @@ namespace tavl::machine {
 // Creates a fresh machine at hostPath (folders, default answers, empty registry); true on success.
 WINAPI_EXPORT bool Create(const std::string& hostPath);
 // Selects the machine root of this process and loads its machine.ini. Without a call, the root is
-// taken from the environment variable TAVL_MACHINE_ROOT at first use.
+// taken from the environment variable TAVL_MACHINE_ROOT at first use. A relative path is made
+// absolute against the current folder there and then: Root() and the processes this one starts
+// name the same folder wherever they run.
 WINAPI_EXPORT bool SetRoot(const std::string& hostPath);
 WINAPI_EXPORT std::string Root();
 // Maps a Windows path to the host path below the root (existing components matched without regard
@@ -35,6 +37,18 @@ WINAPI_EXPORT std::string HostPath(const std::u16string& windowsPath);
 // file only while its path and bytes are those recorded (<root>/programs.allow), so only the
 // programs a setup installed run as host programs. Recording a path again replaces its entry.
 WINAPI_EXPORT bool AllowProgram(const std::u16string& windowsPath);
+
+// ---- Programs -----------------------------------------------------------------------------------
+// A program this process started with CreateProcessW that ended with an exit code other than 0
+// (a host signal that ended it reads 0xC0000000 plus the signal's number).
+struct ProgramEnd {
+    std::u16string program;  // the path it was started from
+    DWORD exitCode = 0;
+};
+// Those programs, in the order their ends were seen (when the caller waited for them, asked for
+// their exit code or closed their last handle and they then ended), so that a host can report a
+// program its driver started and did not check.
+WINAPI_EXPORT std::vector<ProgramEnd> FailedPrograms();
 
 // ---- The machine's answers ---------------------------------------------------------------------
 struct OsVersion {
