@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 #include "platform/dialogs/prsht.h"
 #include "platform/spooler/winspool.h"
 #include "platform/windows/window_control.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr char16_t kDeviceDescription[] = u"C:\\WINDOWS\\system32\\TavlDevices.ini";
 constexpr int kTray2PaperCombo = 2131;
 constexpr WORD kTray2Bin = 3;  // DMBIN_MIDDLE, the paper source of Tray 2
+constexpr WORD kMediaReady = 29;  // DC_MEDIAREADY: the names of the papers loaded in the trays
 
 struct Device {
     const char* name;
@@ -70,9 +72,9 @@ protected:
         return bins;
     }
     std::vector<std::string> MediaReady() {
-        const int count = DeviceCapabilitiesW(Name(), nullptr, DC_MEDIAREADY, nullptr, nullptr);
+        const int count = DeviceCapabilitiesW(Name(), nullptr, kMediaReady, nullptr, nullptr);
         std::vector<WCHAR> names(count > 0 ? static_cast<size_t>(count) * 64 : 0);
-        if (count > 0) DeviceCapabilitiesW(Name(), nullptr, DC_MEDIAREADY, names.data(), nullptr);
+        if (count > 0) DeviceCapabilitiesW(Name(), nullptr, kMediaReady, names.data(), nullptr);
         std::vector<std::string> found;
         for (int i = 0; i < count; ++i) found.push_back(Utf8FromWide(std::u16string(names.data() + i * 64)));
         return found;
