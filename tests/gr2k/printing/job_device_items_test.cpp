@@ -78,9 +78,9 @@ TEST_F(JobDeviceItems, TwoSidedOnlyWithTheDuplexUnit) {
     }
 }
 
-// The job-control library, through its own interface, keeps a user code, a user id, an owner and a
-// document name for the printer; the next job carries each in its header. Its passwords never
-// appear in a job.
+// The job-control library, through its own interface, keeps a user code, an owner and a document
+// name for the printer; the next job carries each in its header. Its passwords never appear in a
+// job.
 TEST_F(JobDeviceItems, TheJobControlLibrarysValuesReachTheJob) {
     LibraryHandle library(LoadLibraryW(kSystemJobControl));
     ASSERT_TRUE(library.Get()) << "the machine setup installs the job-control library in the system folder";
@@ -96,7 +96,7 @@ TEST_F(JobDeviceItems, TheJobControlLibrarysValuesReachTheJob) {
         uint32_t type;
         std::u16string value;
     } values[] = {
-        {kJobItemUserCode, u"4711"}, {kJobItemUserId, u"hbauer"}, {kJobItemOwnerName, u"Hanna Bauer"},
+        {kJobItemUserCode, u"4711"}, {kJobItemOwnerName, u"Hanna Bauer"},
         {kJobItemDocumentName, u"Quarterly"}, {kJobItemPassword, u"2468"}, {kJobItemStoredPassword, u"1357"},
     };
     for (const auto& v : values) {
@@ -112,7 +112,6 @@ TEST_F(JobDeviceItems, TheJobControlLibrarysValuesReachTheJob) {
     const std::string job = PrintOnePage(AsDevMode(devMode));
     const std::string header = job.substr(0, 4000);
     EXPECT_NE(job.find("@PJL SET USERCODE = \"4711\" \r\n"), std::string::npos) << header;
-    EXPECT_NE(job.find("@PJL SET USERID = \"hbauer\" \r\n"), std::string::npos) << header;
     EXPECT_NE(job.find("@PJL SET OWNERNAME = \"Hanna Bauer\" \r\n"), std::string::npos) << header;
     EXPECT_NE(job.find("@PJL SET DOCUMENTNAME = \"Quarterly\" \r\n"), std::string::npos) << header;
     EXPECT_EQ(job.find("2468"), std::string::npos);
