@@ -47,7 +47,8 @@ TEST_F(ExcLibrary, ModelLimitsOfTheSamplePrinter) {
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(exc::GetMaxCopies(context), 999);
     EXPECT_EQ(exc::IsSettingOffered(context, 12), 1);   // dmCopies
-    EXPECT_EQ(exc::IsSettingOffered(context, 203), 0);  // no user-code item in this model
+    EXPECT_EQ(exc::IsSettingOffered(context, 203), 1);  // the user code the job header carries
+    EXPECT_EQ(exc::IsSettingOffered(context, 207), 0);  // no job-password item in this model
     EXPECT_EQ(exc::GetMarginLimits(context, nullptr, nullptr, nullptr, nullptr), 0);
     int32_t minimum = -1;
     int32_t maximum = -1;

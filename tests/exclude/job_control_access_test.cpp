@@ -67,8 +67,9 @@ TEST_F(JobControlAccess, HandleTakesTheUserCodeOfTheLibrary) {
 }
 
 TEST_F(JobControlAccess, MissingLibraryReadsNothing) {
-    const std::u16string library = DriverFolderFile(u"ZORJC32.DLL");
-    ASSERT_TRUE(DeleteFileW(library.c_str()));
+    // Neither the driver folder's copy nor the system folder's.
+    ASSERT_TRUE(DeleteFileW(DriverFolderFile(u"ZORJC32.DLL").c_str()));
+    ASSERT_TRUE(DeleteFileW(u"C:\\WINDOWS\\system32\\ZORJC32.DLL"));
     char16_t buffer[10] = {u'x', 0};
     EXPECT_EQ(exc::ReadJobControlValue(printer_, 1, 1, buffer), 0);
     EXPECT_EQ(buffer[0], u'x');

@@ -51,7 +51,8 @@ TEST(MachineSetup, InstallsTheSamplePrinter) {
     EXPECT_EQ(std::u16string(info2.pPrinterName), setup::kSamplePrinterName);
     EXPECT_EQ(std::u16string(info2.pDriverName), setup::kSampleDriverName);
     EXPECT_EQ(std::u16string(info2.pPortName), u"LPT1:");
-    EXPECT_EQ(info2.Attributes, static_cast<DWORD>(PRINTER_ATTRIBUTE_LOCAL));
+    // A local queue whose port talks both ways, so that the driver asks the device.
+    EXPECT_EQ(info2.Attributes, static_cast<DWORD>(PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_ENABLE_BIDI));
 
     std::vector<BYTE> driverInfo = Info(printer, true, 3);
     DRIVER_INFO_3W info3;
@@ -104,7 +105,8 @@ TEST(MachineSetup, TheSamplePrinterKeepsTheDriversDefaultDeviceMode) {
     ASSERT_NE(info2.pDevMode, nullptr);
     EXPECT_EQ(info2.pDevMode->dmSize, sizeof(DEVMODEW));
     EXPECT_GT(info2.pDevMode->dmDriverExtra, 0);
-    EXPECT_EQ(info2.Attributes, static_cast<DWORD>(PRINTER_ATTRIBUTE_LOCAL)) << "the printer's numbers stay";
+    EXPECT_EQ(info2.Attributes, static_cast<DWORD>(PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_ENABLE_BIDI))
+        << "the printer's numbers stay";
     ClosePrinter(printer);
     const int color = DeviceCapabilitiesW(setup::kSamplePrinterName, u"LPT1:", DC_COLORDEVICE, nullptr, nullptr);
     EXPECT_TRUE(color == 0 || color == 1) << color;

@@ -143,8 +143,11 @@ TEST_F(DocumentProperties, ARefusedMediaTypeLeavesTheUsersMediaType) {
     EXPECT_FALSE(AsDevMode(output)->dmFields & DM_MEDIATYPE);
 }
 
+// The first sheet of a new printer takes the default trays its device reported, which it keeps
+// even when nobody accepts it, and so answers OK; from then on a sheet nobody accepts answers Cancel.
 TEST_F(DocumentProperties, APromptOpensTheSheetAndNobodyAcceptingItAnswersCancel) {
     std::vector<BYTE> output(kFullDevModeSize);
+    EXPECT_EQ(Call(AsDevMode(output), nullptr, DM_IN_PROMPT | DM_OUT_BUFFER), IDOK);
     EXPECT_EQ(Call(AsDevMode(output), nullptr, DM_IN_PROMPT | DM_OUT_BUFFER), IDCANCEL);
 }
 
@@ -154,6 +157,8 @@ TEST_F(DocumentProperties, AdvancedPropertiesAnswerTheSizeWithoutAnOutput) {
     ASSERT_NE(advanced, nullptr);
     EXPECT_EQ(advanced(nullptr, printer_, Name(), nullptr, nullptr), kFullDevModeSize);
     std::vector<BYTE> output(kFullDevModeSize);
+    // The first sheet takes the device's default trays (answering OK); the next one nobody accepts.
+    advanced(nullptr, printer_, Name(), AsDevMode(output), nullptr);
     EXPECT_EQ(advanced(nullptr, printer_, Name(), AsDevMode(output), nullptr), 0);  // no sheet: not OK
 }
 

@@ -76,9 +76,10 @@ protected:
 
 TEST_F(UtilityLaunch, TheDocumentStartRunsTheUtilityWithItsArguments) {
     PrintDocument(nullptr);
-    // /P"printer" /M"model" /R1 /L<help language>, as the program reads its line (the sample's
-    // model INI names no model).
-    EXPECT_EQ(Recorded(), "program TVK7K1Z1.exe\nprinter TAVL Office 5000\nmodel \nmode 1\nlanguage us\nend\n");
+    // /P"printer" /M"model" /R1 /L<help language>, as the program reads its line (the model INI
+    // names the driver's model).
+    EXPECT_EQ(Recorded(),
+              "program TVK7K1Z1.exe\nprinter TAVL Office 5000\nmodel TAVL Office 5000\nmode 1\nlanguage us\nend\n");
 }
 
 TEST_F(UtilityLaunch, ThePrintMethodOrTheApplicationApiFlagWantsNoUtility) {

@@ -38,6 +38,9 @@
 #define TPL_STYLE_GROUP (TPL_CONTROL | 0x0007L)                       /* BS_GROUPBOX */
 #define TPL_CLASS_BUTTON "Button"
 #define TPL_STYLE_BUTTON (TPL_FOCUSABLE | 0x0000L)     /* BS_PUSHBUTTON */
+/* The dialog's default button: Enter presses it. */
+#define TPL_CLASS_DEFBUTTON "Button"
+#define TPL_STYLE_DEFBUTTON (TPL_FOCUSABLE | 0x0001L)  /* BS_DEFPUSHBUTTON */
 #define TPL_CLASS_OWNERBUTTON "Button"
 #define TPL_STYLE_OWNERBUTTON (TPL_FOCUSABLE | 0x000BL) /* BS_OWNERDRAW */
 /* An owner-drawn button whose face shows "...": the row's box is one line holding the row's text as

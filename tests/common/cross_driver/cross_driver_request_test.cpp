@@ -201,7 +201,9 @@ TEST_F(CrossDriverRequest, ResetHandsTheDefaultsToTheCaller) {
 }
 
 TEST_F(CrossDriverRequest, FailedDeviceQueryLeavesTheCallersDeviceMode) {
-    // No bidirectional library answers in the test machine.
+    // The printer's device does not answer.
+    ASSERT_TRUE(machine_.WriteHostFile(u"C:\\WINDOWS\\system32\\TavlDevices.ini",
+                                       "[TAVL Office 5000]\r\nModel=TAVL Office 5000\r\nAnswer=fail\r\n"));
     DriverDevModeBlock caller = CallerWithRequest({{2, 3}}, kRequestRefreshDevice);
     const std::string before(reinterpret_cast<char*>(caller->bytes), GetDevModeBufferSize());
     EXPECT_EQ(ApplyCrossDriverRequest(context_, caller.get()), 0);

@@ -116,6 +116,8 @@ void ExpectSampleDefault(const std::vector<uint8_t>& full) {
     for (uint16_t offset = devmode::kSettingFieldsEnd; offset < devmode::kStateFlags; ++offset) {
         EXPECT_EQ(devmode->bytes[offset], 0) << offset;
     }
+    // The sample queue has the bidirectional attribute, which the state byte of the device mode says.
+    EXPECT_EQ(devmode->bytes[1226], 1) << "tdmBidiSupport";
     // The driver takes back what it wrote.
     EXPECT_EQ(IsValidPrivateDevMode(devmode.get()), 1);
     EXPECT_EQ(IsCompatiblePrivateDevMode(devmode.get()), 1);

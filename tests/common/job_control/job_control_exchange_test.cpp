@@ -35,8 +35,10 @@ protected:
         SetValue(kFaxLine, 3);
     }
     void ClearUserValues() { ClearJobControlItems(context_, kJobUserValuesAndCode | kJobFaxNumber | kJobFaxLine); }
+    // The library gone from both folders it is loaded from.
     void RemoveLibrary() {
         std::filesystem::remove(machine_.HostPath(std::u16string(test::kDriverFolder) + u"ZORJC32.DLL"));
+        std::filesystem::remove(machine_.HostPath(std::u16string(test::kSystemFolder) + u"ZORJC32.DLL"));
     }
 };
 
@@ -135,6 +137,7 @@ TEST_F(JobControlExchange, AMissingLibraryFailsQuietly) {
 // The library is taken by its full path from the driver folder or the system folder, never from
 // another folder a search order would look in.
 TEST_F(JobControlExchange, TheLibraryIsLoadedOnlyFromTheDriverOrSystemFolder) {
+    std::filesystem::remove(machine_.HostPath(std::u16string(test::kSystemFolder) + u"ZORJC32.DLL"));
     const std::string installed = machine_.HostPath(std::u16string(test::kDriverFolder) + u"ZORJC32.DLL");
     const std::string windows = machine_.HostPath(u"C:\\WINDOWS") + "/ZORJC32.DLL";
     std::filesystem::rename(installed, windows);

@@ -10,6 +10,7 @@
 #include "common/model_tables/finisher_codes.h"
 #include "common/model_tables/listed_papers.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/value_maps.h"
 
 namespace tavl {
 namespace {
@@ -49,11 +50,41 @@ TEST(DeviceCodeMaps, TheSourceMapListsThreeSourcesForTheLargeTray) {
     EXPECT_EQ(largeTray, 3);
 }
 
+// The device's paper and media codes become values the trays' paper items and the media type store;
+// no device code stands for two values, and the codes that mean "no paper" are left to the query.
+TEST(DeviceCodeMaps, PaperAndMediaCodesGiveValuesTheItemsStore) {
+    const auto stores = [](const ValueMapEntry* map, uint16_t value) {
+        for (; map->optionValue != kValueMapEnd; ++map) {
+            if (map->storedValue == value) return true;
+        }
+        return false;
+    };
+    const struct {
+        const char* name;
+        const DeviceCodeRow* map;
+        const ValueMapEntry* values;
+    } maps[] = {
+        {"papers", GetPaperSizeCodeTable(), kTdmTray1PaperMap},
+        {"turned papers", GetAltPaperSizeCodeTable(), kTdmTray1PaperMap},
+        {"media", GetMediaCodeTable(), kTdmMediaTypeMap},
+    };
+    for (const auto& m : maps) {
+        SCOPED_TRACE(m.name);
+        ASSERT_NE(m.map->value, 0);
+        for (const DeviceCodeRow* row = m.map; row->value != 0; ++row) {
+            SCOPED_TRACE(row->deviceCode);
+            EXPECT_TRUE(stores(m.values, row->value));
+            EXPECT_EQ(FindDeviceCodeRow(m.map, row->deviceCode), row);
+            EXPECT_NE(row->deviceCode, 2048u);
+            EXPECT_NE(row->deviceCode, 2049u);
+        }
+    }
+}
+
 TEST(DeviceCodeMaps, MapsThisModelLeavesEmptyHoldOnlyTheEndRow) {
     for (const DeviceCodeRow* map :
-         {GetPaperSizeCodeTable(), GetAltPaperSizeCodeTable(), GetMediaCodeTable(), GetModelTrayFieldCodeTable(),
-          GetModelTrayOrientCodeTable(), GetModelTrayPaperCodeTable(), GetModelTrayMediaCodeTable(),
-          GetModelTrayLockCodeTable(), GetModelTraySourceCodeTable()}) {
+         {GetModelTrayFieldCodeTable(), GetModelTrayOrientCodeTable(), GetModelTrayPaperCodeTable(),
+          GetModelTrayMediaCodeTable(), GetModelTrayLockCodeTable(), GetModelTraySourceCodeTable()}) {
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(map->value, 0);
         EXPECT_EQ(FindDeviceCodeRow(map, 0), nullptr);

@@ -28,7 +28,7 @@ TEST(ContextTemplate, LendsEveryStaticTableAndNoHandles) {
     EXPECT_EQ(context.settingItems->rows, GetSettingCatalogue().data());
     ASSERT_NE(context.pages, nullptr);
     EXPECT_EQ(context.pages->count, 33);
-    EXPECT_EQ(context.optionKeys->count, 851);
+    EXPECT_EQ(context.optionKeys->count, 854);
     EXPECT_EQ(context.optionValues->count, 1557);
     EXPECT_EQ(context.messages->count, 22);
     EXPECT_EQ(context.modelRecord, GetTemplateModelRecord());

@@ -27,7 +27,7 @@ TEST(OptionKeyTable, KeysAndNamesAreUnique) {
         EXPECT_NE(row.optionKey, 0);
         if (row.settingId != 0) ++namingSettings;
     }
-    EXPECT_EQ(namingSettings, 407);
+    EXPECT_EQ(namingSettings, 410);
 }
 
 TEST(OptionValueTable, RowsFormContiguousGroupsOfKnownKeys) {
@@ -65,6 +65,7 @@ TEST(OptionLookup, FindsKeysByNumberAndExactName) {
     const Case cases[] = {
         {"TPD_tdmJobStacker", 10, 620}, {"TPD_OptionDuplex", 33, 10014}, {"TPD_IDD_SETUP", 222, 0},
         {"TPD_DstPaperResolutionW", 67, 38}, {"TPD_IDD_DIALOG_JOBSTACKER_CANCEL", 851, 0}, {"IDHELPBUTTON", 9, 0},
+        {"TPD_tdmUserCode", 852, 203},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +76,7 @@ TEST(OptionLookup, FindsKeysByNumberAndExactName) {
         EXPECT_EQ(FindOptionKeyByName(c.name), byKey);
     }
     EXPECT_EQ(FindOptionKey(0), nullptr);
-    EXPECT_EQ(FindOptionKey(852), nullptr);
+    EXPECT_EQ(FindOptionKey(855), nullptr);
     EXPECT_EQ(FindOptionKeyByName("tpd_optionduplex"), nullptr);
     EXPECT_EQ(FindOptionKeyByName("TPD_OptionDuplex "), nullptr);
     EXPECT_EQ(FindOptionKeyByName(nullptr), nullptr);

@@ -35,6 +35,10 @@ protected:
         ASSERT_FALSE(database_.empty());
     }
     void SetModelName(const std::u16string& name) { SetIniValue(modelIni_, u"Models", DriverSection(), name); }
+    // The model INI without the driver's model name (the sample's names it).
+    void RemoveModelName() {
+        ASSERT_TRUE(WritePrivateProfileStringW(u"Models", DriverSection().c_str(), nullptr, modelIni_.c_str()));
+    }
     void WriteSources(const ModelRow& row) {
         SetIniValue(installIni_, row.model, u"LoadDll32", row.loadDll);
         SetIniValue(installIni_, row.model, u"Version32", row.version);
@@ -60,6 +64,9 @@ protected:
 };
 
 TEST_F(ModelDatabaseTest, ModelNameSkipsBlanksAndIsReadAnew) {
+    ASSERT_NE(GetModelName(context_), nullptr);
+    EXPECT_EQ(std::u16string(GetModelName(context_)), u"TAVL Office 5000");
+    RemoveModelName();
     EXPECT_EQ(GetModelName(context_), nullptr);
     SetModelName(u" \tTAVL 5000");
     ASSERT_NE(GetModelName(context_), nullptr);
@@ -97,6 +104,7 @@ TEST_F(ModelDatabaseTest, OneModelIsRewrittenOnlyWhenStale) {
 }
 
 TEST_F(ModelDatabaseTest, AModelWithoutNameLeavesTheDatabaseAlone) {
+    RemoveModelName();
     EXPECT_FALSE(WriteModelDatabaseEntry(context_));
     EXPECT_FALSE(UpdateModelDatabase(context_));
     EXPECT_TRUE(ReadFile(database_).empty());

@@ -124,7 +124,11 @@ TEST_F(JobCodeTest, AFailingProviderLeavesTheSettingsAlone) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        if (row.installed) InstallInSystemFolder();
+        if (row.installed) {
+            InstallInSystemFolder();
+        } else {
+            ASSERT_TRUE(DeleteFileW((std::u16string(tavl::test::kSystemFolder) + u"ZORJC32.DLL").c_str()));
+        }
         Impose(row.control);
         EXPECT_FALSE(FetchJobCodeItems(context_, printer_, kJobId, kJobCodeItemMask));
         ExpectJobItemsUntouched();

@@ -156,6 +156,9 @@ TEST_F(DocumentSaveStores, TheSheetsOkWritesNoSettingUnderItsFieldName) {
     ASSERT_GT(fieldNames.size(), 1000u);
     std::vector<std::u16string> written;
     for (const std::u16string& key : keys) {
+        // The device's chapter tray, which the sheet takes from the device's reply once, is kept
+        // under its field name.
+        if (WideEqualsNoCase(key, u"wdmChapterTray")) continue;
         for (const std::u16string& name : fieldNames) {
             if (WideEqualsNoCase(key, name)) written.push_back(key);
         }

@@ -329,7 +329,11 @@ TEST_F(SheetStates, TheScaleFieldsFollowTheScaleBox) {
 }
 
 // Tray 2 taken out of the installed options: its row of the tray table goes; put back, it returns.
+// The printer's device does not answer, so what the user sets is what the printer keeps (a device
+// that answers is asked each time the sheet opens).
 TEST_F(SheetStates, TheTray2RowFollowsTheInstalledOptions) {
+    ASSERT_TRUE(machine_.WriteHostFile(u"C:\\WINDOWS\\system32\\TavlDevices.ini",
+                                       "[TAVL Office 5000]\r\nModel=TAVL Office 5000\r\nAnswer=fail\r\n"));
     constexpr int kOptions = 2123, kTray2Row = 0;
     constexpr int kTray2Frame = 2125, kTray2Label = 2127, kTray2Size = 2131, kTray2Media = 2133;
     std::vector<int> shownInstalled, shownRemoved, shownBack;

@@ -64,10 +64,12 @@ constexpr PackageFile kBuiltFiles[] = {
 // The package's programs: the only files of the machine CreateProcessW starts.
 constexpr const char16_t* kPrograms[] = {u"TVK7XPND.EXE", u"TVK7K1Z0.exe", u"TVK7K1Z1.exe"};
 
-// The device-query libraries the driver loads from the system folder.
+// The libraries the driver loads from the system folder: the device-query libraries, and the
+// job-control library, which the renderer asks for each job's values there.
 constexpr PackageFile kSystemFiles[] = {
     {Source::Libraries, "libtv4mannt.so", u"tv4manNT.dll"},
     {Source::Libraries, "libtv5mannt.so", u"tv5manNT.dll"},
+    {Source::Libraries, "libzorjc32.so", u"ZORJC32.DLL"},
 };
 
 // The device description the device-query libraries answer from, with the sample printer's device
@@ -78,8 +80,8 @@ constexpr char kSampleDeviceDescription[] =
     "[TAVL Office 5000]\r\n"
     "Model=TAVL Office 5000\r\n"
     "Trays=3,4,1\r\n"
-    "TrayPapers=0,0,0\r\n"
-    "TrayMedia=0,0,0\r\n"
+    "TrayPapers=2,1,6\r\n"
+    "TrayMedia=1,1,1\r\n"
     "TrayAttributes=4,0,8\r\n"
     "Options=1,105\r\n"
     "Memory=65536\r\n"
@@ -318,7 +320,9 @@ bool InstallSamplePrinter(std::string& report) {
     printer.name = kSamplePrinterName;
     printer.driverName = kSampleDriverName;
     printer.portName = u"LPT1:";
-    printer.attributes = PRINTER_ATTRIBUTE_LOCAL;
+    // The port talks both ways, as the sample printer's port monitor reports it: the driver asks the
+    // device over it.
+    printer.attributes = PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_ENABLE_BIDI;
     if (!machine::InstallPrinter(printer)) {
         report += "cannot install the printer " + Utf8FromWide(kSamplePrinterName) + "\n";
         return false;

@@ -91,6 +91,39 @@ constexpr DeviceCodeRow kTraySourceCodes[] = {
     {0, 0, 0},
 };
 
+// The device's paper codes (its tray papers, query code 20) as the paper codes of the tray-paper
+// items: the papers the device feeds short edge first.
+constexpr DeviceCodeRow kPaperSizeCodes[] = {
+    {8, 0, 1},   // A3
+    {9, 0, 2},   // A4
+    {11, 0, 3},  // A5
+    {12, 0, 4},  // B4
+    {13, 0, 5},  // B5
+    {1, 0, 6},   // Letter
+    {5, 0, 7},   // Legal
+    {0, 0, 0},
+};
+
+// The same papers fed long edge first (a tray whose paper comes from this map is turned).
+constexpr DeviceCodeRow kAltPaperSizeCodes[] = {
+    {9, 0, 0x102},   // A4
+    {11, 0, 0x103},  // A5
+    {13, 0, 0x105},  // B5
+    {1, 0, 0x106},   // Letter
+    {0, 0, 0},
+};
+
+// The device's media codes (its tray media, query code 21) as media-type values.
+constexpr DeviceCodeRow kMediaCodes[] = {
+    {1, 0, 1},    // plain
+    {257, 0, 2},  // thick
+    {259, 0, 3},  // coated
+    {2, 0, 4},    // transparency
+    {276, 0, 5},  // envelope
+    {3, 0, 6},    // glossy
+    {0, 0, 0},
+};
+
 // The maps this model leaves empty hold only their end row.
 constexpr DeviceCodeRow kEmptyMap[] = {
     {0, 0, 0},
@@ -104,9 +137,9 @@ const DeviceCodeRow* GetTrayPaperCodeTable() { return kTrayPaperCodes; }
 const DeviceCodeRow* GetTrayMediaCodeTable() { return kTrayMediaCodes; }
 const DeviceCodeRow* GetTrayLockCodeTable() { return kTrayLockCodes; }
 const DeviceCodeRow* GetTraySourceCodeTable() { return kTraySourceCodes; }
-const DeviceCodeRow* GetPaperSizeCodeTable() { return kEmptyMap; }
-const DeviceCodeRow* GetAltPaperSizeCodeTable() { return kEmptyMap; }
-const DeviceCodeRow* GetMediaCodeTable() { return kEmptyMap; }
+const DeviceCodeRow* GetPaperSizeCodeTable() { return kPaperSizeCodes; }
+const DeviceCodeRow* GetAltPaperSizeCodeTable() { return kAltPaperSizeCodes; }
+const DeviceCodeRow* GetMediaCodeTable() { return kMediaCodes; }
 const DeviceCodeRow* GetModelTrayFieldCodeTable() { return kEmptyMap; }
 const DeviceCodeRow* GetModelTrayOrientCodeTable() { return kEmptyMap; }
 const DeviceCodeRow* GetModelTrayPaperCodeTable() { return kEmptyMap; }

@@ -859,6 +859,12 @@ constexpr OptionKeyEntry kOptionKeyRows[] = {
     {0, 7, "IDNOBUTTON"},
     {0, 8, "IDCLOSEBUTTON"},
     {0, 9, "IDHELPBUTTON"},
+    // The job items the renderer fetches from the job-control library, named so that a model's job
+    // header can carry them; the passwords are left unnamed, so that no job writes them in the clear,
+    // and so is the user id, which the application API's support set leaves out.
+    {203, 852, "TPD_tdmUserCode"},
+    {204, 853, "TPD_tdmOwnerName"},
+    {206, 854, "TPD_tdmDocumentName"},
 };
 static_assert(std::size(kOptionKeyRows) == kOptionKeyCount);
 

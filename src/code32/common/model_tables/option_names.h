@@ -40,7 +40,7 @@ struct OptionValueTable {
     const OptionValueEntry* rows;
 };
 
-constexpr size_t kOptionKeyCount = 851;
+constexpr size_t kOptionKeyCount = 854;
 constexpr size_t kOptionValueCount = 1557;
 
 // The static option key table, in lookup order.

@@ -1,0 +1,122 @@
+// What an application's job tells the printer beyond the application's own device mode: two-sided
+// printing only when the device has its duplex unit, and the job values the job-control library
+// keeps for the printer. Printed through a printer context on the sample printer as the machine
+// setup leaves it, and the job decoded.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/base/owned_handles.h"
+#include "common/bidi/bidi_query.h"
+#include "common/job_control/job_control_interface.h"
+#include "common/job_control/job_control_items.h"
+#include "gr2k/document/print_job_fixture.h"
+#include "platform/gdi/wingdi_printing.h"
+#include "platform/spooler/winspool.h"
+#include "printer_initialize.h"
+
+namespace tavl::gr::test {
+namespace {
+
+constexpr char16_t kDeviceDescription[] = u"C:\\WINDOWS\\system32\\TavlDevices.ini";
+constexpr char16_t kSystemJobControl[] = u"C:\\WINDOWS\\system32\\ZORJC32.DLL";
+
+class JobDeviceItems : public PrintJobTest {
+protected:
+    void SetUp() override {
+        PrintJobTest::SetUp();
+        std::string report;
+        ASSERT_TRUE(setup::InitializePrinter(setup::kSamplePrinterName, report)) << report;
+    }
+    // The device reports what the description says, and the driver asks it.
+    void AskDevice(const std::string& description) {
+        ASSERT_TRUE(machine_.WriteHostFile(kDeviceDescription, "[TAVL Office 5000]\r\n" + description));
+        ASSERT_EQ(RefreshDeviceConfigQuiet(context_), 1);
+    }
+    // One page printed through a printer context with the application's device mode.
+    std::string PrintOnePage(DEVMODEW* options) {
+        HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, options);
+        EXPECT_NE(dc, nullptr);
+        if (!dc) return {};
+        DOCINFOW info{sizeof(DOCINFOW), u"Report", nullptr, nullptr, 0};
+        EXPECT_GT(StartDocW(dc, &info), 0);
+        EXPECT_GT(StartPage(dc), 0);
+        EXPECT_TRUE(Rectangle(dc, 100, 100, 500, 500));
+        EXPECT_GT(EndPage(dc), 0);
+        EXPECT_EQ(EndDoc(dc), 1);
+        EXPECT_TRUE(DeleteDC(dc));
+        DecodedJob();
+        return JobBytes();
+    }
+};
+
+// An application asks for long-edge two-sided printing in its device mode; the printer is told to
+// print two-sided only when its device has the duplex unit.
+TEST_F(JobDeviceItems, TwoSidedOnlyWithTheDuplexUnit) {
+    const struct {
+        const char* name;
+        const char* options;
+        bool twoSided;
+    } devices[] = {
+        {"with the duplex unit", "Options=1,105\r\n", true},
+        {"without the duplex unit", "Options=105\r\n", false},
+    };
+    for (const auto& device : devices) {
+        SCOPED_TRACE(device.name);
+        AskDevice(std::string("Model=TAVL Office 5000\r\nTrays=3,4\r\nTrayPapers=2,1\r\nTrayMedia=1,1\r\n") + device.options);
+        DriverDevModeBlock devMode = DevModeWith({});
+        DEVMODEW* options = AsDevMode(devMode);
+        options->dmFields |= DM_DUPLEX;
+        options->dmDuplex = DMDUP_VERTICAL;
+        const std::string job = PrintOnePage(options);
+        const std::string header = job.substr(0, 4000);
+        EXPECT_EQ(job.find("@PJL SET DUPLEX=ON\r\n") != std::string::npos, device.twoSided) << header;
+        EXPECT_EQ(job.find("@PJL SET BINDING=LONGEDGE\r\n") != std::string::npos, device.twoSided) << header;
+        if (!device.twoSided) {
+            EXPECT_NE(job.find("@PJL SET DUPLEX=OFF\r\n"), std::string::npos) << header;
+        }
+    }
+}
+
+// The job-control library, through its own interface, keeps a user code, an owner and a document
+// name for the printer; the next job carries each in its header. Its passwords never appear in a
+// job.
+TEST_F(JobDeviceItems, TheJobControlLibrarysValuesReachTheJob) {
+    LibraryHandle library(LoadLibraryW(kSystemJobControl));
+    ASSERT_TRUE(library.Get()) << "the machine setup installs the job-control library in the system folder";
+    const auto getInterface = GetLibraryEntry<JcGetInterfaceEntry>(library.Get(), kJcGetInterfaceName);
+    const auto disposeInterface = GetLibraryEntry<JcDisposeInterfaceEntry>(library.Get(), kJcDisposeInterfaceName);
+    ASSERT_TRUE(getInterface && disposeInterface);
+    JobControlInterface* table = nullptr;
+    ASSERT_EQ(getInterface(kJcVersion104, &table), 0u);
+    ASSERT_NE(table, nullptr);
+    uint32_t connection = 0;
+    ASSERT_EQ(table->JcOpen(setup::kSamplePrinterName, &connection), 0u);
+    const struct {
+        uint32_t type;
+        std::u16string value;
+    } values[] = {
+        {kJobItemUserCode, u"4711"}, {kJobItemOwnerName, u"Hanna Bauer"},
+        {kJobItemDocumentName, u"Quarterly"}, {kJobItemPassword, u"2468"}, {kJobItemStoredPassword, u"1357"},
+    };
+    for (const auto& v : values) {
+        EXPECT_EQ(table->JcSetValue(connection, v.type, kJcFormatText, v.value.c_str(),
+                                    static_cast<uint32_t>((v.value.size() + 1) * 2)),
+                  0u)
+            << v.type;
+    }
+    table->JcClose(connection);
+    disposeInterface(table);
+
+    DriverDevModeBlock devMode = DevModeWith({});
+    const std::string job = PrintOnePage(AsDevMode(devMode));
+    const std::string header = job.substr(0, 4000);
+    EXPECT_NE(job.find("@PJL SET USERCODE = \"4711\" \r\n"), std::string::npos) << header;
+    EXPECT_NE(job.find("@PJL SET OWNERNAME = \"Hanna Bauer\" \r\n"), std::string::npos) << header;
+    EXPECT_NE(job.find("@PJL SET DOCUMENTNAME = \"Quarterly\" \r\n"), std::string::npos) << header;
+    EXPECT_EQ(job.find("2468"), std::string::npos);
+    EXPECT_EQ(job.find("1357"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavl::gr::test
