@@ -153,10 +153,16 @@ TEST_F(SheetPresets, TheSaveDialogRefusesNamesItCouldNotKeep) {
     }
 }
 
-// The save dialog's name takes no more than the 36 bytes a preset name keeps: the user sees the
-// name cut as it is stored.
-TEST_F(SheetPresets, TheSaveDialogsNameTakesOnlyWhatIsKept) {
-    const std::u16string typed(40, u'W');
+// On a Japanese machine (code page 932, two bytes a kanji) the save dialog's name takes no more than
+// the 36 bytes a preset name keeps: twenty kanji typed, the field shows the eighteen that are stored,
+// and the preset is listed under them.
+class SheetPresetsOnAJapaneseMachine : public SheetPresets {
+protected:
+    setup::MachineLanguage MachineLanguage() const override { return setup::MachineLanguage::Japanese; }
+};
+
+TEST_F(SheetPresetsOnAJapaneseMachine, TheSaveDialogsNameTakesOnlyWhatIsKept) {
+    const std::u16string typed(20, u'\u9031');
     std::u16string shown;
     std::vector<std::u16string> listed;
     std::vector<BYTE> output;
@@ -168,9 +174,9 @@ TEST_F(SheetPresets, TheSaveDialogsNameTakesOnlyWhatIsKept) {
                         Click(GetDlgItem(sheet, IDCANCEL));
                     }},
                    &output);
-    EXPECT_EQ(shown, std::u16string(36, u'W'));
+    EXPECT_EQ(shown, std::u16string(18, u'\u9031'));
     ASSERT_EQ(listed.size(), 3u);
-    EXPECT_EQ(listed[2], shown);
+    EXPECT_EQ(listed[2], std::u16string(18, u'\u9031'));
 }
 
 // The user saves a third preset (in use afterwards), deletes the second in the maintenance dialog
