@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/windows/commctrl.h"
+#include "platform/windows/window_geometry.h"
 #include "platform/windows/owner_draw.h"
 #include "platform/base/wide_string.h"
 
@@ -158,7 +159,9 @@ void PaintButton(HDC dc, const RECT& area, const PictureWindow& window) {
     switch (window.style & BS_TYPEMASK) {
         case BS_GROUPBOX: {
             const int textHeight = TextHeight(dc);
-            Frame(dc, {area.left, area.top + textHeight / 2, area.right, area.bottom}, kEdge);
+            // The frame in the buttons' shadow colour, which a dialog that rules a table inside a
+            // frame draws its lines in too.
+            Frame(dc, {area.left, area.top + textHeight / 2, area.right, area.bottom}, GetSysColor(COLOR_BTNSHADOW));
             if (window.text.empty()) return;
             // The caption sits on the frame's top edge, with the face behind it and a little room.
             RECT caption = {0, 0, 0, 0};

@@ -387,5 +387,50 @@ TEST_F(SheetPictures, TheMaintenancePreviewShowsThePageOfThePickedPreset) {
     EXPECT_EQ(CountPixels(*second, Saturated), 0u) << "the second preset's page in black and white";
 }
 
+// The trays table of the initial settings (Tray 2 installed): one frame, ruled inside it in the
+// frame's own colour, one rule under the headings and one between the trays; no rule starts above
+// the frame's top edge.
+TEST_F(SheetPictures, TheTraysTableIsRuledOnceInsideItsFrame) {
+    constexpr int kInitialSettings = 2004, kOneTrayFrame = 2159, kTwoTrayFrame = 2160;
+    std::optional<test::PngPicture> table;
+    bool oneTrayFrameShown = true;
+    machine::ScriptDialogActions({[&](HWND sheet) {
+        InDialog(CurrentPage(sheet), kInitialSettings, [&](HWND initial) {
+            oneTrayFrameShown = IsWindowVisible(GetDlgItem(initial, kOneTrayFrame)) != FALSE;
+            table = Picture(initial, kTwoTrayFrame, "trays_table");
+        });
+        SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+    }});
+    std::vector<BYTE> output(GetFullDevModeSize(), 0);
+    DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                        DM_IN_PROMPT | DM_OUT_BUFFER);
+    EXPECT_FALSE(oneTrayFrameShown) << "the one-tray frame gives way to the two-tray frame";
+    ASSERT_TRUE(table);
+    // The frame's colour: its left edge half-way down.
+    const uint32_t frame = table->At(0, table->height / 2);
+    const uint32_t face = table->At(table->width / 2, 1);
+    ASSERT_NE(frame, face);
+    // Down the tray names' column: the frame's top, the headings' rule, the rule between the trays
+    // and the frame's bottom, each one pixel high and in the frame's colour.
+    std::vector<int> lines;
+    for (int y = 0; y < table->height; ++y) {
+        const uint32_t pixel = table->At(3, y);
+        if (pixel == face) continue;
+        EXPECT_EQ(pixel, frame) << "row " << y;
+        lines.push_back(y);
+    }
+    ASSERT_EQ(lines.size(), 4u) << "frame, two rules, frame";
+    for (size_t i = 1; i < lines.size(); ++i) EXPECT_GT(lines[i], lines[i - 1] + 1) << "no doubled line";
+    // Along the table's last row: the two column rules, in the frame's colour, none above the frame.
+    std::vector<int> columns;
+    for (int x = 2; x < table->width - 2; ++x) {
+        if (table->At(x, table->height - 3) == frame) columns.push_back(x);
+    }
+    ASSERT_EQ(columns.size(), 2u);
+    for (int x : columns) {
+        for (int y = 0; y < lines.front(); ++y) EXPECT_EQ(table->At(x, y), face) << "above the frame at " << x << ", " << y;
+    }
+}
+
 }  // namespace
 }  // namespace tavl
