@@ -295,9 +295,9 @@ TEST_F(SheetPictures, StampShowsOnThePreviewsPage) {
 }
 
 // A new text or image stamp: its dialog's preview shows the page alone until the user types the
-// stamp's text or its picture's file, and then the stamp laid over that page, whether or not stamps
-// are switched on for printing.
-TEST_F(SheetPictures, TheStampDialogsPreviewShowsTheStampTheUserTypes) {
+// stamp's text or its picture's file, and then, while "Stamp" is ticked, the stamp laid over that
+// page; while "Stamp" is off the preview stays the page alone.
+TEST_F(SheetPictures, TheStampDialogsPreviewShowsTheStampTheUserTypesWhileStampsAreOn) {
     ASSERT_TRUE(machine_.WriteHostFile(u"C:\\red.bmp", test::SolidBmp24File(300, 300, {0xFF, 0, 0})));
     const struct {
         const char* name;
@@ -305,23 +305,36 @@ TEST_F(SheetPictures, TheStampDialogsPreviewShowsTheStampTheUserTypes) {
         std::u16string typed;
     } cases[] = {{"text", kNewTextStamp, kStampText, kStampName, u"SECRET"},
                  {"image", kNewImageStamp, kStampImageFile, kImageStampName, u"C:\\red.bmp"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::optional<test::PngPicture> before, after;
-        OnDocumentSheet([&](HWND sheet) {
-            ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kLayoutTab));
-            InDialog(CurrentPage(sheet), c.newButton, [&](HWND dialog) {
-                before = Picture(dialog, kDialogPreview, std::string(c.name) + "_stamp_before");
-                TypeInto(GetDlgItem(dialog, c.field), c.typed, GetDlgItem(dialog, c.next));
-                after = Picture(dialog, kDialogPreview, std::string(c.name) + "_stamp_after");
+    for (const bool stampOn : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (stampOn ? ", stamp on" : ", stamp off"));
+            std::optional<test::PngPicture> before, after;
+            OnDocumentSheet([&](HWND sheet) {
+                ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kLayoutTab));
+                HWND layout = CurrentPage(sheet);
+                HWND stamp = GetDlgItem(layout, kStampCheck);
+                if ((SendMessageW(stamp, BM_GETCHECK, 0, 0) == BST_CHECKED) != stampOn) {
+                    SendMessageW(stamp, BM_CLICK, 0, 0);
+                    machine::PumpMessages();
+                }
+                ASSERT_EQ(SendMessageW(stamp, BM_GETCHECK, 0, 0) == BST_CHECKED, stampOn);
+                InDialog(layout, c.newButton, [&](HWND dialog) {
+                    before = Picture(dialog, kDialogPreview, std::string(c.name) + "_stamp_before");
+                    TypeInto(GetDlgItem(dialog, c.field), c.typed, GetDlgItem(dialog, c.next));
+                    after = Picture(dialog, kDialogPreview, std::string(c.name) + "_stamp_after");
+                });
             });
-        });
-        ASSERT_TRUE(before && after);
-        ExpectWholePage(*before);
-        const Overlay stamp = Compare(*before, *after);
-        EXPECT_GT(stamp.changed, 30u) << "the stamp";
-        EXPECT_EQ(stamp.offPage, 0u) << "the stamp lies on the preview's page";
-        EXPECT_EQ(stamp.lighter, 0u) << "the page shows through the stamp";
+            ASSERT_TRUE(before && after);
+            ExpectWholePage(*before);
+            const Overlay stamp = Compare(*before, *after);
+            if (!stampOn) {
+                EXPECT_EQ(stamp.changed, 0u) << "the preview is left as it was while stamps are off";
+                continue;
+            }
+            EXPECT_GT(stamp.changed, 30u) << "the stamp";
+            EXPECT_EQ(stamp.offPage, 0u) << "the stamp lies on the preview's page";
+            EXPECT_EQ(stamp.lighter, 0u) << "the page shows through the stamp";
+        }
     }
 }
 
