@@ -445,5 +445,41 @@ TEST_F(SheetPictures, TheTraysTableIsRuledOnceInsideItsFrame) {
     }
 }
 
+// The version dialog's tab control holds its pages: the page counter's caption and number and the
+// settings tree lie inside the tab control's body, under its strip, on either tab.
+TEST_F(SheetPictures, TheVersionDialogsTabControlHoldsItsPagesControls) {
+    constexpr int kUtilityTab = 3, kVersionButton = 2109, kTabs = 2620, kSettingsTree = 2621;
+    constexpr int kPageControls[] = {2612, 2616, kSettingsTree};
+    std::vector<RECT> pages;
+    RECT tabs{};
+    bool treeShownOnSecondTab = false;
+    OnDocumentSheet([&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kUtilityTab));
+        InDialog(CurrentPage(sheet), kVersionButton, [&](HWND dialog) {
+            HWND tabControl = GetDlgItem(dialog, kTabs);
+            ASSERT_NE(tabControl, nullptr);
+            GetWindowRect(tabControl, &tabs);
+            for (int id : kPageControls) {
+                RECT at{};
+                GetWindowRect(GetDlgItem(dialog, id), &at);
+                pages.push_back(at);
+            }
+            ASSERT_TRUE(machine::SelectTab(tabControl, 1));
+            machine::PumpMessages();
+            treeShownOnSecondTab = IsWindowVisible(GetDlgItem(dialog, kSettingsTree)) != FALSE;
+        });
+    });
+    ASSERT_EQ(pages.size(), std::size(kPageControls));
+    EXPECT_TRUE(treeShownOnSecondTab);
+    // The strip is a line of the dialog's text high, with room around it: at least 16 pixels.
+    const LONG bodyTop = tabs.top + 16;
+    for (const RECT& page : pages) {
+        EXPECT_GE(page.left, tabs.left);
+        EXPECT_LE(page.right, tabs.right);
+        EXPECT_GE(page.top, bodyTop) << "under the tab strip";
+        EXPECT_LE(page.bottom, tabs.bottom);
+    }
+}
+
 }  // namespace
 }  // namespace tavl
