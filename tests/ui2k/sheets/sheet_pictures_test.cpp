@@ -20,10 +20,12 @@
 #include "platform/spooler/winspool.h"
 #include "platform/windows/commctrl.h"
 #include "platform/windows/owner_draw.h"
+#include "platform/windows/user32.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_picture_control.h"
 #include "support/png_reading.h"
+#include "support/window_text.h"
 #include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
@@ -479,6 +481,36 @@ TEST_F(SheetPictures, TheVersionDialogsTabControlHoldsItsPagesControls) {
         EXPECT_GE(page.top, bodyTop) << "under the tab strip";
         EXPECT_LE(page.bottom, tabs.bottom);
     }
+}
+
+// A "..." button's row caption greys with its button: "Edit stamp" on Layout is greyed, caption and
+// button, while "Stamp" is off, and both come back when the user ticks it.
+TEST_F(SheetPictures, ADotsButtonsCaptionGreysWithItsButton) {
+    constexpr int kEditStamp = 2089;
+    bool buttonOff = true, captionOff = true, buttonOn = false, captionOn = false;
+    std::u16string caption;
+    OnDocumentSheet([&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kLayoutTab));
+        HWND layout = CurrentPage(sheet);
+        HWND stamp = GetDlgItem(layout, kStampCheck);
+        HWND button = GetDlgItem(layout, kEditStamp);
+        HWND label = GetWindow(button, GW_HWNDPREV);
+        ASSERT_NE(label, nullptr);
+        caption = test::WindowText(label);
+        if (SendMessageW(stamp, BM_GETCHECK, 0, 0) == BST_CHECKED) SendMessageW(stamp, BM_CLICK, 0, 0);
+        machine::PumpMessages();
+        buttonOff = IsWindowEnabled(button) != FALSE;
+        captionOff = IsWindowEnabled(label) != FALSE;
+        SendMessageW(stamp, BM_CLICK, 0, 0);
+        machine::PumpMessages();
+        buttonOn = IsWindowEnabled(button) != FALSE;
+        captionOn = IsWindowEnabled(label) != FALSE;
+    });
+    EXPECT_EQ(caption, u"Edit stamp");
+    EXPECT_FALSE(buttonOff);
+    EXPECT_FALSE(captionOff) << "the caption greys with its button";
+    EXPECT_TRUE(buttonOn);
+    EXPECT_TRUE(captionOn);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "common/settings_files/preset_import.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/user_list_files.h"
+#include "common/system/printer_identity.h"
 #include "common/system/settings_mutex.h"
 #include "platform/base/kernel32.h"
 #include "platform/windows/commctrl.h"
@@ -117,17 +118,23 @@ LRESULT DeleteEntry(PrinterContext* context, PageRecord* page, ControlRecord* co
     return 1;
 }
 
-// The name and comment a settings file carries for the printer; an empty name becomes the file's
-// name without folder and extension.
+// The name and comment a settings file carries: from the section the file keeps its settings in (the
+// printer's own, or the driver's or the language's that whole-settings and preset files are saved
+// under); an empty name becomes the file's name without folder and extension.
 void ReadFilePresetName(PrinterContext* context, const std::u16string& path, WCHAR* name, WCHAR* comment) {
     std::u16string section = GetPrinterSection(context);
     for (char16_t& c : section) {
         if (c == u'[' || c == u']') c = u',';
     }
-    ReadIniString(section.c_str(), u"wdmPresetName", u"", name, static_cast<DWORD>(kPresetValueChars), path.c_str());
-    ReadIniString(section.c_str(), u"wdmPresetComment", u"", comment, static_cast<DWORD>(kPresetValueChars),
-                  path.c_str());
-    if (name[0]) return;
+    const WCHAR* driver = GetDriverName(context);
+    const WCHAR* language = GetLanguageSection(context);
+    for (const WCHAR* candidate : {static_cast<const WCHAR*>(section.c_str()), driver, language}) {
+        if (!candidate || !candidate[0]) continue;
+        ReadIniString(candidate, u"wdmPresetName", u"", name, static_cast<DWORD>(kPresetValueChars), path.c_str());
+        ReadIniString(candidate, u"wdmPresetComment", u"", comment, static_cast<DWORD>(kPresetValueChars),
+                      path.c_str());
+        if (name[0]) return;
+    }
     const size_t slash = path.find_last_of(u'\\');
     std::u16string stem = path.substr(slash == std::u16string::npos ? 0 : slash + 1);
     const size_t dot = stem.find_last_of(u'.');
