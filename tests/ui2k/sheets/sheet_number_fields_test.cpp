@@ -161,9 +161,11 @@ TEST_F(SheetNumberFields, TheCustomOutputSizeStepsAndClampsWithinTheModelsRange)
     EXPECT_TRUE(widthStep == 1 || widthStep == 10) << "width " << Hundredths(widthBefore) << " to " << Hundredths(widthAfter);
     const LONG_PTR carriedLength = Carried(output, kSettingPrintFreeSizeLength);
     const LONG_PTR carriedWidth = Carried(output, kSettingPrintFreeSizeWidth);
+    EXPECT_GE(carriedLength, kLengthMinimum);
     EXPECT_LE(carriedLength, kLengthMaximum);
     EXPECT_GT(carriedLength, kLengthMaximum - 60) << "the longest length the field shows";
     EXPECT_GE(carriedWidth, kWidthMinimum);
+    EXPECT_LE(carriedWidth, kWidthMaximum);
     EXPECT_LT(carriedWidth, kWidthMinimum + 60) << "the narrowest width the field shows";
     EXPECT_NE(lengthTyped, u"99999");
     EXPECT_NE(widthTyped, u"1");
