@@ -44,6 +44,11 @@ protected:
         SendMessageW(window, BM_CLICK, 0, 0);
         machine::PumpMessages();
     }
+    // Clicks a button with the mouse as a user does: the focus moves to it first.
+    static void Press(HWND button) {
+        ASSERT_TRUE(machine::FocusControl(button));
+        Click(button);
+    }
     // Selects the edit's text and types the characters key by key, then moves the focus away.
     static void TypeInto(HWND edit, const std::u16string& text, HWND next) {
         ASSERT_TRUE(machine::FocusControl(edit));

@@ -80,8 +80,8 @@
 #define IDS_FACE_DOWN_ON 10035
 #define IDS_DRY_TIME_ILLEGAL 10063
 #define IDS_SOURCE_MANUAL 10064
-#define IDS_PAPER_SIZE_COVER 752
-#define IDS_PAPER_SIZE_MARK 753
+#define IDS_PAPER_CUSTOM_SIZE 752
+#define IDS_OUTPUT_CUSTOM_SIZE 753
 #define IDS_STATUS_QUERYING 7001
 
 // The paper preview's texts: the regional fits of the output size and the paper source; the titles
@@ -145,6 +145,8 @@
 #define IDS_PRESET_NAME_TAKEN 10052
 // The HTML manual that cannot be opened.
 #define IDS_NO_MANUAL 10065
+// A preset name with characters the machine's code page cannot store.
+#define IDS_PRESET_NAME_NOT_STORABLE 10066
 
 // The page-number forms with words (page_form_strings.rc): in the language DLLs and the help-named DLL.
 #define IDS_PAGE_FORM_NUMBER 27392

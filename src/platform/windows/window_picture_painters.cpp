@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/windows/commctrl.h"
+#include "platform/windows/window_geometry.h"
 #include "platform/windows/owner_draw.h"
 #include "platform/base/wide_string.h"
 
@@ -158,7 +159,9 @@ void PaintButton(HDC dc, const RECT& area, const PictureWindow& window) {
     switch (window.style & BS_TYPEMASK) {
         case BS_GROUPBOX: {
             const int textHeight = TextHeight(dc);
-            Frame(dc, {area.left, area.top + textHeight / 2, area.right, area.bottom}, kEdge);
+            // The frame in the buttons' shadow colour, which a dialog that rules a table inside a
+            // frame draws its lines in too.
+            Frame(dc, {area.left, area.top + textHeight / 2, area.right, area.bottom}, GetSysColor(COLOR_BTNSHADOW));
             if (window.text.empty()) return;
             // The caption sits on the frame's top edge, with the face behind it and a little room.
             RECT caption = {0, 0, 0, 0};
@@ -197,11 +200,124 @@ void PaintStatic(HDC dc, const RECT& area, const PictureWindow& window) {
     Text(dc, area, window.text, align, InkOf(window));
 }
 
+// A filled triangle pointing up, down, left or right, centred in rect.
+enum class Pointing { Up, Down, Left, Right };
+void ArrowGlyph(HDC dc, const RECT& rect, Pointing pointing, COLORREF color) {
+    const int middleX = (rect.left + rect.right) / 2, middleY = (rect.top + rect.bottom) / 2;
+    const int size = std::max(1, std::min<int>(4, std::min(rect.right - rect.left, rect.bottom - rect.top) / 3));
+    for (int row = 0; row < size; ++row) {
+        // Row 0 is the point; each row further is one pixel wider on both sides.
+        switch (pointing) {
+            case Pointing::Up: Line(dc, middleX - row, middleY - size / 2 + row, middleX + row + 1, middleY - size / 2 + row, color); break;
+            case Pointing::Down: Line(dc, middleX - row, middleY + size / 2 - row, middleX + row + 1, middleY + size / 2 - row, color); break;
+            case Pointing::Left: Line(dc, middleX - size / 2 + row, middleY - row, middleX - size / 2 + row, middleY + row + 1, color); break;
+            case Pointing::Right: Line(dc, middleX + size / 2 - row, middleY - row, middleX + size / 2 - row, middleY + row + 1, color); break;
+        }
+    }
+}
+
+// A raised button face with an arrow on it.
+void ArrowButton(HDC dc, const RECT& rect, Pointing pointing, COLORREF ink) {
+    Fill(dc, rect, kFace);
+    Frame(dc, rect, kEdge);
+    ArrowGlyph(dc, rect, pointing, ink);
+}
+
+// The two arrows at the ends of a bar along its length (each at most kScrollArrow long, half the bar
+// when it is shorter), and between them the track with its thumb when there is room for one.
+constexpr int kScrollArrow = 17;
+// The thumb in the track at position at of a range of span (both from its start).
+constexpr int kSmallestThumb = 8;
+void PaintThumb(HDC dc, const RECT& track, bool vertical, long long at, long long span) {
+    const int room = vertical ? track.bottom - track.top : track.right - track.left;
+    if (room < kSmallestThumb) return;
+    span = std::max(1LL, span);
+    at = std::clamp(at, 0LL, span);
+    const int offset = static_cast<int>(at * (room - kSmallestThumb) / span);
+    RECT thumb = track;
+    if (vertical) thumb.top += offset, thumb.bottom = thumb.top + kSmallestThumb;
+    else thumb.left += offset, thumb.right = thumb.left + kSmallestThumb;
+    Fill(dc, thumb, kFace);
+    Frame(dc, thumb, kEdge);
+}
+
+void PaintArrowBar(HDC dc, const RECT& area, const PictureWindow& window, bool vertical, bool withThumb) {
+    const int length = vertical ? area.bottom - area.top : area.right - area.left;
+    const int arrow = std::min(kScrollArrow, length / 2);
+    RECT first = area, second = area, track = area;
+    if (vertical) {
+        first.bottom = area.top + arrow;
+        second.top = area.bottom - arrow;
+        track = {area.left, first.bottom, area.right, second.top};
+    } else {
+        first.right = area.left + arrow;
+        second.left = area.right - arrow;
+        track = {first.right, area.top, second.left, area.bottom};
+    }
+    const COLORREF ink = InkOf(window);
+    ArrowButton(dc, first, vertical ? Pointing::Up : Pointing::Left, ink);
+    ArrowButton(dc, second, vertical ? Pointing::Down : Pointing::Right, ink);
+    const int room = vertical ? track.bottom - track.top : track.right - track.left;
+    if (room <= 0) return;
+    Fill(dc, track, kField);
+    Frame(dc, track, kEdge);
+    if (!withThumb || room < kSmallestThumb) return;
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_POS;
+    SendMessageW(window.handle, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
+    PaintThumb(dc, track, vertical, static_cast<long long>(info.nPos) - info.nMin,
+               static_cast<long long>(info.nMax) - info.nMin);
+}
+
+// The vertical scroll bar a list or a multi-line edit with WS_VSCROLL shows at its right inside its
+// frame: its arrows, greyed with no thumb when there is nothing to scroll, else the thumb at the first
+// shown row of the rows past the last screenful.
+void PaintOwnScrollBar(HDC dc, const RECT& bar, long long firstShown, long long hiddenRows) {
+    const int arrow = std::min(kScrollArrow, static_cast<int>(bar.bottom - bar.top) / 2);
+    const COLORREF ink = hiddenRows > 0 ? kInk : kDisabledInk;
+    ArrowButton(dc, {bar.left, bar.top, bar.right, bar.top + arrow}, Pointing::Up, ink);
+    ArrowButton(dc, {bar.left, bar.bottom - arrow, bar.right, bar.bottom}, Pointing::Down, ink);
+    const RECT track = {bar.left, bar.top + arrow, bar.right, bar.bottom - arrow};
+    if (track.bottom <= track.top) return;
+    Fill(dc, track, kField);
+    Frame(dc, track, kEdge);
+    if (hiddenRows > 0 && track.bottom - track.top >= kSmallestThumb) PaintThumb(dc, track, true, firstShown, hiddenRows);
+}
+
+// The inside of a framed control, less the scroll bar its WS_VSCROLL style gives it (*bar).
+RECT InsideWithBar(const RECT& area, const PictureWindow& window, RECT* bar) {
+    RECT inside = Inset(area, 1);
+    *bar = {inside.right, inside.top, inside.right, inside.bottom};
+    if (window.style & WS_VSCROLL) {
+        bar->left = std::max<LONG>(inside.left, inside.right - kScrollArrow);
+        inside.right = bar->left;
+    }
+    return inside;
+}
+
 void PaintEdit(HDC dc, const RECT& area, const PictureWindow& window) {
     Fill(dc, area, kField);
     Frame(dc, area, kEdge);
-    const UINT lines = window.style & ES_MULTILINE ? DT_LEFT : DT_SINGLELINE | DT_VCENTER;
-    Text(dc, Inset(area, 3), window.text, lines | DT_NOPREFIX, InkOf(window));
+    const bool multiline = (window.style & ES_MULTILINE) != 0;
+    RECT bar{};
+    const RECT inside = multiline ? InsideWithBar(area, window, &bar) : Inset(area, 1);
+    const UINT lines = multiline ? DT_LEFT : DT_SINGLELINE | DT_VCENTER;
+    // The text stays inside the frame (and off the scroll bar), however many lines it has.
+    IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
+    RECT text = {inside.left + 2, inside.top + 2, inside.right - 2, inside.bottom - 2};
+    if (!multiline) text = Inset(area, 3);
+    Text(dc, text, window.text, lines | DT_NOPREFIX, InkOf(window));
+    SelectClipRgn(dc, nullptr);
+    if (!multiline || !(window.style & WS_VSCROLL)) return;
+    // A multi-line edit's bar is always there; it scrolls when the text is taller than the inside.
+    RECT measured = {0, 0, text.right - text.left, 0};
+    DrawTextW(dc, window.text.c_str(), static_cast<int>(window.text.size()), &measured,
+              DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+    const long long lineHeight = std::max(1, TextHeight(dc));
+    const long long shownLines = std::max<long long>(1, (text.bottom - text.top) / lineHeight);
+    const long long allLines = (measured.bottom - measured.top + lineHeight - 1) / lineHeight;
+    PaintOwnScrollBar(dc, bar, 0, std::max(0LL, allLines - shownLines));
 }
 
 void PaintComboBox(HDC dc, const RECT& area, const PictureWindow& window) {
@@ -233,9 +349,22 @@ void PaintListBox(HDC dc, const RECT& area, const PictureWindow& window) {
     const auto count = static_cast<int>(SendMessageW(window.handle, LB_GETCOUNT, 0, 0));
     const auto selected = static_cast<int>(SendMessageW(window.handle, LB_GETCURSEL, 0, 0));
     const int lineHeight = std::max<int>(TextHeight(dc), static_cast<int>(SendMessageW(window.handle, LB_GETITEMHEIGHT, 0, 0)));
-    int top = area.top + 2;
-    for (int index = 0; index < count && top < area.bottom; ++index, top += lineHeight) {
-        const RECT line = {area.left + 1, top, area.right - 1, top + lineHeight};
+    RECT bar{};
+    RECT inside = InsideWithBar(area, window, &bar);
+    const int shownRows = std::max(1, static_cast<int>(inside.bottom - inside.top - 1) / std::max(1, lineHeight));
+    const int firstShown = std::clamp(static_cast<int>(SendMessageW(window.handle, LB_GETTOPINDEX, 0, 0)), 0,
+                                      std::max(0, count - 1));
+    // A list's bar shows only while it has more rows than it shows, as Windows' list boxes do.
+    if ((window.style & WS_VSCROLL) && count > shownRows) {
+        PaintOwnScrollBar(dc, bar, firstShown, count - shownRows);
+    } else {
+        inside.right = area.right - 1;
+    }
+    // Rows stay inside the frame (and off the scroll bar): the last one shown whole or cut at the edge.
+    IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
+    int top = inside.top + 1;
+    for (int index = firstShown; index < count && top < inside.bottom; ++index, top += lineHeight) {
+        const RECT line = {inside.left, top, inside.right, top + lineHeight};
         if (window.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
             const auto data = static_cast<ULONG_PTR>(SendMessageW(window.handle, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
             if (OwnerDraws(dc, window, ODT_LISTBOX, index, line, index == selected ? ODS_SELECTED : 0, data)) continue;
@@ -245,6 +374,7 @@ void PaintListBox(HDC dc, const RECT& area, const PictureWindow& window) {
              ItemText(window.handle, LB_GETTEXTLEN, LB_GETTEXT, index), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
              index == selected ? kHighlightInk : InkOf(window));
     }
+    SelectClipRgn(dc, nullptr);
 }
 
 void PaintTrackBar(HDC dc, const RECT& area, const PictureWindow& window) {
@@ -335,68 +465,6 @@ void PaintTreeView(HDC dc, const RECT& area, const PictureWindow& window) {
             for (auto it = children.rbegin(); it != children.rend(); ++it) pending.emplace_back(*it, depth + 1);
         }
     }
-}
-
-// A filled triangle pointing up, down, left or right, centred in rect.
-enum class Pointing { Up, Down, Left, Right };
-void ArrowGlyph(HDC dc, const RECT& rect, Pointing pointing, COLORREF color) {
-    const int middleX = (rect.left + rect.right) / 2, middleY = (rect.top + rect.bottom) / 2;
-    const int size = std::max(1, std::min<int>(4, std::min(rect.right - rect.left, rect.bottom - rect.top) / 3));
-    for (int row = 0; row < size; ++row) {
-        // Row 0 is the point; each row further is one pixel wider on both sides.
-        switch (pointing) {
-            case Pointing::Up: Line(dc, middleX - row, middleY - size / 2 + row, middleX + row + 1, middleY - size / 2 + row, color); break;
-            case Pointing::Down: Line(dc, middleX - row, middleY + size / 2 - row, middleX + row + 1, middleY + size / 2 - row, color); break;
-            case Pointing::Left: Line(dc, middleX - size / 2 + row, middleY - row, middleX - size / 2 + row, middleY + row + 1, color); break;
-            case Pointing::Right: Line(dc, middleX + size / 2 - row, middleY - row, middleX + size / 2 - row, middleY + row + 1, color); break;
-        }
-    }
-}
-
-// A raised button face with an arrow on it.
-void ArrowButton(HDC dc, const RECT& rect, Pointing pointing, COLORREF ink) {
-    Fill(dc, rect, kFace);
-    Frame(dc, rect, kEdge);
-    ArrowGlyph(dc, rect, pointing, ink);
-}
-
-// The two arrows at the ends of a bar along its length (each at most kScrollArrow long, half the bar
-// when it is shorter), and between them the track with its thumb when there is room for one.
-constexpr int kScrollArrow = 17;
-constexpr int kSmallestThumb = 8;
-void PaintArrowBar(HDC dc, const RECT& area, const PictureWindow& window, bool vertical, bool withThumb) {
-    const int length = vertical ? area.bottom - area.top : area.right - area.left;
-    const int arrow = std::min(kScrollArrow, length / 2);
-    RECT first = area, second = area, track = area;
-    if (vertical) {
-        first.bottom = area.top + arrow;
-        second.top = area.bottom - arrow;
-        track = {area.left, first.bottom, area.right, second.top};
-    } else {
-        first.right = area.left + arrow;
-        second.left = area.right - arrow;
-        track = {first.right, area.top, second.left, area.bottom};
-    }
-    const COLORREF ink = InkOf(window);
-    ArrowButton(dc, first, vertical ? Pointing::Up : Pointing::Left, ink);
-    ArrowButton(dc, second, vertical ? Pointing::Down : Pointing::Right, ink);
-    const int room = vertical ? track.bottom - track.top : track.right - track.left;
-    if (room <= 0) return;
-    Fill(dc, track, kField);
-    Frame(dc, track, kEdge);
-    if (!withThumb || room < kSmallestThumb) return;
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_POS;
-    SendMessageW(window.handle, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
-    const long long span = std::max(1LL, static_cast<long long>(info.nMax) - info.nMin);
-    const long long at = std::clamp(static_cast<long long>(info.nPos) - info.nMin, 0LL, span);
-    const int offset = static_cast<int>(at * (room - kSmallestThumb) / span);
-    RECT thumb = track;
-    if (vertical) thumb.top += offset, thumb.bottom = thumb.top + kSmallestThumb;
-    else thumb.left += offset, thumb.right = thumb.left + kSmallestThumb;
-    Fill(dc, thumb, kFace);
-    Frame(dc, thumb, kEdge);
 }
 
 void PaintScrollBar(HDC dc, const RECT& area, const PictureWindow& window) {

@@ -96,6 +96,9 @@ void ExpectSampleDefault(const std::vector<uint8_t>& full) {
         const uint32_t value = field.size == 1 ? DmReadU8(devmode.get(), field.offset) : DmReadU16(devmode.get(), field.offset);
         EXPECT_EQ(value, field.value) << field.name;
     }
+    // The job's own output size starts at its model items' default, A4 in 1/1200 inch.
+    EXPECT_EQ(DmReadU32(devmode.get(), 840), 9921u) << "tdmPrintFreeSizeWidth";
+    EXPECT_EQ(DmReadU32(devmode.get(), 844), 14031u) << "tdmPrintFreeSizeLength";
     // tdmActionSecurity, Proof, Stored, StoredPrn and Remote (bits 0-3 and 5).
     EXPECT_EQ(DmReadU8(devmode.get(), 734) & 0x3F, 0x2F) << "tdmAction bits";
     // The cross-driver block: model texts, the marker and its version, an empty request and report.

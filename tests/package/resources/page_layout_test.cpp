@@ -39,8 +39,9 @@ constexpr int kLabelMostGap = 12;
 constexpr int kFieldMostDrop = 6;
 constexpr int kHelpButton = 9;
 // Controls that share one place because the page shows only one of them at a time: the Layout
-// page's portrait and landscape page orders and binding edges (its sheets check which one shows).
-constexpr int kShownInTurn[][2] = {{2084, 2097}, {2086, 2098}};
+// page's portrait and landscape page orders and binding edges (its sheets check which one shows),
+// and the version dialog's tab pages, the page counter and the settings tree.
+constexpr int kShownInTurn[][2] = {{2084, 2097}, {2086, 2098}, {2612, 2621}, {2616, 2621}};
 bool ShownInTurn(int a, int b) {
     return std::any_of(std::begin(kShownInTurn), std::end(kShownInTurn),
                        [&](const int* pair) { return (pair[0] == a && pair[1] == b) || (pair[0] == b && pair[1] == a); });
@@ -79,9 +80,11 @@ std::u16string WithoutPrefixes(const std::u16string& text) {
 
 bool IsClass(const machine::WindowRecord& record, const char16_t* name) { return record.className == name; }
 DWORD ButtonType(const machine::WindowRecord& record) { return record.style & BS_TYPEMASK; }
+// A frame, or a tab control, which holds its pages' controls.
 bool IsBox(const machine::WindowRecord& record) {
     return (IsClass(record, u"Button") && ButtonType(record) == BS_GROUPBOX) ||
-           (IsClass(record, u"Static") && (record.style & 0x1F) == kEtchedFrame);
+           (IsClass(record, u"Static") && (record.style & 0x1F) == kEtchedFrame) ||
+           IsClass(record, u"SysTabControl32");
 }
 bool IsLabel(const machine::WindowRecord& record) {
     return IsClass(record, u"Static") && (record.style & 0x1F) <= SS_RIGHT && !record.text.empty();

@@ -6,7 +6,9 @@
 #include "platform/windows/window_picture_control.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/windows/owner_draw.h"
+#include "platform/windows/window_placement.h"
 
+#include <string>
 #include <vector>
 
 namespace tavl {
@@ -225,6 +227,50 @@ TEST_F(WindowPicture, ScrollBarsAndUpDownsShowTheirArrows) {
 // Overlapping siblings show as Windows stacks them: the first created is on top (a dialog's first
 // control), SetWindowPos reorders, and a child with WS_CLIPSIBLINGS (or under a sibling with it)
 // never draws on the siblings above it, not even through a transparent group box.
+// A list box or a multi-line edit with WS_VSCROLL shows its scroll bar inside its frame (a list only
+// while it has more rows than it shows), and its rows or lines stay inside the frame: the frame's
+// bottom edge is whole under the last row.
+TEST_F(WindowPicture, ListsAndMultiLineEditsShowTheirScrollBarAndKeepTheirRowsInside) {
+    HWND parent = test::MakeReportingParent();
+    MoveWindow(parent, 0, 0, 200, 200, FALSE);
+    const RECT listAt = {0, 0, 120, 60}, editAt = {0, 64, 120, 124}, shortAt = {0, 128, 120, 188};
+    HWND list = Child(u"ListBox", u"", WS_VSCROLL, parent, listAt);
+    HWND edit = Child(u"Edit", u"", ES_MULTILINE | WS_VSCROLL, parent, editAt);
+    HWND shortList = Child(u"ListBox", u"", WS_VSCROLL, parent, shortAt);
+    std::u16string lines;
+    for (int i = 0; i < 12; ++i) {
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Row of the list WWWWWWWWWWWWWWWW"));
+        lines += u"Line of the field WWWWWWWWWWWWWWWW\r\n";
+    }
+    SendMessageW(shortList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"One row"));
+    SetWindowTextW(edit, lines.c_str());
+    HBITMAP picture = machine::PaintWindowPicture(parent);
+    ASSERT_NE(picture, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, picture);
+    for (const RECT& at : {listAt, editAt}) {
+        SCOPED_TRACE(at.top);
+        // The bar's up arrow: a button face where the rows' white field would be, with its arrow.
+        int arrowInk = 0;
+        for (int y = at.top + 2; y < at.top + 16; ++y) {
+            for (int x = at.right - 16; x < at.right - 2; ++x) arrowInk += GetRValue(GetPixel(dc, x, y)) < 64;
+        }
+        EXPECT_EQ(GetPixel(dc, at.right - 4, at.top + 3), RGB(240, 240, 240)) << "the arrow button's face";
+        EXPECT_GT(arrowInk, 2) << "the arrow";
+        // The frame's bottom edge is whole: no row or line painted over it.
+        const COLORREF edge = GetPixel(dc, at.left, (at.top + at.bottom) / 2);
+        for (int x = at.left; x < at.right; ++x) EXPECT_EQ(GetPixel(dc, x, at.bottom - 1), edge) << "x " << x;
+        // The rows stop at the bar: its track's left edge column holds no text ink.
+        int inkOnBar = 0;
+        for (int y = at.top + 18; y < at.bottom - 18; ++y) inkOnBar += GetRValue(GetPixel(dc, at.right - 10, y)) < 64;
+        EXPECT_EQ(inkOnBar, 0) << "no text over the bar";
+    }
+    EXPECT_EQ(GetPixel(dc, shortAt.right - 4, shortAt.top + 3), RGB(255, 255, 255)) << "no bar while every row shows";
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(picture);
+}
+
 TEST_F(WindowPicture, OverlappingSiblingsFollowTheZOrderAndClipSiblings) {
     HWND parent = test::MakeReportingParent();
     HWND edit = Child(u"Edit", u"", 0, parent, {10, 10, 60, 40});

@@ -22,6 +22,7 @@
 #include "platform/windows/commctrl.h"
 #include "platform/windows/window_keys.h"
 #include "platform/windows/window_mouse.h"
+#include "platform/windows/window_picture_control.h"
 #include "platform/windows/window_queue.h"
 #include "support/loop_driven_clock.h"
 #include "ui2k/controls/button_captions.h"
@@ -180,6 +181,36 @@ TEST_F(ControlInput, SlidersStepByTheirStepsAndRefuseTheirButtonsAtTheEnds) {
     SendMessageW(slider.window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 2, 2));
     EXPECT_EQ(Value(kBrightnessSlider), low + 1) << "the plus button steps once, then the release ends it";
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The brightness slider's track picture (dark at its left end, 8 pixels high) is stretched over the
+// whole track between the buttons: with the thumb at the right end, the track's left end is dark down
+// to its bottom edge, and the track is drawn to the plus button.
+TEST_F(ControlInput, ASlidersTrackPictureFillsTheTrack) {
+    ASSERT_NE(Open(kBalancePage), nullptr);
+    GiveCopiesRange({kBrightnessSlider});
+    ControlRecord& slider = Control(kBrightnessSlider);
+    int32_t low = 0, high = 0;
+    Range(kBrightnessSlider, &low, &high);
+    SetControlOptionValue(context_, &slider, high);
+    RefreshControl(context_, page_, &slider);
+    HBITMAP picture = machine::PaintWindowPicture(slider.window);
+    ASSERT_NE(picture, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    RECT client{};
+    GetClientRect(slider.window, &client);
+    const int arrow = GetArrowWidth();
+    ASSERT_GT(client.bottom, 12) << "taller than the picture";
+    auto dark = [&](int x, int y) {
+        const COLORREF pixel = GetPixel(dc, x, y);
+        return GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 96;
+    };
+    EXPECT_TRUE(dark(arrow + 4, client.bottom / 2)) << "the picture reaches the track's middle row";
+    EXPECT_TRUE(dark(arrow + 4, client.bottom - 4)) << "and its lower rows";
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
 }
 
 // The gamma sliders, over their picture tracks, step by 1 a line and 4 a page.

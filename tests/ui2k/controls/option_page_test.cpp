@@ -45,6 +45,8 @@ public:
         const COLORREF pixel = GetPixel(dc_, x, y);
         return pixel != CLR_INVALID && GetRValue(pixel) < 64 && GetGValue(pixel) < 64 && GetBValue(pixel) < 64;
     }
+    // A rule of a table inside a frame: the frame's colour, the buttons' shadow.
+    bool IsRule(int x, int y) const { return GetPixel(dc_, x, y) == GetSysColor(COLOR_BTNSHADOW); }
 
 private:
     HBITMAP picture_;
@@ -62,7 +64,7 @@ protected:
 };
 
 // Each tray frame is divided into the columns of the tray, its paper size and its paper type, and
-// into its tray rows.
+// into its tray rows, by rules in the frame's colour.
 TEST_F(OptionsPage, TrayFramesAreDrawnAsATable) {
     struct Frame {
         int controlId;
@@ -91,15 +93,15 @@ TEST_F(OptionsPage, TrayFramesAreDrawnAsATable) {
             const int lowY = h * f.rowLines[0] / f.rowDivisor + 3;
             for (int column : {37, 164}) {
                 const int x = w * column / 290;
-                EXPECT_TRUE(pixels.IsInk(x, lowY)) << column;
-                EXPECT_FALSE(pixels.IsInk(x + 3, lowY)) << column;
+                EXPECT_TRUE(pixels.IsRule(x, lowY)) << column;
+                EXPECT_FALSE(pixels.IsRule(x + 3, lowY)) << column;
             }
             // The row lines, between the columns.
             const int midX = w * 100 / 290;
             for (int row : f.rowLines) {
                 if (row == 0) continue;
-                EXPECT_TRUE(pixels.IsInk(midX, h * row / f.rowDivisor)) << row;
-                EXPECT_FALSE(pixels.IsInk(midX, h * row / f.rowDivisor + 3)) << row;
+                EXPECT_TRUE(pixels.IsRule(midX, h * row / f.rowDivisor)) << row;
+                EXPECT_FALSE(pixels.IsRule(midX, h * row / f.rowDivisor + 3)) << row;
             }
             ++checked;
         }

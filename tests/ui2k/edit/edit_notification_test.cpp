@@ -15,6 +15,7 @@
 #include "common/feature_modules/feature_module_dispatch.h"
 #include "common/feature_modules/feature_module_table.h"
 #include "common/paper/stamp_entries.h"
+#include "common/resources/resource_dlls.h"
 #include "common/preset_install/item_dialog_runner.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_lookup.h"
@@ -83,6 +84,16 @@ protected:
         return text;
     }
 };
+
+// The preview's texts of a custom size are the custom sizes' own, with the size appended: the paper
+// custom size's (string 752) and the output custom size's (string 753).
+TEST_F(EditModule, TheCustomSizesPreviewTextsAreTheirOwn) {
+    WCHAR paper[128] = {}, output[128] = {};
+    LoadDriverString(context_, 752, paper, 128, ExpandValue::Yes);
+    LoadDriverString(context_, 753, output, 128, ExpandValue::Yes);
+    EXPECT_EQ(std::u16string(paper).rfind(u"Custom Paper Size(", 0), 0u) << std::string(paper, paper + 20);
+    EXPECT_EQ(std::u16string(output).rfind(u"Custom Output Size(", 0), 0u) << std::string(output, output + 20);
+}
 
 TEST_F(EditModule, StampButtonsFollowTheListsSizeAndSelection) {
     struct Case {

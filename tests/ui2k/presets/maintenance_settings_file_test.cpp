@@ -110,5 +110,40 @@ TEST_F(MaintenanceSettingsFile, APresetSavedToAFileAndLoadedBackBringsItsSetting
     EXPECT_TRUE(blackAndWhiteShown) << "the file's settings are back";
 }
 
+// A preset named "Quoted" saved to the file "Kept.tst" and loaded back with Load keeps the name the
+// file carries, not the file's name.
+TEST_F(MaintenanceSettingsFile, ALoadedFileKeepsTheNameItCarries) {
+    WCHAR documents[260] = {};
+    ASSERT_TRUE(QueryShellFolderPath(documents, 5));
+    const std::u16string file = std::u16string(documents) + u"\\Kept.tst";
+    std::u16string loadedName;
+    OnDocumentSheet([&](HWND sheet) {
+        HWND setup = CurrentPage(sheet);
+        Click(setup, kBlackAndWhiteRadio);
+        machine::ScriptDialogActions({[&](HWND dialog) {
+            ASSERT_TRUE(SetDlgItemTextW(dialog, kPresetNameField, u"Quoted"));
+            Click(dialog, IDOK);
+        }});
+        Click(setup, kSavePresetButton);
+        machine::ScriptDialogActions({[&](HWND maintenance) {
+            machine::ScriptFileDialogAnswers({machine::ChooseFile(file)});
+            Click(maintenance, kSaveButton);
+            HWND list = GetDlgItem(maintenance, kPresetList);
+            ASSERT_TRUE(machine::ChooseListItem(list, 0));
+            machine::PumpMessages();
+            machine::ScriptFileDialogAnswers({machine::ChooseFile(file)});
+            Click(maintenance, kLoadButton);
+            loadedName = test::WindowText(GetDlgItem(maintenance, kMaintenanceName));
+            // Two presets may not share a name: the loaded one is renamed before Close.
+            ASSERT_TRUE(machine::FocusControl(GetDlgItem(maintenance, kMaintenanceName)));
+            ASSERT_TRUE(SetDlgItemTextW(maintenance, kMaintenanceName, u"Quoted again"));
+            ASSERT_TRUE(machine::FocusControl(GetDlgItem(maintenance, IDCLOSE)));
+            Click(maintenance, IDCLOSE);
+        }});
+        Click(setup, kMaintenanceButton);
+    });
+    EXPECT_EQ(loadedName, u"Quoted");
+}
+
 }  // namespace
 }  // namespace tavl

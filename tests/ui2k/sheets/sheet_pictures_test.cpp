@@ -20,10 +20,12 @@
 #include "platform/spooler/winspool.h"
 #include "platform/windows/commctrl.h"
 #include "platform/windows/owner_draw.h"
+#include "platform/windows/user32.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_picture_control.h"
 #include "support/png_reading.h"
+#include "support/window_text.h"
 #include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
@@ -295,9 +297,9 @@ TEST_F(SheetPictures, StampShowsOnThePreviewsPage) {
 }
 
 // A new text or image stamp: its dialog's preview shows the page alone until the user types the
-// stamp's text or its picture's file, and then the stamp laid over that page, whether or not stamps
-// are switched on for printing.
-TEST_F(SheetPictures, TheStampDialogsPreviewShowsTheStampTheUserTypes) {
+// stamp's text or its picture's file, and then, while "Stamp" is ticked, the stamp laid over that
+// page; while "Stamp" is off the preview stays the page alone.
+TEST_F(SheetPictures, TheStampDialogsPreviewShowsTheStampTheUserTypesWhileStampsAreOn) {
     ASSERT_TRUE(machine_.WriteHostFile(u"C:\\red.bmp", test::SolidBmp24File(300, 300, {0xFF, 0, 0})));
     const struct {
         const char* name;
@@ -305,23 +307,36 @@ TEST_F(SheetPictures, TheStampDialogsPreviewShowsTheStampTheUserTypes) {
         std::u16string typed;
     } cases[] = {{"text", kNewTextStamp, kStampText, kStampName, u"SECRET"},
                  {"image", kNewImageStamp, kStampImageFile, kImageStampName, u"C:\\red.bmp"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::optional<test::PngPicture> before, after;
-        OnDocumentSheet([&](HWND sheet) {
-            ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kLayoutTab));
-            InDialog(CurrentPage(sheet), c.newButton, [&](HWND dialog) {
-                before = Picture(dialog, kDialogPreview, std::string(c.name) + "_stamp_before");
-                TypeInto(GetDlgItem(dialog, c.field), c.typed, GetDlgItem(dialog, c.next));
-                after = Picture(dialog, kDialogPreview, std::string(c.name) + "_stamp_after");
+    for (const bool stampOn : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (stampOn ? ", stamp on" : ", stamp off"));
+            std::optional<test::PngPicture> before, after;
+            OnDocumentSheet([&](HWND sheet) {
+                ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kLayoutTab));
+                HWND layout = CurrentPage(sheet);
+                HWND stamp = GetDlgItem(layout, kStampCheck);
+                if ((SendMessageW(stamp, BM_GETCHECK, 0, 0) == BST_CHECKED) != stampOn) {
+                    SendMessageW(stamp, BM_CLICK, 0, 0);
+                    machine::PumpMessages();
+                }
+                ASSERT_EQ(SendMessageW(stamp, BM_GETCHECK, 0, 0) == BST_CHECKED, stampOn);
+                InDialog(layout, c.newButton, [&](HWND dialog) {
+                    before = Picture(dialog, kDialogPreview, std::string(c.name) + "_stamp_before");
+                    TypeInto(GetDlgItem(dialog, c.field), c.typed, GetDlgItem(dialog, c.next));
+                    after = Picture(dialog, kDialogPreview, std::string(c.name) + "_stamp_after");
+                });
             });
-        });
-        ASSERT_TRUE(before && after);
-        ExpectWholePage(*before);
-        const Overlay stamp = Compare(*before, *after);
-        EXPECT_GT(stamp.changed, 30u) << "the stamp";
-        EXPECT_EQ(stamp.offPage, 0u) << "the stamp lies on the preview's page";
-        EXPECT_EQ(stamp.lighter, 0u) << "the page shows through the stamp";
+            ASSERT_TRUE(before && after);
+            ExpectWholePage(*before);
+            const Overlay stamp = Compare(*before, *after);
+            if (!stampOn) {
+                EXPECT_EQ(stamp.changed, 0u) << "the preview is left as it was while stamps are off";
+                continue;
+            }
+            EXPECT_GT(stamp.changed, 30u) << "the stamp";
+            EXPECT_EQ(stamp.offPage, 0u) << "the stamp lies on the preview's page";
+            EXPECT_EQ(stamp.lighter, 0u) << "the page shows through the stamp";
+        }
     }
 }
 
@@ -385,6 +400,117 @@ TEST_F(SheetPictures, TheMaintenancePreviewShowsThePageOfThePickedPreset) {
     EXPECT_GT(Extent(*first, kBlack).cy, 20) << "the preset's page";
     EXPECT_GT(CountPixels(*first, Saturated), 50u) << "the first preset's page in colour";
     EXPECT_EQ(CountPixels(*second, Saturated), 0u) << "the second preset's page in black and white";
+}
+
+// The trays table of the initial settings (Tray 2 installed): one frame, ruled inside it in the
+// frame's own colour, one rule under the headings and one between the trays; no rule starts above
+// the frame's top edge.
+TEST_F(SheetPictures, TheTraysTableIsRuledOnceInsideItsFrame) {
+    constexpr int kInitialSettings = 2004, kOneTrayFrame = 2159, kTwoTrayFrame = 2160;
+    std::optional<test::PngPicture> table;
+    bool oneTrayFrameShown = true;
+    machine::ScriptDialogActions({[&](HWND sheet) {
+        InDialog(CurrentPage(sheet), kInitialSettings, [&](HWND initial) {
+            oneTrayFrameShown = IsWindowVisible(GetDlgItem(initial, kOneTrayFrame)) != FALSE;
+            table = Picture(initial, kTwoTrayFrame, "trays_table");
+        });
+        SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+    }});
+    std::vector<BYTE> output(GetFullDevModeSize(), 0);
+    DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                        DM_IN_PROMPT | DM_OUT_BUFFER);
+    EXPECT_FALSE(oneTrayFrameShown) << "the one-tray frame gives way to the two-tray frame";
+    ASSERT_TRUE(table);
+    // The frame's colour: its left edge half-way down.
+    const uint32_t frame = table->At(0, table->height / 2);
+    const uint32_t face = table->At(table->width / 2, 1);
+    ASSERT_NE(frame, face);
+    // Down the tray names' column: the frame's top, the headings' rule, the rule between the trays
+    // and the frame's bottom, each one pixel high and in the frame's colour.
+    std::vector<int> lines;
+    for (int y = 0; y < table->height; ++y) {
+        const uint32_t pixel = table->At(3, y);
+        if (pixel == face) continue;
+        EXPECT_EQ(pixel, frame) << "row " << y;
+        lines.push_back(y);
+    }
+    ASSERT_EQ(lines.size(), 4u) << "frame, two rules, frame";
+    for (size_t i = 1; i < lines.size(); ++i) EXPECT_GT(lines[i], lines[i - 1] + 1) << "no doubled line";
+    // Along the table's last row: the two column rules, in the frame's colour, none above the frame.
+    std::vector<int> columns;
+    for (int x = 2; x < table->width - 2; ++x) {
+        if (table->At(x, table->height - 3) == frame) columns.push_back(x);
+    }
+    ASSERT_EQ(columns.size(), 2u);
+    for (int x : columns) {
+        for (int y = 0; y < lines.front(); ++y) EXPECT_EQ(table->At(x, y), face) << "above the frame at " << x << ", " << y;
+    }
+}
+
+// The version dialog's tab control holds its pages: the page counter's caption and number and the
+// settings tree lie inside the tab control's body, under its strip, on either tab.
+TEST_F(SheetPictures, TheVersionDialogsTabControlHoldsItsPagesControls) {
+    constexpr int kUtilityTab = 3, kVersionButton = 2109, kTabs = 2620, kSettingsTree = 2621;
+    constexpr int kPageControls[] = {2612, 2616, kSettingsTree};
+    std::vector<RECT> pages;
+    RECT tabs{};
+    bool treeShownOnSecondTab = false;
+    OnDocumentSheet([&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kUtilityTab));
+        InDialog(CurrentPage(sheet), kVersionButton, [&](HWND dialog) {
+            HWND tabControl = GetDlgItem(dialog, kTabs);
+            ASSERT_NE(tabControl, nullptr);
+            GetWindowRect(tabControl, &tabs);
+            for (int id : kPageControls) {
+                RECT at{};
+                GetWindowRect(GetDlgItem(dialog, id), &at);
+                pages.push_back(at);
+            }
+            ASSERT_TRUE(machine::SelectTab(tabControl, 1));
+            machine::PumpMessages();
+            treeShownOnSecondTab = IsWindowVisible(GetDlgItem(dialog, kSettingsTree)) != FALSE;
+        });
+    });
+    ASSERT_EQ(pages.size(), std::size(kPageControls));
+    EXPECT_TRUE(treeShownOnSecondTab);
+    // The strip is a line of the dialog's text high, with room around it: at least 16 pixels.
+    const LONG bodyTop = tabs.top + 16;
+    for (const RECT& page : pages) {
+        EXPECT_GE(page.left, tabs.left);
+        EXPECT_LE(page.right, tabs.right);
+        EXPECT_GE(page.top, bodyTop) << "under the tab strip";
+        EXPECT_LE(page.bottom, tabs.bottom);
+    }
+}
+
+// A "..." button's row caption greys with its button: "Edit stamp" on Layout is greyed, caption and
+// button, while "Stamp" is off, and both come back when the user ticks it.
+TEST_F(SheetPictures, ADotsButtonsCaptionGreysWithItsButton) {
+    constexpr int kEditStamp = 2089;
+    bool buttonOff = true, captionOff = true, buttonOn = false, captionOn = false;
+    std::u16string caption;
+    OnDocumentSheet([&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kLayoutTab));
+        HWND layout = CurrentPage(sheet);
+        HWND stamp = GetDlgItem(layout, kStampCheck);
+        HWND button = GetDlgItem(layout, kEditStamp);
+        HWND label = GetWindow(button, GW_HWNDPREV);
+        ASSERT_NE(label, nullptr);
+        caption = test::WindowText(label);
+        if (SendMessageW(stamp, BM_GETCHECK, 0, 0) == BST_CHECKED) SendMessageW(stamp, BM_CLICK, 0, 0);
+        machine::PumpMessages();
+        buttonOff = IsWindowEnabled(button) != FALSE;
+        captionOff = IsWindowEnabled(label) != FALSE;
+        SendMessageW(stamp, BM_CLICK, 0, 0);
+        machine::PumpMessages();
+        buttonOn = IsWindowEnabled(button) != FALSE;
+        captionOn = IsWindowEnabled(label) != FALSE;
+    });
+    EXPECT_EQ(caption, u"Edit stamp");
+    EXPECT_FALSE(buttonOff);
+    EXPECT_FALSE(captionOff) << "the caption greys with its button";
+    EXPECT_TRUE(buttonOn);
+    EXPECT_TRUE(captionOn);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/windows/user32.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
+#include "support/window_text.h"
 #include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
@@ -27,8 +28,29 @@ constexpr int kMaintenanceButton = 2024;
 constexpr int kMonoRadio = 2019;  // "Black and white" on Setup
 constexpr int kMaintenanceList = 2171;
 constexpr int kDeleteButton = 2172;
+constexpr int kSavePresetButton = 2025;  // "Save preset" on Setup
+constexpr int kPresetNameField = 2193;   // the name in the Save Preset dialog
 
-class SheetPresets : public test::SheetUser {};
+class SheetPresets : public test::SheetUser {
+protected:
+    // On Setup: Save preset, the name typed into the save dialog and OK; then whatever the dialog
+    // still shows is left with Cancel. The texts of the message boxes shown.
+    static std::vector<std::u16string> SaveAs(HWND setup, const std::u16string& name, std::u16string* shown = nullptr) {
+        machine::ClearMessageBoxes();
+        machine::ScriptDialogActions({[&](HWND dialog) {
+            HWND field = GetDlgItem(dialog, kPresetNameField);
+            ASSERT_NE(field, nullptr);
+            TypeInto(field, u"\b" + name, GetDlgItem(dialog, IDOK));
+            if (shown) *shown = test::WindowText(field);
+            Press(GetDlgItem(dialog, IDOK));
+            if (!machine::RecordedMessageBoxes().empty()) Press(GetDlgItem(dialog, IDCANCEL));
+        }});
+        Click(GetDlgItem(setup, kSavePresetButton));
+        std::vector<std::u16string> texts;
+        for (const machine::MessageBoxRecord& box : machine::RecordedMessageBoxes()) texts.push_back(box.text);
+        return texts;
+    }
+};
 
 // The user picks "Black and white" in the Preset name list on Setup and presses OK: the page shows
 // black and white chosen, and the application prints in black and white.
@@ -79,7 +101,7 @@ TEST_F(SheetPresets, DeleteAsksAndOnlyOkDeletesTheSelectedPreset) {
                         machine::ScriptMessageBoxAnswers({IDOK});
                         Click(remove);
                         afterOk = SendMessageW(list, LB_GETCOUNT, 0, 0);
-                        Click(GetDlgItem(maintenance, IDCLOSE));
+                        Press(GetDlgItem(maintenance, IDCLOSE));
                     }},
                    &output);
     const std::vector<machine::MessageBoxRecord> boxes = machine::RecordedMessageBoxes();
@@ -91,6 +113,100 @@ TEST_F(SheetPresets, DeleteAsksAndOnlyOkDeletesTheSelectedPreset) {
     EXPECT_EQ(afterCancel, 2) << "Cancel keeps the preset";
     EXPECT_EQ(afterOk, 1) << "OK deletes it";
     EXPECT_EQ(listedAfter, (std::vector<std::u16string>{u"Standard"}));
+}
+
+// The save dialog refuses, with a word, the names it could not keep as typed: the first preset's
+// (never written), none at all, and one with characters the machine's code page lacks; the preset
+// list stays as it was, and the first preset is still the one chosen afterwards without a warning.
+TEST_F(SheetPresets, TheSaveDialogRefusesNamesItCouldNotKeep) {
+    struct Case {
+        const char16_t* name;
+        const char16_t* message;
+    };
+    const Case cases[] = {
+        {u"Standard", u"This preset cannot be overwritten. Enter another name."},
+        {u"", u"Enter a name for the preset."},
+        {u"\u9031\u6b21\u306e\u8a2d\u5b9a", u"This name has characters this computer cannot store. Enter another name."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.name)));
+        std::vector<std::u16string> messages, listed, warningsAfter;
+        std::u16string shown;
+        std::vector<BYTE> output;
+        RunPreferences({[&](HWND sheet) {
+                            HWND setup = CurrentPage(sheet);
+                            messages = SaveAs(setup, c.name, &shown);
+                            HWND presets = GetDlgItem(setup, kPresetChoice);
+                            listed = ComboTexts(presets);
+                            machine::ClearMessageBoxes();
+                            ASSERT_TRUE(machine::ChooseListItem(presets, 1));
+                            machine::PumpMessages();
+                            ASSERT_TRUE(machine::ChooseListItem(presets, 0));
+                            machine::PumpMessages();
+                            for (const auto& box : machine::RecordedMessageBoxes()) warningsAfter.push_back(box.text);
+                            Click(GetDlgItem(sheet, IDCANCEL));
+                        }},
+                       &output);
+        EXPECT_EQ(messages, std::vector<std::u16string>{c.message}) << "typed: " << testing::PrintToString(shown);
+        EXPECT_EQ(listed, (std::vector<std::u16string>{u"Standard", u"Black and white"}));
+        EXPECT_TRUE(warningsAfter.empty()) << "the first preset is still usable";
+    }
+}
+
+// On a Japanese machine (code page 932, two bytes a kanji) the save dialog's name takes no more than
+// the 36 bytes a preset name keeps: twenty kanji typed, the field shows the eighteen that are stored,
+// and the preset is listed under them.
+class SheetPresetsOnAJapaneseMachine : public SheetPresets {
+protected:
+    setup::MachineLanguage MachineLanguage() const override { return setup::MachineLanguage::Japanese; }
+};
+
+TEST_F(SheetPresetsOnAJapaneseMachine, TheSaveDialogsNameTakesOnlyWhatIsKept) {
+    const std::u16string typed(20, u'\u9031');
+    std::u16string shown;
+    std::vector<std::u16string> listed;
+    std::vector<BYTE> output;
+    RunPreferences({[&](HWND sheet) {
+                        HWND setup = CurrentPage(sheet);
+                        Click(GetDlgItem(setup, kMonoRadio));
+                        SaveAs(setup, typed, &shown);
+                        listed = ComboTexts(GetDlgItem(setup, kPresetChoice));
+                        Click(GetDlgItem(sheet, IDCANCEL));
+                    }},
+                   &output);
+    EXPECT_EQ(shown, std::u16string(18, u'\u9031'));
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[2], std::u16string(18, u'\u9031'));
+}
+
+// The user saves a third preset (in use afterwards), deletes the second in the maintenance dialog
+// and leaves it with Esc: the third preset, now second, is still the one in use.
+TEST_F(SheetPresets, EscFromTheMaintenanceDialogKeepsThePresetInUse) {
+    std::u16string inUse;
+    std::vector<BYTE> output;
+    RunPreferences({[&](HWND sheet) {
+                        HWND setup = CurrentPage(sheet);
+                        Click(GetDlgItem(setup, kMonoRadio));
+                        ASSERT_TRUE(SaveAs(setup, u"Weekly").empty());
+                        ASSERT_EQ(test::WindowText(GetDlgItem(setup, kPresetChoice)), u"Weekly");
+                        machine::ScriptDialogActions({[&](HWND maintenance) {
+                            HWND list = GetDlgItem(maintenance, kMaintenanceList);
+                            ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
+                            ASSERT_TRUE(machine::ChooseListItem(list, 1));
+                            machine::PumpMessages();
+                            machine::ScriptMessageBoxAnswers({IDOK});
+                            Press(GetDlgItem(maintenance, kDeleteButton));
+                            ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2);
+                            // Esc: the dialog manager's Cancel command, from no control.
+                            SendMessageW(maintenance, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+                            machine::PumpMessages();
+                        }});
+                        Click(GetDlgItem(setup, kMaintenanceButton));
+                        inUse = test::WindowText(GetDlgItem(setup, kPresetChoice));
+                        Click(GetDlgItem(sheet, IDCANCEL));
+                    }},
+                   &output);
+    EXPECT_EQ(inUse, u"Weekly");
 }
 
 }  // namespace

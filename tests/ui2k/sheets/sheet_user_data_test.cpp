@@ -87,7 +87,7 @@ TEST_F(SheetUserData, ScaleChangedButNotSavedSurvivesTheMaintenanceDialog) {
          },
          [&](HWND maintenance) {
              dialogShown = true;
-             Click(GetDlgItem(maintenance, IDCLOSE));
+             Press(GetDlgItem(maintenance, IDCLOSE));
          }},
         &output);
     ASSERT_EQ(answer, IDOK);
@@ -119,7 +119,7 @@ TEST_F(SheetUserData, APresetNamedInQuotesKeepsThem) {
                         ASSERT_TRUE(machine::ChooseListItem(list, 1));
                         machine::PumpMessages();
                         TypeInto(GetDlgItem(maintenance, kMaintenanceName), name, list);
-                        Click(GetDlgItem(maintenance, IDCLOSE));
+                        Press(GetDlgItem(maintenance, IDCLOSE));
                     }},
                    &output);
     ASSERT_GE(listed.size(), 2u);

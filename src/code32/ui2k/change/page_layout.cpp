@@ -11,6 +11,7 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
+#include "platform/base/wide_string.h"
 #include "platform/windows/user32.h"
 #include "platform/windows/window_geometry.h"
 #include "platform/windows/window_input.h"
@@ -141,9 +142,23 @@ bool MarkersDropped(PrinterContext* context) {
            GetItemValue(context, ids::kMarkerSwitchA) == 1;
 }
 
+// The caption a push button's row carries before it: a static without an id of its own just above
+// the button in the dialog's order; null when there is none.
+HWND RowCaptionOf(HWND button) {
+    HWND previous = GetWindow(button, GW_HWNDPREV);
+    if (!previous || (GetDlgCtrlID(previous) & 0xFFFF) != 0xFFFF) return nullptr;
+    WCHAR className[16] = {};
+    GetClassNameW(previous, className, static_cast<int>(std::size(className)));
+    return WideCompareNoCase(className, u"Static") == 0 ? previous : nullptr;
+}
+
 void ApplyEnabledState(ControlRecord& control, bool greyed) {
     if ((IsWindowEnabled(control.window) != FALSE) != greyed) return;
     if (control.controlId != kNeverDisabledControl) EnableWindow(control.window, greyed ? FALSE : TRUE);
+    // A "..." button's row caption greys with it, as the caption of the row it names.
+    if (control.kind == kKindPushButton) {
+        if (HWND caption = RowCaptionOf(control.window)) EnableWindow(caption, greyed ? FALSE : TRUE);
+    }
     if (control.kind == kKindSpinBar)
         EnableScrollBar(control.window, SB_CTL, greyed ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
     if (control.kind == kKindPictureList || control.kind == kKindPresetList)

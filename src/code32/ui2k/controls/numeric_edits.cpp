@@ -87,6 +87,14 @@ std::u16string ShownInDisplayUnits(PrinterContext* context, ImageRecord block, i
 
 void MarkChanged(SettingItem* row) { row->state = static_cast<uint16_t>((row->state & ~0x3u) | kSettingChangedMark); }
 
+// The value kept inside the block's minimum and maximum (unchanged when the block gives no range).
+int32_t ClampToBlock(ImageRecord block, int32_t value) {
+    const auto low = static_cast<int32_t>(block.U32(image::numeric_block::kMinimum));
+    const auto high = static_cast<int32_t>(block.U32(image::numeric_block::kMaximum));
+    if (low > high) return value;
+    return std::clamp(value, low, high);
+}
+
 bool OnCustomSizePage(const PageRecord* page) {
     return page && (page->pageId == kCustomSizePages[0] || page->pageId == kCustomSizePages[1]);
 }
@@ -224,7 +232,9 @@ int NumericEditMessage(PrinterContext* context, PageRecord* page, ControlRecord*
             if (text != ShownInDisplayUnits(context, block, stored))
                 value = SetItemFromDisplayUnits(context, 0, ParseDecimalText(text, DisplayScale(context)));
         } else {
-            value = ParseDecimalText(text, BlockScale(block));
+            // A number outside the model's range would be replaced by the default once the sheet
+            // closes, without a word: it is brought into the range here, where the edit shows it.
+            value = ClampToBlock(block, ParseDecimalText(text, BlockScale(block)));
         }
         EditNotice notice{control, 0};
         NotifyFeatureModules(context, kFocusLossNotice, &notice);

@@ -22,6 +22,7 @@
 #include "ui2k/controls/control_kinds.h"
 #include "ui2k/controls/controls_needs.h"
 #include "ui2k/controls/slider_controls.h"
+#include "ui2k/pictures/picture_resources.h"
 
 namespace tavl {
 namespace {
@@ -263,7 +264,22 @@ void PaintSliderBar(PrinterContext* context, PageRecord*, ControlRecord* control
             client.left + arrow + static_cast<int>(static_cast<long long>(width - 3 * arrow) * offset / range);
         const RECT thumb{thumbLeft, client.top, thumbLeft + arrow, client.bottom};
         const auto* steps = static_cast<const SliderStepData*>(GetKindData(control, kKindDataSliderSteps));
-        if (steps && steps->trackPicture != 0) DrawPicture(context, dc, &track, 0, 0, steps->trackPicture, 0x2);
+        if (steps && steps->trackPicture != 0) {
+            // The picture at its natural size into the buffer, which stretches it over the track.
+            // The buffer holds the whole picture even where the track is the smaller of the two.
+            RECT buffer = track;
+            if (HBITMAP picture = LoadPictureBitmap(context, steps->trackPicture)) {
+                BITMAP size{};
+                if (GetObjectW(picture, sizeof size, &size)) {
+                    buffer.right = std::max<LONG>(buffer.right, track.left + size.bmWidth);
+                    buffer.bottom = std::max<LONG>(buffer.bottom, track.top + size.bmHeight);
+                }
+                DeleteObject(picture);
+            }
+            BeginPictureBuffer(context);
+            DrawPicture(context, dc, &buffer, 0, 0, steps->trackPicture, kPictureNaturalSize);
+            FlushPictureBuffer(context, control->window, &track);
+        }
         const COLORREF sign = GetSysColor(COLOR_MENUTEXT);
         DrawButtonFace(context, nullptr, dc, &minus, kButtonFaceBevel, false, false);
         DrawSign(dc, minus, false, sign, kMinusInsetLeft, kMinusInsetRight);

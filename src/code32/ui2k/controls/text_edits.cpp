@@ -54,6 +54,27 @@ std::u16string Storable(const SettingItem& row, const std::u16string& text) {
     return back;
 }
 
+// The bytes the text takes in the ANSI code page.
+int AnsiBytes(const std::u16string& text) {
+    if (text.empty()) return 0;
+    return WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+}
+
+// The longest start of the text whose ANSI form fits the setting (size - 1 bytes); the text itself
+// when it fits. Characters the code page lacks are kept as they are, for their owner to refuse.
+std::u16string FittingStart(const SettingItem& row, const std::u16string& text) {
+    const int room = static_cast<int>(GetTypeWordSize(row.typeWord)) - 1;
+    if (room <= 0) return {};
+    if (AnsiBytes(text) <= room) return text;
+    size_t keep = 0;
+    while (keep < text.size()) {
+        const size_t next = keep + ((text[keep] >= 0xD800 && text[keep] < 0xDC00 && keep + 1 < text.size()) ? 2 : 1);
+        if (AnsiBytes(text.substr(0, next)) > room) break;
+        keep = next;
+    }
+    return text.substr(0, keep);
+}
+
 std::u16string StoredText(PrinterContext* context, const SettingItem* row) {
     std::u16string text(kMaxTextEditChars, u'\0');
     GetItemText(context, row, text.data(), text.size());
@@ -102,6 +123,8 @@ void ShowEditText(PrinterContext* context, PageRecord*, ControlRecord* control) 
     if (!context || !control || !control->setting || !control->window) return;
     if (GetKindData(control, kNoRefreshKindData)) return;
     if (!InDevModeSection(*control->setting)) return;  // the window keeps its own text
+    // What the user is typing stays as typed, for its owner to judge on OK.
+    if (GetFocus() == control->window && SendMessageW(control->window, EM_GETMODIFY, 0, 0) != 0) return;
     std::u16string text = StoredText(context, control->setting);
     if (IsMultiline(control->window)) text = Replaced(text, u"\\n", u"\r\n");
     if (text != EditText(control->window)) SetWindowTextW(control->window, text.c_str());
@@ -115,6 +138,15 @@ int StoreEditText(PrinterContext* context, PageRecord*, ControlRecord* control, 
     if (multiline) text = Replaced(text, u"\r\n", u"\\n");
     const UINT code = HIWORD(wParam);
     if (code == EN_CHANGE || code == EN_UPDATE) {
+        // What does not fit the setting is taken out of the edit too, so that the user sees what
+        // is kept rather than a longer text cut without a word.
+        const std::u16string fitting = FittingStart(*control->setting, text);
+        if (fitting.size() != text.size()) {
+            text = fitting;
+            const std::u16string shown = multiline ? Replaced(text, u"\\n", u"\r\n") : text;
+            SetWindowTextW(control->window, shown.c_str());
+            SendMessageW(control->window, EM_SETSEL, shown.size(), static_cast<LPARAM>(shown.size()));
+        }
         const std::u16string storable = Storable(*control->setting, text);
         if (storable != StoredText(context, control->setting)) SetItemText(context, control->setting, storable.c_str());
         return 1;

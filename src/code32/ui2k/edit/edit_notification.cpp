@@ -22,19 +22,10 @@ constexpr uint16_t kSettingStampIndex = 118;
 constexpr uint16_t kDisabledByModule = 0x0004;
 constexpr uint16_t kGreyedByModule = 0x0008;
 
-// Whether the control is one of the page's controls.
-bool OnPage(PrinterContext* context, uint16_t pageId, const ControlRecord* control) {
-    const PageRecord* page = FindPage(context, pageId);
-    return page && page->controls && control >= page->controls && control < page->controls + page->controlCount;
-}
-
 int PaperPicturePainted(PrinterContext* context, const PaperPictureNotice& notice) {
     if (!notice.area) return 0;
     if (notice.control && notice.control->controlId == kPreview) DrawPreviewTexts(context, notice.control, notice.area);
-    // A stamp dialog's preview shows the stamp being edited, even while stamps are not printed.
-    const bool stampDialog =
-        OnPage(context, kTextStampPage, notice.control) || OnPage(context, kImageStampPage, notice.control);
-    DrawPaperPictureStamp(context, notice, stampDialog ? StampSwitch::Ignored : StampSwitch::Honoured);
+    DrawPaperPictureStamp(context, notice);
     return 1;
 }
 

@@ -24,14 +24,14 @@ RECT FitToRow(RECT area, const PictureLayoutRow& row) {
 
 }  // namespace
 
-void DrawPaperPictureStamp(PrinterContext* context, const PaperPictureNotice& notice, StampSwitch stampSwitch) {
+void DrawPaperPictureStamp(PrinterContext* context, const PaperPictureNotice& notice) {
     if (!notice.area) return;
     const PictureLayoutRow* rows = GetPictureLayoutTable();
     int count = 0;
     while (rows[count].pictureId != 0) ++count;
     RECT area = *notice.area;
     if (notice.layoutRow >= 0 && notice.layoutRow < count) area = FitToRow(area, rows[notice.layoutRow]);
-    DrawPreview(context, notice.control, notice.pageWidth, notice.pageHeight, &area, stampSwitch);
+    DrawPreview(context, notice.control, notice.pageWidth, notice.pageHeight, &area);
 }
 
 }  // namespace tavl

@@ -306,11 +306,10 @@ void DrawImageStamp(PrinterContext* context, const StampKeyData& data, HDC page,
 
 }  // namespace
 
-void DrawPreview(PrinterContext* context, ControlRecord* control, int pageWidth, int pageHeight, const RECT* area,
-                 StampSwitch stampSwitch) {
+void DrawPreview(PrinterContext* context, ControlRecord* control, int pageWidth, int pageHeight, const RECT* area) {
     if (!context || !control || !area) return;
     const auto* data = static_cast<const StampKeyData*>(GetKindData(control, kKindDataStampKeys));
-    if (!data || (stampSwitch == StampSwitch::Honoured && GetItemValue(context, kStampOn) == 0)) return;
+    if (!data || GetItemValue(context, kStampOn) == 0) return;
     const auto widthDots = static_cast<uint32_t>(GetItemValue(context, kPaperWidthDots));
     const auto lengthDots = static_cast<uint32_t>(GetItemValue(context, kPaperLengthDots));
     const int64_t paperMin = std::min(widthDots, lengthDots);

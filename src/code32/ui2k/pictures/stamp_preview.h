@@ -12,20 +12,15 @@ struct PrinterContext;
 struct ControlRecord;
 struct PaperPictureNotice;
 
-// Whether the stamp function's switch decides if the stamp shows: the sheets' paper previews show it
-// only while stamps are printed; a stamp dialog's preview shows the stamp the user is editing.
-enum class StampSwitch { Honoured, Ignored };
-
 // Draws the stamp of the preview control's stamp settings into the picture buffer's page of
-// pageWidth x pageHeight pixels centred in the area; nothing when the stamp is off (and the switch
-// is honoured), the control names no stamp settings, the paper size or resolution is 0, or no
+// pageWidth x pageHeight pixels centred in the area; nothing when the stamp is off, the control
+// names no stamp settings, the paper size or resolution is 0, or no
 // picture buffer is open.
-void DrawPreview(PrinterContext* context, ControlRecord* control, int pageWidth, int pageHeight, const RECT* area,
-                 StampSwitch stampSwitch);
+void DrawPreview(PrinterContext* context, ControlRecord* control, int pageWidth, int pageHeight, const RECT* area);
 
 // The stamp preview of a painted paper picture (notification 7): the area fitted to the picture's
 // layout row (its width unless centred horizontally, kept at the right edge when right-anchored; its
 // height likewise; then moved by the row's offset), the stamp drawn there.
-void DrawPaperPictureStamp(PrinterContext* context, const PaperPictureNotice& notice, StampSwitch stampSwitch);
+void DrawPaperPictureStamp(PrinterContext* context, const PaperPictureNotice& notice);
 
 }  // namespace tavl

@@ -111,8 +111,13 @@ LRESULT RunMaintenanceButton(PrinterContext* context, PageRecord* page, ControlR
     SetItemOptionValue(context, kSettingMaintenanceSelection, GetItemOptionValue(context, kSettingPresetNo));
     ApplyPresetByIndex(context, PresetInUse(context));
     RunChoiceChange(context, page);
+    // The entry in use is known by its file: entries deleted or moved in the dialog change indices.
+    WCHAR fileInUse[kPresetValueChars] = {};
+    ReadPresetListEntry(context, PresetInUse(context), PresetPart::File, fileInUse);
     // The button's own command: its model item's action opens the maintenance dialog.
+    context->workArea->dialogAccepted = 0;
     RunControlCommand(context, page, button, 0, 0);
+    const bool left = context->workArea->dialogAccepted == 0;
     if (RestoreKeptPrinterItems(context, state)) {
         RefreshSourceTrayList(context);
         RefreshNoList(context);
@@ -122,6 +127,19 @@ LRESULT RunMaintenanceButton(PrinterContext* context, PageRecord* page, ControlR
     // settings stay the user's own: forcing the first preset here would throw away changes not yet
     // saved anywhere.
     int index = static_cast<int>(GetItemOptionValue(context, kSettingMaintenanceSelection) - kFirstPresetOption);
+    // Left with Esc or Cancel, the selection is the one from before the dialog: the entry in use
+    // stays in use where it now stands.
+    if (left && fileInUse[0]) {
+        const int count = GetPresetCount(context);
+        for (int entry = 0; entry < count; ++entry) {
+            WCHAR file[kPresetValueChars] = {};
+            ReadPresetListEntry(context, entry, PresetPart::File, file);
+            if (WideCompare(file, fileInUse) == 0) {
+                index = entry;
+                break;
+            }
+        }
+    }
     if (index >= GetPresetCount(context)) index = 0;
     if (index < 0) index = -1;
     ApplyPresetByIndex(context, index);

@@ -1,6 +1,7 @@
 // The presets module's page messages and notification.
 #include "ui2k/presets/preset_module.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "common/settings_files/preset_import.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/user_list_files.h"
+#include "common/system/printer_identity.h"
 #include "common/system/settings_mutex.h"
+#include "platform/base/kernel32.h"
 #include "platform/windows/commctrl.h"
 #include "ui2k/change/page_change.h"
 #include "ui2k/controls/control_bindings.h"
@@ -62,6 +65,7 @@ constexpr uint16_t kMessageNoPresetName = 10031;
 constexpr uint16_t kMessageOverwritePreset = 10032;
 constexpr uint16_t kMessageTooManyPresets = 10049;
 constexpr uint16_t kMessageNameTaken = 10052;
+constexpr uint16_t kMessageNameNotStorable = 10066;
 constexpr uint16_t kDisabledByModule = 0x0004;
 constexpr uint16_t kGreyedByModule = 0x0008;
 
@@ -114,17 +118,23 @@ LRESULT DeleteEntry(PrinterContext* context, PageRecord* page, ControlRecord* co
     return 1;
 }
 
-// The name and comment a settings file carries for the printer; an empty name becomes the file's
-// name without folder and extension.
+// The name and comment a settings file carries: from the section the file keeps its settings in (the
+// printer's own, or the driver's or the language's that whole-settings and preset files are saved
+// under); an empty name becomes the file's name without folder and extension.
 void ReadFilePresetName(PrinterContext* context, const std::u16string& path, WCHAR* name, WCHAR* comment) {
     std::u16string section = GetPrinterSection(context);
     for (char16_t& c : section) {
         if (c == u'[' || c == u']') c = u',';
     }
-    ReadIniString(section.c_str(), u"wdmPresetName", u"", name, static_cast<DWORD>(kPresetValueChars), path.c_str());
-    ReadIniString(section.c_str(), u"wdmPresetComment", u"", comment, static_cast<DWORD>(kPresetValueChars),
-                  path.c_str());
-    if (name[0]) return;
+    const WCHAR* driver = GetDriverName(context);
+    const WCHAR* language = GetLanguageSection(context);
+    for (const WCHAR* candidate : {static_cast<const WCHAR*>(section.c_str()), driver, language}) {
+        if (!candidate || !candidate[0]) continue;
+        ReadIniString(candidate, u"wdmPresetName", u"", name, static_cast<DWORD>(kPresetValueChars), path.c_str());
+        ReadIniString(candidate, u"wdmPresetComment", u"", comment, static_cast<DWORD>(kPresetValueChars),
+                      path.c_str());
+        if (name[0]) return;
+    }
     const size_t slash = path.find_last_of(u'\\');
     std::u16string stem = path.substr(slash == std::u16string::npos ? 0 : slash + 1);
     const size_t dot = stem.find_last_of(u'.');
@@ -258,15 +268,45 @@ void InitSavePresetDialog(PrinterContext* context, PageRecord* page) {
     if (page->window) SetDlgItemTextW(page->window, kSaveNameControl, text);
 }
 
+// Whether the save dialog's name survives the machine's ANSI code page, which the preset list and
+// settings files store it in (no character replaced by the default one).
+bool NameFitsCodePage(HWND dialog) {
+    if (!dialog) return true;
+    WCHAR typed[kPresetValueChars * 2] = {};
+    const int length = GetDlgItemTextW(dialog, kSaveNameControl, typed, static_cast<int>(std::size(typed)));
+    if (length <= 0) return true;
+    BOOL replaced = FALSE;
+    WideCharToMultiByte(CP_ACP, 0, typed, length, nullptr, 0, nullptr, &replaced);
+    return !replaced;
+}
+
+// The text as the ANSI code page keeps it.
+std::u16string AnsiRoundTrip(const WCHAR* text) {
+    char bytes[256] = {};
+    WCHAR back[256] = {};
+    if (WideCharToMultiByte(CP_ACP, 0, text, -1, bytes, static_cast<int>(sizeof bytes), nullptr, nullptr) <= 0) return {};
+    MultiByteToWideChar(CP_ACP, 0, bytes, -1, back, static_cast<int>(std::size(back)));
+    return back;
+}
+
 // The save dialog's OK: 0 lets the dialog store the preset; 1 after a refusal.
-LRESULT CheckSavedPresetName(PrinterContext* context, PageRecord* page) {
+LRESULT CheckSavedPresetName(PrinterContext* context, PageRecord* page, const PresetModuleState* state) {
     WCHAR name[kPresetValueChars] = {};
     GetItemText(context, FindSettingItem(context, kSettingPresetName), name, kPresetValueChars);
-    const LONG_PTR selected = GetItemOptionValue(context, kSettingPresetNo);
+    LONG_PTR selected = GetItemOptionValue(context, kSettingPresetNo);
     int index = FindPresetByName(context, name, static_cast<int>(selected - kFirstPresetOption));
+    // The first preset is never written: a new name given while it is in use makes a new entry
+    // instead of renaming it over a file nobody writes.
+    if (selected == kFirstPresetOption && index < 0) selected = kNoPresetOption;
     uint16_t refusal = 0;
     if (selected > kNoPresetOption && index < 0) index = static_cast<int>(selected - kFirstPresetOption);
-    if (selected > kNoPresetOption && index != selected - kFirstPresetOption) {
+    if (state ? state->nameNotStorable != 0 : !NameFitsCodePage(page->window)) {
+        refusal = kMessageNameNotStorable;  // it would be stored as question marks
+    } else if (name[0] == 0) {
+        refusal = kMessageNoPresetName;  // a blank entry nobody could pick
+    } else if (index == 0) {
+        refusal = kMessagePresetReadOnly;  // the first preset is never written
+    } else if (selected > kNoPresetOption && index != selected - kFirstPresetOption) {
         refusal = kMessageNameTaken;
     } else if (index < 0 && GetPresetCount(context) >= kPresetListLimit) {
         refusal = kMessageTooManyPresets;
@@ -300,17 +340,35 @@ void ReturnFocusAfterRefusal(const PageRecord& page, const ControlRecord* contro
     if (target) SetFocus(target);
 }
 
-LRESULT SavePresetPageMessage(PrinterContext* context, PageRecord* page, UINT message, WPARAM wParam) {
+LRESULT SavePresetPageMessage(PrinterContext* context, PageRecord* page, UINT message, WPARAM wParam,
+                              PresetModuleState* state) {
     if (GetChangeFlags(context) & ui::kChangeSavePreset) {
         SetItemOptionValue(context, kSettingPresetNo, kNoPresetOption);
         ClearChangeFlags(context, ui::kChangeSavePreset);
     }
     if (message == WM_INITDIALOG) {
+        if (state) {
+            state->nameNotStorable = 0;
+            state->typedName[0] = 0;
+        }
         InitSavePresetDialog(context, page);
         return 0;
     }
-    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) return CheckSavedPresetName(context, page);
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) return CheckSavedPresetName(context, page, state);
     return 0;
+}
+
+// The name typed into the save dialog, judged before its text edit stores it in the code page.
+void NoteTypedPresetName(PageRecord* page, ControlRecord* control, UINT message, WPARAM wParam,
+                         PresetModuleState* state) {
+    if (!state || !page->window || message != WM_COMMAND || LOWORD(wParam) != control->controlId ||
+        HIWORD(wParam) != EN_CHANGE)
+        return;
+    WCHAR text[std::size(PresetModuleState{}.typedName)] = {};
+    GetDlgItemTextW(page->window, kSaveNameControl, text, static_cast<int>(std::size(text)));
+    if (state->nameNotStorable && WideCompare(text, AnsiRoundTrip(state->typedName).c_str()) == 0) return;
+    WideCopyN(state->typedName, std::size(state->typedName), text);
+    state->nameNotStorable = NameFitsCodePage(page->window) ? 0 : 1;
 }
 
 }  // namespace
@@ -336,7 +394,11 @@ LRESULT PresetPageMessage(PrinterContext* context, PageRecord* page, ControlReco
     if (page->pageId == kMaintenancePage) {
         return MaintenancePageMessage(context, page, control, message, wParam, lParam, state);
     }
-    if (page->pageId == kSavePresetPage && !control) return SavePresetPageMessage(context, page, message, wParam);
+    if (page->pageId == kSavePresetPage && !control) return SavePresetPageMessage(context, page, message, wParam, state);
+    if (page->pageId == kSavePresetPage && control->controlId == kSaveNameControl) {
+        NoteTypedPresetName(page, control, message, wParam, state);
+        return 0;  // the edit stores the name as ever
+    }
     return 0;
 }
 

@@ -19,6 +19,11 @@ struct PresetModuleState {
     uint32_t keptValid;  // 1 from a Refresh until the values are written back
     uint32_t keptCount;
     KeptPrinterItem kept[kMaxKeptPrinterItems];
+    // 1 while the save dialog's name, as typed, has characters the machine's code page lacks: the
+    // stored name already holds their replacements.
+    uint32_t nameNotStorable;
+    // That name as typed; the edit showing its stored form again is no new typing.
+    char16_t typedName[80];
 };
 
 // The module's state from its private data; null without one.

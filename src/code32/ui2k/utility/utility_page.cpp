@@ -127,14 +127,18 @@ LRESULT ChoosePrintMethod(PrinterContext* context, PageRecord* page, ControlReco
                           LPARAM lParam) {
     if (HIWORD(wParam) != CBN_SELCHANGE) return 0;
     const LONG_PTR chosen = ChosenItemData(*control);
-    if ((chosen == kMethodOverlay || chosen == kMethodSample) && AnyLayoutFunctionOn(context)) {
-        WarnLayoutLost(context, page->window, chosen);
-    }
+    if (chosen == kMethodSample && AnyLayoutFunctionOn(context)) WarnLayoutLost(context, page->window, chosen);
+    bool fellBack = false;
     if (!RunCommandAccepted(context, page, control, wParam, lParam) &&
         GetItemOptionValue(context, kSettingPrnMethod) == kMethodOverlay) {
         WCHAR overlay[2] = {};
         GetItemText(context, FindSettingItem(context, kSettingOverlayPath), overlay, std::size(overlay));
-        if (!overlay[0]) SetItemValue(context, kSettingPrnMethod, 0);
+        fellBack = !overlay[0];
+        if (fellBack) SetItemValue(context, kSettingPrnMethod, 0);
+    }
+    // The overlay's warning names its file, which the command's file dialog has only now given.
+    if (chosen == kMethodOverlay && !fellBack && AnyLayoutFunctionOn(context)) {
+        WarnLayoutLost(context, page->window, chosen);
     }
     FitOutputPaperToRegion(context);
     return 1;

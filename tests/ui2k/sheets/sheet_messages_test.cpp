@@ -1,0 +1,88 @@
+// The sheets' messages say the right thing, driven as a user drives Printing Preferences: overlay
+// printing chosen with two copies warns, naming the overlay file the user gave and what it leaves
+// out, in the machine's language.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dialogs/file_dialog_control.h"
+#include "platform/dialogs/prsht.h"
+#include "common/files/user_profile.h"
+#include "platform/windows/commctrl.h"
+#include "platform/windows/message_box_control.h"
+#include "platform/windows/user_input_control.h"
+#include "platform/windows/window_control.h"
+#include "ui2k/sheet_user_fixture.h"
+
+namespace tavl {
+namespace {
+
+constexpr int kPaperTab = 1;
+constexpr int kCopiesEdit = 2064;         // "Copies" on Paper
+constexpr int kOutputSize = 2050;         // "Output size" on Paper
+constexpr int kPrintMethod = 2006;        // "Print method" on Setup
+constexpr LRESULT kOverlayPrinting = 432;  // its "Overlay printing" row
+
+bool ChooseOption(HWND combo, LRESULT option) {
+    const LRESULT rows = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (int row = 0; row < rows; ++row) {
+        if (SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0) == option) {
+            return machine::ChooseListItem(combo, row);
+        }
+    }
+    return false;
+}
+
+class SheetMessages : public test::SheetUser {
+protected:
+    // Two copies typed on Paper, then "Overlay printing" chosen on Setup and the overlay file named in
+    // the file dialog that follows: the texts of the message boxes shown.
+    std::vector<std::u16string> OverlayWithTwoCopies(const std::u16string& file) {
+        std::vector<std::u16string> texts;
+        std::vector<BYTE> output;
+        RunPreferences({[&](HWND sheet) {
+                           HWND paper = ShowTab(sheet, kPaperTab);
+                           TypeInto(GetDlgItem(paper, kCopiesEdit), u"\b2", GetDlgItem(paper, kOutputSize));
+                           HWND setup = ShowTab(sheet, 0);
+                           machine::ClearMessageBoxes();
+                           machine::ScriptFileDialogAnswers({machine::ChooseFile(file)});
+                           ASSERT_TRUE(ChooseOption(GetDlgItem(setup, kPrintMethod), kOverlayPrinting));
+                           machine::PumpMessages();
+                           for (const auto& box : machine::RecordedMessageBoxes()) texts.push_back(box.text);
+                           Click(GetDlgItem(sheet, IDCANCEL));
+                       }},
+                       &output);
+        return texts;
+    }
+    std::u16string OverlayFile() {
+        WCHAR documents[260] = {};
+        EXPECT_TRUE(QueryShellFolderPath(documents, 5));
+        return std::u16string(documents) + u"\\Letterhead.tpo";
+    }
+};
+
+TEST_F(SheetMessages, OverlayPrintingWithTwoCopiesNamesTheFileAndTheCopies) {
+    const std::u16string file = OverlayFile();
+    EXPECT_EQ(OverlayWithTwoCopies(file),
+              std::vector<std::u16string>{u"The overlay file " + file +
+                                          u" is made from one copy of each page without the layout settings: the "
+                                          u"number of copies, scale, pages per sheet, two-sided printing, margin, "
+                                          u"header and footer are not used for it."});
+}
+
+class SheetMessagesInJapanese : public SheetMessages {
+protected:
+    setup::MachineLanguage MachineLanguage() const override { return setup::MachineLanguage::Japanese; }
+};
+
+TEST_F(SheetMessagesInJapanese, OverlayPrintingWithTwoCopiesNamesTheFileAndTheCopies) {
+    const std::u16string file = OverlayFile();
+    EXPECT_EQ(OverlayWithTwoCopies(file),
+              std::vector<std::u16string>{u"オーバーレイファイル " + file +
+                                          u" は、各ページ 1 部ずつ、レイアウトの設定なしで作成されます。部数、拡大/縮小、"
+                                          u"割り付け、両面印刷、とじしろ、ヘッダー/フッターは使用されません。"});
+}
+
+}  // namespace
+}  // namespace tavl

@@ -1,0 +1,227 @@
+// The sheets' number fields keep what the user sees, driven by clicks and typing through Printing
+// Preferences: the custom output size's fields step and clamp within the model's range, and a
+// scale or a number of copies typed outside the model's range is brought into it where the user
+// sees it, and the application's device mode carries what the field shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/context/context_cache.h"
+#include "common/context/printer_context.h"
+#include "common/context/printer_context_open.h"
+#include "common/devmode/devmode_layout.h"
+#include "common/devmode/devmode_merge.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
+#include "platform/dialogs/prsht.h"
+#include "platform/spooler/devmode.h"
+#include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
+#include "platform/windows/commctrl.h"
+#include "platform/windows/user_input_control.h"
+#include "platform/windows/window_control.h"
+#include "platform/windows/window_input.h"
+#include "platform/windows/window_keys.h"
+#include "support/clipboard_text.h"
+#include "support/window_text.h"
+#include "ui2k/sheet_user_fixture.h"
+
+namespace tavl {
+namespace {
+
+constexpr int kPaperTab = 1;
+constexpr int kScaleCheck = 2052;  // "Scale" on Paper
+constexpr int kScaleEdit = 2063;   // its percentage (tdmScaleH)
+constexpr int kCopiesEdit = 2064;  // "Copies" on Paper
+constexpr int kOutputSize = 2050;  // "Output size" on Paper
+constexpr LRESULT kCustomOutputSize = 751;  // its "Custom" row
+constexpr uint16_t kSettingPrintFreeSizeWidth = 344;
+constexpr uint16_t kSettingPrintFreeSizeLength = 345;
+// The model's range of a custom size, in 1/1200 inch (width 90-216 mm, length 139.7-1295.4 mm).
+constexpr LONG_PTR kWidthMinimum = 4250, kWidthMaximum = 10204;
+constexpr LONG_PTR kLengthMinimum = 6600, kLengthMaximum = 61200;
+
+// The custom-size input dialog's length and width fields, each with its spin bar; one of each
+// pair of fields is shown, for the display unit.
+struct FieldAndSpin {
+    int field;
+    int spin;
+};
+constexpr FieldAndSpin kLengthFields[] = {{2332, 2335}, {2333, 2336}, {2334, 2337}, {25533, 25535}, {25534, 25536}};
+constexpr FieldAndSpin kWidthFields[] = {{2339, 2342}, {2340, 2343}, {2341, 2344}, {25537, 25539}, {25538, 25540}};
+
+template <size_t N>
+FieldAndSpin ShownField(HWND dialog, const FieldAndSpin (&fields)[N]) {
+    for (const FieldAndSpin& pair : fields) {
+        HWND field = GetDlgItem(dialog, pair.field);
+        if (field && IsWindowVisible(field) && IsWindowEnabled(field)) return pair;
+    }
+    return {0, 0};
+}
+
+// The number a field shows, in hundredths of its unit (the unit suffix, if any, ignored).
+int Hundredths(const std::u16string& text) {
+    int whole = 0, fraction = 0, digits = 0;
+    bool afterPoint = false;
+    for (char16_t c : text) {
+        if (c == u'.') {
+            afterPoint = true;
+        } else if (c >= u'0' && c <= u'9') {
+            if (!afterPoint) whole = whole * 10 + (c - u'0');
+            else if (digits < 2) fraction = fraction * 10 + (c - u'0'), ++digits;
+        } else if (whole || afterPoint) {
+            break;
+        }
+    }
+    while (digits < 2) fraction *= 10, ++digits;
+    return whole * 100 + fraction;
+}
+
+bool ChooseOption(HWND combo, LRESULT option) {
+    const LRESULT rows = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (int row = 0; row < rows; ++row) {
+        if (SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0) == option) {
+            return machine::ChooseListItem(combo, row);
+        }
+    }
+    return false;
+}
+
+class SheetNumberFields : public test::SheetUser {
+protected:
+    // The setting as a context given the output device mode (as a print job's) holds it.
+    LONG_PTR Carried(const std::vector<BYTE>& output, uint16_t id) {
+        FlushContextCache(1);
+        PrinterContext* job = OpenPrinterContext(printer_, printer_, nullptr, kAccessPropertySheets);
+        EXPECT_NE(job, nullptr);
+        if (!job) return -1;
+        EXPECT_EQ(MergeInputDevMode(job, reinterpret_cast<const DriverDevMode*>(output.data()), kMergeInBuffer), 1);
+        const LONG_PTR value = GetItemValue(job, id);
+        ClosePrinterContext(job);
+        return value;
+    }
+    // Types text into the Paper page's field (turning scaling on for the scale) and presses OK.
+    LONG TypeOnPaper(int fieldId, const std::u16string& text, std::u16string* shown, std::vector<BYTE>* output) {
+        return RunPreferences({[&](HWND sheet) {
+                                  HWND paper = ShowTab(sheet, kPaperTab);
+                                  HWND field = GetDlgItem(paper, fieldId);
+                                  ASSERT_NE(field, nullptr);
+                                  if (!IsWindowEnabled(field)) Click(GetDlgItem(paper, kScaleCheck));
+                                  ASSERT_TRUE(IsWindowEnabled(field));
+                                  // A backspace first erases what the field held.
+                                  TypeInto(field, u"\b" + text, GetDlgItem(paper, kOutputSize));
+                                  *shown = test::WindowText(field);
+                                  Click(GetDlgItem(sheet, IDOK));
+                              }},
+                              output);
+    }
+};
+
+// On the custom-size input dialog the user clicks the length's and the width's up arrows once:
+// each field steps by one hundredth or tenth of its unit from what it showed; then types far too
+// long a length and far too narrow a width: each field shows the model's limit on leaving it, and
+// the application's device mode carries the sizes the fields show.
+TEST_F(SheetNumberFields, TheCustomOutputSizeStepsAndClampsWithinTheModelsRange) {
+    std::u16string lengthBefore, lengthAfter, widthBefore, widthAfter, lengthTyped, widthTyped;
+    std::vector<BYTE> output;
+    const LONG answer = RunPreferences(
+        {[&](HWND sheet) {
+             HWND paper = ShowTab(sheet, kPaperTab);
+             ASSERT_TRUE(ChooseOption(GetDlgItem(paper, kOutputSize), kCustomOutputSize));
+             machine::PumpMessages();
+             Click(GetDlgItem(sheet, IDOK));
+         },
+         [&](HWND sizes) {
+             machine::PumpMessages();
+             const FieldAndSpin length = ShownField(sizes, kLengthFields);
+             const FieldAndSpin width = ShownField(sizes, kWidthFields);
+             ASSERT_NE(length.field, 0) << "a length field is shown";
+             ASSERT_NE(width.field, 0) << "a width field is shown";
+             HWND lengthField = GetDlgItem(sizes, length.field);
+             HWND widthField = GetDlgItem(sizes, width.field);
+             lengthBefore = test::WindowText(lengthField);
+             widthBefore = test::WindowText(widthField);
+             ASSERT_TRUE(machine::Scroll(GetDlgItem(sizes, length.spin), SB_LINEUP, 0));
+             ASSERT_TRUE(machine::Scroll(GetDlgItem(sizes, width.spin), SB_LINEUP, 0));
+             machine::PumpMessages();
+             lengthAfter = test::WindowText(lengthField);
+             widthAfter = test::WindowText(widthField);
+             TypeInto(lengthField, u"99999", widthField);
+             lengthTyped = test::WindowText(lengthField);
+             TypeInto(widthField, u"1", lengthField);
+             widthTyped = test::WindowText(widthField);
+             Click(GetDlgItem(sizes, IDOK));
+         }},
+        &output);
+    ASSERT_EQ(answer, IDOK);
+    const int lengthStep = Hundredths(lengthAfter) - Hundredths(lengthBefore);
+    const int widthStep = Hundredths(widthAfter) - Hundredths(widthBefore);
+    EXPECT_TRUE(lengthStep == 1 || lengthStep == 10) << "length " << Hundredths(lengthBefore) << " to " << Hundredths(lengthAfter);
+    EXPECT_TRUE(widthStep == 1 || widthStep == 10) << "width " << Hundredths(widthBefore) << " to " << Hundredths(widthAfter);
+    const LONG_PTR carriedLength = Carried(output, kSettingPrintFreeSizeLength);
+    const LONG_PTR carriedWidth = Carried(output, kSettingPrintFreeSizeWidth);
+    EXPECT_GE(carriedLength, kLengthMinimum);
+    EXPECT_LE(carriedLength, kLengthMaximum);
+    EXPECT_GT(carriedLength, kLengthMaximum - 60) << "the longest length the field shows";
+    EXPECT_GE(carriedWidth, kWidthMinimum);
+    EXPECT_LE(carriedWidth, kWidthMaximum);
+    EXPECT_LT(carriedWidth, kWidthMinimum + 60) << "the narrowest width the field shows";
+    EXPECT_NE(lengthTyped, u"99999");
+    EXPECT_NE(widthTyped, u"1");
+}
+
+// The user types a scale outside the model's 25-400 % (or erases it) and presses OK: the field
+// shows the nearest percentage the model allows, and the application's device mode carries it.
+TEST_F(SheetNumberFields, AScaleOutsideTheModelsRangeIsBroughtIntoItWhereTheUserSeesIt) {
+    struct Case {
+        const char16_t* typed;
+        const char16_t* shown;
+        LONG_PTR carried;
+    };
+    const Case cases[] = {
+        {u"5", u"25", 25}, {u"24", u"25", 25}, {u"401", u"400", 400}, {u"999", u"400", 400}, {u"", u"25", 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed, c.typed + std::char_traits<char16_t>::length(c.typed)));
+        std::u16string shown;
+        std::vector<BYTE> output;
+        ASSERT_EQ(TypeOnPaper(kScaleEdit, c.typed, &shown, &output), IDOK);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(Carried(output, kSettingScaleH), c.carried);
+    }
+}
+
+// The user types no copies, a lone point or a nought (or pastes -5) and presses OK: the field shows
+// one copy and the application's device mode carries one.
+TEST_F(SheetNumberFields, CopiesNeverFallBelowOne) {
+    for (const char16_t* typed : {u"0", u".", u""}) {
+        SCOPED_TRACE(std::string(typed, typed + std::char_traits<char16_t>::length(typed)));
+        std::u16string shown;
+        std::vector<BYTE> output;
+        ASSERT_EQ(TypeOnPaper(kCopiesEdit, typed, &shown, &output), IDOK);
+        EXPECT_EQ(shown, u"1");
+        EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(output.data())->dmCopies, 1);
+    }
+    std::u16string shown;
+    std::vector<BYTE> output;
+    ASSERT_EQ(RunPreferences({[&](HWND sheet) {
+                                 HWND paper = ShowTab(sheet, kPaperTab);
+                                 HWND copies = GetDlgItem(paper, kCopiesEdit);
+                                 ASSERT_TRUE(test::PutTextOnClipboard(u"-5"));
+                                 ASSERT_TRUE(machine::FocusControl(copies));
+                                 SendMessageW(copies, EM_SETSEL, 0, -1);
+                                 machine::PressKey(copies, VK_INSERT, machine::kShift);
+                                 SetFocus(GetDlgItem(paper, kOutputSize));
+                                 machine::PumpMessages();
+                                 shown = test::WindowText(copies);
+                                 Click(GetDlgItem(sheet, IDOK));
+                             }},
+                             &output),
+              IDOK);
+    EXPECT_EQ(shown, u"1");
+    EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(output.data())->dmCopies, 1);
+}
+
+}  // namespace
+}  // namespace tavl
