@@ -68,9 +68,8 @@ TEST_F(ApiAgreement, CommandValuesAreWhatTheCapabilitiesOffer) {
     for (const int allowed : {0, 1}) {
         SCOPED_TRACE(allowed);
         EXPECT_EQ(Values(handle, "APLPAGESIZE", allowed), (Names{"A3", "A4", "A5", "JISB4", "JISB5", "LETTER", "LEGAL"}));
-        // The bypass is supported; whether one is fitted, only the device query tells.
-        const Names trays = allowed ? Names{"ALL", "TRAY1", "TRAY2"} : Names{"ALL", "TRAY1", "TRAY2", "MANUAL"};
-        EXPECT_EQ(Values(handle, "TRAY", allowed), trays);
+        // The bypass is supported, and the sample printer's device query reports one fitted.
+        EXPECT_EQ(Values(handle, "TRAY", allowed), (Names{"ALL", "TRAY1", "TRAY2", "MANUAL"}));
         EXPECT_EQ(Values(handle, "DUPLEX", allowed), (Names{"ON", "OFF"}));
         EXPECT_EQ(Values(handle, "PAPERSCALEW", allowed), (Names{"25", "400", "1"}));
         EXPECT_EQ(Values(handle, "PAPERSCALEH", allowed), (Names{"25", "400", "1"}));

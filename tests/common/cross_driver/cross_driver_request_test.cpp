@@ -211,11 +211,14 @@ TEST_F(CrossDriverRequest, FailedDeviceQueryLeavesTheCallersDeviceMode) {
 }
 
 TEST_F(CrossDriverRequest, MergeAppliesTheRequestAndMarksTheFlags) {
-    // Sorting by code 4: a value the sample model allows, so the merge's checks keep it.
-    DriverDevModeBlock caller = CallerWithRequest({{3, 4}});
+    // Sorting by code 2 (sort type 1, sorted by the driver): a value the sample model allows, so the
+    // merge's checks keep it; the caller's device mode asked for no sorting before the request.
+    SetItemValue(context_, 61, 0);
+    SetItemValue(context_, 119, 0);
+    DriverDevModeBlock caller = CallerWithRequest({{3, 2}});
     ASSERT_EQ(MergeInputDevMode(context_, caller.get(), kMergeInBuffer), 1);
     EXPECT_EQ(GetItemValue(context_, 61), 1);
-    EXPECT_EQ(GetItemValue(context_, 119), 6);
+    EXPECT_EQ(GetItemValue(context_, 119), 1);
     EXPECT_NE(context_->workArea->mergeFlags & kMergeCrossDriverRequest, 0u);
 }
 

@@ -21,7 +21,7 @@ constexpr char16_t kVerticalMincho[] = u"@明朝";
 constexpr char16_t kPrinterFaces[][8] = {u"明朝", u"@明朝", u"ｺﾞｼｯｸ", u"@ｺﾞｼｯｸ"};
 constexpr LONG kEm = 80;  // device pixels; the resident faces are 1,000 units to the em
 // The decoded font record of "明朝" at that em, and the run of "明朝A" in it.
-constexpr char kMinchoRecord[] = "bytes 0x00 0x80 0x11 flags 0x0008 values 400 0 80 80, 0 12539 face \"\\x96\\xBE\\x92\\xA9\"";
+constexpr char kMinchoRecord[] = "bytes 0x00 0x80 0x11 flags 0x0008 values 400 0 80 80, 0 12539 face \"明朝\"";
 // tdmQualityFuncTextBitmap: the document's text goes as glyph bitmaps.
 constexpr uint16_t kTextBitmapSetting = 167;
 constexpr char kMinchoRun[] = "glyphs 0050 0050 0000, codes 660E 671D 0041";
@@ -187,7 +187,7 @@ TEST_P(DeviceFontsPrintTest, TextInAPrinterFaceReachesTheJobInTheRenderersFont) 
     });
     EXPECT_NE(job.find(kMinchoRecord), std::string::npos) << job;
     EXPECT_NE(job.find(kMinchoRun), std::string::npos);
-    EXPECT_NE(job.find("bytes 0x00 0x80 0x11 flags 0x0008 values 400 270 80 79, 0 12539 face \"@\\x96\\xBE\\x92\\xA9\""),
+    EXPECT_NE(job.find("bytes 0x00 0x80 0x11 flags 0x0008 values 400 270 80 79, 0 12539 face \"@明朝\""),
               std::string::npos);
     EXPECT_NE(job.find("code 0x7E26"), std::string::npos);
     EXPECT_NE(job.find("code 0x66F8"), std::string::npos);

@@ -173,13 +173,13 @@ TEST_F(PrintJobTest, TheJobIsNamedInShiftJisOnEveryMachine) {
     struct Case {
         UINT codePage;
         const char16_t* document;
-        const char* jobName;  // as the decoder prints it
+        const char* jobName;  // as the decoder prints it: decoded from Shift-JIS into UTF-8
     };
     const Case cases[] = {
-        {1252, u"\u8ACB\u6C42\u66F8 caf\u00E9", "\\x90\\xBF\\x8B\\x81\\x8F\\x91 caf?"},
-        {932, u"\u8ACB\u6C42\u66F8 caf\u00E9", "\\x90\\xBF\\x8B\\x81\\x8F\\x91 caf?"},
-        {1252, u"\u2018Na\u00EFve\u2019 \u20AC5", "\\x81eNa?ve\\x81f ?5"},
-        {932, u"\u65E5\u672C caf\u00E9", "\\x93\\xFA\\x96{ caf?"},
+        {1252, u"\u8ACB\u6C42\u66F8 caf\u00E9", "請求書 caf?"},
+        {932, u"\u8ACB\u6C42\u66F8 caf\u00E9", "請求書 caf?"},
+        {1252, u"\u2018Na\u00EFve\u2019 \u20AC5", "‘Na?ve’ ?5"},
+        {932, u"\u65E5\u672C caf\u00E9", "日本 caf?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.jobName);

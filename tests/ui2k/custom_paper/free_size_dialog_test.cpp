@@ -77,8 +77,8 @@ protected:
     static std::string UserName(const FreeSizeRecord& record) {
         return std::string(record.userName, strnlen(record.userName, sizeof record.userName));
     }
-    // The colour of the list's row near its right end, as the window shows it; CLR_INVALID when the
-    // row is scrolled out of sight.
+    // The colour of the list's row near its right end, left of the scroll bar its ten rows give it,
+    // as the window shows it; CLR_INVALID when the row is scrolled out of sight.
     static COLORREF RowFace(HWND list, int row) {
         const auto height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
         const auto top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
@@ -90,7 +90,7 @@ protected:
         if (!picture) return CLR_INVALID;
         HDC dc = CreateCompatibleDC(nullptr);
         HGDIOBJ previous = SelectObject(dc, picture);
-        const COLORREF face = GetPixel(dc, client.right - 3, y);
+        const COLORREF face = GetPixel(dc, client.right - GetSystemMetrics(SM_CXVSCROLL) - 3, y);
         SelectObject(dc, previous);
         DeleteDC(dc);
         DeleteObject(picture);

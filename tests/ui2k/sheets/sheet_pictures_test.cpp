@@ -506,7 +506,7 @@ TEST_F(SheetPictures, ADotsButtonsCaptionGreysWithItsButton) {
         buttonOn = IsWindowEnabled(button) != FALSE;
         captionOn = IsWindowEnabled(label) != FALSE;
     });
-    EXPECT_EQ(caption, u"Edit stamp");
+    EXPECT_EQ(caption, u"E&dit stamp");
     EXPECT_FALSE(buttonOff);
     EXPECT_FALSE(captionOff) << "the caption greys with its button";
     EXPECT_TRUE(buttonOn);
