@@ -10,6 +10,7 @@
 #include "gr2k/fixtures/renderer_fixture.h"
 #include "job_stream_decoder.h"
 #include "platform/engine/engine_host_control.h"
+#include "platform/gdi/wingdi_printing.h"
 #include "platform/base/kernel32.h"
 #include "platform/machine/machine_control.h"
 #include "test_page_print.h"
@@ -51,6 +52,23 @@ protected:
         decoder::DecodeResult result = decoder::DecodeJobStream(JobBytes());
         EXPECT_TRUE(result.ok) << result.fault << " at " << result.faultOffset;
         return result;
+    }
+
+    // An application's one-page document (a rectangle) printed on the sample printer through a
+    // printer device context with the device mode; the job's bytes, which must decode.
+    std::string PrintOnePage(const DEVMODEW* options, const char16_t* documentName = u"Report") {
+        HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, options);
+        EXPECT_NE(dc, nullptr);
+        if (!dc) return {};
+        DOCINFOW info{sizeof(DOCINFOW), documentName, nullptr, nullptr, 0};
+        EXPECT_GT(StartDocW(dc, &info), 0);
+        EXPECT_GT(StartPage(dc), 0);
+        EXPECT_TRUE(Rectangle(dc, 100, 100, 500, 500));
+        EXPECT_GT(EndPage(dc), 0);
+        EXPECT_EQ(EndDoc(dc), 1);
+        EXPECT_TRUE(DeleteDC(dc));
+        DecodedJob();
+        return JobBytes();
     }
 
     engine::EngineHost host_;

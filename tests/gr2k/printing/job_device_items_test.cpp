@@ -33,21 +33,6 @@ protected:
         ASSERT_TRUE(machine_.WriteHostFile(kDeviceDescription, "[TAVL Office 5000]\r\n" + description));
         ASSERT_EQ(RefreshDeviceConfigQuiet(context_), 1);
     }
-    // One page printed through a printer context with the application's device mode.
-    std::string PrintOnePage(DEVMODEW* options) {
-        HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, options);
-        EXPECT_NE(dc, nullptr);
-        if (!dc) return {};
-        DOCINFOW info{sizeof(DOCINFOW), u"Report", nullptr, nullptr, 0};
-        EXPECT_GT(StartDocW(dc, &info), 0);
-        EXPECT_GT(StartPage(dc), 0);
-        EXPECT_TRUE(Rectangle(dc, 100, 100, 500, 500));
-        EXPECT_GT(EndPage(dc), 0);
-        EXPECT_EQ(EndDoc(dc), 1);
-        EXPECT_TRUE(DeleteDC(dc));
-        DecodedJob();
-        return JobBytes();
-    }
 };
 
 // An application asks for long-edge two-sided printing in its device mode; the printer is told to

@@ -43,23 +43,12 @@ protected:
         return std::string(name.begin(), name.end());
     }
     // One page printed through a printer context with the device mode the settings give.
-    std::string PrintOnePage(std::initializer_list<std::pair<uint16_t, LONG_PTR>> settings) {
+    std::string PrintOnePageWith(std::initializer_list<std::pair<uint16_t, LONG_PTR>> settings) {
         DriverDevModeBlock devMode = DevModeWith(settings);
         DEVMODEW* options = AsDevMode(devMode);
         options->dmFields |= DM_DUPLEX;
         options->dmDuplex = DMDUP_VERTICAL;
-        HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, options);
-        EXPECT_NE(dc, nullptr);
-        if (!dc) return {};
-        DOCINFOW info{sizeof(DOCINFOW), u"Margins", nullptr, nullptr, 0};
-        EXPECT_GT(StartDocW(dc, &info), 0);
-        EXPECT_GT(StartPage(dc), 0);
-        EXPECT_TRUE(Rectangle(dc, 100, 100, 500, 500));
-        EXPECT_GT(EndPage(dc), 0);
-        EXPECT_EQ(EndDoc(dc), 1);
-        EXPECT_TRUE(DeleteDC(dc));
-        DecodedJob();
-        return JobBytes();
+        return PrintOnePage(options, u"Margins");
     }
 };
 
@@ -69,7 +58,7 @@ TEST_F(JobHeaderLinesTest, TheLogFileAndItsLibraryAreNamedAfterTheGraphicsDll) {
     const std::string dll = GraphicsDllName();
     ASSERT_GT(dll.size(), 4u);
     const std::string stem = dll.substr(0, dll.size() - 3);
-    const std::string job = PrintOnePage({});
+    const std::string job = PrintOnePageWith({});
     EXPECT_NE(job.find("@PJL SET TAVLLOGFILE = \"" + stem + "log\" \r\n@PJL SET TAVLLOGLIBRARY = \"" + stem +
                        "DLL\" \r\n@PJL SET TAVLDRIVERFOLDER = "),
               std::string::npos)
@@ -99,7 +88,7 @@ TEST_F(JobHeaderLinesTest, MarginsAndThePageNumberFormFollowTheMarginDialog) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.direction);
-        const std::string job = PrintOnePage({{kMarginOn, 1},
+        const std::string job = PrintOnePageWith({{kMarginOn, 1},
                                               {kShiftDirection, c.direction},
                                               {kShiftX, 240},
                                               {kShiftY, 120},
