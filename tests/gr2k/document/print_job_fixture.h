@@ -54,21 +54,26 @@ protected:
         return result;
     }
 
-    // An application's one-page document (a rectangle) printed on the sample printer through a
+    // An application's one-page document, drawn by draw, printed on the sample printer through a
     // printer device context with the device mode; the job's bytes, which must decode.
-    std::string PrintOnePage(const DEVMODEW* options, const char16_t* documentName = u"Report") {
+    template <typename Draw>
+    std::string PrintOnePage(const DEVMODEW* options, const char16_t* documentName, Draw draw) {
         HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, options);
-        EXPECT_NE(dc, nullptr);
+        EXPECT_NE(dc, nullptr) << GetLastError();
         if (!dc) return {};
         DOCINFOW info{sizeof(DOCINFOW), documentName, nullptr, nullptr, 0};
         EXPECT_GT(StartDocW(dc, &info), 0);
         EXPECT_GT(StartPage(dc), 0);
-        EXPECT_TRUE(Rectangle(dc, 100, 100, 500, 500));
+        draw(dc);
         EXPECT_GT(EndPage(dc), 0);
         EXPECT_EQ(EndDoc(dc), 1);
         EXPECT_TRUE(DeleteDC(dc));
         DecodedJob();
         return JobBytes();
+    }
+    // The same with a rectangle on the page.
+    std::string PrintOnePage(const DEVMODEW* options, const char16_t* documentName = u"Report") {
+        return PrintOnePage(options, documentName, [](HDC dc) { EXPECT_TRUE(Rectangle(dc, 100, 100, 500, 500)); });
     }
 
     engine::EngineHost host_;

@@ -70,24 +70,20 @@ protected:
         machine::SetAnsiCodePage(codePage_);
         PrintJobTest::TearDown();
     }
-    HDC Open(bool raster = false) {
+    // The device mode of the test's text mode, in vector or raster mode.
+    DEVMODEW* Options(bool raster = false) {
         devMode_ = DevModeWith({{tavl::test::kImagePrintSetting, raster ? 1 : 0}, {kTextBitmapSetting, textAsBitmap_}});
-        HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, AsDevMode(devMode_));
+        return AsDevMode(devMode_);
+    }
+    HDC Open(bool raster = false) {
+        HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, Options(raster));
         EXPECT_NE(dc, nullptr) << GetLastError();
         return dc;
     }
     // One page on which draw runs; the decoded job.
     template <typename Draw>
     std::string Print(Draw draw) {
-        HDC dc = Open();
-        if (!dc) return {};
-        DOCINFOW info{sizeof(DOCINFOW), u"Printer fonts", nullptr, nullptr, 0};
-        EXPECT_GT(StartDocW(dc, &info), 0);
-        EXPECT_GT(StartPage(dc), 0);
-        draw(dc);
-        EXPECT_GT(EndPage(dc), 0);
-        EXPECT_EQ(EndDoc(dc), 1);
-        EXPECT_TRUE(DeleteDC(dc));
+        PrintOnePage(Options(), u"Printer fonts", draw);
         return DecodedJob().text;
     }
 

@@ -31,16 +31,7 @@ protected:
                                                   {kSettingSpoolType, Spooled() ? 3 : 0},
                                                   {kSettingExtOutputEmfSpool, Spooled() ? 1 : 0}});
         const uint64_t before = engine::HookCallCount(index);
-        HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, AsDevMode(devMode));
-        EXPECT_NE(dc, nullptr);
-        if (!dc) return {};
-        DOCINFOW info{sizeof(DOCINFOW), u"GDI roads", nullptr, nullptr, 0};
-        EXPECT_GT(StartDocW(dc, &info), 0);
-        EXPECT_GT(StartPage(dc), 0);
-        draw(dc);
-        EXPECT_GT(EndPage(dc), 0);
-        EXPECT_EQ(EndDoc(dc), 1);
-        EXPECT_TRUE(DeleteDC(dc));
+        PrintOnePage(AsDevMode(devMode), u"GDI roads", draw);
         *hookCalls = engine::HookCallCount(index) - before;
         return DecodedJob().text;
     }
