@@ -209,5 +209,102 @@ TEST_F(SheetPresets, EscFromTheMaintenanceDialogKeepsThePresetInUse) {
     EXPECT_EQ(inUse, u"Weekly");
 }
 
+// The second preset's file, where the package puts it.
+constexpr char16_t kMonoPresetFile[] = u"C:\\_tavl\\TVK7K1P2.tsr";
+constexpr char16_t kMonoPresetAside[] = u"C:\\_tavl\\TVK7K1P2.tsr.aside";
+
+// The second preset's file is, for a while, held open by another program without sharing, gone, or
+// not a settings file; the user chooses "Black and white", is warned, and chooses it again once the
+// file is back as it was. A file only held for a moment keeps its entry: nothing was read, the list
+// shows the preset still in use, and chosen again the preset prints in black and white. A file
+// missing or not a settings file loses its entry, as before: the first preset stands in for it from
+// then on.
+// How the file is out of use: the handle of the program holding it, if one does.
+struct OutOfUse {
+    const char* what;
+    HANDLE (*spoil)();
+    const char16_t* warning;
+    bool monoChosenAgain;
+};
+const OutOfUse kOutOfUse[] = {
+    {"HeldOpenWithoutSharing",
+     [] {
+         return CreateFileW(kMonoPresetFile, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+     },
+     u"The process cannot access the file because it is being used by another process.\r\n", true},
+    {"Missing",
+     [] {
+         EXPECT_TRUE(MoveFileExW(kMonoPresetFile, kMonoPresetAside, 0));
+         return INVALID_HANDLE_VALUE;
+     },
+     u"The settings file C:\\_tavl\\TVK7K1P2.tsr cannot be used with this printer.", false},
+    {"NotASettingsFile",
+     [] {
+         EXPECT_TRUE(MoveFileExW(kMonoPresetFile, kMonoPresetAside, 0));
+         HANDLE file =
+             CreateFileW(kMonoPresetFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+         EXPECT_NE(file, INVALID_HANDLE_VALUE);
+         const char text[] = "minutes of the weekly meeting\r\n";
+         DWORD written = 0;
+         EXPECT_TRUE(WriteFile(file, text, sizeof text - 1, &written, nullptr));
+         CloseHandle(file);
+         return INVALID_HANDLE_VALUE;
+     },
+     u"The settings file C:\\_tavl\\TVK7K1P2.tsr cannot be used with this printer.", false},
+};
+
+class SheetPresetFileOutOfUse : public SheetPresets, public testing::WithParamInterface<OutOfUse> {};
+
+// The second preset's file is, for a while, held open by another program without sharing, gone, or
+// not a settings file; the user chooses "Black and white", is warned, and chooses it again once the
+// file is back as it was. A file only held for a moment keeps its entry: nothing was read, the list
+// shows the preset still in use, and chosen again the preset prints in black and white. A file
+// missing or not a settings file loses its entry, as before: the first preset stands in for it from
+// then on.
+TEST_P(SheetPresetFileOutOfUse, OnlyAFileMissingOrNotASettingsFileLosesItsEntry) {
+    const OutOfUse& c = GetParam();
+    ASSERT_NE(GetFileAttributesW(kMonoPresetFile), INVALID_FILE_ATTRIBUTES);
+    std::vector<std::u16string> warnings, warningsAgain;
+    std::u16string shownAfterWarning;
+    LRESULT monoAfterWarning = -1, monoChosenAgain = -1;
+    std::vector<BYTE> output;
+    RunPreferences({[&](HWND sheet) {
+                        HWND setup = CurrentPage(sheet);
+                        HWND presets = GetDlgItem(setup, kPresetChoice);
+                        HANDLE holder = c.spoil();
+                        machine::ClearMessageBoxes();
+                        ASSERT_TRUE(machine::ChooseListItem(presets, 1));
+                        machine::PumpMessages();
+                        for (const auto& box : machine::RecordedMessageBoxes()) warnings.push_back(box.text);
+                        shownAfterWarning = test::WindowText(presets);
+                        monoAfterWarning = SendMessageW(GetDlgItem(setup, kMonoRadio), BM_GETCHECK, 0, 0);
+                        // The file back as it was, and the preset chosen again.
+                        if (holder != INVALID_HANDLE_VALUE) {
+                            CloseHandle(holder);
+                        } else {
+                            EXPECT_TRUE(MoveFileExW(kMonoPresetAside, kMonoPresetFile, MOVEFILE_REPLACE_EXISTING));
+                        }
+                        machine::ClearMessageBoxes();
+                        ASSERT_TRUE(machine::ChooseListItem(presets, 0));
+                        machine::PumpMessages();
+                        ASSERT_TRUE(machine::ChooseListItem(presets, 1));
+                        machine::PumpMessages();
+                        for (const auto& box : machine::RecordedMessageBoxes()) warningsAgain.push_back(box.text);
+                        monoChosenAgain = SendMessageW(GetDlgItem(setup, kMonoRadio), BM_GETCHECK, 0, 0);
+                        Click(GetDlgItem(sheet, IDCANCEL));
+                    }},
+                   &output);
+    EXPECT_EQ(warnings, std::vector<std::u16string>{c.warning});
+    EXPECT_EQ(monoAfterWarning, BST_UNCHECKED) << "nothing of the second preset was read";
+    if (c.monoChosenAgain) {
+        EXPECT_EQ(shownAfterWarning, u"Standard") << "the preset in use is still shown";
+    }
+    EXPECT_TRUE(warningsAgain.empty());
+    EXPECT_EQ(monoChosenAgain, c.monoChosenAgain ? BST_CHECKED : BST_UNCHECKED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SheetPresetFileOutOfUse, testing::ValuesIn(kOutOfUse),
+                         [](const testing::TestParamInfo<OutOfUse>& info) { return std::string(info.param.what); });
+
 }  // namespace
 }  // namespace tavl

@@ -146,13 +146,24 @@ bool AppendBytes(uint32_t* position, char* output, size_t capacity, const std::s
 
 }  // namespace
 
-IniBuffer* LoadIniBuffer(const WCHAR* path, size_t maxBytes) {
-    if (!IsFullPath(path)) return nullptr;
+IniBuffer* LoadIniBuffer(const WCHAR* path, size_t maxBytes, DWORD* failure) {
+    const auto fail = [failure](DWORD code) -> IniBuffer* {
+        if (failure) *failure = code;
+        return nullptr;
+    };
+    if (failure) *failure = NO_ERROR;
+    if (!IsFullPath(path)) return fail(ERROR_INVALID_NAME);
     SettleIniFile(path);
     FileHandle file = OpenForWholeRead(path, OPEN_ALWAYS);
-    if (!file) return nullptr;
+    if (!file) return fail(GetLastError());
     size_t length = 0;
-    return ReadOpenFile(file.Get(), &length, maxBytes);
+    bool tooLarge = false;
+    SetLastError(NO_ERROR);
+    IniBuffer* buffer = ReadOpenFile(file.Get(), &length, maxBytes, &tooLarge);
+    if (buffer) return buffer;
+    // Only the block's allocation fails without an error code of its own.
+    const DWORD error = GetLastError();
+    return fail(tooLarge ? kErrorFileTooLarge : error != NO_ERROR ? error : ERROR_NOT_ENOUGH_MEMORY);
 }
 
 bool FreeIniBuffer(IniBuffer* buffer) {

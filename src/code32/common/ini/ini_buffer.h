@@ -21,8 +21,10 @@ using IniBuffer = char;
 // (SettleIniFile), and the file is read sharing only reading, so no write changes it meanwhile (an
 // open refused by a write under way is tried again, a bounded number of times). Null on a bad path, a failed read, a file over maxBytes (its size taken
 // through the handle that reads it, so a file grown or swapped meanwhile is never read past it) or
-// no memory.
-IniBuffer* LoadIniBuffer(const WCHAR* path, size_t maxBytes = SIZE_MAX);
+// no memory. *failure (when given) is then why: the open's system error code (ERROR_PATH_NOT_FOUND for
+// a missing folder, ERROR_SHARING_VIOLATION for a file another program holds), kErrorFileTooLarge, the
+// read's error code, ERROR_NOT_ENOUGH_MEMORY, or ERROR_INVALID_NAME for a bad path; NO_ERROR on success.
+IniBuffer* LoadIniBuffer(const WCHAR* path, size_t maxBytes = SIZE_MAX, DWORD* failure = nullptr);
 // Releases a buffer of LoadIniBuffer; always true.
 bool FreeIniBuffer(IniBuffer* buffer);
 

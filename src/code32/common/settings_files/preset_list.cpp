@@ -116,7 +116,16 @@ BOOL ApplyPreset(PrinterContext* context, const WCHAR* key) {
     SetLoadStatus(context, kTransferDone);
     LoadSettingsFile(context->printer, path, kPartPreset | kPartQuiet, context);
 
-    const bool refused = GetLoadStatus(context) != kTransferDone;
+    const uint32_t status = GetLoadStatus(context);
+    const bool refused = status != kTransferDone;
+    if (status == kTransferHeld && !GetLibraryVariant().plainPresetApply) {
+        // The file is there but could not be read for now (another program holds it open): nothing
+        // was read, so the settings and the entry stay as they were and the user may choose the
+        // preset again once the file is free. Only a missing file or one that is not a settings
+        // file loses its entry below.
+        ShowSystemErrorMessage(context, ERROR_SHARING_VIOLATION, context->workArea->ownerWindow);
+        return FALSE;
+    }
     if (GetLibraryVariant().plainPresetApply) {
         // No user to tell: a refused file falls back to nothing, and the preset's name and comment
         // stay as they were.

@@ -34,8 +34,11 @@ BYTE* GetPresetNameField(PrinterContext* context);
 BYTE* GetPresetCommentField(PrinterContext* context);
 
 // Loads the preset part of the entry's file (kept settings of an earlier apply first; entry 0's
-// file for an empty entry; a refused or unreadable file empties the entry, applies entry 0 and
-// warns with message 10023), then the entry's name and comment. TRUE.
+// file for an empty entry; a missing file or one that is not a settings file empties the entry,
+// applies entry 0 and warns with message 10023), then the entry's name and comment. TRUE, except in
+// the user interface for a file that is there but could not be read for now (another program holds
+// it open): the user is warned with the system's text for a file in use, and the entry and the
+// settings stay as they were; FALSE.
 BOOL ApplyPreset(PrinterContext* context, const WCHAR* key);
 // For n outside 0-15 only empties the name and comment.
 BOOL ApplyPresetByIndex(PrinterContext* context, int n);

@@ -49,7 +49,10 @@ constexpr uint16_t kMessageSettingsFileRefused = 10023;
 enum : uint32_t {
     kTransferDone = 0,
     kTransferHeaderRefused = 1,
-    kTransferUnreadable = 2,
+    kTransferUnreadable = 2,  // missing where a file should be, or larger than any settings file
+    // The file is there but could not be read for now (another program holds it open, access is
+    // refused, the read failed): nothing was read, and a later read may well succeed.
+    kTransferHeld = 4,
 };
 
 // Feature notifications of the settings files.

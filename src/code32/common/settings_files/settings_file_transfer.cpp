@@ -50,11 +50,29 @@ struct IniBufferDeleter {
 };
 using OwnedIniBuffer = std::unique_ptr<IniBuffer, IniBufferDeleter>;
 
-// The file read whole; null when it cannot be read or is larger than any settings file. A missing
-// file is created empty, as every load leaves it. The size is checked and the bytes read through one
-// handle, so a file grown or renamed over the name between the two is never read past the bound.
-OwnedIniBuffer LoadBoundedSettingsFile(const WCHAR* path) {
-    return OwnedIniBuffer(LoadIniBuffer(path, kMaxSettingsFileBytes));
+// The file read whole; null when it cannot be read or is larger than any settings file (*failure
+// then says why, as LoadIniBuffer tells it). A missing file is created empty, as every load leaves
+// it. The size is checked and the bytes read through one handle, so a file grown or renamed over the
+// name between the two is never read past the bound.
+OwnedIniBuffer LoadBoundedSettingsFile(const WCHAR* path, DWORD* failure = nullptr) {
+    return OwnedIniBuffer(LoadIniBuffer(path, kMaxSettingsFileBytes, failure));
+}
+
+// The load status of a file that could not be read: unreadable when no file can be at that name or
+// it is too large to be a settings file; held when the file is there and only the read failed (the
+// file held open by another program without sharing, access refused, a failed read), which a later
+// read may get past.
+uint32_t UnreadFileStatus(DWORD failure) {
+    switch (failure) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_DIRECTORY:
+        case kErrorFileTooLarge: return kTransferUnreadable;
+        default: return kTransferHeld;
+    }
 }
 
 // The section name as files hold it: '[' and ']' written as ','.
@@ -139,9 +157,10 @@ BOOL TransferSettingsFileItems(HANDLE printer, const WCHAR* path, uint32_t mask,
     const char* sectionText = nullptr;
     SectionOutput output;
     if (reading) {
-        file = LoadBoundedSettingsFile(path);
+        DWORD failure = NO_ERROR;
+        file = LoadBoundedSettingsFile(path, &failure);
         if (!file) {
-            SetLoadStatus(context, kTransferUnreadable);
+            SetLoadStatus(context, UnreadFileStatus(failure));
             return FALSE;
         }
         sectionText = FindIniBufferSection(section, file.get());

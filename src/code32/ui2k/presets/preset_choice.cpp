@@ -81,7 +81,13 @@ void ChoosePreset(PrinterContext* context, PageRecord* page, ControlRecord& cont
     if (row < 0 || row >= kPresetListLimit) return;
     const LRESULT option = SendMessageW(control.window, CB_GETITEMDATA, static_cast<WPARAM>(row), 0);
     if (option == GetItemOptionValue(context, kSettingPresetNo)) return;
-    ApplyPresetByIndex(context, static_cast<int>(row));
+    if (!ApplyPresetByIndex(context, static_cast<int>(row))) {
+        // Nothing was read (the file is held by another program for now): the list shows the
+        // preset still in use, so that choosing this one again reads its file again.
+        const int inUse = PresetInUse(context);
+        SendMessageW(control.window, CB_SETCURSEL, static_cast<WPARAM>(inUse >= 0 ? inUse : -1), 0);
+        return;
+    }
     KeepUserQuality(context);
     SetItemOptionValue(context, kSettingPresetNo, option);
     ApplyControlChange(context, page, &control, option, 0);

@@ -1,0 +1,121 @@
+// The header and footer's date as a user meets it: the margin dialog of a Japanese printer offers
+// year, month and day from the start, and its Restore defaults button comes back to that form; an
+// English printer keeps month, day and year. The job printed with the date ticked tells the printer
+// the form the date is printed in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base/kernel32.h"
+#include "platform/gdi/wingdi_printing.h"
+#include "platform/windows/commctrl.h"
+#include "platform/windows/user32.h"
+#include "platform/windows/user_input_control.h"
+#include "platform/windows/window_control.h"
+#include "ui2k/sheet_user_fixture.h"
+
+namespace tavl {
+namespace {
+
+constexpr int kLayoutTab = 2;
+constexpr int kMarginCheck = 2094;       // "Margin" on Layout
+constexpr int kMarginButton = 2099;      // the margin, header and footer dialog
+constexpr int kDateCheck = 2468;         // "Date" of the header and footer
+constexpr int kDateForm = 2471;          // the date's form
+constexpr int kRestoreDefaults = 2509;   // the dialog's Restore defaults
+constexpr char16_t kJobFile[] = u"C:\\header_footer.tavl";
+
+struct Language {
+    const char* name;
+    setup::MachineLanguage language;
+    const char16_t* shownForm;  // the date form the dialog shows, as an example date
+    const char* printedForm;    // the form the job tells the printer
+};
+const Language kLanguages[] = {
+    {"English", setup::MachineLanguage::English, u"12/31/2024", "@PJL SET DATEFORM=\"MM/DD/YYYY\"\r\n"},
+    {"Japanese", setup::MachineLanguage::Japanese, u"2024.12.31", "@PJL SET DATEFORM=\"YYYY.MM.DD\"\r\n"},
+};
+
+class HeaderFooterDate : public test::SheetUser, public testing::WithParamInterface<Language> {
+protected:
+    setup::MachineLanguage MachineLanguage() const override { return GetParam().language; }
+
+    static std::u16string ShownChoice(HWND combo) {
+        const LRESULT row = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+        WCHAR text[64] = {};
+        if (row < 0 || SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(row), 0) >= 64) return {};
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    // The output plug-in writes each job to kJobFile.
+    static void NameJobFile() {
+        WCHAR folder[MAX_PATH] = {};
+        const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+        ASSERT_GT(length, 0u);
+        const std::u16string ini = std::u16string(folder, length) + u"\\TVK7J123.ini";
+        ASSERT_TRUE(WritePrivateProfileStringW(u"Output", u"JobFile", kJobFile, ini.c_str()));
+    }
+    // A one-page document printed by an application on the device mode; the job's bytes.
+    std::string Print(const std::vector<BYTE>& devMode) {
+        HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, reinterpret_cast<const DEVMODEW*>(devMode.data()));
+        EXPECT_NE(dc, nullptr) << GetLastError();
+        if (!dc) return {};
+        DOCINFOW info{sizeof(DOCINFOW), u"Minutes", nullptr, nullptr, 0};
+        EXPECT_GT(StartDocW(dc, &info), 0);
+        EXPECT_GT(StartPage(dc), 0);
+        EXPECT_TRUE(Rectangle(dc, 100, 100, 500, 500));
+        EXPECT_GT(EndPage(dc), 0);
+        EXPECT_GT(EndDoc(dc), 0);
+        EXPECT_TRUE(DeleteDC(dc));
+        return machine_.ReadHostFile(kJobFile);
+    }
+};
+
+// On Layout the user ticks Margin and opens its dialog: the date's form is the printer's language's.
+// They tick Date, pick another form, press Restore defaults and get the language's form back, tick
+// Date again and leave with OK; the document printed with those settings tells the printer that form.
+TEST_P(HeaderFooterDate, TheDateTakesThePrintersLanguagesForm) {
+    NameJobFile();
+    std::u16string shown, picked, restored;
+    LRESULT dateTicked = BST_UNCHECKED;
+    std::vector<BYTE> output;
+    const LONG answer = RunPreferences({[&](HWND sheet) {
+                                           HWND layout = ShowTab(sheet, kLayoutTab);
+                                           Click(GetDlgItem(layout, kMarginCheck));
+                                           Click(GetDlgItem(layout, kMarginButton));
+                                           Click(GetDlgItem(sheet, IDOK));
+                                       },
+                                        [&](HWND dialog) {
+                                            HWND form = GetDlgItem(dialog, kDateForm);
+                                            shown = ShownChoice(form);
+                                            // The form is offered once the date is ticked.
+                                            Click(GetDlgItem(dialog, kDateCheck));
+                                            ASSERT_TRUE(machine::ChooseListItem(form, 1));
+                                            machine::PumpMessages();
+                                            picked = ShownChoice(form);
+                                            Press(GetDlgItem(dialog, kRestoreDefaults));
+                                            restored = ShownChoice(form);
+                                            // Restore defaults took the tick away with the rest.
+                                            Click(GetDlgItem(dialog, kDateCheck));
+                                            dateTicked = SendMessageW(GetDlgItem(dialog, kDateCheck), BM_GETCHECK, 0, 0);
+                                            Press(GetDlgItem(dialog, IDOK));
+                                        }},
+                                       &output);
+    ASSERT_EQ(answer, IDOK);
+    EXPECT_EQ(shown, GetParam().shownForm);
+    EXPECT_EQ(picked, u"31/12/2024") << "the user picked day, month and year";
+    EXPECT_EQ(restored, GetParam().shownForm) << "Restore defaults gives the language's form back";
+    ASSERT_EQ(dateTicked, BST_CHECKED);
+
+    const std::string job = Print(output);
+    ASSERT_FALSE(job.empty());
+    EXPECT_NE(job.find(GetParam().printedForm), std::string::npos) << job.substr(0, 2000);
+    EXPECT_EQ(job.find("@PJL SET DATEFORM="), job.rfind("@PJL SET DATEFORM=")) << "one date form";
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, HeaderFooterDate, testing::ValuesIn(kLanguages),
+                         [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tavl
