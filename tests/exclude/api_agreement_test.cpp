@@ -153,6 +153,31 @@ TEST_F(ApiAgreement, CollationTurnsOffAndBackOn) {
     EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(devmode.data())->dmCollate, DMCOLLATE_TRUE);
 }
 
+// Sorting is one answer: the printer sorts (DC_COLLATE, the sort types, status item 19), and the job
+// commands list SORT among every value, allow it with the base and take it without a change.
+TEST_F(ApiAgreement, CollateListsTheSortItTakes) {
+    TAVLDrvHandle* drv = EnableAt(12);
+    ASSERT_NE(drv, nullptr);
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(DeviceCapabilitiesW(setup::kSamplePrinterName, u"LPT1:", DC_COLLATE, nullptr, nullptr), 1);
+    EXPECT_EQ(CapsList(drv, TAVLDRV_CAPS_SORT_TYPES), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(Values(handle, "COLLATE", 0), (Names{"SORT", "OFF"}));
+    std::string options(64, '\0');
+    int needed = 0;
+    ASSERT_EQ(api_.GetPrinterOption(handle, "COLLATE", static_cast<int>(options.size()), options.data(), &needed), 0);
+    EXPECT_EQ(SplitList(options.substr(0, static_cast<size_t>(needed))), (Names{"SORT", "OFF"}));
+    for (const char* value : {"SORT", "OFF"}) {
+        SCOPED_TRACE(value);
+        const std::string base = std::string(kWholeBase) + "@PJL SET COLLATE = " + value + " \r\n";
+        int changeSize = -7;
+        EXPECT_EQ(api_.SetCommandBase(handle, base.c_str(), &changeSize), 0);
+        EXPECT_EQ(Change(handle).bytes, "");
+        EXPECT_EQ(Values(handle, "COLLATE", 1), (Names{"SORT", "OFF"}));
+        EXPECT_EQ(Values(handle, "COLLATE", 0), (Names{"SORT", "OFF"}));
+    }
+}
+
 // Every device mode the API hands out names the printer.
 TEST_F(ApiAgreement, DeviceModesNameThePrinter) {
     TAVLDrvHandle* drv = EnableAt(12);
