@@ -178,6 +178,50 @@ TEST_F(ApiAgreement, CollateListsTheSortItTakes) {
     }
 }
 
+// A paper of the caller's own size: the range the capabilities and the spooler advertise is the one
+// status item 7 takes, and the handle's device mode carries the size it took.
+TEST_F(ApiAgreement, CustomPaperWithinTheAdvertisedRangeIsTaken) {
+    TAVLDrvHandle* drv = EnableAt(12);
+    ASSERT_NE(drv, nullptr);
+    const intptr_t largest = drv_.GetCaps(drv, TAVLDRV_CAPS_CUSTOM_PAPER_MAX, nullptr);
+    const intptr_t smallest = drv_.GetCaps(drv, TAVLDRV_CAPS_CUSTOM_PAPER_MIN, nullptr);
+    EXPECT_EQ(DeviceCapabilitiesW(setup::kSamplePrinterName, u"LPT1:", DC_MAXEXTENT, nullptr, nullptr), largest);
+    EXPECT_EQ(DeviceCapabilitiesW(setup::kSamplePrinterName, u"LPT1:", DC_MINEXTENT, nullptr, nullptr), smallest);
+    const auto width = [](intptr_t pair) { return static_cast<int16_t>(pair & 0xFFFF); };
+    const auto length = [](intptr_t pair) { return static_cast<int16_t>(pair >> 16); };
+    ASSERT_LT(width(smallest), width(largest));
+    ASSERT_LT(length(smallest), length(largest));
+    const struct {
+        int16_t width;
+        int16_t length;
+        int result;
+    } rows[] = {
+        {1500, 2000, 0},
+        {width(smallest), length(smallest), 0},
+        {width(largest), length(largest), 0},
+        {static_cast<int16_t>(width(smallest) - 1), 2000, -1},
+        {1500, static_cast<int16_t>(length(largest) + 1), -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.width << " x " << row.length);
+        TAVLDrvPaperRecord paper{1, 256, row.width, 0, row.length, 0, 0, {}};
+        EXPECT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_PAPER, &paper, nullptr, 0), row.result) << drv_.GetLastError(drv);
+        if (row.result != 0) continue;
+        TAVLDrvPaperRecord back{1, 0, 0, 0, 0, 0, 0, {}};
+        ASSERT_EQ(drv_.GetStatus(drv, TAVLDRV_STATUS_PAPER, &back, 1), 32);
+        EXPECT_EQ(back.paper, 256u);
+        EXPECT_EQ(back.width, row.width);
+        EXPECT_EQ(back.length, row.length);
+        std::vector<uint8_t> devmode(2048, 0);
+        ASSERT_GT(drv_.GetDevmode(drv, TAVLDRV_DM_CURRENT, devmode.data()), 0);
+        const DEVMODEW* publicPart = reinterpret_cast<const DEVMODEW*>(devmode.data());
+        EXPECT_EQ(publicPart->dmPaperSize, 256);
+        EXPECT_EQ(publicPart->dmPaperWidth, row.width);
+        EXPECT_EQ(publicPart->dmPaperLength, row.length);
+        EXPECT_EQ(publicPart->dmFields & (DM_PAPERWIDTH | DM_PAPERLENGTH), static_cast<DWORD>(DM_PAPERWIDTH | DM_PAPERLENGTH));
+    }
+}
+
 // Every device mode the API hands out names the printer.
 TEST_F(ApiAgreement, DeviceModesNameThePrinter) {
     TAVLDrvHandle* drv = EnableAt(12);
