@@ -222,6 +222,99 @@ TEST_F(ApiAgreement, CustomPaperWithinTheAdvertisedRangeIsTaken) {
     }
 }
 
+// A value status item 14 or 11 keeps other than asked is the one it reads back and the one the change
+// report names: two pages a sheet follow the orientation, one scale both ways reads back as one.
+TEST_F(ApiAgreement, ValuesTakenOtherThanAskedAreReportedAndReadBack) {
+    TAVLDrvHandle* drv = EnableAt(12);
+    ASSERT_NE(drv, nullptr);
+    const auto marked = [](const uint8_t* report, uint32_t id) { return (report[(id - 1) >> 3] & (0x80u >> ((id - 1) & 7))) != 0; };
+    const struct {
+        uint32_t orientation;
+        uint32_t asked;
+        uint32_t kept;
+    } layouts[] = {
+        {DMORIENT_PORTRAIT, 1, 1},  {DMORIENT_PORTRAIT, 2, 2},  {DMORIENT_PORTRAIT, 3, 1},  {DMORIENT_PORTRAIT, 33, 33},
+        {DMORIENT_LANDSCAPE, 1, 3}, {DMORIENT_LANDSCAPE, 2, 3}, {DMORIENT_LANDSCAPE, 3, 3}, {DMORIENT_LANDSCAPE, 37, 37},
+    };
+    for (const auto& row : layouts) {
+        SCOPED_TRACE(testing::Message() << "orientation " << row.orientation << ", layout " << row.asked);
+        TAVLDrvValueRecord orientation{1, row.orientation, {}};
+        ASSERT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_ORIENTATION, &orientation, nullptr, 0), 0);
+        TAVLDrvSwitchedRecord nup{2, row.asked, 0, 0, {}, 1};
+        uint8_t report[64] = {};
+        ASSERT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_NUP, &nup, report, 0), 0) << drv_.GetLastError(drv);
+        EXPECT_EQ(marked(report, TAVLDRV_STATUS_NUP), row.kept != row.asked);
+        TAVLDrvSwitchedRecord back{2, 0, 0, 0, {}, 0};
+        ASSERT_EQ(drv_.GetStatus(drv, TAVLDRV_STATUS_NUP, &back, 2), 32);
+        EXPECT_EQ(back.first, row.kept);
+        EXPECT_NE(back.on, 0u);
+    }
+
+    const struct {
+        uint32_t type;
+        uint32_t second;
+        uint32_t third;
+        int result;
+        uint32_t readSecond;
+        uint32_t readThird;
+    } scales[] = {
+        {1, 50, 150, 0, 50, 50}, {3, 50, 150, 0, 50, 150}, {1, 400, 0, 0, 400, 400}, {3, 25, 400, 0, 25, 400},
+        {1, 401, 0, -1, 0, 0},   {1, 24, 0, -1, 0, 0},     {3, 100, 401, -1, 0, 0},  {3, 401, 100, -1, 0, 0},
+    };
+    for (const auto& row : scales) {
+        SCOPED_TRACE(testing::Message() << "scale type " << row.type << " {" << row.second << ", " << row.third << "}");
+        TAVLDrvSwitchedRecord scale{1, row.type, row.second, row.third, {}, 1};
+        EXPECT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_SCALE, &scale, nullptr, 0), row.result);
+        if (row.result != 0) {
+            EXPECT_EQ(drv_.GetLastError(drv), TAVLDRV_ERROR_NOT_ALLOWED);
+            continue;
+        }
+        TAVLDrvSwitchedRecord back{1, 0, 0, 0, {}, 0};
+        ASSERT_EQ(drv_.GetStatus(drv, TAVLDRV_STATUS_SCALE, &back, 1), 32);
+        EXPECT_EQ(back.first, row.type);
+        EXPECT_EQ(back.second, row.readSecond);
+        EXPECT_EQ(back.third, row.readThird);
+    }
+}
+
+// EMF spooling follows the spool type and the port: the capability says the printer has it, the
+// status item reads it and takes that value, and refuses the other without changing the device mode.
+TEST_F(ApiAgreement, EmfSpoolingFollowsThePort) {
+    for (const char16_t* port : {u"LPT1:", u"USB001"}) {
+        SCOPED_TRACE(std::string(port, port + std::char_traits<char16_t>::length(port)));
+        HANDLE printer = nullptr;
+        PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, &all));
+        DWORD needed = 0;
+        GetPrinterW(printer, 2, nullptr, 0, &needed);
+        std::vector<BYTE> info(needed);
+        ASSERT_TRUE(GetPrinterW(printer, 2, info.data(), needed, &needed));
+        reinterpret_cast<PRINTER_INFO_2W*>(info.data())->pPortName = const_cast<LPWSTR>(port);
+        ASSERT_TRUE(SetPrinterW(printer, 2, info.data(), 0));
+        ClosePrinter(printer);
+
+        TAVLDrvHandle* drv = EnableAt(12);
+        ASSERT_NE(drv, nullptr);
+        EXPECT_EQ(drv_.GetCaps(drv, TAVLDRV_CAPS_EMF_SPOOL, nullptr), 1);
+        const uint32_t spooled = port[0] == u'U' ? 1 : 0;
+        TAVLDrvValueRecord read{1, 7, {}};
+        ASSERT_EQ(drv_.GetStatus(drv, TAVLDRV_STATUS_EMF_SPOOL, &read, 1), 32);
+        EXPECT_EQ(read.value, spooled);
+        TAVLDrvValueRecord same{1, spooled, {}};
+        EXPECT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_EMF_SPOOL, &same, nullptr, 0), 0);
+        std::vector<uint8_t> before(2048, 0), after(2048, 0);
+        ASSERT_GT(drv_.GetDevmode(drv, TAVLDRV_DM_CURRENT, before.data()), 0);
+        TAVLDrvValueRecord other{1, 1 - spooled, {}};
+        EXPECT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_EMF_SPOOL, &other, nullptr, 0), -1);
+        EXPECT_EQ(drv_.GetLastError(drv), TAVLDRV_ERROR_NOT_ALLOWED);
+        ASSERT_GT(drv_.GetDevmode(drv, TAVLDRV_DM_CURRENT, after.data()), 0);
+        EXPECT_EQ(after, before);
+        TAVLDrvValueRecord again{1, 7, {}};
+        ASSERT_EQ(drv_.GetStatus(drv, TAVLDRV_STATUS_EMF_SPOOL, &again, 1), 32);
+        EXPECT_EQ(again.value, spooled);
+    }
+}
+
 // Every device mode the API hands out names the printer.
 TEST_F(ApiAgreement, DeviceModesNameThePrinter) {
     TAVLDrvHandle* drv = EnableAt(12);
