@@ -1,12 +1,16 @@
 // One printer, one answer: what the Exc calls list and take, what the TAVLDrv capabilities and status
 // items answer and what the spooler's capabilities say agree on the sample printer, and the device
 // modes handed out are whole.
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "exclude/tavldrv_fixture.h"
 #include "platform/spooler/devmode.h"
+#include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
+#include "platform/windows/user32.h"
 #include "tavl/tavldrv_caps.h"
 #include "tavl/tavldrv_status.h"
 
@@ -326,6 +330,69 @@ TEST_F(ApiAgreement, DeviceModesNameThePrinter) {
         const DEVMODEW* publicPart = reinterpret_cast<const DEVMODEW*>(devmode.data());
         EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(publicPart->dmDeviceName)), setup::kSamplePrinterName);
     }
+}
+
+// A form name is read only where DM_FORMNAME announces it; no device mode handed out announces one
+// that names another paper, also after the paper changed or a caller's device mode named a form.
+TEST_F(ApiAgreement, NoDeviceModeAnnouncesAFormOfAnotherPaper) {
+    TAVLDrvHandle* drv = EnableAt(12);
+    ASSERT_NE(drv, nullptr);
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+    LPWSTR name = const_cast<LPWSTR>(setup::kSamplePrinterName);
+    const LONG size = DocumentPropertiesW(nullptr, printer, name, nullptr, nullptr, 0);
+    ASSERT_GT(size, 0);
+    const struct {
+        short paper;
+        const char16_t* form;
+    } papers[] = {{DMPAPER_A4, u"A4"}, {DMPAPER_A3, u"A3"}, {DMPAPER_LETTER, u"Letter"}};
+    const auto formOf = [&](short paper) -> std::u16string {
+        for (const auto& row : papers) {
+            if (row.paper == paper) return row.form;
+        }
+        return u"";
+    };
+    const auto expectFormNamesPaper = [&](const DEVMODEW* devmode) {
+        if (!(devmode->dmFields & DM_FORMNAME)) return;
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(devmode->dmFormName)), formOf(devmode->dmPaperSize));
+    };
+    for (const auto& row : papers) {
+        for (const bool namedForm : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "paper " << row.paper << (namedForm ? ", a form named" : ""));
+            std::vector<uint8_t> input(static_cast<size_t>(size)), output(static_cast<size_t>(size));
+            auto* request = reinterpret_cast<DEVMODEW*>(input.data());
+            ASSERT_EQ(DocumentPropertiesW(nullptr, printer, name, request, nullptr, DM_OUT_BUFFER), IDOK);
+            request->dmPaperSize = row.paper;
+            request->dmFields |= DM_PAPERSIZE;
+            if (namedForm) {
+                // A form of another paper beside the paper, and a form alone.
+                const std::u16string other = row.paper == DMPAPER_LETTER ? u"A4" : u"Letter";
+                std::fill(std::begin(request->dmFormName), std::end(request->dmFormName), 0);
+                std::copy(other.begin(), other.end(), request->dmFormName);
+                request->dmFields |= DM_FORMNAME;
+            }
+            ASSERT_EQ(DocumentPropertiesW(nullptr, printer, name, reinterpret_cast<DEVMODEW*>(output.data()), request,
+                                          DM_IN_BUFFER | DM_OUT_BUFFER),
+                      IDOK);
+            expectFormNamesPaper(reinterpret_cast<const DEVMODEW*>(output.data()));
+            std::vector<uint8_t> validated(TAVLDRV_DEVMODE_SIZE, 0);
+            ASSERT_GT(drv_.GetDevmodeEx(drv, TAVLDRV_DM_VALIDATE, validated.data(), request, nullptr), 0);
+            expectFormNamesPaper(reinterpret_cast<const DEVMODEW*>(validated.data()));
+            if (namedForm) {
+                request->dmFields &= ~static_cast<DWORD>(DM_PAPERSIZE);
+                ASSERT_GT(drv_.GetDevmodeEx(drv, TAVLDRV_DM_VALIDATE, validated.data(), request, nullptr), 0);
+                expectFormNamesPaper(reinterpret_cast<const DEVMODEW*>(validated.data()));
+            }
+            TAVLDrvPaperRecord paper{1, static_cast<uint32_t>(row.paper), 0, 0, 0, 0, 0, {}};
+            ASSERT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_PAPER, &paper, nullptr, 0), 0);
+            for (const uint32_t kind : {TAVLDRV_DM_CURRENT, TAVLDRV_DM_STORED, TAVLDRV_DM_DEFAULT}) {
+                std::vector<uint8_t> handedOut(TAVLDRV_DEVMODE_SIZE, 0);
+                ASSERT_GT(drv_.GetDevmode(drv, kind, handedOut.data()), 0);
+                expectFormNamesPaper(reinterpret_cast<const DEVMODEW*>(handedOut.data()));
+            }
+        }
+    }
+    ClosePrinter(printer);
 }
 
 }  // namespace
