@@ -176,7 +176,9 @@ typedef struct TAVLDrvCapsPaperSize {
 #define TAVLDRV_CAPS_COLOR_REVISION 70u
 /* scalar (level 8): 1 when a header and footer can be printed. */
 #define TAVLDRV_CAPS_HEADER_FOOTER 71u
-/* scalar (level 10): 1 when EMF spooling can be set; 1 when image printing can be set. */
+/* scalar (level 10): 1 when the printer has the EMF-spooling choice (its spool type and port decide
+ * it: TAVLDRV_STATUS_EMF_SPOOL reads it and takes only that value); 1 when image printing can be
+ * set. */
 #define TAVLDRV_CAPS_EMF_SPOOL 72u
 #define TAVLDRV_CAPS_IMAGE_PRINT 73u
 /* scalar (level 10): 1 when the handle works above level 9, so the track id can be read and set. */

@@ -47,8 +47,10 @@ extern "C" {
 #define TAVLDRV_STATUS_COPIES 9u
 /* TAVLDrvPrintMethodRecord: the print method with its job fields. */
 #define TAVLDRV_STATUS_PRINT_METHOD 10u
-/* TAVLDrvSwitchedRecord: scaled printing: first = scale type, second = horizontal scale, third =
- * vertical scale (TAVLDRV_CAPS_SCALE_MIN/MAX). */
+/* TAVLDrvSwitchedRecord: scaled printing: first = scale type (1 one scale both ways, 2 fit to the
+ * output paper, 3 each way its own scale), second = the scale (type 1) or the horizontal scale
+ * (type 3), third = the vertical scale (type 3; type 1 leaves it out and reads it back as the
+ * second), each within TAVLDRV_CAPS_SCALE_MIN/MAX. */
 #define TAVLDRV_STATUS_SCALE 11u
 /* TAVLDrvSwitchedRecord: cover sheets: first = cover type, second = its paper source. */
 #define TAVLDRV_STATUS_COVER 12u
@@ -56,7 +58,9 @@ extern "C" {
 #define TAVLDRV_STATUS_MARK_SHEET 13u
 /* TAVLDrvSwitchedRecord, version TAVLDRV_NUP_RECORD_VERSION: pages per sheet: first = the layout
  * (1-3 two pages a sheet; 33, 34, 37, 38 four; 65, 66, 69, 70 nine; 97, 98, 101, 102 sixteen);
- * version 2: second = the frame line. */
+ * version 2: second = the frame line. Two pages a sheet follow the orientation: 1 and 2 are the
+ * layouts of portrait pages, 3 that of landscape pages; a layout of the other orientation is taken
+ * as that orientation's own (3 as 1, 1 and 2 as 3) and the change report marks this item. */
 #define TAVLDRV_STATUS_NUP 14u
 /* TAVLDrvSwitchedRecord: two-sided printing: first = binding (duplex type); for bindings 1 to 3
  * second and third = the odd-page and even-page binding margins. */
@@ -119,7 +123,9 @@ extern "C" {
 #define TAVLDRV_STATUS_COLOR_REVISION 46u
 /* TAVLDrvHeaderFooterRecord (level 8): the header and footer printed on each page. */
 #define TAVLDRV_STATUS_HEADER_FOOTER 47u
-/* TAVLDrvValueRecord (level 10): EMF spooling, image printing. */
+/* TAVLDrvValueRecord (level 10): EMF spooling, image printing. EMF spooling follows the printer's
+ * spool type and port (on with spooling to EMF, or automatic spooling on a USB port): a set of the
+ * other value is refused with TAVLDRV_ERROR_NOT_ALLOWED. */
 #define TAVLDRV_STATUS_EMF_SPOOL 48u
 #define TAVLDRV_STATUS_IMAGE_PRINT 49u
 /* TAVLDrvVersionRecord (level 10): the driver's version texts (kind 0, get only) or the track id

@@ -1,12 +1,16 @@
 // One printer, one answer: what the Exc calls list and take, what the TAVLDrv capabilities and status
 // items answer and what the spooler's capabilities say agree on the sample printer, and the device
 // modes handed out are whole.
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "exclude/tavldrv_fixture.h"
 #include "platform/spooler/devmode.h"
+#include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
+#include "platform/windows/user32.h"
 #include "tavl/tavldrv_caps.h"
 #include "tavl/tavldrv_status.h"
 
@@ -153,6 +157,168 @@ TEST_F(ApiAgreement, CollationTurnsOffAndBackOn) {
     EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(devmode.data())->dmCollate, DMCOLLATE_TRUE);
 }
 
+// Sorting is one answer: the printer sorts (DC_COLLATE, the sort types, status item 19), and the job
+// commands list SORT among every value, allow it with the base and take it without a change.
+TEST_F(ApiAgreement, CollateListsTheSortItTakes) {
+    TAVLDrvHandle* drv = EnableAt(12);
+    ASSERT_NE(drv, nullptr);
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(DeviceCapabilitiesW(setup::kSamplePrinterName, u"LPT1:", DC_COLLATE, nullptr, nullptr), 1);
+    EXPECT_EQ(CapsList(drv, TAVLDRV_CAPS_SORT_TYPES), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(Values(handle, "COLLATE", 0), (Names{"SORT", "OFF"}));
+    std::string options(64, '\0');
+    int needed = 0;
+    ASSERT_EQ(api_.GetPrinterOption(handle, "COLLATE", static_cast<int>(options.size()), options.data(), &needed), 0);
+    EXPECT_EQ(SplitList(options.substr(0, static_cast<size_t>(needed))), (Names{"SORT", "OFF"}));
+    for (const char* value : {"SORT", "OFF"}) {
+        SCOPED_TRACE(value);
+        const std::string base = std::string(kWholeBase) + "@PJL SET COLLATE = " + value + " \r\n";
+        int changeSize = -7;
+        EXPECT_EQ(api_.SetCommandBase(handle, base.c_str(), &changeSize), 0);
+        EXPECT_EQ(Change(handle).bytes, "");
+        EXPECT_EQ(Values(handle, "COLLATE", 1), (Names{"SORT", "OFF"}));
+        EXPECT_EQ(Values(handle, "COLLATE", 0), (Names{"SORT", "OFF"}));
+    }
+}
+
+// A paper of the caller's own size: the range the capabilities and the spooler advertise is the one
+// status item 7 takes, and the handle's device mode carries the size it took.
+TEST_F(ApiAgreement, CustomPaperWithinTheAdvertisedRangeIsTaken) {
+    TAVLDrvHandle* drv = EnableAt(12);
+    ASSERT_NE(drv, nullptr);
+    const intptr_t largest = drv_.GetCaps(drv, TAVLDRV_CAPS_CUSTOM_PAPER_MAX, nullptr);
+    const intptr_t smallest = drv_.GetCaps(drv, TAVLDRV_CAPS_CUSTOM_PAPER_MIN, nullptr);
+    EXPECT_EQ(DeviceCapabilitiesW(setup::kSamplePrinterName, u"LPT1:", DC_MAXEXTENT, nullptr, nullptr), largest);
+    EXPECT_EQ(DeviceCapabilitiesW(setup::kSamplePrinterName, u"LPT1:", DC_MINEXTENT, nullptr, nullptr), smallest);
+    const auto width = [](intptr_t pair) { return static_cast<int16_t>(pair & 0xFFFF); };
+    const auto length = [](intptr_t pair) { return static_cast<int16_t>(pair >> 16); };
+    ASSERT_LT(width(smallest), width(largest));
+    ASSERT_LT(length(smallest), length(largest));
+    const struct {
+        int16_t width;
+        int16_t length;
+        int result;
+    } rows[] = {
+        {1500, 2000, 0},
+        {width(smallest), length(smallest), 0},
+        {width(largest), length(largest), 0},
+        {static_cast<int16_t>(width(smallest) - 1), 2000, -1},
+        {1500, static_cast<int16_t>(length(largest) + 1), -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.width << " x " << row.length);
+        TAVLDrvPaperRecord paper{1, 256, row.width, 0, row.length, 0, 0, {}};
+        EXPECT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_PAPER, &paper, nullptr, 0), row.result) << drv_.GetLastError(drv);
+        if (row.result != 0) continue;
+        TAVLDrvPaperRecord back{1, 0, 0, 0, 0, 0, 0, {}};
+        ASSERT_EQ(drv_.GetStatus(drv, TAVLDRV_STATUS_PAPER, &back, 1), 32);
+        EXPECT_EQ(back.paper, 256u);
+        EXPECT_EQ(back.width, row.width);
+        EXPECT_EQ(back.length, row.length);
+        std::vector<uint8_t> devmode(2048, 0);
+        ASSERT_GT(drv_.GetDevmode(drv, TAVLDRV_DM_CURRENT, devmode.data()), 0);
+        const DEVMODEW* publicPart = reinterpret_cast<const DEVMODEW*>(devmode.data());
+        EXPECT_EQ(publicPart->dmPaperSize, 256);
+        EXPECT_EQ(publicPart->dmPaperWidth, row.width);
+        EXPECT_EQ(publicPart->dmPaperLength, row.length);
+        EXPECT_EQ(publicPart->dmFields & (DM_PAPERWIDTH | DM_PAPERLENGTH), static_cast<DWORD>(DM_PAPERWIDTH | DM_PAPERLENGTH));
+    }
+}
+
+// A value status item 14 or 11 keeps other than asked is the one it reads back and the one the change
+// report names: two pages a sheet follow the orientation, one scale both ways reads back as one.
+TEST_F(ApiAgreement, ValuesTakenOtherThanAskedAreReportedAndReadBack) {
+    TAVLDrvHandle* drv = EnableAt(12);
+    ASSERT_NE(drv, nullptr);
+    const auto marked = [](const uint8_t* report, uint32_t id) { return (report[(id - 1) >> 3] & (0x80u >> ((id - 1) & 7))) != 0; };
+    const struct {
+        uint32_t orientation;
+        uint32_t asked;
+        uint32_t kept;
+    } layouts[] = {
+        {DMORIENT_PORTRAIT, 1, 1},  {DMORIENT_PORTRAIT, 2, 2},  {DMORIENT_PORTRAIT, 3, 1},  {DMORIENT_PORTRAIT, 33, 33},
+        {DMORIENT_LANDSCAPE, 1, 3}, {DMORIENT_LANDSCAPE, 2, 3}, {DMORIENT_LANDSCAPE, 3, 3}, {DMORIENT_LANDSCAPE, 37, 37},
+    };
+    for (const auto& row : layouts) {
+        SCOPED_TRACE(testing::Message() << "orientation " << row.orientation << ", layout " << row.asked);
+        TAVLDrvValueRecord orientation{1, row.orientation, {}};
+        ASSERT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_ORIENTATION, &orientation, nullptr, 0), 0);
+        TAVLDrvSwitchedRecord nup{2, row.asked, 0, 0, {}, 1};
+        uint8_t report[64] = {};
+        ASSERT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_NUP, &nup, report, 0), 0) << drv_.GetLastError(drv);
+        EXPECT_EQ(marked(report, TAVLDRV_STATUS_NUP), row.kept != row.asked);
+        TAVLDrvSwitchedRecord back{2, 0, 0, 0, {}, 0};
+        ASSERT_EQ(drv_.GetStatus(drv, TAVLDRV_STATUS_NUP, &back, 2), 32);
+        EXPECT_EQ(back.first, row.kept);
+        EXPECT_NE(back.on, 0u);
+    }
+
+    const struct {
+        uint32_t type;
+        uint32_t second;
+        uint32_t third;
+        int result;
+        uint32_t readSecond;
+        uint32_t readThird;
+    } scales[] = {
+        {1, 50, 150, 0, 50, 50}, {3, 50, 150, 0, 50, 150}, {1, 400, 0, 0, 400, 400}, {3, 25, 400, 0, 25, 400},
+        {1, 401, 0, -1, 0, 0},   {1, 24, 0, -1, 0, 0},     {3, 100, 401, -1, 0, 0},  {3, 401, 100, -1, 0, 0},
+    };
+    for (const auto& row : scales) {
+        SCOPED_TRACE(testing::Message() << "scale type " << row.type << " {" << row.second << ", " << row.third << "}");
+        TAVLDrvSwitchedRecord scale{1, row.type, row.second, row.third, {}, 1};
+        EXPECT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_SCALE, &scale, nullptr, 0), row.result);
+        if (row.result != 0) {
+            EXPECT_EQ(drv_.GetLastError(drv), TAVLDRV_ERROR_NOT_ALLOWED);
+            continue;
+        }
+        TAVLDrvSwitchedRecord back{1, 0, 0, 0, {}, 0};
+        ASSERT_EQ(drv_.GetStatus(drv, TAVLDRV_STATUS_SCALE, &back, 1), 32);
+        EXPECT_EQ(back.first, row.type);
+        EXPECT_EQ(back.second, row.readSecond);
+        EXPECT_EQ(back.third, row.readThird);
+    }
+}
+
+// EMF spooling follows the spool type and the port: the capability says the printer has it, the
+// status item reads it and takes that value, and refuses the other without changing the device mode.
+TEST_F(ApiAgreement, EmfSpoolingFollowsThePort) {
+    for (const char16_t* port : {u"LPT1:", u"USB001"}) {
+        SCOPED_TRACE(std::string(port, port + std::char_traits<char16_t>::length(port)));
+        HANDLE printer = nullptr;
+        PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, &all));
+        DWORD needed = 0;
+        GetPrinterW(printer, 2, nullptr, 0, &needed);
+        std::vector<BYTE> info(needed);
+        ASSERT_TRUE(GetPrinterW(printer, 2, info.data(), needed, &needed));
+        reinterpret_cast<PRINTER_INFO_2W*>(info.data())->pPortName = const_cast<LPWSTR>(port);
+        ASSERT_TRUE(SetPrinterW(printer, 2, info.data(), 0));
+        ClosePrinter(printer);
+
+        TAVLDrvHandle* drv = EnableAt(12);
+        ASSERT_NE(drv, nullptr);
+        EXPECT_EQ(drv_.GetCaps(drv, TAVLDRV_CAPS_EMF_SPOOL, nullptr), 1);
+        const uint32_t spooled = port[0] == u'U' ? 1 : 0;
+        TAVLDrvValueRecord read{1, 7, {}};
+        ASSERT_EQ(drv_.GetStatus(drv, TAVLDRV_STATUS_EMF_SPOOL, &read, 1), 32);
+        EXPECT_EQ(read.value, spooled);
+        TAVLDrvValueRecord same{1, spooled, {}};
+        EXPECT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_EMF_SPOOL, &same, nullptr, 0), 0);
+        std::vector<uint8_t> before(2048, 0), after(2048, 0);
+        ASSERT_GT(drv_.GetDevmode(drv, TAVLDRV_DM_CURRENT, before.data()), 0);
+        TAVLDrvValueRecord other{1, 1 - spooled, {}};
+        EXPECT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_EMF_SPOOL, &other, nullptr, 0), -1);
+        EXPECT_EQ(drv_.GetLastError(drv), TAVLDRV_ERROR_NOT_ALLOWED);
+        ASSERT_GT(drv_.GetDevmode(drv, TAVLDRV_DM_CURRENT, after.data()), 0);
+        EXPECT_EQ(after, before);
+        TAVLDrvValueRecord again{1, 7, {}};
+        ASSERT_EQ(drv_.GetStatus(drv, TAVLDRV_STATUS_EMF_SPOOL, &again, 1), 32);
+        EXPECT_EQ(again.value, spooled);
+    }
+}
+
 // Every device mode the API hands out names the printer.
 TEST_F(ApiAgreement, DeviceModesNameThePrinter) {
     TAVLDrvHandle* drv = EnableAt(12);
@@ -164,6 +330,69 @@ TEST_F(ApiAgreement, DeviceModesNameThePrinter) {
         const DEVMODEW* publicPart = reinterpret_cast<const DEVMODEW*>(devmode.data());
         EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(publicPart->dmDeviceName)), setup::kSamplePrinterName);
     }
+}
+
+// A form name is read only where DM_FORMNAME announces it; no device mode handed out announces one
+// that names another paper, also after the paper changed or a caller's device mode named a form.
+TEST_F(ApiAgreement, NoDeviceModeAnnouncesAFormOfAnotherPaper) {
+    TAVLDrvHandle* drv = EnableAt(12);
+    ASSERT_NE(drv, nullptr);
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+    LPWSTR name = const_cast<LPWSTR>(setup::kSamplePrinterName);
+    const LONG size = DocumentPropertiesW(nullptr, printer, name, nullptr, nullptr, 0);
+    ASSERT_GT(size, 0);
+    const struct {
+        short paper;
+        const char16_t* form;
+    } papers[] = {{DMPAPER_A4, u"A4"}, {DMPAPER_A3, u"A3"}, {DMPAPER_LETTER, u"Letter"}};
+    const auto formOf = [&](short paper) -> std::u16string {
+        for (const auto& row : papers) {
+            if (row.paper == paper) return row.form;
+        }
+        return u"";
+    };
+    const auto expectFormNamesPaper = [&](const DEVMODEW* devmode) {
+        if (!(devmode->dmFields & DM_FORMNAME)) return;
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(devmode->dmFormName)), formOf(devmode->dmPaperSize));
+    };
+    for (const auto& row : papers) {
+        for (const bool namedForm : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "paper " << row.paper << (namedForm ? ", a form named" : ""));
+            std::vector<uint8_t> input(static_cast<size_t>(size)), output(static_cast<size_t>(size));
+            auto* request = reinterpret_cast<DEVMODEW*>(input.data());
+            ASSERT_EQ(DocumentPropertiesW(nullptr, printer, name, request, nullptr, DM_OUT_BUFFER), IDOK);
+            request->dmPaperSize = row.paper;
+            request->dmFields |= DM_PAPERSIZE;
+            if (namedForm) {
+                // A form of another paper beside the paper, and a form alone.
+                const std::u16string other = row.paper == DMPAPER_LETTER ? u"A4" : u"Letter";
+                std::fill(std::begin(request->dmFormName), std::end(request->dmFormName), 0);
+                std::copy(other.begin(), other.end(), request->dmFormName);
+                request->dmFields |= DM_FORMNAME;
+            }
+            ASSERT_EQ(DocumentPropertiesW(nullptr, printer, name, reinterpret_cast<DEVMODEW*>(output.data()), request,
+                                          DM_IN_BUFFER | DM_OUT_BUFFER),
+                      IDOK);
+            expectFormNamesPaper(reinterpret_cast<const DEVMODEW*>(output.data()));
+            std::vector<uint8_t> validated(TAVLDRV_DEVMODE_SIZE, 0);
+            ASSERT_GT(drv_.GetDevmodeEx(drv, TAVLDRV_DM_VALIDATE, validated.data(), request, nullptr), 0);
+            expectFormNamesPaper(reinterpret_cast<const DEVMODEW*>(validated.data()));
+            if (namedForm) {
+                request->dmFields &= ~static_cast<DWORD>(DM_PAPERSIZE);
+                ASSERT_GT(drv_.GetDevmodeEx(drv, TAVLDRV_DM_VALIDATE, validated.data(), request, nullptr), 0);
+                expectFormNamesPaper(reinterpret_cast<const DEVMODEW*>(validated.data()));
+            }
+            TAVLDrvPaperRecord paper{1, static_cast<uint32_t>(row.paper), 0, 0, 0, 0, 0, {}};
+            ASSERT_EQ(drv_.SetStatus(drv, TAVLDRV_STATUS_PAPER, &paper, nullptr, 0), 0);
+            for (const uint32_t kind : {TAVLDRV_DM_CURRENT, TAVLDRV_DM_STORED, TAVLDRV_DM_DEFAULT}) {
+                std::vector<uint8_t> handedOut(TAVLDRV_DEVMODE_SIZE, 0);
+                ASSERT_GT(drv_.GetDevmode(drv, kind, handedOut.data()), 0);
+                expectFormNamesPaper(reinterpret_cast<const DEVMODEW*>(handedOut.data()));
+            }
+        }
+    }
+    ClosePrinter(printer);
 }
 
 }  // namespace

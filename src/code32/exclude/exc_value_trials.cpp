@@ -67,10 +67,12 @@ bool IsOptionAvailable(PrinterContext* context, const ExcCommand& command, const
 
 bool IsOptionOffered(PrinterContext* context, const ExcCommandOption& option) {
     if (option.condition.empty()) return true;
-    if (option.condition.front().setting >= kFirstOptionNumber) {
-        return EvaluateMappedCapabilityCondition(context, option.condition) != 0;
-    }
-    return EvaluateCapabilityCondition(context, option.condition) != 0;
+    // An option the printer has installed is one it offers, also where the model names no support
+    // for it: the device query counts the hard disk installed on a model without that support flag,
+    // and the value it allows (COLLATE = SORT) would otherwise be missing from the list.
+    if (EvaluateCapabilityCondition(context, option.condition) != 0) return true;
+    return option.condition.front().setting >= kFirstOptionNumber &&
+           EvaluateMappedCapabilityCondition(context, option.condition) != 0;
 }
 
 bool TrySetCommandValue(ExcSession* session, const ExcCommand& command, const ExcCommandOption* option,

@@ -17,7 +17,8 @@ namespace tavl::exc {
 // alternate without condition; else its condition.
 bool IsOptionAvailable(PrinterContext* context, const ExcCommand& command, const ExcCommandOption* option);
 // Whether an option is listed for a printer-option row: option numbers (10000 and above) are read
-// through the option-number mapping, settings as they are.
+// through the option-number mapping (the model supports the option) or as they are (the printer has
+// it installed), settings as they are.
 bool IsOptionOffered(PrinterContext* context, const ExcCommandOption& option);
 // Whether setting the value (an option, or without one a model value and its text) keeps the value
 // as requested and changes no other job command of the base. Everything is restored afterwards.
