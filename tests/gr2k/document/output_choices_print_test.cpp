@@ -1,0 +1,240 @@
+// A scale of 50 % and an output size of A5, chosen by a user in Printing Preferences or by an
+// application through the application library, reach the printer: the application prints a page
+// inked all over through a printer device context with the device mode the choice gave it, and the
+// job header says the choice while the job viewer, printing the page as the printer does, draws it
+// at half size or on A5.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/context/context_cache.h"
+#include "common/devmode/devmode_layout.h"
+#include "gr2k/document/document_print_fixture.h"
+#include "platform/dialogs/prsht.h"
+#include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
+#include "platform/windows/commctrl.h"
+#include "platform/windows/owner_draw.h"
+#include "platform/windows/user_input_control.h"
+#include "platform/windows/window_control.h"
+#include "support/window_text.h"
+#include "tavl/tavldrv.h"
+#include "tavl/tavldrv_status.h"
+
+namespace tavl::gr::test {
+namespace {
+
+using tavl::test::PngPicture;
+
+// The Paper page of Printing Preferences and the controls a user works on it.
+constexpr int kPaperTab = 1;
+constexpr int kScaleCheck = 2052;  // "Scale"
+constexpr int kScaleEdit = 2063;   // its percentage
+constexpr int kOutputSize = 2050;  // "Output size"
+
+// The API level the sample model's INI offers; the scale type of one percentage both ways.
+constexpr uint32_t kApiLevel = 12;
+constexpr uint32_t kOneScale = 1;
+
+// At 600 dots an inch: the printable area of A4 (the page the application draws) and the A5 paper.
+constexpr int kA4Width = 4761, kA4Height = 6816, kA5Width = 3496, kA5Height = 4960;
+
+enum class Road { Preferences, Api };
+enum class Choice { HalfScale, OutputA5 };
+
+struct Case {
+    const char* name;
+    Road road;
+    Choice choice;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+// The job-command lines of a decoded job, for a failure's message.
+std::string HeaderLines(const std::string& job) {
+    std::string lines;
+    for (size_t at = job.find("@PJL SET "); at != std::string::npos; at = job.find("@PJL SET ", at + 1)) {
+        lines += job.substr(at, job.find('\n', at) + 1 - at);
+    }
+    return lines;
+}
+
+class OutputChoicesPrintTest : public DocumentPrintTest, public testing::WithParamInterface<Case> {
+protected:
+    void TearDown() override {
+        machine::ClearDialogActions();
+        machine::DestroyThreadWindows();
+        if (api_ && handle_) disable_(handle_);
+        if (api_) FreeLibrary(api_);
+        FlushContextCache(1);
+        DocumentPrintTest::TearDown();
+    }
+
+    // The user opens Printing Preferences, makes the choice on the Paper page with clicks and
+    // typing, and presses OK; the application's output device mode.
+    std::vector<BYTE> ChosenInPreferences(Choice choice) {
+        std::vector<BYTE> output(GetFullDevModeSize(), 0);
+        bool shown = false;
+        machine::ScriptDialogActions({[&](HWND sheet) {
+            shown = true;
+            ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kPaperTab));
+            machine::PumpMessages();
+            HWND paper = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+            ASSERT_NE(paper, nullptr);
+            HWND outputSize = GetDlgItem(paper, kOutputSize);
+            if (choice == Choice::HalfScale) {
+                HWND scale = GetDlgItem(paper, kScaleEdit);
+                ASSERT_FALSE(IsWindowEnabled(scale)) << "scaling starts off";
+                Press(GetDlgItem(paper, kScaleCheck));
+                ASSERT_TRUE(IsWindowEnabled(scale));
+                ASSERT_TRUE(machine::FocusControl(scale));
+                SendMessageW(scale, EM_SETSEL, 0, -1);
+                for (char16_t c : std::u16string(u"50")) SendMessageW(scale, WM_CHAR, c, 0);
+                SetFocus(outputSize);
+                machine::PumpMessages();
+                EXPECT_EQ(tavl::test::WindowText(scale), u"50");
+            } else {
+                ASSERT_TRUE(machine::ChooseListItem(outputSize, RowNamed(outputSize, u"A5")));
+                machine::PumpMessages();
+                EXPECT_EQ(tavl::test::WindowText(outputSize), u"A5");
+            }
+            Press(GetDlgItem(sheet, IDOK));
+        }});
+        const LONG answer = DocumentPropertiesW(nullptr, printer_, const_cast<LPWSTR>(setup::kSamplePrinterName),
+                                                reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                                                DM_IN_PROMPT | DM_OUT_BUFFER);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(answer, IDOK);
+        return output;
+    }
+
+    // The application loads the application library from the printer's driver folder, makes the
+    // choice as a status item and takes the handle's current device mode.
+    std::vector<BYTE> ChosenThroughTheApi(Choice choice) {
+        std::vector<BYTE> output;
+        if (!LoadApi()) return output;
+        const std::u16string wide(setup::kSamplePrinterName);
+        handle_ = enable_(std::string(wide.begin(), wide.end()).c_str());
+        EXPECT_NE(handle_, nullptr);
+        if (!handle_) return output;
+        const TAVLDrvVersion version{0, kApiLevel};
+        EXPECT_EQ(init_(handle_, &version), 1);
+        if (choice == Choice::HalfScale) {
+            TAVLDrvSwitchedRecord scale{1, kOneScale, 50, 0, {}, 1};
+            EXPECT_EQ(setStatus_(handle_, TAVLDRV_STATUS_SCALE, &scale, nullptr, 0), 0) << lastError_(handle_);
+        } else {
+            TAVLDrvOutputPaperRecord outputPaper{1, DMPAPER_A5, 0, 0, 0, {}};
+            EXPECT_EQ(setStatus_(handle_, TAVLDRV_STATUS_OUTPUT_PAPER, &outputPaper, nullptr, 0), 0)
+                << lastError_(handle_);
+        }
+        output.assign(GetFullDevModeSize(), 0);
+        EXPECT_EQ(getDevmode_(handle_, TAVLDRV_DM_CURRENT, output.data()), static_cast<int>(output.size()));
+        return output;
+    }
+
+    // The application's page inked all over, printed with the device mode; the decoded job's text
+    // and the viewer's picture of its page.
+    std::string PrintInkedPage(const std::vector<BYTE>& devMode, PngPicture& picture) {
+        PrintOnePage(reinterpret_cast<const DEVMODEW*>(devMode.data()), u"Inked page", [](HDC dc) {
+            SelectObject(dc, GetStockObject(BLACK_BRUSH));
+            SelectObject(dc, GetStockObject(BLACK_PEN));
+            EXPECT_TRUE(Rectangle(dc, 0, 0, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)));
+        });
+        const std::string text = DecodedJob().text;
+        std::vector<PngPicture> pictures = Pictures(GetParam().name, 1);
+        if (!pictures.empty()) picture = std::move(pictures.front());
+        return text;
+    }
+
+private:
+    static void Press(HWND button) {
+        ASSERT_TRUE(machine::FocusControl(button));
+        SendMessageW(button, BM_CLICK, 0, 0);
+        machine::PumpMessages();
+    }
+    static int RowNamed(HWND combo, const std::u16string& name) {
+        const LRESULT rows = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT row = 0; row < rows; ++row) {
+            WCHAR text[128] = {};
+            SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+            if (name == text) return static_cast<int>(row);
+        }
+        return -1;
+    }
+    bool LoadApi() {
+        DWORD needed = 0;
+        GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
+        std::string buffer(needed, '\0');
+        EXPECT_TRUE(GetPrinterDriverW(printer_, nullptr, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed));
+        const std::u16string config(reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pConfigFile);
+        api_ = LoadLibraryW((config.substr(0, config.find_last_of(u'\\') + 1) + u"tavlexc.DLL").c_str());
+        EXPECT_NE(api_, nullptr);
+        if (!api_) return false;
+        return Bind(enable_, "TAVLDrvEnable") && Bind(init_, "TAVLDrvInit") && Bind(setStatus_, "TAVLDrvSetStatus") &&
+               Bind(getDevmode_, "TAVLDrvGetDevmode") && Bind(lastError_, "TAVLDrvGetLastError") &&
+               Bind(disable_, "TAVLDrvDisable");
+    }
+    template <typename Entry>
+    bool Bind(Entry& entry, const char* name) {
+        entry = reinterpret_cast<Entry>(GetProcAddress(api_, name));
+        EXPECT_NE(entry, nullptr) << name;
+        return entry != nullptr;
+    }
+
+    HMODULE api_ = nullptr;
+    TAVLDrvHandle* handle_ = nullptr;
+    TAVLDrvHandle* (*enable_)(const char*) = nullptr;
+    int (*init_)(TAVLDrvHandle*, const TAVLDrvVersion*) = nullptr;
+    int (*setStatus_)(TAVLDrvHandle*, uint32_t, void*, void*, uint32_t) = nullptr;
+    int (*getDevmode_)(TAVLDrvHandle*, uint32_t, void*) = nullptr;
+    int (*lastError_)(TAVLDrvHandle*) = nullptr;
+    int (*disable_)(TAVLDrvHandle*) = nullptr;
+};
+
+TEST_P(OutputChoicesPrintTest, TheChoiceReachesThePrintedPage) {
+    const Case& c = GetParam();
+    const std::vector<BYTE> devMode = c.road == Road::Preferences ? ChosenInPreferences(c.choice)
+                                                                  : ChosenThroughTheApi(c.choice);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(devMode.empty());
+    PngPicture picture;
+    const std::string job = PrintInkedPage(devMode, picture);
+    const std::vector<const char*> lines =
+        c.choice == Choice::HalfScale
+            ? std::vector<const char*>{"@PJL SET APLPAGESIZE = A4 \n", "@PJL SET PAPER = SAME \n",
+                                       "@PJL SET SCALETYPE = PAPERSCALE \n", "@PJL SET PAPERSCALEW = 50 \n",
+                                       "@PJL SET PAPERSCALEH = 50 \n"}
+            : std::vector<const char*>{"@PJL SET APLPAGESIZE = A4 \n", "@PJL SET PAPER = A5 \n",
+                                       "@PJL SET SCALETYPE = OFF \n"};
+    for (const char* line : lines) EXPECT_NE(job.find(line), std::string::npos) << line << "in\n" << HeaderLines(job);
+    if (c.choice == Choice::HalfScale) {
+        // The A4 page at half size in the top left quarter of the A4 paper; the rest is blank.
+        ASSERT_EQ(picture.width, kA4Width);
+        ASSERT_EQ(picture.height, kA4Height);
+        EXPECT_TRUE(Dark(picture, kA4Width / 4, kA4Height / 4));
+        EXPECT_TRUE(Dark(picture, kA4Width / 2 - 10, kA4Height / 2 - 10));
+        EXPECT_FALSE(Dark(picture, kA4Width / 2 + 10, kA4Height / 4));
+        EXPECT_FALSE(Dark(picture, kA4Width / 4, kA4Height / 2 + 10));
+        EXPECT_FALSE(Dark(picture, kA4Width * 3 / 4, kA4Height * 3 / 4));
+    } else {
+        // The A4 page fitted to the A5 paper by its length, inked to the paper's foot; being a
+        // little narrower than A5 in proportion, it leaves a strip at the right blank.
+        ASSERT_EQ(picture.width, kA5Width);
+        ASSERT_EQ(picture.height, kA5Height);
+        EXPECT_TRUE(Dark(picture, kA5Width / 2, kA5Height / 2));
+        EXPECT_TRUE(Dark(picture, kA5Width - 40, kA5Height - 2));
+        EXPECT_FALSE(Dark(picture, kA5Width - 10, kA5Height / 2));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RoadsAndChoices, OutputChoicesPrintTest,
+                         testing::Values(Case{"PreferencesHalfScale", Road::Preferences, Choice::HalfScale},
+                                         Case{"PreferencesOutputA5", Road::Preferences, Choice::OutputA5},
+                                         Case{"ApiHalfScale", Road::Api, Choice::HalfScale},
+                                         Case{"ApiOutputA5", Road::Api, Choice::OutputA5}),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tavl::gr::test
