@@ -13,6 +13,7 @@
 #include "platform/windows/user32.h"
 #include "tavl/tavldrv_caps.h"
 #include "tavl/tavldrv_status.h"
+#include "support/printer_info.h"
 
 namespace tavl::test {
 namespace {
@@ -286,16 +287,9 @@ TEST_F(ApiAgreement, ValuesTakenOtherThanAskedAreReportedAndReadBack) {
 TEST_F(ApiAgreement, EmfSpoolingFollowsThePort) {
     for (const char16_t* port : {u"LPT1:", u"USB001"}) {
         SCOPED_TRACE(std::string(port, port + std::char_traits<char16_t>::length(port)));
-        HANDLE printer = nullptr;
-        PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
-        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, &all));
-        DWORD needed = 0;
-        GetPrinterW(printer, 2, nullptr, 0, &needed);
-        std::vector<BYTE> info(needed);
-        ASSERT_TRUE(GetPrinterW(printer, 2, info.data(), needed, &needed));
-        reinterpret_cast<PRINTER_INFO_2W*>(info.data())->pPortName = const_cast<LPWSTR>(port);
-        ASSERT_TRUE(SetPrinterW(printer, 2, info.data(), 0));
-        ClosePrinter(printer);
+        ASSERT_TRUE(test::ChangePrinterInfo(setup::kSamplePrinterName, [&](PRINTER_INFO_2W& info) {
+            info.pPortName = const_cast<LPWSTR>(port);
+        }));
 
         TAVLDrvHandle* drv = EnableAt(12);
         ASSERT_NE(drv, nullptr);

@@ -20,6 +20,7 @@
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
 #include "ui2k/sample_printer_fixture.h"
+#include "support/printer_info.h"
 
 namespace tavl::test {
 namespace {
@@ -120,16 +121,7 @@ TEST_F(DocumentProperties, ARefusedMediaTypeLeavesTheUsersMediaType) {
     std::memcpy(users.data() + mediaAt, &thick, sizeof thick);
     AsDevMode(users)->dmMediaType = kThick;
     AsDevMode(users)->dmFields &= ~static_cast<DWORD>(DM_MEDIATYPE);
-    HANDLE administered = nullptr;
-    PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(Name(), &administered, &administer));
-    DWORD needed = 0;
-    GetPrinterW(administered, 2, nullptr, 0, &needed);
-    std::vector<BYTE> info(needed);
-    ASSERT_TRUE(GetPrinterW(administered, 2, info.data(), needed, &needed));
-    reinterpret_cast<PRINTER_INFO_2W*>(info.data())->pDevMode = AsDevMode(users);
-    ASSERT_TRUE(SetPrinterW(administered, 2, info.data(), 0));
-    ClosePrinter(administered);
+    ASSERT_TRUE(test::ChangePrinterInfo(Name(), [&](PRINTER_INFO_2W& info) { info.pDevMode = AsDevMode(users); }));
 
     // The application's public fields alone, announcing only its media type.
     std::vector<BYTE> input(users.begin(), users.begin() + sizeof(DEVMODEW));

@@ -23,6 +23,7 @@
 #include "platform/machine/machine_control.h"
 #include "platform/base/wide_string.h"
 #include "platform/spooler/winspool.h"
+#include "support/printer_info.h"
 
 namespace tavl::test {
 
@@ -82,16 +83,9 @@ protected:
     }
 
     void EnableBidiOnQueue() {
-        HANDLE admin = nullptr;
-        PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
-        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &admin, &all));
-        DWORD needed = 0;
-        GetPrinterW(admin, 2, nullptr, 0, &needed);
-        std::vector<BYTE> info(needed);
-        ASSERT_TRUE(GetPrinterW(admin, 2, info.data(), needed, &needed));
-        reinterpret_cast<PRINTER_INFO_2W*>(info.data())->Attributes |= PRINTER_ATTRIBUTE_ENABLE_BIDI;
-        ASSERT_TRUE(SetPrinterW(admin, 2, info.data(), 0));
-        ClosePrinter(admin);
+        ASSERT_TRUE(test::ChangePrinterInfo(setup::kSamplePrinterName, [](PRINTER_INFO_2W& info) {
+            info.Attributes |= PRINTER_ATTRIBUTE_ENABLE_BIDI;
+        }));
     }
 
     // The sample printer's device as described by lines of key=value.

@@ -18,6 +18,7 @@
 #include "common/settings_store/setting_persistence.h"
 #include "common/system/printer_paths.h"
 #include "platform/spooler/winspool.h"
+#include "support/printer_info.h"
 
 namespace tavl::test {
 namespace {
@@ -25,17 +26,9 @@ namespace {
 class PagelessUtility : public SampleContext {
 protected:
     void SetPort(const std::u16string& port) {
-        HANDLE admin = nullptr;
-        PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
-        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &admin, &all));
-        DWORD needed = 0;
-        GetPrinterW(admin, 2, nullptr, 0, &needed);
-        std::vector<BYTE> info(needed);
-        ASSERT_TRUE(GetPrinterW(admin, 2, info.data(), needed, &needed));
         std::u16string copy = port;
-        reinterpret_cast<PRINTER_INFO_2W*>(info.data())->pPortName = copy.data();
-        ASSERT_TRUE(SetPrinterW(admin, 2, info.data(), 0));
-        ClosePrinter(admin);
+        ASSERT_TRUE(test::ChangePrinterInfo(setup::kSamplePrinterName,
+                                            [&](PRINTER_INFO_2W& info) { info.pPortName = copy.data(); }));
     }
 };
 

@@ -31,6 +31,7 @@
 #include "common/system/printer_identity.h"
 #include "platform/spooler/winspool.h"
 #include "platform/windows/message_box_control.h"
+#include "support/printer_info.h"
 
 namespace tavl::test {
 namespace {
@@ -141,16 +142,9 @@ TEST_F(LibraryVariants, OnlyTheInterfaceResetsTheExtendedSettingsOfAnAdoptedDevi
     // The printer's stored default device mode: its public and private parts (the extended section,
     // where the driver version lives, is not part of a stored device mode).
     const DriverDevModeBlock stored = CopyOfContextDevMode();
-    HANDLE admin = nullptr;
-    PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &admin, &all));
-    DWORD needed = 0;
-    GetPrinterW(admin, 2, nullptr, 0, &needed);
-    std::vector<BYTE> info(needed);
-    ASSERT_TRUE(GetPrinterW(admin, 2, info.data(), needed, &needed));
-    reinterpret_cast<PRINTER_INFO_2W*>(info.data())->pDevMode = reinterpret_cast<DEVMODEW*>(stored->bytes);
-    ASSERT_TRUE(SetPrinterW(admin, 2, info.data(), 0));
-    ClosePrinter(admin);
+    ASSERT_TRUE(test::ChangePrinterInfo(setup::kSamplePrinterName, [&](PRINTER_INFO_2W& info) {
+        info.pDevMode = reinterpret_cast<DEVMODEW*>(stored->bytes);
+    }));
 
     for (const DriverLibrary library : kLibraries) {
         SCOPED_TRACE(NameOf(library));
