@@ -50,7 +50,9 @@ std::vector<std::u16string> PrinterIdsInUse() {
     for (DWORD index = 0;; ++index) {
         WCHAR name[MAX_PATH] = {};
         DWORD chars = MAX_PATH;
-        if (RegEnumKeyExW(printers.Get(), index, name, &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        if (RegEnumKeyExW(printers.Get(), index, name, &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+            break;
+        }
         registry::ScopedKey printer;
         if (printer.Open(printers.Get(), name) != ERROR_SUCCESS) continue;
         std::u16string id = registry::ReadString(printer.Get(), kIdValue);
