@@ -6,6 +6,7 @@
 #include "common/ini/ini_access.h"
 #include "common/model_tables/context_template.h"
 #include "common/model_tables/model_record.h"
+#include "common/system/printer_data.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
 #include "common/system/settings_mutex.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr size_t kTimeChars = 15;  // 14 digits
 constexpr size_t kVersionChars = 32;
 constexpr size_t kRecordNameChars = 260;  // printer names longer than 259 characters get no record
+constexpr size_t kMarkChars = 48;         // "<count>:<14 digits>"
 
 // "major.minor" split at the last '.' into two decimal numbers (digits only, bounded).
 void SplitVersion(const WCHAR* text, uint32_t* major, uint32_t* minor) {
@@ -49,6 +51,28 @@ int CompareTimes(const WCHAR* a, const WCHAR* b) {
 
 void ReadRecord(const WCHAR* ini, const WCHAR* section, const WCHAR* key, WCHAR* buffer, size_t capacity) {
     ReadIniString(section, key, u"", buffer, static_cast<DWORD>(capacity), ini);
+}
+
+bool HoldsKeys(const WCHAR* ini, const WCHAR* section) {
+    WCHAR keys[8] = {};
+    return ReadIniString(section, nullptr, u"", keys, 8, ini) > 0;
+}
+
+// The local time as the records keep it, 14 digits.
+void FormatRecordTime(WCHAR (&time)[kTimeChars + 1]) {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    FormatWide(time, kTimeChars + 1, u"%04d%02d%02d%02d%02d%02d", now.wYear, now.wMonth, now.wDay, now.wHour,
+               now.wMinute, now.wSecond);
+}
+
+// The number of printers of the name a mark counts (its leading digits).
+unsigned long PrintersCounted(const WCHAR* mark) {
+    unsigned long count = 0;
+    for (const WCHAR* c = mark; *c >= u'0' && *c <= u'9' && count < 100000000ul; ++c) {
+        count = count * 10 + static_cast<unsigned long>(*c - u'0');
+    }
+    return count;
 }
 
 uint16_t StateOfNewerMachineRecord(HANDLE printer, const WCHAR* machineIni, const WCHAR* userIni,
@@ -81,13 +105,28 @@ bool IsVersionNotOlder(const WCHAR* version, const WCHAR* reference) {
     return major > referenceMajor || (major == referenceMajor && minor >= referenceMinor);
 }
 
+BOOL StartNewPrinterSection(HANDLE printer) {
+    WCHAR stored[kNameSlotChars] = {};
+    if (LoadPrinterNameValue(printer, stored, nullptr)) return FALSE;
+    WCHAR name[kNameSlotChars] = {};
+    WCHAR ini[kPathChars] = {};
+    if (!CopyPrinterInfoName(printer, name) || !BuildSettingsIniPath(ini, kPathChars, 0, printer)) return FALSE;
+    WCHAR time[kTimeChars + 1];
+    FormatRecordTime(time);
+    SettingsLock lock;
+    WCHAR mark[kMarkChars] = {};
+    ReadRecord(ini, name, install_record_key::kDrvInstMark, mark, kMarkChars);
+    const unsigned long count = PrintersCounted(mark) + 1;
+    WriteIniString(name, nullptr, nullptr, ini);
+    FormatWide(mark, kMarkChars, u"%lu:%s", count, time);
+    WriteIniString(name, install_record_key::kDrvInstMark, mark, ini);
+    return TRUE;
+}
+
 BOOL WriteInstallRecord(HANDLE printer, int installType, int scope) {
     if (!IsPerUserSettingsMode(printer)) return TRUE;
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
     WCHAR time[kTimeChars + 1];
-    FormatWide(time, kTimeChars + 1, u"%04d%02d%02d%02d%02d%02d", now.wYear, now.wMonth, now.wDay, now.wHour,
-               now.wMinute, now.wSecond);
+    FormatRecordTime(time);
     SettingsLock lock;
     WCHAR name[kNameSlotChars] = {};
     if (!CopyPrinterInfoName(printer, name) || WideLength(name) >= kRecordNameChars) return FALSE;
@@ -99,6 +138,13 @@ BOOL WriteInstallRecord(HANDLE printer, int installType, int scope) {
     FormatWide(type, 16, u"%u", static_cast<unsigned>(installType));
     WriteIniString(name, install_record_key::kDrvInstType, type, ini);
     WriteIniString(name, install_record_key::kDrvInstVersion, GetInstalledDriverVersion(), ini);
+    // The user's settings are now those of the printer the machine's section marks.
+    WCHAR machineIni[kPathChars] = {};
+    WCHAR mark[kMarkChars] = {};
+    if (scope == kRecordUser && BuildSettingsIniPath(machineIni, kPathChars, 0, printer)) {
+        ReadRecord(machineIni, name, install_record_key::kDrvInstMark, mark, kMarkChars);
+        if (mark[0] != 0) WriteIniString(name, install_record_key::kDrvInstMark, mark, ini);
+    }
     return TRUE;
 }
 
@@ -121,8 +167,16 @@ BOOL CompareInstallRecords(HANDLE printer, uint16_t* state) {
     if (!BuildSettingsIniPath(machineIni, kPathChars, 0, printer)) return TRUE;
     WCHAR machineTime[kTimeChars] = {};
     ReadRecord(machineIni, section, install_record_key::kDrvInstTime, machineTime, kTimeChars);
+    // A section the user kept of another printer of this name tells nothing of this one, whatever
+    // its times: a printer deleted and added again within one second carries the same.
+    WCHAR machineMark[kMarkChars] = {};
+    WCHAR userMark[kMarkChars] = {};
+    ReadRecord(machineIni, section, install_record_key::kDrvInstMark, machineMark, kMarkChars);
+    ReadRecord(userIni, section, install_record_key::kDrvInstMark, userMark, kMarkChars);
 
-    if (userTime[0] == 0) {
+    if (machineMark[0] != 0 && WideCompare(machineMark, userMark) != 0 && HoldsKeys(userIni, section)) {
+        *state = kUserSectionOfOtherPrinter;
+    } else if (userTime[0] == 0) {
         *state = machineTime[0] != 0 ? kUserRecordMissing : kUserNeedsReinstallIfOlder;
     } else if (CompareTimes(machineTime, userTime) <= 0) {
         WCHAR userFirst[kTimeChars] = {};

@@ -121,6 +121,15 @@ void SyncConnection(HANDLE printer) {
     WriteIniString(section, install_record_key::kDrvInstVersion, GetInstalledDriverVersion(), machineIni);
 }
 
+// The printer's section of the user's settings INI removed.
+void DropUserSection(HANDLE printer) {
+    WCHAR userIni[kPathChars] = {};
+    WCHAR section[kNameSlotChars] = {};
+    if (!BuildSettingsIniPath(userIni, kPathChars, 1, printer) || !CopyPrinterInfoName(printer, section)) return;
+    SettingsLock lock;
+    WriteIniString(section, nullptr, nullptr, userIni);
+}
+
 }  // namespace
 
 BOOL MigrateUserLists(HANDLE printer) {
@@ -183,6 +192,11 @@ BOOL SyncInstallState(HANDLE printer, int) {
     if (!CompareInstallRecords(printer, &state)) return FALSE;
     switch (state) {
         case kUserNeedsMigration: return MigrateUserLists(printer);
+        case kUserSectionOfOtherPrinter:
+            // Nothing of the deleted printer's stays: the user starts as one who never had a
+            // section of this printer.
+            DropUserSection(printer);
+            return ReinstallForUser(printer, kUserRecordMissing);
         case kUserNeedsReinstallIfOlder:
         case kUserNeedsReinstall:
         case kUserRecordMissing: return ReinstallForUser(printer, state);

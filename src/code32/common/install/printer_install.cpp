@@ -200,6 +200,11 @@ BOOL InstallModelFiles(PrinterContext* context, uint32_t presetFlags) {
 
 BOOL InstallPrinterSettings(HANDLE printer, BYTE* devModeBuffer, int eventKind) {
     const int reinstall = eventKind == kInstallUserReinstall ? 1 : 0;
+    // A printer installed for the first time starts from its own settings, before its context
+    // reads any: a deleted printer's section of the same name gives way.
+    if (eventKind == kInstallFirstDefault || eventKind == kInstallFull || eventKind == kInstallPendingSection) {
+        StartNewPrinterSection(printer);
+    }
     const bool fullKind = eventKind == kInstallFull || eventKind == kInstallUserReinstall;
     uint16_t kindAndFlags = fullKind ? kContextKindInstallAlt : kContextKindInstall;
     kindAndFlags |= uint16_t{kOpenNoMutex} | uint16_t{kOpenSkipAdminTest};
