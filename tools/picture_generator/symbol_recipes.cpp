@@ -149,9 +149,7 @@ void Symbol(Canvas& canvas, const RecipeArgs& args) {
             const int bar = w / 6;
             for (int i = 0; i < 6; ++i) canvas.Fill({i * bar, 0, i == 5 ? w - 5 * bar : bar, h * 2 / 3}, kBars[i]);
             Ramp(canvas, {0, h * 2 / 3, w, h - h * 2 / 3}, Black, White);
-            // The quality page draws its sample keyed; the colour-adjustment sample is drawn opaque at
-            // its natural size, where a key corner would show in the key colour.
-            if (args.a == SYMBOL_Q_UC) KeyCorner(canvas);
+            KeyCorner(canvas);
             break;
         }
         case SYMBOL_Q_UD:
@@ -240,9 +238,8 @@ void SliderTrack(Canvas& canvas, const RecipeArgs& args) {
     if (args.a == TRACK_CONTRAST) {  // contrast also darkens the dark end
         Ramp(canvas, {0, canvas.Height() / 2, canvas.Width(), canvas.Height() - canvas.Height() / 2}, LightGrey, Black);
     }
-    // Drawn only at its natural size, opaque, and stretched over the slider: no key corner, which
-    // would show in the key colour at the track's corner.
     canvas.Frame(track, DarkGrey);
+    KeyCorner(canvas);
 }
 
 void Marker(Canvas& canvas, const RecipeArgs& args) {
