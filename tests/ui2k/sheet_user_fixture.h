@@ -19,6 +19,18 @@
 
 namespace tavl::test {
 
+// Picks the row of the combo whose item data is the option, as a user does; false when the combo
+// offers none.
+inline bool ChooseOption(HWND combo, LRESULT option) {
+    const LRESULT rows = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (int row = 0; row < rows; ++row) {
+        if (SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0) == option) {
+            return machine::ChooseListItem(combo, row);
+        }
+    }
+    return false;
+}
+
 class SheetUser : public SamplePrinter {
 protected:
     void SetUp() override {

@@ -24,16 +24,6 @@ constexpr int kOutputSize = 2050;         // "Output size" on Paper
 constexpr int kPrintMethod = 2006;        // "Print method" on Setup
 constexpr LRESULT kOverlayPrinting = 432;  // its "Overlay printing" row
 
-bool ChooseOption(HWND combo, LRESULT option) {
-    const LRESULT rows = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-    for (int row = 0; row < rows; ++row) {
-        if (SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0) == option) {
-            return machine::ChooseListItem(combo, row);
-        }
-    }
-    return false;
-}
-
 class SheetMessages : public test::SheetUser {
 protected:
     // Two copies typed on Paper, then "Overlay printing" chosen on Setup and the overlay file named in
@@ -47,7 +37,7 @@ protected:
                            HWND setup = ShowTab(sheet, 0);
                            machine::ClearMessageBoxes();
                            machine::ScriptFileDialogAnswers({machine::ChooseFile(file)});
-                           ASSERT_TRUE(ChooseOption(GetDlgItem(setup, kPrintMethod), kOverlayPrinting));
+                           ASSERT_TRUE(test::ChooseOption(GetDlgItem(setup, kPrintMethod), kOverlayPrinting));
                            machine::PumpMessages();
                            for (const auto& box : machine::RecordedMessageBoxes()) texts.push_back(box.text);
                            Click(GetDlgItem(sheet, IDCANCEL));

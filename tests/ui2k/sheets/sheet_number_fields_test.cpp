@@ -78,16 +78,6 @@ int Hundredths(const std::u16string& text) {
     return whole * 100 + fraction;
 }
 
-bool ChooseOption(HWND combo, LRESULT option) {
-    const LRESULT rows = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-    for (int row = 0; row < rows; ++row) {
-        if (SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0) == option) {
-            return machine::ChooseListItem(combo, row);
-        }
-    }
-    return false;
-}
-
 class SheetNumberFields : public test::SheetUser {
 protected:
     // The setting as a context given the output device mode (as a print job's) holds it.
@@ -128,7 +118,7 @@ TEST_F(SheetNumberFields, TheCustomOutputSizeStepsAndClampsWithinTheModelsRange)
     const LONG answer = RunPreferences(
         {[&](HWND sheet) {
              HWND paper = ShowTab(sheet, kPaperTab);
-             ASSERT_TRUE(ChooseOption(GetDlgItem(paper, kOutputSize), kCustomOutputSize));
+             ASSERT_TRUE(test::ChooseOption(GetDlgItem(paper, kOutputSize), kCustomOutputSize));
              machine::PumpMessages();
              Click(GetDlgItem(sheet, IDOK));
          },

@@ -28,6 +28,7 @@
 #include "platform/windows/window_mouse.h"
 #include "printer_initialize.h"
 #include "ui2k/sample_printer_fixture.h"
+#include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
@@ -322,17 +323,6 @@ TEST_F(SheetRoundTrip, TextAsBitmapChosenInTheQualitySheetReachesTheRenderer) {
     ClosePrinterContext(fresh);
 }
 
-// Picks the row of the combo whose item data is the option; false when the combo offers none.
-bool ChooseOption(HWND combo, LRESULT option) {
-    const LRESULT rows = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-    for (int row = 0; row < rows; ++row) {
-        if (SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0) == option) {
-            return machine::ChooseListItem(combo, row);
-        }
-    }
-    return false;
-}
-
 // The option value of the row a combo shows, or -1.
 LRESULT ShownOption(HWND combo) {
     const LRESULT row = SendMessageW(combo, CB_GETCURSEL, 0, 0);
@@ -358,8 +348,8 @@ TEST_F(SheetRoundTrip, ResolutionAndDitheringChosenInTheQualitySheetTravelInTheO
             HWND page = CurrentPage(qualitySheet);
             shownResolution = ShownOption(GetDlgItem(page, kResolution));
             shownDithering = ShownOption(GetDlgItem(page, kDithering));
-            chosen = ChooseOption(GetDlgItem(page, kResolution), k1200Dpi) &&
-                     ChooseOption(GetDlgItem(page, kDithering), kPhoto);
+            chosen = test::ChooseOption(GetDlgItem(page, kResolution), k1200Dpi) &&
+                     test::ChooseOption(GetDlgItem(page, kDithering), kPhoto);
             SendMessageW(GetDlgItem(qualitySheet, IDOK), BM_CLICK, 0, 0);
         },
     });
@@ -386,7 +376,7 @@ TEST_F(SheetRoundTrip, TheCustomOutputSizesTrayAndOrientationTravelInTheOutputDe
         [&](HWND sheet) {
             ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kPaperTab));
             machine::PumpMessages();
-            ASSERT_TRUE(ChooseOption(GetDlgItem(CurrentPage(sheet), kOutputSize), kCustomOutputSize));
+            ASSERT_TRUE(test::ChooseOption(GetDlgItem(CurrentPage(sheet), kOutputSize), kCustomOutputSize));
             machine::PumpMessages();
             SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
         },
@@ -394,7 +384,7 @@ TEST_F(SheetRoundTrip, TheCustomOutputSizesTrayAndOrientationTravelInTheOutputDe
             machine::PumpMessages();
             shownSource = ShownOption(GetDlgItem(sizes, kSource));
             portraitShown = SendMessageW(GetDlgItem(sizes, kPortrait), BM_GETCHECK, 0, 0) == BST_CHECKED;
-            chosen = ChooseOption(GetDlgItem(sizes, kSource), kTray2);
+            chosen = test::ChooseOption(GetDlgItem(sizes, kSource), kTray2);
             SendMessageW(GetDlgItem(sizes, kLandscape), BM_CLICK, 0, 0);
             machine::PumpMessages();
             SendMessageW(GetDlgItem(sizes, IDOK), BM_CLICK, 0, 0);
