@@ -19,6 +19,25 @@ using test::PageEnd;
 using test::PageSetup;
 using test::U32;
 
+// The printer's text for the job fed to it one byte at a time, and the records it read.
+struct ReadInPieces {
+    std::string text;
+    uint64_t records = 0;
+};
+ReadInPieces ReadByteByByte(const std::string& job) {
+    class Gathered : public TextSink {
+    public:
+        void Write(std::string_view text) override { text_.append(text); }
+        std::string text_;
+    } sink;
+    JobStreamPrinter printer(sink, Ending::Whole);
+    for (const char c : job) {
+        if (!printer.Read(std::string_view(&c, 1))) return {"(refused)", 0};
+    }
+    if (!printer.Finish()) return {"(refused at the end)", 0};
+    return {sink.text_, printer.Reader().Records()};
+}
+
 TEST(JobStreamDecoder, PrintsPacketsPjlLinesAndRecords) {
     const std::string job = Packet(0xF3, "@PJL SET RESOLUTION = 600 \r\n@PJL SET DATE = \"2026/03/01\" \r\n") +
                             Packet(0xF4, "") + Packet(0xF0, "") + Packet(0xF5, PageSetup() + Image() + PageEnd()) +
@@ -107,16 +126,9 @@ TEST(JobStreamDecoder, ReadingInPiecesGivesTheSameText) {
                             Packet(0xF1, "@PJL EOJ\r\n");
     const DecodeResult whole = DecodeJobStream(job);
     ASSERT_TRUE(whole.ok) << whole.fault;
-    class Gathered : public TextSink {
-    public:
-        void Write(std::string_view text) override { text_.append(text); }
-        std::string text_;
-    } sink;
-    JobStreamPrinter printer(sink, Ending::Whole);
-    for (const char c : job) ASSERT_TRUE(printer.Read(std::string_view(&c, 1)));
-    ASSERT_TRUE(printer.Finish());
-    EXPECT_EQ(sink.text_, whole.text);
-    EXPECT_EQ(printer.Reader().Records(), 4u);
+    const ReadInPieces pieces = ReadByteByByte(job);
+    EXPECT_EQ(pieces.text, whole.text);
+    EXPECT_EQ(pieces.records, 4u);
     EXPECT_NE(whole.text.find("    @PJL B\\x0D\n"), std::string::npos) << whole.text;
 }
 
@@ -137,16 +149,7 @@ TEST(JobStreamDecoder, ShiftJisNamesAreShownDecoded) {
     ASSERT_TRUE(result.ok) << result.fault;
     EXPECT_NE(result.text.find("    @PJL SET JOBNAME = \"請求書 caf\\xE9\" \n"), std::string::npos) << result.text;
     EXPECT_NE(result.text.find("face \"明朝\""), std::string::npos) << result.text;
-
-    class Gathered : public TextSink {
-    public:
-        void Write(std::string_view text) override { text_.append(text); }
-        std::string text_;
-    } sink;
-    JobStreamPrinter printer(sink, Ending::Whole);
-    for (const char c : job) ASSERT_TRUE(printer.Read(std::string_view(&c, 1)));
-    ASSERT_TRUE(printer.Finish());
-    EXPECT_EQ(sink.text_, result.text);
+    EXPECT_EQ(ReadByteByByte(job).text, result.text);
 }
 
 TEST(JobStreamDecoder, RefusesMalformedInputAtTheOffsetOfTheFault) {
