@@ -21,16 +21,10 @@
 #include "platform/base/win32.h"
 #include "platform/base/wide_string.h"
 #include "support/test_machine.h"
+#include "support/built_files.h"
 
 namespace tavl {
 namespace {
-
-std::string ReadBuiltFile(const std::string& name) {
-    std::ifstream in(std::string(TAVL_BINARY_DIR) + "/package/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // The strings the code asks for by their own ids, beside the tables walked below.
 const std::pair<uint16_t, const char*> kCodeStrings[] = {
@@ -109,7 +103,7 @@ std::map<uint16_t, std::string> ModelOptionStringIds() {
 std::map<uint16_t, std::u16string> LoadTexts(test::TestMachine& machine, const char* file, const char16_t* path,
                                           const std::map<uint16_t, std::string>& ids) {
     std::map<uint16_t, std::u16string> texts;
-    EXPECT_TRUE(machine.WriteHostFile(path, ReadBuiltFile(file))) << file;
+    EXPECT_TRUE(machine.WriteHostFile(path, test::ReadBuiltFile(file))) << file;
     HMODULE module = LoadLibraryExW(reinterpret_cast<const WCHAR*>(path), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     EXPECT_NE(module, nullptr) << file;
     if (module == nullptr) return texts;

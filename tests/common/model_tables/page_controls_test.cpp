@@ -20,6 +20,7 @@
 #include "common/settings/setting_lookup.h"
 #include "platform/base/win32.h"
 #include "support/test_machine.h"
+#include "support/built_files.h"
 
 namespace tavl {
 namespace {
@@ -300,13 +301,6 @@ private:
     bool ok_ = true;
 };
 
-std::string ReadBuiltFile(const std::string& name) {
-    std::ifstream in(std::string(TAVL_BINARY_DIR) + "/package/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 std::u16string FromUtf8(const char* text) {
     int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
     std::u16string wide(length > 0 ? length - 1 : 0, u'\0');
@@ -387,7 +381,7 @@ TEST(PageDialogTemplates, HoldExactlyTheControlsOfTheirPage) {
     std::map<uint16_t, std::vector<uint16_t>> templatedIds = TemplatedControlIds();
     for (const Dll& dll : dlls) {
         SCOPED_TRACE(dll.file);
-        ASSERT_TRUE(machine.WriteHostFile(dll.path, ReadBuiltFile(dll.file)));
+        ASSERT_TRUE(machine.WriteHostFile(dll.path, test::ReadBuiltFile(dll.file)));
         HMODULE module = LoadLibraryExW(dll.path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(module, nullptr) << GetLastError();
         for (int i = 0; i < pages.count; ++i) {

@@ -23,6 +23,7 @@
 #include "platform/windows/window_picture_control.h"
 #include "support/png_reading.h"
 #include "support/test_machine.h"
+#include "support/built_files.h"
 
 namespace tavl {
 namespace {
@@ -34,13 +35,6 @@ constexpr uint16_t kSetupPage = 1001;
 constexpr WORD kSheetIcon = 64082;
 // The colour the driver draws transparent in a picture of at most 8 bits per pixel (0x3300CC).
 constexpr COLORREF kKeyColour = RGB(0xCC, 0x00, 0x33);
-
-std::string ReadBuiltFile(const std::string& name) {
-    std::ifstream in(std::string(TAVL_BINARY_DIR) + "/package/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::vector<const PictureLayoutRow*> LayoutRows() {
     std::vector<const PictureLayoutRow*> rows;
@@ -122,7 +116,7 @@ protected:
     }
 
     HMODULE Load(const char16_t* path, const std::string& builtName) {
-        EXPECT_TRUE(machine_.WriteHostFile(path, ReadBuiltFile(builtName)));
+        EXPECT_TRUE(machine_.WriteHostFile(path, test::ReadBuiltFile(builtName)));
         HMODULE module = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
         EXPECT_NE(module, nullptr) << builtName << ": " << GetLastError();
         if (module) loaded_.push_back(module);

@@ -19,6 +19,7 @@
 #include "platform/windows/commctrl.h"
 #include "platform/windows/window_control.h"
 #include "support/test_machine.h"
+#include "support/built_files.h"
 
 namespace tavl {
 namespace {
@@ -40,13 +41,6 @@ constexpr Form FormOf(std::string_view form) {
 #define LISTED_PAGE(id, name, count, form, ...) ListedPage{id, #name, FormOf(#form)},
 const ListedPage kPages[] = {TAVL_PAGE_LIST(LISTED_PAGE)};
 #undef LISTED_PAGE
-
-std::string ReadBuiltFile(const std::string& name) {
-    std::ifstream in(std::string(TAVL_BINARY_DIR) + "/package/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::string Utf8(const std::u16string& text) { return Utf8FromWide(text); }
 
@@ -105,7 +99,7 @@ protected:
     void TearDown() override { machine::DestroyThreadWindows(); }
 
     HMODULE Load(const char16_t* path, const std::string& builtName) {
-        EXPECT_TRUE(machine_.WriteHostFile(path, ReadBuiltFile(builtName)));
+        EXPECT_TRUE(machine_.WriteHostFile(path, test::ReadBuiltFile(builtName)));
         return LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     }
 

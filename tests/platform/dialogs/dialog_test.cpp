@@ -15,6 +15,7 @@
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_geometry.h"
 #include "support/test_machine.h"
+#include "support/built_files.h"
 
 namespace tavl {
 namespace {
@@ -24,13 +25,6 @@ constexpr char16_t kBuiltDll[] = u"C:\\TAVL\\dialogs.dll";
 constexpr char16_t kCustomClass[] = u"TavlTemplateControl";
 constexpr WORD kClassicId = 10;
 constexpr WORD kExtendedId = 11;
-
-std::string ReadBuiltFile(const std::string& name) {
-    std::ifstream in(std::string(TAVL_BINARY_DIR) + "/package/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // Little-endian bytes as templates and images lay them out.
 class Bytes {
@@ -231,7 +225,7 @@ protected:
 };
 
 TEST_F(DialogTest, StatusDialogOfTheLanguageDll) {
-    ASSERT_TRUE(machine_.WriteHostFile(kLanguageDll, ReadBuiltFile("TVK7K1us.DLL")));
+    ASSERT_TRUE(machine_.WriteHostFile(kLanguageDll, test::ReadBuiltFile("TVK7K1us.DLL")));
     HMODULE language = LoadLibraryExW(kLanguageDll, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(language, nullptr);
     HWND owner = MakeOwner();
@@ -577,7 +571,7 @@ protected:
 
 TEST_F(DamagedTemplateTest, EveryCutTemplateIsRefused) {
     HMODULE language = nullptr;
-    ASSERT_TRUE(machine_.WriteHostFile(kLanguageDll, ReadBuiltFile("TVK7K1us.DLL")));
+    ASSERT_TRUE(machine_.WriteHostFile(kLanguageDll, test::ReadBuiltFile("TVK7K1us.DLL")));
     language = LoadLibraryExW(kLanguageDll, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(language, nullptr);
     HRSRC status = FindResourceW(language, MAKEINTRESOURCEW(4000), RT_DIALOG);

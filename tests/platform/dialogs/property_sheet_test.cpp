@@ -15,6 +15,7 @@
 #include "platform/windows/window_control.h"
 #include "support/window_text.h"
 #include "support/test_machine.h"
+#include "support/built_files.h"
 
 namespace tavl {
 namespace {
@@ -65,13 +66,6 @@ INT_PTR RecordingPageProcedure(HWND page, UINT message, WPARAM, LPARAM lParam) {
     return TRUE;
 }
 
-std::string ReadBuiltFile(const std::string& name) {
-    std::ifstream in(std::string(TAVL_BINARY_DIR) + "/package/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 class PropertySheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,7 +73,7 @@ protected:
         ApplyAnswer() = PSNRET_NOERROR;
         QueryCancelAnswer() = FALSE;
         machine::ClearDialogActions();
-        ASSERT_TRUE(machine_.WriteHostFile(kLanguageDll, ReadBuiltFile("TVK7K1us.DLL")));
+        ASSERT_TRUE(machine_.WriteHostFile(kLanguageDll, test::ReadBuiltFile("TVK7K1us.DLL")));
         language_ = LoadLibraryExW(kLanguageDll, nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(language_, nullptr);
     }

@@ -10,6 +10,7 @@
 
 #include "platform/base/win32.h"
 #include "support/test_machine.h"
+#include "support/built_files.h"
 
 namespace tavl {
 namespace {
@@ -17,13 +18,6 @@ namespace {
 constexpr char16_t kLanguageDll[] = u"C:\\TAVL\\TVK7K1us.DLL";
 constexpr char16_t kBitmapDll[] = u"C:\\TAVL\\TVK7C1XX.DLL";
 constexpr char16_t kMalformedDll[] = u"C:\\TAVL\\malformed.dll";
-
-std::string ReadBuiltFile(const std::string& name) {
-    std::ifstream in(std::string(TAVL_BINARY_DIR) + "/package/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 DWORD U32(const std::string& bytes, size_t offset) {
     DWORD value = 0;
@@ -64,8 +58,8 @@ ImageLayout LayoutOf(const std::string& bytes) {
 class ResourceDllTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(machine_.WriteHostFile(kLanguageDll, ReadBuiltFile("TVK7K1us.DLL")));
-        ASSERT_TRUE(machine_.WriteHostFile(kBitmapDll, ReadBuiltFile("TVK7C1XX.DLL")));
+        ASSERT_TRUE(machine_.WriteHostFile(kLanguageDll, test::ReadBuiltFile("TVK7K1us.DLL")));
+        ASSERT_TRUE(machine_.WriteHostFile(kBitmapDll, test::ReadBuiltFile("TVK7C1XX.DLL")));
         language_ = LoadLibraryExW(kLanguageDll, nullptr, LOAD_LIBRARY_AS_DATAFILE);
         bitmaps_ = LoadLibraryExW(kBitmapDll, nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(language_, nullptr) << GetLastError();
@@ -93,7 +87,7 @@ protected:
 TEST(ResourceDllFiles, AreResourceOnlyPe32Dlls) {
     for (const char* name : {"TVK7K1us.DLL", "TVK7K1jp.DLL", "TVK7C1XX.DLL"}) {
         SCOPED_TRACE(name);
-        std::string bytes = ReadBuiltFile(name);
+        std::string bytes = test::ReadBuiltFile(name);
         ASSERT_GT(bytes.size(), 0x200u);
         EXPECT_EQ(bytes.substr(0, 2), "MZ");
         size_t pe = U32(bytes, 0x3C);
@@ -208,7 +202,7 @@ TEST_F(ResourceDllTest, FindResourceReportsWhatIsMissing) {
 
 TEST_F(ResourceDllTest, JapaneseDllHoldsJapaneseTexts) {
     constexpr char16_t kJapaneseDll[] = u"C:\\TAVL\\TVK7K1jp.DLL";
-    ASSERT_TRUE(machine_.WriteHostFile(kJapaneseDll, ReadBuiltFile("TVK7K1jp.DLL")));
+    ASSERT_TRUE(machine_.WriteHostFile(kJapaneseDll, test::ReadBuiltFile("TVK7K1jp.DLL")));
     HMODULE japanese = LoadLibraryExW(kJapaneseDll, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(japanese, nullptr);
     WCHAR buffer[16];
@@ -236,7 +230,7 @@ TEST_F(ResourceDllTest, ImagesLoadAsHandles) {
 }
 
 TEST_F(ResourceDllTest, MalformedImagesAreRefused) {
-    const std::string good = ReadBuiltFile("TVK7K1us.DLL");
+    const std::string good = test::ReadBuiltFile("TVK7K1us.DLL");
     const ImageLayout layout = LayoutOf(good);
     ASSERT_NE(layout.resourceSectionHeader, 0u);
     struct Mutation {
@@ -287,7 +281,7 @@ TEST_F(ResourceDllTest, MalformedImagesAreRefused) {
 // Every truncation and random damage of the resource section either loads or is refused; what
 // loads answers look-ups without reading outside the file (the sanitizer build checks that).
 TEST_F(ResourceDllTest, DamagedImagesNeverReadOutsideTheFile) {
-    const std::string good = ReadBuiltFile("TVK7K1us.DLL");
+    const std::string good = test::ReadBuiltFile("TVK7K1us.DLL");
     const ImageLayout layout = LayoutOf(good);
     std::mt19937 random(20240611);
     auto exercise = [](HMODULE module) {
