@@ -8,6 +8,7 @@
 
 #include "common/feature_modules/model_feature_hooks.h"
 #include "common/job_control/job_control_fixture.h"
+#include "gr2k/job_code/model_feature_offers.h"
 #include "platform/security/advapi32.h"
 #include "platform/spooler/spooler_jobs_control.h"
 #include "platform/spooler/winspool.h"
@@ -151,10 +152,10 @@ class ExtendedItemsTest : public JobCodeTest {
 protected:
     void SetUp() override {
         JobCodeTest::SetUp();
-        OfferModelFeatureForTests(kFeatureExtendedJobControl, true);
+        OfferModelFeature(kFeatureExtendedJobControl, true);
     }
     void TearDown() override {
-        OfferModelFeatureForTests(kFeatureExtendedJobControl, false);
+        OfferModelFeature(kFeatureExtendedJobControl, false);
         JobCodeTest::TearDown();
     }
     void SetSecureMode(DWORD mode) {
@@ -247,7 +248,7 @@ TEST_F(ExtendedItemsTest, WithoutTheCredentialInterfaceThePasswordIsLeftAlone) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        OfferModelFeatureForTests(kFeatureExtendedJobControl, row.offered);
+        OfferModelFeature(kFeatureExtendedJobControl, row.offered);
         DeleteFileW((std::u16string(tavl::test::kSystemFolder) + u"ZORJC32L.ini").c_str());
         Impose(row.control);
         SetText(kAuthUser, u"kept user");

@@ -21,7 +21,8 @@ constexpr char16_t kDocumentName[] = u"TAVL document";
 
 // The Windows path of the plug-in's settings file.
 std::u16string PluginIniPath();
-// Tells the plug-in where to write the next jobs (an empty path: drop the bytes).
+// Tells the plug-in where to write the next jobs (an empty path: each job is kept in the spool folder
+// under its job id's name).
 bool SetPluginJobFile(const std::u16string& jobFile);
 // The full path of the printer's renderer (its driver file); empty when the printer has none.
 std::u16string RendererPath(const std::u16string& printerName);

@@ -14,12 +14,9 @@ enum : uint16_t {
     kFeaturePrintNotification = 1,   // whether the print-notification library is to be asked
 };
 
-// Whether the model has the feature of the code: 0 for every code (unless a test offers it). Also
-// the OnAction of the preset, edit and option modules of the user-interface library (it claims no
-// action).
+// Whether the model has the feature of the code: 0 for every code. Also the OnAction of the preset,
+// edit and option modules of the user-interface library (it claims no action).
 int QueryModelFeature(PrinterContext* context, uint16_t code, void* privateData);
-// Tests only: makes QueryModelFeature answer 1 for the code (codes below 32), or 0 again.
-void OfferModelFeatureForTests(uint16_t code, bool offered);
 // A module's own limits for a custom-paper control: 0 (no override; the compiled model's numeric
 // limits apply), nothing written.
 int GetCustomPaperLimitOverride(PrinterContext* context, const ControlRecord* control, int32_t* minimum,

@@ -1,5 +1,5 @@
 // The HTML operating manual: its folder from the registry, and its index page opened through the
-// shell only when that page exists inside the manual's folder.
+// shell.
 #pragma once
 
 #include <string>
@@ -15,8 +15,9 @@ struct PrinterContext;
 // (ERROR_BUFFER_OVERFLOW) when a value or the joined path passes 259 characters; else the
 // registry's error.
 LONG GetManualPath(const WCHAR* model, const WCHAR* language, std::u16string* path);
-// The manual's "op_guide\int\index.htm" opened with the verb "open"; TRUE when the shell opened it.
-// Nothing is opened when the page is missing or its full path leaves the "BasePath" folder.
+// The manual's "op_guide\int\index.htm" under the registry's manual path, opened with the verb
+// "open"; TRUE when the shell opened it. FALSE, with nothing opened, when the manual's path cannot be
+// read or the page's full path passes 259 characters; a missing page is the shell's failure.
 BOOL OpenHtmlManual(PrinterContext* context);
 
 }  // namespace tavl
