@@ -149,9 +149,6 @@ int StoreEditText(PrinterContext* context, PageRecord* page, ControlRecord* cont
             SetWindowTextW(control->window, shown.c_str());
             SendMessageW(control->window, EM_SETSEL, shown.size(), static_cast<LPARAM>(shown.size()));
         }
-        // A name or text the code page cannot hold is not stored as question marks: the setting
-        // keeps what it held until the user mends the text (it is refused when the field is left).
-        if (page && RefusesUnstorableText(page->pageId, control->controlId) && !TextFitsCodePage(text)) return 1;
         const std::u16string storable = Storable(*control->setting, text);
         if (storable != StoredText(context, control->setting)) SetItemText(context, control->setting, storable.c_str());
         return 1;
