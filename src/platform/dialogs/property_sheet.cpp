@@ -9,6 +9,7 @@
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 #include "dialogs/property_sheet_pages.h"
+#include "dialogs/sheet_button_texts.h"
 #include "windows/window_table.h"
 
 namespace tavl::platform {
@@ -299,7 +300,7 @@ INT_PTR SheetProcedure(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam) {
             return Answer(sheet, 0);
         case PSM_CANCELTOCLOSE:
             // After a change that cannot be undone: OK reads "Close" and Cancel is disabled.
-            SetDlgItemTextW(sheet, IDOK, u"Close");
+            SetDlgItemTextW(sheet, IDOK, SheetButtonTextsForUser().close);
             EnableWindow(GetDlgItem(sheet, IDCANCEL), FALSE);
             return Answer(sheet, 0);
         case PSM_GETCURRENTPAGEHWND:
@@ -358,11 +359,12 @@ DialogTemplate SheetTemplate(const PROPSHEETHEADERW& header, const std::vector<S
         DWORD style;
         bool shown;
     };
+    const SheetButtonTexts& texts = SheetButtonTextsForUser();
     const ButtonRow buttons[] = {
-        {u"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, true},
-        {u"Cancel", IDCANCEL, WS_TABSTOP, true},
-        {u"&Apply", ID_APPLY_NOW, WS_TABSTOP | WS_DISABLED, !(header.dwFlags & PSH_NOAPPLYNOW)},
-        {u"Help", IDHELP, WS_TABSTOP, (header.dwFlags & PSH_HASHELP) != 0},
+        {texts.ok, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, true},
+        {texts.cancel, IDCANCEL, WS_TABSTOP, true},
+        {texts.apply, ID_APPLY_NOW, WS_TABSTOP | WS_DISABLED, !(header.dwFlags & PSH_NOAPPLYNOW)},
+        {texts.help, IDHELP, WS_TABSTOP, (header.dwFlags & PSH_HASHELP) != 0},
     };
     const short buttonY = static_cast<short>(kMargin + tabHeight + kMargin);
     short right = static_cast<short>(kMargin + tabWidth);

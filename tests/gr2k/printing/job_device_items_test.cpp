@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "common/base/owned_handles.h"
 #include "common/bidi/bidi_query.h"
@@ -12,6 +13,7 @@
 #include "common/job_control/job_control_items.h"
 #include "gr2k/document/print_job_fixture.h"
 #include "platform/gdi/wingdi_printing.h"
+#include "platform/machine/machine_control.h"
 #include "platform/spooler/winspool.h"
 #include "printer_initialize.h"
 
@@ -101,6 +103,55 @@ TEST_F(JobDeviceItems, TheJobControlLibrarysValuesReachTheJob) {
     EXPECT_NE(job.find("@PJL SET DOCUMENTNAME = \"Quarterly\" \r\n"), std::string::npos) << header;
     EXPECT_EQ(job.find("2468"), std::string::npos);
     EXPECT_EQ(job.find("1357"), std::string::npos);
+}
+
+// The job-control library keeps a Japanese owner and document name: the job carries them in
+// Shift-JIS, as its name, on a Western machine as on a Japanese one, and the decoder shows them
+// whole; a character Shift-JIS lacks becomes '?' rather than a Latin byte inside the header.
+TEST_F(JobDeviceItems, TheJobControlLibrarysNamesGoInShiftJisOnEveryMachine) {
+    const struct {
+        UINT codePage;
+        std::u16string owner, document;
+        const char* ownerShown;  // as the decoder prints it, UTF-8 from Shift-JIS
+        const char* documentShown;
+    } cases[] = {
+        {1252, u"\u5c71\u7530\u82b1\u5b50", u"\u9031\u5831", "山田花子", "週報"},
+        {932, u"\u5c71\u7530\u82b1\u5b50", u"\u9031\u5831", "山田花子", "週報"},
+        {1252, u"M\u00fcller", u"Caf\u00e9", "M?ller", "Caf?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ownerShown);
+        machine::SetAnsiCodePage(c.codePage);
+        LibraryHandle library(LoadLibraryW(kSystemJobControl));
+        ASSERT_TRUE(library.Get());
+        const auto getInterface = GetLibraryEntry<JcGetInterfaceEntry>(library.Get(), kJcGetInterfaceName);
+        const auto disposeInterface = GetLibraryEntry<JcDisposeInterfaceEntry>(library.Get(), kJcDisposeInterfaceName);
+        ASSERT_TRUE(getInterface && disposeInterface);
+        JobControlInterface* table = nullptr;
+        ASSERT_EQ(getInterface(kJcVersion104, &table), 0u);
+        uint32_t connection = 0;
+        ASSERT_EQ(table->JcOpen(setup::kSamplePrinterName, &connection), 0u);
+        for (const auto& [type, value] : {std::pair{kJobItemOwnerName, c.owner}, std::pair{kJobItemDocumentName, c.document}}) {
+            EXPECT_EQ(table->JcSetValue(connection, type, kJcFormatText, value.c_str(),
+                                        static_cast<uint32_t>((value.size() + 1) * 2)),
+                      0u);
+        }
+        table->JcClose(connection);
+        disposeInterface(table);
+
+        DriverDevModeBlock devMode = DevModeWith({});
+        const std::string job = PrintOnePage(AsDevMode(devMode));
+        const std::string text = DecodedJob().text;
+        EXPECT_NE(text.find(std::string("@PJL SET OWNERNAME = \"") + c.ownerShown + "\""), std::string::npos)
+            << text.substr(0, 3000);
+        EXPECT_NE(text.find(std::string("@PJL SET DOCUMENTNAME = \"") + c.documentShown + "\""), std::string::npos)
+            << text.substr(0, 3000);
+        const size_t owner = job.find("@PJL SET OWNERNAME");
+        ASSERT_NE(owner, std::string::npos);
+        EXPECT_EQ(job.substr(owner, job.find('\n', owner) - owner).find('\xfc'), std::string::npos)
+            << "no Latin byte in the Shift-JIS header";
+    }
+    machine::SetAnsiCodePage(1252);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/windows/commctrl.h"
 #include "platform/windows/window_control.h"
 #include "support/test_machine.h"
+#include "support/access_keys.h"
 #include "support/built_files.h"
 
 namespace tavl {
@@ -26,8 +27,7 @@ namespace {
 
 constexpr char16_t kEnglishDll[] = u"C:\\TAVL\\TVK7K1us.DLL";
 constexpr char16_t kJapaneseDll[] = u"C:\\TAVL\\TVK7K1jp.DLL";
-// Pixels two controls may share at their edges and still count as apart.
-constexpr int kTolerance = 2;
+constexpr int kTolerance = test::kAccessKeyTolerance;
 
 enum class Form { Sheet, Dialog, File, Elsewhere };
 struct ListedPage {
@@ -44,44 +44,9 @@ const ListedPage kPages[] = {TAVL_PAGE_LIST(LISTED_PAGE)};
 
 std::string Utf8(const std::u16string& text) { return Utf8FromWide(text); }
 
-DWORD ButtonType(const machine::WindowRecord& record) { return record.style & BS_TYPEMASK; }
-bool IsButton(const machine::WindowRecord& record) { return record.className == u"Button"; }
-bool IsLabel(const machine::WindowRecord& record) {
-    return record.className == u"Static" && (record.style & 0x1F) <= SS_RIGHT && !record.text.empty();
-}
-bool IsField(const machine::WindowRecord& record) {
-    return record.className == u"Edit" || record.className == u"ComboBox" || record.className == u"ListBox" ||
-           record.className == u"msctls_trackbar32" || record.className == u"SysTreeView32" ||
-           (record.className == u"ScrollBar" && !(record.style & SBS_VERT));
-}
-
-// The access key a text gives ("&&" is a plain '&'), upper-cased; 0 for none.
-char16_t AccessKey(const std::u16string& text, size_t* at = nullptr) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != u'&') continue;
-        if (text[i + 1] == u'&') {
-            ++i;
-            continue;
-        }
-        if (at) *at = i;
-        const char16_t key = text[i + 1];
-        return key >= u'a' && key <= u'z' ? static_cast<char16_t>(key - u'a' + u'A') : key;
-    }
-    return 0;
-}
-
-// Whether the control must carry an access key: a button, check box or radio button the user
-// presses or ticks (OK and Cancel answer Enter and Esc; a "..." button is reached through its
-// label), or a label the next control of which is a field.
-bool NeedsAccessKey(const std::vector<machine::WindowRecord>& children, size_t i) {
-    const machine::WindowRecord& c = children[i];
-    if (c.text.empty()) return false;
-    if (IsButton(c)) {
-        if (ButtonType(c) == BS_GROUPBOX || c.text == u"...") return false;
-        return c.id != IDOK && c.id != IDCANCEL;
-    }
-    return IsLabel(c) && i + 1 < children.size() && IsField(children[i + 1]);
-}
+using test::IsButton;
+using test::IsLabel;
+using test::ButtonType;
 
 bool RowsOverlap(const RECT& a, const RECT& b) {
     return a.top < b.bottom - kTolerance && b.top < a.bottom - kTolerance;
@@ -115,7 +80,7 @@ protected:
             if (auto described = machine::DescribeWindow(child)) children.push_back(*described);
         }
 
-        std::map<char16_t, std::u16string> keys;
+        test::CheckAccessKeys(children, japanese, false);
         int defaults = 0;
         // The place a tab stop takes in the layout: its own box joined with the label right in
         // front of it, which names it.
@@ -126,20 +91,6 @@ protected:
         for (size_t i = 0; i < children.size(); ++i) {
             const machine::WindowRecord& c = children[i];
             SCOPED_TRACE(testing::Message() << "control " << c.id << " \"" << Utf8(c.text) << "\"");
-            size_t at = 0;
-            const char16_t key = AccessKey(c.text, &at);
-            if (NeedsAccessKey(children, i)) {
-                EXPECT_NE(key, 0) << "no access key";
-            }
-            if (key) {
-                const auto [found, added] = keys.emplace(key, c.text);
-                EXPECT_TRUE(added) << "access key " << Utf8(std::u16string(1, key)) << " also on \"" << Utf8(found->second) << "\"";
-                const bool ascii = std::all_of(c.text.begin(), c.text.end(), [](char16_t ch) { return ch < 0x80; });
-                if (japanese && !ascii) {
-                    EXPECT_TRUE(at > 0 && c.text[at - 1] == u'(' && at + 2 < c.text.size() && c.text[at + 2] == u')')
-                        << "a Japanese access key reads \"(&X)\"";
-                }
-            }
             if (IsButton(c) && ButtonType(c) == BS_DEFPUSHBUTTON) ++defaults;
             if (!(c.style & WS_TABSTOP)) continue;
             RECT box = c.rect;

@@ -10,6 +10,7 @@
 
 #include "platform/windows/commctrl.h"
 #include "platform/dialogs/compstui.h"
+#include "platform/machine/machine_control.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/base/win32.h"
 #include "platform/windows/window_control.h"
@@ -184,6 +185,35 @@ TEST_F(PropertySheetTest, CancelToCloseRelabelsOkAndDisablesCancel) {
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(sheet, IDOK)));
         Click(sheet, IDOK);
     }});
+}
+
+// The sheet's own buttons speak the user's language, as the common controls of that language name
+// them: English on an English machine, Japanese on a Japanese one (also "Close" after
+// PSM_CANCELTOCLOSE); a language without texts of its own gets the English ones.
+TEST_F(PropertySheetTest, TheButtonsSpeakTheUsersLanguage) {
+    const struct {
+        LCID lcid;
+        std::vector<std::u16string> buttons;  // OK, Cancel, Apply, Help, then OK after PSM_CANCELTOCLOSE
+    } cases[] = {
+        {0x0409, {u"OK", u"Cancel", u"&Apply", u"Help", u"Close"}},
+        {0x0411, {u"OK", u"\u30ad\u30e3\u30f3\u30bb\u30eb", u"\u9069\u7528(&A)", u"\u30d8\u30eb\u30d7",
+                  u"\u9589\u3058\u308b"}},
+        {0x0407, {u"OK", u"Cancel", u"&Apply", u"Help", u"Close"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lcid);
+        machine::SetUserDefaultLcid(c.lcid);
+        std::vector<std::u16string> shown;
+        RunSheet({[&](HWND sheet) {
+                     for (int id : {IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP}) shown.push_back(test::WindowText(GetDlgItem(sheet, id)));
+                     SendMessageW(sheet, PSM_CANCELTOCLOSE, 0, 0);
+                     shown.push_back(test::WindowText(GetDlgItem(sheet, IDOK)));
+                     Click(sheet, IDOK);
+                 }},
+                 PSH_HASHELP);
+        EXPECT_EQ(shown, c.buttons);
+    }
+    machine::SetUserDefaultLcid(0x0409);
 }
 
 TEST_F(PropertySheetTest, PressButtonIsPostedAndAnUnscriptedSheetIsCancelled) {

@@ -91,6 +91,36 @@ protected:
         ClosePrinterContext(job);
         return value;
     }
+    // On the custom-size input dialog: far too long a length and far too wide a width typed, then OK;
+    // what the fields showed, the lengths in 1/1200 inch the application's device mode carries.
+    void TypeTheLongestCustomSize(std::u16string* lengthShown, std::u16string* widthShown, LONG_PTR* length,
+                                  LONG_PTR* width) {
+        std::vector<BYTE> output;
+        const LONG answer = RunPreferences(
+            {[&](HWND sheet) {
+                 HWND paper = ShowTab(sheet, kPaperTab);
+                 ASSERT_TRUE(test::ChooseOption(GetDlgItem(paper, kOutputSize), kCustomOutputSize));
+                 machine::PumpMessages();
+                 Click(GetDlgItem(sheet, IDOK));
+             },
+             [&](HWND sizes) {
+                 machine::PumpMessages();
+                 HWND lengthField = GetDlgItem(sizes, ShownField(sizes, kLengthFields).field);
+                 HWND widthField = GetDlgItem(sizes, ShownField(sizes, kWidthFields).field);
+                 ASSERT_TRUE(lengthField && widthField);
+                 TypeInto(lengthField, u"99999", widthField);
+                 TypeInto(widthField, u"99999", lengthField);
+                 SetFocus(GetDlgItem(sizes, IDOK));
+                 machine::PumpMessages();
+                 *lengthShown = test::WindowText(lengthField);
+                 *widthShown = test::WindowText(widthField);
+                 Click(GetDlgItem(sizes, IDOK));
+             }},
+            &output);
+        ASSERT_EQ(answer, IDOK);
+        *length = Carried(output, kSettingPrintFreeSizeLength);
+        *width = Carried(output, kSettingPrintFreeSizeWidth);
+    }
     // Types text into the Paper page's field (turning scaling on for the scale) and presses OK.
     LONG TypeOnPaper(int fieldId, const std::u16string& text, std::u16string* shown, std::vector<BYTE>* output) {
         return RunPreferences({[&](HWND sheet) {
@@ -161,6 +191,39 @@ TEST_F(SheetNumberFields, TheCustomOutputSizeStepsAndClampsWithinTheModelsRange)
     EXPECT_NE(widthTyped, u"1");
 }
 
+// The longest custom output size typed in inches (an English machine shows inches): each field shows
+// the model's limit on leaving it, and the job prints exactly what the field shows, within the range.
+TEST_F(SheetNumberFields, TheCustomOutputSizePrintsAsShownInInches) {
+    std::u16string lengthShown, widthShown;
+    LONG_PTR length = 0, width = 0;
+    TypeTheLongestCustomSize(&lengthShown, &widthShown, &length, &width);
+    EXPECT_EQ(Hundredths(lengthShown), 5100);
+    EXPECT_EQ(Hundredths(widthShown), (kWidthMaximum * 100) / 1200);
+    EXPECT_EQ(length * 100, Hundredths(lengthShown) * 1200LL) << "printed as shown";
+    EXPECT_EQ(width, Hundredths(widthShown) * 12LL) << "printed as shown";
+    EXPECT_LE(length, kLengthMaximum);
+    EXPECT_LE(width, kWidthMaximum);
+}
+
+// The same in millimetres (a Japanese machine shows millimetres).
+class SheetNumberFieldsInMillimetres : public SheetNumberFields {
+protected:
+    setup::MachineLanguage MachineLanguage() const override { return setup::MachineLanguage::Japanese; }
+};
+
+TEST_F(SheetNumberFieldsInMillimetres, TheCustomOutputSizePrintsAsShownInMillimetres) {
+    std::u16string lengthShown, widthShown;
+    LONG_PTR length = 0, width = 0;
+    TypeTheLongestCustomSize(&lengthShown, &widthShown, &length, &width);
+    EXPECT_EQ(Hundredths(lengthShown), 129540);
+    EXPECT_EQ(Hundredths(widthShown), 21600);
+    // Tenths of a millimetre back from the 1/1200 inch printed: what the field shows.
+    EXPECT_EQ((length * 254 + 600) / 1200, Hundredths(lengthShown) / 10) << length;
+    EXPECT_EQ((width * 254 + 600) / 1200, Hundredths(widthShown) / 10) << width;
+    EXPECT_LE(length, kLengthMaximum);
+    EXPECT_LE(width, kWidthMaximum);
+}
+
 // The user types a scale outside the model's 25-400 % (or erases it) and presses OK: the field
 // shows the nearest percentage the model allows, and the application's device mode carries it.
 TEST_F(SheetNumberFields, AScaleOutsideTheModelsRangeIsBroughtIntoItWhereTheUserSeesIt) {
@@ -211,6 +274,105 @@ TEST_F(SheetNumberFields, CopiesNeverFallBelowOne) {
               IDOK);
     EXPECT_EQ(shown, u"1");
     EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(output.data())->dmCopies, 1);
+}
+
+// What a user does on the way to a number field: a click on a control, or a row of a combo chosen.
+struct Step {
+    int control;
+    LONG_PTR option = -1;  // -1: a click
+};
+
+// A number field and the way to it from a tab of Printing Preferences: the steps on the page, then
+// on each dialog opened (the last step of each list opens the next dialog).
+struct PastedField {
+    const char* name;
+    int tab;
+    std::vector<std::vector<Step>> hops;
+    int field;
+    int enabler;  // the check box that makes the field usable (0: none)
+    int next;     // the control the focus moves to afterwards
+    const char16_t* pasted;
+    const char16_t* shown;
+};
+
+void Take(HWND window, const Step& step) {
+    HWND control = GetDlgItem(window, step.control);
+    ASSERT_NE(control, nullptr) << "control " << step.control;
+    if (step.option < 0) {
+        SendMessageW(control, BM_CLICK, 0, 0);
+    } else {
+        ASSERT_TRUE(test::ChooseOption(control, step.option)) << "control " << step.control;
+    }
+    machine::PumpMessages();
+}
+
+// Pastes the text over the field's (with Shift+Insert) and moves the focus on; what the field shows.
+std::u16string PasteInto(HWND window, const PastedField& c) {
+    HWND field = GetDlgItem(window, c.field);
+    EXPECT_NE(field, nullptr);
+    if (field && c.enabler && !IsWindowEnabled(field)) Take(window, {c.enabler});
+    EXPECT_TRUE(field && IsWindowEnabled(field)) << "control " << c.field;
+    if (!field) return {};
+    EXPECT_TRUE(test::PutTextOnClipboard(c.pasted));
+    EXPECT_TRUE(machine::FocusControl(field));
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    machine::PressKey(field, VK_INSERT, machine::kShift);
+    SetFocus(GetDlgItem(window, c.next));
+    machine::PumpMessages();
+    return test::WindowText(field);
+}
+
+// Takes the hops from the window on; the last window reached gets the paste, then each dialog is
+// left with Cancel.
+void Reach(HWND window, const PastedField& c, size_t hop, std::u16string* shown) {
+    if (hop == c.hops.size()) {
+        *shown = PasteInto(window, c);
+        return;
+    }
+    const std::vector<Step>& steps = c.hops[hop];
+    for (size_t i = 0; i + 1 < steps.size(); ++i) Take(window, steps[i]);
+    bool opened = false;
+    machine::ScriptDialogActions({[&](HWND dialog) {
+        opened = true;
+        machine::PumpMessages();
+        Reach(dialog, c, hop + 1, shown);
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }});
+    Take(window, steps.back());
+    EXPECT_TRUE(opened) << "control " << steps.back().control << " opened no dialog";
+}
+
+// The user pastes a negative number (Shift+Insert) into each number field and leaves it: the field
+// shows the nearest number the model allows, as for one typed, never the number an unsigned setting
+// makes of a negative one.
+TEST_F(SheetNumberFields, APastedNegativeNumberIsBroughtToTheNearestLimit) {
+    constexpr int kSetupTab = 0, kLayoutTab = 2;
+    constexpr int kInitialSettings = 2004, kTimer = 2150, kScaleType = 2059, kStampCheck = 2087, kEditStamp = 2089,
+                  kMarginCheck = 2094, kMarginButton = 2099;
+    constexpr LONG_PTR kScaleApart = 63;
+    const PastedField cases[] = {
+        {"scale", kPaperTab, {}, kScaleEdit, 0, kOutputSize, u"-50", u"25"},
+        {"scale apart", kPaperTab, {{{kScaleCheck}, {kScaleType, kScaleApart}}}, 2364, 0, IDOK, u"-30", u"25"},
+        {"stamp density", kLayoutTab, {{{kStampCheck}, {kEditStamp}}}, 2419, 0, IDOK, u"-20", u"10"},
+        {"stamp angle", kLayoutTab, {{{kStampCheck}, {kEditStamp}}}, 2425, 0, IDOK, u"-45", u"0"},
+        {"header size", kLayoutTab, {{{kMarginCheck}, {kMarginButton}}}, 2465, 2468, IDOK, u"-8", u"6"},
+        {"timer", kSetupTab, {{{kInitialSettings}}, {{kTimer}}}, 2547, 2543, IDOK, u"-1", u"1"},
+    };
+    for (const PastedField& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string shown;
+        std::vector<BYTE> output;
+        RunPreferences({[&](HWND sheet) {
+                           HWND page = ShowTab(sheet, c.tab);
+                           if (c.field == kScaleEdit && !IsWindowEnabled(GetDlgItem(page, kScaleEdit))) {
+                               Click(GetDlgItem(page, kScaleCheck));
+                           }
+                           Reach(page, c, 0, &shown);
+                           Click(GetDlgItem(sheet, IDCANCEL));
+                       }},
+                       &output);
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 }  // namespace

@@ -52,6 +52,19 @@ protected:
     }
 };
 
+// What the Save Preset dialog proposes as the name, opened from Setup.
+std::u16string ProposedName(HWND setup) {
+    std::u16string proposed;
+    machine::ScriptDialogActions({[&](HWND dialog) {
+        machine::PumpMessages();
+        proposed = test::WindowText(GetDlgItem(dialog, kPresetNameField));
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }});
+    SendMessageW(GetDlgItem(setup, kSavePresetButton), BM_CLICK, 0, 0);
+    machine::PumpMessages();
+    return proposed;
+}
+
 // The user picks "Black and white" in the Preset name list on Setup and presses OK: the page shows
 // black and white chosen, and the application prints in black and white.
 TEST_F(SheetPresets, TheSecondPresetChosenPrintsInBlackAndWhite) {
@@ -113,6 +126,37 @@ TEST_F(SheetPresets, DeleteAsksAndOnlyOkDeletesTheSelectedPreset) {
     EXPECT_EQ(afterCancel, 2) << "Cancel keeps the preset";
     EXPECT_EQ(afterOk, 1) << "OK deletes it";
     EXPECT_EQ(listedAfter, (std::vector<std::u16string>{u"Standard"}));
+}
+
+// In the maintenance dialog the user gives the second preset a name the machine's code page cannot
+// hold and moves on to the list: the same word as the save dialog's refuses it, and the preset
+// keeps its name in the edit, the dialog's list and the preset choice.
+TEST_F(SheetPresets, MaintenanceRefusesANameTheCodePageCannotHold) {
+    constexpr int kNameEdit = 2177;
+    std::u16string shownAfter;
+    std::vector<std::u16string> messages, listedAfter;
+    std::vector<BYTE> output;
+    RunPreferences({[&](HWND sheet) {
+                        HWND setup = CurrentPage(sheet);
+                        Click(GetDlgItem(setup, kMaintenanceButton));
+                        listedAfter = ComboTexts(GetDlgItem(setup, kPresetChoice));
+                        Click(GetDlgItem(sheet, IDCANCEL));
+                    },
+                    [&](HWND maintenance) {
+                        HWND list = GetDlgItem(maintenance, kMaintenanceList);
+                        ASSERT_TRUE(machine::ChooseListItem(list, 1));
+                        machine::PumpMessages();
+                        machine::ClearMessageBoxes();
+                        HWND name = GetDlgItem(maintenance, kNameEdit);
+                        TypeInto(name, u"\u9031\u6b21\u306e\u8a2d\u5b9a", list);
+                        for (const auto& box : machine::RecordedMessageBoxes()) messages.push_back(box.text);
+                        shownAfter = test::WindowText(name);
+                        Press(GetDlgItem(maintenance, IDCLOSE));
+                    }},
+                   &output);
+    EXPECT_EQ(messages, std::vector<std::u16string>{u"This name has characters this computer cannot store. Enter another name."});
+    EXPECT_EQ(shownAfter, u"Black and white");
+    EXPECT_EQ(listedAfter, (std::vector<std::u16string>{u"Standard", u"Black and white"}));
 }
 
 // The save dialog refuses, with a word, the names it could not keep as typed: the first preset's
@@ -177,6 +221,30 @@ TEST_F(SheetPresetsOnAJapaneseMachine, TheSaveDialogsNameTakesOnlyWhatIsKept) {
     EXPECT_EQ(shown, std::u16string(18, u'\u9031'));
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_EQ(listed[2], std::u16string(18, u'\u9031'));
+}
+
+TEST_F(SheetPresetsOnAJapaneseMachine, TheSaveDialogProposesACopyOfThePresetInUse) {
+    std::u16string proposed;
+    std::vector<BYTE> output;
+    RunPreferences({[&](HWND sheet) {
+                        proposed = ProposedName(CurrentPage(sheet));
+                        Click(GetDlgItem(sheet, IDCANCEL));
+                    }},
+                   &output);
+    EXPECT_EQ(proposed, u"\u30b3\u30d4\u30fc - \u6a19\u6e96");
+}
+
+// The save dialog proposes a copy of the preset in use, a name its own OK takes, not the name of the
+// first preset, which OK refuses.
+TEST_F(SheetPresets, TheSaveDialogProposesACopyOfThePresetInUse) {
+    std::u16string proposed;
+    std::vector<BYTE> output;
+    RunPreferences({[&](HWND sheet) {
+                        proposed = ProposedName(CurrentPage(sheet));
+                        Click(GetDlgItem(sheet, IDCANCEL));
+                    }},
+                   &output);
+    EXPECT_EQ(proposed, u"Copy of Standard");
 }
 
 // The user saves a third preset (in use afterwards), deletes the second in the maintenance dialog

@@ -25,7 +25,8 @@ BOOL RunJobCodeProvider(PrinterContext* context, HANDLE printer, DWORD jobId);
 BOOL FetchJobCodeItems(PrinterContext* context, HANDLE printer, DWORD jobId, uint32_t itemMask);
 // Reads one item's text through the interface of the version (JcGetValueEx with the user name from
 // 0x103, JcGetValue before) into at most bufferBytes bytes of wide text, and converts it into
-// ansiOut (room for bufferBytes / 2 bytes, terminator included). TRUE when a value arrived.
+// ansiOut in Shift-JIS, the printer's character set on every machine (room for bufferBytes / 2 bytes,
+// terminator included). TRUE when a value arrived.
 BOOL FetchJobItemText(uint16_t version, const JobControlInterface* table, uint32_t connection, uint32_t type,
                       uint32_t bufferBytes, const WCHAR* userName, char* ansiOut);
 

@@ -42,7 +42,7 @@ constexpr int kMaxIdleWaits = 1200;
 // The hot mark of the picture layout row under the mouse (0: none), shared by all pictures.
 int g_hotMark = 0;
 
-uint8_t ModelClassOf(const PrinterContext* context) {
+uint8_t HotspotModelClass(const PrinterContext* context) {
     return context->modelRecord ? context->modelRecord->modelClass : 0;
 }
 
@@ -107,7 +107,7 @@ void ClickPaperPicture(PrinterContext* context, PageRecord* page, ControlRecord*
     const ControlRecord* source = FindControl(context, page, kSourceCombo);
     RECT hit{};
     if (source && !IsControlGreyed(*source)) {
-        if (const PictureHotspot* row = HitTestPictureHotspots(context, &hit, point, GetSourceHotspotTable(ModelClassOf(context)))) {
+        if (const PictureHotspot* row = HitTestPictureHotspots(context, &hit, point, GetSourceHotspotTable(HotspotModelClass(context)))) {
             SelectComboItemByData(context, page, kSourceCombo, row->conditionValue);
             RepaintPageWindow(page);
             SendMessageW(GetParent(page->window), PSM_CHANGED, reinterpret_cast<WPARAM>(page->window), 0);
@@ -115,7 +115,7 @@ void ClickPaperPicture(PrinterContext* context, PageRecord* page, ControlRecord*
     }
     const ControlRecord* auxiliary = FindControl(context, page, kPaperPicture);
     if (auxiliary && !IsControlGreyed(*auxiliary)) {
-        if (const PictureHotspot* row = HitTestPictureHotspots(context, &hit, point, GetAuxHotspotTable(ModelClassOf(context)))) {
+        if (const PictureHotspot* row = HitTestPictureHotspots(context, &hit, point, GetAuxHotspotTable(HotspotModelClass(context)))) {
             SelectComboItemByData(context, page, kPaperPicture, row->conditionValue);
             RepaintPageWindow(page);
             SendMessageW(GetParent(page->window), PSM_CHANGED, reinterpret_cast<WPARAM>(page->window), 0);
@@ -143,9 +143,9 @@ bool IsHot(PrinterContext* context, PageRecord* page, ControlRecord* control, PO
         const ControlRecord* source = FindControl(context, page, kSourceCombo);
         const PictureHotspot* row = nullptr;
         if (source && !IsControlGreyed(*source))
-            row = HitTestPictureHotspots(context, hotSpot, client, GetSourceHotspotTable(ModelClassOf(context)));
+            row = HitTestPictureHotspots(context, hotSpot, client, GetSourceHotspotTable(HotspotModelClass(context)));
         if (!row && !IsControlGreyed(*control))
-            row = HitTestPictureHotspots(context, hotSpot, client, GetAuxHotspotTable(ModelClassOf(context)));
+            row = HitTestPictureHotspots(context, hotSpot, client, GetAuxHotspotTable(HotspotModelClass(context)));
         if (row) control->hintId = row->conditionValue;
         return row != nullptr;
     }

@@ -3,6 +3,7 @@
 // The value rules run when the edit loses the focus, which also keeps the value in its range.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -93,6 +94,18 @@ int32_t ClampToBlock(ImageRecord block, int32_t value) {
     const auto high = static_cast<int32_t>(block.U32(image::numeric_block::kMaximum));
     if (low > high) return value;
     return std::clamp(value, low, high);
+}
+
+// Whether an integer setting's value type (1 s8, 2 s16, 3 s32, 4 u8, 5 u16, 6 u32) holds the value.
+bool TypeHolds(uint8_t type, int32_t value) {
+    switch (type) {
+        case 1: return value >= INT8_MIN && value <= INT8_MAX;
+        case 2: return value >= INT16_MIN && value <= INT16_MAX;
+        case 4: return value >= 0 && value <= UINT8_MAX;
+        case 5: return value >= 0 && value <= UINT16_MAX;
+        case 6: return value >= 0;
+        default: return true;
+    }
 }
 
 bool OnCustomSizePage(const PageRecord* page) {
@@ -200,6 +213,10 @@ int StoreEditNumber(PrinterContext* context, PageRecord*, ControlRecord* control
     } else {
         raw = typed = ParseDecimalText(text, BlockScale(block));
     }
+    // A number the setting's type cannot hold (a pasted "-50" in an unsigned setting) would wrap
+    // round to a large one: it is brought to the nearest end of the model's range instead, as it
+    // would be when the edit is left.
+    if (!converted && block && !TypeHolds(type, typed)) raw = typed = ClampToBlock(block, typed);
     const auto stored = static_cast<int32_t>(ReadItemOptionValue(context, control->setting));
     if (converted) {
         // A keystroke that makes the length unstorable is taken back.

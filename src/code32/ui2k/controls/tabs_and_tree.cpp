@@ -2,6 +2,7 @@
 // (kind 105), which lists every page with its controls and their values.
 #include <string>
 
+#include "common/availability/control_state.h"
 #include "common/context/printer_context.h"
 #include "common/model_tables/option_lookup.h"
 #include "common/model_tables/option_names.h"

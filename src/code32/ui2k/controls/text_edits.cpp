@@ -12,8 +12,10 @@
 #include "common/settings/setting_text.h"
 #include "platform/base/kernel32.h"
 #include "platform/windows/commctrl.h"
+#include "ui2k/controls/code_page_text.h"
 #include "ui2k/controls/control_kinds.h"
 #include "ui2k/controls/controls_needs.h"
+#include "ui2k/pages/page_messages.h"
 
 namespace tavl {
 namespace {
@@ -130,7 +132,7 @@ void ShowEditText(PrinterContext* context, PageRecord*, ControlRecord* control) 
     if (text != EditText(control->window)) SetWindowTextW(control->window, text.c_str());
 }
 
-int StoreEditText(PrinterContext* context, PageRecord*, ControlRecord* control, WPARAM wParam, LPARAM) {
+int StoreEditText(PrinterContext* context, PageRecord* page, ControlRecord* control, WPARAM wParam, LPARAM) {
     if (!context || !control || !control->setting || !control->window) return 0;
     if (!InDevModeSection(*control->setting)) return 0;
     const bool multiline = IsMultiline(control->window);
@@ -150,6 +152,12 @@ int StoreEditText(PrinterContext* context, PageRecord*, ControlRecord* control, 
         const std::u16string storable = Storable(*control->setting, text);
         if (storable != StoredText(context, control->setting)) SetItemText(context, control->setting, storable.c_str());
         return 1;
+    }
+    // A name or text the code page cannot hold is refused once the focus has settled (a deferred
+    // alert without a rule), so that OK pressed straight from the field waits for it.
+    if (code == EN_KILLFOCUS && page && page->window && RefusesUnstorableText(page->pageId, control->controlId) &&
+        !TextFitsCodePage(text)) {
+        PostMessageW(page->window, ui::kShowDeferredAlert, control->controlId, 0);
     }
     if (code == EN_KILLFOCUS && !(control->flags & kControlKeepSpaces)) {
         const std::u16string trimmed = Trimmed(text);

@@ -14,6 +14,7 @@
 #include "platform/windows/commctrl.h"
 #include "platform/windows/window_input.h"
 #include "platform/windows/window_queue.h"
+#include "ui2k/controls/code_page_text.h"
 #include "ui2k/pages/change_flag_bits.h"
 #include "ui2k/pages/page_context.h"
 #include "ui2k/pages/page_messages.h"
@@ -146,6 +147,12 @@ INT_PTR RunDialogButton(const PageCall& call, UINT command) {
         SetFocus(GetDlgItem(call.window, IDOK));
         MSG queued{};
         if (PeekMessageW(&queued, call.window, kShowDeferredAlert, kShowDeferredAlert, PM_NOREMOVE)) return FALSE;
+        // A name or text the code page cannot hold is never stored as question marks.
+        if (const uint16_t field = call.page ? FirstUnstorableField(call.page->pageId, call.window) : 0) {
+            RefuseUnstorableText(call.context, call.window);
+            SetFocus(GetDlgItem(call.window, field));
+            return FALSE;
+        }
     }
     if (control && ApplyControlChange(call.context, call.page, control, 0, 0) != 0) {
         LayoutPage(call.context, call.page, 0);

@@ -25,6 +25,7 @@
 #include "platform/base/kernel32.h"
 #include "platform/windows/commctrl.h"
 #include "ui2k/change/page_change.h"
+#include "ui2k/controls/code_page_text.h"
 #include "ui2k/controls/control_bindings.h"
 #include "ui2k/controls/control_kinds.h"
 #include "ui2k/pages/change_flag_bits.h"
@@ -65,7 +66,6 @@ constexpr uint16_t kMessageNoPresetName = 10031;
 constexpr uint16_t kMessageOverwritePreset = 10032;
 constexpr uint16_t kMessageTooManyPresets = 10049;
 constexpr uint16_t kMessageNameTaken = 10052;
-constexpr uint16_t kMessageNameNotStorable = 10066;
 constexpr uint16_t kDisabledByModule = 0x0004;
 constexpr uint16_t kGreyedByModule = 0x0008;
 
@@ -187,6 +187,17 @@ bool PresetNameGiven(PrinterContext* context, PageRecord* page, int index) {
     return false;
 }
 
+// A new name the code page cannot hold (the list and settings files would keep question marks) is
+// refused with the save dialog's message, and the entry keeps its name, shown again in the edit.
+LRESULT RefuseEntryName(PrinterContext* context, PageRecord* page) {
+    RefuseUnstorableText(context, page->window);
+    WCHAR name[kPresetValueChars] = {};
+    ReadPresetListEntry(context, SelectedEntry(context), PresetPart::Name, name);
+    SetItemText(context, FindSettingItem(context, kSettingPresetName), name);
+    if (page->window) SetDlgItemTextW(page->window, kNameEdit, name);
+    return 1;
+}
+
 // Refresh: the device asked again with its printer-level settings kept until the dialog closes, the
 // list rebuilt from the default bundle, and a duplicate name (else entry 0) selected and called.
 LRESULT RefreshFromDevice(PrinterContext* context, PageRecord* page, PresetModuleState* state) {
@@ -239,6 +250,7 @@ LRESULT MaintenancePageMessage(PrinterContext* context, PageRecord* page, Contro
             return RefreshFromDevice(context, page, state);
         case kNameEdit:
             if (HIWORD(wParam) == EN_KILLFOCUS) {
+                if (!ControlTextFitsCodePage(page->window, kNameEdit)) return RefuseEntryName(context, page);
                 RunControlCommand(context, page, control, wParam, lParam);
                 const int index = SelectedEntry(context);
                 if (index > 0 && PresetNameGiven(context, page, index)) {
@@ -265,20 +277,15 @@ void InitSavePresetDialog(PrinterContext* context, PageRecord* page) {
     WCHAR text[kPresetValueChars] = {};
     LoadDriverString(context, kSuggestedNamePrefix, text, kPresetValueChars, ExpandValue::Yes);
     WideAppend(text, kPresetValueChars, name);
+    // The name field shows its setting when it is bound after this: the proposal goes there too
+    // (the dialog's Cancel restores the settings).
+    SetItemText(context, FindSettingItem(context, kSettingPresetName), text);
     if (page->window) SetDlgItemTextW(page->window, kSaveNameControl, text);
 }
 
 // Whether the save dialog's name survives the machine's ANSI code page, which the preset list and
-// settings files store it in (no character replaced by the default one).
-bool NameFitsCodePage(HWND dialog) {
-    if (!dialog) return true;
-    WCHAR typed[kPresetValueChars * 2] = {};
-    const int length = GetDlgItemTextW(dialog, kSaveNameControl, typed, static_cast<int>(std::size(typed)));
-    if (length <= 0) return true;
-    BOOL replaced = FALSE;
-    WideCharToMultiByte(CP_ACP, 0, typed, length, nullptr, 0, nullptr, &replaced);
-    return !replaced;
-}
+// settings files store it in.
+bool NameFitsCodePage(HWND dialog) { return ControlTextFitsCodePage(dialog, kSaveNameControl); }
 
 // The text as the ANSI code page keeps it.
 std::u16string AnsiRoundTrip(const WCHAR* text) {
@@ -301,7 +308,7 @@ LRESULT CheckSavedPresetName(PrinterContext* context, PageRecord* page, const Pr
     uint16_t refusal = 0;
     if (selected > kNoPresetOption && index < 0) index = static_cast<int>(selected - kFirstPresetOption);
     if (state ? state->nameNotStorable != 0 : !NameFitsCodePage(page->window)) {
-        refusal = kMessageNameNotStorable;  // it would be stored as question marks
+        refusal = kMessageTextNotStorable;  // it would be stored as question marks
     } else if (name[0] == 0) {
         refusal = kMessageNoPresetName;  // a blank entry nobody could pick
     } else if (index == 0) {
