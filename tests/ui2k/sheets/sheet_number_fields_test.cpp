@@ -189,7 +189,8 @@ TEST_F(SheetNumberFields, TheCustomOutputSizesRangesAreKeptWhenTyped) {
                             const std::u16string range = test::WindowText(GetDlgItem(sizes, ranges[i]));
                             const size_t dash = range.find(u" - ");
                             ASSERT_NE(dash, std::u16string::npos) << Utf8FromWide(range);
-                            const size_t end = range.find(u' ', dash + 3);
+                            size_t end = dash + 3;
+                            while (end < range.size() && (range[end] == u'.' || (range[end] >= u'0' && range[end] <= u'9'))) ++end;
                             for (const std::u16string& bound : {range.substr(1, dash - 1), range.substr(dash + 3, end - dash - 3)}) {
                                 TypeInto(field, bound, other);
                                 typed.push_back({bound, test::WindowText(field)});
