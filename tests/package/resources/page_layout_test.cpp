@@ -116,8 +116,15 @@ bool Holds(const RECT& outer, const RECT& inner) {
 int NeededWidth(const machine::WindowRecord& record) {
     const std::u16string text = WithoutPrefixes(record.text);
     if (text.empty()) return 0;
+    // The widest of the text's lines.
     SIZE size{};
-    GetTextExtentPoint32W(nullptr, text.c_str(), static_cast<int>(text.size()), &size);
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(u'\n', start), text.size());
+        SIZE line{};
+        GetTextExtentPoint32W(nullptr, text.c_str() + start, static_cast<int>(end - start), &line);
+        size.cx = std::max(size.cx, line.cx);
+        start = end + 1;
+    }
     if (IsClass(record, u"Static")) return (record.style & 0x1F) <= SS_RIGHT ? size.cx : 0;
     if (!IsClass(record, u"Button")) return 0;
     switch (ButtonType(record)) {
@@ -163,7 +170,8 @@ protected:
                 SIZE line{};
                 GetTextExtentPoint32W(nullptr, u"Ag", 2, &line);
                 if (!IsBox(a)) {
-                    EXPECT_LE(line.cy, a.rect.bottom - a.rect.top) << "the text fits down";
+                    const long lines = 1 + std::count(a.text.begin(), a.text.end(), u'\n');
+                    EXPECT_LE(line.cy * lines, a.rect.bottom - a.rect.top) << "the text fits down";
                 }
             }
             const bool radio = IsClass(a, u"Button") &&

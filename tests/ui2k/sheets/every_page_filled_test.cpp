@@ -196,9 +196,7 @@ struct KnownGap {
     int control;
     const char* reason;
 };
-const std::vector<KnownGap> kKnownGaps = {
-    {"version_", 2601, "the driver's name does not stand beside \"Driver name:\"; only the logo picture is under it"},
-};
+const std::vector<KnownGap> kKnownGaps = {};
 
 const KnownGap* GapOf(const std::string& picture, int control) {
     for (const KnownGap& gap : kKnownGaps) {
