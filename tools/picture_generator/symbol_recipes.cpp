@@ -149,7 +149,9 @@ void Symbol(Canvas& canvas, const RecipeArgs& args) {
             const int bar = w / 6;
             for (int i = 0; i < 6; ++i) canvas.Fill({i * bar, 0, i == 5 ? w - 5 * bar : bar, h * 2 / 3}, kBars[i]);
             Ramp(canvas, {0, h * 2 / 3, w, h - h * 2 / 3}, Black, White);
-            KeyCorner(canvas);
+            // The quality page draws its sample keyed; the colour-adjustment sample is drawn opaque at
+            // its natural size, where a key corner would show in the key colour.
+            if (args.a == SYMBOL_Q_UC) KeyCorner(canvas);
             break;
         }
         case SYMBOL_Q_UD:
@@ -238,8 +240,9 @@ void SliderTrack(Canvas& canvas, const RecipeArgs& args) {
     if (args.a == TRACK_CONTRAST) {  // contrast also darkens the dark end
         Ramp(canvas, {0, canvas.Height() / 2, canvas.Width(), canvas.Height() - canvas.Height() / 2}, LightGrey, Black);
     }
+    // Drawn only at its natural size, opaque, and stretched over the slider: no key corner, which
+    // would show in the key colour at the track's corner.
     canvas.Frame(track, DarkGrey);
-    KeyCorner(canvas);
 }
 
 void Marker(Canvas& canvas, const RecipeArgs& args) {
@@ -277,7 +280,10 @@ void Note(Canvas& canvas, const RecipeArgs& args) {
 
 void CheckBox(Canvas& canvas, const RecipeArgs& args) {
     const bool greyed = args.b == GREY;
-    const Box box{0, 0, canvas.Width(), canvas.Height()};
+    // The box stands one pixel inside the picture, whose edge is the key colour: boxes drawn in list
+    // rows as high as the picture keep a gap between them rather than joining into a ladder.
+    canvas.Fill({0, 0, canvas.Width(), canvas.Height()}, Key);
+    const Box box{1, 1, canvas.Width() - 2, canvas.Height() - 2};
     canvas.Fill(box, greyed ? PaleGrey : White);
     canvas.Frame(box, greyed ? DarkGrey : Black);
     if (args.a == 1) {

@@ -228,15 +228,20 @@ void ArrowButton(HDC dc, const RECT& rect, Pointing pointing, COLORREF ink) {
 constexpr int kScrollArrow = 17;
 // The thumb in the track at position at of a range of span (both from its start).
 constexpr int kSmallestThumb = 8;
-void PaintThumb(HDC dc, const RECT& track, bool vertical, long long at, long long span) {
+// The thumb at position at of span positions past the first page; its length is the track's share
+// that one page (page positions) takes of all of them, as a Windows scroll bar draws it, and never
+// shorter than kSmallestThumb (a bar with no page size draws the shortest thumb).
+void PaintThumb(HDC dc, const RECT& track, bool vertical, long long at, long long span, long long page) {
     const int room = vertical ? track.bottom - track.top : track.right - track.left;
     if (room < kSmallestThumb) return;
     span = std::max(1LL, span);
+    page = std::max(0LL, page);
     at = std::clamp(at, 0LL, span);
-    const int offset = static_cast<int>(at * (room - kSmallestThumb) / span);
+    const int length = static_cast<int>(std::clamp<long long>(room * page / (span + page), kSmallestThumb, room));
+    const int offset = static_cast<int>(at * (room - length) / span);
     RECT thumb = track;
-    if (vertical) thumb.top += offset, thumb.bottom = thumb.top + kSmallestThumb;
-    else thumb.left += offset, thumb.right = thumb.left + kSmallestThumb;
+    if (vertical) thumb.top += offset, thumb.bottom = thumb.top + length;
+    else thumb.left += offset, thumb.right = thumb.left + length;
     Fill(dc, thumb, kFace);
     Frame(dc, thumb, kEdge);
 }
@@ -264,16 +269,18 @@ void PaintArrowBar(HDC dc, const RECT& area, const PictureWindow& window, bool v
     if (!withThumb || room < kSmallestThumb) return;
     SCROLLINFO info{};
     info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_POS;
+    info.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
     SendMessageW(window.handle, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
-    PaintThumb(dc, track, vertical, static_cast<long long>(info.nPos) - info.nMin,
-               static_cast<long long>(info.nMax) - info.nMin);
+    // The last position is nMax - nPage + 1 with a page size, nMax without one.
+    const long long page = info.nPage;
+    const long long span = static_cast<long long>(info.nMax) - info.nMin + (page > 0 ? 1 - page : 0);
+    PaintThumb(dc, track, vertical, static_cast<long long>(info.nPos) - info.nMin, span, page);
 }
 
 // The vertical scroll bar a list or a multi-line edit with WS_VSCROLL shows at its right inside its
 // frame: its arrows, greyed with no thumb when there is nothing to scroll, else the thumb at the first
-// shown row of the rows past the last screenful.
-void PaintOwnScrollBar(HDC dc, const RECT& bar, long long firstShown, long long hiddenRows) {
+// shown row of the rows past the last screenful, as long as the shown rows' share of all rows.
+void PaintOwnScrollBar(HDC dc, const RECT& bar, long long firstShown, long long hiddenRows, long long shownRows) {
     const int arrow = std::min(kScrollArrow, static_cast<int>(bar.bottom - bar.top) / 2);
     const COLORREF ink = hiddenRows > 0 ? kInk : kDisabledInk;
     ArrowButton(dc, {bar.left, bar.top, bar.right, bar.top + arrow}, Pointing::Up, ink);
@@ -282,7 +289,9 @@ void PaintOwnScrollBar(HDC dc, const RECT& bar, long long firstShown, long long 
     if (track.bottom <= track.top) return;
     Fill(dc, track, kField);
     Frame(dc, track, kEdge);
-    if (hiddenRows > 0 && track.bottom - track.top >= kSmallestThumb) PaintThumb(dc, track, true, firstShown, hiddenRows);
+    if (hiddenRows > 0 && track.bottom - track.top >= kSmallestThumb) {
+        PaintThumb(dc, track, true, firstShown, hiddenRows, shownRows);
+    }
 }
 
 // The inside of a framed control, less the scroll bar its WS_VSCROLL style gives it (*bar).
@@ -302,7 +311,9 @@ void PaintEdit(HDC dc, const RECT& area, const PictureWindow& window) {
     const bool multiline = (window.style & ES_MULTILINE) != 0;
     RECT bar{};
     const RECT inside = multiline ? InsideWithBar(area, window, &bar) : Inset(area, 1);
-    const UINT lines = multiline ? DT_LEFT : DT_SINGLELINE | DT_VCENTER;
+    // A multi-line edit without ES_AUTOHSCROLL breaks its lines between words at its right edge.
+    const UINT wrap = (window.style & ES_AUTOHSCROLL) ? 0 : DT_WORDBREAK;
+    const UINT lines = multiline ? DT_LEFT | wrap : DT_SINGLELINE | DT_VCENTER;
     // The text stays inside the frame (and off the scroll bar), however many lines it has.
     IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
     RECT text = {inside.left + 2, inside.top + 2, inside.right - 2, inside.bottom - 2};
@@ -313,11 +324,11 @@ void PaintEdit(HDC dc, const RECT& area, const PictureWindow& window) {
     // A multi-line edit's bar is always there; it scrolls when the text is taller than the inside.
     RECT measured = {0, 0, text.right - text.left, 0};
     DrawTextW(dc, window.text.c_str(), static_cast<int>(window.text.size()), &measured,
-              DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+              DT_CALCRECT | DT_LEFT | wrap | DT_NOPREFIX);
     const long long lineHeight = std::max(1, TextHeight(dc));
     const long long shownLines = std::max<long long>(1, (text.bottom - text.top) / lineHeight);
     const long long allLines = (measured.bottom - measured.top + lineHeight - 1) / lineHeight;
-    PaintOwnScrollBar(dc, bar, 0, std::max(0LL, allLines - shownLines));
+    PaintOwnScrollBar(dc, bar, 0, std::max(0LL, allLines - shownLines), shownLines);
 }
 
 void PaintComboBox(HDC dc, const RECT& area, const PictureWindow& window) {
@@ -356,7 +367,7 @@ void PaintListBox(HDC dc, const RECT& area, const PictureWindow& window) {
                                       std::max(0, count - 1));
     // A list's bar shows only while it has more rows than it shows, as Windows' list boxes do.
     if ((window.style & WS_VSCROLL) && count > shownRows) {
-        PaintOwnScrollBar(dc, bar, firstShown, count - shownRows);
+        PaintOwnScrollBar(dc, bar, firstShown, count - shownRows, shownRows);
     } else {
         inside.right = area.right - 1;
     }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -128,6 +129,10 @@ protected:
     std::vector<HMODULE> loaded_;
 };
 
+// The pictures drawn only at their natural size, opaque: the gamma and colour-adjustment slider
+// tracks and the colour-adjustment sample.
+constexpr int kOpaquePictures[] = {6441, 6442, 6443, 6444, 6502, 6503, 6504, 6505, 6506, 6507, 6571};
+
 TEST_F(CommonBitmaps, EveryLayoutRowHasItsPictureAtItsSizeWithTheKeyColourFirst) {
     ASSERT_NE(bitmaps_, nullptr);
     const std::vector<const PictureLayoutRow*> rows = LayoutRows();
@@ -139,8 +144,12 @@ TEST_F(CommonBitmaps, EveryLayoutRowHasItsPictureAtItsSizeWithTheKeyColourFirst)
         EXPECT_EQ(picture->width, row->width);
         EXPECT_EQ(picture->height, row->height);
         EXPECT_EQ(picture->bitCount, 4);
-        // The bottom-left pixel gives a 4-bit picture's key colour: every picture's background.
-        EXPECT_EQ(picture->At(0, picture->height - 1), kKeyColour);
+        // The bottom-left pixel gives a 4-bit picture's key colour: every picture's background,
+        // except in the pictures only ever drawn opaque at their natural size (the slider tracks and
+        // the colour-adjustment sample), where a key-coloured corner would show as it is.
+        const bool opaque = std::find(std::begin(kOpaquePictures), std::end(kOpaquePictures), row->pictureId) !=
+                            std::end(kOpaquePictures);
+        EXPECT_EQ(picture->At(0, picture->height - 1) == kKeyColour, !opaque);
         EXPECT_NE(std::count(picture->pixels.begin(), picture->pixels.end(), kKeyColour),
                   static_cast<long>(picture->pixels.size()))
             << "something is drawn";

@@ -41,11 +41,21 @@ constexpr int kFieldMostDrop = 6;
 constexpr int kHelpButton = 9;
 // Controls that share one place because the page shows only one of them at a time: the Layout
 // page's portrait and landscape page orders and binding edges (its sheets check which one shows),
-// and the version dialog's tab pages, the page counter and the settings tree.
-constexpr int kShownInTurn[][2] = {{2084, 2097}, {2086, 2098}, {2612, 2621}, {2616, 2621}};
+// the version dialog's tab pages, the page counter and the settings tree, and the custom size
+// dialogs' length and width fields and their spin bars, one of each kind shown by the display unit
+// (millimetres, inches, or a model's own units).
+const std::vector<std::vector<int>> kShownInTurn = {
+    {2084, 2097}, {2086, 2098}, {2612, 2621}, {2616, 2621},
+    {2304, 2317, 2321, 25525, 25526}, {2305, 2318, 2322, 25527, 25528},
+    {2308, 2319, 2323, 25529, 25530}, {2309, 2320, 2324, 25531, 25532},
+    {2332, 2333, 2334, 25533, 25534}, {2335, 2336, 2337, 25535, 25536},
+    {2339, 2340, 2341, 25537, 25538}, {2342, 2343, 2344, 25539, 25540},
+};
 bool ShownInTurn(int a, int b) {
-    return std::any_of(std::begin(kShownInTurn), std::end(kShownInTurn),
-                       [&](const int* pair) { return (pair[0] == a && pair[1] == b) || (pair[0] == b && pair[1] == a); });
+    return std::any_of(kShownInTurn.begin(), kShownInTurn.end(), [&](const std::vector<int>& group) {
+        return a != b && std::find(group.begin(), group.end(), a) != group.end() &&
+               std::find(group.begin(), group.end(), b) != group.end();
+    });
 }
 
 struct ListedPage {
@@ -106,8 +116,15 @@ bool Holds(const RECT& outer, const RECT& inner) {
 int NeededWidth(const machine::WindowRecord& record) {
     const std::u16string text = WithoutPrefixes(record.text);
     if (text.empty()) return 0;
+    // The widest of the text's lines.
     SIZE size{};
-    GetTextExtentPoint32W(nullptr, text.c_str(), static_cast<int>(text.size()), &size);
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(u'\n', start), text.size());
+        SIZE line{};
+        GetTextExtentPoint32W(nullptr, text.c_str() + start, static_cast<int>(end - start), &line);
+        size.cx = std::max(size.cx, line.cx);
+        start = end + 1;
+    }
     if (IsClass(record, u"Static")) return (record.style & 0x1F) <= SS_RIGHT ? size.cx : 0;
     if (!IsClass(record, u"Button")) return 0;
     switch (ButtonType(record)) {
@@ -153,7 +170,8 @@ protected:
                 SIZE line{};
                 GetTextExtentPoint32W(nullptr, u"Ag", 2, &line);
                 if (!IsBox(a)) {
-                    EXPECT_LE(line.cy, a.rect.bottom - a.rect.top) << "the text fits down";
+                    const long lines = 1 + std::count(a.text.begin(), a.text.end(), u'\n');
+                    EXPECT_LE(line.cy * lines, a.rect.bottom - a.rect.top) << "the text fits down";
                 }
             }
             const bool radio = IsClass(a, u"Button") &&

@@ -224,6 +224,30 @@ TEST_F(WindowPicture, ScrollBarsAndUpDownsShowTheirArrows) {
     EXPECT_NE(DrawnIn(parent, nearStart), startAtZero) << "and left the start";
 }
 
+// A multi-line edit without ES_AUTOHSCROLL breaks a line too long for it between words, onto the
+// next line; with ES_AUTOHSCROLL the line runs on past the right edge. A scroll bar's thumb is as
+// long as its page's share of the range, and as short as a thumb gets without a page.
+TEST_F(WindowPicture, MultiLineEditsBreakTheirLinesAndThumbsShowThePagesShare) {
+    HWND parent = test::MakeReportingParent();
+    MoveWindow(parent, 0, 0, 200, 200, FALSE);
+    const char16_t text[] = u"Output size: Same as paper size";
+    Child(u"Edit", text, ES_MULTILINE | ES_READONLY, parent, {0, 0, 100, 60});
+    Child(u"Edit", text, ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL, parent, {0, 64, 100, 124});
+    EXPECT_GT(InkIn(parent, {2, 18, 98, 34}), 10) << "the broken line's rest on the second line";
+    EXPECT_EQ(InkIn(parent, {2, 82, 98, 98}), 0) << "one line that runs on";
+
+    HWND bar = Child(u"ScrollBar", u"", SBS_HORZ, parent, {0, 140, 120, 155});
+    auto thumbLength = [&](UINT page) {
+        SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS | SIF_PAGE, 0, 9, page, 0, 0};
+        SendMessageW(bar, SBM_SETSCROLLINFO, FALSE, reinterpret_cast<LPARAM>(&info));
+        int face = 0;
+        for (int x = 0; x < 120; ++x) face += PicturePixel(parent, x, 147) == RGB(240, 240, 240);
+        return face;
+    };
+    const int withoutPage = thumbLength(0), halfPage = thumbLength(5);
+    EXPECT_GT(halfPage, withoutPage + 20) << "half the range in a page: a thumb of about half the track";
+}
+
 // Overlapping siblings show as Windows stacks them: the first created is on top (a dialog's first
 // control), SetWindowPos reorders, and a child with WS_CLIPSIBLINGS (or under a sibling with it)
 // never draws on the siblings above it, not even through a transparent group box.

@@ -12,7 +12,7 @@ namespace tavl {
 namespace {
 
 constexpr uint16_t kSetupPage = 1001;
-constexpr uint16_t kColourRadio = 2018;      // "Color", of the colour radio group (dmColor)
+constexpr uint16_t kColourRadio = 2018;      // "Colour", of the colour radio group (dmColor)
 constexpr uint16_t kMonoRadio = 2019;        // "Black and white"
 constexpr uint16_t kEconomyCheck = 2016;     // "Economy colour", a check box
 

@@ -185,7 +185,7 @@ TEST_F(ControlInput, SlidersStepByTheirStepsAndRefuseTheirButtonsAtTheEnds) {
 
 // The brightness slider's track picture (dark at its left end, 8 pixels high) is stretched over the
 // whole track between the buttons: with the thumb at the right end, the track's left end is dark down
-// to its bottom edge, and the track is drawn to the plus button.
+// to its bottom edge, and the track is drawn to the plus button, with no dot of the key colour.
 TEST_F(ControlInput, ASlidersTrackPictureFillsTheTrack) {
     ASSERT_NE(Open(kBalancePage), nullptr);
     GiveCopiesRange({kBrightnessSlider});
@@ -208,6 +208,13 @@ TEST_F(ControlInput, ASlidersTrackPictureFillsTheTrack) {
     };
     EXPECT_TRUE(dark(arrow + 4, client.bottom / 2)) << "the picture reaches the track's middle row";
     EXPECT_TRUE(dark(arrow + 4, client.bottom - 4)) << "and its lower rows";
+    // The track is drawn opaque, colours adjusted: the picture has no key-coloured part to show.
+    constexpr COLORREF kKeyColour = 0x3300CC;
+    int keyed = 0;
+    for (int y = client.top; y < client.bottom; ++y) {
+        for (int x = client.left; x < client.right; ++x) keyed += GetPixel(dc, x, y) == kKeyColour;
+    }
+    EXPECT_EQ(keyed, 0) << "pixels in the key colour";
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(picture);

@@ -45,8 +45,8 @@ public:
         const COLORREF pixel = GetPixel(dc_, x, y);
         return pixel != CLR_INVALID && GetRValue(pixel) < 64 && GetGValue(pixel) < 64 && GetBValue(pixel) < 64;
     }
-    // A rule of a table inside a frame: the frame's colour, the buttons' shadow.
-    bool IsRule(int x, int y) const { return GetPixel(dc_, x, y) == GetSysColor(COLOR_BTNSHADOW); }
+    // A rule of the tray table: drawn with a device context's default pen, black.
+    bool IsRule(int x, int y) const { return GetPixel(dc_, x, y) == RGB(0, 0, 0); }
 
 private:
     HBITMAP picture_;
@@ -64,7 +64,7 @@ protected:
 };
 
 // Each tray frame is divided into the columns of the tray, its paper size and its paper type, and
-// into its tray rows, by rules in the frame's colour.
+// into its tray rows, by rules of the default pen.
 TEST_F(OptionsPage, TrayFramesAreDrawnAsATable) {
     struct Frame {
         int controlId;

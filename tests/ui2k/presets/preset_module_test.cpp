@@ -13,6 +13,7 @@
 #include "common/fixtures/sample_context_fixture.h"
 #include "common/model_tables/page_lookup.h"
 #include "common/preset_install/item_dialog_runner.h"
+#include "common/resources/resource_dlls.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
@@ -167,22 +168,24 @@ TEST_F(PresetModule, RenamesAndDuplicateNamesAreFound) {
     EXPECT_EQ(std::u16string(comment), u"big");
 }
 
-// The save dialog refuses a name another entry carries while an entry is selected, and asks before
-// a named entry is overwritten while none is.
+// The save dialog refuses a name another entry carries while an entry is selected (the first
+// entry's name among them), and asks before a named entry is overwritten while none is.
 TEST_F(PresetModule, SaveDialogChecksTheName) {
     struct Case {
         const char16_t* name;
         LONG_PTR selected;
         std::vector<int> answers;
-        size_t boxes;
+        std::vector<uint16_t> messages;  // the messages shown, by string id
         LONG_PTR presetAfter;  // tdmPresetNo when the dialog accepted; -1 when it stayed open
     };
-    for (const Case& c : {Case{u"Draft", kFirstPresetOption + 1, {}, 1, -1},
-                          Case{u"Photo", kFirstPresetOption + 1, {}, 0, kFirstPresetOption + 1},
-                          Case{u"Renamed", kFirstPresetOption + 1, {}, 0, kFirstPresetOption + 1},
-                          Case{u"Draft", kNoPresetOption, {IDNO}, 1, -1},
-                          Case{u"Draft", kNoPresetOption, {IDYES}, 1, kFirstPresetOption + 2},
-                          Case{u"New", kNoPresetOption, {}, 0, kNoPresetOption}}) {
+    constexpr uint16_t kNameTaken = 10052, kOverwrite = 10032;
+    for (const Case& c : {Case{u"Draft", kFirstPresetOption + 1, {}, {kNameTaken}, -1},
+                          Case{u"Standard", kFirstPresetOption + 1, {}, {kNameTaken}, -1},
+                          Case{u"Photo", kFirstPresetOption + 1, {}, {}, kFirstPresetOption + 1},
+                          Case{u"Renamed", kFirstPresetOption + 1, {}, {}, kFirstPresetOption + 1},
+                          Case{u"Draft", kNoPresetOption, {IDNO}, {kOverwrite}, -1},
+                          Case{u"Draft", kNoPresetOption, {IDYES}, {kOverwrite}, kFirstPresetOption + 2},
+                          Case{u"New", kNoPresetOption, {}, {}, kNoPresetOption}}) {
         machine::ClearMessageBoxes();
         machine::ScriptMessageBoxAnswers(c.answers);
         LONG_PTR after = -2;
@@ -196,7 +199,14 @@ TEST_F(PresetModule, SaveDialogChecksTheName) {
         }});
         RunItemDialog(context_, kModalDialog, kSavePresetPage, nullptr);
         EXPECT_EQ(after, c.presetAfter) << std::string(c.name, c.name + 3) << c.selected;
-        EXPECT_EQ(machine::RecordedMessageBoxes().size(), c.boxes);
+        std::vector<std::u16string> expected, shown;
+        for (uint16_t id : c.messages) {
+            WCHAR text[512] = {};
+            LoadDriverString(context_, id, text, 512, ExpandValue::No);
+            expected.emplace_back(text);
+        }
+        for (const auto& box : machine::RecordedMessageBoxes()) shown.push_back(box.text);
+        EXPECT_EQ(shown, expected) << std::string(c.name, c.name + 3) << c.selected;
     }
     while (GetPresetCount(context_) < kPresetListLimit) AddEntry(u"More");
     SetItemOptionValue(context_, kSettingPresetNo, kNoPresetOption);

@@ -1,7 +1,7 @@
-// The header and footer's date as a user meets it: the margin dialog of a Japanese printer offers
-// year, month and day from the start, and its Restore defaults button comes back to that form; an
-// English printer keeps month, day and year. The job printed with the date ticked tells the printer
-// the form the date is printed in.
+// The header and footer's date as a user meets it: the margin dialog offers the model's default form
+// (month, day and year) on an English and a Japanese printer alike, and its Restore defaults button
+// comes back to it; the form is the user's choice (a Japanese user picks year, month and day). The
+// job printed with the date ticked tells the printer the form chosen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,13 +29,15 @@ constexpr char16_t kJobFile[] = u"C:\\header_footer.tavl";
 struct Language {
     const char* name;
     setup::MachineLanguage language;
-    const char16_t* shownForm;  // the date form the dialog shows, as an example date
-    const char* printedForm;    // the form the job tells the printer
+    int chosenRow;               // the row of the form the user settles on
+    const char16_t* chosenForm;  // that form, as an example date
+    const char* printedForm;     // the form the job tells the printer
 };
 const Language kLanguages[] = {
-    {"English", setup::MachineLanguage::English, u"12/31/2024", "@PJL SET DATEFORM=\"MM/DD/YYYY\"\r\n"},
-    {"Japanese", setup::MachineLanguage::Japanese, u"2024.12.31", "@PJL SET DATEFORM=\"YYYY.MM.DD\"\r\n"},
+    {"English", setup::MachineLanguage::English, 0, u"12/31/2024", "@PJL SET DATEFORM=\"MM/DD/YYYY\"\r\n"},
+    {"Japanese", setup::MachineLanguage::Japanese, 2, u"2024.12.31", "@PJL SET DATEFORM=\"YYYY.MM.DD\"\r\n"},
 };
+constexpr char16_t kDefaultForm[] = u"12/31/2024";  // the model's default: month, day and year
 
 class HeaderFooterDate : public test::SheetUser, public testing::WithParamInterface<Language> {
 protected:
@@ -72,12 +74,13 @@ protected:
     }
 };
 
-// On Layout the user ticks Margin and opens its dialog: the date's form is the printer's language's.
-// They tick Date, pick another form, press Restore defaults and get the language's form back, tick
-// Date again and leave with OK; the document printed with those settings tells the printer that form.
-TEST_P(HeaderFooterDate, TheDateTakesThePrintersLanguagesForm) {
+// On Layout the user ticks Margin and opens its dialog: the date's form is the model's default. They
+// tick Date, pick another form, press Restore defaults and get the default back, tick Date again,
+// settle on their form and leave with OK; the document printed with those settings tells the printer
+// that form.
+TEST_P(HeaderFooterDate, TheDateTakesTheFormTheUserChose) {
     NameJobFile();
-    std::u16string shown, picked, restored;
+    std::u16string shown, picked, restored, chosen;
     LRESULT dateTicked = BST_UNCHECKED;
     std::vector<BYTE> output;
     const LONG answer = RunPreferences({[&](HWND sheet) {
@@ -99,14 +102,18 @@ TEST_P(HeaderFooterDate, TheDateTakesThePrintersLanguagesForm) {
                                             // Restore defaults took the tick away with the rest.
                                             Click(GetDlgItem(dialog, kDateCheck));
                                             dateTicked = SendMessageW(GetDlgItem(dialog, kDateCheck), BM_GETCHECK, 0, 0);
+                                            ASSERT_TRUE(machine::ChooseListItem(form, GetParam().chosenRow));
+                                            machine::PumpMessages();
+                                            chosen = ShownChoice(form);
                                             Press(GetDlgItem(dialog, IDOK));
                                         }},
                                        &output);
     ASSERT_EQ(answer, IDOK);
-    EXPECT_EQ(shown, GetParam().shownForm);
+    EXPECT_EQ(shown, kDefaultForm) << "the model's default, whatever the printer's language";
     EXPECT_EQ(picked, u"31/12/2024") << "the user picked day, month and year";
-    EXPECT_EQ(restored, GetParam().shownForm) << "Restore defaults gives the language's form back";
+    EXPECT_EQ(restored, kDefaultForm) << "Restore defaults gives the model's default back";
     ASSERT_EQ(dateTicked, BST_CHECKED);
+    EXPECT_EQ(chosen, GetParam().chosenForm);
 
     const std::string job = Print(output);
     ASSERT_FALSE(job.empty());

@@ -196,7 +196,7 @@ TEST_F(SheetControls, VersionDialogTabsShowTheCounterOrTheSettingsTree) {
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(pages.front(), u"TPD_IDD_SETUP");
     EXPECT_NE(std::find(pages.begin(), pages.end(), u"TPD_IDD_DIALOG_VERSION"), pages.end());
-    // The colour choice of the Setup page, with its value: the id of the "Color" button chosen.
+    // The colour choice of the Setup page, with its value: the id of the "Colour" button chosen.
     EXPECT_NE(std::find(setupControls.begin(), setupControls.end(), u"TPD_RADIOLIST_6\uFF1A2018"), setupControls.end());
 }
 

@@ -1,6 +1,7 @@
 // The sheets' messages say the right thing, driven as a user drives Printing Preferences: overlay
-// printing chosen with two copies warns, naming the overlay file the user gave and what it leaves
-// out, in the machine's language.
+// printing chosen with two copies warns of what an overlay file leaves out, in the machine's
+// language, as soon as it is chosen: before the overlay file is named, and also when the user then
+// cancels the file dialog.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,9 +27,9 @@ constexpr LRESULT kOverlayPrinting = 432;  // its "Overlay printing" row
 
 class SheetMessages : public test::SheetUser {
 protected:
-    // Two copies typed on Paper, then "Overlay printing" chosen on Setup and the overlay file named in
-    // the file dialog that follows: the texts of the message boxes shown.
-    std::vector<std::u16string> OverlayWithTwoCopies(const std::u16string& file) {
+    // Two copies typed on Paper, then "Overlay printing" chosen on Setup and the file dialog that
+    // follows answered: the texts of the message boxes shown.
+    std::vector<std::u16string> OverlayWithTwoCopies(const machine::FileDialogAnswer& answer) {
         std::vector<std::u16string> texts;
         std::vector<BYTE> output;
         RunPreferences({[&](HWND sheet) {
@@ -36,7 +37,7 @@ protected:
                            TypeInto(GetDlgItem(paper, kCopiesEdit), u"\b2", GetDlgItem(paper, kOutputSize));
                            HWND setup = ShowTab(sheet, 0);
                            machine::ClearMessageBoxes();
-                           machine::ScriptFileDialogAnswers({machine::ChooseFile(file)});
+                           machine::ScriptFileDialogAnswers({answer});
                            ASSERT_TRUE(test::ChooseOption(GetDlgItem(setup, kPrintMethod), kOverlayPrinting));
                            machine::PumpMessages();
                            for (const auto& box : machine::RecordedMessageBoxes()) texts.push_back(box.text);
@@ -52,13 +53,17 @@ protected:
     }
 };
 
-TEST_F(SheetMessages, OverlayPrintingWithTwoCopiesNamesTheFileAndTheCopies) {
-    const std::u16string file = OverlayFile();
-    EXPECT_EQ(OverlayWithTwoCopies(file),
-              std::vector<std::u16string>{u"The overlay file " + file +
-                                          u" is made from one copy of each page without the layout settings: the "
-                                          u"number of copies, scale, pages per sheet, two-sided printing, margin, "
-                                          u"header and footer are not used for it."});
+const std::u16string kOverlayWarning =
+    u"An overlay file is made from one copy of each page without the layout settings: the number of copies, "
+    u"scale, pages per sheet, two-sided printing, margin, header and footer are not used for it.";
+const std::u16string kOverlayWarningInJapanese =
+    u"オーバーレイファイルは、各ページ 1 部ずつ、レイアウトの設定なしで作成されます。部数、拡大/縮小、"
+    u"割り付け、両面印刷、とじしろ、ヘッダー/フッターは使用されません。";
+
+TEST_F(SheetMessages, OverlayPrintingWithTwoCopiesWarnsOfTheCopiesWhenChosen) {
+    EXPECT_EQ(OverlayWithTwoCopies(machine::ChooseFile(OverlayFile())), std::vector<std::u16string>{kOverlayWarning});
+    EXPECT_EQ(OverlayWithTwoCopies(machine::CancelFileDialog()), std::vector<std::u16string>{kOverlayWarning})
+        << "the warning comes before the file dialog";
 }
 
 class SheetMessagesInJapanese : public SheetMessages {
@@ -66,12 +71,9 @@ protected:
     setup::MachineLanguage MachineLanguage() const override { return setup::MachineLanguage::Japanese; }
 };
 
-TEST_F(SheetMessagesInJapanese, OverlayPrintingWithTwoCopiesNamesTheFileAndTheCopies) {
-    const std::u16string file = OverlayFile();
-    EXPECT_EQ(OverlayWithTwoCopies(file),
-              std::vector<std::u16string>{u"オーバーレイファイル " + file +
-                                          u" は、各ページ 1 部ずつ、レイアウトの設定なしで作成されます。部数、拡大/縮小、"
-                                          u"割り付け、両面印刷、とじしろ、ヘッダー/フッターは使用されません。"});
+TEST_F(SheetMessagesInJapanese, OverlayPrintingWithTwoCopiesWarnsOfTheCopiesWhenChosen) {
+    EXPECT_EQ(OverlayWithTwoCopies(machine::ChooseFile(OverlayFile())),
+              std::vector<std::u16string>{kOverlayWarningInJapanese});
 }
 
 }  // namespace

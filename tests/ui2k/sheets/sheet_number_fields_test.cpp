@@ -14,6 +14,7 @@
 #include "common/devmode/devmode_merge.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
+#include "platform/base/wide_string.h"
 #include "platform/dialogs/prsht.h"
 #include "platform/spooler/devmode.h"
 #include "platform/spooler/winddiui.h"
@@ -222,6 +223,47 @@ TEST_F(SheetNumberFieldsInMillimetres, TheCustomOutputSizePrintsAsShownInMillime
     EXPECT_EQ((width * 254 + 600) / 1200, Hundredths(widthShown) / 10) << width;
     EXPECT_LE(length, kLengthMaximum);
     EXPECT_LE(width, kWidthMaximum);
+}
+
+// The ranges the custom-size input dialog shows beside its fields are ranges the fields keep: each
+// bound typed into its field is still what the field shows when the user leaves it.
+TEST_F(SheetNumberFields, TheCustomOutputSizesRangesAreKeptWhenTyped) {
+    constexpr int kLengthRange = 2345, kWidthRange = 2346;
+    struct Typed {
+        std::u16string bound, shown;
+    };
+    std::vector<Typed> typed;
+    std::vector<BYTE> output;
+    RunPreferences({[&](HWND sheet) {
+                        HWND paper = ShowTab(sheet, kPaperTab);
+                        ASSERT_TRUE(test::ChooseOption(GetDlgItem(paper, kOutputSize), kCustomOutputSize));
+                        machine::PumpMessages();
+                        Click(GetDlgItem(sheet, IDCANCEL));
+                    },
+                    [&](HWND sizes) {
+                        machine::PumpMessages();
+                        const int fields[] = {ShownField(sizes, kLengthFields).field, ShownField(sizes, kWidthFields).field};
+                        const int ranges[] = {kLengthRange, kWidthRange};
+                        for (int i = 0; i < 2; ++i) {
+                            ASSERT_NE(fields[i], 0);
+                            HWND field = GetDlgItem(sizes, fields[i]);
+                            HWND other = GetDlgItem(sizes, fields[1 - i]);
+                            // "(5.50 - 51.00 inch)": the two numbers.
+                            const std::u16string range = test::WindowText(GetDlgItem(sizes, ranges[i]));
+                            const size_t dash = range.find(u" - ");
+                            ASSERT_NE(dash, std::u16string::npos) << Utf8FromWide(range);
+                            size_t end = dash + 3;
+                            while (end < range.size() && (range[end] == u'.' || (range[end] >= u'0' && range[end] <= u'9'))) ++end;
+                            for (const std::u16string& bound : {range.substr(1, dash - 1), range.substr(dash + 3, end - dash - 3)}) {
+                                TypeInto(field, bound, other);
+                                typed.push_back({bound, test::WindowText(field)});
+                            }
+                        }
+                        Click(GetDlgItem(sizes, IDCANCEL));
+                    }},
+                   &output);
+    ASSERT_EQ(typed.size(), 4u);
+    for (const Typed& t : typed) EXPECT_EQ(Utf8FromWide(t.shown), Utf8FromWide(t.bound));
 }
 
 // The user types a scale outside the model's 25-400 % (or erases it) and presses OK: the field

@@ -87,29 +87,42 @@ RECT InkBounds(const test::PngPicture& picture, RECT area, const std::function<b
     return bounds;
 }
 
-// Each button of the Utility page shows, in both languages, its whole title, a rule below it, the
-// description below the rule, and, left of them, its picture whole inside the button.
-TEST_F(SheetStates, TheUtilityButtonsShowTitleDescriptionAndPictureWhole) {
+// A printer of each language, installed on a machine of that language from the start.
+struct PrinterLanguage {
+    const char* name;
+    setup::MachineLanguage machine;
+};
+const PrinterLanguage kPrinterLanguages[] = {{"english", setup::MachineLanguage::English},
+                                             {"japanese", setup::MachineLanguage::Japanese}};
+
+class SheetStatesInLanguage : public SheetStates, public testing::WithParamInterface<PrinterLanguage> {
+protected:
+    setup::MachineLanguage MachineLanguage() const override { return GetParam().machine; }
+};
+
+// Each button of the Utility page shows, in the printer's language, its whole title, a rule below
+// it, the description below the rule, and, left of them, its picture whole inside the button.
+TEST_P(SheetStatesInLanguage, TheUtilityButtonsShowTitleDescriptionAndPictureWhole) {
     constexpr int kButtons[] = {2101, 25523, 2102, 2103, 2104, 2108, 2106, 2107, 2105, 2109};
     constexpr int kWithoutPicture = 2109;  // the version button: the model gives it none
     constexpr int kBevel = 2;
-    for (const char16_t* helpFile : {u"TVK8KSus.HLP", u"TVK8KSjp.HLP"}) {
-        ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"HelpFileName"), REG_SZ,
-                                  reinterpret_cast<LPBYTE>(const_cast<char16_t*>(helpFile)),
-                                  static_cast<DWORD>((std::char_traits<char16_t>::length(helpFile) + 1) * 2)),
-                  static_cast<DWORD>(ERROR_SUCCESS));
-        const std::string language = helpFile[6] == u'u' ? "english" : "japanese";
-        SCOPED_TRACE(language);
+    const std::string language = GetParam().name;
+    {
         std::vector<std::optional<test::PngPicture>> pictures;
+        bool japanese = false;
         OnDocumentSheet([&](HWND sheet) {
             ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kUtilityTab));
             machine::PumpMessages();
             HWND utility = CurrentPage(sheet);
             for (int button : kButtons) {
+                WCHAR text[256] = {};
+                GetWindowTextW(GetDlgItem(utility, button), text, 256);
+                for (const WCHAR* c = text; *c; ++c) japanese = japanese || *c >= 0x3000;
                 pictures.push_back(
                     Picture(GetDlgItem(utility, button), "utility_" + language + "_" + std::to_string(button)));
             }
         });
+        EXPECT_EQ(japanese, language == "japanese") << "the buttons speak the printer's language";
         ASSERT_EQ(pictures.size(), std::size(kButtons));
         for (size_t i = 0; i < pictures.size(); ++i) {
             SCOPED_TRACE(kButtons[i]);
@@ -146,6 +159,9 @@ TEST_F(SheetStates, TheUtilityButtonsShowTitleDescriptionAndPictureWhole) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Printers, SheetStatesInLanguage, testing::ValuesIn(kPrinterLanguages),
+                         [](const testing::TestParamInfo<PrinterLanguage>& info) { return std::string(info.param.name); });
 
 // The info marker beside a greyed control sits clear of the other controls the page shows: with
 // Pages per sheet ticked the page orders' list appears beside the greyed stamp buttons, and the

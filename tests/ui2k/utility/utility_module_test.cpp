@@ -22,8 +22,6 @@
 #include "common/resources/resource_dlls.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
-#include "common/settings/setting_lookup.h"
-#include "common/settings/setting_text.h"
 #include "common/settings_store/setting_persistence.h"
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
@@ -57,7 +55,6 @@ constexpr FeatureModule kModules[] = {
 constexpr FeatureModuleRows kTable{kModules, kFeatureModuleCount};
 
 constexpr uint16_t kSettingPrintBoxMode = 1086;
-constexpr uint16_t kOverlayPathSetting = 869;  // wdmOvlPath
 
 class UtilityModule : public test::SampleContext {
 protected:
@@ -260,9 +257,9 @@ TEST_F(UtilityModule, GammaChoiceNeedsAcceptedDialogs) {
     EXPECT_EQ(State().gammaSetByUser, 0u);
 }
 
-// A sample or overlay print warns when layout functions are on (the overlay's warning names its
-// file); an overlay print without an overlay file falls back to the plain method, a sample print
-// keeps it.
+// A sample or overlay print warns when layout functions are on, before the method's command runs
+// (an overlay print that then falls back for want of an overlay file has warned all the same); an
+// overlay print without an overlay file falls back to the plain method, a sample print keeps it.
 TEST_F(UtilityModule, PrintMethodWarnsAndFallsBackWithoutOverlay) {
     PageRecord* page = FindPage(context_, 1001);
     ControlRecord* choice = FindControl(context_, page, 2006);
@@ -280,22 +277,15 @@ TEST_F(UtilityModule, PrintMethodWarnsAndFallsBackWithoutOverlay) {
         LONG_PTR copies;
         std::vector<uint16_t> messages;
     };
-    const std::u16string overlay = u"C:\\Forms\\Letterhead.tpo";
-    ASSERT_NE(SetItemText(context_, FindSettingItem(context_, kOverlayPathSetting), overlay.c_str()), nullptr);
-    std::u16string overlayWarning = DriverString(10059);
-    const size_t insert = overlayWarning.find(u"%s");
-    ASSERT_NE(insert, std::u16string::npos);
-    overlayWarning.replace(insert, 2, overlay);
     for (const Case& c : {Case{1, 2, {10009}}, Case{2, 2, {10059}}, Case{1, 1, {}}, Case{0, 3, {}}}) {
         SCOPED_TRACE(c.row * 10 + c.copies);
         SetItemValue(context_, kSettingCopies, c.copies);
         SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(c.row), 0);
         EXPECT_EQ(Command(1001, 2006, CBN_SELCHANGE), 1);
         std::vector<std::u16string> expected;
-        for (uint16_t id : c.messages) expected.push_back(id == 10059 ? overlayWarning : DriverString(id));
+        for (uint16_t id : c.messages) expected.push_back(DriverString(id));
         EXPECT_EQ(ShownMessages(), expected);
     }
-    ASSERT_NE(SetItemText(context_, FindSettingItem(context_, kOverlayPathSetting), u""), nullptr);
     SetItemOptionValue(context_, kSettingPrnMethod, 432);
     SendMessageW(combo, CB_SETCURSEL, 0, 0);
     Command(1001, 2006, CBN_SELCHANGE);

@@ -68,36 +68,25 @@ const TrayFrame* FindTrayFrame(const PageRecord& page, const ControlRecord& cont
     return nullptr;
 }
 
-// The frame's lines lie half a caption below the window's top (where the frame's caption sits on
-// its top edge): the table's rules run inside the frame, in the colour the frame is drawn in.
+// The table's rules over the frame window's whole width and height, in the context's default pen.
 void DrawTrayFrameLines(const ControlRecord& control, const TrayFrame& frame) {
     RECT client{};
     if (!GetClientRect(control.window, &client)) return;
-    HDC dc = GetDC(control.window);
-    if (!dc) return;
-    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control.window, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics{};
-    const LONG captionHeight = GetTextMetricsW(dc, &metrics) ? metrics.tmHeight : 0;
-    const RECT inside{client.left + 1, client.top + captionHeight / 2 + 1, client.right - 1, client.bottom - 1};
     const LONG width = client.right - client.left;
     const LONG height = client.bottom - client.top;
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HDC dc = GetDC(control.window);
+    if (!dc) return;
     for (int32_t column : kColumnLines) {
         const int x = ScaleExtent(width, column, kColumnDivisor);
-        MoveToEx(dc, x, inside.top, nullptr);
-        LineTo(dc, x, inside.bottom);
+        MoveToEx(dc, x, 0, nullptr);
+        LineTo(dc, x, height);
     }
     for (int32_t row : frame.rowLines) {
         if (row == 0) continue;
         const int y = ScaleExtent(height, row, frame.rowDivisor);
-        if (y <= inside.top || y >= inside.bottom) continue;
-        MoveToEx(dc, inside.left, y, nullptr);
-        LineTo(dc, inside.right, y);
+        MoveToEx(dc, 0, y, nullptr);
+        LineTo(dc, width, y);
     }
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-    if (oldFont) SelectObject(dc, oldFont);
     ReleaseDC(control.window, dc);
 }
 

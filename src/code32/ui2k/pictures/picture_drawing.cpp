@@ -104,12 +104,8 @@ void DrawAdjusted(PrinterContext* context, HDC target, HDC pictureDc, int x, int
                   int width, int height) {
     UiWorkArea& ui = context->workArea->ui;
     RGBQUAD* colours = raw.Colours();
-    // The picture is drawn opaque: its key colour (the corner pixel that names it) shows the dialog's
-    // face, as the keyed pictures show what lies under them, rather than the key colour itself.
-    const COLORREF key = KeyColourOf(raw, pictureDc);
     for (uint32_t i = 0; i < raw.view.layout.colourCount; ++i) {
-        const COLORREF colour = ColourOf(raw.view.Colour(i));
-        const COLORREF adjusted = colour == key ? GetSysColor(COLOR_BTNFACE) : AdjustPreviewColour(context, colour, grey);
+        const COLORREF adjusted = AdjustPreviewColour(context, ColourOf(raw.view.Colour(i)), grey);
         colours[i] = QuadOf(adjusted);
         SetPreviewPalette(pictureDc, static_cast<int>(i), adjusted);
     }

@@ -311,10 +311,10 @@ LRESULT CheckSavedPresetName(PrinterContext* context, PageRecord* page, const Pr
         refusal = kMessageTextNotStorable;  // it would be stored as question marks
     } else if (name[0] == 0) {
         refusal = kMessageNoPresetName;  // a blank entry nobody could pick
+    } else if (selected > kNoPresetOption && index != selected - kFirstPresetOption) {
+        refusal = kMessageNameTaken;  // the name of another entry than the selected one
     } else if (index == 0) {
         refusal = kMessagePresetReadOnly;  // the first preset is never written
-    } else if (selected > kNoPresetOption && index != selected - kFirstPresetOption) {
-        refusal = kMessageNameTaken;
     } else if (index < 0 && GetPresetCount(context) >= kPresetListLimit) {
         refusal = kMessageTooManyPresets;
     } else if (index >= 0 && !IsPresetWritable(context, index)) {

@@ -54,7 +54,6 @@ constexpr uint16_t kMessageSampleLosesLayout = 10009;
 constexpr uint16_t kMessageNoManual = 10065;
 constexpr uint16_t kTimerTitleForDriverType = 27352;
 constexpr uint16_t kSettingOverlayPath = 869;  // wdmOvlPath
-constexpr size_t kOverlayPathChars = 521;  // the setting holds up to 520 bytes
 // Print sizes whose choice changes the list of print sizes itself.
 constexpr LONG_PTR kPrintSizesRefreshingTheList[] = {38, 39, 52, 27356, 27357};
 // Layout functions a sample or overlay print ignores: scale, N-up, duplex, margin, header and
@@ -109,36 +108,22 @@ bool RunCommandAccepted(PrinterContext* context, PageRecord* page, ControlRecord
     return context->workArea->dialogAccepted != 0;
 }
 
-// The warning that a sample or overlay print ignores the layout functions; the overlay's names
-// the overlay file it was given.
-void WarnLayoutLost(PrinterContext* context, HWND owner, LONG_PTR method) {
-    if (method == kMethodSample) {
-        ShowMessageById(context, owner, kMessageSampleLosesLayout, MB_ICONWARNING, MB_OK);
-        return;
-    }
-    WCHAR overlay[kOverlayPathChars] = {};
-    GetItemText(context, FindSettingItem(context, kSettingOverlayPath), overlay, std::size(overlay));
-    ShowWarningWithText(context, owner, kMessageOverlayLosesLayout, overlay);
-}
-
 // A sample or overlay print warns that the layout functions are ignored; an overlay print whose
 // overlay dialog was not accepted and that names no overlay file falls back to the plain method.
 LRESULT ChoosePrintMethod(PrinterContext* context, PageRecord* page, ControlRecord* control, WPARAM wParam,
                           LPARAM lParam) {
     if (HIWORD(wParam) != CBN_SELCHANGE) return 0;
     const LONG_PTR chosen = ChosenItemData(*control);
-    if (chosen == kMethodSample && AnyLayoutFunctionOn(context)) WarnLayoutLost(context, page->window, chosen);
-    bool fellBack = false;
+    if ((chosen == kMethodOverlay || chosen == kMethodSample) && AnyLayoutFunctionOn(context)) {
+        ShowMessageById(context, page->window,
+                        chosen == kMethodOverlay ? kMessageOverlayLosesLayout : kMessageSampleLosesLayout,
+                        MB_ICONWARNING, MB_OK);
+    }
     if (!RunCommandAccepted(context, page, control, wParam, lParam) &&
         GetItemOptionValue(context, kSettingPrnMethod) == kMethodOverlay) {
         WCHAR overlay[2] = {};
         GetItemText(context, FindSettingItem(context, kSettingOverlayPath), overlay, std::size(overlay));
-        fellBack = !overlay[0];
-        if (fellBack) SetItemValue(context, kSettingPrnMethod, 0);
-    }
-    // The overlay's warning names its file, which the command's file dialog has only now given.
-    if (chosen == kMethodOverlay && !fellBack && AnyLayoutFunctionOn(context)) {
-        WarnLayoutLost(context, page->window, chosen);
+        if (!overlay[0]) SetItemValue(context, kSettingPrnMethod, 0);
     }
     FitOutputPaperToRegion(context);
     return 1;
