@@ -4,8 +4,13 @@
 // edited copy, so each item stands or falls with the sample model's items.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <thread>
+
 #include "exclude/status/record_layouts.h"
 #include "status_record_helpers.h"
+#include "support/child_processes.h"
+#include "support/shared_counters.h"
 #include "tavldrv_fixture.h"
 
 namespace tavl::test {
@@ -133,6 +138,135 @@ TEST_F(SampleModelItems, HeaderDate) {
     auto unlisted = date;
     unlisted.dateForm = kMonthDayYearDots;
     ExpectRefused(47, unlisted);
+}
+
+// The largest margins the capabilities advertise are taken by the two-sided item and the margin
+// item, and read back as set.
+TEST_F(SampleModelItems, LargestAdvertisedMarginsAreTaken) {
+    const auto odd = static_cast<uint32_t>(drv_.GetCaps(handle_, TAVLDRV_CAPS_ODD_MARGIN_MAX, nullptr));
+    const auto even = static_cast<uint32_t>(drv_.GetCaps(handle_, TAVLDRV_CAPS_EVEN_MARGIN_MAX, nullptr));
+    const auto x = static_cast<uint32_t>(drv_.GetCaps(handle_, TAVLDRV_CAPS_SHIFT_X_MAX, nullptr));
+    const auto y = static_cast<uint32_t>(drv_.GetCaps(handle_, TAVLDRV_CAPS_SHIFT_Y_MAX, nullptr));
+    EXPECT_EQ(odd, 200u) << "20 mm in 0.1 mm";
+    EXPECT_EQ(even, 200u);
+    EXPECT_EQ(x, 200u);
+    EXPECT_EQ(y, 200u);
+    constexpr uint32_t kLongEdge = 1;
+    TAVLDrvSwitchedRecord duplex{1, kLongEdge, odd, even, {}, 1};
+    ASSERT_EQ(Set(15, duplex), 0) << drv_.GetLastError(handle_);
+    TAVLDrvSwitchedRecord read{1, 0, 0, 0, {}, 0};
+    ASSERT_EQ(Get(15, read), 32);
+    EXPECT_EQ(read.second, odd);
+    EXPECT_EQ(read.third, even);
+    TAVLDrvSwitchedRecord margin{1, 1, x, y, {}, 0};
+    ASSERT_EQ(Set(18, margin), 0) << drv_.GetLastError(handle_);
+    ASSERT_EQ(Get(18, read), 32);
+    EXPECT_EQ(read.second, x);
+    EXPECT_EQ(read.third, y);
+    // One step past the advertised largest is refused.
+    TAVLDrvSwitchedRecord beyond{1, 1, x + 1, y, {}, 0};
+    ExpectRefused(18, beyond);
+}
+
+// The sort type takes the values it defines: bits above them are refused, not cut off.
+TEST_F(SampleModelItems, SortTypeRefusesBitsItDoesNotDefine) {
+    for (const uint32_t type : {0x10001u, 0x20001u, 0x10000u, 0x80000001u}) {
+        SCOPED_TRACE(type);
+        ExpectRefused(19, TAVLDrvSwitchedRecord{1, type, 0, 0, {}, 1});
+    }
+    TAVLDrvSwitchedRecord on{1, 1, 0, 0, {}, 1};
+    EXPECT_EQ(Set(19, on), 0) << drv_.GetLastError(handle_);
+}
+
+// What the colour-plane item reads on a fresh printer it takes back.
+TEST_F(SampleModelItems, ColourPlanesTakeBackWhatTheyRead) {
+    TAVLDrvValueRecord planes{1, 0, {}};
+    ASSERT_EQ(Get(35, planes), 32);
+    const TAVLDrvValueRecord read = planes;
+    EXPECT_EQ(Set(35, planes), 0) << drv_.GetLastError(handle_);
+    TAVLDrvValueRecord again{1, 0, {}};
+    ASSERT_EQ(Get(35, again), 32);
+    EXPECT_EQ(std::memcmp(&again, &read, sizeof read), 0);
+}
+
+// A set that answered success is kept whatever another handle sets at the same time. In each round
+// one handle sets the print method while another, in a thread of its own and then in a process of
+// its own, sets the API's watermark, both leaving one start line; both live in the printer's
+// settings INI. Once both sets have ended, the method reads back as set.
+class SharedSettingsWriters : public SampleModelItems {
+protected:
+    static constexpr int kRounds = 30;
+    // Counters: 0 the start line of each round, 1 its end line.
+    static constexpr size_t kStart = 0, kEnd = 1;
+
+    static WatermarkRecord TextWatermark() {
+        auto text = MakeRecord<WatermarkRecord>(3);
+        text.kind = 1;
+        text.size = 48;
+        text.density = 50;
+        CopyText(text.text, "DRAFT");
+        CopyText(text.fontName, "Liberation Sans");
+        return text;
+    }
+    // The watermark writer's rounds through a handle of its own; false when a set failed or a line
+    // was not met.
+    bool WriteWatermarks(SharedCounters& lines) {
+        TAVLDrvHandle* writer = drv_.Enable(PrinterName().c_str());
+        if (!writer) return false;
+        const TAVLDrvVersion version{0, kSampleLevel};
+        drv_.Init(writer, &version);
+        bool ok = true;
+        for (int round = 1; round <= kRounds && ok; ++round) {
+            ok = lines.Meet(kStart, 2 * round);
+            auto record = TextWatermark();
+            ok = drv_.SetStatus(writer, 16, &record, nullptr, 0) == 0 && ok;
+            ok = lines.Meet(kEnd, 2 * round) && ok;
+        }
+        drv_.Disable(writer);
+        return ok;
+    }
+    // The method setter's rounds; the number of method sets that did not read back.
+    int SetMethods(SharedCounters& lines) {
+        int lost = 0;
+        for (int round = 1; round <= kRounds; ++round) {
+            if (!lines.Meet(kStart, 2 * round)) {
+                ADD_FAILURE() << "the watermark writer stopped";
+                break;
+            }
+            auto method = MakeRecord<PrintMethodRecord>(2);
+            method.method = round % 2 ? 5 : 0;
+            EXPECT_EQ(Set(10, method), 0) << drv_.GetLastError(handle_);
+            if (!lines.Meet(kEnd, 2 * round)) {
+                ADD_FAILURE() << "the watermark writer stopped";
+                break;
+            }
+            auto read = MakeRecord<PrintMethodRecord>(2);
+            EXPECT_EQ(Get(10, read), static_cast<int>(sizeof read));
+            if (read.method != method.method) ++lost;
+        }
+        return lost;
+    }
+};
+
+TEST_F(SharedSettingsWriters, NoMethodSetIsLostToAWatermarkThread) {
+    SharedCounters lines(2);
+    ASSERT_TRUE(lines.Valid());
+    bool writerOk = false;
+    std::thread writer([&] { writerOk = WriteWatermarks(lines); });
+    const int lost = SetMethods(lines);
+    writer.join();
+    EXPECT_TRUE(writerOk);
+    EXPECT_EQ(lost, 0) << "of " << kRounds << " method sets";
+}
+
+TEST_F(SharedSettingsWriters, NoMethodSetIsLostToAWatermarkProcess) {
+    SharedCounters lines(2);
+    ASSERT_TRUE(lines.Valid());
+    const pid_t child = StartChildProcess([&] { return WriteWatermarks(lines) ? 0 : 1; });
+    ASSERT_GT(child, 0);
+    const int lost = SetMethods(lines);
+    EXPECT_EQ(WaitChildProcess(child), 0);
+    EXPECT_EQ(lost, 0) << "of " << kRounds << " method sets";
 }
 
 }  // namespace
