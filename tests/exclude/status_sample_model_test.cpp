@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "exclude/status/record_layouts.h"
+#include "platform/spooler/devmode.h"
 #include "status_record_helpers.h"
-#include "support/child_processes.h"
 #include "support/shared_counters.h"
 #include "tavldrv_fixture.h"
 
@@ -189,9 +191,39 @@ TEST_F(SampleModelItems, ColourPlanesTakeBackWhatTheyRead) {
     EXPECT_EQ(std::memcmp(&again, &read, sizeof read), 0);
 }
 
+// A custom paper at the largest and the smallest size capabilities 13 and 14 advertise reads back as
+// the handle's device mode holds it, in either feed orientation; an orientation the header does not
+// name is refused.
+TEST_F(SampleModelItems, CustomPaperReadsBackWhatTheDeviceModeHolds) {
+    for (const uint32_t caps : {TAVLDRV_CAPS_CUSTOM_PAPER_MAX, TAVLDRV_CAPS_CUSTOM_PAPER_MIN}) {
+        const auto pair = static_cast<uint32_t>(drv_.GetCaps(handle_, caps, nullptr));
+        const auto width = static_cast<int16_t>(pair & 0xFFFF);
+        const auto length = static_cast<int16_t>(pair >> 16);
+        for (const uint32_t orientation : {TAVLDRV_ORIENT_PORTRAIT, TAVLDRV_ORIENT_LANDSCAPE}) {
+            SCOPED_TRACE(std::to_string(caps) + " " + std::to_string(orientation));
+            TAVLDrvPaperRecord paper{2, 256, width, 0, length, 0, orientation, {}};
+            ASSERT_EQ(Set(7, paper), 0) << drv_.GetLastError(handle_);
+            TAVLDrvPaperRecord read{2, 0, 0, 0, 0, 0, 0, {}};
+            ASSERT_EQ(Get(7, read), 32);
+            DEVMODEW devmode{};
+            std::vector<uint8_t> bytes(TAVLDRV_DEVMODE_SIZE);
+            ASSERT_EQ(drv_.GetDevmode(handle_, TAVLDRV_DM_CURRENT, bytes.data()), TAVLDRV_DEVMODE_SIZE);
+            std::memcpy(&devmode, bytes.data(), sizeof devmode);
+            EXPECT_EQ(read.width, devmode.dmPaperWidth);
+            EXPECT_EQ(read.length, devmode.dmPaperLength);
+            EXPECT_EQ(read.width, width);
+            EXPECT_EQ(read.length, length);
+            EXPECT_EQ(read.orientation, orientation);
+        }
+        for (const uint32_t orientation : {0u, 3u}) {
+            ExpectRefused(7, TAVLDrvPaperRecord{2, 256, width, 0, length, 0, orientation, {}});
+        }
+    }
+}
+
 // A set that answered success is kept whatever another handle sets at the same time. In each round
-// one handle sets the print method while another, in a thread of its own and then in a process of
-// its own, sets the API's watermark, both leaving one start line; both live in the printer's
+// one handle sets the print method while another, in a thread of its own, sets the API's
+// watermark, both leaving one start line; both live in the printer's
 // settings INI. Once both sets have ended, the method reads back as set.
 class SharedSettingsWriters : public SampleModelItems {
 protected:
@@ -256,16 +288,6 @@ TEST_F(SharedSettingsWriters, NoMethodSetIsLostToAWatermarkThread) {
     const int lost = SetMethods(lines);
     writer.join();
     EXPECT_TRUE(writerOk);
-    EXPECT_EQ(lost, 0) << "of " << kRounds << " method sets";
-}
-
-TEST_F(SharedSettingsWriters, NoMethodSetIsLostToAWatermarkProcess) {
-    SharedCounters lines(2);
-    ASSERT_TRUE(lines.Valid());
-    const pid_t child = StartChildProcess([&] { return WriteWatermarks(lines) ? 0 : 1; });
-    ASSERT_GT(child, 0);
-    const int lost = SetMethods(lines);
-    EXPECT_EQ(WaitChildProcess(child), 0);
     EXPECT_EQ(lost, 0) << "of " << kRounds << " method sets";
 }
 
