@@ -21,8 +21,9 @@
  * call about another printer or on another handle changes them. One thing is per process: the
  * effective level a handle starts at before its own TAVLDrvInit, which is the level TAVLDrvCheckAPIVer
  * or TAVLDrvEnable last found for a model at level 3 or below, else the version TAVLDrvInit last
- * declared on any handle (3 at first). Calls on one handle must not overlap; calls on different
- * handles may. Nothing is saved to the printer but what a status item says it keeps. */
+ * declared on any handle (3 at first). Calls on one handle must not overlap. Nothing is saved to
+ * the printer but what a status item says it keeps; a status set that answered success is not
+ * undone by a set of another handle or process made at the same time. */
 #ifndef TAVL_TAVLDRV_H
 #define TAVL_TAVLDRV_H
 
