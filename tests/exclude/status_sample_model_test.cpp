@@ -1,13 +1,14 @@
 // The status items that the sample printer's own model describes, set and read back through the
 // TAVLDrv calls as an application calls them: the print method, two-sided printing, the API's own
-// watermark, the colour planes and the header and footer. The model is the one installed, not an
-// edited copy, so each item stands or falls with the sample model's items.
+// watermark, the colour planes, the header and footer, the margins, the sort and the custom paper,
+// and the print method set while another handle sets the watermark. The model is the one
+// installed, not an edited copy, so each item stands or falls with the sample model's items.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "exclude/status/record_layouts.h"
 #include "platform/spooler/devmode.h"
