@@ -228,7 +228,7 @@ TEST_F(SampleModelItems, CustomPaperReadsBackWhatTheDeviceModeHolds) {
 // settings INI. Once both sets have ended, the method reads back as set.
 class SharedSettingsWriters : public SampleModelItems {
 protected:
-    static constexpr int kRounds = 30;
+    static constexpr int kRounds = 100;
     // Counters: 0 the start line of each round, 1 its end line.
     static constexpr size_t kStart = 0, kEnd = 1;
 
