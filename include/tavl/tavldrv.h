@@ -16,8 +16,14 @@
  *      modes), TAVLDrvSaveQualityData and TAVLDrvRestoreQualityData, TAVLDrvGetLastError.
  *   5. TAVLDrvDisable.
  * Each level adds capability ids and status items; a model at level 0 offers none. The levels,
- * the support bitmaps and the last error belong to the handle. Calls on one handle must not
- * overlap; nothing is saved to the printer but what a status item says it keeps. */
+ * the support bitmaps and the last error belong to the handle: its printer's level and bitmaps are
+ * taken when it is enabled, and only TAVLDrvInit of that handle changes its effective level; no
+ * call about another printer or on another handle changes them. One thing is per process: the
+ * effective level a handle starts at before its own TAVLDrvInit, which is the level TAVLDrvCheckAPIVer
+ * or TAVLDrvEnable last found for a model at level 3 or below, else the version TAVLDrvInit last
+ * declared on any handle (3 at first). Calls on one handle must not overlap. Nothing is saved to
+ * the printer but what a status item says it keeps; a status set that answered success is not
+ * undone by a set of another handle or process made at the same time. */
 #ifndef TAVL_TAVLDRV_H
 #define TAVL_TAVLDRV_H
 
@@ -112,15 +118,18 @@ typedef struct TAVLDrvVersion {
 
 /* The API level (0 to 12) the printer's model supports: its model INI's "TAVLAPIVer" (section
  * "TAVLAPI"), at most 12; without one 0 (3 when the printer's user codes are on). 0 for a null or
- * empty name. */
+ * empty name. A level of 3 or below becomes the process's starting level of handles enabled later;
+ * handles already open keep theirs. */
 TAVL_API int TAVLDrvCheckAPIVer(const char* printerName);
 
 /* Opens a handle on the printer; null when the name is null or empty or the printer cannot be
- * opened. The handle works at the model's level (at most 3) until TAVLDrvInit. */
+ * opened. Until its TAVLDrvInit the handle works at the process's starting level (see above): the
+ * model's level when that is 3 or below. */
 TAVL_API TAVLDrvHandle* TAVLDrvEnable(const char* printerName);
 
 /* Declares the application's API version: the handle's effective level becomes the lower of it and
- * the model's level. 1; 0 for a null handle or record. */
+ * the model's level, and stays so until the handle's next TAVLDrvInit; other open handles keep
+ * theirs (handles enabled later start at it). 1; 0 for a null handle or record. */
 TAVL_API int TAVLDrvInit(TAVLDrvHandle* handle, const TAVLDrvVersion* version);
 
 /* One capability (tavl/tavldrv_caps.h): a scalar, a count, a packed pair, or for TAVLDRV_CAPS_ALL

@@ -224,6 +224,10 @@ typedef struct TAVLDrvSwitchedRecord {
     uint32_t on;
 } TAVLDrvSwitchedRecord;
 
+/* The feed orientations of a custom paper (TAVLDrvPaperRecord and TAVLDrvOutputPaperRecord). */
+#define TAVLDRV_ORIENT_PORTRAIT 1u
+#define TAVLDRV_ORIENT_LANDSCAPE 2u
+
 /* TAVLDRV_STATUS_PAPER (32 bytes). The set takes width and length as 16-bit values; for a custom
  * paper they must lie within TAVLDRV_CAPS_CUSTOM_PAPER_MIN/MAX and are stored narrow side first
  * (the record is changed the same way). The get writes each as a 32-bit value. */
@@ -234,7 +238,9 @@ typedef struct TAVLDrvPaperRecord {
     int16_t widthHigh;
     int16_t length;
     int16_t lengthHigh;
-    uint32_t orientation; /* version 2: the custom paper's feed orientation */
+    uint32_t orientation; /* version 2: the custom paper's feed orientation, TAVLDRV_ORIENT_PORTRAIT or
+                             TAVLDRV_ORIENT_LANDSCAPE; a custom paper with another value (0 among them)
+                             is refused. The get fills it for a custom paper. */
     uint32_t reserved[3];
 } TAVLDrvPaperRecord;
 
@@ -244,7 +250,7 @@ typedef struct TAVLDrvOutputPaperRecord {
     uint32_t paper;       /* 1024 the paper itself; 448 a custom output paper (version 2 or higher) */
     uint32_t width;       /* version 2: the custom output paper, in display units */
     uint32_t length;
-    uint32_t orientation; /* version 3 */
+    uint32_t orientation; /* version 3: the custom output paper's feed orientation, TAVLDRV_ORIENT_* */
     uint32_t reserved[3];
 } TAVLDrvOutputPaperRecord;
 

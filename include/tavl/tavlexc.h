@@ -75,8 +75,12 @@ TAVL_API int ExcGetDriverDevmode(const char* printerName, int mode, int bufferSi
 
 /* Applies a whole PJL job header: starts again from the printer's stored settings, applies every
  * line whose name is a job command (other lines are skipped and later left out of the base),
- * lets the model settle the settings and compares them with the text. changeSize (optional)
- * receives the size of the change text. TAVLEXC_MORE_DATA when a change text was produced (fetch it
+ * lets the model settle the settings and compares them with the text. A value the printer does not
+ * take is not applied, a number outside the limits ExcGetCommandValue lists is settled to the
+ * nearer limit, and a number that is not decimal digits alone is not applied; the change text then
+ * names the value the printer keeps. A job command the settled base no longer holds (for example a
+ * FORCEFEED line no staple or punch calls for) is named in the change text with an empty value
+ * ("@PJL SET NAME =  \r\n"). changeSize (optional) receives the size of the change text. TAVLEXC_MORE_DATA when a change text was produced (fetch it
  * with ExcGetCommandChange), TAVLEXC_OK when the model keeps the header as it is, TAVLEXC_FAILED
  * for a malformed line, TAVLEXC_BASE_REFUSED for a null or empty text or one without
  * APLPAGESIZE, APLPAGELAYOUT, PAPER or TRAY. The header, rewritten with the settled values, is the
@@ -96,9 +100,11 @@ TAVL_API int ExcGetCommandBase(TAVLExcHandle* handle, int bufferSize, char* buff
 TAVL_API int ExcGetCommandChange(TAVLExcHandle* handle, int bufferSize, char* buffer, int* needed);
 
 /* The value names of a job command as a multi-string: with TAVLEXC_ALL_VALUES every value the
- * model offers; with TAVLEXC_ALLOWED_VALUES only those the model's rules accept together with the
- * base (the command must be in the base). A number command gives three entries: its minimum,
- * maximum and step. Size 0 for a name that is not a job command. */
+ * command names (for a printer-option command such as PAPER or TRAY, those of the options the
+ * printer offers), whether or not this printer takes it; with TAVLEXC_ALLOWED_VALUES only those the
+ * printer takes and the model's rules accept together with the base (the command must be in the
+ * base). A number command gives three entries: its minimum, maximum and step. Size 0 for a name
+ * that is not a job command. */
 TAVL_API int ExcGetCommandValue(TAVLExcHandle* handle, const char* name, int allowedOnly, int bufferSize, char* buffer,
                                 int* needed);
 

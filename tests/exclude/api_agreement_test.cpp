@@ -70,9 +70,14 @@ TEST_F(ApiAgreement, CommandValuesAreWhatTheCapabilitiesOffer) {
     const std::vector<int32_t> papers = CapsList(drv, TAVLDRV_CAPS_PAPERS);
     const std::vector<WORD> spoolerPapers = SpoolerList(DC_PAPERS);
     EXPECT_EQ(std::vector<int32_t>(spoolerPapers.begin(), spoolerPapers.end()), papers);
+    // Every page size of the command's table is named; the printer takes the model's papers.
+    EXPECT_EQ(Values(handle, "APLPAGESIZE", 0),
+              (Names{"A0",     "A1",     "A2",     "A3WIDE", "A3",         "A4",          "A5",          "A6",
+                     "JPOST",  "JPOSTD", "JISB1",  "JISB2",  "JISB3",      "JISB4",       "JISB5",       "JISB6",
+                     "LETTER", "LEGAL",  "HALFLETTER", "LEDGER", "JISENVLONG3", "JISENVLONG4", "JISENVSQUARE2", "CUSTOM"}));
+    EXPECT_EQ(Values(handle, "APLPAGESIZE", 1), (Names{"A3", "A4", "A5", "JISB4", "JISB5", "LETTER", "LEGAL"}));
     for (const int allowed : {0, 1}) {
         SCOPED_TRACE(allowed);
-        EXPECT_EQ(Values(handle, "APLPAGESIZE", allowed), (Names{"A3", "A4", "A5", "JISB4", "JISB5", "LETTER", "LEGAL"}));
         // The bypass is supported, and the sample printer's device query reports one fitted.
         EXPECT_EQ(Values(handle, "TRAY", allowed), (Names{"ALL", "TRAY1", "TRAY2", "MANUAL"}));
         EXPECT_EQ(Values(handle, "DUPLEX", allowed), (Names{"ON", "OFF"}));
@@ -84,9 +89,10 @@ TEST_F(ApiAgreement, CommandValuesAreWhatTheCapabilitiesOffer) {
     const std::vector<WORD> bins = SpoolerList(DC_BINS);
     EXPECT_EQ(std::vector<int32_t>(bins.begin(), bins.end()), (std::vector<int32_t>{7, 1, 3, 4}));
     EXPECT_EQ(CapsList(drv, TAVLDRV_CAPS_PAPER_SOURCES), (std::vector<int32_t>{1, 3, 4, 7}));
-    // The output papers: the paper itself and the seven papers and a size of the job's own.
-    EXPECT_EQ(CapsList(drv, TAVLDRV_CAPS_OUTPUT_PAPERS), (std::vector<int32_t>{1, 5, 8, 9, 11, 12, 13, 448, 1024}));
-    EXPECT_EQ(Values(handle, "PAPER", 0), (Names{"SAME", "A3", "A4", "A5", "JISB4", "JISB5", "LETTER", "LEGAL", "CUSTOM"}));
+    // The output papers: the paper itself, the five papers the PAPER command names and a size of the
+    // job's own; the command takes each of them.
+    EXPECT_EQ(CapsList(drv, TAVLDRV_CAPS_OUTPUT_PAPERS), (std::vector<int32_t>{1, 5, 9, 11, 13, 448, 1024}));
+    EXPECT_EQ(Values(handle, "PAPER", 1), (Names{"SAME", "A4", "A5", "JISB5", "LETTER", "LEGAL", "CUSTOM"}));
     // The scale limits {width, length} and the copy limit.
     EXPECT_EQ(drv_.GetCaps(drv, TAVLDRV_CAPS_SCALE_MAX, nullptr), 400 | 400 << 16);
     EXPECT_EQ(drv_.GetCaps(drv, TAVLDRV_CAPS_SCALE_MIN, nullptr), 25 | 25 << 16);

@@ -1,5 +1,6 @@
 // The job-command engine as an application drives it: the line grammar, the base and change texts
 // over the sample printer, and the buffer-size contract of the texts handed out.
+#include <map>
 #include <string>
 
 #include "exclude/exc_library_fixture.h"
@@ -125,6 +126,98 @@ TEST_F(ExcLibrary, UpdatesRewriteTheBase) {
     EXPECT_EQ(Base(handle).bytes,
               "@PJL SET APLPAGESIZE = A5 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = A4 \r\n"
               "@PJL SET TRAY = TRAY1 \r\n@PJL SET DUPLEX = OFF \r\n" + std::string(1, '\0'));
+}
+
+// A number outside the limits the command lists (ExcGetCommandValue) is settled into them, and a
+// value that is no decimal number leaves the printer's own; either way the change names what the
+// printer keeps, in a set and in an update alike.
+TEST_F(ExcLibrary, NumbersOutsideTheListedLimitsAreSettledAndReported) {
+    const struct {
+        const char* line;
+        const char* change;  // empty: taken as it is
+    } cases[] = {
+        {"@PJL SET COPIES = 999 \r\n", ""},
+        {"@PJL SET COPIES = 1000 \r\n", "@PJL SET COPIES = 999 \r\n"},
+        {"@PJL SET COPIES = 0 \r\n", "@PJL SET COPIES = 1 \r\n"},
+        {"@PJL SET COPIES = 2147483648 \r\n", "@PJL SET COPIES = 999 \r\n"},
+        {"@PJL SET COPIES = 4294967297 \r\n", "@PJL SET COPIES = 999 \r\n"},
+        {"@PJL SET COPIES = +5 \r\n", "@PJL SET COPIES = 1 \r\n"},
+        {"@PJL SET COPIES = 0x10 \r\n", "@PJL SET COPIES = 1 \r\n"},
+        {"@PJL SET COPIES = -1 \r\n", "@PJL SET COPIES = 1 \r\n"},
+        {"@PJL SET MARGINODD = 472 \r\n", ""},
+        {"@PJL SET MARGINODD = 500 \r\n", "@PJL SET MARGINODD = 472 \r\n"},
+        {"@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEW = 401 \r\n@PJL SET PAPERSCALEH = 100 \r\n",
+         "@PJL SET PAPERSCALEW = 400 \r\n"},
+        {"@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEW = 100 \r\n@PJL SET PAPERSCALEH = 24 \r\n",
+         "@PJL SET PAPERSCALEH = 25 \r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ExcHandle* handle = Open();
+        ASSERT_NE(handle, nullptr);
+        int changeSize = -7;
+        EXPECT_EQ(api_.SetCommandBase(handle, WithRequired(c.line).c_str(), &changeSize), *c.change ? 1 : 0);
+        const std::string expected = *c.change ? std::string(c.change) + '\0' : "";
+        EXPECT_EQ(Change(handle).bytes, expected);
+    }
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    int changeSize = -7;
+    ASSERT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET COPIES = 5 \r\n").c_str(), &changeSize), 0);
+    EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET COPIES = 1000 \r\n", &changeSize), 1);
+    EXPECT_EQ(Change(handle).bytes, std::string("@PJL SET COPIES = 999 \r\n") + '\0');
+    EXPECT_NE(Base(handle).bytes.find("@PJL SET COPIES = 999 \r\n"), std::string::npos);
+}
+
+// The names of a text's "@PJL SET" lines, with the value of each (the text's first line of a name).
+std::map<std::string, std::string> LineValues(const std::string& text) {
+    std::map<std::string, std::string> values;
+    for (size_t at = 0; (at = text.find("@PJL SET ", at)) != std::string::npos;) {
+        const size_t nameStart = at + 9;
+        const size_t nameEnd = text.find(' ', nameStart);
+        const size_t valueStart = text.find("= ", nameEnd) + 2;
+        const size_t valueEnd = text.find(" \r\n", valueStart);
+        values.emplace(text.substr(nameStart, nameEnd - nameStart), text.substr(valueStart, valueEnd - valueStart));
+        at = valueEnd;
+    }
+    return values;
+}
+
+// A job command the base does not keep is named in the change with an empty value, so the result
+// says the header was not kept whole: resolutions the model settles to no line of their command and
+// a FORCEFEED line the finishing does not call for.
+TEST_F(ExcLibrary, LinesTheBaseDropsAreReported) {
+    const char* cases[] = {
+        "@PJL SET DSTRESOLUTIONW = 1200 \r\n",
+        "@PJL SET DSTRESOLUTIONW = 1200 \r\n@PJL SET DSTRESOLUTIONH = 1200 \r\n",
+        "@PJL SET SRCRESOLUTIONH = 1200 \r\n",
+        "@PJL SET FORCEFEED = SEF \r\n",
+        "@PJL SET FORCEFEED = ALL \r\n@PJL SET COPIES = 2 \r\n",
+    };
+    for (const char* lines : cases) {
+        SCOPED_TRACE(lines);
+        ExcHandle* handle = Open();
+        ASSERT_NE(handle, nullptr);
+        int changeSize = -7;
+        const std::string header = WithRequired(lines);
+        EXPECT_EQ(api_.SetCommandBase(handle, header.c_str(), &changeSize), 1);
+        const std::map<std::string, std::string> change = LineValues(Change(handle).bytes);
+        const std::map<std::string, std::string> base = LineValues(Base(handle).bytes);
+        int dropped = 0;
+        for (const auto& [name, value] : LineValues(header)) {
+            if (base.count(name)) continue;
+            ++dropped;
+            ASSERT_EQ(change.count(name), 1u) << name << " left the base unreported";
+            EXPECT_EQ(change.at(name), "") << name;
+        }
+        EXPECT_GT(dropped, 0);
+    }
+    // A base the model keeps whole reports nothing.
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    int changeSize = -7;
+    EXPECT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET DSTRESOLUTIONW = 600 \r\n").c_str(), &changeSize), 0);
+    EXPECT_EQ(Change(handle).size, 0);
 }
 
 // Rows whose values come from a model item (copies, the two scales) stay in the base in the

@@ -54,7 +54,7 @@ TEST_F(ExcLibrary, ModelLimitsOfTheSamplePrinter) {
     int32_t maximum = -1;
     EXPECT_EQ(exc::GetMarginLimits(context, &minimum, &maximum, nullptr, nullptr), 1);  // the front margin's item
     EXPECT_EQ(minimum, 0);
-    EXPECT_EQ(maximum, 945);
+    EXPECT_EQ(maximum, 944);
     EXPECT_EQ(exc::IsExclusiveOptionDisabled(1, 0, context), -1);  // a key without Exclusive record
     ClosePrinterContext(context);
     FlushContextCache(1);

@@ -15,9 +15,13 @@ TEST_F(ExcLibrary, CommandValuesListTheRowsOptions) {
     ASSERT_NE(handle, nullptr);
     int changeSize = 0;
     ASSERT_EQ(api_.SetCommandBase(handle, kRequiredHeader, &changeSize), 0);
-    // PAPER: the output papers the printer takes, CUSTOM once (its ten alternates are left out).
+    // Every value of the command's table that is no alternate, whether the printer takes it or not
+    // (the allowed values answer that): PAPER names CUSTOM once (its ten alternates are left out)
+    // and JISB6 only on a printer that offers it; DSTRESOLUTIONW names all four resolutions.
     EXPECT_EQ(SplitList(Values(handle, "PAPER", 0).bytes),
-              (Names{"SAME", "A3", "A4", "A5", "JISB4", "JISB5", "LETTER", "LEGAL", "CUSTOM"}));
+              (Names{"SAME", "A4", "A5", "A6", "JPOST", "JPOSTD", "JISB5", "LETTER", "LEGAL", "HALFLETTER",
+                     "JISENVLONG3", "JISENVLONG4", "CUSTOM"}));
+    EXPECT_EQ(SplitList(Values(handle, "DSTRESOLUTIONW", 0).bytes), (Names{"600", "1200", "150", "300"}));
     EXPECT_EQ(SplitList(Values(handle, "FORCEFEED", 0).bytes), (Names{"SEF", "LEF", "ALL"}));
     EXPECT_EQ(SplitList(Values(handle, "FORCEFEED", 1).bytes), (Names{"ALL"}));
     // With allowedOnly a command the base lacks has no values.

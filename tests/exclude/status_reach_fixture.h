@@ -67,14 +67,14 @@ protected:
     }
 
     // A level-12 handle that offers the status ids the sample model leaves out. The model's support
-    // set is fixed in the application library, so the process's bitmap (which the handle names) is
-    // given the bits a model offering them would give it; every gate after the front (capabilities,
+    // set is fixed in the application library, so the handle's bitmap is given the bits a model
+    // offering them would give it; every gate after the front (capabilities,
     // value tests) stays the model's.
     TAVLDrvHandle* Enable(std::initializer_list<uint32_t> statusIds) {
         TAVLDrvHandle* handle = EnableAt(12);
         if (!handle) return nullptr;
         auto* session = reinterpret_cast<exc::ApiSession*>(handle);
-        for (const uint32_t id : statusIds) exc::SetIdBit(session->support->statusBits, exc::kIdBitmapBytes, id);
+        for (const uint32_t id : statusIds) exc::SetIdBit(session->support.statusBits, exc::kIdBitmapBytes, id);
         return handle;
     }
     std::vector<uint8_t> CurrentDevMode(TAVLDrvHandle* handle) {

@@ -2,9 +2,11 @@
 // ids, device modes, quality data and the last error, on the sample printer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/context/context_cache.h"
@@ -15,6 +17,7 @@
 #include "common/settings/setting_lookup.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/system/printer_paths.h"
+#include "support/event_waits.h"
 #include "tavldrv_fixture.h"
 #include "exclude/api_devmode.h"
 #include "tavl/tavldrv.h"
@@ -170,7 +173,7 @@ TEST_F(TavlDrvApi, EveryCapabilityId) {
     uint32_t kinds[4] = {};
     ASSERT_EQ(drv_.GetCaps(handle, 30, kinds), 3) << "watermark kinds without 128 (no TAVLAPIFunc1)";
     EXPECT_EQ(kinds[2], 3u);
-    EXPECT_EQ(drv_.GetCaps(handle, 26, nullptr), 201) << "the front margin reaches 20 mm (in 0.1 mm)";
+    EXPECT_EQ(drv_.GetCaps(handle, 26, nullptr), 200) << "the front margin reaches 20 mm (in 0.1 mm)";
     EXPECT_EQ(drv_.GetCaps(handle, 34, nullptr), 1) << "the shift has a range";
     EXPECT_EQ(drv_.GetCaps(handle, 1, nullptr), 0) << "capability 1 is not in the sample model's mask";
     EXPECT_EQ(drv_.GetCaps(handle, 17, nullptr), 999) << "the sample model's copies limit";
@@ -241,33 +244,88 @@ TEST_F(TavlDrvApi, StatusFrontsAndLastError) {
 
 // The levels and support bitmaps are the process's: another handle's Init, or a printer enabled
 // again at another level, changes what every open handle reports.
-TEST_F(TavlDrvApi, LevelsAreProcessWide) {
+// The level a handle declared stays the handle's: another handle's version, a call about another
+// printer and a printer checked again at another level change the open handles in nothing. Only
+// the level a new handle starts at before its own TAVLDrvInit is the process's.
+TEST_F(TavlDrvApi, LevelsBelongToTheHandle) {
     SetModelApiVersion(u"12");
     TAVLDrvHandle* first = EnableAt(12);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(drv_.GetCaps(first, 0, nullptr), 64);
-    EXPECT_EQ(drv_.GetLastError(first), 0);
+    const auto expectLevel12 = [&](TAVLDrvHandle* handle) {
+        EXPECT_EQ(drv_.GetCaps(handle, 0, nullptr), 64);
+        EXPECT_EQ(drv_.GetLastError(handle), 0);
+        TAVLDrvValueRecord copies{1, 0, {}};
+        EXPECT_EQ(drv_.GetStatus(handle, TAVLDRV_STATUS_COPIES, &copies, 0), 32);
+        EXPECT_EQ(drv_.GetCaps(handle, 74, nullptr), 1) << "the capability of levels above 9";
+    };
+    expectLevel12(first);
     TAVLDrvHandle* second = EnableAt(5);
     ASSERT_NE(second, nullptr);
-    for (TAVLDrvHandle* handle : {first, second}) {
-        EXPECT_EQ(drv_.GetCaps(handle, 0, nullptr), 32);
-        EXPECT_EQ(drv_.GetLastError(handle), -1);
-    }
+    EXPECT_EQ(drv_.GetCaps(second, 0, nullptr), 32);
+    EXPECT_EQ(drv_.GetLastError(second), -1);
+    expectLevel12(first);
+
+    // A printer without a model INI answers level 0; no open handle moves.
+    EXPECT_EQ(drv_.CheckAPIVer("Other Printer"), 0);
+    expectLevel12(first);
+    EXPECT_EQ(drv_.GetCaps(second, 0, nullptr), 32);
     const TAVLDrvVersion twelve{0, 12};
     EXPECT_EQ(drv_.Init(first, &twelve), 1);
+    EXPECT_EQ(drv_.GetCaps(second, 0, nullptr), 32);
+    EXPECT_EQ(drv_.Init(second, &twelve), 1);
     EXPECT_EQ(drv_.GetCaps(second, 0, nullptr), 64);
-    EXPECT_EQ(drv_.GetLastError(second), 0);
 
-    // The printer checked again at level 3: the driver and effective levels of every handle fall,
-    // and the bitmaps of the next enable are built at that level.
+    // The printer checked again at level 3: a handle enabled now works at 3 and cannot be raised
+    // above it; the handles already open keep level 12.
     SetModelApiVersion(u"3");
     TAVLDrvHandle* third = drv_.Enable(PrinterName().c_str());
     ASSERT_NE(third, nullptr);
     drvHandles_.push_back(third);
-    EXPECT_EQ(drv_.GetCaps(first, 0, nullptr), 32);
-    EXPECT_EQ(drv_.GetLastError(first), -1);
-    EXPECT_EQ(drv_.Init(first, &twelve), 1);  // Init cannot raise the level above the driver's
-    EXPECT_EQ(drv_.GetCaps(second, 0, nullptr), 32);
+    EXPECT_EQ(drv_.GetCaps(third, 0, nullptr), 32);
+    EXPECT_EQ(drv_.Init(third, &twelve), 1);
+    EXPECT_EQ(drv_.GetCaps(third, 0, nullptr), 32);
+    EXPECT_EQ(drv_.GetLastError(third), -1);
+    expectLevel12(first);
+    expectLevel12(second);
+}
+
+// One thread reads through its level-12 handle while another enables handles, declares old versions
+// on them and checks another printer, again and again: every read is answered at level 12.
+TEST_F(TavlDrvApi, AHandlesLevelHoldsWhileAnotherThreadSwitchesVersions) {
+    SetModelApiVersion(u"12");
+    TAVLDrvHandle* reader = EnableAt(12);
+    ASSERT_NE(reader, nullptr);
+    std::atomic<bool> done{false};
+    std::atomic<int> switches{0};
+    std::thread switcher([&] {
+        const TAVLDrvVersion old{0, 5};
+        while (!done) {
+            TAVLDrvHandle* other = drv_.Enable(PrinterName().c_str());
+            if (other) {
+                drv_.Init(other, &old);
+                drv_.Disable(other);
+            }
+            drv_.CheckAPIVer("Other Printer");
+            ++switches;
+        }
+    });
+    // The reads start once the other thread has switched at least once, and go on across more
+    // switches.
+    EXPECT_TRUE(WaitUntil([&] { return switches > 0; }));
+    int failed = 0;
+    int reads = 0;
+    const int startSwitches = switches;
+    while (reads < 100 || (switches < startSwitches + 3 && reads < 5000)) {
+        ++reads;
+        TAVLDrvValueRecord copies{1, 0, {}};
+        if (drv_.GetCaps(reader, 0, nullptr) != 64 || drv_.GetStatus(reader, TAVLDRV_STATUS_COPIES, &copies, 0) != 32 ||
+            drv_.GetLastError(reader) != 0) {
+            ++failed;
+        }
+    }
+    done = true;
+    switcher.join();
+    EXPECT_EQ(failed, 0) << "of " << reads << " reads across " << switches << " switches";
 }
 
 // Decodes every named field of a handed-out device mode; the secrets are empty in each request.

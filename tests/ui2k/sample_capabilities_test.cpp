@@ -56,7 +56,7 @@ TEST_F(SampleCapabilities, TheReportHandedBackNamesWhatTheModelOffers) {
     EXPECT_EQ(report[4], 0x00);  // no punch
     EXPECT_EQ(report[5], 0x00);  // no staple
     EXPECT_EQ(report[6], 0x00);
-    EXPECT_EQ(report[13], 0xB7);  // output papers A3, A4, A5, B4, B5, Letter
+    EXPECT_EQ(report[13], 0xA6);  // output papers A4, A5, B5, Letter
     EXPECT_EQ(report[14], 0x01);  // and Legal
     EXPECT_EQ(report[15], 0x00);
 }

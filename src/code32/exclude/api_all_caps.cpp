@@ -101,15 +101,15 @@ void FetchList(ApiSession* session, const AllCapsField& field, TAVLDrvCapsList* 
 
 }  // namespace
 
-intptr_t GetStatusSupportBitmap(ApiSession*, uint8_t* buffer) {
-    const size_t length = ProcessApiSupport().effectiveLevel < kSecondHalfLevel ? kIdBitmapBytesBelow6 : kIdBitmapBytes;
+intptr_t GetStatusSupportBitmap(ApiSession* session, uint8_t* buffer) {
+    const size_t length = session->support.effectiveLevel < kSecondHalfLevel ? kIdBitmapBytesBelow6 : kIdBitmapBytes;
     if (!buffer) return static_cast<intptr_t>(length);
     std::memset(buffer, 0, length);
-    const ApiLevelCounts counts = GetApiLevelCounts(ApiItemKind::Status, ProcessApiSupport().effectiveLevel);
+    const ApiLevelCounts counts = GetApiLevelCounts(ApiItemKind::Status, session->support.effectiveLevel);
     for (uint32_t id = 1; id <= counts.secondBlock; ++id) {
         if (id > counts.firstBlock && id < kSecondBlockFirstId) id = kSecondBlockFirstId;
         if (id > counts.secondBlock) break;
-        if (TestIdBit(ProcessApiSupport().statusBits, kIdBitmapBytes, id)) SetIdBit(buffer, length, id);
+        if (TestIdBit(session->support.statusBits, kIdBitmapBytes, id)) SetIdBit(buffer, length, id);
     }
     return static_cast<intptr_t>(length);
 }
@@ -126,7 +126,7 @@ TAVLDrvAllCaps* BuildAllCaps(ApiSession* session) {
     GetStatusSupportBitmap(session, record->statusBitmap);
     auto* bytes = reinterpret_cast<uint8_t*>(record);
     for (const AllCapsField& field : kFields) {
-        if (field.capsId == kFirstSecondHalfId && ProcessApiSupport().effectiveLevel < kSecondHalfLevel) break;
+        if (field.capsId == kFirstSecondHalfId && session->support.effectiveLevel < kSecondHalfLevel) break;
         if (!TestIdBit(record->statusBitmap, static_cast<size_t>(length), field.statusId)) continue;
         if ((field.capsId == 32 || field.capsId == 33) && (record->caps31 == 0 || record->caps31 == -1)) continue;
         if (field.capsId >= 35 && field.capsId <= 38 && record->caps34 == 0) continue;

@@ -305,7 +305,7 @@ intptr_t ColorMachine(ApiSession* session, uint32_t, void*) { return GetItemValu
 intptr_t Orientation(ApiSession* session, uint32_t, void*) { return GetDevCapsOrientation(Context(session)) != 0 ? 1 : 0; }
 intptr_t MaxCopies(ApiSession* session, uint32_t, void*) { return GetMaxCopies(Context(session)); }
 intptr_t DuplexUnit(ApiSession* session, uint32_t, void*) { return HasDuplexUnit(Context(session)); }
-intptr_t AboveLevel9(ApiSession*, uint32_t, void*) { return ProcessApiSupport().effectiveLevel > 9 ? 1 : 0; }
+intptr_t AboveLevel9(ApiSession* session, uint32_t, void*) { return session->support.effectiveLevel > 9 ? 1 : 0; }
 intptr_t Func1Bit2(ApiSession* session, uint32_t, void*) { return ReadApiFunc1Bit(session, 2) ? 1 : 0; }
 
 // Pair: the scale maxima (20) or minima (21) of settings 89 and 90.
@@ -542,7 +542,7 @@ intptr_t TonerSaveLevels(ApiSession* session, uint32_t, void* buffer) {
 intptr_t WatermarkKinds(ApiSession* session, uint32_t, void* buffer) {
     std::vector<uint32_t> kinds{1, 2};
     if (IsPageControlUsable(Context(session), 1003, 2096, 0)) kinds.push_back(3);
-    if (ProcessApiSupport().effectiveLevel >= 3 && ReadApiFunc1Bit(session, 0)) kinds.push_back(128);
+    if (session->support.effectiveLevel >= 3 && ReadApiFunc1Bit(session, 0)) kinds.push_back(128);
     return ListResult(session, kinds, buffer);
 }
 
@@ -903,7 +903,7 @@ const ApiCapsItem* FindApiCapsItem(int32_t level, uint32_t id) {
 }
 
 intptr_t DispatchApiCaps(ApiSession* session, uint32_t id, void* buffer) {
-    const ApiCapsItem* row = FindApiCapsItem(ProcessApiSupport().effectiveLevel, id);
+    const ApiCapsItem* row = FindApiCapsItem(session->support.effectiveLevel, id);
     if (!row || !row->enabled || !row->handler) return 0;
     ApiSpoolerPrinter printer(session);
     if (!printer) {

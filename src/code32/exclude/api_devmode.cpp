@@ -136,7 +136,7 @@ void ResetApiDevModeState(ApiSession* session, uint32_t flags) {
         if (flags & kFlagStored) {
             SetItemValue(context, kSettingUseUserMacro, 0);
             SetItemValue(context, kSettingUserPrintMacro, 0);
-        } else if ((flags & kFlagDefault) && session->support->effectiveLevel < kLevelQualityKeepsPlanes) {
+        } else if ((flags & kFlagDefault) && session->support.effectiveLevel < kLevelQualityKeepsPlanes) {
             ReapplyQualityPlanes(context);
         }
     }
@@ -144,8 +144,8 @@ void ResetApiDevModeState(ApiSession* session, uint32_t flags) {
 }
 
 void RunOptionalSteps(ApiSession* session, uint32_t flags) {
-    if ((flags & kFlagNotification) && ProcessApiSupport().effectiveLevel >= 10) QueryPrintNotification(session->context, 1);
-    if ((flags & kFlagRefreshLists) && ProcessApiSupport().effectiveLevel >= 11) RefreshPresetsFromDefaults(session->context, 0);
+    if ((flags & kFlagNotification) && session->support.effectiveLevel >= 10) QueryPrintNotification(session->context, 1);
+    if ((flags & kFlagRefreshLists) && session->support.effectiveLevel >= 11) RefreshPresetsFromDefaults(session->context, 0);
 }
 
 void QueryDevice(PrinterContext* context) {

@@ -61,9 +61,8 @@ int32_t ReadModelApiVersion(const char* printerName) {
     return static_cast<int32_t>(GetPrivateProfileIntW(u"TAVLAPI", u"TAVLAPIVer", kVersionUnknown, path));
 }
 
-// The process's bitmaps: the model's ids that have an enabled row at the driver level.
-void BuildApiSupportBitmaps() {
-    ApiSupportBitmaps& support = ProcessApiSupport();
+// The handle's bitmaps: the model's ids that have an enabled row at the handle's driver level.
+void BuildApiSupportBitmaps(ApiSupportBitmaps& support) {
     const int32_t level = support.driverLevel;
     std::memset(support.capsBits, 0, sizeof support.capsBits);
     std::memset(support.statusBits, 0, sizeof support.statusBits);
@@ -79,13 +78,24 @@ void BuildApiSupportBitmaps() {
     }
 }
 
+// The model's level of the printer (TAVLDrvCheckAPIVer's answer), left in the process's levels:
+// its driver level, and its effective level when the level is 3 or below.
+int32_t CheckApiLevel(const char* printerName) {
+    int32_t level = ReadModelApiVersion(printerName);
+    if (level == kVersionUnknown) level = IsUserCodeEnabled() ? kUserCodeLevel : 0;
+    level = ClampApiLevel(level);
+    ProcessApiSupport().driverLevel = level;
+    if (level <= kHighestLevelSetByCheck) ProcessApiSupport().effectiveLevel = level;
+    return level;
+}
+
 // The extension: status locks sized by the driver level's highest status id, the enable-time copy
 // of the work buffer and a cleared last error.
 void CreateExtension(ApiSession* session) {
     session->extension.reset(static_cast<ApiSessionExtension*>(AllocMemory(sizeof(ApiSessionExtension))));
     if (!session->extension) return;
     new (session->extension.get()) ApiSessionExtension{};
-    const uint32_t rows = GetApiLevelCounts(ApiItemKind::Status, ProcessApiSupport().driverLevel).secondBlock;
+    const uint32_t rows = GetApiLevelCounts(ApiItemKind::Status, session->support.driverLevel).secondBlock;
     session->extension->statusLocks = AllocArrayBlock<uint8_t>(size_t{rows} * kStatusLockBytes);
     session->extension->statusLockRows = session->extension->statusLocks ? rows : 0;
     session->extension->savedQualityDevMode = AllocDriverDevMode();
@@ -147,22 +157,20 @@ using namespace tavl::exc;
 
 extern "C" int TAVLDrvCheckAPIVer(const char* printerName) {
     if (!printerName || !printerName[0]) return 0;
-    int32_t level = ReadModelApiVersion(printerName);
-    if (level == kVersionUnknown) level = IsUserCodeEnabled() ? kUserCodeLevel : 0;
-    level = ClampApiLevel(level);
-    ProcessApiSupport().driverLevel = level;
-    if (level <= kHighestLevelSetByCheck) ProcessApiSupport().effectiveLevel = level;
-    return level;
+    return CheckApiLevel(printerName);
 }
 
 extern "C" TAVLDrvHandle* TAVLDrvEnable(const char* printerName) {
     if (!printerName || !printerName[0]) return nullptr;
-    TAVLDrvCheckAPIVer(printerName);
-    BuildApiSupportBitmaps();
     auto* session = static_cast<ApiSession*>(AllocMemory(sizeof(ApiSession)));
     if (!session) return nullptr;
     new (session) ApiSession{};
-    session->support = &ProcessApiSupport();
+    // The handle's own levels: its printer's level, and the process's effective level as that
+    // check leaves it; the bitmaps are built for the printer's level.
+    const int32_t level = CheckApiLevel(printerName);
+    session->support.driverLevel = level;
+    session->support.effectiveLevel = level <= kHighestLevelSetByCheck ? level : ProcessApiSupport().effectiveLevel.load();
+    BuildApiSupportBitmaps(session->support);
     WCHAR name[260];
     HANDLE printer = nullptr;
     if (!WidePrinterName(printerName, name) || !OpenPrinterW(name, &printer, nullptr)) {
@@ -200,13 +208,14 @@ extern "C" TAVLDrvHandle* TAVLDrvEnable(const char* printerName) {
 extern "C" int TAVLDrvInit(TAVLDrvHandle* handle, const TAVLDrvVersion* version) {
     ApiSession* session = SessionOf(handle);
     if (!session || !version) return 0;
-    // The caller's version is unsigned: anything above 12 leaves the driver level. Every open
-    // handle works at the new level.
-    ApiSupportBitmaps& support = ProcessApiSupport();
-    const int32_t driverLevel = support.driverLevel;
-    support.effectiveLevel = version->apiVersion < static_cast<uint32_t>(driverLevel)
-                                 ? static_cast<int32_t>(version->apiVersion)
-                                 : driverLevel;
+    // The caller's version is unsigned: anything above 12 leaves the driver level. The handle
+    // works at the new level; the process keeps it for handles enabled later, until their own
+    // TAVLDrvInit. No other open handle changes.
+    const int32_t driverLevel = session->support.driverLevel;
+    const int32_t level = version->apiVersion < static_cast<uint32_t>(driverLevel) ? static_cast<int32_t>(version->apiVersion)
+                                                                                   : driverLevel;
+    session->support.effectiveLevel = level;
+    ProcessApiSupport().effectiveLevel = level;
     return 1;
 }
 
@@ -219,14 +228,14 @@ extern "C" intptr_t TAVLDrvGetCaps(TAVLDrvHandle* handle, uint32_t id, void* buf
         FreeAllCaps(static_cast<TAVLDrvAllCaps*>(buffer));
         return 1;
     }
-    if (!TestIdBit(ProcessApiSupport().capsBits, kIdBitmapBytes, id)) return 0;
+    if (!TestIdBit(session->support.capsBits, kIdBitmapBytes, id)) return 0;
     return DispatchApiCaps(session, id, buffer);
 }
 
 extern "C" int TAVLDrvGetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, uint32_t version) {
     ApiSession* session = SessionOf(handle);
     if (!session) return -1;
-    if (!TestIdBit(ProcessApiSupport().statusBits, kIdBitmapBytes, id)) {
+    if (!TestIdBit(session->support.statusBits, kIdBitmapBytes, id)) {
         SetApiLastError(session, kApiErrorUnsupportedStatus);
         return -1;
     }
@@ -236,7 +245,7 @@ extern "C" int TAVLDrvGetStatus(TAVLDrvHandle* handle, uint32_t id, void* record
 extern "C" int TAVLDrvSetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, void* report, uint32_t mode) {
     ApiSession* session = SessionOf(handle);
     if (!session) return -1;
-    if (!TestIdBit(ProcessApiSupport().statusBits, kIdBitmapBytes, id)) {
+    if (!TestIdBit(session->support.statusBits, kIdBitmapBytes, id)) {
         SetApiLastError(session, kApiErrorUnsupportedStatus);
         return -1;
     }

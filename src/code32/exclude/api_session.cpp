@@ -20,13 +20,13 @@ ApiSupportBitmaps& ProcessApiSupport() {
 }
 
 int SetApiLastError(ApiSession* session, int32_t code) {
-    if (!session || !session->extension || ProcessApiSupport().effectiveLevel < kLastErrorLevel) return 0;
+    if (!session || !session->extension || session->support.effectiveLevel < kLastErrorLevel) return 0;
     session->extension->lastError = code;
     return 1;
 }
 
 int32_t GetApiLastError(const ApiSession* session) {
-    if (!session || !session->extension || ProcessApiSupport().effectiveLevel < kLastErrorLevel) return -1;
+    if (!session || !session->extension || session->support.effectiveLevel < kLastErrorLevel) return -1;
     return session->extension->lastError;
 }
 

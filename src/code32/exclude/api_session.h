@@ -1,6 +1,6 @@
 // The handle of the versioned application API: one printer's context, the printer's name to reopen
 // it by, and the extension with the status locks, the saved quality settings and the last error;
-// and the process's levels and support bitmaps that every handle works at.
+// and the levels and support bitmaps the handle works at.
 #pragma once
 
 #include <atomic>
@@ -51,22 +51,26 @@ struct ApiSessionExtension {
     int32_t lastError;
 };
 
-// The levels and support bitmaps of the process, one set for every open handle: TAVLDrvCheckAPIVer
-// and TAVLDrvEnable of any printer and TAVLDrvInit of any handle change them for all. The levels are
-// read and written whole (atomically); the bitmaps are rebuilt by each enable.
+// The levels and support bitmaps an API handle works at. Each handle keeps its own, taken when it
+// is enabled: its printer's level, the bitmaps built for that level, and the effective level, which
+// only TAVLDrvInit of that handle changes afterwards. No call on another handle or printer changes
+// them. The levels are read and written whole (atomically).
 struct ApiSupportBitmaps {
     uint8_t capsBits[kIdBitmapBytes];
     uint8_t statusBits[kIdBitmapBytes];
     std::atomic<int32_t> effectiveLevel{kInitialEffectiveLevel};
     std::atomic<int32_t> driverLevel{kInitialDriverLevel};
 };
+// The process's levels: those TAVLDrvCheckAPIVer leaves (its driver level; the effective level
+// when that is 3 or below) and the version TAVLDrvInit last declared. A handle starts at the
+// process's effective level when it is enabled; its bitmaps are not read from here.
 ApiSupportBitmaps& ProcessApiSupport();
 
 struct ApiSession {
     PrinterContext* context;
     WCHAR printerName[261];
     MemoryBlock<ApiSessionExtension> extension;
-    ApiSupportBitmaps* support;  // the process's (ProcessApiSupport), the same for every handle
+    ApiSupportBitmaps support;  // the handle's own levels and bitmaps
     // While the all-capabilities record fills a list: the entries its allocation holds (the count
     // it probed); 0 otherwise. A list handler writes no more entries than this.
     uint32_t listCapacity;

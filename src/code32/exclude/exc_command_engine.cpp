@@ -183,6 +183,14 @@ void ApplyCommandLine(ExcSession* session, const ExcCommand& command, std::strin
             // Text that would break the quotes it is written back in never reaches the setting.
             if (HoldsPjlLineBreak(value)) return;
             WriteSettingText(context, command.setting, value);
+        } else if (command.kind == kKindNumber) {
+            // A number outside the item's limits is settled into them, and a text that is no
+            // decimal number leaves the printer's value: the rebuilt line names what the printer
+            // keeps, so the change reports it.
+            uint32_t number = 0;
+            if (ModelTextToNumber(context, command, item, value, number)) {
+                SetItemOptionValue(context, static_cast<uint16_t>(command.setting), number);
+            }
         } else {
             SetItemOptionValue(context, static_cast<uint16_t>(command.setting), ModelTextToValue(context, command, item, value));
         }
@@ -302,6 +310,20 @@ int BuildCommandChange(ExcSession* session, const PjlSetLine* line) {
     const PjlLineIndex rebuilt(rebuiltText);
     std::string change = DiffCommandText(base, rebuilt, line);
     const int keepsBase = AppendForceFeed(change, session, base, line, false);
+    std::string merged;
+    if (keepsBase == 1) {
+        merged = MergeBaseText(session, base, rebuilt, line);
+        // A job command of the base that the settled base no longer holds (a value the model
+        // settles to no line of the command, a FORCEFEED the finishing does not call for) is named
+        // in the change with an empty value, so that no caller takes its header as kept whole.
+        const PjlLineIndex kept(merged);
+        for (const PjlSetLine& current : base.Lines()) {
+            if (!kept.Find(current.name).empty() || !FindExcCommand(session, current.name, kAccessJobCommand)) continue;
+            std::string dropped;
+            AppendPjlSetLine(dropped, current.name, {});
+            if (change.find(dropped) == std::string::npos) change += dropped;
+        }
+    }
     int result = 0;
     if (!change.empty()) {
         char* copy = CopyText(change);
@@ -312,7 +334,6 @@ int BuildCommandChange(ExcSession* session, const PjlSetLine* line) {
         result = 1;
     }
     if (keepsBase == 1) {
-        const std::string merged = MergeBaseText(session, base, rebuilt, line);
         if (char* copy = CopyText(merged)) {
             FreeMemory(session->baseText);
             session->baseText = copy;

@@ -97,12 +97,9 @@ constexpr ExcCommandOption kPageSize[] = {
 constexpr ExcCommandOption kPageLayout[] = {Option("PORTRAIT", 1), Option("LANDSCAPE", 2)};
 
 constexpr ExcCommandOption Custom(uint32_t value) { return Option("CUSTOM", value, {}, {}, kOptionAlternate); }
-// A3 and JISB4 are output papers of the printer (its output-size list and the output-paper
-// capability offer them), so the job command names them too.
 constexpr ExcCommandOption kOutPaper[] = {
-    Option("SAME", 1024),     Option("A3", 8),          Option("A4", 9),       Option("A5", 11),
-    Option("A6", 70),         Option("JPOST", 43),      Option("JPOSTD", 82),  Option("JISB4", 12),
-    Option("JISB5", 13),      Option("JISB6", 88, {}, kIfHiddenPaper),
+    Option("SAME", 1024),     Option("A4", 9),          Option("A5", 11),      Option("A6", 70),
+    Option("JPOST", 43),      Option("JPOSTD", 82),     Option("JISB5", 13),   Option("JISB6", 88, {}, kIfHiddenPaper),
     Option("LETTER", 1),      Option("LEGAL", 5),       Option("HALFLETTER", 6),
     Option("JISENVLONG3", 73), Option("JISENVLONG4", 74), Option("CUSTOM", 448),
     Custom(384), Custom(385), Custom(386), Custom(387), Custom(388),

@@ -146,6 +146,17 @@ uint32_t ModelTextToValue(PrinterContext* context, const ExcCommand& command, Im
     }
 }
 
+bool ModelTextToNumber(PrinterContext* context, const ExcCommand& command, ImageRecord item, std::string_view text,
+                       uint32_t& value) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    value = ModelTextToValue(context, command, item, text);
+    if (!NumericBlock(item)) return true;
+    const auto minimum = static_cast<int64_t>(static_cast<int32_t>(NumericMinimum(item)));
+    const auto maximum = static_cast<int64_t>(static_cast<int32_t>(NumericMaximum(item)));
+    if (minimum <= maximum) value = static_cast<uint32_t>(std::clamp<int64_t>(value, minimum, maximum));
+    return true;
+}
+
 bool ModelValueToText(PrinterContext* context, const ExcCommand& command, ImageRecord item, uint32_t value,
                       std::string& text) {
     text.clear();

@@ -34,6 +34,10 @@ uint32_t NumericThird(ImageRecord item);
 // The value of PJL text through the model item, by the row's kind (see the .cpp); strings are not
 // converted here.
 uint32_t ModelTextToValue(PrinterContext* context, const ExcCommand& command, ImageRecord item, std::string_view text);
+// The value of a number command's text through the model item, settled into the item's limits (its
+// minimum and maximum); false when the text is not a decimal number (digits only, no sign).
+bool ModelTextToNumber(PrinterContext* context, const ExcCommand& command, ImageRecord item, std::string_view text,
+                       uint32_t& value);
 // The PJL text of a value through the model item; false when there is none. A string setting's
 // text comes in double quotes, and is refused when it holds a byte that would break the quotes.
 bool ModelValueToText(PrinterContext* context, const ExcCommand& command, ImageRecord item, uint32_t value,

@@ -66,7 +66,6 @@ bool CopyPrinterDevMode(HANDLE printer, const WCHAR* name, uint8_t* wide) {
     session.context = OpenPrinterContext(printer, printer, nullptr, kExcAccessWord);
     if (!session.context) return false;
     std::memcpy(session.printerName, name, 260 * sizeof(WCHAR));
-    session.support = &ProcessApiSupport();
     const bool built = GetApiDevMode(&session, 1, wide) > 0;
     CloseExcContext(session.context);
     return built;

@@ -30,7 +30,7 @@ void ListTableOptions(ExcSession* session, const ExcCommand& command, bool allow
             if (alternate && option.condition.empty()) continue;
             if (TrySetCommandValue(session, command, &option, option.value, option.name)) list.Add(option.name);
         } else {
-            if (alternate || !IsTakenByModel(session->context, command, option)) continue;
+            if (alternate) continue;
             if ((command.access & kAccessPrinterOption) && !IsOptionOffered(session->context, option)) continue;
             list.Add(option.name);
         }

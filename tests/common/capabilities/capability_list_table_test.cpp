@@ -139,10 +139,9 @@ TEST_F(CapabilityListTable, ListSettingsOfferTheOptionsTheirRulesAllowNow) {
     ASSERT_TRUE(model_.CompileSample());
     // Paper sources by DMBIN number: automatic, tray 1 and the bypass (tray 2 needs its option).
     EXPECT_EQ(SelectableValues(Context(), kSettingDefaultSource), (std::vector<uint32_t>{1, 4, 7}));
-    // Output papers by DMPAPER number: Letter, Legal, A3, A4, A5, B4, B5, the job's own size (448) and
-    // the paper itself (1024).
-    EXPECT_EQ(SelectableValues(Context(), kSettingOutPaperSize),
-              (std::vector<uint32_t>{1, 5, 8, 9, 11, 12, 13, 448, 1024}));
+    // Output papers by DMPAPER number: Letter, Legal, A4, A5, B5, the job's own size (448) and the
+    // paper itself (1024).
+    EXPECT_EQ(SelectableValues(Context(), kSettingOutPaperSize), (std::vector<uint32_t>{1, 5, 9, 11, 13, 448, 1024}));
     // Media types: plain, transparency, thick, coated, envelope; duplex printing rules out
     // transparency and envelopes.
     EXPECT_EQ(SelectableValues(Context(), kSettingMediaType), (std::vector<uint32_t>{1, 2, 257, 259, 276}));

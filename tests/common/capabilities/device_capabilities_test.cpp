@@ -106,7 +106,7 @@ TEST_F(SampleCapabilities, DisabledOptionsAreLeftOut) {
     EXPECT_EQ(GetDevCapsBinNames(Context(), nullptr, kBinNameChars, 13), 2);
     // Another setting's list is not filtered: the output paper offers every option, the paper
     // itself and the job's own size included.
-    EXPECT_EQ(GetDevCapsPapers(Context(), nullptr, 46), 9);
+    EXPECT_EQ(GetDevCapsPapers(Context(), nullptr, 46), 7);
 }
 
 TEST_F(SampleCapabilities, ExtentsInTenthsOfAMillimetreWhateverTheDisplayUnit) {

@@ -114,7 +114,7 @@ TEST_F(CommonReportOfContext, ReportIsStoredAndTheRequestCleared) {
     // What the sample model offers: sorting by the driver, its papers as output papers.
     EXPECT_EQ(bytes[kCrossDriverReportOffset + 2], 0x01);
     EXPECT_EQ(bytes[kCrossDriverReportOffset + 5], 0x00);
-    EXPECT_EQ(bytes[kCrossDriverReportOffset + 13], 0xB7);
+    EXPECT_EQ(bytes[kCrossDriverReportOffset + 13], 0xA6);  // A4, A5, B5, Letter
     EXPECT_EQ(bytes[kCrossDriverReportOffset + 14], 0x01);
 }
 

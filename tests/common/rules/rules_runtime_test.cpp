@@ -76,7 +76,7 @@ TEST_F(SampleRulesTest, ItemKindsDefaultsAndOptionCounts) {
     };
     const Case cases[] = {
         {kPaperSize, kind::kPickPage, kind::kPickPage, 17},  // seven papers, the ten custom sizes
-        {kPrintSize, kind::kPickOne, kind::kPickOne, 9},    // the paper itself, seven papers, a size of its own
+        {kPrintSize, kind::kPickOne, kind::kPickOne, 7},    // the paper itself, five papers, a size of its own
         {kSourceTray, kind::kPickSlot, kind::kPickSlot, 4},
         {kMediaType, kind::kPickOne, kind::kPickOne, 5},
         {kSettingFuncSelectDuplex, kind::kBoolean, kind::kBoolean, 0},

@@ -41,7 +41,7 @@ std::string DriverVersionText(const PrinterContext* context) {
 
 int SetVersionStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
-    if (r.record.U32(offsetof(VersionLayout, kind)) == kKindTrackId && ProcessApiSupport().effectiveLevel >= kTrackIdLevel) {
+    if (r.record.U32(offsetof(VersionLayout, kind)) == kKindTrackId && session->support.effectiveLevel >= kTrackIdLevel) {
         const std::string text = r.record.Text(TAVL_FIELD(VersionLayout, secondText));
         WriteTextSetting(r.context, kSettingTrackId, std::string_view(text).substr(0, kTrackIdChars));
     }
@@ -55,7 +55,7 @@ int32_t GetVersionStatus(ApiSession* session, uint32_t, uint8_t* bytes, uint32_t
     if (kind == kKindDriverVersion) {
         record.SetText(TAVL_FIELD(VersionLayout, driverVersion), DriverVersionText(session->context));
         record.SetText(TAVL_FIELD(VersionLayout, secondText), CoreVersionText());
-    } else if (kind == kKindTrackId && ProcessApiSupport().effectiveLevel >= kTrackIdLevel) {
+    } else if (kind == kKindTrackId && session->support.effectiveLevel >= kTrackIdLevel) {
         const std::string track = ReadTextSetting(session->context, kSettingTrackId);
         record.SetText(TAVL_FIELD(VersionLayout, secondText), std::string_view(track).substr(0, kTrackIdChars));
     }

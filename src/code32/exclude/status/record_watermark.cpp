@@ -248,7 +248,7 @@ int SetWatermarkStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t
     if (!IsRecordVersionAllowed(w.r, id)) return -1;
     w.kind = w.Field(offsetof(MarkLayout, kind));
     if (w.kind == kWatermarkPattern &&
-        (w.r.version < 2 || ProcessApiSupport().effectiveLevel < kMarkPatternLevel || !ReadApiFunc1Bit(session, 0))) {
+        (w.r.version < 2 || session->support.effectiveLevel < kMarkPatternLevel || !ReadApiFunc1Bit(session, 0))) {
         return -1;
     }
     if (w.kind != kWatermarkText && w.kind != kWatermarkImage && w.kind != kWatermarkOverlay &&

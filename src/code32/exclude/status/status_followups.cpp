@@ -52,8 +52,8 @@ void MarkReport(uint8_t* report, uint32_t bytes, uint32_t id) {
 
 // The walk of every status row of the effective level: ids 1 to the first block's count, then 257 up.
 template <typename Visit>
-void ForEachLevelStatusRow(Visit visit) {
-    const int32_t level = ProcessApiSupport().effectiveLevel;
+void ForEachLevelStatusRow(const ApiSession* session, Visit visit) {
+    const int32_t level = session->support.effectiveLevel;
     const ApiLevelCounts counts = GetApiLevelCounts(ApiItemKind::Status, level);
     for (uint32_t id = 1; id <= counts.firstBlock; ++id) {
         if (const ApiStatusItem* row = FindApiStatusItem(level, id); row && row->enabled) visit(*row);
@@ -285,7 +285,7 @@ bool IsRowChanged(ApiSession* session, const ApiStatusItem& row, uint8_t* stateR
         for (int object = -1; object < examined - 1; ++object) {
             const uint16_t setting = object < 0 ? base : MapPerObjectSetting(base, static_cast<uint32_t>(object));
             if ((setting == kSeparationSheet || setting == kSeparationCycle) &&
-                ProcessApiSupport().effectiveLevel <= kSeparationSheetLevel) {
+                session->support.effectiveLevel <= kSeparationSheetLevel) {
                 continue;
             }
             if (row.id == 7 && (setting == kPaperLength || setting == kPaperWidth)) {
@@ -334,7 +334,7 @@ bool IsRowChanged(ApiSession* session, const ApiStatusItem& row, uint8_t* stateR
 void BuildChangeReport(ApiSession* session, const ApiStatusItem& setRow, const uint8_t* record, uint8_t* report) {
     const uint32_t bytes = StatusReportBytes(session);
     std::memset(report, 0, bytes);
-    ForEachLevelStatusRow([&](const ApiStatusItem& row) {
+    ForEachLevelStatusRow(session, [&](const ApiStatusItem& row) {
         if (row.id == setRow.id) {
             if (IsOwnChangeMarked(session, row.id, record)) MarkReport(report, bytes, row.id);
             return;
@@ -346,7 +346,7 @@ void BuildChangeReport(ApiSession* session, const ApiStatusItem& setRow, const u
 }  // namespace
 
 uint32_t StatusReportBytes(const ApiSession* session) {
-    return session && ProcessApiSupport().effectiveLevel >= kLargeReportLevel ? kLargeReportBytes : kSmallReportBytes;
+    return session && session->support.effectiveLevel >= kLargeReportLevel ? kLargeReportBytes : kSmallReportBytes;
 }
 
 void BeginStatusChangeTracking(ApiSession* session) {
@@ -361,7 +361,7 @@ void RecordStatusItemStates(ApiSession* session) {
     PrinterContext* context = session->context;
     std::memset(session->extension->statusLocks.get(), 0,
                 size_t{session->extension->statusLockRows} * kStatusLockBytes);
-    ForEachLevelStatusRow([&](const ApiStatusItem& row) {
+    ForEachLevelStatusRow(session, [&](const ApiStatusItem& row) {
         uint8_t* stateRow = FindStateRow(session, row.id);
         if (!stateRow) return;
         for (size_t j = 0; j < kMostRelatedSettings && row.related[j] != 0; ++j) {
@@ -381,7 +381,7 @@ void ApplyStatusFollowUps(ApiSession* session, const ApiStatusItem& row, const u
     RunFollowUpsById(session, row.id, record);
     StorePrintMethod(session);
     SyncWithCustomPaper(context, row.id, record);
-    if (ProcessApiSupport().effectiveLevel < kLargeReportLevel && row.id == 35) SetItemValue(context, kUseUserMacro, 1);
+    if (session->support.effectiveLevel < kLargeReportLevel && row.id == 35) SetItemValue(context, kUseUserMacro, 1);
     RemergeDevModeKeepingFinishing(session, nullptr);
     if (report) BuildChangeReport(session, row, record, report);
 }

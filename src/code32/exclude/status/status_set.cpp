@@ -6,6 +6,7 @@
 #include "common/rules/rules_option_state.h"
 #include "common/settings/setting_access.h"
 #include "common/settings_store/setting_persistence.h"
+#include "common/system/settings_mutex.h"
 #include "exclude/api_devmode.h"
 #include "exclude/api_support.h"
 #include "exclude/status/status_followups.h"
@@ -167,6 +168,10 @@ int32_t SetStatusItem(ApiSession* session, uint32_t id, uint8_t* record, uint8_t
     PrinterContext* context = session->context;
     DriverDevModeBlock undo = SaveDevModeCopy(context);
     const bool marginCase = IsShiftStatusWithMargin(id, context);
+    // The settings mutex is held from the refresh of the stored settings to the last store write:
+    // every set writes the stored print method back (and items their own stores), so a set of
+    // another handle or process that ran between the two would be undone by the stale value.
+    const SettingsLock storesLock(context);
     LoadSettingGroups(printer.Get(), 1, context);
     BeginStatusChangeTracking(session);
     PendingStoreWrites storeWrites(session);

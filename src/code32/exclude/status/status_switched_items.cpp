@@ -54,6 +54,11 @@ struct SwitchedRequest {
     LONG_PTR Field(size_t at) const { return static_cast<int32_t>(ReadRecordU32(record, at)); }
     bool Test(uint16_t setting, LONG_PTR value) const { return TestStatusValue(session, setting, value); }
     void Write(uint16_t setting, LONG_PTR value) const { SetItemValue(context, setting, value); }
+    // Writes the value; false when the setting does not hold it whole (bits it does not define).
+    bool WriteWhole(uint16_t setting, LONG_PTR value) const {
+        Write(setting, value);
+        return Read(setting) == value;
+    }
     LONG_PTR Read(uint16_t setting) const { return GetItemValue(context, setting); }
     void WriteSwitch() const {
         if (switchSetting) Write(switchSetting, switchValue);
@@ -226,10 +231,12 @@ int SetSort(const SwitchedRequest& r) {
     if (withSheets && (!r.Test(kSeparationSheet, sheets) || (sheets == 1 && !r.Test(kSeparationCycle, cycle)))) {
         return -1;
     }
-    r.Write(kSortType, type);
+    // The sort is not read back by the item's verify: a value with bits the setting does not hold
+    // is refused here rather than cut to what it holds.
+    if (!r.WriteWhole(kSortType, type)) return -1;
     if (withSheets) {
-        r.Write(kSeparationSheet, sheets);
-        if (sheets == 1) r.Write(kSeparationCycle, cycle);
+        if (!r.WriteWhole(kSeparationSheet, sheets)) return -1;
+        if (sheets == 1 && !r.WriteWhole(kSeparationCycle, cycle)) return -1;
     }
     r.WriteSwitch();
     return 1;

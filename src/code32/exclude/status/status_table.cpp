@@ -147,7 +147,7 @@ const ApiStatusItem* FindApiStatusItem(int32_t level, uint32_t id) {
 }
 
 const ApiStatusItem* FindEnabledStatusRow(ApiSession* session, uint32_t id) {
-    const ApiStatusItem* row = FindApiStatusItem(ProcessApiSupport().effectiveLevel, id);
+    const ApiStatusItem* row = FindApiStatusItem(session->support.effectiveLevel, id);
     if (!row) {
         SetApiLastError(session, kApiErrorGeneral);
         return nullptr;

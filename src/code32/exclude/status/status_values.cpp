@@ -78,7 +78,7 @@ bool TestStatusValue(ApiSession* session, uint16_t setting, LONG_PTR value) {
 }
 
 bool IsStatusCapabilityAvailable(ApiSession* session, uint32_t capsId) {
-    if (!session || !TestIdBit(ProcessApiSupport().capsBits, kIdBitmapBytes, capsId)) return false;
+    if (!session || !TestIdBit(session->support.capsBits, kIdBitmapBytes, capsId)) return false;
     // The capability path keeps its own last error; the set's code stays as it was.
     const int32_t kept = GetApiLastError(session);
     const intptr_t answer = DispatchApiCaps(session, capsId, nullptr);
@@ -88,7 +88,7 @@ bool IsStatusCapabilityAvailable(ApiSession* session, uint32_t capsId) {
 
 intptr_t CallCapabilityHandler(ApiSession* session, uint32_t capsId, void* buffer) {
     if (!session) return -1;
-    const ApiCapsItem* row = FindApiCapsItem(ProcessApiSupport().effectiveLevel, capsId);
+    const ApiCapsItem* row = FindApiCapsItem(session->support.effectiveLevel, capsId);
     if (!row || !row->handler) return -1;
     return row->handler(session, capsId, buffer);
 }
@@ -136,7 +136,7 @@ bool IsStatusVersionAllowed(const ApiSession* session, uint32_t id, uint32_t ver
     const VersionRow* row = FindVersionRow(id);
     if (!row) return true;
     const auto& entry = row->versions[version - 1];
-    return entry[0] >= 0 && entry[1] <= ProcessApiSupport().effectiveLevel;
+    return entry[0] >= 0 && entry[1] <= session->support.effectiveLevel;
 }
 
 void StatusStoreWrites::RunAll() {
