@@ -6,6 +6,7 @@
 #include "common/context/printer_context.h"
 #include "common/files/file_ops.h"
 #include "common/ini/ini_access.h"
+#include "common/install/install_records.h"
 #include "common/install/renamed_section.h"
 #include "common/system/printer_data.h"
 #include "common/system/printer_identity.h"
@@ -105,6 +106,8 @@ bool FollowRenameInUserSettings(HANDLE printer) {
     const bool pending = known && stored[0] != 0 && WideCompareNoCase(stored, name) != 0;
     if (!FileExists(userIni)) return pending;
 
+    WCHAR printerMark[kInstallMarkChars] = {};
+    ReadPrinterMark(printer, printerMark);
     SettingsLock lock;
     std::u16string mark;
     std::u16string first;
@@ -116,10 +119,28 @@ bool FollowRenameInUserSettings(HANDLE printer) {
         mark = ReadValue(machineIni, name, rename_key::kRenameMark);
         first = ReadValue(machineIni, name, rename_key::kRenamedFrom);
     }
-    if (mark.empty() || ReadValue(userIni, name, rename_key::kRenameMark) == mark) return pending;
-    const std::u16string source = LatestUserSection(userIni, machineIni, EarlierNames(machineIni, name, first));
-    if (!source.empty() && !SameName(source, name)) ReplaceWithOldSection(userIni, source.c_str(), name);
-    WriteIniString(name, rename_key::kRenameMark, QuoteIniValue(mark.c_str()).c_str(), userIni);
+    const std::u16string userMark = ReadValue(userIni, name, install_record_key::kDrvInstMark);
+    std::u16string source;
+    if (printerMark[0] != 0 && userMark == printerMark) {
+        // The section of the name is the printer's already.
+    } else if (printerMark[0] != 0 &&
+               !(source = SectionMarkedAs(userIni, install_record_key::kDrvInstMark, printerMark, name)).empty()) {
+        // The user's settings of the printer, under whatever name they were left: a section of
+        // another printer in the way moves to the name they leave.
+    } else if (!mark.empty() && ReadValue(userIni, name, rename_key::kRenameMark) != mark) {
+        // Settings kept without the printer's mark (from before printers were marked): found
+        // through the names the machine's marks give the printer.
+        source = LatestUserSection(userIni, machineIni, EarlierNames(machineIni, name, first));
+    }
+    if (!source.empty() && !SameName(source, name)) MoveSectionOver(userIni, source.c_str(), name);
+    if (!mark.empty() && ReadValue(userIni, name, rename_key::kRenameMark) != mark) {
+        WriteIniString(name, rename_key::kRenameMark, QuoteIniValue(mark.c_str()).c_str(), userIni);
+    }
+    // The user's section is the printer's from now on, whatever name the printer takes.
+    if (printerMark[0] != 0 && HoldsKeys(userIni, name) &&
+        ReadValue(userIni, name, install_record_key::kDrvInstMark).empty()) {
+        WriteIniString(name, install_record_key::kDrvInstMark, printerMark, userIni);
+    }
     return pending;
 }
 
