@@ -9,6 +9,7 @@
 // file's size).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "sample_machine_root.h"
 #include "platform/base/win32.h"
 #include "platform/machine/machine_control.h"
+#include "platform/spooler/winddiui.h"
 #include "platform/windows/window_control.h"
 
 namespace {
@@ -74,6 +76,12 @@ void WriteShared(bool padded) {
         bytes += section;
     }
     std::ofstream(Shared().path, std::ios::binary | std::ios::trunc) << bytes;
+    // Written an hour ago, as a file another user grew some time before.
+    timeval times[2];
+    gettimeofday(&times[0], nullptr);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    utimes(Shared().path.c_str(), times);
 }
 
 struct ChildOpen {
@@ -100,7 +108,7 @@ ChildOpen OpenInChild() {
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
-            if (answer == IDCANCEL) measured = {seconds, static_cast<double>(usage.ru_maxrss) / 1024.0};
+            if (answer > 0) measured = {seconds, static_cast<double>(usage.ru_maxrss) / 1024.0};
         }
         if (write(ends[1], &measured, sizeof measured) != sizeof measured) _exit(1);
         _exit(0);
