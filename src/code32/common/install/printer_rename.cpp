@@ -72,23 +72,26 @@ bool HoldsMark(const WCHAR* ini, const WCHAR* section, const WCHAR* printerMark)
 }
 
 // The printer's section of the settings INI takes the new name's place, marked with the rename,
-// unless it already did for this rename; true when it did now. The printer's section is the one
-// its mark names (printerMark; a section marked so under another name is the printer's, moved
-// there by an earlier rename), else the old name's. A section of another printer in the way moves
-// to the name the printer's leaves, so two printers that swap names keep their own.
+// unless it already did for this rename; true when it did now. The printer's section is the old
+// name's, unless that one carries another printer's mark: then the one the printer's mark names
+// (printerMark), under whatever name an earlier rename left it.
 bool CarrySectionOnce(const WCHAR* ini, const WCHAR* oldName, const WCHAR* newName, const WCHAR* printerMark) {
     const std::u16string mark = NextRenameMark(ini, oldName);
     WCHAR carried[kNameSlotChars + 16] = {};
     ReadIniString(newName, rename_key::kRenameMark, u"", carried, kNameSlotChars + 16, ini);
     if (mark == carried) return false;
     std::u16string source = oldName;
-    if (printerMark != nullptr && printerMark[0] != 0 && !HoldsMark(ini, oldName, printerMark)) {
-        const std::u16string marked = HoldsMark(ini, newName, printerMark)
-                                          ? std::u16string(newName)
-                                          : SectionMarkedAs(ini, install_record_key::kDrvInstMark, printerMark, oldName);
-        if (!marked.empty()) source = marked;
+    if (printerMark != nullptr && printerMark[0] != 0 && !HoldsMark(ini, oldName, printerMark) &&
+        !HoldsMark(ini, oldName, u"")) {
+        // The old name's section is another printer's (one that took the name since): the
+        // printer's own is where its mark is, if anywhere.
+        source = HoldsMark(ini, newName, printerMark)
+                     ? std::u16string(newName)
+                     : SectionMarkedAs(ini, install_record_key::kDrvInstMark, printerMark, oldName);
     }
-    if (WideCompareNoCase(source.c_str(), newName) != 0) MoveSectionOver(ini, source.c_str(), newName);
+    // A section of the new name that another printer still needs (as after two printers swapped
+    // names) moves to the name the printer's leaves.
+    if (!source.empty()) CarrySectionTo(ini, source.c_str(), newName, install_record_key::kDrvInstMark, printerMark);
     WriteRenameMark(ini, newName, oldName, mark);
     return true;
 }

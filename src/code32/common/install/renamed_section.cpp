@@ -132,6 +132,23 @@ BOOL MoveSectionOver(const WCHAR* file, const WCHAR* from, const WCHAR* to) {
     return TRUE;
 }
 
+BOOL CarrySectionTo(const WCHAR* file, const WCHAR* from, const WCHAR* to, const WCHAR* markKey,
+                    const WCHAR* printerMark) {
+    if (file == nullptr || file[0] == 0 || WideCompareNoCase(from, to) == 0 || !SectionHoldsKeys(file, from)) {
+        return FALSE;
+    }
+    WCHAR carried[kValueChars] = {};
+    WCHAR inTheWay[kValueChars] = {};
+    ReadIniString(from, markKey, u"", carried, kValueChars, file);
+    ReadIniString(to, markKey, u"", inTheWay, kValueChars, file);
+    const bool another = inTheWay[0] != 0 && WideCompare(inTheWay, carried) != 0 &&
+                         (printerMark == nullptr || WideCompare(inTheWay, printerMark) != 0);
+    if (another) return MoveSectionOver(file, from, to);
+    if (!CopySectionAs(file, from, to)) return FALSE;
+    if (carried[0] != 0) WriteIniString(from, markKey, nullptr, file);
+    return TRUE;
+}
+
 std::u16string SectionMarkedAs(const WCHAR* file, const WCHAR* key, const WCHAR* value, const WCHAR* except) {
     if (file == nullptr || file[0] == 0 || value == nullptr || value[0] == 0) return {};
     const std::u16string skipped = except ? EscapedName(except) : std::u16string();

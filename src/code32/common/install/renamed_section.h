@@ -28,6 +28,13 @@ std::u16string SectionMarkedAs(const WCHAR* file, const WCHAR* key, const WCHAR*
 void RestoreSectionOver(const WCHAR* file, const WCHAR* staged, const WCHAR* target);
 // Copies the section under another name (both unescaped); FALSE when it could not be read whole.
 BOOL CopySectionAs(const WCHAR* file, const WCHAR* name, const WCHAR* copyName);
+// Carries a printer's section from one name to another: moved (MoveSectionOver) when the section
+// of the other name carries another printer's mark (markKey: a value other than the carried
+// section's and the printer's own), which that printer still needs; otherwise copied, the copy
+// left behind losing its mark so that only the carried one is found by it. FALSE when nothing was
+// carried.
+BOOL CarrySectionTo(const WCHAR* file, const WCHAR* from, const WCHAR* to, const WCHAR* markKey,
+                    const WCHAR* printerMark);
 // Whether the section holds any key.
 bool SectionHoldsKeys(const WCHAR* file, const WCHAR* name);
 

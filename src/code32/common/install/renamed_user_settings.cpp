@@ -104,7 +104,9 @@ bool FollowRenameInUserSettings(HANDLE printer) {
     const bool known = LoadPrinterNameValue(printer, stored, nullptr);
     stored[kNameSlotChars - 1] = 0;
     const bool pending = known && stored[0] != 0 && WideCompareNoCase(stored, name) != 0;
-    if (!FileExists(userIni)) return pending;
+    // A user without a settings INI yet is left to the migration; a user whose settings INI is the
+    // machine's has their section carried with the machine's.
+    if (!FileExists(userIni) || WideCompareNoCase(userIni, machineIni) == 0) return pending;
 
     WCHAR printerMark[kInstallMarkChars] = {};
     ReadPrinterMark(printer, printerMark);
@@ -119,21 +121,27 @@ bool FollowRenameInUserSettings(HANDLE printer) {
         mark = ReadValue(machineIni, name, rename_key::kRenameMark);
         first = ReadValue(machineIni, name, rename_key::kRenamedFrom);
     }
-    const std::u16string userMark = ReadValue(userIni, name, install_record_key::kDrvInstMark);
     std::u16string source;
-    if (printerMark[0] != 0 && userMark == printerMark) {
-        // The section of the name is the printer's already.
-    } else if (printerMark[0] != 0 &&
-               !(source = SectionMarkedAs(userIni, install_record_key::kDrvInstMark, printerMark, name)).empty()) {
-        // The user's settings of the printer, under whatever name they were left: a section of
-        // another printer in the way moves to the name they leave.
-    } else if (!mark.empty() && ReadValue(userIni, name, rename_key::kRenameMark) != mark) {
-        // Settings kept without the printer's mark (from before printers were marked): found
-        // through the names the machine's marks give the printer.
-        source = LatestUserSection(userIni, machineIni, EarlierNames(machineIni, name, first));
+    const bool unfollowed = !mark.empty() && ReadValue(userIni, name, rename_key::kRenameMark) != mark;
+    const std::u16string nameMark = ReadValue(userIni, name, install_record_key::kDrvInstMark);
+    if (printerMark[0] != 0 && nameMark != printerMark && (unfollowed || !nameMark.empty() || !HoldsKeys(userIni, name))) {
+        // The user's settings of the printer, under whatever name they were left (a second rename
+        // before the first was handled, two printers that swapped names).
+        source = SectionMarkedAs(userIni, install_record_key::kDrvInstMark, printerMark, name);
     }
-    if (!source.empty() && !SameName(source, name)) MoveSectionOver(userIni, source.c_str(), name);
-    if (!mark.empty() && ReadValue(userIni, name, rename_key::kRenameMark) != mark) {
+    if (source.empty() && unfollowed) {
+        // Settings kept without the printer's mark: the user's section of the printer's latest
+        // earlier name, found through the machine's marks, unless it carries another printer's mark
+        // (a printer that took that name since).
+        source = LatestUserSection(userIni, machineIni, EarlierNames(machineIni, name, first));
+        const std::u16string sourceMark =
+            source.empty() ? std::u16string() : ReadValue(userIni, source.c_str(), install_record_key::kDrvInstMark);
+        if (!sourceMark.empty() && sourceMark != printerMark) source.clear();
+    }
+    if (!source.empty() && !SameName(source, name)) {
+        CarrySectionTo(userIni, source.c_str(), name, install_record_key::kDrvInstMark, printerMark);
+    }
+    if (unfollowed) {
         WriteIniString(name, rename_key::kRenameMark, QuoteIniValue(mark.c_str()).c_str(), userIni);
     }
     // The user's section is the printer's from now on, whatever name the printer takes.
