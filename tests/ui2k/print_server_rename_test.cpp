@@ -123,15 +123,14 @@ protected:
     bool PrintServer() const override { return false; }
 };
 
-// The gamma of a workstation's printer is the device's, asked again when its cache changes: the
-// users' lists are what is theirs.
+// A rename changes no setting: the lists and the gamma stay what the user made them.
 TEST_F(WorkstationRename, AStandardUserCarriesTheSettingsOnceAndKeepsLaterChanges) {
-    const UserView alicesLists{kAlicesView.presets, ""};
+    const UserView alicesLists = kAlicesView;
     ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] { return OpenAsApplication(kOfficeB); }));
     ASSERT_TRUE(AsUserInNewProcess(kAlice, [] { return OpenAsApplication(kOfficeB) && AddPresetAndGamma(kOfficeB, u"Alice", 7); }));
     ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] { return Rename(kOfficeB, kOfficeB2); }));
 
-    const UserView aliceLater{"Standard;Black and white;Alice;Alice later;", ""};
+    const UserView aliceLater{"Standard;Black and white;Alice;Alice later;", "5"};
     ASSERT_TRUE(AsUserInNewProcess(kAlice, [&] {
         return Sees(kOfficeB2, alicesLists) && AddPresetAndGamma(kOfficeB2, u"Alice later", 5) &&
                PrinterData(kOfficeB2, u"TAVLPrinterName") == kOfficeB;
