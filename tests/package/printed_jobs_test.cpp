@@ -184,5 +184,24 @@ TEST_F(PrintedJobTest, AnAbortedDocumentLeavesNoJob) {
     }
 }
 
+// A document with no pages hands the plug-in nothing: the named file keeps the job before (the
+// tools read it still), and without settings the spool folder gets no empty file.
+TEST_F(PrintedJobTest, ADocumentWithNoPagesLeavesTheJobBefore) {
+    for (bool named : {true, false}) {
+        SCOPED_TRACE(named ? "named job file" : "spool folder");
+        if (named) {
+            NameJobFile();
+            ASSERT_TRUE(machine_.WriteHostFile(kJobFile, "the job before"));
+        } else {
+            ASSERT_TRUE(WritePrivateProfileStringW(u"Output", nullptr, nullptr, pluginIni_.c_str()));
+        }
+        EXPECT_GT(Print(u"Nothing to print", 0), 0);
+        if (named) {
+            EXPECT_EQ(machine_.ReadHostFile(kJobFile), "the job before");
+        }
+        EXPECT_EQ(SpoolFolderFiles(), std::vector<std::string>{});
+    }
+}
+
 }  // namespace
 }  // namespace tavl

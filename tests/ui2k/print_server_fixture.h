@@ -199,6 +199,51 @@ protected:
                        CDM_CONVERT);
     }
 
+    // The spooler asks the driver for the printer's default device mode (DrvConvertDevMode with
+    // CDM_DRIVER_DEFAULT), as it does after a driver upgrade; true when the driver gives one.
+    bool AskDriverDefault(const char16_t* printerName) {
+        using ConvertEntry = BOOL (*)(LPWSTR, DEVMODEW*, DEVMODEW*, LONG*, DWORD);
+        const auto convert = UiEntry<ConvertEntry>("DrvConvertDevMode");
+        if (!convert) return false;
+        LONG size = 0;
+        convert(const_cast<LPWSTR>(printerName), nullptr, nullptr, &size, CDM_DRIVER_DEFAULT);
+        if (size < static_cast<LONG>(sizeof(DEVMODEW))) return false;
+        std::vector<BYTE> devMode(static_cast<size_t>(size), 0);
+        return convert(const_cast<LPWSTR>(printerName), nullptr, reinterpret_cast<DEVMODEW*>(devMode.data()), &size,
+                       CDM_DRIVER_DEFAULT);
+    }
+
+    // The printer's data as a driver that kept no name (and no mark) in it leaves it.
+    static bool ForgetDriverValues(const char16_t* printerName) {
+        HANDLE printer = nullptr;
+        PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
+        if (!OpenPrinterW(const_cast<LPWSTR>(printerName), &printer, &administer)) return false;
+        bool forgotten = true;
+        for (const char16_t* value : {u"TAVLPrinterName", u"DrvInstMark"}) {
+            const DWORD status = DeletePrinterDataW(printer, const_cast<LPWSTR>(value));
+            forgotten = forgotten && (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND);
+        }
+        ClosePrinter(printer);
+        return forgotten;
+    }
+
+    // The user prints a page of a document through GDI, as an application does; true when the
+    // document ended whole.
+    static bool PrintsAPage(const char16_t* printerName) {
+        HDC dc = CreateDCW(u"WINSPOOL", printerName, nullptr, nullptr);
+        if (!dc) {
+            std::fprintf(stderr, "no device context of %s: error %lu\n", print_server::Narrow(printerName).c_str(),
+                         static_cast<unsigned long>(GetLastError()));
+            return false;
+        }
+        DOCINFOW info{sizeof(DOCINFOW), u"A page", nullptr, nullptr, 0};
+        const bool printed = StartDocW(dc, &info) > 0 && StartPage(dc) > 0 && Rectangle(dc, 100, 100, 900, 700) &&
+                             EndPage(dc) > 0 && EndDoc(dc) > 0;
+        DeleteDC(dc);
+        if (!printed) std::fprintf(stderr, "%s did not print\n", print_server::Narrow(printerName).c_str());
+        return printed;
+    }
+
     // ---- A user's settings of the printer ----
 
     // The user opens the printer's document properties as an application does (without a sheet).
@@ -276,6 +321,18 @@ protected:
         BuildSettingsIniPath(ini, kPathChars, 0, printer);
         ClosePrinter(printer);
         return print_server::Key(ini, section ? section : printerName, key);
+    }
+
+    // Writes a value into the machine settings INI of the printer, in the section of that name or
+    // another (a null value deletes the key).
+    static bool WriteMachineKey(const char16_t* printerName, const char16_t* key, const char16_t* value,
+                                const char16_t* section = nullptr) {
+        HANDLE printer = nullptr;
+        if (!OpenPrinterW(const_cast<LPWSTR>(printerName), &printer, nullptr)) return false;
+        WCHAR ini[kPathChars] = {};
+        const bool built = BuildSettingsIniPath(ini, kPathChars, 0, printer);
+        ClosePrinter(printer);
+        return built && WritePrivateProfileStringW(section ? section : printerName, key, value, ini);
     }
 
     // The printer's data value as text.

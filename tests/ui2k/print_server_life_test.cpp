@@ -3,6 +3,7 @@
 // administrator renames a printer, renames it back, upgrades the driver, deletes the printer and
 // adds one under its name again. After every step each user finds what is theirs in a process of
 // their own, and the printer added again starts from its own settings.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,106 @@ TEST_F(PrintServerLife, NoUserLosesPresetsSettingsOrDefaultsAndAPrinterAddedAgai
     EveryoneFindsTheirs("Office B made theirs again");
     // Alice's registry keeps her defaults of the two printers, none of the deleted one.
     EXPECT_TRUE(AsUserInNewProcess(kAlice, [] { return DefaultsKept() == 2; }));
+}
+
+// A print server's second life: printers that swap names, a printer renamed twice before the
+// administrator opens it, bob's edits of the shared settings INI and a printer installed by a
+// driver that kept no name in its printer data. Every user keeps their own through it all, and
+// prints after every step.
+class PrintServerRenames : public PrintServerLife {
+protected:
+    std::vector<const char16_t*> MorePrinters() const override { return {kOfficeC, kOfficeD, kOfficeE, kOfficeF}; }
+
+    static constexpr char16_t kOfficeC[] = u"Office C";
+    static constexpr char16_t kOfficeD[] = u"Office D";
+    static constexpr char16_t kOfficeD2[] = u"Office D2";
+    static constexpr char16_t kOfficeD3[] = u"Office D3";
+    static constexpr char16_t kOfficeE[] = u"Office E";
+    static constexpr char16_t kOfficeF[] = u"Office F";
+    static constexpr char16_t kOfficeT[] = u"Office T";
+
+    // Every user finds what is theirs, and every printer a user holds prints. (The administrator
+    // prints: a standard user's job is refused its spool file on this machine until the spool
+    // folder lets users write their jobs.)
+    void EveryoneFindsAndPrints(const char* step) {
+        EveryoneFindsTheirs(step);
+        SCOPED_TRACE(step);
+        std::vector<std::u16string> printers;
+        for (const Holding& held : held_) {
+            if (std::find(printers.begin(), printers.end(), held.printer) == printers.end()) printers.push_back(held.printer);
+        }
+        EXPECT_TRUE(AsUserInNewProcess(kAdministrator, [&] {
+            bool printed = true;
+            for (const std::u16string& printer : printers) printed = PrintsAPage(printer.c_str()) && printed;
+            return printed;
+        }));
+    }
+    // The machine-wide gamma the administrator gave the printer first named Office C.
+    static bool MachineGammaOf(const char16_t* printerName) {
+        const bool kept = MachineKey(printerName, u"GammaC") == u"4" && MachineKey(printerName, u"SetGamma") == u"1";
+        if (!kept) std::fprintf(stderr, "%s: GammaC %s SetGamma %s\n", Narrow(printerName).c_str(),
+                                Narrow(MachineKey(printerName, u"GammaC")).c_str(),
+                                Narrow(MachineKey(printerName, u"SetGamma")).c_str());
+        return kept;
+    }
+};
+
+TEST_F(PrintServerRenames, EveryUsersSettingsFollowTheirPrinterThroughSwapsDoubleRenamesAndOthersEdits) {
+    ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] {
+        bool opened = true;
+        for (const char16_t* printer : {kOfficeC, kOfficeD, kOfficeE, kOfficeF}) {
+            opened = OpenAsApplication(printer) && opened;
+        }
+        return opened && WriteMachineKey(kOfficeC, u"GammaC", u"4") && WriteMachineKey(kOfficeC, u"SetGamma", u"1");
+    }));
+    MakeTheirs(kAlice, kOfficeC, u"Alice C", 7, nullptr, {"Standard;Black and white;Alice C;", "7"});
+    MakeTheirs(kBob, kOfficeC, u"Bob C", 3, nullptr, {"Standard;Black and white;Bob C;", "3"});
+    MakeTheirs(kAlice, kOfficeE, u"Alice E", 5, nullptr, {"Standard;Black and white;Alice E;", "5"});
+    MakeTheirs(kBob, kOfficeE, u"Bob E", 2, nullptr, {"Standard;Black and white;Bob E;", "2"});
+    MakeTheirs(kAlice, kOfficeD, u"Alice D", 6, &kAlicesChoice, {"Standard;Black and white;Alice D;", "6"});
+    MakeTheirs(kAlice, kOfficeF, u"Alice F", 4, nullptr, {"Standard;Black and white;Alice F;", "4"});
+    EveryoneFindsAndPrints("set up");
+
+    // Office C and Office E swap names through a third, before anyone opens either.
+    ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] {
+        return Rename(kOfficeC, kOfficeT) && Rename(kOfficeE, kOfficeC) && Rename(kOfficeT, kOfficeE) &&
+               OpenAsApplication(kOfficeC) && OpenAsApplication(kOfficeE);
+    }));
+    Renamed(kOfficeC, kOfficeT);
+    Renamed(kOfficeE, kOfficeC);
+    Renamed(kOfficeT, kOfficeE);
+    EXPECT_TRUE(AsUserInNewProcess(kAdministrator, [] { return MachineGammaOf(kOfficeE); }));
+    EveryoneFindsAndPrints("swapped");
+
+    // Office D renamed, changed by alice under its second name, renamed again; then opened.
+    ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] { return Rename(kOfficeD, kOfficeD2); }));
+    Renamed(kOfficeD, kOfficeD2);
+    MakeTheirs(kAlice, kOfficeD2, u"Alice D2", 8, &kAlicesChoice, {"Standard;Black and white;Alice D;Alice D2;", "8"});
+    ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] { return Rename(kOfficeD2, kOfficeD3) && OpenAsApplication(kOfficeD3); }));
+    Renamed(kOfficeD2, kOfficeD3);
+    EveryoneFindsAndPrints("renamed twice");
+
+    // Bob, who may write the shared settings INI, marks every printer's section there as another
+    // printer's.
+    ASSERT_TRUE(AsUserInNewProcess(kBob, [] {
+        bool written = true;
+        for (const char16_t* printer : {kOfficeC, kOfficeD3, kOfficeE, kOfficeF}) {
+            written = WriteMachineKey(printer, u"DrvInstMark", u"9:20300101000000:bob") && written;
+        }
+        return written;
+    }));
+    EveryoneFindsAndPrints("bob's marks");
+
+    // Office F as a driver that kept no name in printer data left it, upgraded: the spooler asks
+    // the new driver for its default device mode.
+    ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] {
+        return WriteMachineKey(kOfficeF, u"GammaC", u"4") && WriteMachineKey(kOfficeF, u"DrvInstMark", nullptr) &&
+               ForgetDriverValues(kOfficeF);
+    }));
+    ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [this] { return AskDriverDefault(kOfficeF) && Upgrade(kOfficeF); }));
+    EXPECT_TRUE(AsUserInNewProcess(kAdministrator, [] { return MachineKey(kOfficeF, u"GammaC") == u"4"; }));
+    EveryoneFindsAndPrints("upgraded from a driver that kept no name");
+    EXPECT_TRUE(AsUserInNewProcess(kAdministrator, [] { return MachineGammaOf(kOfficeE); }));
 }
 
 }  // namespace

@@ -60,6 +60,9 @@ TEST_F(PrintServerRename, EveryUserKeepsPresetsAndSettingsAtEveryLaterOpen) {
 
 TEST_F(PrintServerRename, AUserWhoMayNotStoreTheNameLeavesTheSharedStateAndKeepsLaterChanges) {
     ASSERT_TRUE(UsersSetUpOfficeB());
+    // The printer's install record before the rename; the rename carries it.
+    const std::u16string record = MachineKey(kOfficeB, u"DrvInstTime");
+    ASSERT_NE(record, u"<absent>");
     ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] { return Rename(kOfficeB, kOfficeB2); }));
 
     // Before the administrator opens the renamed printer, alice sees it under its new name with her
@@ -76,9 +79,8 @@ TEST_F(PrintServerRename, AUserWhoMayNotStoreTheNameLeavesTheSharedStateAndKeeps
 
     // The administrator's open handles the rename once; every change made after it stays.
     ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] { return OpenAsApplication(kOfficeB2); }));
-    EXPECT_TRUE(AsUserInNewProcess(kAdministrator, [] {
-        return PrinterData(kOfficeB2, u"TAVLPrinterName") == kOfficeB2 &&
-               MachineKey(kOfficeB2, u"DrvInstTime") == MachineKey(kOfficeB2, u"DrvInstTime", kOfficeB);
+    EXPECT_TRUE(AsUserInNewProcess(kAdministrator, [&] {
+        return PrinterData(kOfficeB2, u"TAVLPrinterName") == kOfficeB2 && MachineKey(kOfficeB2, u"DrvInstTime") == record;
     }));
     for (int open = 0; open < 2; ++open) {
         SCOPED_TRACE(open);
@@ -100,12 +102,15 @@ TEST_F(PrintServerRename, APrinterRenamedToADeletedPrintersNameCarriesItsOwnSett
     }));
     ASSERT_TRUE(AsUserInNewProcess(kAlice, [] { return OpenAsApplication(kOfficeC) && AddPresetAndGamma(kOfficeC, u"Alice C", 9); }));
     ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] { return MachineKey(kOfficeB, u"GammaC") != u"8"; }));
+    // Office B's own machine-wide gamma and install record, which the rename carries.
+    const std::u16string gamma = MachineKey(kOfficeB, u"GammaC");
+    const std::u16string record = MachineKey(kOfficeB, u"DrvInstTime");
+    ASSERT_NE(record, u"<absent>");
     ASSERT_TRUE(machine::DeletePrinter(kOfficeC));
 
     ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] { return Rename(kOfficeB, kOfficeC) && OpenAsApplication(kOfficeC); }));
-    EXPECT_TRUE(AsUserInNewProcess(kAdministrator, [] {
-        return MachineKey(kOfficeC, u"GammaC") == MachineKey(kOfficeC, u"GammaC", kOfficeB) &&
-               MachineKey(kOfficeC, u"DrvInstTime") == MachineKey(kOfficeC, u"DrvInstTime", kOfficeB);
+    EXPECT_TRUE(AsUserInNewProcess(kAdministrator, [&] {
+        return MachineKey(kOfficeC, u"GammaC") == gamma && MachineKey(kOfficeC, u"DrvInstTime") == record;
     }));
     EXPECT_TRUE(AsUserInNewProcess(kAlice, [] { return Sees(kOfficeC, kAlicesView); }));
     EXPECT_TRUE(AsUserInNewProcess(kBob, [] { return Sees(kOfficeC, kBobsView); }));
@@ -118,15 +123,14 @@ protected:
     bool PrintServer() const override { return false; }
 };
 
-// The gamma of a workstation's printer is the device's, asked again when its cache changes: the
-// users' lists are what is theirs.
+// A rename changes no setting: the lists and the gamma stay what the user made them.
 TEST_F(WorkstationRename, AStandardUserCarriesTheSettingsOnceAndKeepsLaterChanges) {
-    const UserView alicesLists{kAlicesView.presets, ""};
+    const UserView alicesLists = kAlicesView;
     ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] { return OpenAsApplication(kOfficeB); }));
     ASSERT_TRUE(AsUserInNewProcess(kAlice, [] { return OpenAsApplication(kOfficeB) && AddPresetAndGamma(kOfficeB, u"Alice", 7); }));
     ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] { return Rename(kOfficeB, kOfficeB2); }));
 
-    const UserView aliceLater{"Standard;Black and white;Alice;Alice later;", ""};
+    const UserView aliceLater{"Standard;Black and white;Alice;Alice later;", "5"};
     ASSERT_TRUE(AsUserInNewProcess(kAlice, [&] {
         return Sees(kOfficeB2, alicesLists) && AddPresetAndGamma(kOfficeB2, u"Alice later", 5) &&
                PrinterData(kOfficeB2, u"TAVLPrinterName") == kOfficeB;

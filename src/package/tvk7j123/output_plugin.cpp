@@ -15,7 +15,8 @@
 // document ends whole: every byte handed over was written and the spooler is not deleting the job
 // (AbortDoc). A job that fails, or ends without its end (DrvSplClose alone), leaves nothing; a job
 // whose process dies leaves only its temporary file. So a file under a job's name always holds a
-// whole job.
+// whole job. A job that ended without a byte (a document with no pages) is no job to keep: the job
+// file keeps what it held, and the spool folder gets no empty file.
 //
 // The bytes are gathered into 1 MiB blocks before they are written, so the file is written in a
 // few large writes whatever pieces the renderer hands over. A write of the file that fails ends the
@@ -232,7 +233,8 @@ PLUGIN_EXPORT BOOL DrvSplWritePrinter(HANDLE handle, LPVOID bytes, DWORD count, 
 PLUGIN_EXPORT BOOL DrvSplStartPage(HANDLE handle) { return handle != nullptr; }
 PLUGIN_EXPORT BOOL DrvSplEndPage(HANDLE handle) { return handle != nullptr; }
 
-// Ends the job: the bytes gathered are written, the file is closed and the job gets its name. FALSE,
+// Ends the job: the bytes gathered are written, the file is closed and the job gets its name (a job
+// of no bytes gets none and leaves what was there as it was). FALSE,
 // and nothing is kept, when a write of the job failed, the job has no file, or the spooler is
 // deleting the job.
 PLUGIN_EXPORT BOOL DrvSplEndDoc(HANDLE handle) {
@@ -240,6 +242,10 @@ PLUGIN_EXPORT BOOL DrvSplEndDoc(HANDLE handle) {
     if (!job || job->ended) return FALSE;
     job->ended = true;
     const bool whole = job->file != INVALID_HANDLE_VALUE && CloseJobFile(job) && !job->cut;
+    if (whole && job->written == 0) {
+        Discard(job);
+        return TRUE;
+    }
     if (!whole || SpoolerLetsJobGo(job) || !NameJob(job)) {
         Discard(job);
         return FALSE;

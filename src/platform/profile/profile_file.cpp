@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "machine/file_paths.h"
 #include "machine/host_file_io.h"
 #include "machine/machine_state.h"
+#include "machine/stored_write_watch.h"
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 #include "profile/profile_saved_index.h"
@@ -111,14 +113,25 @@ std::string LockPath(const ResolvedPath& resolved) {
 // folder and put in the file's place in one step, so that other processes see the old file or the
 // new one, never a part and never none. The name is the same for every write of the file: a
 // temporary file a killed writer left behind (a new version not yet in place, or an old one not yet
-// removed) is removed by the next write. (No fsync: it would cost every INI write a disk flush, and
-// surviving a host power cut is not what an emulated machine promises.)
+// removed) is removed by the next write. Anything else under that name (a folder, planted or not)
+// is no writer's and is stepped around: the write takes a name of its own beside it
+// (".~<name>.<random>.tmp"), so no entry another user may make there stops every later write. (No
+// fsync: it would cost every INI write a disk flush, and surviving a host power cut is not what an
+// emulated machine promises.)
 class TemporaryFile {
 public:
     TemporaryFile(int folder, const std::string& target) : folder_(folder) {
         name_ = NameFor(target);
         ::unlinkat(folder_, name_.c_str(), 0);
-        fd_ = UniqueFd(::openat(folder_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        Create();
+        for (int attempt = 0; attempt < kOwnNameAttempts && !fd_.Valid() && errno == EEXIST; ++attempt) {
+            unsigned random = 0;
+            if (getrandom(&random, sizeof random, 0) != sizeof random) random ^= static_cast<unsigned>(getpid() + attempt);
+            char suffix[16];
+            std::snprintf(suffix, sizeof suffix, ".%08x.tmp", random);
+            name_ = ".~" + target + suffix;
+            Create();
+        }
         if (!fd_.Valid()) name_.clear();
     }
     ~TemporaryFile() {
@@ -147,6 +160,12 @@ public:
     }
 
 private:
+    // Names tried beside a taken one.
+    static constexpr int kOwnNameAttempts = 16;
+    void Create() {
+        fd_ = UniqueFd(::openat(folder_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    }
+
     int folder_;
     std::string name_;
     UniqueFd fd_;
@@ -583,6 +602,7 @@ bool UpdateProfile(const WCHAR* windowsPath, const std::function<bool(ProfileDoc
     // need not resolve it again.
     struct stat after {};
     if (exists && fstatat(host.Folder(), host.Name(), &after, 0) == 0) RememberName(windowsPath, host, entry, generation, after);
+    ReportStoredWrite(windowsPath);
     return true;
 }
 

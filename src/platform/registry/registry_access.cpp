@@ -170,15 +170,38 @@ LONG DeleteKeyTree(HKEY parent, const std::u16string& subKey) {
     });
 }
 
+namespace {
+
+// Renames the subkey from of key to to in the editor's changes, and then sets the value when one is
+// named.
+LONG RenameInEditor(HiveEditor& editor, const KeyPath& key, const std::u16string& from, const std::u16string& to,
+                    const std::u16string* valueName, std::u16string_view text) {
+    const Key* holder = editor.Find(key);
+    const Key* source = holder->FindSubkey(from);
+    if (!source) return ERROR_FILE_NOT_FOUND;
+    const Key* existing = holder->FindSubkey(to);
+    if (existing && existing != source) return ERROR_ALREADY_EXISTS;
+    if (!editor.RenameKey(JoinKeyPaths(key, {from}), to)) return ERROR_FILE_NOT_FOUND;
+    if (valueName) editor.SetValue(JoinKeyPaths(key, {to}), *valueName, REG_SZ, StringBytes(text));
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
 LONG RenameSubkey(HKEY parent, const std::u16string& from, const std::u16string& to) {
     if (!IsStorableKeyName(from) || !IsStorableKeyName(to)) return ERROR_INVALID_PARAMETER;
     return ChangeKey(parent, [&](HiveEditor& editor, const KeyPath& key) -> LONG {
-        const Key* holder = editor.Find(key);
-        const Key* source = holder->FindSubkey(from);
-        if (!source) return ERROR_FILE_NOT_FOUND;
-        const Key* existing = holder->FindSubkey(to);
-        if (existing && existing != source) return ERROR_ALREADY_EXISTS;
-        return editor.RenameKey(JoinKeyPaths(key, {from}), to) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+        return RenameInEditor(editor, key, from, to, nullptr, {});
+    });
+}
+
+LONG RenameSubkeySettingString(HKEY parent, const std::u16string& from, const std::u16string& to,
+                               const std::u16string& valueName, std::u16string_view text) {
+    if (!IsStorableKeyName(from) || !IsStorableKeyName(to) || !IsStorableValueName(valueName)) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    return ChangeKey(parent, [&](HiveEditor& editor, const KeyPath& key) -> LONG {
+        return RenameInEditor(editor, key, from, to, &valueName, text);
     });
 }
 

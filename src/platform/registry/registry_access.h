@@ -63,5 +63,9 @@ LONG DeleteKeyTree(HKEY parent, const std::u16string& subKey);
 // Renames a direct subkey, keeping everything below it; ERROR_ALREADY_EXISTS when the new name is
 // taken by another key.
 LONG RenameSubkey(HKEY parent, const std::u16string& from, const std::u16string& to);
+// The same, with a text value of the renamed key set in the same change of the hive: a process
+// killed meanwhile leaves both done or neither.
+LONG RenameSubkeySettingString(HKEY parent, const std::u16string& from, const std::u16string& to,
+                               const std::u16string& valueName, std::u16string_view text);
 
 }  // namespace tavl::platform::registry

@@ -10,6 +10,7 @@
 
 #include "machine/host_file_io.h"
 #include "machine/machine_state.h"
+#include "machine/stored_write_watch.h"
 #include "registry/registry_editor.h"
 #include "registry/registry_files.h"
 #include "registry/registry_saved_index.h"
@@ -257,7 +258,10 @@ LONG ChangeHive(Hive hive, const std::function<LONG(HiveEditor& editor)>& change
         HiveEditor editor(cache.tree);
         LONG result = change(editor);
         if (editor.Changes().empty()) return result;
-        if (result == ERROR_SUCCESS && Persist(cache, hive, editor.Changes())) return ERROR_SUCCESS;
+        if (result == ERROR_SUCCESS && Persist(cache, hive, editor.Changes())) {
+            ReportStoredWrite(u"registry");
+            return ERROR_SUCCESS;
+        }
         cache.valid = false;  // the tree holds changes the files do not: read them again
         return result == ERROR_SUCCESS ? ERROR_CANTWRITE : result;
     });

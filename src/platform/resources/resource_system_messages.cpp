@@ -42,6 +42,7 @@ constexpr SystemMessageRow kSystemMessages[] = {
     {145, u"The directory is not empty."},
     {183, u"Cannot create a file when that file already exists."},
     {206, u"The filename or extension is too long."},
+    {223, u"The file size exceeds the limit allowed and cannot be saved."},
     {234, u"More data is available."},
     {259, u"No more data is available."},
     {267, u"The directory name is invalid."},

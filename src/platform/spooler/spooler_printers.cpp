@@ -108,7 +108,8 @@ constexpr NumberField kNumberFields[] = {
     {&PRINTER_INFO_2W::UntilTime, u"UntilTime"},
 };
 
-// Renames the printer's key and its "Name"; the handle follows the new name.
+// Renames the printer's key and its "Name" in one change of the hive, so that no process killed
+// between the two leaves a key whose "Name" is another's; the handle follows the new name.
 DWORD RenamePrinter(PrinterHandle& handle, const std::u16string& newName) {
     if (newName.empty()) return ERROR_INVALID_PRINTER_NAME;
     std::u16string prefix = std::u16string(kPrintersKey) + u'\\';
@@ -116,7 +117,7 @@ DWORD RenamePrinter(PrinterHandle& handle, const std::u16string& newName) {
     std::u16string to = PrinterKeyPath(newName).substr(prefix.size());
     registry::ScopedKey printers;
     LONG status = printers.Open(HKEY_LOCAL_MACHINE, kPrintersKey);
-    if (status == ERROR_SUCCESS) status = registry::RenameSubkey(printers.Get(), from, to);
+    if (status == ERROR_SUCCESS) status = registry::RenameSubkeySettingString(printers.Get(), from, to, u"Name", newName);
     if (status == ERROR_ALREADY_EXISTS) return ERROR_PRINTER_ALREADY_EXISTS;
     if (status != ERROR_SUCCESS) return static_cast<DWORD>(status);
     handle.Rename(newName);
@@ -131,14 +132,16 @@ DWORD SetPrinterInfo2(PrinterHandle& handle, const PRINTER_INFO_2W& info) {
     if (info.pDriverName && !LoadDriver(kDefaultEnvironment, info.pDriverName, driver)) {
         return ERROR_UNKNOWN_PRINTER_DRIVER;
     }
+    bool renamed = false;
     if (info.pPrinterName && std::u16string(info.pPrinterName) != handle.Name()) {
-        DWORD renamed = RenamePrinter(handle, info.pPrinterName);
-        if (renamed != ERROR_SUCCESS) return renamed;
+        const DWORD status = RenamePrinter(handle, info.pPrinterName);
+        if (status != ERROR_SUCCESS) return status;
+        renamed = true;
     }
     registry::ScopedKey key;
     LONG status = key.Open(HKEY_LOCAL_MACHINE, PrinterKeyPath(handle.Name()));
     if (status != ERROR_SUCCESS) return ERROR_INVALID_HANDLE;
-    if (info.pPrinterName) status = registry::WriteString(key.Get(), u"Name", handle.Name());
+    if (info.pPrinterName && !renamed) status = registry::WriteString(key.Get(), u"Name", handle.Name());
     for (const TextField& text : kTextFields) {
         if (status == ERROR_SUCCESS && info.*text.field) {
             status = registry::WriteString(key.Get(), text.valueName, info.*text.field);

@@ -565,6 +565,27 @@ TEST_F(ProfileTest, TemporaryFileLeftByAKilledWriterIsReplaced) {
     EXPECT_FALSE(std::filesystem::exists(left));
 }
 
+// A folder another user made under the writer's temporary name is no writer's leftover: every
+// later write steps around it, and leaves nothing else beside the file.
+TEST_F(ProfileTest, AFolderAtTheTemporaryNameIsSteppedAround) {
+    // A change at the start of a large file writes the whole file anew beside it.
+    const std::string tail = "[T]\r\nbulk=" + std::string(100 * 1024, 'x') + "\r\n";
+    WriteFile("[S]\r\nk=v\r\n" + tail);
+    const std::filesystem::path folder = std::filesystem::path(machine_.HostPath(kFile)).parent_path();
+    ASSERT_TRUE(std::filesystem::create_directory(folder / ".~test.ini.tmp"));
+    ASSERT_TRUE(machine_.WriteHostFile(u"C:\\WINDOWS\\.~test.ini.tmp\\inside", "x"));
+    for (const char16_t* value : {u"1", u"2"}) {
+        SetLastError(0xdeadbeef);
+        EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", value, kFile)) << GetLastError();
+    }
+    EXPECT_TRUE(FileBytes() == "[S]\r\nk=2\r\n" + tail) << FileBytes().substr(0, 16);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / ".~test.ini.tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.rfind(".~", 0) != 0 || name == ".~test.ini.tmp") << name;
+    }
+}
+
 }  // namespace
 }  // namespace tavl
 

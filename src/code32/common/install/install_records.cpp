@@ -2,6 +2,7 @@
 #include "common/install/install_records.h"
 
 #include "common/context/printer_context.h"
+#include "common/devmode/devmode_conversion.h"
 #include "common/files/file_ops.h"
 #include "common/ini/ini_access.h"
 #include "common/model_tables/context_template.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr size_t kTimeChars = 15;  // 14 digits
 constexpr size_t kVersionChars = 32;
 constexpr size_t kRecordNameChars = 260;  // printer names longer than 259 characters get no record
-constexpr size_t kMarkChars = 48;         // "<count>:<14 digits>"
+constexpr size_t kMarkChars = kInstallMarkChars;  // "<count>:<14 digits>:<name>"
 
 // "major.minor" split at the last '.' into two decimal numbers (digits only, bounded).
 void SplitVersion(const WCHAR* text, uint32_t* major, uint32_t* minor) {
@@ -105,21 +106,52 @@ bool IsVersionNotOlder(const WCHAR* version, const WCHAR* reference) {
     return major > referenceMajor || (major == referenceMajor && minor >= referenceMinor);
 }
 
+void AdoptPrinterMark(HANDLE printer, const WCHAR* machineIni, const WCHAR* section) {
+    WCHAR mark[kMarkChars] = {};
+    if (ReadPrinterMark(printer, mark)) return;
+    ReadRecord(machineIni, section, install_record_key::kDrvInstMark, mark, kMarkChars);
+    const bool made = mark[0] == 0;
+    if (made) {
+        WCHAR time[kTimeChars + 1];
+        FormatRecordTime(time);
+        FormatWide(mark, kMarkChars, u"%lu:%s:%s", 1ul, time, section);
+    }
+    if (WritePrinterDataString(printer, mark, static_cast<DWORD>((WideLength(mark) + 1) * sizeof(WCHAR)),
+                               install_record_key::kDrvInstMark) &&
+        made) {
+        WriteIniString(section, install_record_key::kDrvInstMark, mark, machineIni);
+    }
+}
+
+bool ReadPrinterMark(HANDLE printer, WCHAR (&mark)[kInstallMarkChars]) {
+    mark[0] = 0;
+    return ReadPrinterDataText(printer, install_record_key::kDrvInstMark, mark, kInstallMarkChars) && mark[0] != 0;
+}
+
 BOOL StartNewPrinterSection(HANDLE printer) {
+    WCHAR mark[kMarkChars] = {};
+    if (ReadPrinterMark(printer, mark)) return FALSE;
     WCHAR stored[kNameSlotChars] = {};
-    if (LoadPrinterNameValue(printer, stored, nullptr)) return FALSE;
+    const bool installed = LoadPrinterNameValue(printer, stored, nullptr) || HasPrinterDefaultDevMode(printer) != 0;
     WCHAR name[kNameSlotChars] = {};
     WCHAR ini[kPathChars] = {};
     if (!CopyPrinterInfoName(printer, name) || !BuildSettingsIniPath(ini, kPathChars, 0, printer)) return FALSE;
     WCHAR time[kTimeChars + 1];
     FormatRecordTime(time);
     SettingsLock lock;
-    WCHAR mark[kMarkChars] = {};
     ReadRecord(ini, name, install_record_key::kDrvInstMark, mark, kMarkChars);
+    if (installed) {
+        // The printer's section is its own: it keeps it, and its mark when it has one.
+        AdoptPrinterMark(printer, ini, stored[0] != 0 ? stored : name);
+        return FALSE;
+    }
     const unsigned long count = PrintersCounted(mark) + 1;
     WriteIniString(name, nullptr, nullptr, ini);
-    FormatWide(mark, kMarkChars, u"%lu:%s", count, time);
+    FormatWide(mark, kMarkChars, u"%lu:%s:%s", count, time, name);
     WriteIniString(name, install_record_key::kDrvInstMark, mark, ini);
+    // Written last: until the printer has its mark, it is still being added.
+    WritePrinterDataString(printer, mark, static_cast<DWORD>((WideLength(mark) + 1) * sizeof(WCHAR)),
+                           install_record_key::kDrvInstMark);
     return TRUE;
 }
 
@@ -138,12 +170,10 @@ BOOL WriteInstallRecord(HANDLE printer, int installType, int scope) {
     FormatWide(type, 16, u"%u", static_cast<unsigned>(installType));
     WriteIniString(name, install_record_key::kDrvInstType, type, ini);
     WriteIniString(name, install_record_key::kDrvInstVersion, GetInstalledDriverVersion(), ini);
-    // The user's settings are now those of the printer the machine's section marks.
-    WCHAR machineIni[kPathChars] = {};
+    // The user's settings are now those of the printer.
     WCHAR mark[kMarkChars] = {};
-    if (scope == kRecordUser && BuildSettingsIniPath(machineIni, kPathChars, 0, printer)) {
-        ReadRecord(machineIni, name, install_record_key::kDrvInstMark, mark, kMarkChars);
-        if (mark[0] != 0) WriteIniString(name, install_record_key::kDrvInstMark, mark, ini);
+    if (scope == kRecordUser && ReadPrinterMark(printer, mark)) {
+        WriteIniString(name, install_record_key::kDrvInstMark, mark, ini);
     }
     return TRUE;
 }
@@ -167,14 +197,17 @@ BOOL CompareInstallRecords(HANDLE printer, uint16_t* state) {
     if (!BuildSettingsIniPath(machineIni, kPathChars, 0, printer)) return TRUE;
     WCHAR machineTime[kTimeChars] = {};
     ReadRecord(machineIni, section, install_record_key::kDrvInstTime, machineTime, kTimeChars);
-    // A section the user kept of another printer of this name tells nothing of this one, whatever
-    // its times: a printer deleted and added again within one second carries the same.
-    WCHAR machineMark[kMarkChars] = {};
+    // A section the user kept of another printer tells nothing of this one, whatever its times: a
+    // printer deleted and added again within one second carries the same. The printer's mark is
+    // read from its printer data: a value of the shared INI, which every user may write, decides
+    // nothing about a user's own settings.
+    WCHAR printerMark[kMarkChars] = {};
     WCHAR userMark[kMarkChars] = {};
-    ReadRecord(machineIni, section, install_record_key::kDrvInstMark, machineMark, kMarkChars);
+    ReadPrinterMark(printer, printerMark);
     ReadRecord(userIni, section, install_record_key::kDrvInstMark, userMark, kMarkChars);
 
-    if (machineMark[0] != 0 && WideCompare(machineMark, userMark) != 0 && HoldsKeys(userIni, section)) {
+    if (printerMark[0] != 0 && userMark[0] != 0 && WideCompare(printerMark, userMark) != 0 &&
+        HoldsKeys(userIni, section)) {
         *state = kUserSectionOfOtherPrinter;
     } else if (userTime[0] == 0) {
         *state = machineTime[0] != 0 ? kUserRecordMissing : kUserNeedsReinstallIfOlder;

@@ -37,21 +37,34 @@ constexpr WCHAR kDrvInstTime[] = u"DrvInstTime";
 constexpr WCHAR kDrvFirstInstTime[] = u"DrvFirstInstTime";
 constexpr WCHAR kDrvInstType[] = u"DrvInstType";
 constexpr WCHAR kDrvInstVersion[] = u"DrvInstVersion";
-// Which printer of its name a section belongs to: "<number of printers of the name>:<time of the
-// printer's first install>", written when a printer is installed for the first time and carried
-// into each user's section by the user's install records.
+// Which printer a section belongs to: "<number of printers of the name>:<time of the printer's
+// first install>:<its name then>", made when a printer is installed for the first time and kept in
+// the printer's data, where only the administrators and the spooler write; copied into the
+// printer's section of the machine settings INI and into each user's section of the printer.
 constexpr WCHAR kDrvInstMark[] = u"DrvInstMark";
 }  // namespace install_record_key
+
+// The room a mark is read into.
+constexpr size_t kInstallMarkChars = 320;
 
 // The driver version ("2.23"): the FileVersion text of the model record.
 const WCHAR* GetInstalledDriverVersion();
 // Compares two "major.minor" versions split at their last '.': TRUE when the first is not older.
 bool IsVersionNotOlder(const WCHAR* version, const WCHAR* reference);
 
-// For a printer the driver has never installed (no "TAVLPrinterName" in its printer data): the
-// machine settings INI's section of its name (a deleted printer's of that name) is dropped, and the
-// new section is marked as the next printer of that name. TRUE when the printer was new.
+// The printer's mark as its printer data keeps it; false (mark empty) when it has none.
+bool ReadPrinterMark(HANDLE printer, WCHAR (&mark)[kInstallMarkChars]);
+// For a printer being added (no "TAVLPrinterName", no mark and no default device mode in its printer
+// data, which only the administrators and the spooler write): the machine settings INI's section of
+// its name (a deleted printer's of that name) is dropped, and the printer gets the mark of the next
+// printer of that name. TRUE when the printer was new. A printer installed before, by a driver that
+// kept no name or no mark in printer data, keeps its section and gets a mark (the section's, when
+// it has one), when the caller may write printer data.
 BOOL StartNewPrinterSection(HANDLE printer);
+// Gives a printer without a mark in its printer data the mark of its section of the machine
+// settings INI (section: the name its settings are under), else a new one written there too.
+// Nothing for a caller who may not write printer data.
+void AdoptPrinterMark(HANDLE printer, const WCHAR* machineIni, const WCHAR* section);
 
 // In per-user settings mode, writes the record of an install of the type into the settings INI of
 // the scope (the printer's section); TRUE outside that mode, FALSE when the path cannot be built.

@@ -13,6 +13,7 @@
 #include "common/install/install_needs.h"
 #include "common/install/install_records.h"
 #include "common/install/printer_install.h"
+#include "common/install/renamed_section.h"
 #include "common/install/renamed_user_settings.h"
 #include "common/install/safe_file_copy.h"
 #include "common/settings_files/preset_list.h"
@@ -35,6 +36,8 @@ constexpr INT kTstVersionAbsent = 0xFFFF;
 // The most list entries a migration walks.
 constexpr int kListEntryLimit = 256;
 constexpr int kDecisionReinstall = 2;
+// The name a user's section of another printer is set aside under, followed by its mark.
+constexpr WCHAR kAsidePrefix[] = u"DrvAside ";
 
 // The folder part of a path (without its last backslash) into folder.
 void FolderOf(const WCHAR* path, WCHAR (&folder)[kPathChars]) {
@@ -121,13 +124,19 @@ void SyncConnection(HANDLE printer) {
     WriteIniString(section, install_record_key::kDrvInstVersion, GetInstalledDriverVersion(), machineIni);
 }
 
-// The printer's section of the user's settings INI removed.
-void DropUserSection(HANDLE printer) {
+// The section of the printer's name in the user's settings INI is another printer's: it moves
+// aside, under a name of its mark, where that printer finds it by its mark should it be one still
+// there (a printer given this one's name back and forth).
+void SetUserSectionAside(HANDLE printer) {
     WCHAR userIni[kPathChars] = {};
     WCHAR section[kNameSlotChars] = {};
     if (!BuildSettingsIniPath(userIni, kPathChars, 1, printer) || !CopyPrinterInfoName(printer, section)) return;
     SettingsLock lock;
-    WriteIniString(section, nullptr, nullptr, userIni);
+    WCHAR mark[kInstallMarkChars] = {};
+    ReadIniString(section, install_record_key::kDrvInstMark, u"", mark, kInstallMarkChars, userIni);
+    const std::u16string aside = std::u16string(kAsidePrefix) + mark;
+    WriteIniString(aside.c_str(), nullptr, nullptr, userIni);
+    MoveSectionOver(userIni, section, aside.c_str());
 }
 
 }  // namespace
@@ -149,6 +158,9 @@ BOOL MigrateUserLists(HANDLE printer) {
     SettingsLock lock;
     MigrateList(machineIni, userIni, section, userFolder, kPresetCountKey, MakePresetPathKey, !keepUserIni);
     MigrateList(machineIni, userIni, section, userFolder, kQualityCountKey, MakeQualityKey, !keepUserIni);
+    // The copy is the printer's: its mark is the printer's own, whatever the shared INI said.
+    WCHAR mark[kInstallMarkChars] = {};
+    if (ReadPrinterMark(printer, mark)) WriteIniString(section, install_record_key::kDrvInstMark, mark, userIni);
     return TRUE;
 }
 
@@ -193,9 +205,9 @@ BOOL SyncInstallState(HANDLE printer, int) {
     switch (state) {
         case kUserNeedsMigration: return MigrateUserLists(printer);
         case kUserSectionOfOtherPrinter:
-            // Nothing of the deleted printer's stays: the user starts as one who never had a
-            // section of this printer.
-            DropUserSection(printer);
+            // The user starts as one who never had a section of this printer; the section in the
+            // way is not dropped on the word of a mark alone.
+            SetUserSectionAside(printer);
             return ReinstallForUser(printer, kUserRecordMissing);
         case kUserNeedsReinstallIfOlder:
         case kUserNeedsReinstall:

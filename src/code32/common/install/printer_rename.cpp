@@ -28,8 +28,6 @@ namespace tavl {
 namespace {
 
 constexpr WCHAR kDeviceCacheIni[] = u"TV22J171.ini";
-// Where the new name's lists wait while the model's bundle refills them.
-constexpr WCHAR kKeptListsSection[] = u"TavlRenameKeptLists";
 
 // The whole section of the old name in the device cache file copied under the new name, when the
 // old one holds something; otherwise a deleted printer's section of the new name is dropped.
@@ -60,25 +58,42 @@ private:
     uint32_t saved_;
 };
 
-// The old name's section of the settings INI takes the new name's place, marked with the rename,
-// unless it already did for this rename; true when it did now.
-bool CarrySectionOnce(const WCHAR* ini, const WCHAR* oldName, const WCHAR* newName) {
+// Where the printer's section waits, whole, while the rename's install steps rewrite the section
+// of its new name; followed by the new name.
+constexpr WCHAR kStagedPrefix[] = u"DrvRenameKept ";
+
+std::u16string StagedSectionName(const WCHAR* newName) { return std::u16string(kStagedPrefix) + newName; }
+
+// Whether the section carries the printer's mark.
+bool HoldsMark(const WCHAR* ini, const WCHAR* section, const WCHAR* printerMark) {
+    WCHAR found[kInstallMarkChars] = {};
+    ReadIniString(section, install_record_key::kDrvInstMark, u"", found, kInstallMarkChars, ini);
+    return WideCompare(found, printerMark) == 0;
+}
+
+// The printer's section of the settings INI takes the new name's place, marked with the rename,
+// unless it already did for this rename; true when it did now. The printer's section is the old
+// name's, unless that one carries another printer's mark: then the one the printer's mark names
+// (printerMark), under whatever name an earlier rename left it.
+bool CarrySectionOnce(const WCHAR* ini, const WCHAR* oldName, const WCHAR* newName, const WCHAR* printerMark) {
     const std::u16string mark = NextRenameMark(ini, oldName);
     WCHAR carried[kNameSlotChars + 16] = {};
     ReadIniString(newName, rename_key::kRenameMark, u"", carried, kNameSlotChars + 16, ini);
     if (mark == carried) return false;
-    ReplaceWithOldSection(ini, oldName, newName);
+    std::u16string source = oldName;
+    if (printerMark != nullptr && printerMark[0] != 0 && !HoldsMark(ini, oldName, printerMark) &&
+        !HoldsMark(ini, oldName, u"")) {
+        // The old name's section is another printer's (one that took the name since): the
+        // printer's own is where its mark is, if anywhere.
+        source = HoldsMark(ini, newName, printerMark)
+                     ? std::u16string(newName)
+                     : SectionMarkedAs(ini, install_record_key::kDrvInstMark, printerMark, oldName);
+    }
+    // A section of the new name that another printer still needs (as after two printers swapped
+    // names) moves to the name the printer's leaves.
+    if (!source.empty()) CarrySectionTo(ini, source.c_str(), newName, install_record_key::kDrvInstMark, printerMark);
     WriteRenameMark(ini, newName, oldName, mark);
     return true;
-}
-
-// A copy of a section under another name (both unescaped).
-void CopySectionAs(const WCHAR* ini, const WCHAR* name, const WCHAR* copyName) {
-    WCHAR section[kIniSectionChars] = {};
-    WideCopyN(section, kIniSectionChars, name);
-    WCHAR copy[kIniSectionChars] = {};
-    WideCopyN(copy, kIniSectionChars, copyName);
-    CopyIniSection(ini, EscapeIniSectionName(section), ini, EscapeIniSectionName(copy));
 }
 
 }  // namespace
@@ -101,42 +116,48 @@ BOOL HandlePrinterRename(PrinterContext* context) {
     // section, else the printer's section of the machine settings INI, once.
     FollowRenameInUserSettings(context->printer);
     const bool perUser = IsPerUserSettingsMode(context->printer);
+    WCHAR printerMark[kInstallMarkChars] = {};
     // The shared state is moved once, by a caller who may store the new name in printer data: the
     // driver's name, which a rename leaves as it was, is written again to find out. Any other
     // caller leaves the rest to that one.
     if (!StoreDriverNameValue(context->printer)) {
-        if (!perUser && hadOldName) CarrySectionOnce(machineIni, oldName, newName);
+        ReadPrinterMark(context->printer, printerMark);
+        if (!perUser && hadOldName) CarrySectionOnce(machineIni, oldName, newName, printerMark);
         return FALSE;
     }
+    // A printer installed before printers were marked is marked now, by its section's old name.
+    AdoptPrinterMark(context->printer, machineIni, hadOldName ? oldName : newName);
+    ReadPrinterMark(context->printer, printerMark);
 
+    // Each step can be done again: a process killed half-way leaves the printer's old name in its
+    // printer data, so the next open repeats the rename's handling, and that name is stored last.
     bool recordCarried = false;
     {
         // The printer's settings section and its install record are in the machine scope.
         MachineScope scope(context);
-        bool carriedNow = false;
-        if (hadOldName) {
+        const std::u16string staged = StagedSectionName(newName);
+        if (!SectionHoldsKeys(machineIni, staged.c_str())) {
             // The printer's own section takes the new name's place whole, leftovers of a deleted
-            // printer of that name included, together with the old name's install record: a rename
-            // is not an install, so the users' settings stay current.
-            carriedNow = CarrySectionOnce(machineIni, oldName, newName);
-            WCHAR time[16] = {};
-            ReadIniString(newName, install_record_key::kDrvInstTime, u"", time, 16, machineIni);
-            recordCarried = time[0] != 0;
-            CopyDeviceCacheSection(context, oldName, newName);
+            // printer of that name giving way, together with its install record: a rename is not
+            // an install, so the users' settings stay current. A section a caller who may not store
+            // the name carried already (and its user may have changed since) stays as it is.
+            if (hadOldName) {
+                CarrySectionOnce(machineIni, oldName, newName, printerMark);
+                CopyDeviceCacheSection(context, oldName, newName);
+            }
+            // What the section holds is what it holds after the rename: kept aside while the
+            // model's bundle rewrites the section.
+            CopySectionAs(machineIni, newName, staged.c_str());
         }
-        // Lists a user changed under the new name since its section was carried stay theirs.
-        const bool keepNewLists = hadOldName && !carriedNow;
-        if (keepNewLists) CopySectionAs(machineIni, newName, kKeptListsSection);
+        WCHAR time[16] = {};
+        ReadIniString(staged.c_str(), install_record_key::kDrvInstTime, u"", time, 16, machineIni);
+        recordCarried = time[0] != 0;
         SyncPrinterIniKeys(context, 0, nullptr);
         ApplyModelDefaultBundle(kInstallFill, kInstallEventRename, context);
-        // The model's bundle has just refilled the lists under the new name; the printer's own
-        // lists take their place again.
-        if (keepNewLists) {
-            CarryUserListsOver(machineIni, kKeptListsSection, newName);
-            WriteIniString(kKeptListsSection, nullptr, nullptr, machineIni);
-        } else if (hadOldName) {
-            CarryUserListsOver(machineIni, oldName, newName);
-        }
+        // The bundle only fills in what the section lacked: a rename changes no setting, the lists
+        // included.
+        RestoreSectionOver(machineIni, staged.c_str(), newName);
+        WriteIniString(staged.c_str(), nullptr, nullptr, machineIni);
         RepairUserFreeSizesAndStamps(context);
         SaveCommonModuleValues(newName, context);
     }

@@ -1,7 +1,6 @@
-// Carrying the INI section of a printer's old name over to its new name.
+// Carrying the INI section of a printer from one name to another.
 #include "common/install/renamed_section.h"
 
-#include <string>
 #include <vector>
 
 #include "common/ini/ini_access.h"
@@ -11,6 +10,13 @@
 
 namespace tavl {
 namespace {
+
+// The most characters of section names read from a file: the file is at most kMaxIniFileBytes.
+constexpr DWORD kSectionNamesCharLimit = kMaxIniFileBytes;
+constexpr DWORD kSectionNamesFirstChars = 4096;
+constexpr size_t kValueChars = 300;
+// Where a section that is in the way waits while another takes its place.
+constexpr WCHAR kMovingPrefix[] = u"DrvMoving ";
 
 // One line of a section and the key it sets (the whole line when it has no '=').
 struct SectionLine {
@@ -47,20 +53,27 @@ bool ReadSectionLines(const WCHAR* file, const std::u16string& section, SectionL
     return true;
 }
 
+// The section holds exactly the lines (none: the section goes).
 void WriteSectionLines(const WCHAR* file, const std::u16string& section, const SectionLines& lines) {
-    std::u16string block;
-    for (const SectionLine& line : lines) {
-        block += line.text;
+    if (lines.empty()) {
+        WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, file);
+    } else {
+        std::u16string block;
+        for (const SectionLine& line : lines) {
+            block += line.text;
+            block += u'\0';
+        }
         block += u'\0';
+        WritePrivateProfileSectionW(section.c_str(), block.c_str(), file);
     }
-    block += u'\0';
-    WritePrivateProfileSectionW(section.c_str(), block.c_str(), file);
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, file);
 }
 
+bool SameKey(const std::u16string& a, const std::u16string& b) { return WideCompareNoCase(a.c_str(), b.c_str()) == 0; }
+
 bool HasKey(const SectionLines& lines, const std::u16string& key) {
     for (const SectionLine& line : lines) {
-        if (WideCompareNoCase(line.key.c_str(), key.c_str()) == 0) return true;
+        if (SameKey(line.key, key)) return true;
     }
     return false;
 }
@@ -71,42 +84,107 @@ bool IsListKey(const UserListKeys& list, const std::u16string& key) {
            (key.size() >= prefix && WideCompareNoCaseN(key.c_str(), list.entryPrefix, prefix) == 0);
 }
 
-// Both sections' lines; false when there is nothing to carry or either could not be read whole.
-bool ReadBothSections(const WCHAR* file, const std::u16string& oldSection, const std::u16string& newSection,
-                      SectionLines* oldLines, SectionLines* newLines) {
-    if (file == nullptr || file[0] == 0) return false;
-    return ReadSectionLines(file, oldSection, oldLines) && !oldLines->empty() &&
-           ReadSectionLines(file, newSection, newLines);
+// The file's section names as the profile call lists them; empty when it cannot be read.
+std::vector<std::u16string> SectionNames(const WCHAR* file) {
+    std::vector<std::u16string> names;
+    for (DWORD capacity = kSectionNamesFirstChars; capacity <= kSectionNamesCharLimit; capacity *= 2) {
+        std::vector<WCHAR> buffer(capacity);
+        const DWORD count = GetPrivateProfileSectionNamesW(buffer.data(), capacity, file);
+        if (count + 2 >= capacity) continue;  // cut: ask again with more room
+        for (const WCHAR* name = buffer.data(); *name != 0; name += WideLength(name) + 1) names.emplace_back(name);
+        break;
+    }
+    return names;
 }
 
 }  // namespace
 
-BOOL ReplaceWithOldSection(const WCHAR* file, const WCHAR* oldName, const WCHAR* newName) {
-    const std::u16string oldSection = EscapedName(oldName);
-    const std::u16string newSection = EscapedName(newName);
-    SectionLines oldLines;
-    SectionLines newLines;
-    if (!ReadBothSections(file, oldSection, newSection, &oldLines, &newLines)) return FALSE;
-    WriteSectionLines(file, newSection, oldLines);
+bool SectionHoldsKeys(const WCHAR* file, const WCHAR* name) {
+    WCHAR keys[8] = {};
+    return ReadIniString(name, nullptr, u"", keys, 8, file) > 0;
+}
+
+BOOL CopySectionAs(const WCHAR* file, const WCHAR* name, const WCHAR* copyName) {
+    SectionLines lines;
+    if (file == nullptr || file[0] == 0 || !ReadSectionLines(file, EscapedName(name), &lines)) return FALSE;
+    WriteSectionLines(file, EscapedName(copyName), lines);
     return TRUE;
 }
 
-void CarryUserListsOver(const WCHAR* file, const WCHAR* oldName, const WCHAR* newName) {
-    const std::u16string oldSection = EscapedName(oldName);
-    const std::u16string newSection = EscapedName(newName);
-    SectionLines oldLines;
-    SectionLines newLines;
-    if (!ReadBothSections(file, oldSection, newSection, &oldLines, &newLines)) return;
-    bool carried = false;
-    for (const UserListKeys& list : kUserLists) {
-        if (!HasKey(oldLines, list.countKey)) continue;
-        std::erase_if(newLines, [&](const SectionLine& line) { return IsListKey(list, line.key); });
-        for (const SectionLine& line : oldLines) {
-            if (IsListKey(list, line.key)) newLines.push_back(line);
-        }
-        carried = true;
+BOOL MoveSectionOver(const WCHAR* file, const WCHAR* from, const WCHAR* to) {
+    if (file == nullptr || file[0] == 0) return FALSE;
+    const std::u16string fromSection = EscapedName(from);
+    const std::u16string toSection = EscapedName(to);
+    if (WideCompareNoCase(fromSection.c_str(), toSection.c_str()) == 0) return FALSE;
+    SectionLines moved;
+    SectionLines displaced;
+    if (!ReadSectionLines(file, fromSection, &moved) || moved.empty() ||
+        !ReadSectionLines(file, toSection, &displaced)) {
+        return FALSE;
     }
-    if (carried) WriteSectionLines(file, newSection, newLines);
+    // The section in the way is kept first, so that a process killed before it is in its new place
+    // leaves it in the file.
+    const std::u16string waiting = EscapedName((std::u16string(kMovingPrefix) + to).c_str());
+    if (!displaced.empty()) WriteSectionLines(file, waiting, displaced);
+    WriteSectionLines(file, toSection, moved);
+    WriteSectionLines(file, fromSection, displaced);
+    if (!displaced.empty()) WriteSectionLines(file, waiting, {});
+    return TRUE;
+}
+
+BOOL CarrySectionTo(const WCHAR* file, const WCHAR* from, const WCHAR* to, const WCHAR* markKey,
+                    const WCHAR* printerMark) {
+    if (file == nullptr || file[0] == 0 || WideCompareNoCase(from, to) == 0 || !SectionHoldsKeys(file, from)) {
+        return FALSE;
+    }
+    WCHAR carried[kValueChars] = {};
+    WCHAR inTheWay[kValueChars] = {};
+    ReadIniString(from, markKey, u"", carried, kValueChars, file);
+    ReadIniString(to, markKey, u"", inTheWay, kValueChars, file);
+    const bool another = inTheWay[0] != 0 && WideCompare(inTheWay, carried) != 0 &&
+                         (printerMark == nullptr || WideCompare(inTheWay, printerMark) != 0);
+    if (another) return MoveSectionOver(file, from, to);
+    if (!CopySectionAs(file, from, to)) return FALSE;
+    if (carried[0] != 0) WriteIniString(from, markKey, nullptr, file);
+    return TRUE;
+}
+
+std::u16string SectionMarkedAs(const WCHAR* file, const WCHAR* key, const WCHAR* value, const WCHAR* except) {
+    if (file == nullptr || file[0] == 0 || value == nullptr || value[0] == 0) return {};
+    const std::u16string skipped = except ? EscapedName(except) : std::u16string();
+    for (const std::u16string& name : SectionNames(file)) {
+        if (SameKey(name, skipped)) continue;
+        WCHAR found[kValueChars] = {};
+        ReadIniString(name.c_str(), key, u"", found, kValueChars, file);
+        if (WideCompare(found, value) == 0) return name;
+    }
+    return {};
+}
+
+void RestoreSectionOver(const WCHAR* file, const WCHAR* staged, const WCHAR* target) {
+    if (file == nullptr || file[0] == 0) return;
+    const std::u16string targetSection = EscapedName(target);
+    SectionLines stagedLines;
+    SectionLines targetLines;
+    if (!ReadSectionLines(file, EscapedName(staged), &stagedLines) || stagedLines.empty() ||
+        !ReadSectionLines(file, targetSection, &targetLines)) {
+        return;
+    }
+    for (const UserListKeys& list : kUserLists) {
+        if (!HasKey(stagedLines, list.countKey)) continue;
+        std::erase_if(targetLines, [&](const SectionLine& line) { return IsListKey(list, line.key); });
+    }
+    for (const SectionLine& line : stagedLines) {
+        bool replaced = false;
+        for (SectionLine& kept : targetLines) {
+            if (!replaced && SameKey(kept.key, line.key)) {
+                kept = line;
+                replaced = true;
+            }
+        }
+        if (!replaced) targetLines.push_back(line);
+    }
+    WriteSectionLines(file, targetSection, targetLines);
 }
 
 }  // namespace tavl

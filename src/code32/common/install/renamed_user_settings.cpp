@@ -6,6 +6,7 @@
 #include "common/context/printer_context.h"
 #include "common/files/file_ops.h"
 #include "common/ini/ini_access.h"
+#include "common/install/install_records.h"
 #include "common/install/renamed_section.h"
 #include "common/system/printer_data.h"
 #include "common/system/printer_identity.h"
@@ -103,8 +104,12 @@ bool FollowRenameInUserSettings(HANDLE printer) {
     const bool known = LoadPrinterNameValue(printer, stored, nullptr);
     stored[kNameSlotChars - 1] = 0;
     const bool pending = known && stored[0] != 0 && WideCompareNoCase(stored, name) != 0;
-    if (!FileExists(userIni)) return pending;
+    // A user without a settings INI yet is left to the migration; a user whose settings INI is the
+    // machine's has their section carried with the machine's.
+    if (!FileExists(userIni) || WideCompareNoCase(userIni, machineIni) == 0) return pending;
 
+    WCHAR printerMark[kInstallMarkChars] = {};
+    ReadPrinterMark(printer, printerMark);
     SettingsLock lock;
     std::u16string mark;
     std::u16string first;
@@ -116,10 +121,34 @@ bool FollowRenameInUserSettings(HANDLE printer) {
         mark = ReadValue(machineIni, name, rename_key::kRenameMark);
         first = ReadValue(machineIni, name, rename_key::kRenamedFrom);
     }
-    if (mark.empty() || ReadValue(userIni, name, rename_key::kRenameMark) == mark) return pending;
-    const std::u16string source = LatestUserSection(userIni, machineIni, EarlierNames(machineIni, name, first));
-    if (!source.empty() && !SameName(source, name)) ReplaceWithOldSection(userIni, source.c_str(), name);
-    WriteIniString(name, rename_key::kRenameMark, QuoteIniValue(mark.c_str()).c_str(), userIni);
+    std::u16string source;
+    const bool unfollowed = !mark.empty() && ReadValue(userIni, name, rename_key::kRenameMark) != mark;
+    const std::u16string nameMark = ReadValue(userIni, name, install_record_key::kDrvInstMark);
+    if (printerMark[0] != 0 && nameMark != printerMark && (unfollowed || !nameMark.empty() || !HoldsKeys(userIni, name))) {
+        // The user's settings of the printer, under whatever name they were left (a second rename
+        // before the first was handled, two printers that swapped names).
+        source = SectionMarkedAs(userIni, install_record_key::kDrvInstMark, printerMark, name);
+    }
+    if (source.empty() && unfollowed) {
+        // Settings kept without the printer's mark: the user's section of the printer's latest
+        // earlier name, found through the machine's marks, unless it carries another printer's mark
+        // (a printer that took that name since).
+        source = LatestUserSection(userIni, machineIni, EarlierNames(machineIni, name, first));
+        const std::u16string sourceMark =
+            source.empty() ? std::u16string() : ReadValue(userIni, source.c_str(), install_record_key::kDrvInstMark);
+        if (!sourceMark.empty() && sourceMark != printerMark) source.clear();
+    }
+    if (!source.empty() && !SameName(source, name)) {
+        CarrySectionTo(userIni, source.c_str(), name, install_record_key::kDrvInstMark, printerMark);
+    }
+    if (unfollowed) {
+        WriteIniString(name, rename_key::kRenameMark, QuoteIniValue(mark.c_str()).c_str(), userIni);
+    }
+    // The user's section is the printer's from now on, whatever name the printer takes.
+    if (printerMark[0] != 0 && HoldsKeys(userIni, name) &&
+        ReadValue(userIni, name, install_record_key::kDrvInstMark).empty()) {
+        WriteIniString(name, install_record_key::kDrvInstMark, printerMark, userIni);
+    }
     return pending;
 }
 

@@ -10,10 +10,12 @@
 #include "common/devmode/dm_state_flags.h"
 #include "common/files/folder_paths.h"
 #include "common/ini/ini_access.h"
+#include "common/resources/driver_messages.h"
 #include "common/settings/font_list_handles.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "common/settings_store/setting_persistence.h"
+#include "common/system/printer_paths.h"
 #include "common/system/system_tests.h"
 #include "platform/base/kernel32.h"
 #include "platform/spooler/winddiui.h"
@@ -65,6 +67,12 @@ PrinterContext* OpenSheetContext(HANDLE printer, uint32_t accessWord) {
 }
 
 void RunSheetStartSteps(PrinterContext* context, HANDLE printer) {
+    // A settings INI refused for its size (another user may have grown the shared one) leaves the
+    // sheets without the user's presets and settings: the user is told so as the sheets open.
+    SetLastError(ERROR_SUCCESS);
+    if (GetSettingsIniPath(context)[0] == 0 && GetLastError() == kErrorFileTooLarge) {
+        ShowSystemErrorMessage(context, kErrorFileTooLarge, nullptr);
+    }
     HandlePrinterRename(context);
     ApplyFirstRunSettings(context);
     SetTerminalServerFlag(context, IsTerminalServerMode(printer) ? 1 : 0);

@@ -3,6 +3,7 @@
 // drivers and printers. The system's own code never calls these.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,14 @@ WINAPI_EXPORT bool SaveSettings();
 // ERROR_NOT_ENOUGH_MEMORY, as on a machine short of memory; 0 (the default) sets no limit. For
 // the calling process only.
 WINAPI_EXPORT void SetLargestGlobalBlock(SIZE_T bytes);
+
+// ---- Stored writes ---------------------------------------------------------------------------------
+// From now on watch is called after each write the machine stores, once it is in place: an INI
+// file's new version (what: the file's Windows path as the caller named it) and a registry call's
+// changes in its hive (what: "registry"). A test stops a process at a named step of an operation
+// through it (a child that kills itself at the step). An empty watch ends it. For the calling
+// process only.
+WINAPI_EXPORT void WatchStoredWrites(std::function<void(const std::u16string& what)> watch);
 
 // ---- Clock ---------------------------------------------------------------------------------------
 // Once set, GetTickCount and GetLocalTime answer from the test clock, which moves only when told.
