@@ -5,13 +5,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 
 #include "job_stream_decoder.h"
+#include "machine_setup.h"
+#include "platform/spooler/devmode.h"
+#include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
+#include "platform/windows/user32.h"
+#include "support/printer_info.h"
 #include "support/png_reading.h"
 #include "tools/grey_blocks.h"
 #include "tool_runner.h"
@@ -327,6 +335,146 @@ TEST_F(PrintSample, ThePagesLookAsReviewed) {
     EXPECT_GT(Count(table, 178, 134, 190, 197, 0), 20000);
     EXPECT_EQ(MeanGrey(table, 170, 143, 178, 200), 255);
     EXPECT_EQ(MeanGrey(table, 20, 205, 190, 280), 255);
+}
+
+// The boxes a page's records draw in (rectangles, paths, images, characters), from the decoded job:
+// each record's pairs of corners, and for text at escapement 0 its box cut to the clip it is drawn
+// in (the last clip rectangle, until a clip reset).
+struct Box {
+    long left, top, right, bottom;
+};
+struct PageRecords {
+    long width = 0, height = 0;
+    std::vector<Box> corners;   // every corner pair of a drawing record
+    std::vector<Box> textBoxes;  // the visible boxes of unturned text
+};
+std::vector<PageRecords> RecordsOfPages(const std::string& decoded) {
+    std::vector<PageRecords> pages;
+    std::istringstream lines(decoded);
+    std::string line;
+    Box clip{};
+    bool clipped = false, turned = false;
+    const auto corners = [](const std::string& text, size_t from) {
+        std::vector<Box> found;
+        for (size_t at = text.find('(', from); at != std::string::npos; at = text.find('(', at + 1)) {
+            Box box{};
+            if (std::sscanf(text.c_str() + at, "(%ld,%ld)-(%ld,%ld)", &box.left, &box.top, &box.right, &box.bottom) == 4) {
+                found.push_back(box);
+            }
+        }
+        return found;
+    };
+    while (std::getline(lines, line)) {
+        const size_t record = line.find(" record ");
+        if (record == std::string::npos) continue;
+        const std::string kind = line.substr(record + 8, 2);
+        if (kind == "60") {
+            pages.emplace_back();
+            // "page setup: page W x H dots"
+            std::sscanf(line.c_str() + line.find("setup: "), "setup: page %ld x %ld", &pages.back().width,
+                        &pages.back().height);
+            clipped = false;
+            continue;
+        }
+        if (pages.empty()) continue;
+        if (kind == "37") clipped = false;
+        if (kind == "50") {
+            // "values WEIGHT ANGLE WIDTH HEIGHT"
+            long weight = 0, angle = 0;
+            const size_t values = line.find("values ");
+            turned = values != std::string::npos && std::sscanf(line.c_str() + values, "values %ld %ld", &weight, &angle) == 2 &&
+                     angle != 0;
+        }
+        if (kind != "10" && kind != "11" && kind != "12" && kind != "20" && kind != "51" && kind != "52") continue;
+        const std::vector<Box> found = corners(line, record);
+        if (kind == "10" && line.find("kind 5 ") != std::string::npos && !found.empty()) {
+            clip = found.front();
+            clipped = true;
+        }
+        for (const Box& box : found) pages.back().corners.push_back(box);
+        if ((kind == "51" || kind == "52") && !turned && !found.empty()) {
+            Box text = found.front();
+            if (clipped) {
+                text = {std::max(text.left, clip.left), std::max(text.top, clip.top), std::min(text.right, clip.right),
+                        std::min(text.bottom, clip.bottom)};
+            }
+            if (text.left < text.right && text.top < text.bottom) pages.back().textBoxes.push_back(text);
+        }
+    }
+    return pages;
+}
+
+// The printer's default paper, set as its user sets it in the printing preferences: the public
+// paper field merged into the driver's part (DocumentPropertiesW) and stored as the printer's
+// default device mode.
+::testing::AssertionResult SetDefaultPaper(const std::string& root, short paper) {
+    if (!setup::SelectMachineRoot("print_sample_test", root)) return ::testing::AssertionFailure() << "no machine";
+    std::u16string name = setup::kSamplePrinterName;
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(name.data(), &printer, nullptr)) return ::testing::AssertionFailure() << "OpenPrinterW";
+    const LONG size = DocumentPropertiesW(nullptr, printer, name.data(), nullptr, nullptr, 0);
+    std::vector<BYTE> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    auto* devMode = reinterpret_cast<DEVMODEW*>(bytes.data());
+    bool merged = bytes.size() >= sizeof(DEVMODEW) &&
+                  DocumentPropertiesW(nullptr, printer, name.data(), devMode, nullptr, DM_OUT_BUFFER) == IDOK;
+    if (merged) {
+        devMode->dmPaperSize = paper;
+        devMode->dmFields |= DM_PAPERSIZE;
+        merged = DocumentPropertiesW(nullptr, printer, name.data(), devMode, devMode, DM_IN_BUFFER | DM_OUT_BUFFER) == IDOK;
+    }
+    ClosePrinter(printer);
+    if (!merged) return ::testing::AssertionFailure() << "DocumentPropertiesW";
+    return test::ChangePrinterInfo(name.c_str(), [&](PRINTER_INFO_2W& info) { info.pDevMode = devMode; });
+}
+
+// The paper the printer lists with the smallest area (DeviceCapabilitiesW).
+short SmallestPaper(const std::string& root) {
+    if (!setup::SelectMachineRoot("print_sample_test", root)) return 0;
+    const std::u16string name = setup::kSamplePrinterName;
+    const int count = DeviceCapabilitiesW(name.c_str(), nullptr, DC_PAPERS, nullptr, nullptr);
+    if (count <= 0) return 0;
+    std::vector<WORD> papers(static_cast<size_t>(count));
+    std::vector<POINT> sizes(static_cast<size_t>(count));
+    DeviceCapabilitiesW(name.c_str(), nullptr, DC_PAPERS, reinterpret_cast<LPWSTR>(papers.data()), nullptr);
+    DeviceCapabilitiesW(name.c_str(), nullptr, DC_PAPERSIZE, reinterpret_cast<LPWSTR>(sizes.data()), nullptr);
+    size_t smallest = 0;
+    for (size_t i = 1; i < papers.size(); ++i) {
+        const auto area = [&](size_t at) { return static_cast<long long>(sizes[at].x) * sizes[at].y; };
+        if (sizes[i].x > 0 && sizes[i].y > 0 && area(i) < area(smallest)) smallest = i;
+    }
+    return static_cast<short>(papers[smallest]);
+}
+
+// On paper smaller than A4 the document is laid out within the printable area: on a printer whose
+// default paper is A5, and on one whose default is the smallest paper it lists, every record of
+// every page draws inside the page the job sets up, and no two pieces of text overlap where they
+// show.
+TEST_F(PrintSample, SmallPaperHoldsTheWholeDocument) {
+    const short smallest = SmallestPaper(root_);
+    ASSERT_NE(smallest, 0);
+    for (const short paper : {short{DMPAPER_A5}, smallest}) {
+        SCOPED_TRACE(paper);
+        ASSERT_TRUE(SetDefaultPaper(root_, paper));
+        const decoder::DecodeResult job = Print({});
+        const std::vector<PageRecords> pages = RecordsOfPages(job.text);
+        ASSERT_EQ(pages.size(), 3u);
+        for (const PageRecords& page : pages) {
+            SCOPED_TRACE(testing::Message() << "page " << (&page - pages.data()) + 1 << " of " << page.width << " x " << page.height);
+            EXPECT_LT(page.width, 4761);  // narrower than A4's printable area
+            for (const Box& box : page.corners) {
+                EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= page.width && box.bottom <= page.height)
+                    << "(" << box.left << "," << box.top << ")-(" << box.right << "," << box.bottom << ")";
+            }
+            for (size_t i = 0; i < page.textBoxes.size(); ++i) {
+                for (size_t j = i + 1; j < page.textBoxes.size(); ++j) {
+                    const Box& a = page.textBoxes[i];
+                    const Box& b = page.textBoxes[j];
+                    EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                        << "text " << i << " overlaps text " << j;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(PrintSample, WrongOptionsAreRefused) {

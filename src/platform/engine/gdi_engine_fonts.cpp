@@ -14,6 +14,7 @@
 #include "engine/gdi_engine_text.h"
 #include "fonts/font_glyphs.h"
 #include "platform/engine/engine_host_control.h"
+#include "platform/engine/vertical_faces.h"
 
 namespace tavl::platform {
 namespace {
@@ -39,9 +40,6 @@ ULONG NextFontId() {
 
 // Latin faces whose characters all advance alike; they take the fixed-pitch face.
 constexpr std::u16string_view kFixedPitchNames[] = {u"Courier", u"Courier New", u"Liberation Mono"};
-
-// A face name of vertical writing: the face's name after an "@".
-constexpr char16_t kVerticalPrefix = u'@';
 
 // Whether the name asks for the Japanese face: a character beyond Latin or the face's own name.
 bool IsJapaneseName(std::u16string_view name) {
@@ -101,6 +99,13 @@ std::vector<uint8_t> MetricsOf(const fonts::FaceDesign& design, std::u16string_v
     return bytes;
 }
 
+// The glyph's placement in the font; a vertical face sets each glyph by its character.
+fonts::GlyphPlacement PlacementOf(const EngineFont& font, HGLYPH glyph) {
+    fonts::GlyphPlacement placement{font.emPixels, font.escapementTenths, font.emboldened};
+    if (font.vertical) placement.vertical = engine::VerticalSettingOf(fonts::CharacterOfGlyph(font.role, glyph));
+    return placement;
+}
+
 }  // namespace
 
 EngineFont::~EngineFont() { ClearGlyphs(); }
@@ -147,7 +152,7 @@ EngineGlyph* GlyphBitsOf(EngineFont& font, HGLYPH handle) {
     auto found = font.glyphs.find(handle);
     if (found != font.glyphs.end() && !found->second->bits.empty()) return found->second.get();
     fonts::GlyphBitmapImage image;
-    if (!fonts::RenderGlyphBitmap(font.role, handle, {font.emPixels, font.escapementTenths, font.emboldened}, &image)) return nullptr;
+    if (!fonts::RenderGlyphBitmap(font.role, handle, PlacementOf(font, handle), &image)) return nullptr;
     if (font.cachedBytes + image.bits.size() > kMaxCachedGlyphBytes) font.ClearGlyphs();
     font.cachedBytes += image.bits.size();
     auto& glyph = font.glyphs[handle];
@@ -230,9 +235,7 @@ ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, L
             PATHOBJ* path = EngCreatePath();
             if (!path) return 0;
             GlyphPathSink sink(path);
-            if (!tavl::platform::fonts::WalkGlyphOutline(font->role, *phg,
-                                                          {font->emPixels, font->escapementTenths, font->emboldened},
-                                                          sink)) {
+            if (!tavl::platform::fonts::WalkGlyphOutline(font->role, *phg, PlacementOf(*font, *phg), sink)) {
                 EngDeletePath(path);
                 return 0;
             }
@@ -250,7 +253,7 @@ namespace tavl::engine {
 
 FONTOBJ* CreateTextFont(const TextFontRequest& request) {
     if (request.emPixels <= 0 || request.emPixels > kMaxEmPixels || request.faceName.empty()) return nullptr;
-    const bool vertical = request.faceName.front() == kVerticalPrefix;
+    const bool vertical = IsVerticalFaceName(request.faceName);
     const std::u16string_view face = std::u16string_view(request.faceName).substr(vertical ? 1 : 0);
     const bool japanese = IsJapaneseName(face);
     const bool fixedPitch = std::find(std::begin(kFixedPitchNames), std::end(kFixedPitchNames), face) !=

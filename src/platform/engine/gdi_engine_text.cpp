@@ -197,22 +197,19 @@ namespace tavl::engine {
 namespace {
 
 // The string's glyphs placed from the baseline's start: by each glyph's advance (a device font's from
-// its driver); in a fixed-pitch font by one whole step; written vertically one em down the page each.
-// Answers the string's end along its baseline (1/64 pixels) and, for a fixed-pitch font, the step as
-// its increment.
+// its driver); in a fixed-pitch font by one whole step. A vertical face's line runs along its
+// escapement like any other. Answers the string's end along its baseline (1/64 pixels) and, for a
+// fixed-pitch font, the step as its increment.
 struct Layout {
     long endX = 0, endY = 0;
     ULONG increment = 0;
 };
 Layout PlaceGlyphs(EngineFont& font, EngineString& string, POINTL baseline, const std::vector<GlyphStep>& deviceSteps) {
     Layout layout;
-    const bool vertical = font.vertical && font.escapementTenths == 0;
-    const bool horizontal = !font.vertical && font.escapementTenths == 0;
+    const bool horizontal = font.escapementTenths == 0;
     const bool fromFace = deviceSteps.empty();  // a device font's driver gives its own advances
     long step = 0;
-    if (fromFace && vertical) {
-        step = font.emPixels;
-    } else if (fromFace && horizontal && font.fixedPitch) {
+    if (fromFace && horizontal && font.fixedPitch) {
         EngineGlyph* glyph = GlyphBitsOf(font, string.positions.front().hg);
         step = glyph ? std::max(0L, (glyph->advanceX + 32) >> 6) : 0;
     }
@@ -220,7 +217,7 @@ Layout PlaceGlyphs(EngineFont& font, EngineString& string, POINTL baseline, cons
         GLYPHPOS& position = string.positions[i];
         if (step != 0) {
             const auto along = static_cast<LONG>(static_cast<long>(i) * step);
-            position.ptl = vertical ? POINTL{baseline.x, baseline.y + along} : POINTL{baseline.x + along, baseline.y};
+            position.ptl = POINTL{baseline.x + along, baseline.y};
             continue;
         }
         position.ptl = {baseline.x + static_cast<LONG>((layout.endX + 32) >> 6),
@@ -235,21 +232,17 @@ Layout PlaceGlyphs(EngineFont& font, EngineString& string, POINTL baseline, cons
     }
     if (step != 0) {
         const long along = (static_cast<long>(string.positions.size()) * step) << 6;
-        (vertical ? layout.endY : layout.endX) = along;
-        if (font.fixedPitch) layout.increment = static_cast<ULONG>(step);
+        layout.endX = along;
+        layout.increment = static_cast<ULONG>(step);
     }
     return layout;
 }
 
 // The background: the string's cell from the baseline's start to its end, ascent to descent,
-// turned with the text; a vertical string's column of em-wide cells.
+// turned with the text.
 RECTL Background(const EngineFont& font, POINTL baseline, const Layout& layout) {
     const double a = font.ascentPixels;
     const double d = font.descentPixels;
-    if (font.vertical && font.escapementTenths == 0) {
-        return {baseline.x, baseline.y - font.ascentPixels, baseline.x + font.emPixels,
-                baseline.y - font.ascentPixels + static_cast<LONG>(layout.endY >> 6)};
-    }
     const double radians = font.escapementTenths / 10.0 * std::numbers::pi / 180.0;
     const double upX = -std::sin(radians);
     const double upY = -std::cos(radians);
@@ -265,7 +258,7 @@ RECTL Background(const EngineFont& font, POINTL baseline, const Layout& layout) 
 
 // The underline and strike-out of a horizontal string, from the baseline's start to its end.
 void AddLines(const EngineFont& font, POINTL baseline, const Layout& layout, EngineString& string) {
-    if (font.vertical || font.escapementTenths != 0) return;
+    if (font.escapementTenths != 0) return;
     const LONG right = baseline.x + static_cast<LONG>((layout.endX + 32) >> 6);
     size_t count = 0;
     if (font.underline) {
@@ -293,7 +286,7 @@ STROBJ* CreateString(FONTOBJ* font, std::u16string_view codes, const std::vector
     AddLines(*engineFont, baseline, layout, *string);
     string->object.cGlyphs = static_cast<ULONG>(codes.size());
     string->object.flAccel = kind | SO_FLAG_DEFAULT_PLACEMENT;
-    if (engineFont->escapementTenths == 0) string->object.flAccel |= engineFont->vertical ? SO_VERTICAL : SO_HORIZONTAL;
+    if (engineFont->escapementTenths == 0) string->object.flAccel |= SO_HORIZONTAL;
     string->object.ulCharInc = layout.increment;
     string->object.pgp = string->positions.data();
     string->object.pwszOrg = reinterpret_cast<LPWSTR>(string->text.data());

@@ -44,7 +44,7 @@ struct EngineFont {
     int escapementTenths = 0;
     int ascentPixels = 0;
     int descentPixels = 0;
-    bool vertical = false;    // an "@" face: written top to bottom, each character upright in an em
+    bool vertical = false;    // an "@" face: its double-byte characters turned (platform/engine/vertical_faces.h)
     bool fixedPitch = false;  // every character advances by the same whole number of pixels
     bool emboldened = false;  // a bold asked of a face without a bold design: simulated (FO_SIM_BOLD)
     bool underline = false;

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <unordered_map>
 
 #include "fonts/font_library.h"
 
@@ -27,17 +29,40 @@ std::u16string Utf16(const char* text) {
     return out;
 }
 
-// The face sized and turned for the placement; null when it cannot be.
+FT_Fixed Fixed(double value) { return static_cast<FT_Fixed>(std::lround(value * 65536.0)); }
+FT_Pos Pos(double pixels) { return static_cast<FT_Pos>(std::lround(pixels * 64.0)); }
+
+// The face sized and turned for the placement; null when it cannot be. FreeType's frame has y up:
+// the escapement turns by (cos, -sin; sin, cos). A turned glyph is first moved by its shift, turned a
+// quarter counter-clockwise about its cell's middle m, then turned by the escapement: the point p
+// goes to R(e) (Q (p + shift - m) + m), Q being (0, -1; 1, 0).
 FT_Face Placed(FaceRole role, const GlyphPlacement& placement) {
     FT_Face face = OpenedFace(role);
-    if (!face || placement.emPixels <= 0 || placement.emPixels > kMaxEmPixels) return nullptr;
+    if (!face || placement.emPixels <= 0 || placement.emPixels > kMaxEmPixels || face->units_per_EM == 0) return nullptr;
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(placement.emPixels)) != 0) return nullptr;
     const double radians = placement.escapementTenths / 10.0 * std::numbers::pi / 180.0;
-    const auto c = static_cast<FT_Fixed>(std::lround(std::cos(radians) * 65536.0));
-    const auto s = static_cast<FT_Fixed>(std::lround(std::sin(radians) * 65536.0));
-    FT_Matrix matrix{c, -s, s, c};
-    FT_Set_Transform(face, &matrix, nullptr);
+    const double c = std::cos(radians), s = std::sin(radians);
+    if (!placement.vertical.turned) {
+        FT_Matrix matrix{Fixed(c), Fixed(-s), Fixed(s), Fixed(c)};
+        FT_Set_Transform(face, &matrix, nullptr);
+        return face;
+    }
+    // The cell's middle: half an em along, half way between the face's ascender and descender
+    // (its typographic line, as text layout measures it).
+    const double em = placement.emPixels;
+    const double mx = em / 2, my = (face->ascender + face->descender) / 2.0 * em / face->units_per_EM;
+    // m - Q m + Q shift, then turned by the escapement.
+    const double dx = mx + my - placement.vertical.shiftUp * em, dy = my - mx + placement.vertical.shiftRight * em;
+    FT_Matrix matrix{Fixed(-s), Fixed(-c), Fixed(c), Fixed(-s)};
+    FT_Vector delta{Pos(c * dx - s * dy), Pos(s * dx + c * dy)};
+    FT_Set_Transform(face, &matrix, &delta);
     return face;
+}
+
+// A turned glyph's advance back along the baseline: FreeType turned it with the glyph.
+FT_Vector AdvanceOf(FT_GlyphSlot slot, const GlyphPlacement& placement) {
+    if (!placement.vertical.turned) return slot->advance;
+    return {slot->advance.y, -slot->advance.x};
 }
 
 void Unplaced(FT_Face face) { FT_Set_Transform(face, nullptr, nullptr); }
@@ -84,6 +109,25 @@ uint32_t GlyphIndexOf(FaceRole role, char32_t character) {
     return face ? FT_Get_Char_Index(face, character) : 0;
 }
 
+char32_t CharacterOfGlyph(FaceRole role, uint32_t glyph) {
+    std::lock_guard<std::mutex> guard(FaceLock());
+    // Each face's map from glyphs to their lowest characters, read from its character map once.
+    static auto* maps = new std::map<FaceRole, std::unordered_map<uint32_t, char32_t>>;
+    auto found = maps->find(role);
+    if (found == maps->end()) {
+        std::unordered_map<uint32_t, char32_t> characters;
+        if (FT_Face face = OpenedFace(role)) {
+            FT_UInt index = 0;
+            for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0; c = FT_Get_Next_Char(face, c, &index)) {
+                characters.emplace(index, static_cast<char32_t>(c));
+            }
+        }
+        found = maps->emplace(role, std::move(characters)).first;
+    }
+    const auto character = found->second.find(glyph);
+    return character != found->second.end() ? character->second : 0;
+}
+
 bool RenderGlyphBitmap(FaceRole role, uint32_t glyph, const GlyphPlacement& placement, GlyphBitmapImage* image) {
     std::lock_guard<std::mutex> guard(FaceLock());
     FT_Face face = Placed(role, placement);
@@ -95,8 +139,9 @@ bool RenderGlyphBitmap(FaceRole role, uint32_t glyph, const GlyphPlacement& plac
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
         *image = {};
-        image->advanceX = slot->advance.x;
-        image->advanceY = -slot->advance.y;
+        const FT_Vector advance = AdvanceOf(slot, placement);
+        image->advanceX = advance.x;
+        image->advanceY = -advance.y;
         image->left = slot->bitmap_left;
         image->top = -slot->bitmap_top;
         const size_t rowBytes = (bitmap.width + 7) / 8;

@@ -8,6 +8,7 @@
 
 #include "fonts/font_faces.h"
 #include "fonts/font_files.h"
+#include "platform/engine/vertical_faces.h"
 
 namespace tavl::platform::fonts {
 
@@ -28,15 +29,20 @@ bool DesignOf(FaceRole role, FaceDesign* design);
 
 // The glyph index of a character in the face (0: the face lacks it).
 uint32_t GlyphIndexOf(FaceRole role, char32_t character);
+// The lowest character the face maps to the glyph (0: none does).
+char32_t CharacterOfGlyph(FaceRole role, uint32_t glyph);
 
 // A glyph placed with an em of emPixels device pixels, turned counter-clockwise (y up) by
 // tenths of a degree.
 // Emboldened: a bold asked of a face that has no bold design, drawn as Windows simulates it (the
 // outline thickened by a 24th of the em), the advance kept.
+// Vertical: how a vertical face sets the glyph (platform/engine/vertical_faces.h); a turned glyph
+// keeps its advance along the baseline.
 struct GlyphPlacement {
     int emPixels = 0;
     int escapementTenths = 0;
     bool emboldened = false;
+    engine::VerticalSetting vertical{};
 };
 
 // One-bit bitmap: rows of (width + 7) / 8 bytes, the most significant bit leftmost; left and top

@@ -12,6 +12,7 @@
 
 #include "gr2k/document/document_print_fixture.h"
 #include "platform/machine/machine_control.h"
+#include "platform/windows/owner_draw.h"
 
 namespace tavl::gr::test {
 namespace {
@@ -85,28 +86,116 @@ TEST_F(DocumentPrintTest, FixedPitchTextGoesAsOneRunWithOneAdvance) {
     ExpectNear(InkBox(prints.vector[0], region), raster, 3);
 }
 
-// An "@" face writes down the page: the string reaches the printer as one run of vertical font
-// selection whose advances step down by one em, and both prints show one column of characters.
-TEST_F(DocumentPrintTest, VerticalTextRunsDownThePage) {
-    const Prints prints = PrintInBothModes("pen 0 000000\nfont @IPAGothic 100\ntext 1000 300 縦書き文字\n");
-    const auto fonts = LinesWith(prints.vectorJob.text, "font selection");
-    ASSERT_EQ(fonts.size(), 1u) << prints.vectorJob.text;
-    unsigned flags = 0;
-    const size_t at = fonts[0].find("flags 0x");
-    ASSERT_NE(at, std::string::npos);
-    flags = static_cast<unsigned>(std::strtoul(fonts[0].c_str() + at + 8, nullptr, 16));
-    EXPECT_NE(flags & 0x80u, 0u) << fonts[0];  // vertical
-    const auto runs = LinesWith(prints.vectorJob.text, "character string");
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_NE(runs[0].find("5 characters, glyphs 0064 0064 0064 0064 0000"), std::string::npos) << runs[0];
-    ASSERT_EQ(prints.raster.size(), 1u);
-    ASSERT_EQ(prints.vector.size(), 1u);
-    const Box region{800, 100, 1400, 900};
-    const Box raster = InkBox(prints.raster[0], region);
-    EXPECT_GE(raster.left, 1000);
-    EXPECT_LE(raster.right, 1100);
-    EXPECT_GT(raster.bottom - raster.top, 4 * 100);  // five characters, one em apart
-    ExpectNear(InkBox(prints.vector[0], region), raster, 4);
+// The ink inside the region, cut to its box, as rows ('#' ink); turned a quarter counter-clockwise
+// when asked.
+using Mask = std::vector<std::string>;
+Mask InkMask(const PngPicture& picture, Box region, bool turn = false) {
+    const Box ink = InkBox(picture, region);
+    if (ink.Empty()) return {};
+    const int w = ink.right - ink.left + 1, h = ink.bottom - ink.top + 1;
+    Mask mask(static_cast<size_t>(turn ? w : h), std::string(static_cast<size_t>(turn ? h : w), '.'));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!Dark(picture, ink.left + x, ink.top + y)) continue;
+            (turn ? mask[static_cast<size_t>(w - 1 - x)][static_cast<size_t>(y)]
+                  : mask[static_cast<size_t>(y)][static_cast<size_t>(x)]) = '#';
+        }
+    }
+    return mask;
+}
+
+// The share of ink two masks have in common, laid on each other at their top left corners.
+double SharedInk(const Mask& a, const Mask& b) {
+    int both = 0, either = 0;
+    const size_t rows = std::max(a.size(), b.size());
+    const size_t columns = std::max(a.empty() ? 0 : a[0].size(), b.empty() ? 0 : b[0].size());
+    for (size_t y = 0; y < rows; ++y) {
+        for (size_t x = 0; x < columns; ++x) {
+            const bool inA = y < a.size() && x < a[y].size() && a[y][x] == '#';
+            const bool inB = y < b.size() && x < b[y].size() && b[y][x] == '#';
+            both += inA && inB;
+            either += inA || inB;
+        }
+    }
+    return either ? static_cast<double>(both) / either : 0;
+}
+
+// A line of text in a font made and deleted for it, written from the cell's top left.
+void Write(HDC dc, const char16_t* face, LONG escapement, int x, int y, std::u16string_view text) {
+    LOGFONTW logfont{};
+    logfont.lfHeight = -100;
+    logfont.lfEscapement = logfont.lfOrientation = escapement;
+    logfont.lfWeight = FW_NORMAL;
+    logfont.lfCharSet = DEFAULT_CHARSET;
+    for (size_t i = 0; face[i] && i + 1 < LF_FACESIZE; ++i) logfont.lfFaceName[i] = face[i];
+    HFONT font = CreateFontIndirectW(&logfont);
+    HGDIOBJ old = SelectObject(dc, font);
+    EXPECT_TRUE(TextOutW(dc, x, y, reinterpret_cast<LPCWSTR>(text.data()), static_cast<int>(text.size())));
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+// Vertical writing as Windows does it, through an application's GDI calls, in the printer's vertical
+// Mincho face ("@明朝": the printer draws it in vector mode, the engine in raster mode) and in an
+// installed face's vertical form ("@IPAGothic"). An "@" face lays its double-byte characters a
+// quarter turn counter-clockwise: written at escapement 2700 its line runs down the page with every
+// character standing as it stands in the horizontal face; at escapement 0 its line runs along the
+// page with every such character on its side. Raster and vector prints show the same.
+TEST_F(DocumentPrintTest, VerticalFacesWriteAsWindowsDoes) {
+    struct Row {
+        const char16_t* vertical;
+        const char16_t* horizontal;
+        int y;
+    };
+    const Row rows[] = {{u"@明朝", u"明朝", 200}, {u"@IPAGothic", u"IPAGothic", 1700}};
+    constexpr char16_t kLine[] = u"縦書きの明朝体です。";
+    const auto draw = [&](HDC dc) {
+        SetBkMode(dc, TRANSPARENT);
+        for (const Row& row : rows) {
+            Write(dc, row.horizontal, 0, 200, row.y, u"き");     // the character as it stands
+            Write(dc, row.vertical, 2700, 700, row.y, u"き");    // its cell from 600 to 700
+            Write(dc, row.vertical, 0, 1000, row.y, u"き");
+            Write(dc, row.vertical, 2700, 2000, row.y, kLine);    // down the page from y
+            Write(dc, row.vertical, 0, 2200, row.y, kLine);       // along the page from 2200
+        }
+    };
+    std::vector<PngPicture> pictures;
+    for (const bool raster : {true, false}) {
+        DriverDevModeBlock devMode = DevModeWith({{tavl::test::kImagePrintSetting, raster ? 1 : 0}});
+        PrintOnePage(AsDevMode(devMode), u"Vertical", draw);
+        auto picture = Pictures(raster ? "raster" : "vector", 1);
+        ASSERT_EQ(picture.size(), 1u);
+        pictures.push_back(std::move(picture[0]));
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row at " << row.y);
+        const Box upright{100, row.y - 50, 400, row.y + 200}, down{500, row.y - 50, 800, row.y + 200},
+            along{900, row.y - 50, 1200, row.y + 200};
+        const Box downLine{1800, row.y - 50, 2100, row.y + 1300}, alongLine{2150, row.y - 50, 3500, row.y + 200};
+        for (const PngPicture& picture : pictures) {
+            SCOPED_TRACE(&picture == &pictures[0] ? "raster" : "vector");
+            const Mask standing = InkMask(picture, upright), lying = InkMask(picture, upright, true);
+            ASSERT_FALSE(standing.empty());
+            const Mask atDown = InkMask(picture, down), atAlong = InkMask(picture, along);
+            EXPECT_GT(SharedInk(atDown, standing), 0.6);
+            EXPECT_GT(SharedInk(atDown, standing), SharedInk(atDown, lying) + 0.2);
+            EXPECT_GT(SharedInk(atAlong, lying), 0.6);
+            EXPECT_GT(SharedInk(atAlong, lying), SharedInk(atAlong, standing) + 0.2);
+            // Ten characters of an em: a column down the page in the cell left of x, and a row.
+            const Box column = InkBox(picture, downLine), line = InkBox(picture, alongLine);
+            EXPECT_GE(column.left, 1895);
+            EXPECT_LE(column.right, 2005);
+            EXPECT_GT(column.bottom - column.top, 900);
+            EXPECT_GE(line.left, 2195);
+            EXPECT_GT(line.right - line.left, 900);
+            EXPECT_LT(line.bottom - line.top, 110);
+        }
+        // Within a twelfth of the em: the printer's substitute face and the engine's face measure
+        // their lines apart by a few dots, which a turned character carries along and across.
+        for (const Box region : {down, along, downLine, alongLine}) {
+            ExpectNear(InkBox(pictures[1], region), InkBox(pictures[0], region), 8);
+        }
+    }
 }
 
 // A string of glyph indices draws the glyphs its characters have: the raster print of the indices

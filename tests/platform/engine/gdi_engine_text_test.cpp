@@ -3,9 +3,12 @@
 // and drivers' conversion into the machine's ANSI code page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine_host_control.h"
+#include "platform/engine/vertical_faces.h"
 #include "platform/engine/winddi_text.h"
 #include "platform/machine/machine_control.h"
 #include "support/test_machine.h"
@@ -113,7 +116,8 @@ TEST(EngineText, StringsPlaceGlyphsAndEnumerateThem) {
 }
 
 // Strings tell the driver how their glyphs lie: a fixed-pitch face's by one increment, an "@"
-// face's down the page, a string of glyph indices as indices, placed as its characters would be.
+// face's along its baseline as any other's, a string of glyph indices as indices, placed as its
+// characters would be.
 TEST(EngineText, StringsSayHowTheirGlyphsLie) {
     FONTOBJ* fixed = CreateTextFont({u"Courier New", 40});
     FONTOBJ* vertical = CreateTextFont({u"@IPAGothic", 40});
@@ -129,13 +133,12 @@ TEST(EngineText, StringsSayHowTheirGlyphsLie) {
 
     STROBJ* column = CreateTextString(vertical, u"縦書き", {10, 50});
     ASSERT_NE(column, nullptr);
-    EXPECT_EQ(column->flAccel, ULONG{SO_VERTICAL | SO_FLAG_DEFAULT_PLACEMENT});
-    EXPECT_EQ(column->ulCharInc, 0u);
+    EXPECT_EQ(column->flAccel & (SO_HORIZONTAL | SO_VERTICAL), ULONG{SO_HORIZONTAL});
     for (ULONG i = 0; i < 3; ++i) {
-        EXPECT_EQ(column->pgp[i].ptl.x, 10) << i;
-        EXPECT_EQ(column->pgp[i].ptl.y, static_cast<LONG>(50 + 40 * i)) << i;
+        EXPECT_EQ(column->pgp[i].ptl.x, static_cast<LONG>(10 + 40 * i)) << i;  // a full-width em each
+        EXPECT_EQ(column->pgp[i].ptl.y, 50) << i;
     }
-    EXPECT_GE(column->rclBkGround.bottom, 50 + 80);
+    EXPECT_GE(column->rclBkGround.right, 10 + 120);
 
     const std::u16string indices = GlyphIndicesOf(latin, u"Hi!");
     ASSERT_EQ(indices.size(), 3u);
@@ -150,6 +153,133 @@ TEST(EngineText, StringsSayHowTheirGlyphsLie) {
     }
     for (STROBJ* text : {run, column, characters, glyphs}) DeleteTextString(text);
     for (FONTOBJ* font : {fixed, vertical, latin}) DeleteTextFont(font);
+}
+
+// A glyph's bitmap as rows of ink, turned a quarter counter-clockwise when asked.
+std::vector<std::string> InkRows(const GLYPHBITS& bits, bool turn = false) {
+    const LONG w = bits.sizlBitmap.cx, h = bits.sizlBitmap.cy, stride = (w + 7) / 8;
+    const auto ink = [&](LONG x, LONG y) { return (bits.aj[y * stride + x / 8] & (0x80 >> (x % 8))) != 0; };
+    std::vector<std::string> rows(static_cast<size_t>(turn ? w : h), std::string(static_cast<size_t>(turn ? h : w), '.'));
+    for (LONG y = 0; y < h; ++y) {
+        for (LONG x = 0; x < w; ++x) {
+            if (ink(x, y)) (turn ? rows[static_cast<size_t>(w - 1 - x)][static_cast<size_t>(y)] : rows[static_cast<size_t>(y)][static_cast<size_t>(x)]) = '#';
+        }
+    }
+    return rows;
+}
+
+// The share of ink dots two pictures of one size have in common (1 for the same picture).
+double SharedInk(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    int both = 0, either = 0;
+    for (size_t y = 0; y < std::max(a.size(), b.size()); ++y) {
+        for (size_t x = 0; x < std::max(a.empty() ? 0 : a[0].size(), b.empty() ? 0 : b[0].size()); ++x) {
+            const bool inA = y < a.size() && x < a[y].size() && a[y][x] == '#';
+            const bool inB = y < b.size() && x < b[y].size() && b[y][x] == '#';
+            both += inA && inB;
+            either += inA || inB;
+        }
+    }
+    return either ? static_cast<double>(both) / either : 0;
+}
+
+const GLYPHBITS* GlyphOf(FONTOBJ* font, char16_t character, GLYPHDATA** data) {
+    STROBJ* text = CreateTextString(font, std::u16string(1, character), {0, 0});
+    if (!text) return nullptr;
+    HGLYPH glyph = text->pgp[0].hg;
+    DeleteTextString(text);
+    void* found = nullptr;
+    if (FONTOBJ_cGetGlyphs(font, FO_GLYPHBITS, 1, &glyph, &found) != 1) return nullptr;
+    *data = static_cast<GLYPHDATA*>(found);
+    return (*data)->gdf.pgb;
+}
+
+// An "@" face is the vertical form of its face, as on Windows: its double-byte characters lie a
+// quarter turn counter-clockwise within their cells, keeping their advance along the baseline; its
+// single-byte ones keep their horizontal glyphs; the ideographic full stop sits at the top right of
+// its cell; at escapement 2700 (down the page) the turned characters stand upright. Glyph bits and
+// outlines agree, and a string of glyph indices gets the same glyphs as the characters.
+TEST(EngineText, AVerticalFaceTurnsItsDoubleByteCharacters) {
+    FONTOBJ* horizontal = CreateTextFont({u"IPAGothic", 60});
+    FONTOBJ* vertical = CreateTextFont({u"@IPAGothic", 60});
+    FONTOBJ* down = CreateTextFont({u"@IPAGothic", 60, 2700});
+    ASSERT_TRUE(horizontal && vertical && down);
+    GLYPHDATA* data = nullptr;
+    for (const char16_t character : {u'縦', u'き', u'ア'}) {
+        SCOPED_TRACE(static_cast<int>(character));
+        const GLYPHBITS* upright = GlyphOf(horizontal, character, &data);
+        ASSERT_NE(upright, nullptr);
+        const std::vector<std::string> turnedByHand = InkRows(*upright, true);
+        const std::vector<std::string> uprightRows = InkRows(*upright);
+        const GLYPHBITS* turned = GlyphOf(vertical, character, &data);
+        ASSERT_NE(turned, nullptr);
+        EXPECT_GT(SharedInk(InkRows(*turned), turnedByHand), 0.6);
+        EXPECT_GT(SharedInk(InkRows(*turned), turnedByHand), SharedInk(InkRows(*turned), uprightRows) + 0.3);
+        EXPECT_EQ(data->ptqD.x >> 32, 60 * 16);  // the advance stays one em (28.4) along the baseline
+        EXPECT_EQ(data->ptqD.y >> 32, 0);
+        // Within its cell: from the pen to an em on, between the ascent and the descent.
+        EXPECT_GE(turned->ptlOrigin.x, -1);
+        EXPECT_LE(turned->ptlOrigin.x + turned->sizlBitmap.cx, 61);
+        EXPECT_GE(turned->ptlOrigin.y, -60);
+        EXPECT_LE(turned->ptlOrigin.y + turned->sizlBitmap.cy, 12);
+        const GLYPHBITS* standing = GlyphOf(down, character, &data);
+        ASSERT_NE(standing, nullptr);
+        EXPECT_GT(SharedInk(InkRows(*standing), uprightRows), 0.6);
+        EXPECT_GT(SharedInk(InkRows(*standing), uprightRows), SharedInk(InkRows(*standing), turnedByHand) + 0.3);
+        EXPECT_EQ(data->ptqD.x >> 32, 0);  // down the page
+        EXPECT_EQ(data->ptqD.y >> 32, 60 * 16);
+    }
+    // A Latin letter keeps its glyph.
+    const std::vector<std::string> latin = InkRows(*GlyphOf(horizontal, u'A', &data));
+    EXPECT_EQ(InkRows(*GlyphOf(vertical, u'A', &data)), latin);
+    // The full stop moves from the bottom left of its cell to the top right.
+    const GLYPHBITS* stop = GlyphOf(horizontal, u'。', &data);
+    ASSERT_NE(stop, nullptr);
+    EXPECT_LT(stop->ptlOrigin.x, 20);
+    EXPECT_GT(stop->ptlOrigin.y, -25);
+    const GLYPHBITS* verticalStop = GlyphOf(down, u'。', &data);
+    ASSERT_NE(verticalStop, nullptr);
+    // Down the page the cell's top right is on the page's right, at the cell's start.
+    EXPECT_GT(verticalStop->ptlOrigin.x, 20);
+    EXPECT_LT(verticalStop->ptlOrigin.y, 25);
+    // The outline lies where the bits do; a glyph-index string has the same glyphs.
+    STROBJ* text = CreateTextString(vertical, u"縦", {0, 0});
+    ASSERT_NE(text, nullptr);
+    void* found = nullptr;
+    ASSERT_EQ(FONTOBJ_cGetGlyphs(vertical, FO_PATHOBJ, 1, &text->pgp[0].hg, &found), 1u);
+    RECTFX bounds{};
+    PATHOBJ_vGetBounds(static_cast<GLYPHDATA*>(found)->gdf.ppo, &bounds);
+    const GLYPHBITS* bits = GlyphOf(vertical, u'縦', &data);
+    EXPECT_NEAR(bounds.xLeft / 16, bits->ptlOrigin.x, 2);
+    EXPECT_NEAR(bounds.yTop / 16, bits->ptlOrigin.y, 2);
+    STROBJ* indices = CreateGlyphIndexString(vertical, GlyphIndicesOf(vertical, u"縦"), {0, 0});
+    ASSERT_NE(indices, nullptr);
+    EXPECT_EQ(indices->pgp[0].hg, text->pgp[0].hg);
+    DeleteTextString(indices);
+    DeleteTextString(text);
+    for (FONTOBJ* font : {horizontal, vertical, down}) DeleteTextFont(font);
+}
+
+// The rule both the engine's vertical faces and the job viewer's printer faces set characters by.
+TEST(EngineText, TheVerticalRuleTurnsTheDoubleByteCharacters) {
+    EXPECT_TRUE(IsVerticalFaceName(u"@明朝"));
+    EXPECT_FALSE(IsVerticalFaceName(u"明朝"));
+    EXPECT_FALSE(IsVerticalFaceName(u"@"));
+    struct Case {
+        char32_t character;
+        bool turned;
+        bool topRight;
+    };
+    const Case cases[] = {{U'A', false, false},      {U'1', false, false},      {U'ｱ', false, false},
+                          {U'縦', true, false},      {U'ア', true, false},      {U'Ａ', true, false},
+                          {U'α', true, false},       {U'、', true, true},       {U'。', true, true},
+                          {U'，', true, true},       {U'．', true, true},       {U'ー', true, false},
+                          {U'\U00020B9F', true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.character));
+        const VerticalSetting setting = VerticalSettingOf(c.character);
+        EXPECT_EQ(setting.turned, c.turned);
+        EXPECT_EQ(setting.shiftRight > 0 && setting.shiftUp > 0, c.topRight);
+    }
 }
 
 TEST(EngineText, EngTextOutDrawsGlyphsOpaqueAndExtraRectsInsideTheClip) {

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "image_record.h"
+#include "platform/engine/vertical_faces.h"
 
 namespace tavl::view {
 namespace {
@@ -35,11 +36,6 @@ std::string Utf8(char16_t c) {
     }
     return out;
 }
-
-// The ideographic comma and full stop, which a vertical face sets at the top right of their cells.
-bool IsVerticalMark(char16_t code) { return code == u'\u3001' || code == u'\u3002'; }
-// How far up and right of its horizontal place such a mark moves, in ems.
-constexpr double kVerticalMarkShift = 0.6;
 
 constexpr uint8_t kPitchMask = 0x03;
 constexpr uint8_t kFixedPitch = 0x01;
@@ -106,16 +102,19 @@ void PrinterFontText::DrawGlyph(char16_t code, double x, double y, PageCanvas& p
     SelectFace(cr.get(), FaceName(japanese_ || code >= kFirstJapaneseCharacter, fixedPitch_), bold_, em_);
     cairo_translate(cr.get(), x - static_cast<double>(left), y - static_cast<double>(top));
     cairo_rotate(cr.get(), -angle_ * std::numbers::pi / 180.0);
-    if (verticalFace_ && !vertical_ && code >= kFirstJapaneseCharacter) {
-        // A vertical face turns its full-width characters a quarter counter-clockwise within their
-        // cells, so that a line turned to run down the page shows them upright. A run the printer
-        // writes vertically itself (the selection's vertical flag) steps down with upright characters.
+    const engine::VerticalSetting setting = verticalFace_ && !vertical_ ? engine::VerticalSettingOf(code)
+                                                                         : engine::VerticalSetting{};
+    if (setting.turned) {
+        // A vertical face sets its characters as the machine's vertical faces do: its double-byte
+        // characters turned a quarter counter-clockwise about the middle of their cells, so that a
+        // line turned to run down the page shows them upright. A run the printer writes vertically
+        // itself (the selection's vertical flag) steps down with upright characters.
         const cairo_font_extents_t extents = Extents();
         const double middleX = em_ / 2.0, middleY = (extents.descent - extents.ascent) / 2.0;
         cairo_translate(cr.get(), middleX, middleY);
         cairo_rotate(cr.get(), -std::numbers::pi / 2);
         cairo_translate(cr.get(), -middleX, -middleY);
-        if (IsVerticalMark(code)) cairo_translate(cr.get(), kVerticalMarkShift * em_, -kVerticalMarkShift * em_);
+        cairo_translate(cr.get(), setting.shiftRight * em_, -setting.shiftUp * em_);
     }
     cairo_move_to(cr.get(), 0, 0);
     cairo_show_text(cr.get(), text.c_str());

@@ -2,8 +2,8 @@
 // character strings 0x52) drawn as the printer would substitute them: in a real face of the machine
 // (the Japanese face for a Shift-JIS face name, a fixed-pitch Latin face for a fixed-pitch font, the
 // Latin face otherwise) at the selected em height and escapement, through cairo's text, each glyph's
-// coverage thresholded to the page's one ink. A vertical face ("@" before its name) turns its
-// full-width characters within their cells.
+// coverage thresholded to the page's one ink. A vertical face ("@" before its name) sets its
+// characters by the machine's rule for vertical faces (platform/engine/vertical_faces.h).
 #pragma once
 
 #include <cairo.h>

@@ -45,13 +45,31 @@ std::vector<BYTE> DevModeWithOptions(const SampleOptions& options) {
     return bytes;
 }
 
-// The page in millimetres: a device context's dots per millimetre and its printable size.
+// The printable area the pages are laid out for, in millimetres from its top left corner: the
+// farthest any page draws (the first page's wave and rules reach 190 mm across, its last rule
+// 238 mm down) and a margin; A4 and Letter in portrait hold it.
+constexpr double kLayoutWidthMm = 195, kLayoutHeightMm = 245;
+
+// The page in millimetres of the layout: a device context's dots per millimetre, the scale that fits
+// the layout into its printable area (1 when it fits, smaller on smaller or landscape paper:
+// everything shrinks alike about the area's top left corner) and the printable area's size in dots.
 struct Page {
     HDC dc;
     double dotsPerMm;
+    double scale;
     int width, height;
-    int X(double mm) const { return static_cast<int>(std::lround(mm * dotsPerMm)); }
+    int X(double mm) const { return static_cast<int>(std::lround(mm * scale * dotsPerMm)); }
 };
+
+// The page of the device context: its resolution and printable area (GetDeviceCaps).
+Page PageOf(HDC dc) {
+    const double dotsPerMm = GetDeviceCaps(dc, LOGPIXELSX) / 25.4;
+    const int width = GetDeviceCaps(dc, HORZRES), height = GetDeviceCaps(dc, VERTRES);
+    const double scale = dotsPerMm > 0 ? std::min({1.0, width / (kLayoutWidthMm * dotsPerMm),
+                                                   height / (kLayoutHeightMm * dotsPerMm)})
+                                       : 1.0;
+    return Page{dc, dotsPerMm, std::max(scale, 0.01), width, height};
+}
 
 // Pens and brushes made for a call and deleted after it.
 class Paint {
@@ -175,51 +193,33 @@ bool Paragraphs(const Page& page, double y) {
     return drawn;
 }
 
-// The shapes and rules of the first page, laid out for a portrait page from 80 mm down to 240 mm,
-// and shrunk about their top left corner when the page is shorter (a landscape page), so that all
-// of them fall on the paper.
-class ShapesBlock {
-public:
-    static constexpr double kLeft = 20, kTop = 80, kBottom = 240, kBottomMargin = 5;
-    explicit ShapesBlock(const Page& page)
-        : page_(page), scale_(std::min(1.0, (page.height / page.dotsPerMm - kBottomMargin - kTop) / (kBottom - kTop))) {}
-    int X(double mm) const { return page_.X(kLeft + (mm - kLeft) * scale_); }
-    int Y(double mm) const { return page_.X(kTop + (mm - kTop) * scale_); }
-    int Length(double mm) const { return page_.X(mm * scale_); }
-
-private:
-    const Page& page_;
-    const double scale_;
-};
-
 bool ShapesPage(const Page& page) {
     bool drawn = Heading(page, 20, u"Shapes and lines") && Paragraphs(page, 36);
-    const ShapesBlock block(page);
     {
         Paint paint(page.dc, page.X(0.8), RGB(0, 0, 0), RGB(220, 60, 50));
-        drawn = Ellipse(page.dc, block.X(20), block.Y(80), block.X(80), block.Y(130)) && drawn;
+        drawn = Ellipse(page.dc, page.X(20), page.X(80), page.X(80), page.X(130)) && drawn;
     }
     {
         Paint paint(page.dc, page.X(0.8), RGB(0, 0, 0), RGB(60, 160, 80));
         std::vector<POINT> star;
         for (int i = 0; i < 10; ++i) {
             const double angle = -M_PI / 2 + i * M_PI / 5, radius = i % 2 ? 12 : 28;
-            star.push_back({block.X(125) + block.Length(radius * std::cos(angle)),
-                            block.Y(105) + block.Length(radius * std::sin(angle))});
+            star.push_back({page.X(125) + page.X(radius * std::cos(angle)),
+                            page.X(105) + page.X(radius * std::sin(angle))});
         }
         drawn = Polygon(page.dc, star.data(), static_cast<int>(star.size())) && drawn;
     }
     {
         Paint paint(page.dc, page.X(1.2), RGB(40, 90, 200), 0, true);
-        const POINT wave[] = {{block.X(20), block.Y(160)},  {block.X(50), block.Y(130)}, {block.X(80), block.Y(190)},
-                              {block.X(110), block.Y(160)}, {block.X(140), block.Y(130)}, {block.X(170), block.Y(190)},
-                              {block.X(190), block.Y(160)}};
+        const POINT wave[] = {{page.X(20), page.X(160)},  {page.X(50), page.X(130)}, {page.X(80), page.X(190)},
+                              {page.X(110), page.X(160)}, {page.X(140), page.X(130)}, {page.X(170), page.X(190)},
+                              {page.X(190), page.X(160)}};
         drawn = PolyBezier(page.dc, wave, 7) && drawn;
     }
     for (int i = 0; i < 5; ++i) {
         Paint pen(page.dc, page.X(0.2 + i * 0.4), RGB(0, 0, 0), 0, true);
-        drawn = MoveToEx(page.dc, block.X(20), block.Y(205 + i * 8), nullptr) && drawn;
-        drawn = LineTo(page.dc, block.X(190), block.Y(205 + i * 8)) && drawn;
+        drawn = MoveToEx(page.dc, page.X(20), page.X(205 + i * 8), nullptr) && drawn;
+        drawn = LineTo(page.dc, page.X(190), page.X(205 + i * 8)) && drawn;
     }
     return drawn;
 }
@@ -370,7 +370,7 @@ bool PrintSampleDocument(const SampleOptions& options, std::string& report) {
         report = "CreateDCW refused the printer";
         return false;
     }
-    const Page page{dc, GetDeviceCaps(dc, LOGPIXELSX) / 25.4, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)};
+    const Page page = PageOf(dc);
     DOCINFOW info{sizeof(DOCINFOW), kDocumentName, nullptr, nullptr, 0};
     bool printed = StartDocW(dc, &info) > 0;
     for (bool (*draw)(const Page&) : {ShapesPage, PicturePage, TablePage}) {

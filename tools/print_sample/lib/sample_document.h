@@ -1,8 +1,9 @@
 // The sample document an application prints through GDI on the sample printer: three pages
 // (a heading and a paragraph of Latin and Japanese text on each of the first two; shapes and lines; a
 // picture; a table of texts, under it a line in the printer's Mincho face and one down the page in
-// its vertical face), with options set in the public part of the device mode it passes to
-// CreateDCW.
+// its vertical face), laid out within the printable area of the paper it prints on (all of it
+// scaled down alike where that area is smaller than A4's), with options set in the public part of
+// the device mode it passes to CreateDCW.
 #pragma once
 
 #include <string>

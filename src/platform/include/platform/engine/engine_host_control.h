@@ -78,9 +78,11 @@ WINAPI_EXPORT void DeleteClip(CLIPOBJ* clip);
 // A realized font: the named face (a Japanese name or "IPAGothic": the Japanese face; "Courier
 // New", "Courier" or "Liberation Mono": the fixed-pitch Latin face; else the Latin one) with an em
 // of emPixels device pixels, turned counter-clockwise by tenths of a degree. A name that starts
-// with "@" writes vertically: at no escapement its strings run down the page, each character
-// upright, one em apart. The name is the font's family and face name in its IFIMETRICS; each font
-// has its own iUniq. Underline and strike-out give horizontal strings their extra rectangles.
+// with "@" is the face's vertical form (platform/engine/vertical_faces.h): its double-byte
+// characters are turned a quarter counter-clockwise, so that its strings written at escapement 2700
+// run down the page with those characters upright. The name is the font's family and face name in
+// its IFIMETRICS; each font has its own iUniq. Underline and strike-out give horizontal strings
+// their extra rectangles.
 struct TextFontRequest {
     std::u16string faceName;
     int emPixels = 0;
