@@ -64,6 +64,8 @@ struct Case {
     // What the header must say, and what it must not.
     std::vector<std::string> lines;
     std::vector<std::string> absent;
+    // The sheet the job viewer prints the page on, in dots, when the choice sets it.
+    int sheetWidth = 0, sheetHeight = 0;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -108,6 +110,14 @@ TEST_P(JobChoicesPrintTest, TheChoiceReachesTheJobHeader) {
     for (const std::string& line : c.lines) EXPECT_NE(job.find(line), std::string::npos) << line << " in\n" << HeaderLines(job);
     for (const std::string& line : c.absent) EXPECT_EQ(job.find(line), std::string::npos) << line << " in\n" << HeaderLines(job);
 
+    if (c.sheetWidth != 0) {
+        // The page printed on the paper the header names.
+        const std::vector<tavl::test::PngPicture> pictures = Pictures(c.name, 1);
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures.front().width, c.sheetWidth);
+        EXPECT_EQ(pictures.front().height, c.sheetHeight);
+    }
+
     // The header's job-command lines are ones the application library takes back as they are.
     std::string base;
     const int taken = SetCommandBase(JobCommandLines(job), base);
@@ -124,7 +134,7 @@ TEST_P(JobChoicesPrintTest, TheChoiceReachesTheJobHeader) {
 const TAVLDrvPaperRecord kCustomPaper{1, 256, 1500, 0, 2000, 0, 0, {}};
 const TAVLDrvPaperRecord kUserSize{1, 384, 0, 0, 0, 0, 0, {}};
 // A custom output paper of 5.91 x 7.87 inches (150 x 200 mm), in the display units of the English
-// printer: hundredths of an inch.
+// printer: hundredths of an inch. The job gives it in 0.1 mm (150.1 x 199.8 mm: 3545 x 4719 dots).
 const TAVLDrvOutputPaperRecord kCustomOutput{2, 448, 591, 787, 0, {}};
 // Four pages a sheet in the order the table calls P2, with the frame line; two-sided bound left.
 const TAVLDrvSwitchedRecord kFourUp{2, 37, 1, 0, {}, 1};
@@ -169,7 +179,9 @@ const Case kCases[] = {
     {"CustomOutputPaper", Language::English, {{TAVLDRV_STATUS_OUTPUT_PAPER, Bytes(kCustomOutput)}},
      {"@PJL SET APLPAGESIZE = A4 \n", "@PJL SET PAPER = CUSTOM \n", "@PJL SET CUSTOMWIDTH = 1501 \n",
       "@PJL SET CUSTOMLENGTH = 1998 \n"},
-     {}},
+     {},
+     3545,
+     4719},
     {"FourUpOrderAndFrame", Language::English, {{TAVLDRV_STATUS_NUP, Bytes(kFourUp)}},
      {"@PJL SET NUP = 4IN1P2 \n", "@PJL SET NUPENCLOSURE = CHAINSTITCH \n", "@PJL SET DUPLEX = OFF \n"},
      {"NUP=", "BINDING"}},
