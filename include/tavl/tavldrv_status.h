@@ -248,8 +248,8 @@ typedef struct TAVLDrvPaperRecord {
 typedef struct TAVLDrvOutputPaperRecord {
     uint32_t version;
     uint32_t paper;       /* 1024 the paper itself; 448 a custom output paper (version 2 or higher) */
-    uint32_t width;       /* version 2: the custom output paper, in display units */
-    uint32_t length;
+    uint32_t width;       /* version 2: the custom output paper's width and length in the printer's */
+    uint32_t length;      /* display units: 0.1 mm, or 0.01 inch on a printer set to show inches */
     uint32_t orientation; /* version 3: the custom output paper's feed orientation, TAVLDRV_ORIENT_* */
     uint32_t reserved[3];
 } TAVLDrvOutputPaperRecord;

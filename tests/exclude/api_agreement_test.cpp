@@ -66,7 +66,8 @@ TEST_F(ApiAgreement, CommandValuesAreWhatTheCapabilitiesOffer) {
     int changeSize = 0;
     ASSERT_EQ(api_.SetCommandBase(handle, kWholeBase, &changeSize), 0);
 
-    // The papers (dmPaperSize) of both sides: A3, A4, A5, B4, B5, Letter, Legal and the ten custom sizes.
+    // The papers (dmPaperSize) of both sides: A3, A4, A5, B4, B5, Letter, Legal, the ten custom sizes
+    // and a custom paper of the device mode's own (CUSTOM to the job commands).
     const std::vector<int32_t> papers = CapsList(drv, TAVLDRV_CAPS_PAPERS);
     const std::vector<WORD> spoolerPapers = SpoolerList(DC_PAPERS);
     EXPECT_EQ(std::vector<int32_t>(spoolerPapers.begin(), spoolerPapers.end()), papers);
@@ -75,7 +76,7 @@ TEST_F(ApiAgreement, CommandValuesAreWhatTheCapabilitiesOffer) {
               (Names{"A0",     "A1",     "A2",     "A3WIDE", "A3",         "A4",          "A5",          "A6",
                      "JPOST",  "JPOSTD", "JISB1",  "JISB2",  "JISB3",      "JISB4",       "JISB5",       "JISB6",
                      "LETTER", "LEGAL",  "HALFLETTER", "LEDGER", "JISENVLONG3", "JISENVLONG4", "JISENVSQUARE2", "CUSTOM"}));
-    EXPECT_EQ(Values(handle, "APLPAGESIZE", 1), (Names{"A3", "A4", "A5", "JISB4", "JISB5", "LETTER", "LEGAL"}));
+    EXPECT_EQ(Values(handle, "APLPAGESIZE", 1), (Names{"A3", "A4", "A5", "JISB4", "JISB5", "LETTER", "LEGAL", "CUSTOM"}));
     for (const int allowed : {0, 1}) {
         SCOPED_TRACE(allowed);
         // The bypass is supported, and the sample printer's device query reports one fitted.

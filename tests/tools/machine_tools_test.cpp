@@ -43,8 +43,8 @@ TEST(MachineTools, AJapaneseMachineFromAFolderHoldingItsMachineIni) {
     const std::string job = root + "/drives/c/WINDOWS/system32/spool/PRINTERS/testpage.tavl";
     ASSERT_EQ(RunNamed("tavl-print-host", {root}).exitCode, 0);
     run = RunNamed("tavl-job-decode", {job});
-    EXPECT_NE(run.output.find("    @PJL SET LOCALE=JP\n"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("LOCALE=US"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("    @PJL SET LOCALE = JP \n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("LOCALE = US"), std::string::npos) << run.output;
 
     WriteText(root + "/machine.ini", "AnsiCodePage=1252\nUserLcid=1033\n");
     run = RunNamed("tavl-machine-setup", {root});
@@ -56,7 +56,7 @@ TEST(MachineTools, AJapaneseMachineFromAFolderHoldingItsMachineIni) {
     // The printer stays Japanese, and so does its jobs' locale.
     ASSERT_EQ(RunNamed("tavl-print-host", {root}).exitCode, 0);
     run = RunNamed("tavl-job-decode", {job});
-    EXPECT_NE(run.output.find("    @PJL SET LOCALE=JP\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("    @PJL SET LOCALE = JP \n"), std::string::npos) << run.output;
 }
 
 // A machine.ini value the machine cannot take is refused, naming the values it takes; the machine

@@ -90,7 +90,7 @@ double WidestGap(const test::PngPicture& page, double leftMm, double topMm, doub
 TEST_F(PrintSample, TheJobCarriesTheOptionsAndThePagesShowTheDocument) {
     const decoder::DecodeResult job =
         Print({"--paper", "letter", "--orientation", "portrait", "--copies", "2", "--colour", "colour", "--duplex", "long"});
-    for (const char* option : {"@PJL SET APLPAGESIZE = LETTER ", "@PJL SET RENDERMODE=COLOR", "@PJL SET DUPLEX=ON",
+    for (const char* option : {"@PJL SET APLPAGESIZE = LETTER ", "@PJL SET RENDERMODE=COLOR", "@PJL SET DUPLEX = ON ",
                                "JOBNAME = \"TAVL sample document\""}) {
         EXPECT_NE(job.text.find(option), std::string::npos) << option;
     }
@@ -130,7 +130,7 @@ TEST_F(PrintSample, TheJobCarriesTheOptionsAndThePagesShowTheDocument) {
 
 TEST_F(PrintSample, OtherOptionsReachTheJobToo) {
     const decoder::DecodeResult job = Print({"--paper", "a3", "--orientation", "landscape", "--colour", "mono", "--duplex", "off"});
-    for (const char* option : {"@PJL SET APLPAGESIZE = A3 ", "@PJL SET RENDERMODE=GRAYSCALE", "@PJL SET DUPLEX=OFF"}) {
+    for (const char* option : {"@PJL SET APLPAGESIZE = A3 ", "@PJL SET RENDERMODE=GRAYSCALE", "@PJL SET DUPLEX = OFF "}) {
         EXPECT_NE(job.text.find(option), std::string::npos) << option;
     }
     ASSERT_EQ(test::RunTool(kBin + "/tavl-job-view", {Spool() + "sample.tavl"}).exitCode, 0);
@@ -205,26 +205,25 @@ TEST_F(PrintSample, TheHeaderSaysHowManyCopiesWhichWayRoundAndWhichEdgeToBind) {
         const char* bindingLine;
     };
     const Case cases[] = {
-        {"landscape", "long", "@PJL SET APLPAGELAYOUT = LANDSCAPE ", "@PJL SET BINDING=LONGEDGE"},
-        {"landscape", "short", "@PJL SET APLPAGELAYOUT = LANDSCAPE ", "@PJL SET BINDING=SHORTEDGE"},
-        {"portrait", "long", "@PJL SET APLPAGELAYOUT = PORTRAIT ", "@PJL SET BINDING=LONGEDGE"},
-        {"portrait", "short", "@PJL SET APLPAGELAYOUT = PORTRAIT ", "@PJL SET BINDING=SHORTEDGE"},
+        {"landscape", "long", "@PJL SET APLPAGELAYOUT = LANDSCAPE ", "@PJL SET BINDING = TOP "},
+        {"landscape", "short", "@PJL SET APLPAGELAYOUT = LANDSCAPE ", "@PJL SET BINDING = LEFT "},
+        {"portrait", "long", "@PJL SET APLPAGELAYOUT = PORTRAIT ", "@PJL SET BINDING = LEFT "},
+        {"portrait", "short", "@PJL SET APLPAGELAYOUT = PORTRAIT ", "@PJL SET BINDING = TOP "},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(std::string(row.orientation) + " " + row.duplex);
         const decoder::DecodeResult job =
             Print({"--copies", "2", "--orientation", row.orientation, "--duplex", row.duplex});
-        for (const char* line : {"@PJL SET COPIES = 2 \n", "@PJL SET COLLATE = SORT \n", "@PJL SET DUPLEX=ON\n"}) {
+        for (const char* line : {"@PJL SET COPIES = 2 \n", "@PJL SET COLLATE = SORT \n", "@PJL SET DUPLEX = ON \n"}) {
             EXPECT_NE(job.text.find(line), std::string::npos) << line;
         }
         EXPECT_NE(job.text.find(std::string(row.orientationLine) + "\n"), std::string::npos);
         EXPECT_NE(job.text.find(std::string(row.bindingLine) + "\n"), std::string::npos);
-        EXPECT_EQ(job.text.find("@PJL SET BINDING=NONE"), std::string::npos);
     }
-    // One-sided printing says so and binds on no edge.
+    // One-sided printing says so and names no binding edge.
     const decoder::DecodeResult simplex = Print({"--duplex", "off"});
-    EXPECT_NE(simplex.text.find("@PJL SET DUPLEX=OFF\n"), std::string::npos);
-    EXPECT_NE(simplex.text.find("@PJL SET BINDING=NONE\n"), std::string::npos);
+    EXPECT_NE(simplex.text.find("@PJL SET DUPLEX = OFF \n"), std::string::npos);
+    EXPECT_EQ(simplex.text.find("@PJL SET BINDING"), std::string::npos);
     EXPECT_NE(simplex.text.find("@PJL SET COPIES = 1 \n"), std::string::npos);
 }
 

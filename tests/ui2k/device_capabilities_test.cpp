@@ -37,8 +37,8 @@ struct CapabilityCase {
 // The sample model's answers, with and without an output buffer: seven papers and the ten custom
 // sizes, and four paper sources, as Tray 2 is installed.
 constexpr CapabilityCase kCases[] = {
-    {DC_PAPERS, 17},
-    {DC_PAPERSIZE, 17},
+    {DC_PAPERS, 18},
+    {DC_PAPERSIZE, 18},
     {DC_BINS, 4},
     {DC_DUPLEX, 1},  // the printer data value "Duplex" the initialisation wrote
     {DC_SIZE, 220},
@@ -49,7 +49,7 @@ constexpr CapabilityCase kCases[] = {
     {DC_ENUMRESOLUTIONS, 2},
     {DC_FILEDEPENDENCIES, 0},
     {DC_TRUETYPE, DCTT_BITMAP},
-    {DC_PAPERNAMES, 17},
+    {DC_PAPERNAMES, 18},
     {DC_ORIENTATION, 90},
     {DC_COPIES, 999},
     {DC_BINADJUST, -1},
@@ -129,10 +129,13 @@ const std::vector<std::u16string> kJapaneseCustomSizes{u"ポストカード 4x6"
                                                        u"バナー 8.5x36",    u"バナー 8.5x47", u"封筒 C5",
                                                        u"正方形 8x8"};
 
-// The paper names: the papers' own names, then one entry per custom size, named first.
-void ExpectPaperNames(const std::vector<std::u16string>& papers, const std::vector<std::u16string>& customSizes) {
+// The paper names: the papers' own names, then one entry per custom size, named first, and last the
+// custom size of the device mode's own by its option's name.
+void ExpectPaperNames(const std::vector<std::u16string>& papers, const std::vector<std::u16string>& customSizes,
+                      const std::u16string& ownSize) {
     const std::vector<std::u16string> names = Names(DC_PAPERNAMES, 64);
-    ASSERT_EQ(names.size(), papers.size() + customSizes.size());
+    ASSERT_EQ(names.size(), papers.size() + customSizes.size() + 1);
+    EXPECT_EQ(names.back(), ownSize);
     EXPECT_EQ(std::vector<std::u16string>(names.begin(), names.begin() + static_cast<ptrdiff_t>(papers.size())), papers);
     for (size_t i = 0; i < customSizes.size(); ++i) {
         EXPECT_EQ(names[papers.size() + i].rfind(customSizes[i], 0), 0u) << i;
@@ -140,7 +143,7 @@ void ExpectPaperNames(const std::vector<std::u16string>& papers, const std::vect
 }
 
 TEST_F(DeviceCapabilities, NameListsOfAnEnglishPrinterAreEnglish) {
-    ExpectPaperNames(kEnglishPapers, kEnglishCustomSizes);
+    ExpectPaperNames(kEnglishPapers, kEnglishCustomSizes, u"Custom size...");
     EXPECT_EQ(Names(DC_BINNAMES, 24), kEnglishBins);
 }
 
@@ -162,7 +165,7 @@ POINT SizeInName(const std::u16string& name) {
 // "Postcard 4x6" got a page of no size).
 TEST_F(DeviceCapabilities, CustomSizesAnswerTheirOwnSizes) {
     const int count = Ask(DC_PAPERSIZE);
-    ASSERT_EQ(count, 17);
+    ASSERT_EQ(count, 18);
     std::vector<POINT> sizes(static_cast<size_t>(count));
     ASSERT_EQ(Ask(DC_PAPERSIZE, sizes.data()), count);
     std::vector<WORD> papers(static_cast<size_t>(count));
@@ -188,7 +191,7 @@ TEST_F(DeviceCapabilities, CustomSizesAnswerTheirOwnSizes) {
 }
 
 TEST_F(JapaneseDeviceCapabilities, NameListsOfAJapanesePrinterAreJapanese) {
-    ExpectPaperNames(kJapanesePapers, kJapaneseCustomSizes);
+    ExpectPaperNames(kJapanesePapers, kJapaneseCustomSizes, u"ユーザー定義サイズ...");
     EXPECT_EQ(Names(DC_BINNAMES, 24), kJapaneseBins);
 }
 

@@ -151,7 +151,7 @@
 // The page-number forms with words (page_form_strings.rc): in the language DLLs and the help-named DLL.
 #define IDS_PAGE_FORM_NUMBER 27392
 #define IDS_PAGE_FORM_NUMBER_OF 27393
-#define IDS_PAGE_FORM_DASHED 27394
+#define IDS_PAGE_FORM_SLASHED 27394
 
 // The status dialog and its message control.
 #define IDD_DLG_STATUS 4000

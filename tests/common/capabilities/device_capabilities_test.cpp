@@ -58,15 +58,16 @@ protected:
 TEST_F(SampleCapabilities, ListsOfTheSampleModel) {
     LONG answer = 0;
     // The seven papers, then the user's ten custom sizes (384-393), whose sizes come from the custom
-    // sizes the printer stores: none here.
+    // sizes the printer stores (none here), and a custom size of the device mode's own (256).
     std::vector<WORD> papers{8, 9, 11, 12, 13, 1, 5};
     for (WORD custom = 384; custom <= 393; ++custom) papers.push_back(custom);
+    papers.push_back(256);
     EXPECT_EQ(QueryList<WORD>(DC_PAPERS, &answer), papers);
-    EXPECT_EQ(answer, 17);
+    EXPECT_EQ(answer, 18);
     std::vector<int32_t> sizes{2970, 4200, 2100, 2970, 1480, 2100, 2570, 3640, 1820, 2570, 2159, 2794, 2159, 3556};
-    sizes.resize(2 * 17, 0);
+    sizes.resize(2 * 18, 0);
     EXPECT_EQ(QueryList<int32_t>(DC_PAPERSIZE, &answer, 2), sizes);
-    EXPECT_EQ(answer, 17);
+    EXPECT_EQ(answer, 18);
     // Tray 2 is disabled while the tray-2 option is not installed.
     EXPECT_EQ(QueryList<WORD>(DC_BINS, &answer), (std::vector<WORD>{7, 1, 4}));
     EXPECT_EQ(answer, 3);
@@ -87,7 +88,7 @@ TEST_F(SampleCapabilities, NameEntriesAreClearedToTheirSize) {
         size_t chars;
         LONG count;
     };
-    for (const Case& c : {Case{DC_BINNAMES, kBinNameChars, 3}, Case{DC_PAPERNAMES, kPaperNameChars, 17}}) {
+    for (const Case& c : {Case{DC_BINNAMES, kBinNameChars, 3}, Case{DC_PAPERNAMES, kPaperNameChars, 18}}) {
         SCOPED_TRACE(c.code);
         LONG answer = 0;
         const std::vector<uint8_t> bytes = Query(c.code, c.chars * sizeof(WCHAR), &answer);
@@ -101,6 +102,7 @@ TEST_F(SampleCapabilities, DisabledOptionsAreLeftOut) {
     LONG answer = 0;
     std::vector<WORD> papers{8, 9, 12, 1, 5};
     for (WORD custom = 384; custom <= 393; ++custom) papers.push_back(custom);
+    papers.push_back(256);
     EXPECT_EQ(QueryList<WORD>(DC_PAPERS, &answer), papers);
     EXPECT_EQ(QueryList<WORD>(DC_BINS, &answer), (std::vector<WORD>{7, 1}));
     EXPECT_EQ(GetDevCapsBinNames(Context(), nullptr, kBinNameChars, 13), 2);

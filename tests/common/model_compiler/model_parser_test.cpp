@@ -769,10 +769,10 @@ TEST(SampleModel, ParsesWithEveryLineTaken) {
     EXPECT_TRUE(identity);
 
     // Seven papers with their sizes and printable areas, then the ten custom sizes, whose size and
-    // area come from the printer's stored custom sizes.
+    // area come from the printer's stored custom sizes, and the device mode's own custom size.
     const ParsedItem* paper = state->itemSlots.at(8);
     ASSERT_NE(paper, nullptr);
-    ASSERT_EQ(paper->values->options.size(), 17u);
+    ASSERT_EQ(paper->values->options.size(), 18u);
     for (size_t i = 0; i < 7; ++i) {
         const ParsedOption& option = paper->values->options[i];
         SCOPED_TRACE(option.valueId);

@@ -75,7 +75,7 @@ TEST_F(SampleRulesTest, ItemKindsDefaultsAndOptionCounts) {
         int optionCount;
     };
     const Case cases[] = {
-        {kPaperSize, kind::kPickPage, kind::kPickPage, 17},  // seven papers, the ten custom sizes
+        {kPaperSize, kind::kPickPage, kind::kPickPage, 18},  // seven papers, the ten custom sizes, its own
         {kPrintSize, kind::kPickOne, kind::kPickOne, 7},    // the paper itself, five papers, a size of its own
         {kSourceTray, kind::kPickSlot, kind::kPickSlot, 4},
         {kMediaType, kind::kPickOne, kind::kPickOne, 5},

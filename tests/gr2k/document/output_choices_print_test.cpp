@@ -11,7 +11,7 @@
 
 #include "common/context/context_cache.h"
 #include "common/devmode/devmode_layout.h"
-#include "gr2k/document/document_print_fixture.h"
+#include "gr2k/document/api_print_fixture.h"
 #include "platform/dialogs/prsht.h"
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
@@ -34,8 +34,7 @@ constexpr int kScaleCheck = 2052;  // "Scale"
 constexpr int kScaleEdit = 2063;   // its percentage
 constexpr int kOutputSize = 2050;  // "Output size"
 
-// The API level the sample model's INI offers; the scale type of one percentage both ways.
-constexpr uint32_t kApiLevel = 12;
+// The scale type of one percentage both ways.
 constexpr uint32_t kOneScale = 1;
 
 // At 600 dots an inch: the printable area of A4 (the page the application draws) and the A5 paper.
@@ -52,24 +51,12 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-// The job-command lines of a decoded job, for a failure's message.
-std::string HeaderLines(const std::string& job) {
-    std::string lines;
-    for (size_t at = job.find("@PJL SET "); at != std::string::npos; at = job.find("@PJL SET ", at + 1)) {
-        lines += job.substr(at, job.find('\n', at) + 1 - at);
-    }
-    return lines;
-}
-
-class OutputChoicesPrintTest : public DocumentPrintTest, public testing::WithParamInterface<Case> {
+class OutputChoicesPrintTest : public ApiPrintTest, public testing::WithParamInterface<Case> {
 protected:
     void TearDown() override {
         machine::ClearDialogActions();
         machine::DestroyThreadWindows();
-        if (api_ && handle_) disable_(handle_);
-        if (api_) FreeLibrary(api_);
-        FlushContextCache(1);
-        DocumentPrintTest::TearDown();
+        ApiPrintTest::TearDown();
     }
 
     // The user opens Printing Preferences, makes the choice on the Paper page with clicks and
@@ -113,25 +100,15 @@ protected:
     // The application loads the application library from the printer's driver folder, makes the
     // choice as a status item and takes the handle's current device mode.
     std::vector<BYTE> ChosenThroughTheApi(Choice choice) {
-        std::vector<BYTE> output;
-        if (!LoadApi()) return output;
-        const std::u16string wide(setup::kSamplePrinterName);
-        handle_ = enable_(std::string(wide.begin(), wide.end()).c_str());
-        EXPECT_NE(handle_, nullptr);
-        if (!handle_) return output;
-        const TAVLDrvVersion version{0, kApiLevel};
-        EXPECT_EQ(init_(handle_, &version), 1);
+        if (!EnableApi()) return {};
         if (choice == Choice::HalfScale) {
             TAVLDrvSwitchedRecord scale{1, kOneScale, 50, 0, {}, 1};
-            EXPECT_EQ(setStatus_(handle_, TAVLDRV_STATUS_SCALE, &scale, nullptr, 0), 0) << lastError_(handle_);
+            EXPECT_EQ(SetStatus(TAVLDRV_STATUS_SCALE, &scale), 0) << LastError();
         } else {
             TAVLDrvOutputPaperRecord outputPaper{1, DMPAPER_A5, 0, 0, 0, {}};
-            EXPECT_EQ(setStatus_(handle_, TAVLDRV_STATUS_OUTPUT_PAPER, &outputPaper, nullptr, 0), 0)
-                << lastError_(handle_);
+            EXPECT_EQ(SetStatus(TAVLDRV_STATUS_OUTPUT_PAPER, &outputPaper), 0) << LastError();
         }
-        output.assign(GetFullDevModeSize(), 0);
-        EXPECT_EQ(getDevmode_(handle_, TAVLDRV_DM_CURRENT, output.data()), static_cast<int>(output.size()));
-        return output;
+        return CurrentDevMode();
     }
 
     // The application's page inked all over, printed with the device mode; the decoded job's text
@@ -163,34 +140,6 @@ private:
         }
         return -1;
     }
-    bool LoadApi() {
-        DWORD needed = 0;
-        GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
-        std::string buffer(needed, '\0');
-        EXPECT_TRUE(GetPrinterDriverW(printer_, nullptr, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed));
-        const std::u16string config(reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pConfigFile);
-        api_ = LoadLibraryW((config.substr(0, config.find_last_of(u'\\') + 1) + u"tavlexc.DLL").c_str());
-        EXPECT_NE(api_, nullptr);
-        if (!api_) return false;
-        return Bind(enable_, "TAVLDrvEnable") && Bind(init_, "TAVLDrvInit") && Bind(setStatus_, "TAVLDrvSetStatus") &&
-               Bind(getDevmode_, "TAVLDrvGetDevmode") && Bind(lastError_, "TAVLDrvGetLastError") &&
-               Bind(disable_, "TAVLDrvDisable");
-    }
-    template <typename Entry>
-    bool Bind(Entry& entry, const char* name) {
-        entry = reinterpret_cast<Entry>(GetProcAddress(api_, name));
-        EXPECT_NE(entry, nullptr) << name;
-        return entry != nullptr;
-    }
-
-    HMODULE api_ = nullptr;
-    TAVLDrvHandle* handle_ = nullptr;
-    TAVLDrvHandle* (*enable_)(const char*) = nullptr;
-    int (*init_)(TAVLDrvHandle*, const TAVLDrvVersion*) = nullptr;
-    int (*setStatus_)(TAVLDrvHandle*, uint32_t, void*, void*, uint32_t) = nullptr;
-    int (*getDevmode_)(TAVLDrvHandle*, uint32_t, void*) = nullptr;
-    int (*lastError_)(TAVLDrvHandle*) = nullptr;
-    int (*disable_)(TAVLDrvHandle*) = nullptr;
 };
 
 TEST_P(OutputChoicesPrintTest, TheChoiceReachesThePrintedPage) {

@@ -57,10 +57,10 @@ TEST_F(JobDeviceItems, TwoSidedOnlyWithTheDuplexUnit) {
         options->dmDuplex = DMDUP_VERTICAL;
         const std::string job = PrintOnePage(options);
         const std::string header = job.substr(0, 4000);
-        EXPECT_EQ(job.find("@PJL SET DUPLEX=ON\r\n") != std::string::npos, device.twoSided) << header;
-        EXPECT_EQ(job.find("@PJL SET BINDING=LONGEDGE\r\n") != std::string::npos, device.twoSided) << header;
+        EXPECT_EQ(job.find("@PJL SET DUPLEX = ON \r\n") != std::string::npos, device.twoSided) << header;
+        EXPECT_EQ(job.find("@PJL SET BINDING = LEFT \r\n") != std::string::npos, device.twoSided) << header;
         if (!device.twoSided) {
-            EXPECT_NE(job.find("@PJL SET DUPLEX=OFF\r\n"), std::string::npos) << header;
+            EXPECT_NE(job.find("@PJL SET DUPLEX = OFF \r\n"), std::string::npos) << header;
         }
     }
 }

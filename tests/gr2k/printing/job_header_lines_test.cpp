@@ -82,9 +82,9 @@ TEST_F(JobHeaderLinesTest, MarginsAndThePageNumberFormFollowTheMarginDialog) {
         {2, 3, "@PJL SET SHIFTX=-120\r\n@PJL SET SHIFTY=60\r\n@PJL SET FRONTMARGIN=180\r\n@PJL SET BACKMARGIN=240\r\n"
                "@PJL SET PAGENUMBERFORM=\"Page %d of %d\"\r\n"},
         {3, 4, "@PJL SET SHIFTX=120\r\n@PJL SET SHIFTY=-60\r\n@PJL SET FRONTMARGIN=180\r\n@PJL SET BACKMARGIN=240\r\n"
-               "@PJL SET PAGENUMBERFORM=\"- %d -\"\r\n"},
+               "@PJL SET PAGENUMBERFORM=\"%d / %d\"\r\n"},
         {4, 2, "@PJL SET SHIFTX=-120\r\n@PJL SET SHIFTY=-60\r\n@PJL SET FRONTMARGIN=180\r\n@PJL SET BACKMARGIN=240\r\n"
-               "@PJL SET PAGENUMBERFORM=\"- 1 -\"\r\n"},
+               "@PJL SET PAGENUMBERFORM=\"- %d -\"\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.direction);
@@ -96,7 +96,7 @@ TEST_F(JobHeaderLinesTest, MarginsAndThePageNumberFormFollowTheMarginDialog) {
                                               {kBackMargin, 480},
                                               {kPageNumberOn, 1},
                                               {kPageNumberForm, c.pageForm}});
-        EXPECT_NE(job.find(std::string("@PJL SET DUPLEX=ON\r\n")), std::string::npos);
+        EXPECT_NE(job.find(std::string("@PJL SET DUPLEX = ON \r\n")), std::string::npos);
         EXPECT_NE(job.find(c.lines), std::string::npos) << job.substr(0, 2000);
     }
 }

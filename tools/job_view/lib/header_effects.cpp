@@ -26,6 +26,9 @@ constexpr NamedPaper kPapers[] = {
     {"JPOSTD", {2000, 1480}},
 };
 
+// The custom output paper's sides the printer takes, in 0.1 mm.
+constexpr uint32_t kLargestCustomSide = 20000;
+
 // The scales the printer takes, in per cent.
 constexpr uint32_t kMinimumScale = 1;
 constexpr uint32_t kMaximumScale = 1000;
@@ -56,10 +59,35 @@ void ReadScale(std::string_view text, uint32_t& scale) {
     if (value >= kMinimumScale && value <= kMaximumScale) scale = value;
 }
 
+// Decimal digits within 1 to limit; anything else gives 0.
+uint32_t ReadNumber(std::string_view text, uint32_t limit) {
+    if (text.empty() || text.size() > 5) return 0;
+    uint32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+    return value <= limit ? value : 0;
+}
+
+void ChoosePaper(HeaderEffects& e, std::string_view value) {
+    e.customOutput = SameText(value, "CUSTOM");
+    e.customPaper = {};
+    e.outputPaper = PaperNamed(value);
+}
+
+// A side of the custom output paper; the paper is the output paper once both sides are known.
+void ReadCustomSide(HeaderEffects& e, uint32_t PaperSize::*side, std::string_view value) {
+    e.customPaper.*side = ReadNumber(value, kLargestCustomSide);
+    if (e.customOutput && e.customPaper.width != 0 && e.customPaper.length != 0) e.outputPaper = e.customPaper;
+}
+
 constexpr HeaderValueRow kHeaderValues[] = {
     {"RENDERMODE", "GRAYSCALE", [](HeaderEffects& e, std::string_view) { e.colouring = Colouring::Grey; }},
     {"RENDERMODE", "COLOR", [](HeaderEffects& e, std::string_view) { e.colouring = Colouring::Colour; }},
-    {"PAPER", "", [](HeaderEffects& e, std::string_view value) { e.outputPaper = PaperNamed(value); }},
+    {"PAPER", "", ChoosePaper},
+    {"CUSTOMWIDTH", "", [](HeaderEffects& e, std::string_view value) { ReadCustomSide(e, &PaperSize::width, value); }},
+    {"CUSTOMLENGTH", "", [](HeaderEffects& e, std::string_view value) { ReadCustomSide(e, &PaperSize::length, value); }},
     {"SCALETYPE", "OFF", [](HeaderEffects& e, std::string_view) { e.scaling = Scaling::Off; }},
     {"SCALETYPE", "PAPERDEFSCALE", [](HeaderEffects& e, std::string_view) { e.scaling = Scaling::FitToPaper; }},
     {"SCALETYPE", "PAPERSCALE", [](HeaderEffects& e, std::string_view) { e.scaling = Scaling::Percent; }},

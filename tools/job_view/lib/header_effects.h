@@ -28,6 +28,10 @@ struct HeaderEffects {
     // The paper the printer prints on (PAPER); none for SAME or a name it does not know: the
     // application's page itself.
     std::optional<PaperSize> outputPaper;
+    // A custom output paper (PAPER = CUSTOM) and its size as CUSTOMWIDTH and CUSTOMLENGTH give it;
+    // the output paper once both are read.
+    bool customOutput = false;
+    PaperSize customPaper;
     Scaling scaling = Scaling::Off;
     // PAPERSCALEW and PAPERSCALEH in per cent, used with Scaling::Percent.
     uint32_t scaleWidth = 100, scaleLength = 100;

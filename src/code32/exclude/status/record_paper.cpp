@@ -75,10 +75,7 @@ int SetPaperStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, u
     RecordRequest r = MakeRecordRequest(session, id, bytes);
     if (!IsRecordVersionAllowed(r, id)) return -1;
     const uint32_t paper = r.record.U32(offsetof(PaperLayout, paper));
-    // A size of the caller's own is judged by the custom range the capabilities advertise, as a
-    // caller's device mode with that size is taken, also where the model's paper list names no
-    // custom paper.
-    if (paper != kCustomPaper && !TestStatusValue(session, kPaperSize, paper)) return -1;
+    if (!TestStatusValue(session, kPaperSize, paper)) return -1;
     DEVMODEW* publicPart = PublicDevMode(r.context);
     if (!publicPart) return RefuseWith(session, kApiErrorGeneral);
     if (paper == kCustomPaper) {
