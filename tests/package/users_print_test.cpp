@@ -146,11 +146,14 @@ TEST_F(UsersPrintTest, AJobThatCannotBeWrittenFailsItsCalls) {
 TEST_F(UsersPrintTest, AnEmfSpooledJobIsNamedByItsDocument) {
     test::ActAs(kAdministrator);
     ASSERT_TRUE(test::SetPrinterDatatype(setup::kSamplePrinterName, u"NT EMF 1.008"));
-    test::ActAs(kAlice);
-    const int job = Print(u"Minutes of the meeting", 1);
-    ASSERT_GT(job, 0);
-    EXPECT_TRUE(WholeJob(job, "Minutes of the meeting", 1));
-    EXPECT_EQ(machine_.ReadHostFile(JobPath(job)).find(".SPL"), std::string::npos);
+    for (const machine::User& user : {kAdministrator, kAlice}) {
+        SCOPED_TRACE(std::string(user.name.begin(), user.name.end()));
+        test::ActAs(user);
+        const int job = Print(u"Minutes of the meeting", 1);
+        ASSERT_GT(job, 0);
+        EXPECT_TRUE(WholeJob(job, "Minutes of the meeting", 1));
+        EXPECT_EQ(machine_.ReadHostFile(JobPath(job)).find(".SPL"), std::string::npos);
+    }
 }
 
 }  // namespace
