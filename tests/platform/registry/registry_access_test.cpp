@@ -11,6 +11,7 @@
 
 #include "platform/base/win32.h"
 #include "platform/machine/machine_control.h"
+#include "platform/spooler/winsplp.h"
 #include "support/emulated_users.h"
 #include "support/test_machine.h"
 
@@ -128,6 +129,13 @@ TEST_F(RegistryAccess, AStandardUserCannotChangeTheMachinesKeys) {
          }},
         {"the printer's data key deleted", [&] {
              return RegDeleteKeyW(HKEY_LOCAL_MACHINE, dataKey.c_str());
+         }},
+        {"the driver, after RevertToPrinterSelf outside the spooler", [] {
+             const HANDLE client = RevertToPrinterSelf();
+             const LONG status = ChangeThroughKey(HKEY_LOCAL_MACHINE, kPrinterKey,
+                                                  [](HKEY key) { return SetText(key, u"Printer Driver", u"Nothing"); });
+             if (client) ImpersonatePrinterClient(client);
+             return status;
          }},
     };
     test::ActAs(kAlice);
