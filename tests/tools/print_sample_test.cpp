@@ -482,5 +482,42 @@ TEST_F(PrintSample, WrongOptionsAreRefused) {
     EXPECT_EQ(test::RunTool(kBin + "/tavl-print-sample", {"--frobnicate", "x", root_}).exitCode, 2);
 }
 
+
+// Standard users print with the tool too: once an administrator's run chose the tool's job file,
+// alice's and bob's runs print whole jobs into it; on a machine where no administrator chose it,
+// a standard user's run says why it cannot.
+TEST_F(PrintSample, StandardUsersPrintOrAreToldWhyNot) {
+    const auto actAs = [&](const std::string& user) {
+        std::filesystem::create_directories(root_ + "/drives/c/Users/" + user);
+        std::ifstream in(root_ + "/machine.ini");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        for (const auto& [key, value] : {std::pair<std::string, std::string>{"UserName=", user},
+                                         std::pair<std::string, std::string>{"UserIsAdministrator=", "0"}}) {
+            const size_t at = text.find(key);
+            if (at == std::string::npos) {
+                text += key + value + "\n";
+            } else {
+                text.replace(at + key.size(), text.find('\n', at) - at - key.size(), value);
+            }
+        }
+        std::ofstream(root_ + "/machine.ini") << text;
+    };
+    actAs("alice");
+    const test::ToolRun refused = test::RunTool(kBin + "/tavl-print-sample", {root_});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_NE(refused.output.find("only an administrator chooses where jobs go"), std::string::npos) << refused.output;
+
+    SetUp();  // a fresh machine, whose administrator prints once
+    Print({});
+    for (const std::string user : {"alice", "bob"}) {
+        SCOPED_TRACE(user);
+        actAs(user);
+        std::filesystem::remove(Spool() + "sample.tavl");
+        const decoder::DecodeResult decoded = Print({});
+        EXPECT_EQ(decoded.pages, 3u);
+    }
+}
+
 }  // namespace
 }  // namespace tavl

@@ -9,7 +9,10 @@
 //                            with no room left fails (for tests of an aborted job)
 // Without a job file every job is kept in a file of its own in the spool folder, named by its job
 // id ("C:\WINDOWS\system32\spool\PRINTERS\00012.tavl"); a job never takes the name of a file
-// that is there already (the next is "00012-2.tavl"), so no job replaces another.
+// that is there already (the next is "00012-2.tavl"), so no job replaces another. The spool folder
+// lets no user in: the plug-in makes, names and removes its job files as the spooler that runs it
+// for the user who prints (as the caller where no spooler runs it), and gives each job file to that
+// user to read (the administrators and the system keep full control; other users cannot open it).
 //
 // A job is written to a temporary file beside the one it goes to and gets its name only when the
 // document ends whole: every byte handed over was written and the spooler is not deleting the job
@@ -21,7 +24,9 @@
 // The bytes are gathered into 1 MiB blocks before they are written, so the file is written in a
 // few large writes whatever pieces the renderer hands over. A write of the file that fails ends the
 // job's writing: the call that found it and every later one take nothing and fail, and so does
-// DrvSplEndDoc. A job whose file cannot be made takes no bytes: its writes fail.
+// DrvSplEndDoc. A job whose file cannot be made takes no bytes: its writes fail. Every failing call
+// leaves the reason as the last error (the file's own error, ERROR_DISK_FULL past the write limit,
+// ERROR_PRINT_CANCELLED for a job the spooler deletes).
 //
 // The settings file decides where every user's jobs go, so it is read only when only the
 // administrators may change it; otherwise the plug-in acts as without it.
@@ -29,12 +34,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "administrators_file.h"
+#include "spooler_side.h"
 #include "platform/base/kernel32.h"
 #include "platform/spooler/winspool_jobs.h"
 
@@ -67,7 +74,17 @@ struct PluginJob {
     bool failed = false;  // a write of the file failed: nothing more is taken
     bool cut = false;     // bytes were refused (the write limit, no file): the job is not whole
     bool ended = false;   // DrvSplEndDoc has run
+    DWORD error = 0;      // why the job is not whole: the first failure's last error
 };
+
+// Records why the job is lost (the first reason stands) and leaves it as the last error.
+void Lose(PluginJob* job, DWORD error) {
+    if (job->error == 0) job->error = error ? error : ERROR_WRITE_FAULT;
+    SetLastError(job->error);
+}
+
+// Runs work on the job's files as the spooler that runs the plug-in for its client.
+bool OnJobFiles(const std::function<bool(HANDLE client)>& work) { return tvk7j123::AsSpooler(work); }
 
 std::u16string Ascii(const char* text) {
     std::u16string wide;
@@ -77,13 +94,19 @@ std::u16string Ascii(const char* text) {
 
 bool WriteWhole(PluginJob* job, const void* bytes, DWORD count) {
     DWORD stored = 0;
-    if (!WriteFile(job->file, bytes, count, &stored, nullptr) || stored != count) job->failed = true;
+    if (!WriteFile(job->file, bytes, count, &stored, nullptr) || stored != count) {
+        job->failed = true;
+        Lose(job, GetLastError());
+    }
     return !job->failed;
 }
 
 // Writes the gathered bytes to the file.
 bool FlushBlock(PluginJob* job) {
-    if (job->failed) return false;
+    if (job->failed) {
+        Lose(job, job->error);
+        return false;
+    }
     const DWORD count = job->gathered;
     job->gathered = 0;
     return count == 0 || WriteWhole(job, job->block.get(), count);
@@ -92,7 +115,10 @@ bool FlushBlock(PluginJob* job) {
 // Takes count bytes for the file: gathered in the block, or written at once when they fill a
 // block by themselves (or there is no block).
 bool Store(PluginJob* job, const void* bytes, DWORD count) {
-    if (job->failed) return false;
+    if (job->failed) {
+        Lose(job, job->error);
+        return false;
+    }
     if (job->block && job->gathered + static_cast<uint64_t>(count) > kBlockSize && !FlushBlock(job)) return false;
     if (!job->block || count >= kBlockSize) return WriteWhole(job, bytes, count);
     std::memcpy(job->block.get() + job->gathered, bytes, count);
@@ -111,9 +137,13 @@ bool CloseJobFile(PluginJob* job) {
 
 // The temporary file goes: the job it held is not to be kept.
 void Discard(PluginJob* job) {
+    const DWORD error = GetLastError();
     CloseJobFile(job);
-    if (!job->temporaryPath.empty()) DeleteFileW(job->temporaryPath.c_str());
+    if (!job->temporaryPath.empty()) {
+        OnJobFiles([job](HANDLE) { return DeleteFileW(job->temporaryPath.c_str()) != FALSE; });
+    }
     job->temporaryPath.clear();
+    SetLastError(error);
 }
 
 bool SystemPath(const char16_t* tail, std::u16string& path) {
@@ -159,8 +189,27 @@ PluginJob* StartJob(HANDLE printer, DWORD jobId) {
     } else if (SystemPath(kSpoolFolder, job->spoolFolder)) {
         folder = job->spoolFolder;
     }
-    if (!folder.empty()) OpenTemporaryFile(job, folder);
-    if (job->file != INVALID_HANDLE_VALUE) job->block.reset(new (std::nothrow) char[kBlockSize]);
+    if (!folder.empty()) {
+        OnJobFiles([job, &folder](HANDLE client) {
+            OpenTemporaryFile(job, folder);
+            if (job->file == INVALID_HANDLE_VALUE || !client) return job->file != INVALID_HANDLE_VALUE;
+            if (tvk7j123::GiveJobToClient(job->temporaryPath.c_str(), client)) return true;
+            const DWORD error = GetLastError();
+            CloseHandle(job->file);
+            job->file = INVALID_HANDLE_VALUE;
+            DeleteFileW(job->temporaryPath.c_str());
+            job->temporaryPath.clear();
+            SetLastError(error);
+            return false;
+        });
+    } else {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+    }
+    if (job->file == INVALID_HANDLE_VALUE) {
+        Lose(job, GetLastError());
+    } else {
+        job->block.reset(new (std::nothrow) char[kBlockSize]);
+    }
     return job;
 }
 
@@ -213,6 +262,7 @@ PLUGIN_EXPORT BOOL DrvSplWritePrinter(HANDLE handle, LPVOID bytes, DWORD count, 
     if (!job || (!bytes && count) || job->ended) return FALSE;
     if (job->file == INVALID_HANDLE_VALUE) {
         job->cut = true;  // no file to keep the job in: nothing is taken
+        Lose(job, job->error);
         return FALSE;
     }
     DWORD take = count;
@@ -221,8 +271,12 @@ PLUGIN_EXPORT BOOL DrvSplWritePrinter(HANDLE handle, LPVOID bytes, DWORD count, 
         if (room < take) {
             take = static_cast<DWORD>(room);
             job->cut = true;  // the job's end can no longer be taken
+            Lose(job, ERROR_DISK_FULL);
         }
-        if (take == 0 && count > 0) return FALSE;
+        if (take == 0 && count > 0) {
+            Lose(job, ERROR_DISK_FULL);
+            return FALSE;
+        }
     }
     if (take > 0 && !Store(job, bytes, take)) return FALSE;
     job->written += take;
@@ -246,8 +300,16 @@ PLUGIN_EXPORT BOOL DrvSplEndDoc(HANDLE handle) {
         Discard(job);
         return TRUE;
     }
-    if (!whole || SpoolerLetsJobGo(job) || !NameJob(job)) {
+    if (!whole) {
+        Lose(job, job->error);
+    } else if (SpoolerLetsJobGo(job)) {
+        Lose(job, ERROR_PRINT_CANCELLED);
+    } else if (!OnJobFiles([job](HANDLE) { return NameJob(job); })) {
+        Lose(job, GetLastError());
+    }
+    if (job->error != 0) {
         Discard(job);
+        SetLastError(job->error);
         return FALSE;
     }
     job->temporaryPath.clear();

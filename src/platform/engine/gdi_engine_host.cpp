@@ -6,6 +6,7 @@
 #include "engine/gdi_engine_text.h"
 #include "platform/engine/engine_host_control.h"
 #include "platform/base/kernel32.h"
+#include "security/security_token.h"
 
 namespace tavl::engine {
 namespace {
@@ -112,13 +113,17 @@ bool EngineHost::EnableSurface() {
 
 bool EngineHost::IsBanding() const { return surface_ && IsBandingSurface(surface_); }
 
+// The driver's document hooks run as in the spooler, for the caller as its client: the driver's
+// output leaves through the spooler.
 bool EngineHost::StartDoc(const std::u16string& documentName, DWORD jobId) {
+    const platform::SpoolerClientScope spooler;
     auto start = As<StartDocHook>(Hook(INDEX_DrvStartDoc));
     std::u16string name = documentName;
     return start && surfaceObject_ && start(surfaceObject_, name.data(), jobId);
 }
 
 bool EngineHost::StartPage() {
+    const platform::SpoolerClientScope spooler;
     auto start = As<SurfaceHook>(Hook(INDEX_DrvStartPage));
     return start && surfaceObject_ && start(surfaceObject_);
 }
@@ -127,6 +132,7 @@ bool EngineHost::BandLoop(const DrawBand& draw, std::vector<POINTL>* origins, si
     auto startBanding = As<BandHook>(Hook(INDEX_DrvStartBanding));
     auto nextBand = As<BandHook>(Hook(INDEX_DrvNextBand));
     if (!startBanding || !nextBand || !surfaceObject_) return false;
+    const platform::SpoolerClientScope spooler;
     POINTL origin{};
     if (!startBanding(surfaceObject_, &origin)) return false;
     for (size_t band = 0; band < maxBands; ++band) {
@@ -139,6 +145,7 @@ bool EngineHost::BandLoop(const DrawBand& draw, std::vector<POINTL>* origins, si
 }
 
 bool EngineHost::SendPage() {
+    const platform::SpoolerClientScope spooler;
     auto send = As<SurfaceHook>(Hook(INDEX_DrvSendPage));
     return send && surfaceObject_ && send(surfaceObject_);
 }
@@ -151,6 +158,7 @@ bool EngineHost::PrintPage(const DrawBand& draw) {
 }
 
 bool EngineHost::EndDoc() {
+    const platform::SpoolerClientScope spooler;
     auto end = As<EndDocHook>(Hook(INDEX_DrvEndDoc));
     return end && surfaceObject_ && end(surfaceObject_, 0);
 }

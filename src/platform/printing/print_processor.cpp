@@ -1,7 +1,8 @@
 // The print processor's stand-in (OpenPrintProcessor, PrintDocumentOnPrintProcessor,
 // ClosePrintProcessor): it plays a job's spool file on a printer context of its own, opened on the
 // job's printer with the job's device mode, as Windows' print processor plays an EMF job: the
-// recorded escapes, the driver's StartDoc with the spool file's name, each page's drawing records,
+// recorded escapes, the driver's StartDoc with the document's name (the spool file's record of it),
+// each page's drawing records,
 // and the document's end. The application's document events are not sent again.
 #include <cstring>
 #include <map>
@@ -14,6 +15,7 @@
 #include "platform/spooler/winsplp.h"
 #include "printing/printer_dc.h"
 #include "printing/spool_file.h"
+#include "security/security_token.h"
 
 namespace tavl::platform::printing {
 namespace {
@@ -46,7 +48,7 @@ bool HoldsWholeDevMode(const std::vector<uint8_t>& devMode) {
 }
 
 // Plays the checked file's items on the context.
-bool PlayItems(HDC dc, PrinterDc& context, SpoolFileReader& reader, DWORD jobId, const std::u16string& spoolPath) {
+bool PlayItems(HDC dc, PrinterDc& context, SpoolFileReader& reader, DWORD jobId, const std::u16string& documentName) {
     SpooledItem item;
     bool played = true;
     for (;;) {
@@ -56,7 +58,7 @@ bool PlayItems(HDC dc, PrinterDc& context, SpoolFileReader& reader, DWORD jobId,
                           reinterpret_cast<LPCSTR>(item.escape.input.data()), 0, nullptr);
                 break;
             case SpoolFileReader::Item::StartDoc:
-                if (!StartDriverDocument(context, spoolPath, jobId)) return false;
+                if (!StartDriverDocument(context, documentName, jobId)) return false;
                 break;
             case SpoolFileReader::Item::ResetDc:
                 if (!HoldsWholeDevMode(item.devMode) ||
@@ -98,7 +100,7 @@ bool PlaySpoolFile(const std::u16string& printerName, DWORD jobId, const std::u1
                                    DocumentEvents::None);
     PrinterDc* context = dc ? FindPrinterDc(dc) : nullptr;
     if (!context) return false;
-    const bool played = PlayItems(dc, *context, reader, jobId, spoolPath);
+    const bool played = PlayItems(dc, *context, reader, jobId, document.name);
     DeleteDC(dc);
     return played;
 }
@@ -153,6 +155,8 @@ WINAPI_EXPORT BOOL PrintDocumentOnPrintProcessor(HANDLE processor, LPWSTR docume
         }
         job = *found->second;
     }
+    // The spooler plays the job for its client.
+    const tavl::platform::SpoolerClientScope spooler;
     return tavl::platform::printing::PlaySpoolFile(job.printerName, job.jobId, documentName) ? TRUE : FALSE;
 }
 

@@ -1,6 +1,7 @@
 // The document calls of a printer context: StartDocW, StartPage, EndPage, EndDoc, AbortDoc and the
 // escapes, each preceded (and StartDocW and EndDoc followed) by the interface DLL's document event,
-// as Windows GDI calls them. The page's recorded drawing is played back when the page ends, or with
+// as Windows GDI calls them; the driver's calls run as in the spooler, for the caller as its client.
+// The page's recorded drawing is played back when the page ends, or with
 // EMF spooling written into the job's spool file, which the print processor plays when it ends.
 #include "platform/base/kernel32.h"
 #include "platform/security/advapi32.h"
@@ -8,6 +9,7 @@
 #include "platform/spooler/winddiui.h"
 #include "printing/printer_dc.h"
 #include "printing/spool_file.h"
+#include "security/security_token.h"
 #include "spooler/spooler_job_ids.h"
 #include "spooler/spooler_job_records.h"
 
@@ -51,6 +53,7 @@ void EndJob(PrinterDc& context) {
 }
 
 void AbortJob(PrinterDc& context) {
+    const SpoolerClientScope spooler;
     if (context.jobId != 0) spooler::MarkJobDeleting(context.printerName, context.jobId);
     context.page.clear();
     if (context.spooling) FinishSpoolFile(context, false);
@@ -74,6 +77,8 @@ using namespace tavl::platform::printing;
 extern "C" {
 
 WINAPI_EXPORT int StartDocW(HDC dc, const DOCINFOW* info) {
+    // The driver's document calls run in the spooler for its client (who prints).
+    const tavl::platform::SpoolerClientScope spooler;
     PrinterDc* context = FindPrinterDc(dc);
     if (!context || !info || context->inDocument) {
         SetLastError(context ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
@@ -112,6 +117,8 @@ WINAPI_EXPORT int StartDocW(HDC dc, const DOCINFOW* info) {
 }
 
 WINAPI_EXPORT int StartPage(HDC dc) {
+    // The driver's document calls run in the spooler for its client (who prints).
+    const tavl::platform::SpoolerClientScope spooler;
     PrinterDc* context = FindPrinterDc(dc);
     if (!context || !context->inDocument || context->pageOpen) {
         SetLastError(context ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
@@ -124,6 +131,8 @@ WINAPI_EXPORT int StartPage(HDC dc) {
 }
 
 WINAPI_EXPORT int EndPage(HDC dc) {
+    // The driver's document calls run in the spooler for its client (who prints).
+    const tavl::platform::SpoolerClientScope spooler;
     PrinterDc* context = FindPrinterDc(dc);
     if (!context || !context->pageOpen) {
         SetLastError(context ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
@@ -140,6 +149,8 @@ WINAPI_EXPORT int EndPage(HDC dc) {
 }
 
 WINAPI_EXPORT int EndDoc(HDC dc) {
+    // The driver's document calls run in the spooler for its client (who prints).
+    const tavl::platform::SpoolerClientScope spooler;
     PrinterDc* context = FindPrinterDc(dc);
     if (!context || !context->inDocument) {
         SetLastError(context ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
@@ -149,8 +160,11 @@ WINAPI_EXPORT int EndDoc(HDC dc) {
     // A page left open is ended first, as GDI does.
     bool ended = !context->pageOpen || EndPage(dc) > 0;
     ended = (context->spooling ? FinishSpoolFile(*context, true) : context->host->EndDoc()) && ended;
+    // A document that did not end whole answers with the reason its job was lost.
+    const DWORD error = GetLastError();
     EndJob(*context);
     SendDocumentEvent(*context, dc, DOCUMENTEVENT_ENDDOCPOST);
+    if (!ended) SetLastError(error);
     return ended ? 1 : 0;
 }
 

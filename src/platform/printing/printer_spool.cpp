@@ -9,6 +9,7 @@
 #include "platform/spooler/winsplp.h"
 #include "printing/printer_dc.h"
 #include "printing/spool_file.h"
+#include "spooler/spooler_job_files.h"
 
 namespace tavl::platform::printing {
 namespace {
@@ -74,8 +75,8 @@ bool AppendSpool(PrinterDc& context, const std::vector<uint8_t>& bytes) {
 bool OpenSpoolFile(PrinterDc& context, const std::u16string& documentName) {
     context.spoolPath = SpoolPathOf(context.jobId);
     if (context.spoolPath.empty()) return false;
-    const HANDLE file = CreateFileW(reinterpret_cast<LPCWSTR>(context.spoolPath.c_str()), GENERIC_WRITE, 0, nullptr,
-                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // The spooler writes the job for its client: the spool folder lets no user in.
+    const HANDLE file = spooler::CreateClientJobFile(context.spoolPath, CREATE_ALWAYS);
     if (file == INVALID_HANDLE_VALUE) return false;
     context.spoolFile = file;
     // Names past the file's bound are cut: the driver takes the job's name from the spooler anyway.
@@ -101,7 +102,7 @@ bool FinishSpoolFile(PrinterDc& context, bool print) {
         if (processor) ClosePrintProcessor(processor);
     }
     // The file goes once its job has printed or failed, as the spooler keeps no printed documents.
-    if (!context.spoolPath.empty()) DeleteFileW(reinterpret_cast<LPCWSTR>(context.spoolPath.c_str()));
+    if (!context.spoolPath.empty()) spooler::DeleteJobFile(context.spoolPath);
     context.spoolPath.clear();
     context.spoolPending.clear();
     context.spoolBytes = 0;

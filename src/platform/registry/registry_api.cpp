@@ -9,6 +9,7 @@
 #include "registry/registry_editor.h"
 #include "registry/registry_handles.h"
 #include "registry/registry_names.h"
+#include "registry/registry_security.h"
 
 namespace tavl::platform::registry {
 namespace {
@@ -100,7 +101,7 @@ LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, ACCESS_MASK, PHKEY result
     return status;
 }
 
-LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, ACCESS_MASK,
+LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, ACCESS_MASK access,
                         LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) {
     if (!result) return ERROR_BADKEY;
     *result = nullptr;
@@ -110,9 +111,14 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, ACCESS_M
     KeyPath target = JoinKeyPaths(location->path, SplitKeyPath(NameOf(subKey)));
     // Names past 255 characters and keys deeper than 512 levels cannot exist on Windows.
     if (!IsStorableKeyPath(target)) return ERROR_INVALID_PARAMETER;
+    // Creating a key, or opening one for changes, needs the right to change the hive; opening an
+    // existing key to read it does not.
+    const LONG denied = CheckHiveWriteAccess(location->hive);
+    if (denied != ERROR_SUCCESS && AsksToChange(access)) return denied;
     bool created = false;
     LONG status = ChangeHive(location->hive, [&](HiveEditor& editor) -> LONG {
         if (!editor.Find(location->path)) return ERROR_KEY_DELETED;
+        if (denied != ERROR_SUCCESS && !editor.Find(target)) return denied;
         created = editor.CreateKey(target);
         // The handle names the key by its stored spelling.
         const Key* found = &editor.Root();
@@ -164,6 +170,7 @@ LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
     KeyPath target = JoinKeyPaths(location->path, SplitKeyPath(subKey));
     // A hive's root cannot be deleted.
     if (target.empty()) return ERROR_ACCESS_DENIED;
+    if (const LONG denied = CheckHiveWriteAccess(location->hive)) return denied;
     return ChangeHive(location->hive, [&](HiveEditor& editor) -> LONG {
         if (!editor.Find(location->path)) return ERROR_KEY_DELETED;
         const Key* doomed = editor.Find(target);

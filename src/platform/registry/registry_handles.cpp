@@ -5,6 +5,7 @@
 #include "platform/base/kernel32.h"
 #include "platform/security/advapi32.h"
 #include "registry/registry_editor.h"
+#include "registry/registry_security.h"
 
 namespace tavl::platform::registry {
 namespace {
@@ -62,6 +63,7 @@ LONG ReadKey(HKEY handle, const std::function<LONG(const Key& key)>& reader) {
 LONG ChangeKey(HKEY handle, const std::function<LONG(HiveEditor& editor, const KeyPath& key)>& change) {
     std::optional<KeyLocation> location = ResolveKey(handle);
     if (!location) return ERROR_INVALID_HANDLE;
+    if (const LONG denied = CheckHiveWriteAccess(location->hive)) return denied;
     return ChangeHive(location->hive, [&](HiveEditor& editor) -> LONG {
         return editor.Find(location->path) ? change(editor, location->path) : ERROR_KEY_DELETED;
     });

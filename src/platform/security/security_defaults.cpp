@@ -58,6 +58,16 @@ constexpr DefaultAce kSystemFolderAces[] = {
     {Trustee::Everyone, kReadAndExecute, kInheritBoth},
 };
 
+// The spool folder (C:\WINDOWS\system32\spool\PRINTERS), as Windows' default: the administrators
+// and the system have full control, a file's creator controls it; users have no entry, so nobody
+// lists the jobs there or opens another's. The spooler writes each job for its client and gives the
+// client the reading of it.
+constexpr DefaultAce kSpoolFolderAces[] = {
+    {Trustee::Administrators, FILE_ALL_ACCESS, kInheritBoth},
+    {Trustee::System, FILE_ALL_ACCESS, kInheritBoth},
+    {Trustee::CreatorOwner, FILE_ALL_ACCESS, kInheritBoth | kInheritOnlyAce},
+};
+
 // C:\WINDOWS\Temp and C:\ProgramData: as the system folders, and users may add files and folders,
 // which belong to them (CREATOR OWNER) and which other users only read.
 constexpr DefaultAce kSharedWorkFolderAces[] = {
@@ -94,7 +104,7 @@ constexpr MachineFolder kMachineFolders[] = {
     Folder("c/WINDOWS/system32/spool/drivers", kSystemFolderAces),
     Folder("c/WINDOWS/system32/spool/drivers/w32x86", kSystemFolderAces),
     Folder("c/WINDOWS/system32/spool/drivers/w32x86/3", kSystemFolderAces),
-    Folder("c/WINDOWS/system32/spool/PRINTERS", kSystemFolderAces),
+    Folder("c/WINDOWS/system32/spool/PRINTERS", kSpoolFolderAces),
     Folder("c/WINDOWS/temp", kSharedWorkFolderAces),
     Folder("c/ProgramData", kSharedWorkFolderAces),
     Folder("c/Users", kProfilesFolderAces),

@@ -1,6 +1,7 @@
 // Identity: GetUserNameW, process and thread tokens, and the thread's impersonation state.
 #include "security/security_token.h"
 
+#include <cstring>
 #include <optional>
 
 #include "machine/machine_state.h"
@@ -19,6 +20,7 @@ struct Impersonation {
 };
 
 thread_local std::optional<Impersonation> threadImpersonation;
+thread_local int spoolerClientCalls = 0;
 
 bool IsCurrentProcess(HANDLE process) { return process == GetCurrentProcess(); }
 bool IsCurrentThread(HANDLE thread) { return thread == GetCurrentThread(); }
@@ -46,8 +48,37 @@ machine::User EffectiveUser() {
     return machine::User{threadImpersonation->userName, threadImpersonation->administrator};
 }
 
+machine::User SystemUser() { return machine::User{u"SYSTEM", true}; }
+
+SidBytes SystemOrUserSid(const std::u16string& userName, bool administrator) {
+    const machine::User system = SystemUser();
+    if (administrator && userName == system.name) return SystemSid();
+    return UserSid(userName);
+}
+
+SystemIdentityScope::SystemIdentityScope() : impersonating_(threadImpersonation.has_value()) {
+    if (impersonating_) {
+        previous_ = machine::User{threadImpersonation->userName, threadImpersonation->administrator};
+        previousLevel_ = threadImpersonation->level;
+    }
+    const machine::User system = SystemUser();
+    ImpersonateUser(system.name, system.administrator);
+}
+
+SystemIdentityScope::~SystemIdentityScope() {
+    if (impersonating_) {
+        threadImpersonation = Impersonation{previousLevel_, previous_.name, previous_.administrator};
+    } else {
+        threadImpersonation.reset();
+    }
+}
+
+SpoolerClientScope::SpoolerClientScope() { ++spoolerClientCalls; }
+SpoolerClientScope::~SpoolerClientScope() { --spoolerClientCalls; }
+bool InSpoolerClientCall() { return spoolerClientCalls > 0; }
+
 bool UserHoldsSid(const machine::User& user, const void* sid) {
-    return SidEquals(sid, EveryoneSid()) || SidEquals(sid, UserSid(user.name)) ||
+    return SidEquals(sid, EveryoneSid()) || SidEquals(sid, SystemOrUserSid(user.name, user.administrator)) ||
            (user.administrator && SidEquals(sid, AdministratorsSid()));
 }
 
@@ -103,6 +134,30 @@ BOOL ImpersonateSelf(SECURITY_IMPERSONATION_LEVEL level) {
 
 BOOL RevertToSelf() {
     threadImpersonation.reset();
+    return TRUE;
+}
+
+BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID buffer, DWORD size, LPDWORD needed) {
+    const std::shared_ptr<TokenObject> object = LookupToken(token);
+    if (!object) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (infoClass != TokenUser || !needed) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const SidBytes sid = SystemOrUserSid(object->UserName(), object->IsAdministrator());
+    const DWORD total = static_cast<DWORD>(sizeof(TOKEN_USER) + sid.size());
+    *needed = total;
+    if (!buffer || size < total) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    BYTE* bytes = static_cast<BYTE*>(buffer);
+    std::memcpy(bytes + sizeof(TOKEN_USER), sid.data(), sid.size());
+    const TOKEN_USER user{{bytes + sizeof(TOKEN_USER), 0}};
+    std::memcpy(bytes, &user, sizeof user);
     return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/spooler/winspool.h"
 #include "machine/machine_state.h"
 #include "registry/registry_access.h"
+#include "security/security_token.h"
 #include "spooler/spooler_store.h"
 
 namespace tavl::platform::spooler {
@@ -51,12 +52,14 @@ DWORD GetData(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, LPDWORD type, 
 // user's handle may not, as a user cannot open a printer for administering.
 bool MayChangeData(HANDLE printer) {
     std::shared_ptr<PrinterHandle> handle = LookupPrinter(printer);
-    return !handle || (handle->Access() & PRINTER_ACCESS_ADMINISTER) || Answers().user.administrator;
+    return !handle || (handle->Access() & PRINTER_ACCESS_ADMINISTER) || EffectiveUser().administrator;
 }
 
 DWORD SetData(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, DWORD type, LPBYTE data, DWORD size) {
     if (!data && size > 0) return ERROR_INVALID_PARAMETER;
     if (!MayChangeData(printer)) return ERROR_ACCESS_DENIED;
+    // The spooler writes its keys as itself once it let the caller in.
+    const SystemIdentityScope spooler;
     registry::ScopedKey key;
     DWORD status = OpenDataKey(printer, keyName, KeyAccess::Create, key);
     if (status != ERROR_SUCCESS) return status;
@@ -67,6 +70,8 @@ DWORD SetData(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, DWORD type, LP
 
 DWORD DeleteData(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName) {
     if (!MayChangeData(printer)) return ERROR_ACCESS_DENIED;
+    // The spooler writes its keys as itself once it let the caller in.
+    const SystemIdentityScope spooler;
     registry::ScopedKey key;
     DWORD status = OpenDataKey(printer, keyName, KeyAccess::Open, key);
     if (status != ERROR_SUCCESS) return status;

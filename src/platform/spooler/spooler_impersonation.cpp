@@ -1,5 +1,5 @@
-// RevertToPrinterSelf and ImpersonatePrinterClient: a printer event leaves the client's identity for
-// the spooler's own and takes it back before it answers.
+// RevertToPrinterSelf and ImpersonatePrinterClient: code the spooler runs for a client leaves the
+// client's identity for the spooler's own and takes it back before it answers.
 #include "platform/spooler/winsplp.h"
 
 #include "security/security_token.h"
@@ -12,8 +12,20 @@ extern "C" {
 
 HANDLE RevertToPrinterSelf() {
     HANDLE token = nullptr;
-    if (!OpenThreadToken(GetCurrentThread(), TOKEN_IMPERSONATE, TRUE, &token)) return nullptr;
-    RevertToSelf();
+    if (!InSpoolerClientCall()) {
+        // No spooler runs this code: the thread's impersonation ends, and nothing more.
+        if (!OpenThreadToken(GetCurrentThread(), TOKEN_IMPERSONATE, TRUE, &token)) return nullptr;
+        RevertToSelf();
+        return token;
+    }
+    // Inside the spooler the client is the thread's impersonation, else the process's user (whose
+    // primary token is answered); the thread then acts as the spooler itself.
+    if (!OpenThreadToken(GetCurrentThread(), TOKEN_IMPERSONATE, TRUE, &token) &&
+        !OpenProcessToken(GetCurrentProcess(), TOKEN_IMPERSONATE | TOKEN_QUERY, &token)) {
+        return nullptr;
+    }
+    const tavl::machine::User system = SystemUser();
+    ImpersonateUser(system.name, system.administrator);
     return token;
 }
 
@@ -23,7 +35,12 @@ BOOL ImpersonatePrinterClient(HANDLE token) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    ImpersonateUser(object->UserName(), object->IsAdministrator());
+    // A process's primary token is its own identity: the thread stops impersonating.
+    if (object->Kind() == TokenKind::Primary) {
+        RevertToSelf();
+    } else {
+        ImpersonateUser(object->UserName(), object->IsAdministrator());
+    }
     CloseHandle(token);
     return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "platform/security/advapi32.h"
 #include "platform/machine/machine_control.h"
 #include "registry/registry_access.h"
+#include "security/security_token.h"
 #include "spooler/spooler_store.h"
 
 namespace tavl::platform::spooler {
@@ -41,7 +42,10 @@ using namespace tavl::platform::spooler;
 using tavl::platform::Fail;
 namespace registry = tavl::platform::registry;
 
+// The machine controls stand for the spooler's own installing (an administrator's setup): they
+// write the spooler's keys as the spooler.
 bool InstallDriver(const DriverSetup& driver) {
+    const platform::SystemIdentityScope spooler;
     if (driver.name.empty() || driver.driverFile.empty()) return Fail(ERROR_INVALID_PARAMETER);
     if (DriverFolderOf(driver.environment, driver.version).empty()) return Fail(ERROR_INVALID_ENVIRONMENT);
     registry::ScopedKey key;
@@ -63,6 +67,7 @@ bool InstallDriver(const DriverSetup& driver) {
 }
 
 bool InstallPrinter(const PrinterSetup& printer) {
+    const platform::SystemIdentityScope spooler;
     std::u16string name = FullPrinterName(printer);
     if (printer.name.empty() || name.find(u',') != std::u16string::npos) return Fail(ERROR_INVALID_PRINTER_NAME);
     DriverRecord driver;
@@ -84,6 +89,7 @@ bool InstallPrinter(const PrinterSetup& printer) {
 }
 
 bool DeletePrinter(const std::u16string& name) {
+    const platform::SystemIdentityScope spooler;
     if (name.empty()) return Fail(ERROR_INVALID_PRINTER_NAME);
     registry::ScopedKey printers;
     LONG status = printers.Open(HKEY_LOCAL_MACHINE, kPrintersKey);

@@ -16,6 +16,7 @@
 #include "platform/spooler/spooler_jobs_control.h"
 #include "platform/spooler/winspool_jobs.h"
 #include "registry/registry_access.h"
+#include "security/security_token.h"
 #include "spooler/spooler_packing.h"
 #include "platform/security/advapi32.h"
 #include "spooler/spooler_job_records.h"
@@ -160,6 +161,8 @@ bool RecordJob(std::u16string_view printerName, DWORD jobId, const std::u16strin
                const std::u16string& documentName) {
     PrinterRecord printer;
     if (!LoadPrinter(printerName, printer)) return false;
+    // The queue is the spooler's: it records its clients' jobs as itself.
+    const SystemIdentityScope spooler;
     ForgetJobsOfEndedProcesses(printerName);
     registry::ScopedKey key;
     if (key.Create(HKEY_LOCAL_MACHINE, JobKeyPath(printerName, jobId)) != ERROR_SUCCESS) return false;
@@ -178,6 +181,7 @@ bool RecordJob(std::u16string_view printerName, DWORD jobId, const std::u16strin
 
 void MarkJobDeleting(std::u16string_view printerName, DWORD jobId) {
     // Only a job still recorded is marked: the record is never made again.
+    const SystemIdentityScope spooler;
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(printerName, jobId).c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
                       &key) != ERROR_SUCCESS) {
@@ -189,6 +193,7 @@ void MarkJobDeleting(std::u16string_view printerName, DWORD jobId) {
 }
 
 void ForgetJob(std::u16string_view printerName, DWORD jobId) {
+    const SystemIdentityScope spooler;
     registry::DeleteKeyTree(HKEY_LOCAL_MACHINE, JobKeyPath(printerName, jobId));
 }
 

@@ -68,6 +68,8 @@ BOOL GetDevModeInfo(const std::vector<BYTE>& devMode, LPBYTE buffer, DWORD size,
 // the caller's own default, as the global one is set to be the caller's too.
 DWORD SetGlobalDevMode(PrinterHandle& handle, const DEVMODEW* devMode) {
     if ((handle.Access() & PRINTER_ACCESS_ADMINISTER) == 0) return ERROR_ACCESS_DENIED;
+    // The spooler writes its keys as itself once it let the caller in.
+    const SystemIdentityScope spooler;
     const size_t bytes = DevModeBytes(reinterpret_cast<const BYTE*>(devMode));
     if (!devMode || bytes < sizeof(DEVMODEW)) return ERROR_INVALID_PARAMETER;
     registry::ScopedKey key;
@@ -126,6 +128,8 @@ DWORD RenamePrinter(PrinterHandle& handle, const std::u16string& newName) {
 
 DWORD SetPrinterInfo2(PrinterHandle& handle, const PRINTER_INFO_2W& info) {
     if ((handle.Access() & PRINTER_ACCESS_ADMINISTER) == 0) return ERROR_ACCESS_DENIED;
+    // The spooler writes its keys as itself once it let the caller in.
+    const SystemIdentityScope spooler;
     size_t devModeBytes = DevModeBytes(reinterpret_cast<const BYTE*>(info.pDevMode));
     if (info.pDevMode && devModeBytes == 0) return ERROR_INVALID_PARAMETER;
     DriverRecord driver;

@@ -50,18 +50,8 @@ private:
 // may administer the printer), the caller's taken back after.
 BOOL ConvertAsSpooler(ConvertDevModeEntry convert, LPWSTR printerName, DEVMODEW* input, DEVMODEW* output,
                       LONG* needed) {
-    HANDLE client = nullptr;
-    const bool impersonating = OpenThreadToken(GetCurrentThread(), TOKEN_IMPERSONATE, TRUE, &client) != FALSE;
-    tavl::platform::ImpersonateUser(u"SYSTEM", true);
-    const BOOL converted = convert(printerName, input, output, needed, CDM_CONVERT);
-    RevertToSelf();
-    if (impersonating) {
-        if (const auto token = tavl::platform::LookupToken(client)) {
-            tavl::platform::ImpersonateUser(token->UserName(), token->IsAdministrator());
-        }
-        CloseHandle(client);
-    }
-    return converted;
+    const tavl::platform::SystemIdentityScope spooler;
+    return convert(printerName, input, output, needed, CDM_CONVERT);
 }
 
 // Whether two device modes are of one driver version and layout.

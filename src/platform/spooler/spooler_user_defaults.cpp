@@ -12,6 +12,7 @@
 #include "platform/security/advapi32.h"
 #include "platform/spooler/winspool.h"
 #include "registry/registry_access.h"
+#include "security/security_token.h"
 #include "spooler/spooler_store.h"
 
 namespace tavl::platform::spooler {
@@ -31,6 +32,8 @@ std::u16string PrinterUserDefaultsId(const std::u16string& printerName, bool cre
     if (printer.Open(HKEY_LOCAL_MACHINE, PrinterKeyPath(printerName)) != ERROR_SUCCESS) return {};
     std::u16string id = registry::ReadString(printer.Get(), kIdValue);
     if (!id.empty() || !create) return id;
+    // The id is the spooler's, kept in the printer's key: given by the spooler as itself.
+    const SystemIdentityScope spooler;
     registry::ScopedKey print;
     if (print.Create(HKEY_LOCAL_MACHINE, kPrintKey) != ERROR_SUCCESS) return {};
     const DWORD next = registry::ReadDword(print.Get(), kNextIdValue, 1);

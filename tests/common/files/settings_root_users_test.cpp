@@ -275,5 +275,35 @@ TEST(SettingsRootOverride, AnExistingFolderOfAUsersIsNeverResecured) {
     ExpectStillBobsOnly(ini);
 }
 
+
+// Alice points the settings root at the driver folder: the registry refuses her, and a root that
+// names the driver folder or another system folder (however it came there) is no settings root:
+// the administrator's install neither shares it nor re-secures its files, so the driver's files
+// stay the administrators' and alice cannot replace the renderer.
+TEST(SettingsRootOverride, ASystemFolderIsNeverMadeTheSharedRoot) {
+    constexpr const char16_t* kRenderer = u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\tavlgr.dll";
+    for (const char16_t* folder : {u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3", u"C:\\WINDOWS\\system32",
+                                   u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\_tavl"}) {
+        SCOPED_TRACE(std::string(folder, folder + std::char_traits<char16_t>::length(folder)));
+        test::FreshMachine fresh;
+        ASSERT_TRUE(test::CreateProfiles({kAlice}));
+        ASSERT_TRUE(fresh.machine.WriteHostFile(kRenderer, "renderer"));
+        const DWORD bytes = static_cast<DWORD>((std::char_traits<char16_t>::length(folder) + 1) * sizeof(WCHAR));
+        test::ActAs(kAlice);
+        EXPECT_FALSE(WriteDriverRegistryValue(u"_TAVLDirectory", folder, bytes));
+        // However the value came to name the folder, the administrator's next install refuses it.
+        test::ActAs(kAdministrator);
+        ASSERT_TRUE(WriteDriverRegistryValue(u"_TAVLDirectory", folder, bytes));
+        CreateSettingsRootDirectory(nullptr);
+        EXPECT_FALSE(RepairSettingsSecurity(nullptr));
+        test::ActAs(kAlice);
+        EXPECT_EQ(OpenAndClose(kRenderer, GENERIC_WRITE, OPEN_EXISTING), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(ErrorOf(DeleteFileW(kRenderer)), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(OpenAndClose(u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\planted.dll", GENERIC_WRITE,
+                               CREATE_NEW),
+                  static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    }
+}
+
 }  // namespace
 }  // namespace tavl

@@ -221,7 +221,10 @@ TEST_F(PrintJobTest, AFailedPluginWriteAbortsTheJob) {
     EXPECT_TRUE(Record()->jobFlags & kJobOutputAborted);
     host_.SendPage();
     EXPECT_FALSE(host_.StartPage());
-    ASSERT_TRUE(host_.EndDoc());
+    // The document's end fails with the plug-in's reason: no success for a lost job.
+    SetLastError(0);
+    EXPECT_FALSE(host_.EndDoc());
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
     // The plug-in keeps no job it could not take whole.
     EXPECT_FALSE(std::filesystem::exists(machine_.HostPath(kJobFile)));
 }

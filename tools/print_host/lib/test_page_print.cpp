@@ -9,6 +9,7 @@
 #include "test_page_devmode.h"
 #include "test_page_drawing.h"
 #include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
 #include "platform/spooler/winspool.h"
 
 namespace tavl::printhost {
@@ -45,7 +46,11 @@ std::u16string PluginIniPath() {
 
 bool SetPluginJobFile(const std::u16string& jobFile) {
     const std::u16string ini = PluginIniPath();
-    return !ini.empty() && WritePrivateProfileStringW(kPluginSection, kPluginJobFileKey, jobFile.c_str(), ini.c_str());
+    if (ini.empty()) return false;
+    char16_t current[kPathChars] = {};
+    GetPrivateProfileStringW(kPluginSection, kPluginJobFileKey, u"", current, kPathChars, ini.c_str());
+    if (!jobFile.empty() && WideCompareNoCase(current, jobFile.c_str()) == 0) return true;
+    return WritePrivateProfileStringW(kPluginSection, kPluginJobFileKey, jobFile.c_str(), ini.c_str());
 }
 
 std::u16string RendererPath(const std::u16string& printerName) {
@@ -62,7 +67,7 @@ std::u16string RendererPath(const std::u16string& printerName) {
 bool PrintPages(const std::u16string& printerName, const std::u16string& jobFile, const std::u16string& documentName,
                 OutputMode mode, size_t pageCount, const DrawPage& draw, std::string& report, TextOutput text) {
     if (!SetPluginJobFile(jobFile)) {
-        report += "cannot write the output plug-in's settings\n";
+        report += std::string(kPluginSettingsRefused) + "\n";
         return false;
     }
     OpenPrinter printer(printerName);

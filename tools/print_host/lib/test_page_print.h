@@ -22,8 +22,14 @@ constexpr char16_t kDocumentName[] = u"TAVL document";
 // The Windows path of the plug-in's settings file.
 std::u16string PluginIniPath();
 // Tells the plug-in where to write the next jobs (an empty path: each job is kept in the spool folder
-// under its job id's name).
+// under its job id's name). The settings file decides where every user's jobs go, so only
+// administrators change it: for another user this succeeds only when it already names the job file
+// (an administrator's run set it).
 bool SetPluginJobFile(const std::u16string& jobFile);
+// The report line when the plug-in's settings cannot be set, with the reason.
+inline constexpr char kPluginSettingsRefused[] =
+    "cannot write the output plug-in's settings: only an administrator chooses where jobs go (run this tool once as "
+    "an administrator; then every user prints into its job file)";
 // The full path of the printer's renderer (its driver file); empty when the printer has none.
 std::u16string RendererPath(const std::u16string& printerName);
 

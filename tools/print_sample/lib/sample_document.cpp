@@ -357,7 +357,7 @@ bool TablePage(const Page& page) {
 
 bool PrintSampleDocument(const SampleOptions& options, std::string& report) {
     if (!printhost::SetPluginJobFile(kSampleJobFile)) {
-        report = "cannot write the output plug-in's settings";
+        report = printhost::kPluginSettingsRefused;
         return false;
     }
     std::vector<BYTE> devMode = DevModeWithOptions(options);

@@ -62,9 +62,24 @@ UINT PlaceDefaultRoot(WCHAR* buffer, UINT capacity) {
     return PlaceJoined(buffer, capacity, {system, kRootFolderName});
 }
 
+// Whether a settings root lies where the settings root's rules place one: a folder named "_tavl"
+// (the default root, and every root an install names, is folder + "\_tavl"), never the system
+// folder or a folder inside it. A registry value naming another folder (the printer-driver folder,
+// a system folder) names no settings root: it is never made shared.
+bool IsSettingsRootPlace(const WCHAR* root) {
+    if (WideCompareNoCase(FindFileNamePart(root), kRootFolderName) != 0) return false;
+    WCHAR system[kPathChars + 1] = {};
+    if (!ReadSystemFolder(system)) return false;
+    const size_t systemLength = WideLength(system);
+    return !(WideCompareNoCaseN(root, system, systemLength) == 0 &&
+             (root[systemLength] == 0 || root[systemLength] == u'\\'));
+}
+
 // The machine's own settings root: the default one, or a folder the administrators own (made by an
-// install). A folder a user made (her own settings folder, say) is never re-secured as shared.
+// install) where a settings root may lie. A folder a user made (her own settings folder, say) is
+// never re-secured as shared.
 bool IsMachineOwnRoot(const WCHAR* root) {
+    if (!IsSettingsRootPlace(root)) return false;
     WCHAR machineDefault[kPathChars] = {};
     if (PlaceDefaultRoot(machineDefault, kPathChars) != 0 && WideCompareNoCase(root, machineDefault) == 0) return true;
     return IsOwnedByAdministrators(root);
@@ -144,8 +159,9 @@ bool CreateSettingsRootDirectory(HANDLE) {
     const bool made = CreateDirectoryW(root, nullptr) != FALSE;
     const bool created = made || GetLastError() == ERROR_ALREADY_EXISTS;
     // Only a folder the install makes, or the machine's own root, becomes the shared root: an existing
-    // folder of a user's keeps its owner and access list.
-    if (made || IsMachineOwnRoot(root)) {
+    // folder of a user's keeps its owner and access list, and a folder no settings root may be
+    // (a system folder) is never opened to every user.
+    if ((made && IsSettingsRootPlace(root)) || IsMachineOwnRoot(root)) {
         SetFileAttributesW(root, FILE_ATTRIBUTE_HIDDEN);
         SetAdministratorsOwner(root, kSecurityPathOnly);
         GrantSharedFolderAccess(root, kSecurityPathOnly);

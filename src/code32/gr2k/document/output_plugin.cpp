@@ -102,10 +102,14 @@ void CallPluginEntry(const OutputStream* stream, const char* entryName) {
     if (FARPROC entry = Entry(stream, entryName)) reinterpret_cast<PluginJobEntry>(entry)(stream->pluginJob);
 }
 
-void CloseOutputPlugin(OutputStream* stream) {
-    CallPluginEntry(stream, plugin_entry::kEndDoc);
+BOOL CloseOutputPlugin(OutputStream* stream) {
+    BOOL ended = TRUE;
+    if (FARPROC end = Entry(stream, plugin_entry::kEndDoc)) ended = reinterpret_cast<PluginJobEntry>(end)(stream->pluginJob);
+    const DWORD error = GetLastError();
     CallPluginEntry(stream, plugin_entry::kClose);
     if (stream->pluginModule && FreeLibrary(stream->pluginModule)) stream->pluginModule = nullptr;
+    if (!ended) SetLastError(error);
+    return ended;
 }
 
 }  // namespace tavl::gr

@@ -35,7 +35,8 @@ BOOL LoadOutputPlugin(DeviceRecord* record);
 void StartPluginJob(OutputStream* stream, HANDLE printer, DWORD jobId);
 // Calls a job entry of the plug-in by name; a missing entry is skipped.
 void CallPluginEntry(const OutputStream* stream, const char* entryName);
-// Ends the job ("DrvSplEndDoc", "DrvSplClose") and unloads the plug-in.
-void CloseOutputPlugin(OutputStream* stream);
+// Ends the job ("DrvSplEndDoc", "DrvSplClose") and unloads the plug-in; FALSE, with the
+// plug-in's last error, when its end of the job failed (a job it could not keep whole).
+BOOL CloseOutputPlugin(OutputStream* stream);
 
 }  // namespace tavl::gr

@@ -1,6 +1,7 @@
 // The document and page sequence: job header, job name, page headers, separators, command blocks
 // and page trailers, in the order the printer expects them.
 #include "gr2k/document/page_sequence.h"
+#include "platform/base/kernel32.h"
 
 #include "common/devmode/devmode_merge.h"
 #include "common/ini/ini_access.h"
@@ -154,10 +155,14 @@ BOOL DrvSendPage(SURFOBJ* surface) {
 BOOL DrvEndDoc(SURFOBJ* surface, FLONG) {
     DeviceRecord* record = CheckSurfaceRecord(surface);
     if (!record) return FALSE;
-    CloseOutputPlugin(&record->stream);
+    // A job the plug-in could not keep whole fails its end: the application learns its document
+    // was lost.
+    const BOOL ended = CloseOutputPlugin(&record->stream);
+    const DWORD error = GetLastError();
     FreeJobName(record);
     record->jobFlags &= ~(kJobDocumentStarted | kJobContinuedAfterReset);
-    return TRUE;
+    if (!ended) SetLastError(error);
+    return ended;
 }
 
 }  // namespace tavl::gr

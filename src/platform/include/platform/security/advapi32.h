@@ -83,6 +83,20 @@ WINAPI_EXPORT BOOL ImpersonateSelf(SECURITY_IMPERSONATION_LEVEL level);
 WINAPI_EXPORT BOOL RevertToSelf();
 WINAPI_EXPORT BOOL GetUserNameW(LPWSTR buffer, LPDWORD chars);
 
+enum TOKEN_INFORMATION_CLASS { TokenUser = 1 };
+struct SID_AND_ATTRIBUTES {
+    void* Sid;
+    DWORD Attributes;
+};
+struct TOKEN_USER {
+    SID_AND_ATTRIBUTES User;
+};
+// TokenUser only: a TOKEN_USER whose SID (the token's user) follows it in the caller's buffer. A
+// short buffer fails with ERROR_INSUFFICIENT_BUFFER and the size in *needed; another class with
+// ERROR_INVALID_PARAMETER, a handle that is no token with ERROR_INVALID_HANDLE.
+WINAPI_EXPORT BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID buffer, DWORD size,
+                                       LPDWORD needed);
+
 // ---- SIDs, ACLs and security descriptors -----------------------------------------------------
 struct SID_IDENTIFIER_AUTHORITY {
     BYTE Value[6];

@@ -9,11 +9,13 @@
 
 extern "C" {
 
-// Ends the calling thread's impersonation of the spooler's client and answers the client's token
-// (null when the thread impersonated nobody).
+// In code the spooler runs for a client (the driver's document calls of a printer context, the
+// print processor): the calling thread acts as the spooler itself (the local system) and the
+// client's token is answered (its impersonation's, else the process's primary token). Elsewhere it
+// ends the thread's impersonation and answers its token (null when it impersonated nobody).
 WINAPI_EXPORT HANDLE RevertToPrinterSelf();
-// Impersonates the token's user again and closes the token; FALSE with ERROR_INVALID_HANDLE for a
-// handle that is no token.
+// Impersonates the token's user again (a primary token: the thread acts as its process again) and
+// closes the token; FALSE with ERROR_INVALID_HANDLE for a handle that is no token.
 WINAPI_EXPORT BOOL ImpersonatePrinterClient(HANDLE token);
 
 // The job the spooler hands its print processor.
@@ -31,7 +33,7 @@ struct PRINTPROCESSOROPENDATA {
 WINAPI_EXPORT HANDLE OpenPrintProcessor(LPWSTR printerName, PRINTPROCESSOROPENDATA* openData);
 // Prints the spool file (a Windows path) of the processor's job: the file is read whole (at most
 // 256 MiB) and checked before anything prints, then its escapes, the driver's StartDoc with the
-// file's name, its pages and the document's end are played on a printer context opened on the
+// document's name the file records, its pages and the document's end are played on a printer context opened on the
 // printer with the file's device mode. FALSE (ERROR_INVALID_DATA for a file that does not read as a
 // spool file) when a step fails.
 WINAPI_EXPORT BOOL PrintDocumentOnPrintProcessor(HANDLE processor, LPWSTR documentName);

@@ -1,0 +1,160 @@
+// Every user prints, as on Windows: standard users' documents printed through GDI become whole jobs
+// in the spool folder, written by the spooler for them; each job is its owner's (other users can
+// neither list the spool folder nor open it); a job that cannot be written fails the call that
+// could not write it, with the reason; an EMF-spooled job carries its document's name.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "job_stream_decoder.h"
+#include "machine_setup.h"
+#include "platform/base/win32.h"
+#include "platform/gdi/wingdi_printing.h"
+#include "platform/printing/printer_datatype.h"
+#include "support/emulated_users.h"
+#include "support/test_machine.h"
+
+namespace tavl {
+namespace {
+
+using test::kAdministrator;
+using test::kAlice;
+using test::kBob;
+
+constexpr char16_t kSpoolFolder[] = u"C:\\WINDOWS\\system32\\spool\\PRINTERS";
+
+class UsersPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::CreateProfiles({kAlice, kBob}));
+        std::string report;
+        ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
+    }
+
+    // Prints a document of pages with a rectangle each through GDI; the job id, or 0 (with the
+    // failed call's last error in *error).
+    static int Print(const char16_t* name, int pages, DWORD* error = nullptr) {
+        HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, nullptr);
+        if (!dc) return 0;
+        DOCINFOW info{sizeof(DOCINFOW), name, nullptr, nullptr, 0};
+        SetLastError(0);
+        int job = StartDocW(dc, &info);
+        for (int page = 0; page < pages && job > 0; ++page) {
+            if (StartPage(dc) <= 0 || !Rectangle(dc, 100, 100, 900, 700) || EndPage(dc) <= 0) job = 0;
+        }
+        if (job > 0 && EndDoc(dc) <= 0) job = 0;
+        if (error) *error = GetLastError();
+        DeleteDC(dc);
+        return job;
+    }
+
+    static std::u16string JobPath(int jobId) {
+        char name[32];
+        std::snprintf(name, sizeof name, "\\%05d.tavl", jobId);
+        std::u16string path = kSpoolFolder;
+        for (const char* c = name; *c; ++c) path += static_cast<char16_t>(*c);
+        return path;
+    }
+
+    // Whether the job file holds one whole job of the document with its pages.
+    testing::AssertionResult WholeJob(int jobId, const std::string& document, size_t pages) const {
+        const std::string bytes = machine_.ReadHostFile(JobPath(jobId));
+        const decoder::DecodeResult decoded = decoder::DecodeJobStream(bytes);
+        if (!decoded.ok) return testing::AssertionFailure() << "the job does not decode (" << bytes.size() << " bytes)";
+        if (decoded.pages != pages) return testing::AssertionFailure() << decoded.pages << " pages";
+        if (bytes.find(document) == std::string::npos) return testing::AssertionFailure() << "not " << document;
+        return testing::AssertionSuccess();
+    }
+
+    static DWORD OpenToRead(const std::u16string& path) {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return GetLastError();
+        CloseHandle(file);
+        return 0;
+    }
+
+    static DWORD ListSpoolFolder() {
+        WIN32_FIND_DATAW data;
+        HANDLE find = FindFirstFileW((std::u16string(kSpoolFolder) + u"\\*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) return GetLastError();
+        FindClose(find);
+        return 0;
+    }
+
+    test::TestMachine machine_;
+};
+
+// Alice and bob, standard users, each print a document: both jobs are whole in the spool folder.
+TEST_F(UsersPrintTest, EveryUserPrintsAWholeJob) {
+    test::ActAs(kAlice);
+    const int alices = Print(u"Alice's report", 2);
+    ASSERT_GT(alices, 0);
+    test::ActAs(kBob);
+    const int bobs = Print(u"Bob's invoice", 1);
+    ASSERT_GT(bobs, 0);
+    EXPECT_TRUE(WholeJob(alices, "Alice's report", 2));
+    EXPECT_TRUE(WholeJob(bobs, "Bob's invoice", 1));
+}
+
+// A job is its owner's: bob can neither open alice's job nor list the spool folder; alice reads her
+// own, and so does an administrator.
+TEST_F(UsersPrintTest, AJobIsItsOwnersAlone) {
+    test::ActAs(kAlice);
+    const int job = Print(u"Alice's letter", 1);
+    ASSERT_GT(job, 0);
+    const std::u16string path = JobPath(job);
+    std::vector<test::ActionOutcome> outcomes;
+    auto tryAs = [&](const machine::User& user, const char* action, DWORD expected, DWORD (*attempt)(const std::u16string&)) {
+        test::ActAs(user);
+        const DWORD got = attempt(path);
+        outcomes.push_back({user.name, action, expected, got});
+        EXPECT_EQ(got, expected) << action;
+    };
+    tryAs(kBob, "open alice's job", ERROR_ACCESS_DENIED, OpenToRead);
+    tryAs(kBob, "list the spool folder", ERROR_ACCESS_DENIED, [](const std::u16string&) { return ListSpoolFolder(); });
+    tryAs(kBob, "delete alice's job", ERROR_ACCESS_DENIED,
+          [](const std::u16string& job) { return DeleteFileW(job.c_str()) ? DWORD{0} : GetLastError(); });
+    tryAs(kAlice, "open her own job", 0, OpenToRead);
+    tryAs(kAdministrator, "open alice's job", 0, OpenToRead);
+    test::PrintActionTable("a printed job", outcomes);
+}
+
+// A job whose file cannot be written fails the call that could not write it, with the file's error,
+// and its document's end fails too: no success for a lost job.
+TEST_F(UsersPrintTest, AJobThatCannotBeWrittenFailsItsCalls) {
+    test::ActAs(kAdministrator);
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Output", u"JobFile", u"C:\\nowhere\\job.tavl",
+                                           u"C:\\WINDOWS\\system32\\TVK7J123.ini"));
+    test::ActAs(kAlice);
+    HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    DOCINFOW info{sizeof(DOCINFOW), u"Lost", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    SetLastError(0);
+    EXPECT_LE(StartPage(dc), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    SetLastError(0);
+    EXPECT_LE(EndDoc(dc), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    DeleteDC(dc);
+}
+
+// With EMF spooling the print processor plays the job later: the driver still names the job by the
+// document, not by the spool file.
+TEST_F(UsersPrintTest, AnEmfSpooledJobIsNamedByItsDocument) {
+    test::ActAs(kAdministrator);
+    ASSERT_TRUE(test::SetPrinterDatatype(setup::kSamplePrinterName, u"NT EMF 1.008"));
+    for (const machine::User& user : {kAdministrator, kAlice}) {
+        SCOPED_TRACE(std::string(user.name.begin(), user.name.end()));
+        test::ActAs(user);
+        const int job = Print(u"Minutes of the meeting", 1);
+        ASSERT_GT(job, 0);
+        EXPECT_TRUE(WholeJob(job, "Minutes of the meeting", 1));
+        EXPECT_EQ(machine_.ReadHostFile(JobPath(job)).find(".SPL"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace tavl
