@@ -110,7 +110,7 @@ DeviceFaceEntry DescribeDeviceFace(const engine::DeviceFace& face, ULONG dotsPer
 }
 
 // The selected font as the device font it names, with its LOGFONTW.
-FONTOBJ* SelectedDeviceFont(HDC dc, LOGFONTW* logfont) {
+FONTOBJ* SelectedDeviceFontAndFace(HDC dc, LOGFONTW* logfont) {
     const HDEV device = PrinterEngineDevice(dc);
     if (!device || !SelectedLogfont(dc, logfont)) return nullptr;
     const std::u16string_view name = FaceNameOf(*logfont);
@@ -163,7 +163,7 @@ int DeviceFontEm(const LOGFONTW& logfont, const IFIMETRICS& ifi) {
 
 FONTOBJ* SelectedDeviceFont(HDC dc) {
     LOGFONTW logfont{};
-    return SelectedDeviceFont(dc, &logfont);
+    return SelectedDeviceFontAndFace(dc, &logfont);
 }
 
 bool DeviceTextExtent(HDC dc, std::u16string_view text, SIZE* size) {
@@ -192,7 +192,7 @@ bool DeviceCharWidths(HDC dc, UINT first, UINT last, INT* widths) {
 
 bool DeviceTextMetrics(HDC dc, TEXTMETRICW* metrics) {
     LOGFONTW logfont{};
-    FONTOBJ* font = SelectedDeviceFont(dc, &logfont);
+    FONTOBJ* font = SelectedDeviceFontAndFace(dc, &logfont);
     engine::DeviceFontLine line;
     const IFIMETRICS* ifi = font ? FONTOBJ_pifi(font) : nullptr;
     if (!ifi || !engine::DeviceFontLineOf(font, &line)) return false;

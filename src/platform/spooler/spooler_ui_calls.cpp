@@ -5,6 +5,7 @@
 
 #include "platform/base/kernel32.h"
 #include "platform/security/advapi32.h"
+#include "platform/spooler/devmode.h"
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
 #include "platform/windows/user32.h"

@@ -10,6 +10,7 @@
 
 #include "platform/base/wide_string.h"
 #include "platform/security/advapi32.h"
+#include "platform/spooler/devmode.h"
 #include "platform/spooler/winspool.h"
 #include "registry/registry_access.h"
 #include "security/security_token.h"
