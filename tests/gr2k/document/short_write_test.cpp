@@ -82,6 +82,11 @@ TEST_F(ShortPluginWrite, TheJobEndsCleanlyWhereThePluginCameShort) {
         EXPECT_TRUE(gShortOnce.cameShort);
         EXPECT_EQ(gShortOnce.writesAfterShort, 0);
         const std::string job = JobBytes();
+        if (shortAt == 0) {
+            // A job the plug-in took no byte of leaves the job before it (here the whole one).
+            EXPECT_TRUE(job == whole);
+            continue;
+        }
         ASSERT_EQ(job.size(), shortAt);
         EXPECT_TRUE(job == whole.substr(0, job.size())) << "the job is not a prefix of the whole job";
         const decoder::DecodeResult decoded = decoder::DecodeJobPrefix(job);
