@@ -50,6 +50,8 @@ protected:
         for (const machine::MessageBoxRecord& box : machine::RecordedMessageBoxes()) texts.push_back(box.text);
         return texts;
     }
+    // What the Save Preset dialog proposes on a sheet just opened, which is then left with Cancel.
+    std::u16string ProposedNameOnOpening();
 };
 
 // What the Save Preset dialog proposes as the name, opened from Setup.
@@ -62,6 +64,17 @@ std::u16string ProposedName(HWND setup) {
     }});
     SendMessageW(GetDlgItem(setup, kSavePresetButton), BM_CLICK, 0, 0);
     machine::PumpMessages();
+    return proposed;
+}
+
+std::u16string SheetPresets::ProposedNameOnOpening() {
+    std::u16string proposed;
+    std::vector<BYTE> output;
+    RunPreferences({[&](HWND sheet) {
+                        proposed = ProposedName(CurrentPage(sheet));
+                        Click(GetDlgItem(sheet, IDCANCEL));
+                    }},
+                   &output);
     return proposed;
 }
 
@@ -224,27 +237,13 @@ TEST_F(SheetPresetsOnAJapaneseMachine, TheSaveDialogsNameTakesOnlyWhatIsKept) {
 }
 
 TEST_F(SheetPresetsOnAJapaneseMachine, TheSaveDialogProposesACopyOfThePresetInUse) {
-    std::u16string proposed;
-    std::vector<BYTE> output;
-    RunPreferences({[&](HWND sheet) {
-                        proposed = ProposedName(CurrentPage(sheet));
-                        Click(GetDlgItem(sheet, IDCANCEL));
-                    }},
-                   &output);
-    EXPECT_EQ(proposed, u"\u30b3\u30d4\u30fc - \u6a19\u6e96");
+    EXPECT_EQ(ProposedNameOnOpening(), u"\u30b3\u30d4\u30fc - \u6a19\u6e96");
 }
 
 // The save dialog proposes a copy of the preset in use, a name its own OK takes, not the name of the
 // first preset, which OK refuses.
 TEST_F(SheetPresets, TheSaveDialogProposesACopyOfThePresetInUse) {
-    std::u16string proposed;
-    std::vector<BYTE> output;
-    RunPreferences({[&](HWND sheet) {
-                        proposed = ProposedName(CurrentPage(sheet));
-                        Click(GetDlgItem(sheet, IDCANCEL));
-                    }},
-                   &output);
-    EXPECT_EQ(proposed, u"Copy of Standard");
+    EXPECT_EQ(ProposedNameOnOpening(), u"Copy of Standard");
 }
 
 // The user saves a third preset (in use afterwards), deletes the second in the maintenance dialog
