@@ -1,8 +1,6 @@
 // The drawing side of owner-drawn controls: the focus rectangle (clipped, opaque text is in gdi_text.cpp).
 #include "platform/windows/owner_draw.h"
 
-using namespace tavl::platform;
-
 namespace {
 
 void InvertPixel(HDC dc, int x, int y) {
