@@ -422,12 +422,11 @@ TEST_P(EveryPageFilled, EveryDialogTheDocumentSheetsControlsOpen) {
     constexpr LONG_PTR kJobBinding = 54, kOverlayPrinting = 432, kCustomOutputSize = 751, kScaleApart = 63,
                        kOwnText = 742;
     // A new stamp's and overlay's name, text and file, the header and footer's own text and the job
-    // stacker's file name, which the user types; the printer's own versions, which only a connected
-    // printer answers; the file dialogs' lists of files, folders, file types and drives, which the
-    // platform's old-style file dialog does not fill, and the file name the user types there.
+    // stacker's file name, which the user types; the file dialogs' lists of files, folders, file
+    // types and drives, which the platform's old-style file dialog does not fill, and the file name
+    // the user types there.
     const std::vector<int> newTextStamp = {2407, 2409}, newImageStamp = {2437, 2439}, newOverlay = {2454, 2456},
-                           ownText = {2532}, stackerFile = {25001}, printerVersions = {2610, 2611},
-                           fileLists = {1120, 1121, 1136, 1137, 1152};
+                           ownText = {2532}, stackerFile = {25001}, fileLists = {1120, 1121, 1136, 1137, 1152};
     const Route routes[] = {
         {"Maintenance", kSetupTab, {{{{kMaintenance}}, u"Preset Maintenance"}}, {}},
         {"Maintenance, Load", kSetupTab, {{{{kMaintenance}}, u"Preset Maintenance"}, {{{kLoad}}, u"Open"}}, fileLists},
@@ -456,7 +455,7 @@ TEST_P(EveryPageFilled, EveryDialogTheDocumentSheetsControlsOpen) {
         {"Image stamp, Browse", kLayoutTab, {{{{kImageStamp}}, u"Image Stamp"}, {{{kBrowse}}, u"Browse"}}, fileLists},
         {"Overlay", kLayoutTab, {{{{kOverlay}}, u"Overlay"}}, newOverlay},
         {"Overlay, Browse", kLayoutTab, {{{{kOverlay}}, u"Overlay"}, {{{kBrowseOverlay}}, u"Browse Overlay"}}, fileLists},
-        {"Version", kUtilityTab, {{{{kVersion}}, u"Version"}}, printerVersions},
+        {"Version", kUtilityTab, {{{{kVersion}}, u"Version"}}, {}},
     };
     for (const Route& route : routes) {
         SCOPED_TRACE(route.name);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/devmode/devmode_layout.h"
+#include "platform/base/wide_string.h"
 #include "platform/dialogs/prsht.h"
 #include "platform/spooler/devmode.h"
 #include "platform/spooler/winddiui.h"
@@ -198,6 +199,57 @@ TEST_F(SheetControls, VersionDialogTabsShowTheCounterOrTheSettingsTree) {
     EXPECT_NE(std::find(pages.begin(), pages.end(), u"TPD_IDD_DIALOG_VERSION"), pages.end());
     // The colour choice of the Setup page, with its value: the id of the "Colour" button chosen.
     EXPECT_NE(std::find(setupControls.begin(), setupControls.end(), u"TPD_RADIOLIST_6\uFF1A2018"), setupControls.end());
+}
+
+// The version dialog, opened with the Utility page's Version button, asks the printer's device for
+// its versions as it opens and shows them under "System:" and "TAVL:": what the device answers at
+// that moment (also after the answer changed since the sheet opened), and nothing when the device
+// does not answer.
+TEST_F(SheetControls, VersionDialogShowsTheVersionsTheDeviceAnswers) {
+    constexpr int kUtilityTab = 3, kVersionButton = 2109, kDriverName = 2601, kSystem = 2610, kTavl = 2611;
+    constexpr char16_t kDevices[] = u"C:\\WINDOWS\\system32\\TavlDevices.ini";
+    struct Case {
+        const char* name;
+        std::string device;  // the description the device answers from when the dialog opens; empty: as set up
+        std::u16string system, tavl;
+    };
+    const Case cases[] = {
+        {"the sample device as set up", "", u"1.00", u"TAVL 3.0"},
+        {"a device answering other versions",
+         "[TAVL Office 5000]\r\nModel=TAVL Office 5000\r\nSystemVersion=2.05\r\nEmulationVersion=TAVL 3.1\r\n",
+         u"2.05", u"TAVL 3.1"},
+        {"a device that does not answer", "[TAVL Office 5000]\r\nModel=TAVL Office 5000\r\nAnswer=fail\r\n", u"",
+         u""},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::u16string driverName, system = u"(not opened)", tavl = u"(not opened)";
+        machine::ScriptDialogActions({[&](HWND sheet) {
+            ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kUtilityTab));
+            machine::PumpMessages();
+            HWND utility = CurrentPage(sheet);
+            if (!each.device.empty()) {
+                ASSERT_TRUE(machine_.WriteHostFile(kDevices, each.device));
+            }
+            machine::ScriptDialogActions({[&](HWND version) {
+                machine::PumpMessages();
+                driverName = test::WindowText(GetDlgItem(version, kDriverName));
+                system = test::WindowText(GetDlgItem(version, kSystem));
+                tavl = test::WindowText(GetDlgItem(version, kTavl));
+                SendMessageW(version, WM_COMMAND, IDCANCEL, 0);
+            }});
+            SendMessageW(GetDlgItem(utility, kVersionButton), BM_CLICK, 0, 0);
+            machine::ClearDialogActions();
+            SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+        }});
+        std::vector<BYTE> output(GetFullDevModeSize(), 0);
+        DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                            DM_IN_PROMPT | DM_OUT_BUFFER);
+        machine::ClearDialogActions();
+        EXPECT_EQ(driverName, u"Driver name:\nTAVL Office 5000 Driver");
+        EXPECT_EQ(Utf8FromWide(system), Utf8FromWide(each.system));
+        EXPECT_EQ(Utf8FromWide(tavl), Utf8FromWide(each.tavl));
+    }
 }
 
 }  // namespace
