@@ -298,6 +298,9 @@ TEST_F(PrintServerRenames, EveryUsersSettingsFollowTheirPrinterThroughSwapsDoubl
     MakeTheirs(kBob, kOfficeE, u"Bob E", 2, nullptr, {"Standard;Black and white;Bob E;", "2"});
     MakeTheirs(kAlice, kOfficeD, u"Alice D", 6, &kAlicesChoice, {"Standard;Black and white;Alice D;", "6"});
     MakeTheirs(kAlice, kOfficeF, u"Alice F", 4, nullptr, {"Standard;Black and white;Alice F;", "4"});
+    // Carol's first open copies the shared settings INI into her own, with the install record bob
+    // wrote there for Office E, older than the printer's.
+    ASSERT_TRUE(AsUserInNewProcess(kBob, [] { return WriteMachineKey(kOfficeE, u"DrvInstTime", u"20000101000000"); }));
     MakeTheirs(kCarol, kOfficeE, u"Carol E", 1, &kCarolsChoice, {"Standard;Black and white;Carol E;", "1"});
     MakeTheirs(kCarol, kOfficeD, u"Carol D", 9, nullptr, {"Standard;Black and white;Carol D;", "9"});
     EveryoneFindsAndPrints("set up");

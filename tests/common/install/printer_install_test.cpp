@@ -238,8 +238,14 @@ TEST_F(PrinterInstall, MigrationCopiesTheMachineListsAndKeepsWhatItCannotReplace
     SetKey(machineIni, section_, u"PresetList1", (machineFolder + u"gone.tst").c_str());
     // The user's own copy of a preset whose machine file is gone.
     ASSERT_TRUE(machine_.WriteHostFile(userFolder + u"gone.tst", "user preset"));
+    // The printer's install record, and an older one another user wrote into the shared INI.
+    SetKey(machineIni, section_, u"DrvInstTime", u"20000101000000");
+    char16_t printerTime[] = u"20260304050607";
+    SetPrinterDataW(printer_, const_cast<LPWSTR>(u"DrvInstTime"), REG_SZ, reinterpret_cast<BYTE*>(printerTime),
+                    sizeof printerTime);
 
     EXPECT_TRUE(MigrateUserLists(printer_));
+    EXPECT_EQ(Key(userIni, section_, u"DrvInstTime"), u"20260304050607");
     EXPECT_EQ(Key(userIni, section_, u"PresetList0"), userFolder + u"p0.tst");
     EXPECT_EQ(machine_.ReadHostFile(userFolder + u"p0.tst"), "machine preset");
     EXPECT_EQ(machine_.ReadHostFile(userFolder + u"gone.tst"), "user preset");

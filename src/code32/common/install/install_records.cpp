@@ -163,6 +163,13 @@ bool HasPrinterInstallRecord(HANDLE printer) {
     return ReadPrinterDataText(printer, install_record_key::kDrvInstTime, time, kTimeChars) && time[0] != 0;
 }
 
+void CopyPrinterInstallTimes(HANDLE printer, const WCHAR* ini, const WCHAR* section) {
+    for (const WCHAR* key : {install_record_key::kDrvInstTime, install_record_key::kDrvFirstInstTime}) {
+        WCHAR time[kTimeChars] = {};
+        if (ReadPrinterDataText(printer, key, time, kTimeChars) && time[0] != 0) WriteIniString(section, key, time, ini);
+    }
+}
+
 BOOL StartNewPrinterSection(HANDLE printer) {
     WCHAR mark[kMarkChars] = {};
     if (ReadPrinterMark(printer, mark)) return FALSE;
