@@ -1,4 +1,4 @@
-// The sample printer's model on a machine with two standard users (alice and bob), as a print
+// The sample printer's model on a machine with three standard users (alice, bob and carol), as a print
 // server (per-user settings) or a workstation: what the administrator does to printers through the
 // spooler (add, rename, upgrade, delete), what each user keeps of a printer (the preset list and
 // GammaC of the user's settings, the user's own default device mode) and the calls through which a
@@ -268,7 +268,10 @@ protected:
         }
         DOCINFOW info{sizeof(DOCINFOW), document, nullptr, nullptr, 0};
         int job = StartDocW(dc, &info);
-        if (job <= 0 || StartPage(dc) <= 0 || !Rectangle(dc, 100, 100, 900, 700) || EndPage(dc) <= 0 || EndDoc(dc) <= 0) {
+        // One rectangle on one page: a small job.
+        const bool printed = job > 0 && StartPage(dc) > 0 && Rectangle(dc, 100, 100, 900, 700) && EndPage(dc) > 0 &&
+                             EndDoc(dc) > 0;
+        if (!printed) {
             std::fprintf(stderr, "%s did not print: error %lu\n", print_server::Narrow(printerName).c_str(),
                          static_cast<unsigned long>(GetLastError()));
             job = 0;
@@ -276,6 +279,7 @@ protected:
         DeleteDC(dc);
         return job;
     }
+    // The same of a document named "A page"; true when it ended whole.
     static bool PrintsAPage(const char16_t* printerName) { return PrintDocument(printerName, u"A page") > 0; }
 
     // The file the driver's output plug-in keeps the job in: the spool folder's file of its id.
@@ -287,7 +291,8 @@ protected:
     // the user may not open the file.
     static std::string ReadJob(int jobId, DWORD* error) {
         *error = 0;
-        HANDLE file = CreateFileW(JobFile(jobId).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE file =
+            CreateFileW(JobFile(jobId).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             *error = GetLastError();
             return {};

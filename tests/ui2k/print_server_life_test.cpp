@@ -221,7 +221,8 @@ protected:
         for (const Holding& held : held_) {
             SCOPED_TRACE(Narrow(held.user->name) + " of " + Narrow(held.printer));
             EXPECT_TRUE(AsUserInNewProcess(*held.user, [&] {
-                const bool finds = Sees(held.printer.c_str(), held.view) && HasOwnDefault(held.printer.c_str(), held.choice);
+                const char16_t* printer = held.printer.c_str();
+                const bool finds = Sees(printer, held.view) && HasOwnDefault(printer, held.choice);
                 return PrintsTheirs(held) && finds;
             }));
         }
@@ -249,7 +250,7 @@ protected:
         } lines[] = {
             {"COPIES", std::to_string(expected.copies)},
             {"APLPAGELAYOUT", expected.orientation == DMORIENT_LANDSCAPE ? "LANDSCAPE" : "PORTRAIT"},
-            {"APLPAGESIZE", expected.paper == DMPAPER_A5 ? "A5" : "A4"},
+            {"APLPAGESIZE", expected.paper == DMPAPER_A5 ? "A5" : expected.paper == DMPAPER_A4 ? "A4" : "<another>"},
         };
         bool carried = settingsFile.rfind(ownFolder, 0) == 0;
         if (!carried) std::fprintf(stderr, "the job's settings file: %s\n", settingsFile.c_str());
@@ -274,6 +275,7 @@ protected:
         ActAs(*held.user);
         return carried && own;
     }
+
     // The machine-wide gamma the administrator gave the printer first named Office C.
     static bool MachineGammaOf(const char16_t* printerName) {
         const bool kept = MachineKey(printerName, u"GammaC") == u"4" && MachineKey(printerName, u"SetGamma") == u"1";

@@ -214,7 +214,8 @@ TEST_F(PrinterInstall, CompareInstallRecordsStates) {
         for (const auto& value : machineRecord) {
             // Another user's record in the shared machine settings INI, which Everyone may write,
             // decides nothing: a full install after every user's.
-            SetKey(machineIni, section_, value.name, value.name == std::u16string(u"DrvInstType") ? u"1" : u"20991231235959");
+            const bool type = value.name == std::u16string(u"DrvInstType");
+            SetKey(machineIni, section_, value.name, type ? u"1" : u"20991231235959");
             DeletePrinterDataW(printer_, const_cast<LPWSTR>(value.name));
             if (value.value == nullptr) continue;
             SetPrinterDataW(printer_, const_cast<LPWSTR>(value.name), REG_SZ,
