@@ -1,4 +1,4 @@
-// The sample printer's model on a machine with two standard users (alice and bob), as a print
+// The sample printer's model on a machine with three standard users (alice, bob and carol), as a print
 // server (per-user settings) or a workstation: what the administrator does to printers through the
 // spooler (add, rename, upgrade, delete), what each user keeps of a printer (the preset list and
 // GammaC of the user's settings, the user's own default device mode) and the calls through which a
@@ -36,6 +36,9 @@
 
 namespace tavl::test {
 
+// A third standard user of the print server.
+inline const machine::User kCarol{u"carol", false};
+
 namespace print_server {
 
 constexpr uint16_t kPrinterGammaC = 10281;  // tdmPrnGammaC
@@ -50,6 +53,13 @@ inline std::string Narrow(const std::u16string& text) { return std::string(text.
 inline std::u16string Decimal(int number) {
     const std::string text = std::to_string(number);
     return std::u16string(text.begin(), text.end());
+}
+
+// A job's number as the spool folder names its file: five digits.
+inline std::u16string JobNumber(int jobId) {
+    std::u16string digits = Decimal(jobId);
+    while (digits.size() < 5) digits.insert(digits.begin(), u'0');
+    return digits;
 }
 
 inline std::u16string Key(const std::u16string& ini, const std::u16string& section, const char16_t* key) {
@@ -76,6 +86,24 @@ struct Choice {
     short paper;
     const char16_t* paperName;
 };
+
+// The value of the job header's line "@PJL SET <key> = <value>", without the blanks around it;
+// "<none>" when the job has no such line.
+inline std::string HeaderValue(const std::string& job, const std::string& key) {
+    const std::string start = "@PJL SET " + key;
+    for (size_t at = job.find(start); at != std::string::npos; at = job.find(start, at + 1)) {
+        size_t c = at + start.size();
+        while (c < job.size() && job[c] == ' ') ++c;
+        if (c >= job.size() || job[c] != '=') continue;  // a longer key of the same start
+        ++c;
+        const size_t end = job.find_first_of("\r\n", c);
+        std::string value = job.substr(c, end == std::string::npos ? std::string::npos : end - c);
+        const size_t first = value.find_first_not_of(' ');
+        const size_t last = value.find_last_not_of(' ');
+        return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+    }
+    return "<none>";
+}
 
 // Whether the device mode carries the choice; on a difference both are printed.
 inline bool Carries(const char* what, const std::vector<BYTE>& devMode, const Choice& choice) {
@@ -108,7 +136,7 @@ protected:
             ASSERT_TRUE(machine::SaveSettings());
         }
         SamplePrinter::SetUp();
-        ASSERT_TRUE(CreateProfiles({kAlice, kBob}));
+        ASSERT_TRUE(CreateProfiles({kAlice, kBob, kCarol}));
         for (const char16_t* name : MorePrinters()) ASSERT_TRUE(AddPrinter(name));
     }
     void TearDown() override {
@@ -213,13 +241,14 @@ protected:
                        CDM_DRIVER_DEFAULT);
     }
 
-    // The printer's data as a driver that kept no name (and no mark) in it leaves it.
+    // The printer's data as a driver that kept no name (and no mark or install record) in it leaves it.
     static bool ForgetDriverValues(const char16_t* printerName) {
         HANDLE printer = nullptr;
         PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
         if (!OpenPrinterW(const_cast<LPWSTR>(printerName), &printer, &administer)) return false;
         bool forgotten = true;
-        for (const char16_t* value : {u"TAVLPrinterName", u"DrvInstMark"}) {
+        for (const char16_t* value :
+             {u"TAVLPrinterName", u"DrvInstMark", u"DrvInstTime", u"DrvFirstInstTime", u"DrvInstType"}) {
             const DWORD status = DeletePrinterDataW(printer, const_cast<LPWSTR>(value));
             forgotten = forgotten && (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND);
         }
@@ -227,21 +256,55 @@ protected:
         return forgotten;
     }
 
-    // The user prints a page of a document through GDI, as an application does; true when the
-    // document ended whole.
-    static bool PrintsAPage(const char16_t* printerName) {
+    // The user prints a one-page document through GDI, as an application does, with the user's
+    // own default of the printer (else the printer's); the job's id, 0 when the document did not
+    // end whole.
+    static int PrintDocument(const char16_t* printerName, const char16_t* document) {
         HDC dc = CreateDCW(u"WINSPOOL", printerName, nullptr, nullptr);
         if (!dc) {
             std::fprintf(stderr, "no device context of %s: error %lu\n", print_server::Narrow(printerName).c_str(),
                          static_cast<unsigned long>(GetLastError()));
-            return false;
+            return 0;
         }
-        DOCINFOW info{sizeof(DOCINFOW), u"A page", nullptr, nullptr, 0};
-        const bool printed = StartDocW(dc, &info) > 0 && StartPage(dc) > 0 && Rectangle(dc, 100, 100, 900, 700) &&
-                             EndPage(dc) > 0 && EndDoc(dc) > 0;
+        DOCINFOW info{sizeof(DOCINFOW), document, nullptr, nullptr, 0};
+        int job = StartDocW(dc, &info);
+        // One rectangle on one page: a small job.
+        const bool printed = job > 0 && StartPage(dc) > 0 && Rectangle(dc, 100, 100, 900, 700) && EndPage(dc) > 0 &&
+                             EndDoc(dc) > 0;
+        if (!printed) {
+            std::fprintf(stderr, "%s did not print: error %lu\n", print_server::Narrow(printerName).c_str(),
+                         static_cast<unsigned long>(GetLastError()));
+            job = 0;
+        }
         DeleteDC(dc);
-        if (!printed) std::fprintf(stderr, "%s did not print\n", print_server::Narrow(printerName).c_str());
-        return printed;
+        return job;
+    }
+    // The same of a document named "A page"; true when it ended whole.
+    static bool PrintsAPage(const char16_t* printerName) { return PrintDocument(printerName, u"A page") > 0; }
+
+    // The file the driver's output plug-in keeps the job in: the spool folder's file of its id.
+    static std::u16string JobFile(int jobId) {
+        return u"C:\\WINDOWS\\system32\\spool\\PRINTERS\\" + print_server::JobNumber(jobId) + u".tavl";
+    }
+
+    // The job's bytes as the process's user reads them (at most 4 MiB); empty, with the error, when
+    // the user may not open the file.
+    static std::string ReadJob(int jobId, DWORD* error) {
+        *error = 0;
+        HANDLE file =
+            CreateFileW(JobFile(jobId).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            *error = GetLastError();
+            return {};
+        }
+        std::string bytes;
+        char block[64 * 1024];
+        DWORD read = 0;
+        while (bytes.size() < (4u << 20) && ReadFile(file, block, sizeof block, &read, nullptr) && read > 0) {
+            bytes.append(block, read);
+        }
+        CloseHandle(file);
+        return bytes;
     }
 
     // ---- A user's settings of the printer ----

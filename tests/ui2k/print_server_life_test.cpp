@@ -25,6 +25,7 @@ const UserView kFreshView{"Standard;Black and white;", "0"};
 const Choice kAlicesChoice{3, DMORIENT_LANDSCAPE, DMPAPER_A5, u"A5"};
 const Choice kBobsChoice{2, DMORIENT_PORTRAIT, DMPAPER_A4, u"A4"};
 const Choice kAlicesLaterChoice{4, DMORIENT_PORTRAIT, DMPAPER_A4, u"A4"};
+const Choice kCarolsChoice{5, DMORIENT_LANDSCAPE, DMPAPER_A4, u"A4"};
 
 // What one user holds of one printer: the view of its settings, and the user's own default device
 // mode (none: the user has none, and gets the printer's).
@@ -199,7 +200,8 @@ TEST_F(PrintServerLife, NoUserLosesPresetsSettingsOrDefaultsAndAPrinterAddedAgai
 // A print server's second life: printers that swap names, a printer renamed twice before the
 // administrator opens it, bob's edits of the shared settings INI and a printer installed by a
 // driver that kept no name in its printer data. Every user keeps their own through it all, and
-// prints after every step.
+// prints after every step: each job carries the user's settings of the printer and is the user's
+// alone.
 class PrintServerRenames : public PrintServerLife {
 protected:
     std::vector<const char16_t*> MorePrinters() const override { return {kOfficeC, kOfficeD, kOfficeE, kOfficeF}; }
@@ -212,22 +214,68 @@ protected:
     static constexpr char16_t kOfficeF[] = u"Office F";
     static constexpr char16_t kOfficeT[] = u"Office T";
 
-    // Every user finds what is theirs, and every printer a user holds prints. (The administrator
-    // prints: a standard user's job is refused its spool file on this machine until the spool
-    // folder lets users write their jobs.)
+    // Every user finds what is theirs of each printer they hold and prints on it, in a process of
+    // their own.
     void EveryoneFindsAndPrints(const char* step) {
-        EveryoneFindsTheirs(step);
         SCOPED_TRACE(step);
-        std::vector<std::u16string> printers;
         for (const Holding& held : held_) {
-            if (std::find(printers.begin(), printers.end(), held.printer) == printers.end()) printers.push_back(held.printer);
+            SCOPED_TRACE(Narrow(held.user->name) + " of " + Narrow(held.printer));
+            EXPECT_TRUE(AsUserInNewProcess(*held.user, [&] {
+                const char16_t* printer = held.printer.c_str();
+                const bool finds = Sees(printer, held.view) && HasOwnDefault(printer, held.choice);
+                return PrintsTheirs(held) && finds;
+            }));
         }
-        EXPECT_TRUE(AsUserInNewProcess(kAdministrator, [&] {
-            bool printed = true;
-            for (const std::u16string& printer : printers) printed = PrintsAPage(printer.c_str()) && printed;
-            return printed;
-        }));
     }
+
+    // The user prints a small document on the printer: the job is made, its header carries the
+    // user's default of the printer (else the printer's) and the user's own settings file, and no
+    // other user may open it.
+    static bool PrintsTheirs(const Holding& held) {
+        const char16_t* printer = held.printer.c_str();
+        const Choice expected = held.choice ? *held.choice : ChoiceOf(StoredDefault(printer, 8));
+        const int job = PrintDocument(printer, (held.user->name + u"'s page").c_str());
+        DWORD error = 0;
+        const std::string bytes = job > 0 ? ReadJob(job, &error) : std::string();
+        if (bytes.empty()) {
+            std::fprintf(stderr, "job %d of %s: not read, error %lu\n", job, Narrow(printer).c_str(),
+                         static_cast<unsigned long>(error));
+            return false;
+        }
+        const std::string settingsFile = print_server::HeaderValue(bytes, "TAVLSETTINGSFILE");
+        const std::string ownFolder = "\"C:\\Users\\" + Narrow(held.user->name) + "\\";
+        const struct {
+            const char* key;
+            std::string value;
+        } lines[] = {
+            {"COPIES", std::to_string(expected.copies)},
+            {"APLPAGELAYOUT", expected.orientation == DMORIENT_LANDSCAPE ? "LANDSCAPE" : "PORTRAIT"},
+            {"APLPAGESIZE", expected.paper == DMPAPER_A5 ? "A5" : expected.paper == DMPAPER_A4 ? "A4" : "<another>"},
+        };
+        bool carried = settingsFile.rfind(ownFolder, 0) == 0;
+        if (!carried) std::fprintf(stderr, "the job's settings file: %s\n", settingsFile.c_str());
+        for (const auto& line : lines) {
+            const std::string value = print_server::HeaderValue(bytes, line.key);
+            if (value == line.value) continue;
+            std::fprintf(stderr, "the job's %s: %s, expected %s\n", line.key, value.c_str(), line.value.c_str());
+            carried = false;
+        }
+        // Another user may not open the job.
+        bool own = true;
+        for (const machine::User* other : {&kAlice, &kBob, &kCarol}) {
+            if (other == held.user) continue;
+            ActAs(*other);
+            ReadJob(job, &error);
+            if (error != ERROR_ACCESS_DENIED) {
+                std::fprintf(stderr, "%s opening the job: error %lu\n", Narrow(other->name).c_str(),
+                             static_cast<unsigned long>(error));
+                own = false;
+            }
+        }
+        ActAs(*held.user);
+        return carried && own;
+    }
+
     // The machine-wide gamma the administrator gave the printer first named Office C.
     static bool MachineGammaOf(const char16_t* printerName) {
         const bool kept = MachineKey(printerName, u"GammaC") == u"4" && MachineKey(printerName, u"SetGamma") == u"1";
@@ -252,6 +300,11 @@ TEST_F(PrintServerRenames, EveryUsersSettingsFollowTheirPrinterThroughSwapsDoubl
     MakeTheirs(kBob, kOfficeE, u"Bob E", 2, nullptr, {"Standard;Black and white;Bob E;", "2"});
     MakeTheirs(kAlice, kOfficeD, u"Alice D", 6, &kAlicesChoice, {"Standard;Black and white;Alice D;", "6"});
     MakeTheirs(kAlice, kOfficeF, u"Alice F", 4, nullptr, {"Standard;Black and white;Alice F;", "4"});
+    // Carol's first open copies the shared settings INI into her own, with the install record bob
+    // wrote there for Office E, older than the printer's.
+    ASSERT_TRUE(AsUserInNewProcess(kBob, [] { return WriteMachineKey(kOfficeE, u"DrvInstTime", u"20000101000000"); }));
+    MakeTheirs(kCarol, kOfficeE, u"Carol E", 1, &kCarolsChoice, {"Standard;Black and white;Carol E;", "1"});
+    MakeTheirs(kCarol, kOfficeD, u"Carol D", 9, nullptr, {"Standard;Black and white;Carol D;", "9"});
     EveryoneFindsAndPrints("set up");
 
     // Office C and Office E swap names through a third, before anyone opens either.
@@ -283,6 +336,20 @@ TEST_F(PrintServerRenames, EveryUsersSettingsFollowTheirPrinterThroughSwapsDoubl
         return written;
     }));
     EveryoneFindsAndPrints("bob's marks");
+
+    // Bob writes install records into the shared settings INI, newer than every user's: as if the
+    // administrator had installed every printer again since.
+    ASSERT_TRUE(AsUserInNewProcess(kBob, [] {
+        bool written = true;
+        for (const char16_t* printer : {kOfficeC, kOfficeD3, kOfficeE, kOfficeF}) {
+            for (const char16_t* key : {u"DrvInstTime", u"DrvFirstInstTime"}) {
+                written = WriteMachineKey(printer, key, u"20991231235959") && written;
+            }
+            written = WriteMachineKey(printer, u"DrvInstType", u"1") && written;
+        }
+        return written;
+    }));
+    EveryoneFindsAndPrints("bob's install records");
 
     // Office F as a driver that kept no name in printer data left it, upgraded: the spooler asks
     // the new driver for its default device mode.

@@ -152,11 +152,17 @@ TEST_F(PrinterInstall, InstallRecordsOnlyInPerUserMode) {
     EXPECT_EQ(Key(machineIni, section_, u"DrvFirstInstTime"), u"20260304050607");
     EXPECT_EQ(Key(machineIni, section_, u"DrvInstType"), u"3");
     EXPECT_EQ(Key(machineIni, section_, u"DrvInstVersion"), u"2.23");
+    // The machine's record is the printer data's too, where only the administrators and the
+    // spooler write.
+    EXPECT_EQ(PrinterDataText(printer_, u"DrvInstTime"), u"20260304050607");
+    EXPECT_EQ(PrinterDataText(printer_, u"DrvFirstInstTime"), u"20260304050607");
+    EXPECT_EQ(PrinterDataText(printer_, u"DrvInstType"), u"3");
     const std::u16string userIni = ScopeIni(1);
     ASSERT_TRUE(CreateDirectoryW(userIni.substr(0, userIni.rfind(u'\\')).c_str(), nullptr));
     EXPECT_TRUE(WriteInstallRecord(printer_, kInstallTypeFull, kRecordUser));
     EXPECT_EQ(Key(ScopeIni(1), section_, u"DrvInstTime"), u"20260304050607");
     EXPECT_EQ(Key(ScopeIni(1), section_, u"DrvFirstInstTime"), u"<absent>");
+    EXPECT_EQ(PrinterDataText(printer_, u"DrvInstType"), u"3");
 }
 
 TEST_F(PrinterInstall, CompareInstallRecordsStates) {
@@ -197,11 +203,25 @@ TEST_F(PrinterInstall, CompareInstallRecordsStates) {
         WritePrivateProfileStringW(nullptr, nullptr, nullptr, userIni.c_str());
         WritePrivateProfileStringW(nullptr, nullptr, nullptr, machineIni.c_str());
         if (c.userTime) SetKey(userIni, section_, u"DrvInstTime", c.userTime);
-        if (c.machineTime) SetKey(machineIni, section_, u"DrvInstTime", c.machineTime);
         if (c.userFirst) SetKey(userIni, section_, u"DrvFirstInstTime", c.userFirst);
-        if (c.machineFirst) SetKey(machineIni, section_, u"DrvFirstInstTime", c.machineFirst);
-        if (c.machineType) SetKey(machineIni, section_, u"DrvInstType", c.machineType);
         if (c.userVersion) SetKey(userIni, section_, u"DrvInstVersion", c.userVersion);
+        // The machine's record as the printer's data keeps it.
+        const struct {
+            const char16_t* name;
+            const char16_t* value;
+        } machineRecord[] = {{u"DrvInstTime", c.machineTime}, {u"DrvFirstInstTime", c.machineFirst},
+                             {u"DrvInstType", c.machineType}};
+        for (const auto& value : machineRecord) {
+            // Another user's record in the shared machine settings INI, which Everyone may write,
+            // decides nothing: a full install after every user's.
+            const bool type = value.name == std::u16string(u"DrvInstType");
+            SetKey(machineIni, section_, value.name, type ? u"1" : u"20991231235959");
+            DeletePrinterDataW(printer_, const_cast<LPWSTR>(value.name));
+            if (value.value == nullptr) continue;
+            SetPrinterDataW(printer_, const_cast<LPWSTR>(value.name), REG_SZ,
+                            reinterpret_cast<BYTE*>(const_cast<char16_t*>(value.value)),
+                            static_cast<DWORD>((std::u16string(value.value).size() + 1) * sizeof(char16_t)));
+        }
         EXPECT_TRUE(CompareInstallRecords(printer_, &state));
         EXPECT_EQ(state, c.state);
     }
@@ -219,8 +239,14 @@ TEST_F(PrinterInstall, MigrationCopiesTheMachineListsAndKeepsWhatItCannotReplace
     SetKey(machineIni, section_, u"PresetList1", (machineFolder + u"gone.tst").c_str());
     // The user's own copy of a preset whose machine file is gone.
     ASSERT_TRUE(machine_.WriteHostFile(userFolder + u"gone.tst", "user preset"));
+    // The printer's install record, and an older one another user wrote into the shared INI.
+    SetKey(machineIni, section_, u"DrvInstTime", u"20000101000000");
+    char16_t printerTime[] = u"20260304050607";
+    SetPrinterDataW(printer_, const_cast<LPWSTR>(u"DrvInstTime"), REG_SZ, reinterpret_cast<BYTE*>(printerTime),
+                    sizeof printerTime);
 
     EXPECT_TRUE(MigrateUserLists(printer_));
+    EXPECT_EQ(Key(userIni, section_, u"DrvInstTime"), u"20260304050607");
     EXPECT_EQ(Key(userIni, section_, u"PresetList0"), userFolder + u"p0.tst");
     EXPECT_EQ(machine_.ReadHostFile(userFolder + u"p0.tst"), "machine preset");
     EXPECT_EQ(machine_.ReadHostFile(userFolder + u"gone.tst"), "user preset");

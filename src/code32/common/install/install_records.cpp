@@ -76,16 +76,46 @@ unsigned long PrintersCounted(const WCHAR* mark) {
     return count;
 }
 
-uint16_t StateOfNewerMachineRecord(HANDLE printer, const WCHAR* machineIni, const WCHAR* userIni,
+// The machine's install record that decides what a user's settings need. A printer of this machine
+// keeps it in its printer data, where only the administrators and the spooler write: the copy in the
+// shared machine settings INI, which every user may write, decides nothing. A connection keeps it in
+// the machine settings INI of its client, as its install writes it (the printer data is the
+// server's).
+struct MachineRecord {
+    WCHAR time[kTimeChars] = {};
+    WCHAR first[kTimeChars] = {};
+    int type = 0;
+};
+
+MachineRecord ReadMachineRecord(HANDLE printer, const WCHAR* machineIni, const WCHAR* section) {
+    MachineRecord record;
+    if (IsRemotePrinterHandle(printer)) {
+        ReadRecord(machineIni, section, install_record_key::kDrvInstTime, record.time, kTimeChars);
+        ReadRecord(machineIni, section, install_record_key::kDrvFirstInstTime, record.first, kTimeChars);
+        record.type = ReadIniInt(section, install_record_key::kDrvInstType, 0, machineIni);
+        return record;
+    }
+    ReadPrinterDataText(printer, install_record_key::kDrvInstTime, record.time, kTimeChars);
+    ReadPrinterDataText(printer, install_record_key::kDrvFirstInstTime, record.first, kTimeChars);
+    WCHAR type[16] = {};
+    ReadPrinterDataText(printer, install_record_key::kDrvInstType, type, 16);
+    for (const WCHAR* c = type; *c >= u'0' && *c <= u'9' && record.type < 100000; ++c) {
+        record.type = record.type * 10 + (*c - u'0');
+    }
+    return record;
+}
+
+bool WriteRecordValue(HANDLE printer, const WCHAR* valueName, const WCHAR* text) {
+    return WritePrinterDataString(printer, text, static_cast<DWORD>((WideLength(text) + 1) * sizeof(WCHAR)),
+                                  valueName);
+}
+
+uint16_t StateOfNewerMachineRecord(HANDLE printer, const MachineRecord& machine, const WCHAR* userIni,
                                    const WCHAR* section, const WCHAR* userTime) {
     DWORD adminChange = 0;
     if (ReadAdminChangeValue(printer, &adminChange) && adminChange != 0) return kUserNeedsReinstall;
-    WCHAR machineFirst[kTimeChars] = {};
-    ReadRecord(machineIni, section, install_record_key::kDrvFirstInstTime, machineFirst, kTimeChars);
-    if (CompareTimes(machineFirst, userTime) > 0) return kUserNeedsReinstall;
-    if (ReadIniInt(section, install_record_key::kDrvInstType, 0, machineIni) != kInstallTypeRepair) {
-        return kUserNeedsReinstall;
-    }
+    if (CompareTimes(machine.first, userTime) > 0) return kUserNeedsReinstall;
+    if (machine.type != kInstallTypeRepair) return kUserNeedsReinstall;
     WCHAR userVersion[kVersionChars] = {};
     ReadRecord(userIni, section, install_record_key::kDrvInstVersion, userVersion, kVersionChars);
     return IsVersionNotOlder(userVersion, GetInstalledDriverVersion()) ? kUserRecordCurrent
@@ -126,6 +156,18 @@ void AdoptPrinterMark(HANDLE printer, const WCHAR* machineIni, const WCHAR* sect
 bool ReadPrinterMark(HANDLE printer, WCHAR (&mark)[kInstallMarkChars]) {
     mark[0] = 0;
     return ReadPrinterDataText(printer, install_record_key::kDrvInstMark, mark, kInstallMarkChars) && mark[0] != 0;
+}
+
+bool HasPrinterInstallRecord(HANDLE printer) {
+    WCHAR time[kTimeChars] = {};
+    return ReadPrinterDataText(printer, install_record_key::kDrvInstTime, time, kTimeChars) && time[0] != 0;
+}
+
+void CopyPrinterInstallTimes(HANDLE printer, const WCHAR* ini, const WCHAR* section) {
+    for (const WCHAR* key : {install_record_key::kDrvInstTime, install_record_key::kDrvFirstInstTime}) {
+        WCHAR time[kTimeChars] = {};
+        if (ReadPrinterDataText(printer, key, time, kTimeChars) && time[0] != 0) WriteIniString(section, key, time, ini);
+    }
 }
 
 BOOL StartNewPrinterSection(HANDLE printer) {
@@ -170,6 +212,13 @@ BOOL WriteInstallRecord(HANDLE printer, int installType, int scope) {
     FormatWide(type, 16, u"%u", static_cast<unsigned>(installType));
     WriteIniString(name, install_record_key::kDrvInstType, type, ini);
     WriteIniString(name, install_record_key::kDrvInstVersion, GetInstalledDriverVersion(), ini);
+    // The machine's record, which decides, in the printer's data too (for a caller who may write
+    // it: the administrators and the spooler).
+    if (scope != kRecordUser && !IsRemotePrinterHandle(printer)) {
+        WriteRecordValue(printer, install_record_key::kDrvInstTime, time);
+        if (scope == kRecordFirstInstall) WriteRecordValue(printer, install_record_key::kDrvFirstInstTime, time);
+        WriteRecordValue(printer, install_record_key::kDrvInstType, type);
+    }
     // The user's settings are now those of the printer.
     WCHAR mark[kMarkChars] = {};
     if (scope == kRecordUser && ReadPrinterMark(printer, mark)) {
@@ -195,8 +244,8 @@ BOOL CompareInstallRecords(HANDLE printer, uint16_t* state) {
     ReadRecord(userIni, section, install_record_key::kDrvInstTime, userTime, kTimeChars);
     WCHAR machineIni[kPathChars] = {};
     if (!BuildSettingsIniPath(machineIni, kPathChars, 0, printer)) return TRUE;
-    WCHAR machineTime[kTimeChars] = {};
-    ReadRecord(machineIni, section, install_record_key::kDrvInstTime, machineTime, kTimeChars);
+    const MachineRecord machine = ReadMachineRecord(printer, machineIni, section);
+    const WCHAR* machineTime = machine.time;
     // A section the user kept of another printer tells nothing of this one, whatever its times: a
     // printer deleted and added again within one second carries the same. The printer's mark is
     // read from its printer data: a value of the shared INI, which every user may write, decides
@@ -213,12 +262,10 @@ BOOL CompareInstallRecords(HANDLE printer, uint16_t* state) {
         *state = machineTime[0] != 0 ? kUserRecordMissing : kUserNeedsReinstallIfOlder;
     } else if (CompareTimes(machineTime, userTime) <= 0) {
         WCHAR userFirst[kTimeChars] = {};
-        WCHAR machineFirst[kTimeChars] = {};
         ReadRecord(userIni, section, install_record_key::kDrvFirstInstTime, userFirst, kTimeChars);
-        ReadRecord(machineIni, section, install_record_key::kDrvFirstInstTime, machineFirst, kTimeChars);
-        *state = CompareTimes(userFirst, machineFirst) < 0 ? kUserNeedsMigration : kUserRecordCurrent;
+        *state = CompareTimes(userFirst, machine.first) < 0 ? kUserNeedsMigration : kUserRecordCurrent;
     } else {
-        *state = StateOfNewerMachineRecord(printer, machineIni, userIni, section, userTime);
+        *state = StateOfNewerMachineRecord(printer, machine, userIni, section, userTime);
     }
     return TRUE;
 }

@@ -158,9 +158,11 @@ BOOL MigrateUserLists(HANDLE printer) {
     SettingsLock lock;
     MigrateList(machineIni, userIni, section, userFolder, kPresetCountKey, MakePresetPathKey, !keepUserIni);
     MigrateList(machineIni, userIni, section, userFolder, kQualityCountKey, MakeQualityKey, !keepUserIni);
-    // The copy is the printer's: its mark is the printer's own, whatever the shared INI said.
+    // The copy is the printer's: its mark is the printer's own, and its install record the one the
+    // printer's data keeps, whatever the shared INI said.
     WCHAR mark[kInstallMarkChars] = {};
     if (ReadPrinterMark(printer, mark)) WriteIniString(section, install_record_key::kDrvInstMark, mark, userIni);
+    if (!keepUserIni && !IsRemotePrinterHandle(printer)) CopyPrinterInstallTimes(printer, userIni, section);
     return TRUE;
 }
 

@@ -161,7 +161,11 @@ BOOL HandlePrinterRename(PrinterContext* context) {
         RepairUserFreeSizesAndStamps(context);
         SaveCommonModuleValues(newName, context);
     }
-    if (!recordCarried && !WriteInstallRecord(context->printer, kInstallTypeFull, kRecordMachine)) return FALSE;
+    // The record that decides is the printer data's, which the rename leaves as it was.
+    if (!recordCarried && !HasPrinterInstallRecord(context->printer) &&
+        !WriteInstallRecord(context->printer, kInstallTypeFull, kRecordMachine)) {
+        return FALSE;
+    }
     StorePrinterNameValue(context->printer);
     return TRUE;
 }
