@@ -9,8 +9,8 @@
 //   byte 2  write-locked while a process creates or opens, so that answer is exact;
 //   from 16 the owner record {pid, thread, count}, cleared on release. A process that takes byte 0
 //           and finds a record left behind knows the owner died holding it: the wait is abandoned.
-// Inside a process, one shared state per name arbitrates between threads; a thread that ends while
-// owning abandons the mutex for the next waiter.
+// Inside a process, one shared state per lock file (a name on one machine root) arbitrates between
+// threads; a thread that ends while owning abandons the mutex for the next waiter.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -213,10 +213,11 @@ void MutexState::Abandon(std::thread::id thread) {
     released_.notify_one();
 }
 
-// The named mutexes this process has open.
+// The named mutexes this process has open, by lock file: a name is a mutex of one machine root, so
+// the same name on another root (a process that switched roots) is another mutex.
 struct MutexRegistry {
     std::mutex lock;
-    std::map<std::u16string, std::weak_ptr<MutexState>> byName;
+    std::map<std::string, std::weak_ptr<MutexState>> byLockFile;
 };
 MutexRegistry& Registry() {
     static MutexRegistry* registry = new MutexRegistry;  // outlives every static destructor
@@ -225,12 +226,24 @@ MutexRegistry& Registry() {
 
 enum class IfMissing { Create, Fail };
 
-// The state of a named mutex for this process; *existed tells whether any process had it open.
-std::shared_ptr<MutexState> OpenNamed(const std::u16string& name, IfMissing ifMissing, bool* existed) {
+// The lock file of a name on the current machine root; empty (with the last error) when there is no
+// root.
+std::string LockFileOf(const std::u16string& name) {
+    const std::string root = RootFolder();
+    if (root.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return {};
+    }
+    return root + "/locks/" + EncodeName(name);
+}
+
+// The state of the named mutex of a lock file for this process; *existed tells whether any process
+// had it open.
+std::shared_ptr<MutexState> OpenNamed(const std::string& path, IfMissing ifMissing, bool* existed) {
     MutexRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.lock);
-    auto known = registry.byName.find(name);
-    if (known != registry.byName.end()) {
+    auto known = registry.byLockFile.find(path);
+    if (known != registry.byLockFile.end()) {
         auto state = known->second.lock();
         // A forked child does not share its parent's states: it opens the mutex for itself.
         if (state && state->Pid() == getpid()) {
@@ -238,14 +251,7 @@ std::shared_ptr<MutexState> OpenNamed(const std::u16string& name, IfMissing ifMi
             return state;
         }
     }
-    std::string root = RootFolder();
-    if (root.empty()) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return nullptr;
-    }
-    std::string folder = root + "/locks";
-    mkdir(folder.c_str(), 0777);
-    std::string path = folder + "/" + EncodeName(name);
+    mkdir(path.substr(0, path.rfind('/')).c_str(), 0777);
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
         SetLastError(ERROR_ACCESS_DENIED);
@@ -265,28 +271,29 @@ std::shared_ptr<MutexState> OpenNamed(const std::u16string& name, IfMissing ifMi
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
-    registry.byName[name] = state;
+    registry.byLockFile[path] = state;
     return state;
 }
 
-// A HANDLE to a mutex. A handle carried into a forked child re-opens the mutex there by name.
+// A HANDLE to a mutex. A handle carried into a forked child re-opens the mutex there, through the
+// lock file of the machine it was opened on.
 class MutexHandle : public KernelObject {
 public:
-    MutexHandle(std::u16string name, std::shared_ptr<MutexState> state)
-        : name_(std::move(name)), state_(std::move(state)) {}
+    MutexHandle(std::string lockFile, std::shared_ptr<MutexState> state)
+        : lockFile_(std::move(lockFile)), state_(std::move(state)) {}
 
     std::shared_ptr<MutexState> State() {
         std::lock_guard<std::mutex> guard(lock_);
-        if (!name_.empty() && state_->Pid() != getpid()) {
+        if (!lockFile_.empty() && state_->Pid() != getpid()) {
             bool existed = false;
-            if (auto reopened = OpenNamed(name_, IfMissing::Create, &existed)) state_ = reopened;
+            if (auto reopened = OpenNamed(lockFile_, IfMissing::Create, &existed)) state_ = reopened;
         }
         return state_;
     }
 
 private:
     std::mutex lock_;
-    const std::u16string name_;
+    const std::string lockFile_;  // empty for an unnamed mutex
     std::shared_ptr<MutexState> state_;
 };
 
@@ -298,6 +305,7 @@ HANDLE OpenMutexHandle(LPCWSTR name, IfMissing ifMissing, bool* existed) {
         return nullptr;
     }
     std::shared_ptr<MutexState> state;
+    std::string lockFile;
     if (text.empty()) {
         if (ifMissing == IfMissing::Fail) {
             SetLastError(ERROR_INVALID_PARAMETER);
@@ -305,9 +313,11 @@ HANDLE OpenMutexHandle(LPCWSTR name, IfMissing ifMissing, bool* existed) {
         }
         state = std::make_shared<MutexState>(-1);
     } else {
-        state = OpenNamed(text, ifMissing, existed);
+        lockFile = LockFileOf(text);
+        if (lockFile.empty()) return nullptr;
+        state = OpenNamed(lockFile, ifMissing, existed);
     }
-    return state ? RegisterHandle(std::make_shared<MutexHandle>(std::move(text), std::move(state))) : nullptr;
+    return state ? RegisterHandle(std::make_shared<MutexHandle>(std::move(lockFile), std::move(state))) : nullptr;
 }
 
 }  // namespace

@@ -199,5 +199,30 @@ TEST_F(MutexTest, ExistenceIsSharedBetweenProcesses) {
     CloseHandle(fresh);
 }
 
+// A name is a mutex of the machine the process is on: after a switch to another machine a handle
+// kept from the first still stands for that machine's mutex, while the name opens the new machine's,
+// which the processes of the new machine share with this one.
+TEST_F(MutexTest, TheSameNameOnAnotherMachineIsAnotherMutex) {
+    HANDLE first = CreateMutexW(nullptr, FALSE, u"TavlMutexTse");
+    ASSERT_NE(first, nullptr);
+    test::TestMachine other;
+    SetLastError(0xdeadbeef);
+    HANDLE second = CreateMutexW(nullptr, TRUE, u"TavlMutexTse");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    // Owned through the second handle only: the first one's mutex is free.
+    std::thread([&] { EXPECT_EQ(WaitForSingleObject(first, 0), WAIT_OBJECT_0); }).join();
+    pid_t child = StartChildProcess([] {
+        HANDLE theirs = OpenMutexW(SYNCHRONIZE, FALSE, u"TavlMutexTse");
+        CHILD_CHECK(theirs);
+        CHILD_CHECK(WaitForSingleObject(theirs, 0) == WAIT_TIMEOUT);
+        return 0;
+    });
+    EXPECT_EQ(WaitChildProcess(child), 0);
+    EXPECT_TRUE(ReleaseMutex(second));
+    CloseHandle(second);
+    CloseHandle(first);
+}
+
 }  // namespace
 }  // namespace tavl

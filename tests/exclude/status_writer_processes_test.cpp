@@ -1,0 +1,82 @@
+// Status items set by several application processes on one printer at once, each process loading
+// tavlexc as an application does: a set that answered success is never undone by another
+// process's set, of another item or of the same one.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "exclude/exc_library_fixture.h"
+#include "support/line_process.h"
+
+namespace tavl::test {
+namespace {
+
+constexpr int kRounds = 100;
+
+class StatusWriterProcesses : public ExcLibrary {
+protected:
+    // An application process on the sample printer, ready for its commands; null when it did not
+    // start or could not enable its handle.
+    std::unique_ptr<LineProcess> StartWriter() {
+        auto writer = std::make_unique<LineProcess>(std::string(TAVL_BINARY_DIR) + "/tavlstatuswriter",
+                                                    std::vector<std::string>{machine_.Root(), PrinterName()});
+        if (!writer->Started() || writer->Receive() != "ready") return nullptr;
+        return writer;
+    }
+    // Gives each writer its command at once (both wait only for their line) and collects both
+    // answers; false when a writer did not answer that its set succeeded.
+    static bool RunTogether(LineProcess& first, const std::string& firstCommand, LineProcess& second,
+                            const std::string& secondCommand) {
+        if (!first.Send(firstCommand) || !second.Send(secondCommand)) return false;
+        const std::string firstAnswer = first.Receive();
+        const std::string secondAnswer = second.Receive();
+        EXPECT_EQ(firstAnswer, "ok") << firstCommand;
+        EXPECT_EQ(secondAnswer, "ok") << secondCommand;
+        return firstAnswer == "ok" && secondAnswer == "ok";
+    }
+};
+
+// One process sets the print method while another sets the watermark, both stored in the printer's
+// settings INI; once both sets answered, a new handle reads the method as set.
+TEST_F(StatusWriterProcesses, NoMethodSetIsLostToAWatermarkProcess) {
+    const auto methods = StartWriter();
+    const auto watermarks = StartWriter();
+    ASSERT_TRUE(methods && watermarks);
+    int lost = 0;
+    std::string lostRounds;
+    for (int round = 1; round <= kRounds; ++round) {
+        const std::string method = round % 2 ? "5" : "0";
+        ASSERT_TRUE(RunTogether(*methods, "method " + method, *watermarks, "watermark DRAFT 48"));
+        ASSERT_TRUE(methods->Send("read-method"));
+        if (methods->Receive() != "method " + method) {
+            ++lost;
+            lostRounds += " " + std::to_string(round);
+        }
+    }
+    EXPECT_EQ(lost, 0) << "of " << kRounds << " method sets; rounds" << lostRounds;
+    EXPECT_EQ(methods->Finish(), 0);
+    EXPECT_EQ(watermarks->Finish(), 0);
+}
+
+// Two processes set the same item, each round with values of its own: a new handle then reads the
+// whole record of one of that round's sets, never the round before's nor a mix of both.
+TEST_F(StatusWriterProcesses, SameItemFromTwoProcessesKeepsOneWholeSet) {
+    const auto first = StartWriter();
+    const auto second = StartWriter();
+    ASSERT_TRUE(first && second);
+    for (int round = 1; round <= kRounds; ++round) {
+        const std::string firstMark = "ALPHA" + std::to_string(round) + " 40";
+        const std::string secondMark = "BRAVO" + std::to_string(round) + " 60";
+        ASSERT_TRUE(RunTogether(*first, "watermark " + firstMark, *second, "watermark " + secondMark));
+        ASSERT_TRUE(first->Send("read-watermark"));
+        const std::string read = first->Receive();
+        ASSERT_TRUE(read == "watermark " + firstMark || read == "watermark " + secondMark)
+            << "round " << round << ": " << read;
+    }
+    EXPECT_EQ(first->Finish(), 0);
+    EXPECT_EQ(second->Finish(), 0);
+}
+
+}  // namespace
+}  // namespace tavl::test
