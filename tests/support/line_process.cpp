@@ -1,9 +1,10 @@
-// A child program talked to through two pipes.
+// A child program talked to a line at a time: its input a socket, its output a pipe.
 #include "support/line_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +17,10 @@ extern char** environ;
 namespace tavl::test {
 
 LineProcess::LineProcess(const std::string& program, const std::vector<std::string>& arguments) {
+    // The child's input is a socket, so that a line sent to a child that has died fails the send
+    // (MSG_NOSIGNAL) instead of ending the test program with SIGPIPE.
     int toChild[2] = {-1, -1}, fromChild[2] = {-1, -1};
-    if (pipe2(toChild, O_CLOEXEC) != 0) return;
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, toChild) != 0) return;
     if (pipe2(fromChild, O_CLOEXEC) != 0) {
         close(toChild[0]);
         close(toChild[1]);
@@ -45,7 +48,7 @@ bool LineProcess::Send(const std::string& line) const {
     const std::string bytes = line + '\n';
     size_t done = 0;
     while (input_ >= 0 && done < bytes.size()) {
-        const ssize_t written = write(input_, bytes.data() + done, bytes.size() - done);
+        const ssize_t written = send(input_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
         if (written <= 0) return false;
         done += static_cast<size_t>(written);
     }
