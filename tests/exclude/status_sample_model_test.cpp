@@ -1,8 +1,9 @@
 // The status items that the sample printer's own model describes, set and read back through the
 // TAVLDrv calls as an application calls them: the print method, two-sided printing, the API's own
-// watermark, the colour planes, the header and footer, the margins, the sort and the custom paper,
-// and the print method set while another handle sets the watermark. The model is the one
-// installed, not an edited copy, so each item stands or falls with the sample model's items.
+// watermark, the colour planes, the header and footer, the margins, the sort and the custom paper (on
+// a printer showing millimetres and on one showing inches), and the print method set while another
+// handle sets the watermark. The model is the one installed, not an edited copy, so each item stands
+// or falls with the sample model's items.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "exclude/status/record_layouts.h"
+#include "machine_setup.h"
 #include "platform/spooler/devmode.h"
+#include "printer_initialize.h"
 #include "status_record_helpers.h"
 #include "support/shared_counters.h"
 #include "tavldrv_fixture.h"
@@ -30,6 +33,8 @@ class SampleModelItems : public TavlDrvApi {
 protected:
     void SetUp() override {
         TavlDrvApi::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        PreparePrinter();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(drv_.CheckAPIVer(PrinterName().c_str()), static_cast<int>(kSampleLevel));
         handle_ = EnableAt(kSampleLevel);
@@ -50,7 +55,25 @@ protected:
         EXPECT_EQ(drv_.GetLastError(handle_), kErrorNotAllowed);
     }
 
+    // What the printer goes through between its installation and the first handle.
+    virtual void PreparePrinter() {}
+
+    // A custom paper at the largest and the smallest size capabilities 13 and 14 advertise reads back
+    // as set and as the handle's device mode holds it, in either feed orientation; an orientation the
+    // header does not name is refused.
+    void ExpectAdvertisedCustomPapersReadBackAsSet();
+
     TAVLDrvHandle* handle_ = nullptr;
+};
+
+// The printer as the spooler leaves it once its driver initialised it on an English machine: it
+// shows lengths in inches, whose largest custom width shown (8.50 inch) is below 216.0 mm.
+class SampleModelItemsInInches : public SampleModelItems {
+protected:
+    void PreparePrinter() override {
+        std::string report;
+        ASSERT_TRUE(setup::InitializePrinter(setup::kSamplePrinterName, report)) << report;
+    }
 };
 
 // The print methods of the model (normal, binding, overlay) are taken; the methods it does not
@@ -192,10 +215,7 @@ TEST_F(SampleModelItems, ColourPlanesTakeBackWhatTheyRead) {
     EXPECT_EQ(std::memcmp(&again, &read, sizeof read), 0);
 }
 
-// A custom paper at the largest and the smallest size capabilities 13 and 14 advertise reads back as
-// the handle's device mode holds it, in either feed orientation; an orientation the header does not
-// name is refused.
-TEST_F(SampleModelItems, CustomPaperReadsBackWhatTheDeviceModeHolds) {
+void SampleModelItems::ExpectAdvertisedCustomPapersReadBackAsSet() {
     for (const uint32_t caps : {TAVLDRV_CAPS_CUSTOM_PAPER_MAX, TAVLDRV_CAPS_CUSTOM_PAPER_MIN}) {
         const auto pair = static_cast<uint32_t>(drv_.GetCaps(handle_, caps, nullptr));
         const auto width = static_cast<int16_t>(pair & 0xFFFF);
@@ -220,6 +240,12 @@ TEST_F(SampleModelItems, CustomPaperReadsBackWhatTheDeviceModeHolds) {
             ExpectRefused(7, TAVLDrvPaperRecord{2, 256, width, 0, length, 0, orientation, {}});
         }
     }
+}
+
+TEST_F(SampleModelItems, CustomPaperReadsBackWhatTheDeviceModeHolds) { ExpectAdvertisedCustomPapersReadBackAsSet(); }
+
+TEST_F(SampleModelItemsInInches, CustomPaperReadsBackWhatTheDeviceModeHolds) {
+    ExpectAdvertisedCustomPapersReadBackAsSet();
 }
 
 // A set that answered success is kept whatever another handle sets at the same time. In each round

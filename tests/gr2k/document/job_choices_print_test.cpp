@@ -134,8 +134,12 @@ TEST_P(JobChoicesPrintTest, TheChoiceReachesTheJobHeader) {
 const TAVLDrvPaperRecord kCustomPaper{1, 256, 1500, 0, 2000, 0, 0, {}};
 const TAVLDrvPaperRecord kUserSize{1, 384, 0, 0, 0, 0, 0, {}};
 // A custom output paper of 5.91 x 7.87 inches (150 x 200 mm), in the display units of the English
-// printer: hundredths of an inch. The job gives it in 0.1 mm (150.1 x 199.8 mm: 3545 x 4719 dots).
+// printer: hundredths of an inch. The job gives it in 0.1 mm (150.1 x 199.9 mm: 3545 x 4722 dots).
 const TAVLDrvOutputPaperRecord kCustomOutput{2, 448, 591, 787, 0, {}};
+// The largest custom paper (capability 13's 216.0 x 1295.4 mm), and the same custom output paper in
+// millimetres.
+const TAVLDrvPaperRecord kLargestCustomPaper{2, 256, 2160, 0, 12954, 0, TAVLDRV_ORIENT_PORTRAIT, {}};
+const TAVLDrvOutputPaperRecord kLargestCustomOutput{2, 448, 2160, 12954, 0, {}};
 // Four pages a sheet in the order the table calls P2, with the frame line; two-sided bound left.
 const TAVLDrvSwitchedRecord kFourUp{2, 37, 1, 0, {}, 1};
 const TAVLDrvSwitchedRecord kTwoSidedLeft{1, 3, 0, 0, {}, 1};
@@ -178,10 +182,20 @@ const Case kCases[] = {
      {"@PJL SET APLPAGESIZE = CUSTOM \n", "page 2400 x 3600 dots at 600 x 600 dpi"}, {}},
     {"CustomOutputPaper", Language::English, {{TAVLDRV_STATUS_OUTPUT_PAPER, Bytes(kCustomOutput)}},
      {"@PJL SET APLPAGESIZE = A4 \n", "@PJL SET PAPER = CUSTOM \n", "@PJL SET CUSTOMWIDTH = 1501 \n",
-      "@PJL SET CUSTOMLENGTH = 1998 \n"},
+      "@PJL SET CUSTOMLENGTH = 1999 \n"},
      {},
      3545,
-     4719},
+     4722},
+    // The largest custom paper capability 13 advertises (216.0 x 1295.4 mm) is printed at that size on
+    // a printer showing inches (whose largest width shown is 8.50 inch) as on one showing millimetres.
+    {"LargestCustomPaper", Language::English, {{TAVLDRV_STATUS_PAPER, Bytes(kLargestCustomPaper)}},
+     {"@PJL SET APLPAGESIZE = CUSTOM \n", "page 5102 x 30600 dots at 600 x 600 dpi"}, {}},
+    {"LargestCustomPaperJapanese", Language::Japanese, {{TAVLDRV_STATUS_PAPER, Bytes(kLargestCustomPaper)}},
+     {"@PJL SET APLPAGESIZE = CUSTOM \n", "page 5102 x 30600 dots at 600 x 600 dpi"}, {}},
+    // The largest custom output paper given in millimetres reaches the printer as given.
+    {"LargestCustomOutputPaperJapanese", Language::Japanese, {{TAVLDRV_STATUS_OUTPUT_PAPER, Bytes(kLargestCustomOutput)}},
+     {"@PJL SET PAPER = CUSTOM \n", "@PJL SET CUSTOMWIDTH = 2160 \n", "@PJL SET CUSTOMLENGTH = 12954 \n"},
+     {}},
     {"FourUpOrderAndFrame", Language::English, {{TAVLDRV_STATUS_NUP, Bytes(kFourUp)}},
      {"@PJL SET NUP = 4IN1P2 \n", "@PJL SET NUPENCLOSURE = CHAINSTITCH \n", "@PJL SET DUPLEX = OFF \n"},
      {"NUP=", "BINDING"}},

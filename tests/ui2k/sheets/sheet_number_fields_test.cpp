@@ -1,9 +1,11 @@
 // The sheets' number fields keep what the user sees, driven by clicks and typing through Printing
 // Preferences: the custom output size's fields step and clamp within the model's range, and a
 // scale or a number of copies typed outside the model's range is brought into it where the user
-// sees it, and the application's device mode carries what the field shows.
+// sees it, and the application's device mode carries what the field shows; the job an application
+// prints with it gives the printer the custom output size the fields show.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,10 @@
 #include "common/devmode/devmode_merge.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
+#include "job_stream_decoder.h"
+#include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
+#include "platform/gdi/wingdi_printing.h"
 #include "platform/dialogs/prsht.h"
 #include "platform/spooler/devmode.h"
 #include "platform/spooler/winddiui.h"
@@ -42,6 +47,9 @@ constexpr uint16_t kSettingPrintFreeSizeLength = 345;
 // The model's range of a custom size, in 1/1200 inch (width 90-216 mm, length 139.7-1295.4 mm).
 constexpr LONG_PTR kWidthMinimum = 4250, kWidthMaximum = 10204;
 constexpr LONG_PTR kLengthMinimum = 6600, kLengthMaximum = 61200;
+// The largest custom paper the printer takes, in 0.1 mm (the model's maxima, rounded inwards).
+constexpr long kLargestWidthTenthMm = 2160, kLargestLengthTenthMm = 12954;
+constexpr char16_t kJobFile[] = u"C:\\custom_output.tavl";
 
 // The custom-size input dialog's length and width fields, each with its spin bar; one of each
 // pair of fields is shown, for the display unit.
@@ -92,10 +100,40 @@ protected:
         ClosePrinterContext(job);
         return value;
     }
+    // A one-page document an application prints through GDI with the device mode (the output
+    // plug-in writes the job to kJobFile); the decoded job's text.
+    std::string PrintedJob(const std::vector<BYTE>& devMode) {
+        WCHAR folder[MAX_PATH] = {};
+        const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+        EXPECT_GT(length, 0u);
+        const std::u16string ini = std::u16string(folder, length) + u"\\TVK7J123.ini";
+        EXPECT_TRUE(WritePrivateProfileStringW(u"Output", u"JobFile", kJobFile, ini.c_str()));
+        HDC dc = CreateDCW(nullptr, Name(), nullptr, reinterpret_cast<const DEVMODEW*>(devMode.data()));
+        EXPECT_NE(dc, nullptr) << GetLastError();
+        if (!dc) return {};
+        DOCINFOW info{sizeof(DOCINFOW), u"Plan", nullptr, nullptr, 0};
+        EXPECT_GT(StartDocW(dc, &info), 0);
+        EXPECT_GT(StartPage(dc), 0);
+        EXPECT_TRUE(Rectangle(dc, 100, 100, 500, 500));
+        EXPECT_GT(EndPage(dc), 0);
+        EXPECT_GT(EndDoc(dc), 0);
+        EXPECT_TRUE(DeleteDC(dc));
+        const decoder::DecodeResult decoded = decoder::DecodeJobStream(machine_.ReadHostFile(kJobFile));
+        EXPECT_TRUE(decoded.ok) << decoded.fault;
+        return decoded.text;
+    }
+    // The number of the job's header line "@PJL SET <name> = <number> ", or -1 without one.
+    static long HeaderNumber(const std::string& job, const std::string& name) {
+        const std::string line = "@PJL SET " + name + " = ";
+        const size_t at = job.find(line);
+        if (at == std::string::npos) return -1;
+        return std::strtol(job.c_str() + at + line.size(), nullptr, 10);
+    }
     // On the custom-size input dialog: far too long a length and far too wide a width typed, then OK;
-    // what the fields showed, the lengths in 1/1200 inch the application's device mode carries.
+    // what the fields showed, the lengths in 1/1200 inch the application's device mode carries, and
+    // the job printed with that device mode.
     void TypeTheLongestCustomSize(std::u16string* lengthShown, std::u16string* widthShown, LONG_PTR* length,
-                                  LONG_PTR* width) {
+                                  LONG_PTR* width, std::string* job) {
         std::vector<BYTE> output;
         const LONG answer = RunPreferences(
             {[&](HWND sheet) {
@@ -121,6 +159,16 @@ protected:
         ASSERT_EQ(answer, IDOK);
         *length = Carried(output, kSettingPrintFreeSizeLength);
         *width = Carried(output, kSettingPrintFreeSizeWidth);
+        *job = PrintedJob(output);
+    }
+    // The job gives the printer a custom output paper of the size the fields showed, in 0.1 mm,
+    // within the largest custom paper the printer takes.
+    static void ExpectPrintedAsShown(const std::string& job, long lengthTenthMm, long widthTenthMm) {
+        EXPECT_NE(job.find("@PJL SET PAPER = CUSTOM \n"), std::string::npos) << job.substr(0, 2000);
+        EXPECT_EQ(HeaderNumber(job, "CUSTOMLENGTH"), lengthTenthMm) << "printed as shown";
+        EXPECT_EQ(HeaderNumber(job, "CUSTOMWIDTH"), widthTenthMm) << "printed as shown";
+        EXPECT_LE(HeaderNumber(job, "CUSTOMLENGTH"), kLargestLengthTenthMm);
+        EXPECT_LE(HeaderNumber(job, "CUSTOMWIDTH"), kLargestWidthTenthMm);
     }
     // Types text into the Paper page's field (turning scaling on for the scale) and presses OK.
     LONG TypeOnPaper(int fieldId, const std::u16string& text, std::u16string* shown, std::vector<BYTE>* output) {
@@ -197,13 +245,16 @@ TEST_F(SheetNumberFields, TheCustomOutputSizeStepsAndClampsWithinTheModelsRange)
 TEST_F(SheetNumberFields, TheCustomOutputSizePrintsAsShownInInches) {
     std::u16string lengthShown, widthShown;
     LONG_PTR length = 0, width = 0;
-    TypeTheLongestCustomSize(&lengthShown, &widthShown, &length, &width);
+    std::string job;
+    TypeTheLongestCustomSize(&lengthShown, &widthShown, &length, &width, &job);
     EXPECT_EQ(Hundredths(lengthShown), 5100);
     EXPECT_EQ(Hundredths(widthShown), (kWidthMaximum * 100) / 1200);
     EXPECT_EQ(length * 100, Hundredths(lengthShown) * 1200LL) << "printed as shown";
     EXPECT_EQ(width, Hundredths(widthShown) * 12LL) << "printed as shown";
     EXPECT_LE(length, kLengthMaximum);
     EXPECT_LE(width, kWidthMaximum);
+    // Hundredths of an inch as the nearest tenth of a millimetre (51.00 and 8.50 inch are exact).
+    ExpectPrintedAsShown(job, (Hundredths(lengthShown) * 254L + 50) / 100, (Hundredths(widthShown) * 254L + 50) / 100);
 }
 
 // The same in millimetres (a Japanese machine shows millimetres).
@@ -215,7 +266,8 @@ protected:
 TEST_F(SheetNumberFieldsInMillimetres, TheCustomOutputSizePrintsAsShownInMillimetres) {
     std::u16string lengthShown, widthShown;
     LONG_PTR length = 0, width = 0;
-    TypeTheLongestCustomSize(&lengthShown, &widthShown, &length, &width);
+    std::string job;
+    TypeTheLongestCustomSize(&lengthShown, &widthShown, &length, &width, &job);
     EXPECT_EQ(Hundredths(lengthShown), 129540);
     EXPECT_EQ(Hundredths(widthShown), 21600);
     // Tenths of a millimetre back from the 1/1200 inch printed: what the field shows.
@@ -223,6 +275,7 @@ TEST_F(SheetNumberFieldsInMillimetres, TheCustomOutputSizePrintsAsShownInMillime
     EXPECT_EQ((width * 254 + 600) / 1200, Hundredths(widthShown) / 10) << width;
     EXPECT_LE(length, kLengthMaximum);
     EXPECT_LE(width, kWidthMaximum);
+    ExpectPrintedAsShown(job, Hundredths(lengthShown) / 10, Hundredths(widthShown) / 10);
 }
 
 // The ranges the custom-size input dialog shows beside its fields are ranges the fields keep: each

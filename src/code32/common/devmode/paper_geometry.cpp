@@ -10,6 +10,7 @@
 #include "common/devmode/merge_steps.h"
 #include "common/devmode/public_field_validators.h"
 #include "common/library_variant/library_variant.h"
+#include "common/model_tables/model_record.h"
 #include "common/paper/free_size_records.h"
 #include "common/paper/paper_areas.h"
 #include "common/settings/display_units.h"
@@ -70,11 +71,16 @@ void WriteAreaGeometry(PrinterContext* context, uint16_t first, const PaperArea&
     SetItemValue(context, first + 5, r.top);
 }
 
-// A side of a custom size held inside the model's limits of that setting (in display units).
+// A side of a custom size held inside the model's limits of that setting (in display units). A side
+// the model's limits hold already is kept as it is: the display unit's rounding must not cut a size
+// the model takes (216.0 mm is above the largest width shown in inches, 8.50 inch).
 int32_t ClampToFreeSizeLimits(PrinterContext* context, uint16_t limitsId, int32_t value) {
     int32_t minimum = 0;
     int32_t maximum = 0;
     if (!GetFreeSizeLimits(context, limitsId, &minimum, &maximum)) return value;
+    const ModelRecord& model = *context->modelRecord;
+    const int32_t* limits = limitsId == kSettingFreeSizeWidth ? model.customWidthLimits : model.customLengthLimits;
+    if (value >= limits[0] && value <= limits[1]) return value;
     const int32_t display = GetItemInDisplayUnits(context, 0, value);
     if (display < minimum) return SetItemFromDisplayUnits(context, 0, minimum);
     if (display > maximum) return SetItemFromDisplayUnits(context, 0, maximum);

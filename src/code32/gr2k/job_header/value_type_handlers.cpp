@@ -1,6 +1,7 @@
 // The ValueTypeHandlerTable and its handlers.
 #include "gr2k/job_header/value_type_handlers.h"
 
+#include <cstdint>
 #include <string>
 
 #include "gr2k/job_header/decimal_text.h"
@@ -29,11 +30,14 @@ void FormatBooleanValue(const OptionCommand& command, TextSink& sink) {
     WriteAffixedText(command, BooleanCommandText(command, command.optionValue), sink);
 }
 
-// A divisor of 0 (a damaged record) writes nothing.
+// value x multiplier / divisor, rounded to the nearest whole number: a length kept in 1/1200 inch
+// and written in 0.1 mm is then the tenth of a millimetre its field shows (a truncated 216.0 mm
+// went out as 215.9 mm). A divisor of 0 (a damaged record) writes nothing.
 void FormatNumericValue(const OptionCommand& command, TextSink& sink) {
     const uint32_t divisor = NumericDivisor(command);
     if (divisor == 0) return;
-    const uint32_t value = static_cast<uint32_t>(command.optionValue) * NumericMultiplier(command) / divisor;
+    const uint64_t product = uint64_t{static_cast<uint32_t>(command.optionValue)} * NumericMultiplier(command);
+    const auto value = static_cast<uint32_t>((product + divisor / 2) / divisor);
     WriteAffixedText(command, DecimalText(value), sink);
 }
 
