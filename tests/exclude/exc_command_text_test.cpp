@@ -30,6 +30,15 @@ TEST_F(ExcLibrary, SetLinesFollowTheExactGrammar) {
         {"\r\n", -1},                                   // an empty line
         {"@PJL JOB NAME = X\r\n", -1},                  // another PJL command
         {"@PJL SET COPIES = \x01\r\n", -1},             // a control byte in the value
+        // A double-quoted value keeps its blanks, as the job header writes names (here a Shift-JIS
+        // name); an unclosed quote or text after the closing one leaves blanks that end the value.
+        {"@PJL SET OWNERNAME = \"Hanna  Bauer\" \r\n", 0},
+        {"@PJL SET DOCUMENTNAME = \"\x8f\x54\x95\xf1 \x91\xe6\x32\x94\xc5\"\r\n", 0},
+        {"@PJL SET SUBFONTTABLE = \"Arial+Univers/Times New Roman+CG Times\" \r\n", 0},
+        {"@PJL SET OWNERNAME = \"Hanna Bauer\r\n", -1},
+        {"@PJL SET OWNERNAME = \"Hanna\" Bauer\r\n", -1},
+        {"@PJL SET OWNERNAME = \"Hanna \x01" "Bauer\"\r\n", -1},
+        {"@PJL SET OWNERNAME = \"Hanna \r\n\" \r\n", -1},
     };
     for (const GrammarCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.line)));
@@ -42,6 +51,21 @@ TEST_F(ExcLibrary, SetLinesFollowTheExactGrammar) {
     EXPECT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET " + std::string(259, 'N') + " = 1\r\n").c_str(), &changeSize), 0);
     EXPECT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET " + std::string(260, 'N') + " = 1\r\n").c_str(), &changeSize), -1);
     EXPECT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET COPIES = " + std::string(260, '7') + "\r\n").c_str(), &changeSize), -1);
+    // The same bound holds for a quoted value, its quotes counted.
+    const std::string quoted = "\"" + std::string(128, 'a') + ' ' + std::string(128, 'b') + "\"";
+    EXPECT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET OWNERNAME = " + quoted + "\r\n").c_str(), &changeSize), 0);
+    EXPECT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET OWNERNAME = " + quoted + "c\r\n").c_str(), &changeSize), -1);
+}
+
+// A job command whose quoted value holds blanks is read whole: a value the command does not know
+// leaves the printer's setting, and the change names the line as dropped, never a piece of it.
+TEST_F(ExcLibrary, QuotedValuesAreReadWhole) {
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    int changeSize = 0;
+    EXPECT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET MEDIATYPE = \"PLAIN PAPER\" \r\n").c_str(), &changeSize), 1);
+    EXPECT_EQ(Change(handle).bytes, "@PJL SET MEDIATYPE =  \r\n" + std::string(1, '\0'));
+    EXPECT_EQ(Base(handle).bytes, std::string(kRequiredHeader) + '\0');
 }
 
 TEST_F(ExcLibrary, BaseIsRewrittenInTheEngineFormatWithJobCommandsOnly) {

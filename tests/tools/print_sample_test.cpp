@@ -90,7 +90,7 @@ double WidestGap(const test::PngPicture& page, double leftMm, double topMm, doub
 TEST_F(PrintSample, TheJobCarriesTheOptionsAndThePagesShowTheDocument) {
     const decoder::DecodeResult job =
         Print({"--paper", "letter", "--orientation", "portrait", "--copies", "2", "--colour", "colour", "--duplex", "long"});
-    for (const char* option : {"@PJL SET APLPAGESIZE = LETTER ", "@PJL SET RENDERMODE=COLOR", "@PJL SET DUPLEX = ON ",
+    for (const char* option : {"@PJL SET APLPAGESIZE = LETTER ", "@PJL SET RENDERMODE = COLOR ", "@PJL SET DUPLEX = ON ",
                                "JOBNAME = \"TAVL sample document\""}) {
         EXPECT_NE(job.text.find(option), std::string::npos) << option;
     }
@@ -130,7 +130,7 @@ TEST_F(PrintSample, TheJobCarriesTheOptionsAndThePagesShowTheDocument) {
 
 TEST_F(PrintSample, OtherOptionsReachTheJobToo) {
     const decoder::DecodeResult job = Print({"--paper", "a3", "--orientation", "landscape", "--colour", "mono", "--duplex", "off"});
-    for (const char* option : {"@PJL SET APLPAGESIZE = A3 ", "@PJL SET RENDERMODE=GRAYSCALE", "@PJL SET DUPLEX = OFF "}) {
+    for (const char* option : {"@PJL SET APLPAGESIZE = A3 ", "@PJL SET RENDERMODE = GRAYSCALE ", "@PJL SET DUPLEX = OFF "}) {
         EXPECT_NE(job.text.find(option), std::string::npos) << option;
     }
     ASSERT_EQ(test::RunTool(kBin + "/tavl-job-view", {Spool() + "sample.tavl"}).exitCode, 0);
@@ -168,12 +168,12 @@ TEST_F(PrintSample, ALandscapePageHoldsAllOfItsRules) {
     EXPECT_EQ(rules, 5);
 }
 
-// A job whose header says RENDERMODE=GRAYSCALE prints in grey, so the viewer draws every page grey:
+// A job whose header says RENDERMODE = GRAYSCALE prints in grey, so the viewer draws every page grey:
 // the red ellipse and the green star as their greys (red, green and blue weighted 306, 601 and 117
 // of 1024), no dot of any page in colour.
 TEST_F(PrintSample, AGreyJobIsDrawnInGrey) {
     const decoder::DecodeResult job = Print({"--paper", "letter", "--colour", "mono"});
-    EXPECT_NE(job.text.find("@PJL SET RENDERMODE=GRAYSCALE"), std::string::npos);
+    EXPECT_NE(job.text.find("@PJL SET RENDERMODE = GRAYSCALE "), std::string::npos);
     ASSERT_EQ(test::RunTool(kBin + "/tavl-job-view", {Spool() + "sample.tavl"}).exitCode, 0);
     const auto first = test::ReadPng(Spool() + "sample-page1.png");
     ASSERT_TRUE(first);

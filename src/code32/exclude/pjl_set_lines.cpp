@@ -21,11 +21,14 @@ public:
         return true;
     }
     // A token up to the next blank, CR, LF or NUL (possibly empty); false when it is too long or
-    // holds a control byte, which could end or break the line it is written back into.
-    bool Token(std::string_view& token) {
+    // holds a control byte, which could end or break the line it is written back into. With
+    // quoted, a double quote whose closing quote follows within the field keeps the blanks between
+    // the two in the token ("a name with blanks" is one value).
+    bool Token(std::string_view& token, bool quoted) {
         const size_t start = at_;
         while (at_ < text_.size() && !EndsToken(text_[at_])) {
             if (at_ - start >= kPjlFieldMaxBytes || IsControl(text_[at_])) return false;
+            if (quoted && text_[at_] == '"') at_ = ClosingQuote(start);
             ++at_;
         }
         token = text_.substr(start, at_ - start);
@@ -34,6 +37,17 @@ public:
     size_t Position() const { return at_; }
 
 private:
+    // The position of the quote that closes the one at the cursor, when only printable bytes and
+    // blanks stand between them and it lies within the field that starts at start; else the
+    // cursor's own position, the quote being an ordinary byte.
+    size_t ClosingQuote(size_t start) const {
+        for (size_t at = at_ + 1; at < text_.size() && at - start < kPjlFieldMaxBytes; ++at) {
+            if (text_[at] == '"') return at;
+            if (IsControl(text_[at]) && text_[at] != '\t') return at_;
+        }
+        return at_;
+    }
+
     std::string_view text_;
     size_t at_ = 0;
 };
@@ -48,11 +62,11 @@ int64_t ParsePjlSetLine(std::string_view text, PjlSetLine& line) {
     cursor.SkipBlanks();
     if (!cursor.Expect("SET")) return -1;
     cursor.SkipBlanks();
-    if (!cursor.Token(line.name)) return -1;
+    if (!cursor.Token(line.name, false)) return -1;
     cursor.SkipBlanks();
     if (!cursor.Expect("=")) return -1;
     cursor.SkipBlanks();
-    if (!cursor.Token(line.value)) return -1;
+    if (!cursor.Token(line.value, true)) return -1;
     cursor.SkipBlanks();
     if (!cursor.Expect("\r\n")) return -1;
     return static_cast<int64_t>(cursor.Position());

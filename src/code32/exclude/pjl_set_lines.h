@@ -19,7 +19,9 @@ struct PjlSetLine {
 };
 
 // Reads "@PJL SET NAME = VALUE" ended by CR LF, with blanks (space, tab) around the tokens; the
-// name ends at the first blank, CR, LF or NUL, so "=" needs a blank before it. Returns the bytes
+// name ends at the first blank, CR, LF or NUL, so "=" needs a blank before it; the value likewise,
+// except that a double-quoted run in it keeps its blanks ("@PJL SET OWNERNAME = "A. N. Other"" has
+// the value "A. N. Other" with its quotes), as the job header writes names. Returns the bytes
 // of the line through its LF, 0 when only blanks are left (or a NUL comes first), -1 for a
 // malformed line; a name or value with a control byte (C0 or DEL) is malformed too. The views point
 // into text.

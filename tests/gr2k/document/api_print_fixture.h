@@ -45,16 +45,22 @@ protected:
     int SetStatus(uint32_t id, void* record) { return setStatus_(handle_, id, record, nullptr, 0); }
     int LastError() { return lastError_(handle_); }
     // Hands a job header to the library's command engine as an application that builds its own
-    // header does (ExcSetCommandBase on a handle of its own); the engine's answer, and the base
-    // text it keeps.
+    // header does (ExcSetCommandBase on a handle of its own); the engine's answer, the base text it
+    // keeps and the change text it reports.
     int SetCommandBase(const std::string& header, std::string& base) {
+        std::string change;
+        return SetCommandBase(header, base, change);
+    }
+    int SetCommandBase(const std::string& header, std::string& base, std::string& change) {
         if (!api_ && !LoadApi()) return -100;
         TAVLExcHandle* (*getExclusive)(const char*) = nullptr;
         void (*freeExclusive)(TAVLExcHandle*) = nullptr;
         int (*setCommandBase)(TAVLExcHandle*, const char*, int*) = nullptr;
         int (*getCommandBase)(TAVLExcHandle*, int, char*, int*) = nullptr;
+        int (*getCommandChange)(TAVLExcHandle*, int, char*, int*) = nullptr;
         if (!Bind(getExclusive, "ExcGetExclusive") || !Bind(freeExclusive, "ExcFreeExclusive") ||
-            !Bind(setCommandBase, "ExcSetCommandBase") || !Bind(getCommandBase, "ExcGetCommandBase")) {
+            !Bind(setCommandBase, "ExcSetCommandBase") || !Bind(getCommandBase, "ExcGetCommandBase") ||
+            !Bind(getCommandChange, "ExcGetCommandChange")) {
             return -100;
         }
         const std::u16string wide(setup::kSamplePrinterName);
@@ -63,13 +69,15 @@ protected:
         if (!exc) return -100;
         int changeSize = 0;
         const int result = setCommandBase(exc, header.c_str(), &changeSize);
-        int needed = 0;
-        base.assign(16384, '\0');
-        if (getCommandBase(exc, static_cast<int>(base.size()), base.data(), &needed) == 0 && needed > 0) {
-            base.resize(static_cast<size_t>(needed) - 1);
-        } else {
-            base.clear();
-        }
+        const auto text = [exc](int (*get)(TAVLExcHandle*, int, char*, int*)) {
+            int needed = 0;
+            std::string out(16384, '\0');
+            if (get(exc, static_cast<int>(out.size()), out.data(), &needed) != 0 || needed <= 0) return std::string();
+            out.resize(static_cast<size_t>(needed) - 1);
+            return out;
+        };
+        base = text(getCommandBase);
+        change = text(getCommandChange);
         freeExclusive(exc);
         return result;
     }

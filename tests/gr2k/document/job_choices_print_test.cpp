@@ -8,9 +8,14 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "common/base/owned_handles.h"
+#include "common/job_control/job_control_interface.h"
+#include "common/job_control/job_control_items.h"
 #include "gr2k/document/api_print_fixture.h"
+#include "gr2k/stream/stream_packet.h"
 #include "machine_setup.h"
 #include "printer_initialize.h"
 
@@ -41,20 +46,44 @@ struct Step {
     std::vector<BYTE> record;
 };
 
-// The lines of the job header in the job-command form ("@PJL SET NAME = VALUE ", a value of one
-// word), as an application that builds its own header writes them, each ended by CR LF.
-std::string JobCommandLines(const std::string& job) {
-    constexpr std::string_view kEquals = " = ";
+// Every "@PJL SET" line of the job's header packets (the job header and the job name, which open
+// the job), byte for byte with its CR LF: the header as an application takes it from a job.
+std::string HeaderSetLines(const std::string& job) {
+    constexpr std::string_view kSet = "@PJL SET ";
     std::string lines;
-    const std::string header = job.substr(0, job.find("packet F4"));
-    for (size_t at = header.find("@PJL SET "); at != std::string::npos; at = header.find("@PJL SET ", at + 1)) {
-        const std::string line = header.substr(at, header.find('\n', at) - at);
-        const size_t equals = line.find(kEquals);
-        if (equals == std::string::npos || line.back() != ' ') continue;
-        const std::string value = line.substr(equals + kEquals.size(), line.size() - 1 - equals - kEquals.size());
-        if (!value.empty() && value.find(' ') == std::string::npos) lines += line + "\r\n";
+    for (size_t at = 0; at + kPacketHeaderBytes <= job.size();) {
+        const auto* header = reinterpret_cast<const uint8_t*>(job.data() + at);
+        if (header[0] != static_cast<uint8_t>(PacketType::JobHeader)) break;
+        const size_t length = header[4] | header[5] << 8 | header[6] << 16 | static_cast<size_t>(header[7]) << 24;
+        const std::string_view body = std::string_view(job).substr(at + kPacketHeaderBytes, length);
+        for (size_t line = body.find(kSet); line != std::string_view::npos; line = body.find(kSet, line + 1)) {
+            const size_t end = body.find('\n', line);
+            lines += body.substr(line, end == std::string_view::npos ? std::string_view::npos : end + 1 - line);
+        }
+        at += kPacketHeaderBytes + length;
     }
     return lines;
+}
+
+// Keeps the owner and document names in the job-control library for the sample printer, as an
+// application of the job-control library does; the next job carries them.
+void KeepJobNames(const std::u16string& owner, const std::u16string& document) {
+    LibraryHandle library(LoadLibraryW(u"C:\\WINDOWS\\system32\\ZORJC32.DLL"));
+    ASSERT_TRUE(library.Get());
+    const auto getInterface = GetLibraryEntry<JcGetInterfaceEntry>(library.Get(), kJcGetInterfaceName);
+    const auto disposeInterface = GetLibraryEntry<JcDisposeInterfaceEntry>(library.Get(), kJcDisposeInterfaceName);
+    ASSERT_TRUE(getInterface && disposeInterface);
+    JobControlInterface* table = nullptr;
+    ASSERT_EQ(getInterface(kJcVersion104, &table), 0u);
+    uint32_t connection = 0;
+    ASSERT_EQ(table->JcOpen(setup::kSamplePrinterName, &connection), 0u);
+    for (const auto& [type, value] : {std::pair{kJobItemOwnerName, owner}, std::pair{kJobItemDocumentName, document}}) {
+        EXPECT_EQ(table->JcSetValue(connection, type, kJcFormatText, value.c_str(),
+                                    static_cast<uint32_t>((value.size() + 1) * 2)),
+                  0u);
+    }
+    table->JcClose(connection);
+    disposeInterface(table);
 }
 
 struct Case {
@@ -66,6 +95,9 @@ struct Case {
     std::vector<std::string> absent;
     // The sheet the job viewer prints the page on, in dots, when the choice sets it.
     int sheetWidth = 0, sheetHeight = 0;
+    // The owner and document names the job-control library keeps, the second also the document's
+    // own name; none when empty.
+    std::u16string owner{}, document{};
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -102,8 +134,11 @@ TEST_P(JobChoicesPrintTest, TheChoiceReachesTheJobHeader) {
         std::vector<BYTE> record = step.record;
         ASSERT_EQ(SetStatus(step.item, record.data()), 0) << "item " << step.item << ": " << LastError();
     }
+    if (!c.document.empty()) KeepJobNames(c.owner, c.document);
     const std::vector<BYTE> devMode = CurrentDevMode();
-    PrintOnePage(reinterpret_cast<const DEVMODEW*>(devMode.data()));
+    const std::string bytes = c.document.empty() ? PrintOnePage(reinterpret_cast<const DEVMODEW*>(devMode.data()))
+                                                 : PrintOnePage(reinterpret_cast<const DEVMODEW*>(devMode.data()),
+                                                                c.document.c_str());
     const std::string job = DecodedJob().text;
     const std::string locale = c.language == Language::Japanese ? "@PJL SET LOCALE = JP \n" : "@PJL SET LOCALE = US \n";
     EXPECT_NE(job.find(locale), std::string::npos) << HeaderLines(job);
@@ -118,10 +153,16 @@ TEST_P(JobChoicesPrintTest, TheChoiceReachesTheJobHeader) {
         EXPECT_EQ(pictures.front().height, c.sheetHeight);
     }
 
-    // The header's job-command lines are ones the application library takes back as they are.
-    std::string base;
-    const int taken = SetCommandBase(JobCommandLines(job), base);
-    EXPECT_TRUE(taken == 0 || taken == 1) << taken << " for\n" << JobCommandLines(job);
+    // The whole header the driver wrote is one the application library takes back: no line is
+    // refused, and the library settles every job command of it as the job says (no change), keeping
+    // each as the header has it.
+    const std::string header = HeaderSetLines(bytes);
+    std::string base, change;
+    EXPECT_EQ(SetCommandBase(header, base, change), 0) << change << "for\n" << header;
+    EXPECT_NE(base.find("@PJL SET TRAY = "), std::string::npos) << base;
+    for (size_t at = 0, end = 0; (end = base.find('\n', at)) != std::string::npos; at = end + 1) {
+        EXPECT_NE(header.find(base.substr(at, end + 1 - at)), std::string::npos) << base.substr(at, end + 1 - at);
+    }
     for (const std::string& line : c.lines) {
         if (line.find("APLPAGESIZE") == std::string::npos) continue;
         std::string kept = line;
@@ -202,8 +243,8 @@ const Case kCases[] = {
     {"TwoSidedBoundLeft", Language::English, {{TAVLDRV_STATUS_DUPLEX, Bytes(kTwoSidedLeft)}},
      {"@PJL SET DUPLEX = ON \n", "@PJL SET BINDING = LEFT \n"}, {"DUPLEX=", "BINDING="}},
     {"HeaderAndFooter", Language::English, {{TAVLDRV_STATUS_HEADER_FOOTER, Bytes(AllThreeParts())}},
-     {"@PJL SET DATEFORM=\"DD/MM/YYYY\"\n", "@PJL SET DATEPOSITION = TOPLEFT \n",
-      "@PJL SET PAGENUMBERFORM=\"%d / %d\"\n", "@PJL SET PAGENUMBERPOSITION = BOTTOMCENTER \n",
+     {"@PJL SET DATEFORM = \"DD/MM/YYYY\" \n", "@PJL SET DATEPOSITION = TOPLEFT \n",
+      "@PJL SET PAGENUMBERFORM = \"%d / %d\" \n", "@PJL SET PAGENUMBERPOSITION = BOTTOMCENTER \n",
       "@PJL SET HFTEXTFORM = STRING \n", "@PJL SET HFTEXT = \"Draft copy\" \n",
       "@PJL SET HFTEXTPOSITION = BOTTOMRIGHT \n", "@PJL SET HFPOINT = 12 \n"},
      {}},
@@ -219,23 +260,33 @@ const Case kCases[] = {
     {"Brightness", Language::English, {{TAVLDRV_STATUS_BRIGHTNESS, Bytes(kBrighter)}}, {"@PJL SET BRIGHTNESS = 20 \n"}, {}},
     // Each page-number form sends its own form, in the printer's language.
     {"PageNumberDigits", Language::English, {{TAVLDRV_STATUS_HEADER_FOOTER, Bytes(PageNumberForm(0))}},
-     {"@PJL SET PAGENUMBERFORM=\"%d\"\n"}, {}},
+     {"@PJL SET PAGENUMBERFORM = \"%d\" \n"}, {}},
     {"PageNumberWord", Language::English, {{TAVLDRV_STATUS_HEADER_FOOTER, Bytes(PageNumberForm(1))}},
-     {"@PJL SET PAGENUMBERFORM=\"Page %d\"\n"}, {}},
+     {"@PJL SET PAGENUMBERFORM = \"Page %d\" \n"}, {}},
     {"PageNumberDashes", Language::English, {{TAVLDRV_STATUS_HEADER_FOOTER, Bytes(PageNumberForm(2))}},
-     {"@PJL SET PAGENUMBERFORM=\"- %d -\"\n"}, {}},
+     {"@PJL SET PAGENUMBERFORM = \"- %d -\" \n"}, {}},
     {"PageNumberOfPages", Language::English, {{TAVLDRV_STATUS_HEADER_FOOTER, Bytes(PageNumberForm(3))}},
-     {"@PJL SET PAGENUMBERFORM=\"Page %d of %d\"\n"}, {}},
+     {"@PJL SET PAGENUMBERFORM = \"Page %d of %d\" \n"}, {}},
     {"PageNumberSlashed", Language::English, {{TAVLDRV_STATUS_HEADER_FOOTER, Bytes(PageNumberForm(4))}},
-     {"@PJL SET PAGENUMBERFORM=\"%d / %d\"\n"}, {}},
+     {"@PJL SET PAGENUMBERFORM = \"%d / %d\" \n"}, {}},
     {"PageNumberWordJapanese", Language::Japanese, {{TAVLDRV_STATUS_HEADER_FOOTER, Bytes(PageNumberForm(1))}},
-     {std::string("@PJL SET PAGENUMBERFORM=\"%d ") + kPageWord + "\"\n"}, {"Page"}},
+     {std::string("@PJL SET PAGENUMBERFORM = \"%d ") + kPageWord + "\" \n"}, {"Page"}},
     {"PageNumberOfPagesJapanese", Language::Japanese, {{TAVLDRV_STATUS_HEADER_FOOTER, Bytes(PageNumberForm(3))}},
-     {std::string("@PJL SET PAGENUMBERFORM=\"%d/%d ") + kPageWord + "\"\n"}, {"Page"}},
+     {std::string("@PJL SET PAGENUMBERFORM = \"%d/%d ") + kPageWord + "\" \n"}, {"Page"}},
     {"PageNumberSlashedJapanese", Language::Japanese, {{TAVLDRV_STATUS_HEADER_FOOTER, Bytes(PageNumberForm(4))}},
-     {"@PJL SET PAGENUMBERFORM=\"%d / %d\"\n"}, {}},
+     {"@PJL SET PAGENUMBERFORM = \"%d / %d\" \n"}, {}},
     {"PageNumberDashesJapanese", Language::Japanese, {{TAVLDRV_STATUS_HEADER_FOOTER, Bytes(PageNumberForm(2))}},
-     {"@PJL SET PAGENUMBERFORM=\"- %d -\"\n"}, {}},
+     {"@PJL SET PAGENUMBERFORM = \"- %d -\" \n"}, {}},
+    // Names with blanks from the job-control library and the document's own name reach the job
+    // whole (in Shift-JIS on the Japanese printer, shown here in UTF-8).
+    {"NamesWithBlanks", Language::English, {},
+     {"@PJL SET OWNERNAME = \"Hanna Bauer\" \n", "@PJL SET DOCUMENTNAME = \"Q3 report\" \n",
+      "@PJL SET JOBNAME = \"Q3 report\"\n"},
+     {}, 0, 0, u"Hanna Bauer", u"Q3 report"},
+    {"NamesWithBlanksJapanese", Language::Japanese, {},
+     {"@PJL SET OWNERNAME = \"山田 花子\" \n", "@PJL SET DOCUMENTNAME = \"週報 第2版\" \n",
+      "@PJL SET JOBNAME = \"週報 第2版\"\n"},
+     {}, 0, 0, u"\u5c71\u7530 \u82b1\u5b50", u"\u9031\u5831 \u7b2c2\u7248"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Choices, JobChoicesPrintTest, testing::ValuesIn(kCases),

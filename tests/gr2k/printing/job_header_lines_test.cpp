@@ -77,14 +77,14 @@ TEST_F(JobHeaderLinesTest, MarginsAndThePageNumberFormFollowTheMarginDialog) {
         const char* lines;
     };
     const Case cases[] = {
-        {1, 1, "@PJL SET SHIFTX=120\r\n@PJL SET SHIFTY=60\r\n@PJL SET FRONTMARGIN=180\r\n@PJL SET BACKMARGIN=240\r\n"
-               "@PJL SET PAGENUMBERFORM=\"Page %d\"\r\n"},
-        {2, 3, "@PJL SET SHIFTX=-120\r\n@PJL SET SHIFTY=60\r\n@PJL SET FRONTMARGIN=180\r\n@PJL SET BACKMARGIN=240\r\n"
-               "@PJL SET PAGENUMBERFORM=\"Page %d of %d\"\r\n"},
-        {3, 4, "@PJL SET SHIFTX=120\r\n@PJL SET SHIFTY=-60\r\n@PJL SET FRONTMARGIN=180\r\n@PJL SET BACKMARGIN=240\r\n"
-               "@PJL SET PAGENUMBERFORM=\"%d / %d\"\r\n"},
-        {4, 2, "@PJL SET SHIFTX=-120\r\n@PJL SET SHIFTY=-60\r\n@PJL SET FRONTMARGIN=180\r\n@PJL SET BACKMARGIN=240\r\n"
-               "@PJL SET PAGENUMBERFORM=\"- %d -\"\r\n"},
+        {1, 1, "@PJL SET SHIFTX = 120 \r\n@PJL SET SHIFTY = 60 \r\n@PJL SET FRONTMARGIN = 180 \r\n@PJL SET BACKMARGIN = 240 \r\n"
+               "@PJL SET PAGENUMBERFORM = \"Page %d\" \r\n"},
+        {2, 3, "@PJL SET SHIFTX = -120 \r\n@PJL SET SHIFTY = 60 \r\n@PJL SET FRONTMARGIN = 180 \r\n@PJL SET BACKMARGIN = 240 \r\n"
+               "@PJL SET PAGENUMBERFORM = \"Page %d of %d\" \r\n"},
+        {3, 4, "@PJL SET SHIFTX = 120 \r\n@PJL SET SHIFTY = -60 \r\n@PJL SET FRONTMARGIN = 180 \r\n@PJL SET BACKMARGIN = 240 \r\n"
+               "@PJL SET PAGENUMBERFORM = \"%d / %d\" \r\n"},
+        {4, 2, "@PJL SET SHIFTX = -120 \r\n@PJL SET SHIFTY = -60 \r\n@PJL SET FRONTMARGIN = 180 \r\n@PJL SET BACKMARGIN = 240 \r\n"
+               "@PJL SET PAGENUMBERFORM = \"- %d -\" \r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.direction);

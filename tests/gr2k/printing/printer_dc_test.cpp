@@ -87,7 +87,7 @@ TEST_P(PrinterDcTest, ADocumentPrintsThroughTheRenderer) {
     EXPECT_TRUE(DeleteDC(dc));
     const decoder::DecodeResult decoded = DecodedJob();
     EXPECT_NE(decoded.text.find("JOBNAME = \"Printer DC test\""), std::string::npos);
-    for (const char* option : {"@PJL SET APLPAGESIZE = LETTER ", "@PJL SET RENDERMODE=GRAYSCALE", "@PJL SET DUPLEX = ON "}) {
+    for (const char* option : {"@PJL SET APLPAGESIZE = LETTER ", "@PJL SET RENDERMODE = GRAYSCALE ", "@PJL SET DUPLEX = ON "}) {
         EXPECT_NE(decoded.text.find(option), std::string::npos) << option;
     }
 }

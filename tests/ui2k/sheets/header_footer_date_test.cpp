@@ -34,8 +34,8 @@ struct Language {
     const char* printedForm;     // the form the job tells the printer
 };
 const Language kLanguages[] = {
-    {"English", setup::MachineLanguage::English, 0, u"12/31/2024", "@PJL SET DATEFORM=\"MM/DD/YYYY\"\r\n"},
-    {"Japanese", setup::MachineLanguage::Japanese, 2, u"2024.12.31", "@PJL SET DATEFORM=\"YYYY.MM.DD\"\r\n"},
+    {"English", setup::MachineLanguage::English, 0, u"12/31/2024", "@PJL SET DATEFORM = \"MM/DD/YYYY\" \r\n"},
+    {"Japanese", setup::MachineLanguage::Japanese, 2, u"2024.12.31", "@PJL SET DATEFORM = \"YYYY.MM.DD\" \r\n"},
 };
 constexpr char16_t kDefaultForm[] = u"12/31/2024";  // the model's default: month, day and year
 
@@ -118,7 +118,7 @@ TEST_P(HeaderFooterDate, TheDateTakesTheFormTheUserChose) {
     const std::string job = Print(output);
     ASSERT_FALSE(job.empty());
     EXPECT_NE(job.find(GetParam().printedForm), std::string::npos) << job.substr(0, 2000);
-    EXPECT_EQ(job.find("@PJL SET DATEFORM="), job.rfind("@PJL SET DATEFORM=")) << "one date form";
+    EXPECT_EQ(job.find("@PJL SET DATEFORM "), job.rfind("@PJL SET DATEFORM ")) << "one date form";
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, HeaderFooterDate, testing::ValuesIn(kLanguages),
