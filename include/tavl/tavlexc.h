@@ -6,8 +6,10 @@
  * (the change text); ExcUpdateCommand tries one more line against it. The handle keeps its own copy
  * of the printer's settings: nothing is saved to the printer.
  *
- * Lines are "@PJL SET NAME = VALUE" ended by CR LF; the driver writes them back as
- * "@PJL SET NAME = VALUE \r\n". A header must name APLPAGESIZE, APLPAGELAYOUT, PAPER and TRAY.
+ * Lines are "@PJL SET NAME = VALUE" ended by CR LF, with a blank before "="; a value in double
+ * quotes keeps its blanks ("@PJL SET OWNERNAME = "A. N. Other""), so the header of a job the driver
+ * printed is one these calls take. The driver writes lines back as "@PJL SET NAME = VALUE \r\n".
+ * A header must name APLPAGESIZE, APLPAGELAYOUT, PAPER and TRAY.
  *
  * Results of the calls that return a number:
  *   TAVLEXC_OK          success; also nothing to report (the needed size is then 0);
