@@ -717,6 +717,8 @@ ProfileDocument::Rewrite ProfileDocument::TakeRewrite() {
     if (restructured_ || from <= textBegin_) from = 0;  // a whole new text, with its byte-order mark
     rewrite.offset = from;
     std::string& tail = rewrite.tail;
+    // Mostly the old tail again: room for it at once, not doubled step by step over a large file.
+    tail.reserve(textEnd_ - std::min(from, textEnd_) + 1024);
     if (from == 0 && encoding_ == TextEncoding::Utf16Le) tail = kUtf16Mark;
     const std::string lineEnd = LineEnd();
     // Lines before from stay where they are; the others are written at the tail's end.
@@ -775,8 +777,17 @@ ProfileDocument::Rewrite ProfileDocument::TakeRewrite() {
         section.fresh = false;
         section.touched = false;
     }
-    bytes_.resize(from);
-    bytes_ += tail;
+    if (bytes_.capacity() < from + tail.size()) {
+        // A new block of the size needed (growing the old one would double it).
+        std::string joined;
+        joined.reserve(from + tail.size());
+        joined.append(bytes_, 0, from);
+        joined += tail;
+        bytes_ = std::move(joined);
+    } else {
+        bytes_.resize(from);
+        bytes_ += tail;
+    }
     textEnd_ = bytes_.size();
     firstIrregular_ = kNoOffset;
     changedFrom_ = kNoOffset;

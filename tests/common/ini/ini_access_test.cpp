@@ -59,24 +59,6 @@ TEST(IniAccess, LongSectionNamesAreCutTo260Characters) {
     EXPECT_EQ(ReadIniString(longName.substr(0, 260).c_str(), u"K", u"", value, 8, kIni), 1u);
 }
 
-// No write of the driver takes a settings file past the bound its readers refuse: a value that
-// could is not written, the file keeps every byte and the caller learns why; what fits is written.
-TEST(IniAccess, NoWriteTakesTheFilePastTheBound) {
-    test::TestMachine machine;
-    const std::string head = "[P]\r\nA=1\r\n[Pad]\r\np=";
-    const std::string nearBound = head + std::string(kMaxIniFileBytes - 40 - head.size() - 2, 'x') + "\r\n";
-    ASSERT_TRUE(machine.WriteHostFile(kIni, nearBound));
-    SetLastError(0);
-    EXPECT_FALSE(WriteIniString(u"P", u"Long", std::u16string(40, u'v').c_str(), kIni));
-    EXPECT_EQ(GetLastError(), kErrorFileTooLarge);
-    EXPECT_FALSE(WriteIniString(u"A new section", u"B", u"2", kIni));
-    EXPECT_TRUE(machine.ReadHostFile(kIni) == nearBound);
-    // A short value and a delete still go through.
-    EXPECT_TRUE(WriteIniString(u"P", u"A", u"2", kIni));
-    EXPECT_TRUE(WriteIniString(u"P", u"A", nullptr, kIni));
-    EXPECT_LE(machine.ReadHostFile(kIni).size(), kMaxIniFileBytes);
-}
-
 TEST(WriteIniStringKeepTime, TheFileDoesNotLookNewer) {
     test::TestMachine machine;
     ASSERT_TRUE(machine.WriteHostFile(kIni, "[S]\r\nK=old\r\n"));

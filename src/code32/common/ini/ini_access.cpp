@@ -78,7 +78,6 @@ std::u16string QuoteIniValue(const WCHAR* value) {
 bool WriteIniString(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* file) {
     const EscapedSection escaped(section);
     if (escaped.Failed()) return false;
-    if (key && value && !IniWriteFits(file, escaped.Get(), key, value)) return false;
     const bool written = WritePrivateProfileStringW(escaped.Get(), key, value, file) != FALSE;
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, file);
     return written;
@@ -108,17 +107,6 @@ void SettleIniFile(const WCHAR* file) {
     // names of the sections are the least it reads.
     WCHAR names[2] = {};
     GetPrivateProfileSectionNamesW(names, 2, file);
-}
-
-bool IniWriteFits(const WCHAR* file, const WCHAR* section, const WCHAR* key, const WCHAR* value) {
-    uint64_t size = 0;
-    if (!file || !*file || !ReadFileSize(file, &size)) return true;  // a missing file: the write alone
-    // At most "[section]", "key=value" and two line ends, each character at most three bytes (a
-    // UTF-8 code page; two in a double-byte one or a UTF-16 file).
-    const uint64_t units = WideLength(section ? section : u"") + WideLength(key) + WideLength(value);
-    if (size + 3 * units + kIniWriteFrameBytes <= kMaxIniFileBytes) return true;
-    SetLastError(kErrorFileTooLarge);
-    return false;
 }
 
 bool ReadFileSize(const WCHAR* file, uint64_t* size) {

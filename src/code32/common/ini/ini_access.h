@@ -15,8 +15,6 @@ constexpr size_t kIniSectionChars = 260;
 // printers, while a file grown far past it (62 MB made every user's Printing Preferences take
 // 287 MB and a second) is refused instead of read.
 constexpr size_t kMaxIniFileBytes = 8u << 20;
-// The bytes a key's write adds beside its texts: brackets, '=' and two line ends, in UTF-16.
-constexpr uint64_t kIniWriteFrameBytes = 16;
 // The system error of a file refused for its size (ERROR_FILE_TOO_LARGE).
 constexpr DWORD kErrorFileTooLarge = 223;
 // The buffer a key\'s value is read into.
@@ -37,14 +35,8 @@ DWORD ReadIniString(const WCHAR* section, const WCHAR* key, const WCHAR* default
 // a blank or a quote is wrapped in double quotes. Other values come back as they are.
 std::u16string QuoteIniValue(const WCHAR* value);
 // Writes with the escaped section, then flushes that file's profile cache so other readers see
-// the file on disk; the write's success. A null value deletes the key, a null key the section. A
-// value that could take the file past kMaxIniFileBytes is not written (IniWriteFits): false, the
-// file unchanged.
+// the file on disk; the write's success. A null value deletes the key, a null key the section.
 bool WriteIniString(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* file);
-// Whether setting key to value in section of an existing file keeps it within kMaxIniFileBytes
-// whatever the write adds (the section, the key and their line ends); false with the last error
-// ERROR_FILE_TOO_LARGE otherwise. The driver never grows a settings file past the bound it reads.
-bool IniWriteFits(const WCHAR* file, const WCHAR* section, const WCHAR* key, const WCHAR* value);
 // Lets the profile calls put back what a writer killed half-way through a write of the file left,
 // as each profile call does before it reads the file: for readers that read or copy the file's
 // bytes themselves. Nothing happens for a missing file or one larger than kMaxIniFileBytes.
