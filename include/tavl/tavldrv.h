@@ -153,7 +153,9 @@ TAVL_API int TAVLDrvSetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, 
 
 /* A device mode of the printer (TAVLDRV_DM_*): returns its size (TAVLDRV_DEVMODE_SIZE) and, with
  * a buffer, copies that many bytes into it. The handle keeps the settings built, so later status
- * calls see them. -1 on failure (TAVLDRV_ERROR_NO_KNOWN_FLAG, TAVLDRV_ERROR_GENERAL). No password
+ * calls see them. -1 on failure (TAVLDRV_ERROR_NO_KNOWN_FLAG, TAVLDRV_ERROR_GENERAL, and for
+ * TAVLDRV_DM_STORED and TAVLDRV_DM_DEFAULT TAVLDRV_ERROR_SETTINGS_FILE when the printer's settings
+ * file is refused for its size: the system's last error is then ERROR_FILE_TOO_LARGE). No password
  * or key is handed out: those fields are zero. */
 TAVL_API int TAVLDrvGetDevmode(TAVLDrvHandle* handle, uint32_t flags, void* buffer);
 

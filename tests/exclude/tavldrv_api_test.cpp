@@ -566,5 +566,35 @@ TEST_F(TavlDrvApi, TwoProcessesWithDifferentLevels) {
     EXPECT_NE(StatusLine(highOutput).find(", 258"), std::string::npos) << StatusLine(highOutput);
 }
 
+// A settings INI refused for its size (another user may grow the shared one) leaves the stored
+// settings unread: the device-mode calls that hand them out say so instead of answering with the
+// model's defaults as if they were the printer's.
+TEST_F(TavlDrvApi, AStoredDeviceModeIsRefusedWhileTheSettingsFileIsTooLarge) {
+    SetModelApiVersion(u"12");
+    ASSERT_NE(OpenSampleContext(), nullptr);
+    WCHAR ini[261] = {};
+    ASSERT_TRUE(BuildSettingsIniPath(ini, 261, 0, samplePrinter_));
+    TAVLDrvHandle* handle = EnableAt(12);
+    ASSERT_NE(handle, nullptr);
+    std::vector<uint8_t> out(TAVLDRV_DEVMODE_SIZE);
+    ASSERT_EQ(drv_.GetDevmode(handle, TAVLDRV_DM_STORED, out.data()), TAVLDRV_DEVMODE_SIZE);
+
+    const std::string installed = machine_.ReadHostFile(ini);
+    ASSERT_FALSE(installed.empty());
+    std::string grown = installed + "[Grown]\r\nk=";
+    grown += std::string((8u << 20) + 1 - grown.size() - 2, 'x') + "\r\n";
+    ASSERT_TRUE(machine_.WriteHostFile(ini, grown));
+    FlushContextCache(1);
+    for (const uint32_t flags : {TAVLDRV_DM_STORED, TAVLDRV_DM_DEFAULT}) {
+        SetLastError(0);
+        EXPECT_EQ(drv_.GetDevmode(handle, flags, out.data()), -1) << flags;
+        EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_SETTINGS_FILE) << flags;
+        EXPECT_EQ(GetLastError(), 223u) << flags;
+    }
+    // The handle's own settings need no file.
+    EXPECT_EQ(drv_.GetDevmode(handle, TAVLDRV_DM_CURRENT, out.data()), TAVLDRV_DEVMODE_SIZE);
+    EXPECT_TRUE(machine_.ReadHostFile(ini) == grown);
+}
+
 }  // namespace
 }  // namespace tavl::test

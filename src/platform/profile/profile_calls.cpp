@@ -206,7 +206,7 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValu
     if (size == 0) return 0;
     if (!section || !key) {
         return profile::ReadMulti(file, section, buffer, size, profile::ExactFit::IsShort, [&](const profile::ProfileDocument& document) {
-            return section ? profile::KeyNames(document, section) : document.SectionNames();
+            return section ? profile::KeyNames(document, section) : document.SectionNames(size);
         });
     }
     std::u16string value;
@@ -246,13 +246,14 @@ DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCW
 }
 
 // The file's section names, as GetPrivateProfileStringW with a null section; for a file that cannot
-// be read only the buffer's first character is written (one NUL).
+// be read only the buffer's first character is written (one NUL). Only the names that reach the
+// buffer are listed, so a small buffer costs little in a file of many sections.
 DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR file) {
     if (!buffer) return tavl::platform::Fail(ERROR_INVALID_PARAMETER);
     if (size == 0) return 0;
     return profile::ReadMulti(
         file, nullptr, buffer, size, profile::ExactFit::IsShort,
-        [](const profile::ProfileDocument& document) { return document.SectionNames(); },
+        [size](const profile::ProfileDocument& document) { return document.SectionNames(size); },
         profile::Unreadable::FirstNulOnly);
 }
 

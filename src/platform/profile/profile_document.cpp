@@ -21,6 +21,12 @@ constexpr char kUtf16Mark[] = "\xFF\xFE";
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
 
+std::u16string_view TrimBlanksOf(std::u16string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 // Only a line of nothing but blanks is of no other kind.
 bool IsBlankLine(const ProfileLine& line) { return line.kind == LineKind::Other; }
 
@@ -47,6 +53,35 @@ uint64_t NameHash(std::u16string_view folded) {
     return hash;
 }
 
+// NameHash of the folded name without making it (name without surrounding blanks), in 32 bits.
+// WideToUpper, with ASCII (most names) folded here.
+char16_t FoldUnit(char16_t c) {
+    if (c < 0x80) return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+    return WideToUpper(c);
+}
+
+uint32_t FoldedNameHash(std::u16string_view name) {
+    uint64_t hash = 1469598103934665603ull;
+    for (char16_t c : name) hash = (hash ^ FoldUnit(c)) * 1099511628211ull;
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
+
+// Whether two names without surrounding blanks are equal without regard to case.
+bool SameName(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && FoldUnit(a[i]) != FoldUnit(b[i])) return false;
+    }
+    return true;
+}
+
+// The name a header line gives its section (the line's text): as ClassifyLine reads it.
+std::u16string_view HeaderName(std::u16string_view text) {
+    std::u16string_view body = TrimBlanksOf(text);
+    const size_t close = body.rfind(u']');
+    return TrimBlanksOf(body.substr(1, close == std::u16string_view::npos ? std::u16string_view::npos : close - 1));
+}
+
 bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 std::string Utf16LeBytes(std::u16string_view text) {
@@ -61,11 +96,7 @@ std::string Utf16LeBytes(std::u16string_view text) {
 
 }  // namespace
 
-std::u16string_view TrimBlanks(std::u16string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
+std::u16string_view TrimBlanks(std::u16string_view text) { return TrimBlanksOf(text); }
 
 namespace {
 
@@ -125,6 +156,25 @@ size_t FindLineEnd(const char* text, size_t at, size_t to) {
     return at;
 }
 
+// Adds the header lines of ANSI text that starts at a line's start (lines whose first character
+// other than a blank is '[') to count, and their bytes from the '[' on to bytes.
+void CountHeaders(std::string_view text, size_t& count, size_t& bytes) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const void* found = std::memchr(text.data() + at, '[', text.size() - at);
+        if (!found) return;
+        const size_t open = static_cast<size_t>(static_cast<const char*>(found) - text.data());
+        size_t start = open;
+        while (start > at && IsBlankByte(text[start - 1])) --start;
+        const size_t end = FindLineEnd(text.data(), open, text.size());
+        if (start == 0 || text[start - 1] == '\n' || text[start - 1] == '\r') {
+            ++count;
+            bytes += end - open;
+        }
+        at = end;
+    }
+}
+
 }  // namespace
 
 // Visits the lines between from and to (line starts): visit(begin, contentEnd, next) with next the
@@ -182,21 +232,22 @@ std::u16string ProfileDocument::DecodeLine(std::string_view bytes) const {
 
 ProfileDocument::TextSpan ProfileDocument::SpanOf(const Section& section) const {
     if (Resident()) return {bytes_, 0};
-    if (!section.loaded) {
+    Detail& detail = DetailOf(section);
+    if (!detail.loaded) {
         // Read back from the file (the caller holds the file's lock and checked its version; bytes
         // the file no longer has read as NULs).
-        section.raw.assign(section.end - section.begin, '\0');
+        detail.raw.assign(section.end - section.begin, '\0');
         size_t done = 0;
-        while (done < section.raw.size()) {
-            const ssize_t got = pread(file_.Get(), section.raw.data() + done, section.raw.size() - done,
+        while (done < detail.raw.size()) {
+            const ssize_t got = pread(file_.Get(), detail.raw.data() + done, detail.raw.size() - done,
                                       static_cast<off_t>(section.begin + done));
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;
             done += static_cast<size_t>(got);
         }
-        section.loaded = true;
+        detail.loaded = true;
     }
-    return {section.raw, section.begin};
+    return {detail.raw, section.begin};
 }
 
 void ProfileDocument::Prepare(std::u16string_view section) const {
@@ -206,11 +257,12 @@ void ProfileDocument::Prepare(std::u16string_view section) const {
 bool ProfileDocument::Prepared(std::u16string_view section) const {
     if (Resident()) return true;
     const Section* found = FirstSection(section);
-    return !found || found->loaded;
+    return !found || (found->detail && found->detail->loaded);
 }
 
 void ProfileDocument::ScanLines(TextSpan span, size_t from, size_t to) {
     const size_t unit = encoding_ == TextEncoding::Utf16Le ? 2 : 1;
+    std::u16string line;  // a header line's text
     ForEachLineIn(span, from, to, [&](size_t begin, size_t end, size_t next) {
         const char* text = span.bytes.data();
         const size_t base = span.base;
@@ -224,12 +276,17 @@ void ProfileDocument::ScanLines(TextSpan span, size_t from, size_t to) {
         while (first < end && blank(first)) first += unit;
         if (first == end || text[first - base] != '[' || (unit == 2 && text[first + 1 - base] != 0)) return;
         sections_.back().end = begin;
-        Section section;
-        section.header = ReadLine(span, begin, end);
-        section.folded = FoldName(section.header.name);
-        section.begin = begin;
-        section.bodyBegin = next;
-        sections_.push_back(std::move(section));
+        const std::string_view bytes = span.bytes.substr(begin - base, end - begin);
+        bool ascii = unit == 1;
+        for (size_t i = 0; ascii && i < bytes.size(); ++i) ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
+        if (ascii) {
+            // Most headers: their bytes are their characters.
+            line.assign(bytes.begin(), bytes.end());
+        } else {
+            line = DecodeLine(bytes);
+        }
+        Section& section = PushSection(HeaderName(line), begin, next, next);
+        section.headerEndBytes = static_cast<uint32_t>(next - end);
     });
 }
 
@@ -244,6 +301,12 @@ ProfileDocument::ProfileDocument(std::string bytes, UINT codePage) : bytes_(std:
     preamble.preamble = true;
     preamble.begin = preamble.bodyBegin = textBegin_;
     sections_.push_back(std::move(preamble));
+    if (encoding_ == TextEncoding::Ansi) {
+        size_t count = 0;
+        size_t nameBytes = 0;
+        CountHeaders(std::string_view(bytes_).substr(textBegin_, textEnd_ - textBegin_), count, nameBytes);
+        ReserveSections(count, nameBytes);
+    }
     ScanLines({bytes_, 0}, textBegin_, textEnd_);
     sections_.back().end = textEnd_;
     IndexSections();
@@ -276,27 +339,35 @@ ProfileDocument::ProfileDocument(UniqueFd file, size_t size, UINT codePage, size
     Section preamble;
     preamble.preamble = true;
     sections_.push_back(std::move(preamble));
-    // The text is scanned a chunk at a time, each chunk ending after its last LF.
-    size_t chunkSize = std::max<size_t>(scanChunk, 1);
-    for (size_t at = 0; at < textEnd_;) {
-        chunk.assign(std::min(chunkSize, textEnd_ - at), '\0');
-        readAt(chunk, at);
-        if (chunk.empty()) {
-            textEnd_ = at;  // the file was cut short meanwhile
-            break;
-        }
-        size_t usable = chunk.size();
-        if (at + usable < textEnd_) {
-            const size_t lastLf = chunk.rfind('\n');
-            if (lastLf == std::string::npos) {
-                chunkSize *= 2;  // a line longer than the chunk
-                continue;
+    // The text is read a chunk at a time, each chunk ending after its last LF; visit(bytes, at)
+    // sees each. The end of the text read (short of textEnd_ when the file was cut meanwhile).
+    auto walk = [&](auto visit) {
+        size_t chunkSize = std::max<size_t>(scanChunk, 1);
+        size_t at = 0;
+        while (at < textEnd_) {
+            chunk.assign(std::min(chunkSize, textEnd_ - at), '\0');
+            readAt(chunk, at);
+            if (chunk.empty()) break;
+            size_t usable = chunk.size();
+            if (at + usable < textEnd_) {
+                const size_t lastLf = chunk.rfind('\n');
+                if (lastLf == std::string::npos) {
+                    chunkSize *= 2;  // a line longer than the chunk
+                    continue;
+                }
+                usable = lastLf + 1;
             }
-            usable = lastLf + 1;
+            visit(std::string_view(chunk.data(), usable), at);
+            at += usable;
         }
-        ScanLines({std::string_view(chunk.data(), usable), at}, at, at + usable);
-        at += usable;
-    }
+        return at;
+    };
+    // Counted first, so that the index takes the room it needs and no more.
+    size_t count = 0;
+    size_t nameBytes = 0;
+    walk([&](std::string_view bytes, size_t) { CountHeaders(bytes, count, nameBytes); });
+    ReserveSections(count, nameBytes);
+    textEnd_ = walk([&](std::string_view bytes, size_t at) { ScanLines({bytes, at}, at, at + bytes.size()); });
     sections_.back().end = textEnd_;
     IndexSections();
 }
@@ -306,18 +377,13 @@ ProfileDocument::ProfileDocument(UniqueFd file, UINT codePage, const SectionInde
     Section preamble;
     preamble.preamble = true;
     sections_.push_back(std::move(preamble));
-    sections_.reserve(index.sections.size() + 1);
+    size_t nameUnits = 0;
+    for (const SavedSection& saved : index.sections) nameUnits += saved.name.size();
+    ReserveSections(index.sections.size(), nameUnits);
     for (const SavedSection& saved : index.sections) {
         sections_.back().end = saved.begin;
-        Section section;
-        section.header.kind = LineKind::Section;
-        section.header.name = saved.name;
-        section.header.offset = saved.begin;
-        section.header.length = saved.length;
-        section.folded = FoldName(saved.name);
-        section.begin = saved.begin;
-        section.bodyBegin = saved.bodyBegin;
-        sections_.push_back(std::move(section));
+        Section& section = PushSection(TrimBlanks(saved.name), saved.begin, saved.bodyBegin, saved.bodyBegin);
+        section.headerEndBytes = static_cast<uint32_t>(saved.bodyBegin - saved.begin - saved.length);
     }
     sections_.back().end = textEnd_;
     IndexSections();
@@ -327,9 +393,10 @@ ProfileDocument::SectionIndex ProfileDocument::Index() const {
     SectionIndex index;
     index.textEnd = textEnd_;
     index.firstIrregular = firstIrregular_;
+    index.sections.reserve(sections_.size() - 1);
     for (size_t i = 1; i < sections_.size(); ++i) {
         const Section& section = sections_[i];
-        index.sections.push_back({section.begin, section.header.length, section.bodyBegin, section.header.name});
+        index.sections.push_back({section.begin, HeaderLength(section), section.bodyBegin, std::u16string(NameOf(section))});
     }
     return index;
 }
@@ -341,9 +408,69 @@ ProfileLine ProfileDocument::ReadLine(TextSpan span, size_t begin, size_t end) c
     return line;
 }
 
+ProfileDocument::Section& ProfileDocument::PushSection(std::u16string_view name, size_t begin, size_t bodyBegin,
+                                                       size_t end) {
+    Section section;
+    section.begin = begin;
+    section.bodyBegin = bodyBegin;
+    section.end = end;
+    section.nameAt = names_.size();
+    section.nameLength = static_cast<uint32_t>(name.size());
+    section.hash = FoldedNameHash(name);
+    names_.append(name);
+    sections_.push_back(std::move(section));
+    return sections_.back();
+}
+
+void ProfileDocument::ReserveSections(size_t count, size_t nameUnits) {
+    sections_.reserve(sections_.size() + count);
+    names_.reserve(names_.size() + nameUnits);
+}
+
+size_t ProfileDocument::FindSection(std::u16string_view name) const {
+    if (nameTable_.empty()) return 0;
+    const uint32_t hash = FoldedNameHash(name);
+    const size_t mask = nameTable_.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const uint32_t index = nameTable_[slot];
+        if (index == 0) return 0;
+        const Section& section = sections_[index];
+        if (section.hash == hash && SameName(NameOf(section), name)) return index;
+    }
+}
+
+void ProfileDocument::EnterSection(size_t index) {
+    const Section& entered = sections_[index];
+    const std::u16string_view name = NameOf(entered);
+    const size_t mask = nameTable_.size() - 1;
+    for (size_t slot = entered.hash & mask;; slot = (slot + 1) & mask) {
+        const uint32_t held = nameTable_[slot];
+        if (held == 0) {
+            nameTable_[slot] = static_cast<uint32_t>(index);
+            return;
+        }
+        if (sections_[held].hash == entered.hash && SameName(NameOf(sections_[held]), name)) return;
+    }
+}
+
 void ProfileDocument::IndexSections() {
-    firstSection_.clear();
-    for (size_t i = 1; i < sections_.size(); ++i) firstSection_.emplace(sections_[i].folded, i);
+    // Names of sections deleted since are dropped once they are half of what is kept.
+    size_t live = 0;
+    for (const Section& section : sections_) live += section.nameLength;
+    if (names_.size() > 2 * live + 256) {
+        std::u16string kept;
+        kept.reserve(live);
+        for (Section& section : sections_) {
+            const size_t at = kept.size();
+            kept.append(NameOf(section));
+            section.nameAt = at;
+        }
+        names_ = std::move(kept);
+    }
+    size_t slots = 8;
+    while (slots < 2 * sections_.size()) slots *= 2;
+    nameTable_.assign(slots, 0);
+    for (size_t i = 1; i < sections_.size(); ++i) EnterSection(i);
 }
 
 void ProfileDocument::IndexEntries(Body& body) {
@@ -353,8 +480,14 @@ void ProfileDocument::IndexEntries(Body& body) {
     }
 }
 
+ProfileDocument::Detail& ProfileDocument::DetailOf(const Section& section) const {
+    if (!section.detail) section.detail = std::make_unique<Detail>();
+    return *section.detail;
+}
+
 const ProfileDocument::KeyIndex& ProfileDocument::KeysOf(const Section& section) const {
-    if (!section.keys) {
+    Detail& detail = DetailOf(section);
+    if (!detail.keys) {
         auto keys = std::make_unique<KeyIndex>();
         const TextSpan span = SpanOf(section);
         // Offsets below are from the span's start.
@@ -382,23 +515,24 @@ const ProfileDocument::KeyIndex& ProfileDocument::KeysOf(const Section& section)
             keys->entries.emplace_back(NameHash(folded), lineBegin);
         });
         std::sort(keys->entries.begin(), keys->entries.end());
-        section.keys = std::move(keys);
+        detail.keys = std::move(keys);
     }
-    return *section.keys;
+    return *detail.keys;
 }
 
 const ProfileDocument::Body& ProfileDocument::BodyOf(const Section& section) const {
-    if (!section.body) {
-        section.keys.reset();
+    Detail& detail = DetailOf(section);
+    if (!detail.body) {
+        detail.keys.reset();
         auto body = std::make_unique<Body>();
         const TextSpan span = SpanOf(section);
         ForEachLineIn(span, section.bodyBegin, section.end, [&](size_t begin, size_t end, size_t) {
             body->lines.push_back(ReadLine(span, begin, end));
         });
         IndexEntries(*body);
-        section.body = std::move(body);
+        detail.body = std::move(body);
     }
-    return *section.body;
+    return *detail.body;
 }
 
 ProfileDocument::Body& ProfileDocument::BodyOf(Section& section) {
@@ -406,19 +540,22 @@ ProfileDocument::Body& ProfileDocument::BodyOf(Section& section) {
 }
 
 ProfileDocument::Section* ProfileDocument::FirstSection(std::u16string_view section) {
-    auto found = firstSection_.find(FoldName(section));
-    return found == firstSection_.end() ? nullptr : &sections_[found->second];
+    const size_t found = FindSection(TrimBlanks(section));
+    return found == 0 ? nullptr : &sections_[found];
 }
 
 const ProfileDocument::Section* ProfileDocument::FirstSection(std::u16string_view section) const {
     return const_cast<ProfileDocument*>(this)->FirstSection(section);
 }
 
-std::vector<std::u16string> ProfileDocument::SectionNames() const {
+std::vector<std::u16string> ProfileDocument::SectionNames(size_t maxUnits) const {
     std::vector<std::u16string> names;
-    for (size_t i = 1; i < sections_.size(); ++i) {
-        const std::u16string& name = sections_[i].header.name;
-        if (!name.empty() && firstSection_.at(sections_[i].folded) == i) names.push_back(name);
+    size_t units = 0;
+    for (size_t i = 1; i < sections_.size() && units < maxUnits; ++i) {
+        const std::u16string_view name = NameOf(sections_[i]);
+        if (name.empty() || FindSection(name) != i) continue;
+        names.emplace_back(name);
+        units += name.size() + 1;
     }
     return names;
 }
@@ -431,7 +568,7 @@ const std::vector<ProfileLine>* ProfileDocument::SectionLines(std::u16string_vie
 const ProfileLine* ProfileDocument::FindEntry(std::u16string_view section, std::u16string_view key) const {
     const Section* found = FirstSection(section);
     if (!found) return nullptr;
-    if (!found->body && encoding_ == TextEncoding::Ansi) {
+    if (!ParsedBody(*found) && encoding_ == TextEncoding::Ansi) {
         // Only the lines whose names share the key's hash are parsed, the first in file order first.
         const KeyIndex& keys = KeysOf(*found);
         const std::u16string folded = FoldName(key);
@@ -443,7 +580,7 @@ const ProfileLine* ProfileDocument::FindEntry(std::u16string_view section, std::
                 const TextSpan span = SpanOf(*found);
                 const size_t end =
                     span.base + FindLineEnd(span.bytes.data(), at->second - span.base, found->end - span.base);
-                read = found->keys->read.emplace(at->second, ReadLine(span, at->second, end)).first;
+                read = found->detail->keys->read.emplace(at->second, ReadLine(span, at->second, end)).first;
             }
             if (FoldName(read->second.name) == folded) return &read->second;
         }
@@ -460,7 +597,7 @@ void ProfileDocument::Touch(Section& section, size_t index) {
     section.touched = true;
     size_t offset = section.begin;
     if (index != kNoOffset) {
-        const std::vector<ProfileLine>& lines = section.body->lines;
+        const std::vector<ProfileLine>& lines = section.detail->body->lines;
         offset = index < lines.size() ? lines[index].offset : section.end;
         if (offset == kNoOffset) offset = section.begin;
     }
@@ -474,17 +611,14 @@ size_t ProfileDocument::AppendPosition(const Body& body) {
 }
 
 ProfileDocument::Section& ProfileDocument::AppendSection(std::u16string_view section) {
-    std::u16string text = u"[";
-    text += TrimBlanks(section);
-    text += u']';
-    Section added;
-    added.header = ParseProfileLine(std::move(text));
-    added.folded = FoldName(section);
-    added.begin = added.bodyBegin = added.end = textEnd_;
+    Section& added = PushSection(TrimBlanks(section), textEnd_, textEnd_, textEnd_);
     added.fresh = true;
-    added.body = std::make_unique<Body>();
-    sections_.push_back(std::move(added));
-    firstSection_.emplace(sections_.back().folded, sections_.size() - 1);
+    DetailOf(added).body = std::make_unique<Body>();
+    if (2 * sections_.size() > nameTable_.size()) {
+        IndexSections();
+    } else {
+        EnterSection(sections_.size() - 1);
+    }
     changedFrom_ = std::min(changedFrom_, textEnd_);
     return sections_.back();
 }
@@ -527,12 +661,14 @@ bool ProfileDocument::DeleteKey(std::u16string_view section, std::u16string_view
 }
 
 bool ProfileDocument::DeleteSection(std::u16string_view section) {
-    std::u16string folded = FoldName(section);
-    if (firstSection_.find(folded) == firstSection_.end()) return false;
+    const std::u16string name(TrimBlanks(section));
+    if (FindSection(name) == 0) return false;
+    const uint32_t hash = FoldedNameHash(name);
+    auto named = [&](const Section& each) { return !each.preamble && each.hash == hash && SameName(NameOf(each), name); };
     for (Section& each : sections_) {
-        if (!each.preamble && each.folded == folded) Touch(each, kNoOffset);
+        if (named(each)) Touch(each, kNoOffset);
     }
-    std::erase_if(sections_, [&](const Section& each) { return !each.preamble && each.folded == folded; });
+    std::erase_if(sections_, named);
     IndexSections();
     return true;
 }
@@ -581,6 +717,8 @@ ProfileDocument::Rewrite ProfileDocument::TakeRewrite() {
     if (restructured_ || from <= textBegin_) from = 0;  // a whole new text, with its byte-order mark
     rewrite.offset = from;
     std::string& tail = rewrite.tail;
+    // Mostly the old tail again: room for it at once, not doubled step by step over a large file.
+    tail.reserve(textEnd_ - std::min(from, textEnd_) + 1024);
     if (from == 0 && encoding_ == TextEncoding::Utf16Le) tail = kUtf16Mark;
     const std::string lineEnd = LineEnd();
     // Lines before from stay where they are; the others are written at the tail's end.
@@ -609,25 +747,47 @@ ProfileDocument::Rewrite ProfileDocument::TakeRewrite() {
             section.begin += shift;
             section.bodyBegin += shift;
             section.end += shift;
-            if (!section.preamble) section.header.offset = section.begin;
-            if (section.body) {
-                for (ProfileLine& line : section.body->lines) line.offset += shift;
+            if (section.detail) {
+                if (section.detail->body) {
+                    for (ProfileLine& line : section.detail->body->lines) line.offset += shift;
+                }
+                section.detail->keys.reset();  // made again from the moved bytes when asked for
             }
-            section.keys.reset();  // made again from the moved bytes when asked for
             continue;
         }
         Body& body = BodyOf(section);
-        if (!section.preamble && emit(section.header)) {
-            section.begin = section.header.offset;
-            section.bodyBegin = from + tail.size();
+        if (!section.preamble) {
+            // The header line: its bytes in the file, or its text when the section is new.
+            ProfileLine header;
+            header.kind = LineKind::Section;
+            if (section.fresh) {
+                header.text = u"[" + std::u16string(NameOf(section)) + u"]";
+            } else {
+                header.offset = section.begin;
+                header.length = HeaderLength(section);
+            }
+            if (emit(header)) {
+                section.begin = header.offset;
+                section.bodyBegin = from + tail.size();
+                section.headerEndBytes = static_cast<uint32_t>(lineEnd.size());
+            }
         }
         for (ProfileLine& line : body.lines) emit(line);
         section.end = from + tail.size();
         section.fresh = false;
         section.touched = false;
     }
-    bytes_.resize(from);
-    bytes_ += tail;
+    if (bytes_.capacity() < from + tail.size()) {
+        // A new block of the size needed (growing the old one would double it).
+        std::string joined;
+        joined.reserve(from + tail.size());
+        joined.append(bytes_, 0, from);
+        joined += tail;
+        bytes_ = std::move(joined);
+    } else {
+        bytes_.resize(from);
+        bytes_ += tail;
+    }
     textEnd_ = bytes_.size();
     firstIrregular_ = kNoOffset;
     changedFrom_ = kNoOffset;

@@ -73,6 +73,8 @@ public:
         size_t firstIrregular = kNoOffset;
         std::vector<SavedSection> sections;  // in file order
     };
+    // The number of sections, the lines before the first header not counted.
+    size_t SectionCount() const { return sections_.size() - 1; }
     // The index of a copy without the file's bytes (an ANSI file).
     SectionIndex Index() const;
     // A copy without the bytes of the ANSI file open as file, from the index made of this very
@@ -90,8 +92,10 @@ public:
     // The file's bytes as read, or as the last Rewrite left them (a resident copy only).
     const std::string& Bytes() const { return bytes_; }
 
-    // Names of the sections in file order, each once (compared without regard to case).
-    std::vector<std::u16string> SectionNames() const;
+    // Names of the sections in file order, each once (compared without regard to case); the list
+    // stops at the first name that makes the names with a NUL after each hold maxUnits or more, so
+    // that a caller that needs only what fits a buffer costs no more than that.
+    std::vector<std::u16string> SectionNames(size_t maxUnits = static_cast<size_t>(-1)) const;
     // The lines inside the first section of that name (null when it is missing).
     const std::vector<ProfileLine>* SectionLines(std::u16string_view section) const;
     // The first entry of the key in the first section of that name; null when missing.
@@ -131,20 +135,28 @@ private:
         std::vector<std::pair<uint64_t, size_t>> entries;
         std::unordered_map<size_t, ProfileLine> read;
     };
+    // What a section holds beyond its place in the file, made when a call first needs it.
+    struct Detail {
+        std::unique_ptr<Body> body;     // parsed when first changed or listed
+        std::unique_ptr<KeyIndex> keys;  // made when a key is first looked up (no body yet)
+        // A copy without the file's bytes: the section's bytes once read back, from begin to end.
+        bool loaded = false;
+        std::string raw;
+    };
+    // A section as the index keeps it: its place in the text and its name (in names_), so that a
+    // file of many small sections costs some fifty bytes a section until one is used.
     struct Section {
-        bool preamble = false;  // the lines before the first header
-        ProfileLine header;
-        std::u16string folded;
         size_t begin = 0;      // the header's offset (the preamble: the text's start)
         size_t bodyBegin = 0;  // the offset of the first line after the header
         size_t end = 0;        // where the next section starts, or the text's end
-        bool fresh = false;    // added since the last rewrite
-        bool touched = false;  // changed since the last rewrite
-        mutable std::unique_ptr<Body> body;  // parsed when first changed or listed
-        mutable std::unique_ptr<KeyIndex> keys;  // made when a key is first looked up (no body yet)
-        // A copy without the file's bytes: the section's bytes once read back, from begin to end.
-        mutable bool loaded = false;
-        mutable std::string raw;
+        size_t nameAt = 0;     // the header's name (without surrounding blanks) in names_
+        uint32_t nameLength = 0;
+        uint32_t hash = 0;           // of the folded name (NameHash)
+        uint32_t headerEndBytes = 0;  // the bytes of the header's line end (bodyBegin less them ends it)
+        bool preamble = false;       // the lines before the first header
+        bool fresh = false;          // added since the last rewrite (its header not in the file)
+        bool touched = false;        // changed since the last rewrite
+        mutable std::unique_ptr<Detail> detail;
     };
     // Bytes of the text starting at the offset base.
     struct TextSpan {
@@ -153,6 +165,25 @@ private:
     };
 
 
+    Detail& DetailOf(const Section& section) const;
+    const Body* ParsedBody(const Section& section) const {
+        return section.detail ? section.detail->body.get() : nullptr;
+    }
+    std::u16string_view NameOf(const Section& section) const {
+        return std::u16string_view(names_).substr(section.nameAt, section.nameLength);
+    }
+    // The length of a file section's header line without its line end.
+    static size_t HeaderLength(const Section& section) {
+        return section.bodyBegin - section.begin - section.headerEndBytes;
+    }
+    // Adds a section of that (trimmed) name at the end of sections_, with its place in the text.
+    Section& PushSection(std::u16string_view name, size_t begin, size_t bodyBegin, size_t end);
+    // The index of the first section of that name, 0 when there is none.
+    size_t FindSection(std::u16string_view name) const;
+    // Enters the section at index in the name table unless a section of its name is there already.
+    void EnterSection(size_t index);
+    // Makes room for count sections whose header lines hold nameUnits characters in all.
+    void ReserveSections(size_t count, size_t nameUnits);
     const Body& BodyOf(const Section& section) const;
     const KeyIndex& KeysOf(const Section& section) const;
     Body& BodyOf(Section& section);
@@ -191,8 +222,10 @@ private:
     size_t changedFrom_ = kNoOffset;  // the first byte the changes since the last rewrite touch
     bool restructured_ = false;       // a change made a line that starts a section
     std::vector<Section> sections_;   // the preamble first
-    // Folded section name -> index of the first section of that name.
-    std::unordered_map<std::u16string, size_t> firstSection_;
+    std::u16string names_;            // the sections' names, one after another
+    // The first section of each name by the hash of its folded name: open addressing over a
+    // power-of-two table of section indices (0: an empty slot), at most half full.
+    std::vector<uint32_t> nameTable_;
 };
 
 }  // namespace tavl::platform::profile

@@ -270,6 +270,14 @@ void UndoUnfinished(CachedProfile& entry, const ResolvedPath& host) {
 
 // ---- The process's parsed copy ---------------------------------------------------------------
 
+// Whether saving the index of a file of size bytes spares the next process work: the saved form
+// takes some forty bytes a section, so for a file of many small sections reading it back would
+// cost more than the scan it replaces (about 1 GB/s).
+bool SavedIndexPays(const ProfileDocument& document, size_t size) {
+    constexpr size_t kSavedBytesPerSection = 40;
+    return document.SectionCount() * kSavedBytesPerSection <= size / 16;
+}
+
 // Brings the copy up to the file's current version: kept when the file has the identity it was
 // parsed from and the copy is trusted, else read and parsed again, under the file's lock shared
 // (exclusive when a killed writer's tail must be put back first), so that no in-place write is
@@ -319,7 +327,8 @@ bool RefreshCopy(CachedProfile& entry, ResolvedPath& host, struct stat& info, DW
             } else {
                 entry.document = ProfileDocument(std::move(source), static_cast<size_t>(opened.st_size), codePage);
                 struct stat after {};
-                if (TimeBefore(current.modified, now) && fstat(fd.Get(), &after) == 0 && IdentityOf(after) == current) {
+                if (SavedIndexPays(entry.document, static_cast<size_t>(opened.st_size)) &&
+                    TimeBefore(current.modified, now) && fstat(fd.Get(), &after) == 0 && IdentityOf(after) == current) {
                     StoreSavedIndex(indexPath, current, codePage, entry.document.Index());
                 }
             }

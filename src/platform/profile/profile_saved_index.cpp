@@ -42,6 +42,7 @@ bool SavedIndexFits(const ProfileDocument::SectionIndex& index, size_t size) {
         // An ANSI header decodes to at most one unit per byte.
         if (section.begin < previousBody || section.length == 0 || section.length > index.textEnd - section.begin ||
             section.bodyBegin < section.begin + section.length || section.bodyBegin > index.textEnd ||
+            section.bodyBegin - section.begin - section.length > 2 ||
             section.name.size() > section.length) {
             return false;
         }

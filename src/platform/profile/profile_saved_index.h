@@ -34,7 +34,7 @@ bool DecodeSavedIndex(std::string_view bytes, const FileIdentity& identity, UINT
                       ProfileDocument::SectionIndex& index);
 
 // Whether an index's offsets describe a file of size bytes: sections in order, each header line
-// inside the text and before its body, the text's end within the file.
+// inside the text and followed by its body after at most a line end, the text's end within the file.
 bool SavedIndexFits(const ProfileDocument::SectionIndex& index, size_t size);
 
 

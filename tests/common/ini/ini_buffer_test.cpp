@@ -350,7 +350,7 @@ TEST_F(ReplaceSectionTest, AFileThatCannotBeWrittenRecordsTheSystemError) {
 }
 
 // The section replace reads the old file with a bound: a file larger than any INI file the driver
-// keeps is left whole and refused with ERROR_FILE_TOO_LARGE.
+// keeps is left whole and refused with ERROR_FILE_TOO_LARGE, and no replace makes one.
 TEST_F(ReplaceSectionTest, AFileLargerThanTheBoundIsRefusedAndKept) {
     const std::string old = "[A]\r\na=1\r\n[Sec]\r\nk=old\r\n[junk]\r\n";
     const std::string big = old + std::string(kMaxIniFileBytes + 1 - old.size(), 'x');
@@ -364,6 +364,12 @@ TEST_F(ReplaceSectionTest, AFileLargerThanTheBoundIsRefusedAndKept) {
     ASSERT_TRUE(machine_.WriteHostFile(kFile, atBound));
     EXPECT_TRUE(Replace("[Sec]\r\nk=new\r\n"));
     EXPECT_EQ(machine_.ReadHostFile(kFile).substr(0, 30), "[Sec]\r\nk=new\r\n[A]\r\na=1\r\n[junk]");
+    // A section that would take it past the bound is not written: the file keeps every byte.
+    const std::string kept = machine_.ReadHostFile(kFile);
+    SetLoadStatus(&context_, 0);
+    EXPECT_FALSE(Replace("[Sec]\r\nk=newer\r\n"));
+    EXPECT_EQ(GetLoadStatus(&context_), kErrorFileTooLarge);
+    EXPECT_TRUE(machine_.ReadHostFile(kFile) == kept);
 }
 
 TEST_F(ReplaceSectionTest, AFileWhoseNameIsAsLongAsAllowedIsRewritten) {

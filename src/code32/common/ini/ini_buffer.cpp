@@ -278,6 +278,12 @@ bool ReplaceIniFileSection(PrinterContext* context, const WCHAR* path, const WCH
     const char* after = oldSection ? oldSection + sectionLength : nullptr;
     const size_t afterLength = oldSection ? oldLength - beforeLength - sectionLength : 0;
 
+    // The driver never makes a settings file larger than it reads one.
+    if (length + beforeLength + afterLength > kMaxIniFileBytes) {
+        SetLoadStatus(context, kErrorFileTooLarge);
+        SetLastError(kErrorFileTooLarge);
+        return false;
+    }
     const std::u16string temporaryPath = TemporaryPathFor(path);
     DWORD createError = 0;
     bool moveRefused = false;

@@ -54,7 +54,7 @@ bool AppendIniBufferKey(uint32_t* position, const WCHAR* key, const WCHAR* value
 // Rewrites the file as newText (length bytes) followed by the old file without its old copy of
 // the section. Only a missing file (or folder) counts as empty; the old file is read as
 // LoadIniBuffer reads it, and one larger than kMaxIniFileBytes is left alone (load status
-// ERROR_FILE_TOO_LARGE). The new content is written to a file beside the old one, named as long as
+// ERROR_FILE_TOO_LARGE), as is a new content that would be larger. The new content is written to a file beside the old one, named as long as
 // the file's own path, and renamed over it, so a failed write leaves the old file intact. Where the
 // user may write the file but not delete it, the section is replaced through the profile writer
 // instead (the old file's other lines kept where they are), which also puts the new version in

@@ -136,6 +136,11 @@ const WCHAR* GetSettingsIniPath(PrinterContext* context) {
     return RefuseOversizedIni(context, slot);
 }
 
+bool IsSettingsIniRefused(PrinterContext* context) {
+    SetLastError(ERROR_SUCCESS);
+    return GetSettingsIniPath(context)[0] == 0 && GetLastError() == kErrorFileTooLarge;
+}
+
 bool BuildSettingsIniPath(WCHAR* destination, size_t capacity, int scope, HANDLE) {
     if (!destination || capacity == 0) return false;
     WCHAR folder[kPathChars] = {};

@@ -18,6 +18,9 @@ struct PrinterContext;
 // empty for a file larger than kMaxIniFileBytes, which is refused (load status and last error
 // ERROR_FILE_TOO_LARGE; the file is not touched).
 const WCHAR* GetSettingsIniPath(PrinterContext* context);
+// Whether the context's settings INI is refused for its size (GetSettingsIniPath gives no path and
+// ERROR_FILE_TOO_LARGE); the last error is then ERROR_FILE_TOO_LARGE.
+bool IsSettingsIniRefused(PrinterContext* context);
 // Settings INI path of a scope (1 = the profile's folder, else the machine's) into destination of
 // capacity characters; false when the folder is empty.
 bool BuildSettingsIniPath(WCHAR* destination, size_t capacity, int scope, HANDLE printer);

@@ -69,8 +69,7 @@ PrinterContext* OpenSheetContext(HANDLE printer, uint32_t accessWord) {
 void RunSheetStartSteps(PrinterContext* context, HANDLE printer) {
     // A settings INI refused for its size (another user may have grown the shared one) leaves the
     // sheets without the user's presets and settings: the user is told so as the sheets open.
-    SetLastError(ERROR_SUCCESS);
-    if (GetSettingsIniPath(context)[0] == 0 && GetLastError() == kErrorFileTooLarge) {
+    if (IsSettingsIniRefused(context)) {
         ShowSystemErrorMessage(context, kErrorFileTooLarge, nullptr);
     }
     HandlePrinterRename(context);
