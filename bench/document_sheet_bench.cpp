@@ -2,7 +2,9 @@
 // DM_IN_PROMPT): open and OK, which commits the settings, against open and Cancel, which does not.
 //
 // The OK case carries its time and the ratio to Cancel as counters ("ok_ms", "ok_of_cancel"); both
-// are printed at the end. The goal for open + OK is under 10 ms. Each case also counts the INI writes
+// are printed at the end. The goal for open + OK is under 10 ms. The first sheet after setup has the
+// device's tray defaults pending and answers OK even when Cancel is pressed (once): it is opened and
+// timed apart ("first_ms"), before any case, so that Cancel is measured on sheets without them. Each case also counts the INI writes
 // one sheet asks for ("ini_writes") and those that changed a file ("ini_updates").
 #include <benchmark/benchmark.h>
 
@@ -53,12 +55,36 @@ SampleMachine& Machine() {
 double okSeconds = 0;
 double cancelSeconds = 0;
 
+// Opens the first sheet after setup, once, and presses the button; its seconds (0 on failure).
+double OpenFirstSheet(int button) {
+    static const double seconds = [button] {
+        if (!Machine().Printer()) return 0.0;
+        const LONG size = DocumentPropertiesW(nullptr, Machine().Printer(), SampleMachine::Name(), nullptr, nullptr, 0);
+        std::vector<BYTE> output(size > 0 ? static_cast<size_t>(size) : 0);
+        tavl::machine::ScriptDialogActions({[button](HWND sheet) { SendMessageW(GetDlgItem(sheet, button), BM_CLICK, 0, 0); }});
+        const auto start = Clock::now();
+        const LONG answer = DocumentPropertiesW(nullptr, Machine().Printer(), SampleMachine::Name(),
+                                                reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                                                DM_IN_PROMPT | DM_OUT_BUFFER);
+        const double taken = std::chrono::duration<double>(Clock::now() - start).count();
+        tavl::machine::ClearDialogActions();
+        return answer > 0 ? taken : 0.0;
+    }();
+    return seconds;
+}
+
 // Opens the sheet and presses the button; the mean seconds per sheet.
 double RunSheet(benchmark::State& state, int button) {
     if (!Machine().Printer()) {
         state.SkipWithError("no sample printer");
         return 0;
     }
+    const double first = OpenFirstSheet(button);
+    if (first <= 0) {
+        state.SkipWithError("the first sheet did not open");
+        return 0;
+    }
+    state.counters["first_ms"] = first * 1e3;
     const LONG size = DocumentPropertiesW(nullptr, Machine().Printer(), SampleMachine::Name(), nullptr, nullptr, 0);
     std::vector<BYTE> output(size > 0 ? static_cast<size_t>(size) : 0);
     const LONG expected = button == IDOK ? IDOK : IDCANCEL;

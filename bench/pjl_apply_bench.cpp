@@ -3,7 +3,9 @@
 // into lines with memchr (counter "ratio": engine time over split time). Headers of 64 KiB, 256 KiB
 // and 1 MiB: a ratio that stays the same across sizes shows the engine linear in its input. The
 // 1 KiB header shows the fixed cost of each set: the handle's context is opened afresh from the
-// printer's stored settings.
+// printer's stored settings; its counter "of_file_open" is its time over one bare open and close
+// of a file of the machine (the host's open and close, in the same run). The goals: the 1 KiB call
+// within 0.8 ms, the engine at 50 MB/s or more from 64 KiB.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "common/feature_modules/feature_module_table.h"
@@ -53,6 +56,14 @@ std::string Header(size_t kilobytes) {
     return text;
 }
 
+// One bare open and close of the machine's settings file: the least a call that reads a file pays.
+void OpenFileBare() {
+    static const std::string path = tavl::machine::Root() + "/machine.ini";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) std::abort();
+    ::close(fd);
+}
+
 size_t SplitLines(const std::string& text) {
     size_t lines = 0;
     const char* at = text.data();
@@ -68,7 +79,7 @@ void BM_PjlHeaderApplied(benchmark::State& state) {
     ExcSession* session = SampleSession();
     const std::string text = Header(static_cast<size_t>(state.range(0)));
     std::string change(1 << 16, '\0');
-    double engine = 0, baseline = 0;
+    double engine = 0, baseline = 0, fileOpen = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         int changeSize = 0;
@@ -81,10 +92,15 @@ void BM_PjlHeaderApplied(benchmark::State& state) {
         start = Clock::now();
         benchmark::DoNotOptimize(SplitLines(text));
         baseline += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        OpenFileBare();
+        fileOpen += std::chrono::duration<double>(Clock::now() - start).count();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["MBps"] = static_cast<double>(state.iterations() * text.size()) / 1e6 / engine;
     state.counters["ratio"] = engine / baseline;
+    state.counters["call_ms"] = engine * 1e3 / static_cast<double>(state.iterations());
+    state.counters["of_file_open"] = engine / fileOpen;
 }
 BENCHMARK(BM_PjlHeaderApplied)->Arg(1)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // GetModuleHandleExW by address: the loader's record of the shared object that maps the address.
 #include <dlfcn.h>
 
+#include "modules/loaded_modules.h"
 #include "platform/base/kernel32.h"
 #include "platform/processes/libloaderapi.h"
 
@@ -24,6 +25,11 @@ extern "C" BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module) {
         return FALSE;
     }
     dlclose(handle);
+    // A module's image stays mapped after its last FreeLibrary, but the module is gone.
+    if (tavl::platform::IsUnloadedImage(handle)) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+    }
     *module = static_cast<HMODULE>(handle);
     return TRUE;
 }

@@ -8,12 +8,16 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
+#include "modules/kept_image.h"
+#include "modules/loaded_modules.h"
 #include "resources/data_file_module.h"
 #include "machine/file_paths.h"
 #include "machine/machine_state.h"
@@ -37,17 +41,25 @@ constexpr DWORD kDataFileFlags = LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAG
 // only full paths are loaded.
 constexpr DWORD kKnownFlags = DONT_RESOLVE_DLL_REFERENCES | LOAD_WITH_ALTERED_SEARCH_PATH | kDataFileFlags;
 
-// A code DLL loaded through LoadLibrary*: the dlopen handle is its HMODULE. The module holds one
-// dlopen reference, taken by its first load and released with its last.
+// A code DLL loaded through LoadLibrary*: the handle of its kept image is its HMODULE.
 struct CodeModule {
     std::u16string windowsPath;
-    struct stat file {};  // the file it was loaded from
     DWORD loads = 0;
 };
 
+// Detached images kept for a later load, at most; the least recently detached goes first.
+constexpr size_t kMaxDetachedImages = 8;
+
 struct ModuleTable {
     std::mutex lock;
-    std::unordered_map<void*, CodeModule> modules;
+    // Held through a load or a last free and the attach or detach it runs, as Windows' loader
+    // lock: recursive, since start-up and shut-down code may load and free modules themselves.
+    std::recursive_mutex loader;
+    std::unordered_map<void*, CodeModule> modules;  // the loaded ones
+    // Every image mapped, loaded or not, by handle; the detached ones in the order they went.
+    std::unordered_map<void*, std::unique_ptr<KeptImage>> images;
+    std::deque<void*> detached;
+    std::vector<void*> attachOrder;  // the loaded images, in the order they attached
     // The paths, as callers spelled them, that loaded a module still loaded, and the machine root
     // they were resolved in. As Windows' loader does, a further load by the path of a loaded module
     // hands back that module without looking at the file again.
@@ -59,22 +71,6 @@ ModuleTable& Modules() {
     static ModuleTable* table = new ModuleTable;  // outlives every static destructor
     return *table;
 }
-
-// A dlopen reference released when its owner goes.
-class LibraryReference {
-public:
-    explicit LibraryReference(void* handle) : handle_(handle) {}
-    ~LibraryReference() {
-        if (handle_) dlclose(handle_);
-    }
-    LibraryReference(const LibraryReference&) = delete;
-    LibraryReference& operator=(const LibraryReference&) = delete;
-    void* Get() const { return handle_; }
-    void* Release() { return std::exchange(handle_, nullptr); }
-
-private:
-    void* handle_;
-};
 
 // This layer's own dlopen handle, held for the life of the process.
 void* SelfHandle() {
@@ -99,31 +95,33 @@ bool IsSystemDllName(const std::u16string& name) {
     return false;
 }
 
-bool HasElfMagic(const std::string& host) {
-    char magic[4] = {};
-    std::ifstream in(host, std::ios::binary);
-    return in.read(magic, sizeof(magic)) && std::memcmp(magic, "\x7f" "ELF", 4) == 0;
+// The image mapped from this very file version; null when there is none.
+KeptImage* ImageOfFile(ModuleTable& table, const struct stat& info) {
+    for (const auto& [handle, image] : table.images) {
+        if (IsSameFileVersion(image->source, info)) return image.get();
+    }
+    return nullptr;
 }
 
-// Whether a code module was loaded from this very file, unchanged since (a further load needs no
-// look inside it).
-bool IsLoadedCodeFile(const struct stat& info) {
+// A further load of a loaded code module by another path that leads to the file it was loaded
+// from, unchanged since: no look inside the file is needed. Null when no loaded module is of it.
+HMODULE LoadAgainByFile(const std::u16string& requested, const struct stat& info) {
     ModuleTable& table = Modules();
+    std::lock_guard<std::recursive_mutex> loading(table.loader);  // its attach may still be running
     std::lock_guard<std::mutex> guard(table.lock);
-    for (const auto& [handle, module] : table.modules) {
-        const struct stat& file = module.file;
-        if (file.st_dev == info.st_dev && file.st_ino == info.st_ino && file.st_size == info.st_size &&
-            file.st_mtim.tv_sec == info.st_mtim.tv_sec && file.st_mtim.tv_nsec == info.st_mtim.tv_nsec) {
-            return true;
-        }
-    }
-    return false;
+    const KeptImage* image = ImageOfFile(table, info);
+    auto found = image ? table.modules.find(image->handle) : table.modules.end();
+    if (found == table.modules.end()) return nullptr;
+    ++found->second.loads;
+    if (table.pathsRoot == RootFolder()) table.loadedPaths.emplace(requested, image->handle);
+    return AsModule(image->handle);
 }
 
 // A further load of a module loaded by this very path in this machine root; null otherwise.
 HMODULE LoadAgainByPath(const std::u16string& path) {
     const std::string root = RootFolder();
     ModuleTable& table = Modules();
+    std::lock_guard<std::recursive_mutex> loading(table.loader);  // its attach may still be running
     std::lock_guard<std::mutex> guard(table.lock);
     if (table.pathsRoot != root) {
         table.loadedPaths.clear();
@@ -136,25 +134,67 @@ HMODULE LoadAgainByPath(const std::u16string& path) {
     return AsModule(found->second);
 }
 
-HMODULE LoadCodeModule(const std::u16string& requested, const std::u16string& windowsPath, const std::string& host,
+// Unmaps the detached images the test picks (called with the loader lock held; no code of them runs).
+template <typename Test>
+void UnmapDetachedImages(ModuleTable& table, Test picked) {
+    std::vector<std::unique_ptr<KeptImage>> dropped;
+    {
+        std::lock_guard<std::mutex> guard(table.lock);
+        std::erase_if(table.detached, [&](void* handle) {
+            if (!picked(*table.images.at(handle))) return false;
+            dropped.push_back(std::move(table.images.at(handle)));
+            table.images.erase(handle);
+            return true;
+        });
+    }
+    for (auto& image : dropped) UnmapImage(*image);
+}
+
+// A load of the checked file open at `fd`: the module of its image, attached at its first load.
+HMODULE LoadCodeModule(const std::u16string& requested, const std::u16string& windowsPath, int fd,
                        const struct stat& info) {
-    LibraryReference library(dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL));
-    if (!library.Get()) {
-        // A file that is an ELF object but cannot be loaded lacks a library it needs.
-        SetLastError(HasElfMagic(host) ? ERROR_MOD_NOT_FOUND : ERROR_BAD_FORMAT);
-        return nullptr;
-    }
     ModuleTable& table = Modules();
-    std::lock_guard<std::mutex> guard(table.lock);
-    CodeModule& module = table.modules[library.Get()];
-    if (module.loads == 0) {
-        module.windowsPath = windowsPath;
-        module.file = info;
+    std::lock_guard<std::recursive_mutex> loading(table.loader);
+    KeptImage* image = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(table.lock);
+        image = ImageOfFile(table, info);
     }
-    ++module.loads;
-    if (table.pathsRoot == RootFolder()) table.loadedPaths.emplace(requested, library.Get());
-    // The module keeps the reference of its first load; a further one is released on return.
-    return AsModule(module.loads == 1 ? library.Release() : library.Get());
+    if (!image) {
+        DWORD error = ERROR_MOD_NOT_FOUND;
+        std::unique_ptr<KeptImage> mapped = MapKeptImage(fd, info, &error);
+        if (!mapped) {
+            SetLastError(error);
+            return nullptr;
+        }
+        mapped->windowsPath = windowsPath;
+        // The file that path led to was replaced: its old image is never loaded again.
+        UnmapDetachedImages(table, [&](const KeptImage& old) { return WideEqualsNoCase(old.windowsPath, windowsPath); });
+        image = mapped.get();
+        std::lock_guard<std::mutex> guard(table.lock);
+        table.images.emplace(image->handle, std::move(mapped));
+    }
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> guard(table.lock);
+        CodeModule& module = table.modules[image->handle];
+        first = module.loads == 0;
+        if (first) {
+            module.windowsPath = windowsPath;
+            std::erase(table.detached, image->handle);
+        }
+        ++module.loads;
+        if (table.pathsRoot == RootFolder()) table.loadedPaths.emplace(requested, image->handle);
+    }
+    if (first) {
+        {
+            std::lock_guard<std::mutex> guard(table.lock);
+            image->attached = true;  // found by address from here on, also by its own start-up code
+            table.attachOrder.push_back(image->handle);
+        }
+        AttachImage(*image);
+    }
+    return AsModule(image->handle);
 }
 
 // The dlopen handle behind a code module or this layer; null for any other handle.
@@ -188,7 +228,36 @@ bool IsPortableExecutable(int fd) {
     return ::pread(fd, magic, sizeof magic, 0) == static_cast<ssize_t>(sizeof magic) && magic[0] == 'M' && magic[1] == 'Z';
 }
 
+// When the process ends, the modules still loaded detach, the last attached first, as Windows
+// detaches them at exit. This runs where the host loader ran a library's shut-down code: after
+// every exit handler, as this layer's own shut-down code runs.
+__attribute__((destructor)) void DetachLoadedModulesAtExit() {
+    ModuleTable& table = Modules();
+    std::lock_guard<std::recursive_mutex> loading(table.loader);
+    std::vector<KeptImage*> loaded;
+    {
+        std::lock_guard<std::mutex> guard(table.lock);
+        for (auto handle = table.attachOrder.rbegin(); handle != table.attachOrder.rend(); ++handle) {
+            loaded.push_back(table.images.at(*handle).get());
+        }
+        table.attachOrder.clear();
+        table.modules.clear();
+        table.loadedPaths.clear();
+    }
+    for (KeptImage* image : loaded) DetachImage(*image);
+    std::lock_guard<std::mutex> guard(table.lock);
+    for (KeptImage* image : loaded) image->attached = false;
+}
+
 }  // namespace
+
+bool IsUnloadedImage(void* handle) {
+    ModuleTable& table = Modules();
+    std::lock_guard<std::mutex> guard(table.lock);
+    auto found = table.images.find(handle);
+    return found != table.images.end() && !found->second->attached;
+}
+
 }  // namespace tavl::platform
 
 using namespace tavl::platform;
@@ -222,8 +291,8 @@ HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags) {
     ResolvedPath resolved;
     const DWORD error = ResolvePath(path, resolved, FinalLink::Follow);
     const bool regular = error == ERROR_SUCCESS && resolved.exists && S_ISREG(resolved.info.st_mode);
-    if (!dataFile && regular && IsLoadedCodeFile(resolved.info)) {
-        return LoadCodeModule(name, resolved.windows, HostPathOf(resolved), resolved.info);
+    if (!dataFile && regular) {
+        if (HMODULE loaded = LoadAgainByFile(name, resolved.info)) return loaded;
     }
     UniqueFd file;
     struct stat info {};
@@ -245,7 +314,7 @@ HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags) {
         SetLastError(refused);
         return nullptr;
     }
-    return LoadCodeModule(name, resolved.windows, HostPathOf(resolved), info);
+    return LoadCodeModule(name, resolved.windows, file.Get(), info);
 }
 
 // FALSE with ERROR_PROC_NOT_FOUND when the module does not export the name (ordinals are not
@@ -268,12 +337,15 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
     return reinterpret_cast<FARPROC>(symbol);
 }
 
-// Releases one load; the module is unloaded with its last (its one dlopen reference released). This layer itself is never unloaded.
+// Releases one load; the module's detach runs with its last and its image is kept, detached, for a
+// later load of the same file. This layer itself is never unloaded.
 BOOL FreeLibrary(HMODULE module) {
     if (module && AsHandle(module) == SelfHandle()) return TRUE;
     if (IsDataFileModule(module)) return FreeDataFileModule(module) ? TRUE : FALSE;
+    ModuleTable& table = Modules();
+    std::lock_guard<std::recursive_mutex> loading(table.loader);
+    KeptImage* image = nullptr;
     {
-        ModuleTable& table = Modules();
         std::lock_guard<std::mutex> guard(table.lock);
         auto found = table.modules.find(AsHandle(module));
         if (found == table.modules.end()) {
@@ -283,9 +355,24 @@ BOOL FreeLibrary(HMODULE module) {
         if (--found->second.loads > 0) return TRUE;
         table.modules.erase(found);
         std::erase_if(table.loadedPaths, [module](const auto& entry) { return entry.second == AsHandle(module); });
+        image = table.images.at(AsHandle(module)).get();
     }
-    // Outside the lock: the library's destructors may load or free modules themselves.
-    dlclose(AsHandle(module));
+    // Outside the table's lock: the detach may load or free modules itself.
+    DetachImage(*image);
+    size_t excess = 0;
+    {
+        std::lock_guard<std::mutex> guard(table.lock);
+        std::erase(table.attachOrder, AsHandle(module));
+        image->attached = false;
+        table.detached.push_back(AsHandle(module));
+        excess = table.detached.size() > kMaxDetachedImages ? table.detached.size() - kMaxDetachedImages : 0;
+    }
+    // The least recently detached beyond the bound go (the deque keeps them oldest first).
+    UnmapDetachedImages(table, [&excess](const KeptImage&) {
+        if (excess == 0) return false;
+        --excess;
+        return true;
+    });
     return TRUE;
 }
 

@@ -13,6 +13,7 @@
 #include "machine/stored_write_watch.h"
 #include "registry/registry_editor.h"
 #include "registry/registry_files.h"
+#include "registry/registry_watch.h"
 #include "registry/registry_saved_index.h"
 #include "registry/registry_text.h"
 
@@ -42,6 +43,8 @@ struct HiveCache {
     FileIdentity log;           // the log as last opened
     bool logApplies = false;    // the log's generation is the text's, and its records are in tree
     uint64_t logEnd = 0;        // end of the last whole record applied
+    std::string folder;         // the folder of both files
+    uint64_t folderStamp = 0;   // the folder's stamp when both files were last looked at
 };
 
 HiveCache& CacheOf(Hive hive) {
@@ -54,6 +57,7 @@ void SelectFiles(HiveCache& cache, const std::string& root, Hive hive) {
     std::string base = HiveBaseFile(root, hive);
     if (base == cache.files.base) return;
     cache.files = HiveFilesOf(root, base);
+    cache.folder = cache.files.base.substr(0, cache.files.base.rfind('/'));
     cache.valid = false;
 }
 
@@ -161,9 +165,12 @@ bool ReadLogTail(HiveCache& cache) {
     return true;
 }
 
-// Brings the cache up to the files as they are now: nothing when neither changed, the new records
-// when only the log grew, a whole read otherwise.
+// Brings the cache up to the files as they are now: nothing when the folder's watch saw no change
+// or neither file changed, the new records when only the log grew, a whole read otherwise.
 void Refresh(HiveCache& cache, Hive hive) {
+    const uint64_t stamp = RegistryFolderStamp(cache.folder);
+    if (cache.valid && stamp == cache.folderStamp) return;
+    cache.folderStamp = stamp;
     FileIdentity base = StatFile(cache.files.base);
     FileIdentity log = StatFile(cache.files.log);
     if (cache.valid && base == cache.base) {

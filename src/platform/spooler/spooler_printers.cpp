@@ -3,6 +3,7 @@
 #include "machine/machine_state.h"
 #include "platform/base/kernel32.h"
 #include "platform/security/advapi32.h"
+#include "platform/spooler/devmode.h"
 #include "platform/spooler/winspool.h"
 #include "platform/base/wide_string.h"
 #include "registry/registry_access.h"

@@ -2,7 +2,12 @@
 // reference counting and the failure codes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/base/kernel32.h"
 #include "platform/processes/libloaderapi.h"
@@ -16,6 +21,7 @@ namespace {
 constexpr const char16_t* kModulePath = u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\TVTEST.DLL";
 
 using CountCalls = int (*)();
+constexpr DWORD kByAddress = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
 
 class ModulesTest : public ::testing::Test {
 protected:
@@ -24,9 +30,34 @@ protected:
                                    machine_.HostPath(kModulePath));
     }
 
-    static CountCalls Counter(HMODULE module) {
-        return reinterpret_cast<CountCalls>(reinterpret_cast<void*>(GetProcAddress(module, "FixtureCountCalls")));
+    static CountCalls Counter(HMODULE module, LPCSTR name = "FixtureCountCalls") {
+        return reinterpret_cast<CountCalls>(reinterpret_cast<void*>(GetProcAddress(module, name)));
     }
+
+    // The fixture module's attach and detach lines from here on, each with its call count then.
+    void RecordModuleEvents() {
+        log_ = machine_.Root() + "/module-events.log";
+        ASSERT_EQ(setenv("TAVL_TEST_MODULE_LOG", log_.c_str(), 1), 0);
+    }
+    std::vector<std::string> ModuleEvents() const {
+        std::ifstream in(log_);
+        std::vector<std::string> events;
+        for (std::string line; std::getline(in, line);) events.push_back(line);
+        return events;
+    }
+    void TearDown() override { unsetenv("TAVL_TEST_MODULE_LOG"); }
+
+    // Rewrites the installed module file in place, keeping its inode, as setup rewrites files.
+    void RewriteModuleWith(const std::string& library) {
+        std::ifstream in(std::string(TAVL_BINARY_DIR) + "/" + library, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        std::ofstream out(machine_.HostPath(kModulePath), std::ios::binary | std::ios::trunc);
+        out << bytes.str();
+        ASSERT_TRUE(out.good());
+    }
+
+    std::string log_;
 
     test::TestMachine machine_;
 };
@@ -54,6 +85,66 @@ TEST_F(ModulesTest, LoadsByWindowsPathAndCountsLoads) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Counter(again)(), 1);
     EXPECT_TRUE(FreeLibrary(again));
+}
+
+// Windows runs a DLL's process attach at its first load and its detach at its last FreeLibrary. A
+// load after that starts afresh: the module's data and this thread's thread-local data are as at
+// its first load, and meanwhile neither an address inside it nor its handle finds it.
+TEST_F(ModulesTest, AttachAndDetachRunAtFirstLoadAndLastFreeOnly) {
+    RecordModuleEvents();
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        HMODULE first = LoadLibraryW(kModulePath);
+        ASSERT_NE(first, nullptr);
+        HMODULE second = LoadLibraryW(u"c:\\windows\\system32\\spool\\drivers\\w32x86\\3\\tvtest.dll");
+        EXPECT_EQ(second, first);
+        EXPECT_EQ(Counter(first)(), 1);
+        EXPECT_EQ(Counter(first)(), 2);
+        EXPECT_EQ(Counter(first)(), 3);
+        EXPECT_EQ(Counter(first, "FixtureCountThreadCalls")(), 1);
+        const auto address = reinterpret_cast<LPCWSTR>(reinterpret_cast<void*>(Counter(first)));
+        HMODULE found = nullptr;
+        EXPECT_TRUE(GetModuleHandleExW(kByAddress, address, &found));
+        EXPECT_EQ(found, first);
+
+        ASSERT_TRUE(FreeLibrary(second));
+        EXPECT_EQ(ModuleEvents().size(), static_cast<size_t>(2 * round - 1)) << "detached with a load left";
+        ASSERT_TRUE(FreeLibrary(first));
+        SetLastError(0);
+        EXPECT_FALSE(GetModuleHandleExW(kByAddress, address, &found));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+        EXPECT_EQ(found, nullptr);
+        EXPECT_EQ(Counter(first), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    }
+    const std::vector<std::string> expected = {"attach 0", "detach 3", "attach 0", "detach 3", "attach 0", "detach 3"};
+    EXPECT_EQ(ModuleEvents(), expected);
+}
+
+// A module file replaced, also when it is rewritten in place as setup rewrites files, is loaded
+// anew by the next load after the last FreeLibrary; a module still loaded keeps running the version
+// it was loaded from, whatever becomes of its file.
+TEST_F(ModulesTest, ReplacedModuleFileIsLoadedAnewAfterTheLastFree) {
+    HMODULE loaded = LoadLibraryW(kModulePath);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Counter(loaded, "FixtureVersion")(), 1);
+    ASSERT_NO_FATAL_FAILURE(RewriteModuleWith("libtavltestmodule_v2.so"));
+    EXPECT_EQ(Counter(loaded, "FixtureVersion")(), 1);
+    EXPECT_EQ(Counter(loaded)(), 1);
+    ASSERT_TRUE(FreeLibrary(loaded));
+
+    HMODULE upgraded = LoadLibraryW(kModulePath);
+    ASSERT_NE(upgraded, nullptr);
+    EXPECT_EQ(Counter(upgraded, "FixtureVersion")(), 2);
+    ASSERT_TRUE(FreeLibrary(upgraded));
+
+    // Put back: the first version again, in a file of another inode.
+    std::filesystem::remove(machine_.HostPath(kModulePath));
+    std::filesystem::copy_file(std::string(TAVL_BINARY_DIR) + "/libtavltestmodule.so", machine_.HostPath(kModulePath));
+    HMODULE back = LoadLibraryW(kModulePath);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Counter(back, "FixtureVersion")(), 1);
+    EXPECT_TRUE(FreeLibrary(back));
 }
 
 // A load by the path of a module still loaded hands back that module without a look at the file,
@@ -93,7 +184,6 @@ TEST_F(ModulesTest, FindsOnlyTheModulesOwnExports) {
 
 // An address inside a loaded module gives that module's handle; the count of loads is unchanged.
 TEST_F(ModulesTest, ModuleOfAnAddressIsTheLoadedModule) {
-    constexpr DWORD kByAddress = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
     HMODULE module = LoadLibraryW(kModulePath);
     ASSERT_NE(module, nullptr);
     const auto address = reinterpret_cast<LPCWSTR>(reinterpret_cast<void*>(Counter(module)));

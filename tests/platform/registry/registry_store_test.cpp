@@ -109,6 +109,35 @@ TEST(RegistryStore, SetAppendsToTheLogAndFlushFoldsIt) {
     EXPECT_EQ(ReadText(log).size(), kLogHeaderSize);
 }
 
+// A process learns of other processes' changes from a watch on the registry folder, read before
+// every use of its copy: a change by another process is seen by the very next read, whether the
+// write appended a record or folded the log into a new text, also while this process has forked
+// children that read the registry themselves (a child watches on its own and takes none of this
+// process's notices).
+TEST(RegistryStore, AChangeByAnotherProcessIsSeenByTheNextRead) {
+    test::TestMachine machine;
+    Key key;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Watched", key), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key.Get(), u"Value", REG_DWORD, Dword(0)), ERROR_SUCCESS);
+    DWORD type = 0;
+    Bytes data;
+    for (DWORD round = 1; round <= 4; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(Query(key.Get(), u"Value", type, data), ERROR_SUCCESS);
+        ASSERT_EQ(data, Dword(round - 1));
+        const bool fold = round % 2 == 0;
+        ASSERT_TRUE(test::RunInChildProcess([&] {
+            DWORD childType = 0;
+            Bytes childData;
+            if (Set(key.Get(), u"Value", REG_DWORD, Dword(round)) != ERROR_SUCCESS) return false;
+            if (fold && RegFlushKey(key.Get()) != ERROR_SUCCESS) return false;
+            return Query(key.Get(), u"Value", childType, childData) == ERROR_SUCCESS && childData == Dword(round);
+        }));
+        ASSERT_EQ(Query(key.Get(), u"Value", type, data), ERROR_SUCCESS);
+        EXPECT_EQ(data, Dword(round));
+    }
+}
+
 TEST(RegistryStore, TornRecordAtTheEndOfTheLogIsIgnoredAndRepaired) {
     test::TestMachine machine;
     const std::string log = machine.Root() + "/registry/HKLM.log";
