@@ -80,15 +80,14 @@ PjlLineIndex::PjlLineIndex(std::string_view text) {
     PjlSetLine line;
     for (int64_t used = 0; (used = ParsePjlSetLine(text, line)) > 0;) {
         lines_.push_back(line);
+        firstValues_.emplace(line.name, line.value);
         text.remove_prefix(static_cast<size_t>(used));
     }
 }
 
 std::string_view PjlLineIndex::Find(std::string_view name) const {
-    for (const PjlSetLine& line : lines_) {
-        if (line.name == name) return line.value;
-    }
-    return {};
+    const auto found = firstValues_.find(name);
+    return found == firstValues_.end() ? std::string_view() : found->second;
 }
 
 }  // namespace tavl::exc

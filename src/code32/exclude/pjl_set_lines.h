@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tavl::exc {
@@ -41,6 +42,8 @@ public:
 
 private:
     std::vector<PjlSetLine> lines_;
+    // Each name's first value, so that a lookup costs the same however long the text is.
+    std::unordered_map<std::string_view, std::string_view> firstValues_;
 };
 
 
