@@ -30,7 +30,7 @@ const tools::ToolDescription kTool = {
     "raster operations, text the engine drew into glyph bitmaps or outlines, and characters of the\n"
     "printer's own fonts, drawn in the machine's faces (Liberation Sans, Liberation Mono for fixed\n"
     "pitch, IPAGothic). The job header's lines that change what the printer puts on paper are\n"
-    "honoured: after \"@PJL SET RENDERMODE=GRAYSCALE\" pages are drawn in grey; after\n"
+    "honoured: after \"@PJL SET RENDERMODE = GRAYSCALE\" pages are drawn in grey; after\n"
     "\"@PJL SET PAPER = A5\" each page is printed on A5 paper (turned as the page is), fitted to it\n"
     "unless \"@PJL SET SCALETYPE = PAPERSCALE\" scales it by PAPERSCALEW and PAPERSCALEH per cent\n"
     "(\"PAPERDEFSCALE\" fits it to the output paper, \"OFF\" leaves it unscaled on its own paper). Page N\n"
