@@ -13,6 +13,7 @@
 #include "platform/windows/user32.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
+#include "support/one_page_job.h"
 #include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
@@ -50,26 +51,10 @@ protected:
         SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
         return text;
     }
-    // The output plug-in writes each job to kJobFile.
-    static void NameJobFile() {
-        WCHAR folder[MAX_PATH] = {};
-        const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-        ASSERT_GT(length, 0u);
-        const std::u16string ini = std::u16string(folder, length) + u"\\TVK7J123.ini";
-        ASSERT_TRUE(WritePrivateProfileStringW(u"Output", u"JobFile", kJobFile, ini.c_str()));
-    }
-    // A one-page document printed by an application on the device mode; the job's bytes.
+    // A one-page document printed by an application on the device mode into kJobFile; the job's bytes.
     std::string Print(const std::vector<BYTE>& devMode) {
-        HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, reinterpret_cast<const DEVMODEW*>(devMode.data()));
-        EXPECT_NE(dc, nullptr) << GetLastError();
-        if (!dc) return {};
-        DOCINFOW info{sizeof(DOCINFOW), u"Minutes", nullptr, nullptr, 0};
-        EXPECT_GT(StartDocW(dc, &info), 0);
-        EXPECT_GT(StartPage(dc), 0);
-        EXPECT_TRUE(Rectangle(dc, 100, 100, 500, 500));
-        EXPECT_GT(EndPage(dc), 0);
-        EXPECT_GT(EndDoc(dc), 0);
-        EXPECT_TRUE(DeleteDC(dc));
+        EXPECT_TRUE(test::PointJobFileAt(kJobFile));
+        test::PrintRectanglePage(setup::kSamplePrinterName, devMode, u"Minutes");
         return machine_.ReadHostFile(kJobFile);
     }
 };
@@ -79,7 +64,6 @@ protected:
 // settle on their form and leave with OK; the document printed with those settings tells the printer
 // that form.
 TEST_P(HeaderFooterDate, TheDateTakesTheFormTheUserChose) {
-    NameJobFile();
     std::u16string shown, picked, restored, chosen;
     LRESULT dateTicked = BST_UNCHECKED;
     std::vector<BYTE> output;

@@ -30,6 +30,7 @@
 #include "platform/windows/window_input.h"
 #include "platform/windows/window_keys.h"
 #include "support/clipboard_text.h"
+#include "support/one_page_job.h"
 #include "support/window_text.h"
 #include "ui2k/sheet_user_fixture.h"
 
@@ -103,21 +104,8 @@ protected:
     // A one-page document an application prints through GDI with the device mode (the output
     // plug-in writes the job to kJobFile); the decoded job's text.
     std::string PrintedJob(const std::vector<BYTE>& devMode) {
-        WCHAR folder[MAX_PATH] = {};
-        const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-        EXPECT_GT(length, 0u);
-        const std::u16string ini = std::u16string(folder, length) + u"\\TVK7J123.ini";
-        EXPECT_TRUE(WritePrivateProfileStringW(u"Output", u"JobFile", kJobFile, ini.c_str()));
-        HDC dc = CreateDCW(nullptr, Name(), nullptr, reinterpret_cast<const DEVMODEW*>(devMode.data()));
-        EXPECT_NE(dc, nullptr) << GetLastError();
-        if (!dc) return {};
-        DOCINFOW info{sizeof(DOCINFOW), u"Plan", nullptr, nullptr, 0};
-        EXPECT_GT(StartDocW(dc, &info), 0);
-        EXPECT_GT(StartPage(dc), 0);
-        EXPECT_TRUE(Rectangle(dc, 100, 100, 500, 500));
-        EXPECT_GT(EndPage(dc), 0);
-        EXPECT_GT(EndDoc(dc), 0);
-        EXPECT_TRUE(DeleteDC(dc));
+        EXPECT_TRUE(test::PointJobFileAt(kJobFile));
+        test::PrintRectanglePage(Name(), devMode, u"Plan");
         const decoder::DecodeResult decoded = decoder::DecodeJobStream(machine_.ReadHostFile(kJobFile));
         EXPECT_TRUE(decoded.ok) << decoded.fault;
         return decoded.text;
