@@ -8,16 +8,14 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "common/base/owned_handles.h"
-#include "common/job_control/job_control_interface.h"
 #include "common/job_control/job_control_items.h"
 #include "gr2k/document/api_print_fixture.h"
 #include "gr2k/stream/stream_packet.h"
 #include "machine_setup.h"
 #include "printer_initialize.h"
+#include "support/job_control_values.h"
 
 namespace tavl::gr::test {
 namespace {
@@ -63,27 +61,6 @@ std::string HeaderSetLines(const std::string& job) {
         at += kPacketHeaderBytes + length;
     }
     return lines;
-}
-
-// Keeps the owner and document names in the job-control library for the sample printer, as an
-// application of the job-control library does; the next job carries them.
-void KeepJobNames(const std::u16string& owner, const std::u16string& document) {
-    LibraryHandle library(LoadLibraryW(u"C:\\WINDOWS\\system32\\ZORJC32.DLL"));
-    ASSERT_TRUE(library.Get());
-    const auto getInterface = GetLibraryEntry<JcGetInterfaceEntry>(library.Get(), kJcGetInterfaceName);
-    const auto disposeInterface = GetLibraryEntry<JcDisposeInterfaceEntry>(library.Get(), kJcDisposeInterfaceName);
-    ASSERT_TRUE(getInterface && disposeInterface);
-    JobControlInterface* table = nullptr;
-    ASSERT_EQ(getInterface(kJcVersion104, &table), 0u);
-    uint32_t connection = 0;
-    ASSERT_EQ(table->JcOpen(setup::kSamplePrinterName, &connection), 0u);
-    for (const auto& [type, value] : {std::pair{kJobItemOwnerName, owner}, std::pair{kJobItemDocumentName, document}}) {
-        EXPECT_EQ(table->JcSetValue(connection, type, kJcFormatText, value.c_str(),
-                                    static_cast<uint32_t>((value.size() + 1) * 2)),
-                  0u);
-    }
-    table->JcClose(connection);
-    disposeInterface(table);
 }
 
 struct Case {
@@ -134,7 +111,10 @@ TEST_P(JobChoicesPrintTest, TheChoiceReachesTheJobHeader) {
         std::vector<BYTE> record = step.record;
         ASSERT_EQ(SetStatus(step.item, record.data()), 0) << "item " << step.item << ": " << LastError();
     }
-    if (!c.document.empty()) KeepJobNames(c.owner, c.document);
+    if (!c.document.empty()) {
+        ASSERT_NO_FATAL_FAILURE((tavl::test::KeepJobControlValues(
+            setup::kSamplePrinterName, {{kJobItemOwnerName, c.owner}, {kJobItemDocumentName, c.document}})));
+    }
     const std::vector<BYTE> devMode = CurrentDevMode();
     const std::string bytes = c.document.empty() ? PrintOnePage(reinterpret_cast<const DEVMODEW*>(devMode.data()))
                                                  : PrintOnePage(reinterpret_cast<const DEVMODEW*>(devMode.data()),

@@ -5,23 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 
-#include "common/base/owned_handles.h"
 #include "common/bidi/bidi_query.h"
-#include "common/job_control/job_control_interface.h"
 #include "common/job_control/job_control_items.h"
 #include "gr2k/document/print_job_fixture.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/machine/machine_control.h"
 #include "platform/spooler/winspool.h"
 #include "printer_initialize.h"
+#include "support/job_control_values.h"
 
 namespace tavl::gr::test {
 namespace {
 
 constexpr char16_t kDeviceDescription[] = u"C:\\WINDOWS\\system32\\TavlDevices.ini";
-constexpr char16_t kSystemJobControl[] = u"C:\\WINDOWS\\system32\\ZORJC32.DLL";
 
 class JobDeviceItems : public PrintJobTest {
 protected:
@@ -69,31 +66,12 @@ TEST_F(JobDeviceItems, TwoSidedOnlyWithTheDuplexUnit) {
 // name for the printer; the next job carries each in its header. Its passwords never appear in a
 // job.
 TEST_F(JobDeviceItems, TheJobControlLibrarysValuesReachTheJob) {
-    LibraryHandle library(LoadLibraryW(kSystemJobControl));
-    ASSERT_TRUE(library.Get()) << "the machine setup installs the job-control library in the system folder";
-    const auto getInterface = GetLibraryEntry<JcGetInterfaceEntry>(library.Get(), kJcGetInterfaceName);
-    const auto disposeInterface = GetLibraryEntry<JcDisposeInterfaceEntry>(library.Get(), kJcDisposeInterfaceName);
-    ASSERT_TRUE(getInterface && disposeInterface);
-    JobControlInterface* table = nullptr;
-    ASSERT_EQ(getInterface(kJcVersion104, &table), 0u);
-    ASSERT_NE(table, nullptr);
-    uint32_t connection = 0;
-    ASSERT_EQ(table->JcOpen(setup::kSamplePrinterName, &connection), 0u);
-    const struct {
-        uint32_t type;
-        std::u16string value;
-    } values[] = {
-        {kJobItemUserCode, u"4711"}, {kJobItemOwnerName, u"Hanna Bauer"},
-        {kJobItemDocumentName, u"Quarterly"}, {kJobItemPassword, u"2468"}, {kJobItemStoredPassword, u"1357"},
-    };
-    for (const auto& v : values) {
-        EXPECT_EQ(table->JcSetValue(connection, v.type, kJcFormatText, v.value.c_str(),
-                                    static_cast<uint32_t>((v.value.size() + 1) * 2)),
-                  0u)
-            << v.type;
-    }
-    table->JcClose(connection);
-    disposeInterface(table);
+    ASSERT_NO_FATAL_FAILURE((tavl::test::KeepJobControlValues(
+        setup::kSamplePrinterName, {{kJobItemUserCode, u"4711"},
+                                    {kJobItemOwnerName, u"Hanna Bauer"},
+                                    {kJobItemDocumentName, u"Quarterly"},
+                                    {kJobItemPassword, u"2468"},
+                                    {kJobItemStoredPassword, u"1357"}})));
 
     DriverDevModeBlock devMode = DevModeWith({});
     const std::string job = PrintOnePage(AsDevMode(devMode));
@@ -122,22 +100,8 @@ TEST_F(JobDeviceItems, TheJobControlLibrarysNamesGoInShiftJisOnEveryMachine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ownerShown);
         machine::SetAnsiCodePage(c.codePage);
-        LibraryHandle library(LoadLibraryW(kSystemJobControl));
-        ASSERT_TRUE(library.Get());
-        const auto getInterface = GetLibraryEntry<JcGetInterfaceEntry>(library.Get(), kJcGetInterfaceName);
-        const auto disposeInterface = GetLibraryEntry<JcDisposeInterfaceEntry>(library.Get(), kJcDisposeInterfaceName);
-        ASSERT_TRUE(getInterface && disposeInterface);
-        JobControlInterface* table = nullptr;
-        ASSERT_EQ(getInterface(kJcVersion104, &table), 0u);
-        uint32_t connection = 0;
-        ASSERT_EQ(table->JcOpen(setup::kSamplePrinterName, &connection), 0u);
-        for (const auto& [type, value] : {std::pair{kJobItemOwnerName, c.owner}, std::pair{kJobItemDocumentName, c.document}}) {
-            EXPECT_EQ(table->JcSetValue(connection, type, kJcFormatText, value.c_str(),
-                                        static_cast<uint32_t>((value.size() + 1) * 2)),
-                      0u);
-        }
-        table->JcClose(connection);
-        disposeInterface(table);
+        ASSERT_NO_FATAL_FAILURE((tavl::test::KeepJobControlValues(
+            setup::kSamplePrinterName, {{kJobItemOwnerName, c.owner}, {kJobItemDocumentName, c.document}})));
 
         DriverDevModeBlock devMode = DevModeWith({});
         const std::string job = PrintOnePage(AsDevMode(devMode));
