@@ -362,6 +362,18 @@ TEST_F(PrintServerRenames, EveryUsersSettingsFollowTheirPrinterThroughSwapsDoubl
     }));
     EveryoneFindsAndPrints("bob's install records");
 
+    // Bob writes rename values into the shared settings INI: every printer renamed from Office D2,
+    // whose section alice kept after the printer moved on to Office D3.
+    ASSERT_TRUE(AsUserInNewProcess(kBob, [] {
+        bool written = true;
+        for (const char16_t* printer : {kOfficeC, kOfficeD3, kOfficeE, kOfficeF}) {
+            written = WriteMachineKey(printer, u"DrvRenamedFrom", kOfficeD2) &&
+                      WriteMachineKey(printer, u"DrvRenameMark", u"9:Office D2") && written;
+        }
+        return written;
+    }));
+    EveryoneFindsAndPrints("bob's rename values");
+
     // Office F as a driver that kept no name in printer data left it, upgraded: the spooler asks
     // the new driver for its default device mode.
     ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] {
