@@ -248,7 +248,7 @@ protected:
         if (!OpenPrinterW(const_cast<LPWSTR>(printerName), &printer, &administer)) return false;
         bool forgotten = true;
         for (const char16_t* value :
-             {u"TAVLPrinterName", u"DrvInstMark", u"DrvInstTime", u"DrvFirstInstTime", u"DrvInstType"}) {
+             {u"TAVLPrinterName", u"DrvInstMark", u"DrvInstTime", u"DrvFirstInstTime", u"DrvInstType", u"DrvInstVersion"}) {
             const DWORD status = DeletePrinterDataW(printer, const_cast<LPWSTR>(value));
             forgotten = forgotten && (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND);
         }
@@ -390,10 +390,18 @@ protected:
     // another (a null value deletes the key).
     static bool WriteMachineKey(const char16_t* printerName, const char16_t* key, const char16_t* value,
                                 const char16_t* section = nullptr) {
+        return WriteSettingsKey(0, printerName, key, value, section);
+    }
+    // The same in the user's own settings INI.
+    static bool WriteOwnKey(const char16_t* printerName, const char16_t* key, const char16_t* value) {
+        return WriteSettingsKey(1, printerName, key, value, nullptr);
+    }
+    static bool WriteSettingsKey(int scope, const char16_t* printerName, const char16_t* key, const char16_t* value,
+                                 const char16_t* section) {
         HANDLE printer = nullptr;
         if (!OpenPrinterW(const_cast<LPWSTR>(printerName), &printer, nullptr)) return false;
         WCHAR ini[kPathChars] = {};
-        const bool built = BuildSettingsIniPath(ini, kPathChars, 0, printer);
+        const bool built = BuildSettingsIniPath(ini, kPathChars, scope, printer);
         ClosePrinter(printer);
         return built && WritePrivateProfileStringW(section ? section : printerName, key, value, ini);
     }

@@ -58,6 +58,16 @@ protected:
     }
     std::vector<const char16_t*> MorePrinters() const override { return {kOfficeB, kOfficeC}; }
 
+    // The clock stands still again, years later: every install record made from now on is newer
+    // than every user's.
+    static void ClockMovesOn() {
+        SYSTEMTIME later{};
+        later.wYear = 2040;
+        later.wMonth = 1;
+        later.wDay = 1;
+        machine::SetLocalTime(later);
+    }
+
     // The user's own default of the printer, or none: the printer's global one is what the user's
     // applications get.
     static bool HasOwnDefault(const char16_t* printerName, const Choice* choice) {
@@ -162,11 +172,7 @@ TEST_F(PrintServerLife, NoUserLosesPresetsSettingsOrDefaultsAndAPrinterAddedAgai
     // The driver upgraded: the spooler upgrades each of its printers; the upgrade's records are
     // newer than every user's.
     ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [&] {
-        SYSTEMTIME later{};
-        later.wYear = 2040;
-        later.wMonth = 1;
-        later.wDay = 1;
-        machine::SetLocalTime(later);
+        ClockMovesOn();
         bool upgraded = true;
         for (const char16_t* printer : printers) upgraded = Upgrade(printer) && OpenAsApplication(printer) && upgraded;
         return upgraded;
@@ -301,8 +307,13 @@ TEST_F(PrintServerRenames, EveryUsersSettingsFollowTheirPrinterThroughSwapsDoubl
     MakeTheirs(kAlice, kOfficeD, u"Alice D", 6, &kAlicesChoice, {"Standard;Black and white;Alice D;", "6"});
     MakeTheirs(kAlice, kOfficeF, u"Alice F", 4, nullptr, {"Standard;Black and white;Alice F;", "4"});
     // Carol's first open copies the shared settings INI into her own, with the install record bob
-    // wrote there for Office E, older than the printer's.
-    ASSERT_TRUE(AsUserInNewProcess(kBob, [] { return WriteMachineKey(kOfficeE, u"DrvInstTime", u"20000101000000"); }));
+    // wrote there for Office E, older than the printer's, an old driver version and an old settings
+    // version: an upgrade would rebuild her settings on his word.
+    ASSERT_TRUE(AsUserInNewProcess(kBob, [] {
+        return WriteMachineKey(kOfficeE, u"DrvInstTime", u"20000101000000") &&
+               WriteMachineKey(kOfficeE, u"DrvInstVersion", u"1.00") &&
+               WriteMachineKey(kOfficeE, u"TstVersion", u"100", u"us");
+    }));
     MakeTheirs(kCarol, kOfficeE, u"Carol E", 1, &kCarolsChoice, {"Standard;Black and white;Carol E;", "1"});
     MakeTheirs(kCarol, kOfficeD, u"Carol D", 9, nullptr, {"Standard;Black and white;Carol D;", "9"});
     EveryoneFindsAndPrints("set up");
@@ -351,6 +362,18 @@ TEST_F(PrintServerRenames, EveryUsersSettingsFollowTheirPrinterThroughSwapsDoubl
     }));
     EveryoneFindsAndPrints("bob's install records");
 
+    // Bob writes rename values into the shared settings INI: every printer renamed from Office D2,
+    // whose section alice kept after the printer moved on to Office D3.
+    ASSERT_TRUE(AsUserInNewProcess(kBob, [] {
+        bool written = true;
+        for (const char16_t* printer : {kOfficeC, kOfficeD3, kOfficeE, kOfficeF}) {
+            written = WriteMachineKey(printer, u"DrvRenamedFrom", kOfficeD2) &&
+                      WriteMachineKey(printer, u"DrvRenameMark", u"9:Office D2") && written;
+        }
+        return written;
+    }));
+    EveryoneFindsAndPrints("bob's rename values");
+
     // Office F as a driver that kept no name in printer data left it, upgraded: the spooler asks
     // the new driver for its default device mode.
     ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] {
@@ -361,6 +384,20 @@ TEST_F(PrintServerRenames, EveryUsersSettingsFollowTheirPrinterThroughSwapsDoubl
     EXPECT_TRUE(AsUserInNewProcess(kAdministrator, [] { return MachineKey(kOfficeF, u"GammaC") == u"4"; }));
     EveryoneFindsAndPrints("upgraded from a driver that kept no name");
     EXPECT_TRUE(AsUserInNewProcess(kAdministrator, [] { return MachineGammaOf(kOfficeE); }));
+
+    // The driver upgraded later, carol's settings of Office D3 last rebuilt by an older driver;
+    // after the upgrade bob writes a newer settings version into the shared settings INI.
+    ASSERT_TRUE(AsUserInNewProcess(kCarol, [] { return WriteOwnKey(kOfficeD3, u"DrvInstVersion", u"2.20"); }));
+    ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [this] {
+        ClockMovesOn();
+        bool upgraded = true;
+        for (const char16_t* printer : {kOfficeC, kOfficeD3, kOfficeE, kOfficeF}) {
+            upgraded = Upgrade(printer) && upgraded;
+        }
+        return upgraded;
+    }));
+    ASSERT_TRUE(AsUserInNewProcess(kBob, [] { return WriteMachineKey(kOfficeC, u"TstVersion", u"999", u"us"); }));
+    EveryoneFindsAndPrints("upgraded after bob's settings version");
 }
 
 }  // namespace

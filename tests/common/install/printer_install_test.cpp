@@ -157,6 +157,7 @@ TEST_F(PrinterInstall, InstallRecordsOnlyInPerUserMode) {
     EXPECT_EQ(PrinterDataText(printer_, u"DrvInstTime"), u"20260304050607");
     EXPECT_EQ(PrinterDataText(printer_, u"DrvFirstInstTime"), u"20260304050607");
     EXPECT_EQ(PrinterDataText(printer_, u"DrvInstType"), u"3");
+    EXPECT_EQ(PrinterDataText(printer_, u"DrvInstVersion"), u"2.23");
     const std::u16string userIni = ScopeIni(1);
     ASSERT_TRUE(CreateDirectoryW(userIni.substr(0, userIni.rfind(u'\\')).c_str(), nullptr));
     EXPECT_TRUE(WriteInstallRecord(printer_, kInstallTypeFull, kRecordUser));
@@ -239,14 +240,25 @@ TEST_F(PrinterInstall, MigrationCopiesTheMachineListsAndKeepsWhatItCannotReplace
     SetKey(machineIni, section_, u"PresetList1", (machineFolder + u"gone.tst").c_str());
     // The user's own copy of a preset whose machine file is gone.
     ASSERT_TRUE(machine_.WriteHostFile(userFolder + u"gone.tst", "user preset"));
-    // The printer's install record, and an older one another user wrote into the shared INI.
+    // The printer's install record, and an older one another user wrote into the shared INI with
+    // an old driver version and settings version: an upgrade would rebuild the user's settings on
+    // that word.
     SetKey(machineIni, section_, u"DrvInstTime", u"20000101000000");
+    SetKey(machineIni, section_, u"DrvInstVersion", u"1.00");
+    SetKey(machineIni, u"us", u"TstVersion", u"100");
     char16_t printerTime[] = u"20260304050607";
     SetPrinterDataW(printer_, const_cast<LPWSTR>(u"DrvInstTime"), REG_SZ, reinterpret_cast<BYTE*>(printerTime),
                     sizeof printerTime);
+    char16_t printerVersion[] = u"2.23";
+    SetPrinterDataW(printer_, const_cast<LPWSTR>(u"DrvInstVersion"), REG_SZ, reinterpret_cast<BYTE*>(printerVersion),
+                    sizeof printerVersion);
 
     EXPECT_TRUE(MigrateUserLists(printer_));
     EXPECT_EQ(Key(userIni, section_, u"DrvInstTime"), u"20260304050607");
+    EXPECT_EQ(Key(userIni, section_, u"DrvInstVersion"), u"2.23");
+    // The settings version the install copies from the model INI in the driver folder.
+    EXPECT_EQ(Key(userIni, u"us", u"TstVersion"), Key(GetModelIniPath(context_), u"us", u"TstVersion"));
+    EXPECT_NE(Key(userIni, u"us", u"TstVersion"), u"100");
     EXPECT_EQ(Key(userIni, section_, u"PresetList0"), userFolder + u"p0.tst");
     EXPECT_EQ(machine_.ReadHostFile(userFolder + u"p0.tst"), "machine preset");
     EXPECT_EQ(machine_.ReadHostFile(userFolder + u"gone.tst"), "user preset");

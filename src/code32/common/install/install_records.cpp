@@ -163,11 +163,17 @@ bool HasPrinterInstallRecord(HANDLE printer) {
     return ReadPrinterDataText(printer, install_record_key::kDrvInstTime, time, kTimeChars) && time[0] != 0;
 }
 
-void CopyPrinterInstallTimes(HANDLE printer, const WCHAR* ini, const WCHAR* section) {
+void CopyPrinterInstallRecord(HANDLE printer, const WCHAR* ini, const WCHAR* section) {
     for (const WCHAR* key : {install_record_key::kDrvInstTime, install_record_key::kDrvFirstInstTime}) {
         WCHAR time[kTimeChars] = {};
         if (ReadPrinterDataText(printer, key, time, kTimeChars) && time[0] != 0) WriteIniString(section, key, time, ini);
     }
+    // The version decides whether an upgrade rebuilds the user's settings: another user's word for
+    // it is not taken.
+    WCHAR version[kVersionChars] = {};
+    const bool kept = ReadPrinterDataText(printer, install_record_key::kDrvInstVersion, version, kVersionChars) &&
+                      version[0] != 0;
+    WriteIniString(section, install_record_key::kDrvInstVersion, kept ? version : nullptr, ini);
 }
 
 BOOL StartNewPrinterSection(HANDLE printer) {
@@ -218,6 +224,7 @@ BOOL WriteInstallRecord(HANDLE printer, int installType, int scope) {
         WriteRecordValue(printer, install_record_key::kDrvInstTime, time);
         if (scope == kRecordFirstInstall) WriteRecordValue(printer, install_record_key::kDrvFirstInstTime, time);
         WriteRecordValue(printer, install_record_key::kDrvInstType, type);
+        WriteRecordValue(printer, install_record_key::kDrvInstVersion, GetInstalledDriverVersion());
     }
     // The user's settings are now those of the printer.
     WCHAR mark[kMarkChars] = {};

@@ -68,15 +68,15 @@ void AdoptPrinterMark(HANDLE printer, const WCHAR* machineIni, const WCHAR* sect
 
 // In per-user settings mode, writes the record of an install of the type into the settings INI of
 // the scope (the printer's section); TRUE outside that mode, FALSE when the path cannot be built.
-// The machine's record ("DrvInstTime", "DrvFirstInstTime", "DrvInstType") goes into the printer's
-// data too, for a caller who may write it (the administrators and the spooler).
+// The machine's record ("DrvInstTime", "DrvFirstInstTime", "DrvInstType", "DrvInstVersion") goes
+// into the printer's data too, for a caller who may write it (the administrators and the spooler).
 BOOL WriteInstallRecord(HANDLE printer, int installType, int scope);
 // Whether the printer's data keeps the machine's install record.
 bool HasPrinterInstallRecord(HANDLE printer);
-// Writes the times of the machine's install record the printer's data keeps (those it keeps) into
-// the section of the settings INI: a user's copy of the machine settings INI takes the record from
-// there, not from the shared file it was copied from.
-void CopyPrinterInstallTimes(HANDLE printer, const WCHAR* ini, const WCHAR* section);
+// Writes the machine's install record the printer's data keeps into the section of the settings
+// INI: the times it keeps, and its driver version, or none when it keeps none. A user's copy of the
+// machine settings INI takes the record from there, not from the shared file it was copied from.
+void CopyPrinterInstallRecord(HANDLE printer, const WCHAR* ini, const WCHAR* section);
 // What the per-user settings need after the machine's last install (states above); FALSE only
 // when memory runs out. The machine's record is the one the printer's data keeps (a connection's:
 // the one of its client's machine settings INI); the copy in the shared machine settings INI, which

@@ -16,6 +16,7 @@
 #include "common/install/renamed_section.h"
 #include "common/install/renamed_user_settings.h"
 #include "common/install/safe_file_copy.h"
+#include "common/resources/languages.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/quality_list.h"
 #include "common/system/printer_identity.h"
@@ -91,19 +92,34 @@ bool HoldsUserLists(const WCHAR* userIni, const WCHAR* section) {
            (ReadIniInt(section, kPresetCountKey, 0, userIni) > 0 || ReadIniInt(section, kQualityCountKey, 0, userIni) > 0);
 }
 
-// The decision of a reinstall in state 2 from "TstVersion" of both settings INIs; -1 when either
-// lacks it.
+// The decision of a reinstall in state 2 from "TstVersion" of the user's settings INI and the
+// machine's; -1 when either lacks it. The machine's is the model INI's in the driver folder, which
+// the install and each repair copy into the machine settings INI: that copy, which every user may
+// write, decides nothing about a user's own settings.
 int DecideByTstVersion(HANDLE printer, PrinterContext* context) {
     SettingsLock lock;
     WCHAR userIni[kPathChars] = {};
-    WCHAR machineIni[kPathChars] = {};
     BuildSettingsIniPath(userIni, kPathChars, 1, printer);
-    BuildSettingsIniPath(machineIni, kPathChars, 0, printer);
     const WCHAR* language = GetFileLanguageSection(context);
     const INT user = ReadIniInt(language, kTstVersionKey, kTstVersionAbsent, userIni);
-    const INT machine = ReadIniInt(language, kTstVersionKey, kTstVersionAbsent, machineIni);
+    const INT machine = ReadIniInt(language, kTstVersionKey, kTstVersionAbsent, GetModelIniPath(context));
     if (user == kTstVersionAbsent || machine == kTstVersionAbsent) return -1;
     return CompareSettingsVersion(static_cast<uint32_t>(user), static_cast<uint32_t>(machine));
+}
+
+// A first copy of the machine settings INI carries, in each language section that holds one, the
+// model INI's "TstVersion" (none where the model INI has none), as the install copies it there:
+// not the shared file's, which every user may write.
+void TakeModelTstVersions(HANDLE printer, const WCHAR* userIni) {
+    WCHAR modelIni[kPathChars] = {};
+    CopyModelIniPath(printer, modelIni);
+    for (const LanguageRow* row = GetLanguageTable(); row->code != nullptr; ++row) {
+        WCHAR probe[8] = {};
+        if (ReadIniString(row->code, kTstVersionKey, u"", probe, 8, userIni) == 0) continue;
+        WCHAR version[16] = {};
+        const bool kept = modelIni[0] != 0 && ReadIniString(row->code, kTstVersionKey, u"", version, 16, modelIni) > 0;
+        WriteIniString(row->code, kTstVersionKey, kept ? version : nullptr, userIni);
+    }
 }
 
 // A connection brought to the driver's version once per version.
@@ -162,7 +178,8 @@ BOOL MigrateUserLists(HANDLE printer) {
     // printer's data keeps, whatever the shared INI said.
     WCHAR mark[kInstallMarkChars] = {};
     if (ReadPrinterMark(printer, mark)) WriteIniString(section, install_record_key::kDrvInstMark, mark, userIni);
-    if (!keepUserIni && !IsRemotePrinterHandle(printer)) CopyPrinterInstallTimes(printer, userIni, section);
+    if (!keepUserIni && !IsRemotePrinterHandle(printer)) CopyPrinterInstallRecord(printer, userIni, section);
+    if (!keepUserIni) TakeModelTstVersions(printer, userIni);
     return TRUE;
 }
 

@@ -129,11 +129,19 @@ bool FollowRenameInUserSettings(HANDLE printer) {
         // before the first was handled, two printers that swapped names).
         source = SectionMarkedAs(userIni, install_record_key::kDrvInstMark, printerMark, name);
     }
-    if (source.empty() && unfollowed) {
+    // A section of the name that carries the printer's own mark is the printer's: the rename
+    // values of the shared INI, which every user may write, never replace it. Only the section of
+    // the name the printer's data keeps from before a rename not yet handled takes its place, once,
+    // while it has followed no rename (a first copy of the machine settings INI made meanwhile).
+    const bool ownSection = printerMark[0] != 0 && nameMark == printerMark;
+    const bool replaceable = !ownSection || (pending && ReadValue(userIni, name, rename_key::kRenameMark).empty());
+    if (source.empty() && unfollowed && replaceable) {
         // Settings kept without the printer's mark: the user's section of the printer's latest
         // earlier name, found through the machine's marks, unless it carries another printer's mark
         // (a printer that took that name since).
-        source = LatestUserSection(userIni, machineIni, EarlierNames(machineIni, name, first));
+        std::vector<std::u16string> names = EarlierNames(machineIni, name, first);
+        if (ownSection && names.size() > 1) names.resize(1);
+        source = LatestUserSection(userIni, machineIni, names);
         const std::u16string sourceMark =
             source.empty() ? std::u16string() : ReadValue(userIni, source.c_str(), install_record_key::kDrvInstMark);
         if (!sourceMark.empty() && sourceMark != printerMark) source.clear();
