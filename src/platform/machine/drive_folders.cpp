@@ -8,7 +8,8 @@
 // why callers ask IsRemovedFolder before they trust an entry missing from a kept folder. A kept
 // folder also remembers the regular files opened through it by name until an entry is made or moved
 // into it (which the watch reports too): only then can a name lead to another file, so an open may
-// go straight to the file without looking at the entry first.
+// go straight to the file without looking at the entry first. For the same reason it remembers the
+// names it was found to lack, so a look-up of such a name needs no look at the folder's entries.
 #include "machine/drive_folders.h"
 
 #include <fcntl.h>
@@ -26,6 +27,7 @@
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "machine/folder_watch.h"
 #include "machine/machine_state.h"
@@ -47,6 +49,8 @@ struct Remembered {
     // Regular files found in the kept folder by the name given (spelling and description), while
     // no entry was made or moved into it since.
     std::unordered_map<std::string, KnownFile> files;
+    // Names no entry of the kept folder bears in any case, while no entry was made or moved into it.
+    std::unordered_set<std::string> missing;
 };
 
 struct DrivesState {
@@ -64,6 +68,7 @@ void CloseKeptFolders(DrivesState& state) {
     for (auto& [key, folder] : state.folders) {
         folder.kept.reset();
         folder.files.clear();
+        folder.missing.clear();
     }
     state.keptCount = 0;
     state.watch.Reset();
@@ -166,20 +171,25 @@ std::optional<RememberedFolder> OpenRememberedFolder(const DrivesFolder& drives,
                                                      const std::string* knownName) {
     DrivesState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    const WatchNews news = state.watch.Take();
-    if (news.folders) {
-        CloseKeptFolders(state);
-    } else if (news.entries) {
-        for (auto& [key, folder] : state.folders) folder.files.clear();
-    }
+    // A folder not remembered has nothing the watch's news could change; they wait for the next use.
     auto found = state.folders.find(foldedWindowsFolder);
     if (found == state.folders.end()) return std::nullopt;
+    const WatchNews news = state.watch.Take();
+    if (news.folders) {
+        CloseKeptFolders(state);  // the remembered folders stay, closed
+    } else if (news.entries) {
+        for (auto& [key, folder] : state.folders) {
+            folder.files.clear();
+            folder.missing.clear();
+        }
+    }
     Remembered& folder = found->second;
     if (folder.kept) {
         RememberedFolder kept{folder.relative, folder.kept, true, std::nullopt};
         if (knownName) {
             auto file = folder.files.find(*knownName);
             if (file != folder.files.end()) kept.known = file->second;
+            kept.knownMissing = folder.missing.contains(*knownName);
         }
         return kept;
     }
@@ -212,6 +222,22 @@ void ForgetRegularFile(const std::u16string& foldedWindowsFolder, const std::str
     if (folder != state.folders.end()) folder->second.files.erase(name);
 }
 
+void RememberMissingName(const std::u16string& foldedWindowsFolder, const SharedFd& fd, const std::string& name) {
+    DrivesState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    auto folder = state.folders.find(foldedWindowsFolder);
+    if (folder == state.folders.end() || !fd || folder->second.kept != fd) return;
+    auto& missing = folder->second.missing;
+    if (missing.size() >= kMaxKnownFiles) missing.clear();
+    missing.insert(name);
+}
+
+bool IsRememberedFolder(const std::u16string& foldedWindowsFolder) {
+    DrivesState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    return state.folders.contains(foldedWindowsFolder);
+}
+
 void RememberFolder(const std::u16string& foldedWindowsFolder, const std::string& relative) {
     DrivesState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
@@ -219,7 +245,7 @@ void RememberFolder(const std::u16string& foldedWindowsFolder, const std::string
     Remembered& folder = state.folders[foldedWindowsFolder];
     if (folder.relative == relative) return;
     if (folder.kept) --state.keptCount;
-    folder = Remembered{relative, nullptr, {}};
+    folder = Remembered{relative, nullptr, {}, {}};
 }
 
 void ForgetFolder(const std::u16string& foldedWindowsFolder) {

@@ -51,13 +51,18 @@ struct RememberedFolder {
     // another file). Its description may be older than the file's present one, and a removal since
     // is not told.
     std::optional<KnownFile> known;
+    // No entry of the folder, in any case, was named as asked when an earlier call looked while the
+    // folder was kept, and nothing was made or moved into the folder since (which is also how an
+    // entry would come to be named so). A removal of the folder since is not told.
+    bool knownMissing = false;
 };
 
 // The folder remembered for a folder's folded Windows path, when an earlier resolution reached it
 // without passing a symbolic link, open; nothing when there is none or it no longer opens without
 // passing one (it is then forgotten). A folder is opened in one link-refusing host step and kept
 // open while the host reports no folder on its path moved or removed; where the host cannot tell,
-// it is opened afresh on every use. With knownName, the regular file known under that name is told.
+// it is opened afresh on every use. With knownName, the regular file known under that name, or that
+// no entry is named so, is told.
 std::optional<RememberedFolder> OpenRememberedFolder(const DrivesFolder& drives, const std::u16string& foldedWindowsFolder,
                                                      const std::string* knownName = nullptr);
 void RememberFolder(const std::u16string& foldedWindowsFolder, const std::string& relative);
@@ -67,6 +72,11 @@ void RememberFolder(const std::u16string& foldedWindowsFolder, const std::string
 void RememberRegularFile(const std::u16string& foldedWindowsFolder, const SharedFd& fd, const std::string& name,
                          const KnownFile& file);
 void ForgetRegularFile(const std::u16string& foldedWindowsFolder, const std::string& name);
+// Remembers that no entry of the folder kept open as fd is named name in any case (nothing while fd
+// is not the folder's kept descriptor).
+void RememberMissingName(const std::u16string& foldedWindowsFolder, const SharedFd& fd, const std::string& name);
+// Whether a folder is remembered for the folded Windows path (no host step).
+bool IsRememberedFolder(const std::u16string& foldedWindowsFolder);
 void ForgetFolder(const std::u16string& foldedWindowsFolder);
 // True when the folder open as fd was removed.
 bool IsRemovedFolder(int fd);

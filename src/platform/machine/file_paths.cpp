@@ -107,6 +107,7 @@ public:
     explicit Walk(int drives) : drives_(drives) {}
 
     int Current() const { return folders_.empty() ? drives_ : folders_.back().Get(); }
+    size_t Depth() const { return folders_.size(); }
     void Enter(UniqueFd folder, const std::string& name) {
         folders_.push_back(std::move(folder));
         names_.push_back(name);
@@ -180,10 +181,18 @@ DWORD FollowLink(const DrivesFolder& drives, Walk& walk, const std::string& link
     return 0;
 }
 
+// Where a walk found a folder's name missing on the way, when it had passed no link: the folders
+// entered (the drive's own is the first) and the host path of the last of them.
+struct WalkStop {
+    size_t depth = 0;
+    std::string relative;
+};
+
 // Walks the components from walk's current folder and fills the entry in resolved. parentRelative
 // receives the host path of the entry's folder when the walk reached it without following a link.
 DWORD WalkComponents(const DrivesFolder& drives, Walk& walk, std::deque<std::string> components, FinalLink link,
-                     MissingFolders missing, ResolvedPath& resolved, std::string& parentRelative) {
+                     MissingFolders missing, ResolvedPath& resolved, std::string& parentRelative,
+                     WalkStop& stop) {
     int hops = 0;
     while (!components.empty()) {
         const std::string wanted = std::move(components.front());
@@ -206,6 +215,10 @@ DWORD WalkComponents(const DrivesFolder& drives, Walk& walk, std::deque<std::str
             resolved.exists = false;
             if (last) resolved.folder = walk.TakeCurrent();
             return 0;
+        }
+        if (error == ENOENT && hops == 0) {
+            stop.depth = walk.Depth();
+            stop.relative = walk.Joined();
         }
         if (error == ENOENT || error == ENOTDIR) return ERROR_PATH_NOT_FOUND;
         if (error) return WindowsErrorFromErrno(error);
@@ -235,8 +248,9 @@ DWORD WalkComponents(const DrivesFolder& drives, Walk& walk, std::deque<std::str
 // resolved (the kept folder's key and the name as given).
 bool ResolveFromRememberedFolder(const DrivesFolder& drives, std::u16string& key, std::string& last, FinalLink link,
                                  FileMemo memo, ResolvedPath& resolved) {
-    std::optional<RememberedFolder> folder = OpenRememberedFolder(drives, key, memo == FileMemo::MayUse ? &last : nullptr);
+    std::optional<RememberedFolder> folder = OpenRememberedFolder(drives, key, &last);
     if (!folder) return false;
+    if (memo != FileMemo::MayUse) folder->known.reset();  // a name known missing is as exact as a look
     const auto finish = [&](std::string name) {
         resolved.name = std::move(name);
         resolved.relative = std::move(folder->relative);
@@ -256,16 +270,54 @@ bool ResolveFromRememberedFolder(const DrivesFolder& drives, std::u16string& key
     }
     std::string found;
     struct stat info {};
-    const int error = MatchEntry(folder->fd->Get(), last, found, info);
+    const int error = folder->knownMissing ? ENOENT : MatchEntry(folder->fd->Get(), last, found, info);
     if (error && error != ENOENT) return false;
     if (!error && S_ISLNK(info.st_mode) && link == FinalLink::Follow) return false;
     if (error && folder->kept && IsRemovedFolder(folder->fd->Get())) {
         ForgetFolder(key);
         return false;
     }
+    if (error && !folder->knownMissing) RememberMissingName(key, folder->fd, last);
     resolved.exists = !error;
     resolved.info = info;
     return finish(error ? last : std::move(found));
+}
+
+// The folded Windows path of the folder a walk reached after entering depth folders ("C:" for the
+// drive's own).
+std::u16string FolderKeyAtDepth(const std::u16string& folded, size_t depth) {
+    size_t end = 2;
+    for (size_t entered = 1; entered < depth && end != std::u16string::npos; ++entered) end = folded.find(u'\\', end + 1);
+    return folded.substr(0, end);
+}
+
+// Whether a folder on the way of the path is missing, as the nearest remembered folder above the
+// path's own folder (key) tells: it lacks the next name in any case. Such a path is not found (every
+// name was already checked to be a valid one). False when that cannot be told without the walk.
+bool MissingBelowRememberedFolder(const DrivesFolder& drives, const ResolvedPath& resolved, const std::u16string& key) {
+    size_t end = key.size();
+    while (end > 2) {
+        end = key.rfind(u'\\', end - 1);
+        if (end == std::u16string::npos || end < 2) return false;
+        const std::u16string above = key.substr(0, end);
+        if (!IsRememberedFolder(above)) continue;
+        size_t nextEnd = resolved.windows.find(u'\\', end + 1);
+        if (nextEnd == std::u16string::npos) nextEnd = resolved.windows.size();
+        std::string next;
+        if (HostName(std::u16string_view(resolved.windows).substr(end + 1, nextEnd - end - 1), next) != 0) return false;
+        std::optional<RememberedFolder> folder = OpenRememberedFolder(drives, above, &next);
+        if (!folder) return false;
+        std::string found;
+        struct stat info {};
+        if (!folder->knownMissing && MatchEntry(folder->fd->Get(), next, found, info) != ENOENT) return false;
+        if (IsRemovedFolder(folder->fd->Get())) {
+            ForgetFolder(above);
+            return false;
+        }
+        if (!folder->knownMissing) RememberMissingName(above, folder->fd, next);
+        return true;
+    }
+    return false;
 }
 
 DWORD Resolve(LPCWSTR path, ResolvedPath& resolved, FinalLink link, MissingFolders missing, FileMemo memo) {
@@ -288,11 +340,21 @@ DWORD Resolve(LPCWSTR path, ResolvedPath& resolved, FinalLink link, MissingFolde
     }
     std::deque<std::string> components;
     if (DWORD error = HostComponents(resolved.windows, components)) return error;
+    if (remembers) {
+        const std::shared_ptr<const DrivesFolder> drives = CurrentDrives(false);
+        if (drives && MissingBelowRememberedFolder(*drives, resolved, key)) return ERROR_PATH_NOT_FOUND;
+    }
     const std::shared_ptr<const DrivesFolder> drives = CurrentDrives(true);
     if (!drives) return ERROR_PATH_NOT_FOUND;
     Walk walk(drives->fd.Get());
     std::string parentRelative;
-    if (DWORD error = WalkComponents(*drives, walk, std::move(components), link, missing, resolved, parentRelative)) {
+    WalkStop stop;
+    if (DWORD error = WalkComponents(*drives, walk, std::move(components), link, missing, resolved, parentRelative, stop)) {
+        // The folder that lacks the next name is remembered, so that the next look-up below it
+        // starts there.
+        if (remembers && error == ERROR_PATH_NOT_FOUND && stop.depth > 0) {
+            RememberFolder(FolderKeyAtDepth(resolved.folded, stop.depth), stop.relative);
+        }
         return error;
     }
     if (remembers && !parentRelative.empty()) RememberFolder(key, parentRelative);

@@ -47,6 +47,15 @@ struct HiveCache {
     uint64_t folderStamp = 0;   // the folder's stamp when both files were last looked at
 };
 
+// The reads of the calling thread's outermost HiveReadScope: how deep scopes are nested, and which
+// hives were checked since the outermost began.
+struct ThreadReadScope {
+    int depth = 0;
+    bool checked[kHiveCount] = {};
+};
+
+thread_local ThreadReadScope readScope;
+
 HiveCache& CacheOf(Hive hive) {
     static HiveCache* caches = new HiveCache[kHiveCount];  // outlives static destructors
     return caches[static_cast<size_t>(hive)];
@@ -256,8 +265,18 @@ LONG ReadHive(Hive hive, const std::function<LONG(const Key& root)>& reader) {
     std::string root = RootFolder();
     if (root.empty()) return reader(Key());
     SelectFiles(cache, root, hive);
-    Refresh(cache, hive);
+    bool& checked = readScope.checked[static_cast<size_t>(hive)];
+    if (readScope.depth == 0 || !checked || !cache.valid) {
+        Refresh(cache, hive);
+        checked = readScope.depth > 0;
+    }
     return reader(cache.tree);
+}
+
+HiveReadScope::HiveReadScope() { ++readScope.depth; }
+
+HiveReadScope::~HiveReadScope() {
+    if (--readScope.depth == 0) readScope = ThreadReadScope();
 }
 
 LONG ChangeHive(Hive hive, const std::function<LONG(HiveEditor& editor)>& change) {

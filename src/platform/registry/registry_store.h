@@ -31,4 +31,18 @@ LONG ChangeHive(Hive hive, const std::function<LONG(HiveEditor& editor)>& change
 // Folds the change log into the REGEDIT4 text, so that the text alone holds the whole hive.
 LONG FlushHive(Hive hive);
 
+// One call made of several registry reads (a spooler call reading a printer's key, its subkey and
+// a value) looks at the hives' freshness once: while a scope lives on a thread, the first read of
+// each hive there checks the files as ReadHive always does, and the later reads of that hive on the
+// thread take the copy as it then is (this process's own writes included). A change another process
+// completed before the call began is seen; one made while the call runs is seen by the next call,
+// as with any two calls that overlap. Scopes nest; the outermost decides.
+class HiveReadScope {
+public:
+    HiveReadScope();
+    ~HiveReadScope();
+    HiveReadScope(const HiveReadScope&) = delete;
+    HiveReadScope& operator=(const HiveReadScope&) = delete;
+};
+
 }  // namespace tavl::platform::registry

@@ -7,6 +7,7 @@
 #include "platform/spooler/winspool.h"
 #include "machine/machine_state.h"
 #include "registry/registry_access.h"
+#include "registry/registry_store.h"
 #include "security/security_token.h"
 #include "spooler/spooler_store.h"
 
@@ -33,6 +34,7 @@ DWORD OpenDataKey(HANDLE printer, LPCWSTR keyName, KeyAccess access, registry::S
 DWORD GetData(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, LPDWORD type, LPBYTE data, DWORD size,
               LPDWORD needed) {
     if (!needed || (!data && size > 0)) return ERROR_INVALID_PARAMETER;
+    const registry::HiveReadScope oneLook;  // the printer's key, its subkey and the value
     registry::ScopedKey key;
     DWORD status = OpenDataKey(printer, keyName, KeyAccess::Open, key);
     if (status != ERROR_SUCCESS) return status;

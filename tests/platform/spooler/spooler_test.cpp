@@ -12,6 +12,7 @@
 #include "platform/spooler/winspool_jobs.h"
 #include "platform/base/win32.h"
 #include "platform/base/wide_string.h"
+#include "support/child_processes.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -144,6 +145,25 @@ TEST_F(Spooler, PlainUserReadsButDoesNotChangePrinterData) {
         EXPECT_EQ(DeletePrinterDataW(handle, const_cast<LPWSTR>(u"BidiFlag")), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     }
     ClosePrinter(user);
+}
+
+// Each read of printer data sees what another process wrote before it: printer key, subkey and
+// value are looked up in one read of the stored settings, which must be fresh at every call.
+TEST_F(Spooler, PrinterDataReadSeesAnotherProcessesWriteBeforeIt) {
+    auto read = [&] {
+        BYTE bytes[4] = {};
+        DWORD type = 0;
+        DWORD needed = 0;
+        EXPECT_EQ(GetPrinterDataW(printer_, const_cast<LPWSTR>(u"Level"), &type, bytes, 4, &needed), 0u);
+        return bytes[0];
+    };
+    for (BYTE level : {1, 2, 3}) {
+        ASSERT_TRUE(test::RunInChildProcess([&] {
+            BYTE value[4] = {level, 0, 0, 0};
+            return SetPrinterDataW(printer_, const_cast<LPWSTR>(u"Level"), REG_DWORD, value, 4) == 0;
+        }));
+        EXPECT_EQ(read(), level);
+    }
 }
 
 TEST_F(Spooler, ANullNameOpensThePrintServer) {
