@@ -9,6 +9,7 @@
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
 #include "common/devmode/dm_state_flags.h"
+#include "common/ini/ini_access.h"
 #include "common/model_tables/build_switches.h"
 #include "common/paper/stamp_entries.h"
 #include "common/paper/user_list_sections.h"
@@ -188,6 +189,14 @@ extern "C" TAVLDrvHandle* TAVLDrvEnable(const char* printerName) {
         DestroySession(session);
         return nullptr;
     }
+    // The handle's settings are a copy of the stored ones: without them they would be the model's
+    // defaults.
+    if (IsSettingsIniRefused(session->context)) {
+        CloseApiSpoolerPrinter(session, printer);
+        DestroySession(session);
+        SetLastError(kErrorFileTooLarge);
+        return nullptr;
+    }
     PrinterContext* context = session->context;
     ResetShiftItemsWithoutRange(context);
     std::memcpy(session->printerName, name, sizeof name);
@@ -223,7 +232,11 @@ extern "C" intptr_t TAVLDrvGetCaps(TAVLDrvHandle* handle, uint32_t id, void* buf
     ApiSession* session = SessionOf(handle);
     if (!session) return -1;
     if (id == TAVLDRV_CAPS_STATUS_BITMAP) return GetStatusSupportBitmap(session, static_cast<uint8_t*>(buffer));
-    if (id == TAVLDRV_CAPS_ALL) return reinterpret_cast<intptr_t>(BuildAllCaps(session));
+    if (id == TAVLDRV_CAPS_ALL) {
+        // The record holds the lists read from the settings INI.
+        if (RefuseWhileSettingsFileTooLarge(session)) return -1;
+        return reinterpret_cast<intptr_t>(BuildAllCaps(session));
+    }
     if (id == TAVLDRV_CAPS_FREE_ALL) {
         FreeAllCaps(static_cast<TAVLDrvAllCaps*>(buffer));
         return 1;
