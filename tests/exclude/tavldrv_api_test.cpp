@@ -2,6 +2,7 @@
 // ids, device modes, quality data and the last error, on the sample printer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -635,6 +636,33 @@ TEST_F(TavlDrvApi, CallsThatReadTheSettingsFileAreRefusedWhileItIsTooLarge) {
     EXPECT_GT(drv_.GetStatus(handle, TAVLDRV_STATUS_COPIES, record.data(), 0), 0);
     EXPECT_GT(drv_.GetCaps(handle, TAVLDRV_CAPS_COPIES_MAX, nullptr), 0);
     EXPECT_TRUE(machine_.ReadHostFile(ini) == grown);
+}
+
+// A handle's enable writes the application's quality slot into the shared settings INI: in a file
+// at its bound, that write is refused rather than take the file past it (after which every user's
+// sheets and calls would refuse the file), and the handle still opens.
+TEST_F(TavlDrvApi, EnablingNeverTakesTheSettingsFilePastItsBound) {
+    SetModelApiVersion(u"12");
+    ASSERT_NE(OpenSampleContext(), nullptr);
+    WCHAR ini[261] = {};
+    ASSERT_TRUE(BuildSettingsIniPath(ini, 261, 0, samplePrinter_));
+    ASSERT_NE(EnableAt(12), nullptr);
+    // The file without the slot's lines, so that the enable writes them again.
+    const std::string installed = machine_.ReadHostFile(ini);
+    std::string text;
+    for (size_t at = 0, end = 0; at < installed.size(); at = end + 2) {
+        end = std::min(installed.find("\r\n", at), installed.size());
+        const std::string line = installed.substr(at, end - at);
+        if (line.rfind("QualityList128", 0) != 0) text += line + "\r\n";
+    }
+    ASSERT_FALSE(text.empty());
+    text += "[Pad]\r\nx=";
+    text += std::string((8u << 20) - text.size() - 2, 'x') + "\r\n";
+    ASSERT_TRUE(machine_.WriteHostFile(ini, text));
+    FlushContextCache(1);
+
+    EXPECT_NE(EnableAt(12), nullptr);
+    EXPECT_LE(machine_.ReadHostFile(ini).size(), size_t{8u << 20});
 }
 
 }  // namespace

@@ -133,11 +133,12 @@ void CreateApiQualitySlot(PrinterContext* context) {
     if (dot == std::u16string::npos) return;
     if (dot > 0) file[dot - 1] = u'y';
     MakeQualityKey(key, static_cast<int>(kApiQualitySlot));
-    WritePrivateProfileStringW(section, key, file.c_str(), path);
+    // Through the bounded key write: the shared settings INI never grows past its bound.
+    WriteIniString(section, key, file.c_str(), path);
     WCHAR name[261] = {};
     LoadDriverString(context, kQualitySlotNameString, name, 260, ExpandValue::No);
     const std::u16string nameKey = std::u16string(key) + u"Name";
-    WritePrivateProfileStringW(section, nameKey.c_str(), name, path);
+    WriteIniString(section, nameKey.c_str(), name, path);
 }
 
 void CreateApiStamp(PrinterContext* context) {
