@@ -23,7 +23,18 @@
  * or TAVLDrvEnable last found for a model at level 3 or below, else the version TAVLDrvInit last
  * declared on any handle (3 at first). Calls on one handle must not overlap. Nothing is saved to
  * the printer but what a status item says it keeps; a status set that answered success is not
- * undone by a set of another handle or process made at the same time. */
+ * undone by a set of another handle or process made at the same time.
+ *
+ * The printer's settings INI file (ExcGetIniFileName names it) is refused while it is larger than
+ * 8 MiB: every user may write the shared one, and the driver neither reads nor writes a file grown
+ * past that. Until it is cut back, the calls that answer from it fail rather than answer with the
+ * model's defaults: TAVLDrvEnable (null), TAVLDrvGetDevmode and TAVLDrvGetDevmodeEx for
+ * TAVLDRV_DM_STORED and TAVLDRV_DM_DEFAULT, TAVLDrvGetCaps for TAVLDRV_CAPS_ALL and the preset,
+ * stored-watermark and user-quality lists, TAVLDrvGetStatus for TAVLDRV_STATUS_PRINT_METHOD,
+ * TAVLDRV_STATUS_WATERMARK and TAVLDRV_STATUS_PRESET, and every TAVLDrvSetStatus (each starts from
+ * the stored settings): -1 with TAVLDRV_ERROR_SETTINGS_FILE, the system's last error
+ * ERROR_FILE_TOO_LARGE (223). A handle enabled before keeps its own settings, and the other calls
+ * answer from them. */
 #ifndef TAVL_TAVLDRV_H
 #define TAVL_TAVLDRV_H
 
@@ -105,7 +116,8 @@ typedef struct TAVLDrvVersion {
                                                call, memory ran out, or a step failed */
 #define TAVLDRV_ERROR_NEEDS_QUALITY_SLOT 1000 /* the change needs the application's own quality
                                                  (user quality code 160) selected */
-#define TAVLDRV_ERROR_SETTINGS_FILE 1001    /* a settings file cannot be loaded */
+#define TAVLDRV_ERROR_SETTINGS_FILE 1001    /* a settings file cannot be loaded, or the printer's
+                                               settings INI is refused for its size (see above) */
 #define TAVLDRV_ERROR_TERMINAL_SERVER 1002  /* the change is refused to a terminal-server client */
 /* Codes 4, 12 and 13 are not used. */
 
@@ -123,7 +135,8 @@ typedef struct TAVLDrvVersion {
 TAVL_API int TAVLDrvCheckAPIVer(const char* printerName);
 
 /* Opens a handle on the printer; null when the name is null or empty or the printer cannot be
- * opened. Until its TAVLDrvInit the handle works at the process's starting level (see above): the
+ * opened, and while its settings INI is refused for its size (last error ERROR_FILE_TOO_LARGE).
+ * Until its TAVLDrvInit the handle works at the process's starting level (see above): the
  * model's level when that is 3 or below. */
 TAVL_API TAVLDrvHandle* TAVLDrvEnable(const char* printerName);
 
@@ -134,12 +147,14 @@ TAVL_API int TAVLDrvInit(TAVLDrvHandle* handle, const TAVLDrvVersion* version);
 
 /* One capability (tavl/tavldrv_caps.h): a scalar, a count, a packed pair, or for TAVLDRV_CAPS_ALL
  * the record's address. buffer: null to size, else the entries to fill. 0 for an id the printer
- * does not support; -1 for a null handle or when it cannot be built. */
+ * does not support; -1 for a null handle or when it cannot be built (TAVLDRV_ERROR_SETTINGS_FILE
+ * for the lists read from a refused settings INI and TAVLDRV_CAPS_ALL, see above). */
 TAVL_API intptr_t TAVLDrvGetCaps(TAVLDrvHandle* handle, uint32_t id, void* buffer);
 
 /* Reads a status item (tavl/tavldrv_status.h) into record in the structure version asked (0: the
  * item's own); a null record asks for the size only. Returns the record's size in bytes, the
- * version served stamped in its first field; -1 on failure (TAVLDrvGetLastError tells why). */
+ * version served stamped in its first field; -1 on failure (TAVLDrvGetLastError tells why; see
+ * above for the items read from a refused settings INI). */
 TAVL_API int TAVLDrvGetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, uint32_t version);
 
 /* Sets a status item from record as one change: when the model refuses it or it does not read back
@@ -147,7 +162,8 @@ TAVL_API int TAVLDrvGetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, 
  * TAVLDRV_BITMAP_SIZE bytes; TAVLDRV_BITMAP_SIZE_BELOW_6 below level 6) receives the bits of the
  * other status items the change altered. mode: TAVLDRV_SET_ADAPT or TAVLDRV_SET_STRICT.
  * Returns 0 when set; n > 0, the item's structure version, for a record of a newer version (see
- * TAVLDRV_SET_*); -1 when refused (TAVLDrvGetLastError tells why; the change report is zeroed). */
+ * TAVLDRV_SET_*); -1 when refused (TAVLDrvGetLastError tells why; the change report is zeroed),
+ * among others while the settings INI is refused for its size (see above). */
 TAVL_API int TAVLDrvSetStatus(TAVLDrvHandle* handle, uint32_t id, void* record, void* changeReport,
                               uint32_t mode);
 

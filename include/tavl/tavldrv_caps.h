@@ -29,8 +29,9 @@ extern "C" {
 /* The status-support bitmap: returns its length (32 bytes below level 6, 64 from level 6); with a
  * buffer of that length it is filled. The bit of status id n is TAVLDRV_ID_BIT (see tavldrv.h). */
 #define TAVLDRV_CAPS_STATUS_BITMAP 0u
-/* Builds the all-capabilities record and returns its address (0 when it cannot be allocated). The
- * buffer is not used. Free the record with TAVLDRV_CAPS_FREE_ALL. */
+/* Builds the all-capabilities record and returns its address (0 when it cannot be allocated; -1
+ * while the printer's settings INI is refused for its size, see tavldrv.h). The buffer is not used.
+ * Free the record with TAVLDRV_CAPS_FREE_ALL. */
 #define TAVLDRV_CAPS_ALL 0x80000001u
 /* Frees a record of TAVLDRV_CAPS_ALL given as the buffer; returns 1 (also for a null record). */
 #define TAVLDRV_CAPS_FREE_ALL 0x80000002u

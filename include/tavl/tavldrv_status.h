@@ -9,8 +9,11 @@
  *
  * Which ids a printer supports at the handle's level is told by the status-support bitmap
  * (TAVLDrvGetCaps with TAVLDRV_CAPS_STATUS_BITMAP); an id whose bit is clear is refused with
- * TAVLDRV_ERROR_UNSUPPORTED_STATUS. Each id names the API level from which it exists when that is
- * above 1, and the capability that tells the values it takes where there is one.
+ * TAVLDRV_ERROR_UNSUPPORTED_STATUS. The items read from the printer's settings INI (the print
+ * method, the application's own watermark, the presets) and every set fail with
+ * TAVLDRV_ERROR_SETTINGS_FILE while that file is refused for its size (see tavl/tavldrv.h). Each
+ * id names the API level from which it exists when that is above 1, and the capability that tells
+ * the values it takes where there is one.
  *
  * A switched item (TAVLDrvSwitchedRecord) has a function switch: with its field "on" 0 the set
  * only turns the function off and the other fields are neither tested nor written. */

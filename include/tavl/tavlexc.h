@@ -18,6 +18,10 @@
  *   TAVLEXC_FAILED      a null handle, a printer that cannot be opened, a malformed PJL line,
  *                       an unsupported mode, or memory ran out;
  *   TAVLEXC_BASE_REFUSED  ExcSetCommandBase only: no text, or a required command is missing.
+ * The printer's settings INI is refused while it is larger than 8 MiB (see tavl/tavldrv.h): the
+ * calls that read it then fail with the system's last error ERROR_FILE_TOO_LARGE (223):
+ * ExcGetExclusive (null), ExcGetIniFileName, ExcGetDriverDevmode, ExcSetCommandBase and
+ * ExcGetWaterMarkList (TAVLEXC_FAILED). A handle opened before keeps its copy of the settings.
  * Buffer contract: every call that fills a buffer takes its size in bytes, the buffer, and an
  * optional pointer (needed) through which it stores the size the whole answer takes, terminating
  * NULs included, whether or not the buffer is large enough. The buffer is written only when the
@@ -59,20 +63,22 @@ typedef struct TAVLExcHandle TAVLExcHandle;
 #endif
 
 /* Opens a handle on the printer with a copy of its stored settings and the job-control user code;
- * null when the printer or its settings cannot be opened. */
+ * null when the printer or its settings cannot be opened (last error ERROR_FILE_TOO_LARGE for a
+ * settings INI refused for its size). */
 TAVL_API TAVLExcHandle* ExcGetExclusive(const char* printerName);
 
 /* Closes the handle; a null handle is ignored. */
 TAVL_API void ExcFreeExclusive(TAVLExcHandle* handle);
 
 /* The path of the printer's settings INI file, zero-terminated. TAVLEXC_OK, TAVLEXC_MORE_DATA, or
- * TAVLEXC_FAILED when the printer cannot be opened. */
+ * TAVLEXC_FAILED when the printer cannot be opened or the file is refused for its size. */
 TAVL_API int ExcGetIniFileName(const char* printerName, int bufferSize, char* buffer, int* needed);
 
 /* The printer's current device mode in the ANSI layout (TAVLEXC_DEVMODE_SIZE bytes, the printer's
  * name in dmDeviceName, cut to 31 bytes; no password or key). mode: TAVLEXC_DEVMODE_CURRENT.
  * needed receives the size first. TAVLEXC_MORE_DATA for a null or short buffer, TAVLEXC_FAILED for
- * another mode or a printer that cannot be read, else TAVLEXC_OK. */
+ * another mode or a printer that cannot be read (its settings INI refused for its size among them),
+ * else TAVLEXC_OK. */
 TAVL_API int ExcGetDriverDevmode(const char* printerName, int mode, int bufferSize, void* buffer, int* needed);
 
 /* Applies a whole PJL job header: starts again from the printer's stored settings, applies every
@@ -84,7 +90,8 @@ TAVL_API int ExcGetDriverDevmode(const char* printerName, int mode, int bufferSi
  * FORCEFEED line no staple or punch calls for) is named in the change text with an empty value
  * ("@PJL SET NAME =  \r\n"). changeSize (optional) receives the size of the change text. TAVLEXC_MORE_DATA when a change text was produced (fetch it
  * with ExcGetCommandChange), TAVLEXC_OK when the model keeps the header as it is, TAVLEXC_FAILED
- * for a malformed line, TAVLEXC_BASE_REFUSED for a null or empty text or one without
+ * for a malformed line or stored settings that cannot be read (the handle then holds none until a
+ * later ExcSetCommandBase reads them), TAVLEXC_BASE_REFUSED for a null or empty text or one without
  * APLPAGESIZE, APLPAGELAYOUT, PAPER or TRAY. The header, rewritten with the settled values, is the
  * base text (ExcGetCommandBase). */
 TAVL_API int ExcSetCommandBase(TAVLExcHandle* handle, const char* text, int* changeSize);
@@ -120,7 +127,8 @@ TAVL_API int ExcGetPrinterValue(TAVLExcHandle* handle, const char* name, int buf
 
 /* The stored watermarks of a kind (TAVLEXC_WATERMARK_TEXT or TAVLEXC_WATERMARK_IMAGE) as PJL
  * blocks: each watermark's "@PJL SET" lines followed by a NUL, and one more NUL after the last.
- * TAVLEXC_FAILED when a watermark's lines cannot be written. */
+ * TAVLEXC_FAILED when a watermark's lines cannot be written or the settings INI is refused for its
+ * size. */
 TAVL_API int ExcGetWaterMarkList(TAVLExcHandle* handle, int kind, int bufferSize, char* buffer, int* needed);
 
 #ifdef __cplusplus

@@ -2,9 +2,11 @@
 // ids, device modes, quality data and the last error, on the sample printer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -567,15 +569,19 @@ TEST_F(TavlDrvApi, TwoProcessesWithDifferentLevels) {
 }
 
 // A settings INI refused for its size (another user may grow the shared one) leaves the stored
-// settings unread: the device-mode calls that hand them out say so instead of answering with the
-// model's defaults as if they were the printer's.
-TEST_F(TavlDrvApi, AStoredDeviceModeIsRefusedWhileTheSettingsFileIsTooLarge) {
+// settings unread: every call whose answer comes from it says so (the handle's error, where the call
+// keeps one, and ERROR_FILE_TOO_LARGE) instead of answering with the model's defaults as if they
+// were the printer's. Handles opened before the file grew keep their own settings, and the calls
+// that answer from those alone keep working.
+TEST_F(TavlDrvApi, CallsThatReadTheSettingsFileAreRefusedWhileItIsTooLarge) {
     SetModelApiVersion(u"12");
     ASSERT_NE(OpenSampleContext(), nullptr);
     WCHAR ini[261] = {};
     ASSERT_TRUE(BuildSettingsIniPath(ini, 261, 0, samplePrinter_));
     TAVLDrvHandle* handle = EnableAt(12);
     ASSERT_NE(handle, nullptr);
+    ExcHandle* exc = Open();
+    ASSERT_NE(exc, nullptr);
     std::vector<uint8_t> out(TAVLDRV_DEVMODE_SIZE);
     ASSERT_EQ(drv_.GetDevmode(handle, TAVLDRV_DM_STORED, out.data()), TAVLDRV_DEVMODE_SIZE);
 
@@ -585,15 +591,78 @@ TEST_F(TavlDrvApi, AStoredDeviceModeIsRefusedWhileTheSettingsFileIsTooLarge) {
     grown += std::string((8u << 20) + 1 - grown.size() - 2, 'x') + "\r\n";
     ASSERT_TRUE(machine_.WriteHostFile(ini, grown));
     FlushContextCache(1);
-    for (const uint32_t flags : {TAVLDRV_DM_STORED, TAVLDRV_DM_DEFAULT}) {
+
+    std::vector<uint8_t> record(4096);
+    TAVLDrvValueRecord copies{1, 2, {}};
+    char text[1024] = {};
+    int needed = 0;
+    const std::string name = PrinterName();
+    const struct {
+        const char* call;
+        std::function<intptr_t()> ask;
+        bool handleError;  // the call keeps TAVLDRV_ERROR_SETTINGS_FILE on the handle
+    } refused[] = {
+        {"GetDevmode stored", [&] { return drv_.GetDevmode(handle, TAVLDRV_DM_STORED, out.data()); }, true},
+        {"GetDevmode default", [&] { return drv_.GetDevmode(handle, TAVLDRV_DM_DEFAULT, out.data()); }, true},
+        {"GetCaps presets", [&] { return drv_.GetCaps(handle, TAVLDRV_CAPS_PRESETS, nullptr); }, true},
+        {"GetCaps watermark names", [&] { return drv_.GetCaps(handle, TAVLDRV_CAPS_WATERMARK_NAMES, nullptr); }, true},
+        {"GetCaps user qualities", [&] { return drv_.GetCaps(handle, TAVLDRV_CAPS_USER_QUALITIES, nullptr); }, true},
+        {"GetCaps all", [&] { return drv_.GetCaps(handle, TAVLDRV_CAPS_ALL, nullptr); }, true},
+        {"GetStatus print method", [&] { return drv_.GetStatus(handle, TAVLDRV_STATUS_PRINT_METHOD, record.data(), 0); }, true},
+        {"GetStatus watermark", [&] { return drv_.GetStatus(handle, TAVLDRV_STATUS_WATERMARK, record.data(), 0); }, true},
+        {"GetStatus preset", [&] { return drv_.GetStatus(handle, TAVLDRV_STATUS_PRESET, record.data(), 0); }, true},
+        {"SetStatus copies", [&] { return drv_.SetStatus(handle, TAVLDRV_STATUS_COPIES, &copies, nullptr, TAVLDRV_SET_ADAPT); }, true},
+        {"Enable", [&] { return drv_.Enable(name.c_str()) ? 0 : -1; }, false},
+        {"ExcGetExclusive", [&] { return Open() ? 0 : -1; }, false},
+        {"ExcGetIniFileName", [&] { return api_.GetIniFileName(name.c_str(), sizeof text, text, &needed); }, false},
+        {"ExcGetDriverDevmode", [&] {
+             std::vector<uint8_t> ansi(TAVLEXC_DEVMODE_SIZE);
+             return api_.GetDriverDevmode(name.c_str(), TAVLEXC_DEVMODE_CURRENT, TAVLEXC_DEVMODE_SIZE, ansi.data(), &needed);
+         }, false},
+        {"ExcGetWaterMarkList", [&] { return api_.GetWaterMarkList(exc, TAVLEXC_WATERMARK_TEXT, sizeof text, text, &needed); }, false},
+        {"ExcSetCommandBase", [&] { return api_.SetCommandBase(exc, kRequiredHeader, &needed); }, false},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.call);
         SetLastError(0);
-        EXPECT_EQ(drv_.GetDevmode(handle, flags, out.data()), -1) << flags;
-        EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_SETTINGS_FILE) << flags;
-        EXPECT_EQ(GetLastError(), 223u) << flags;
+        EXPECT_EQ(c.ask(), -1);
+        EXPECT_EQ(GetLastError(), 223u);
+        if (c.handleError) {
+            EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_SETTINGS_FILE);
+        }
     }
     // The handle's own settings need no file.
     EXPECT_EQ(drv_.GetDevmode(handle, TAVLDRV_DM_CURRENT, out.data()), TAVLDRV_DEVMODE_SIZE);
+    EXPECT_GT(drv_.GetStatus(handle, TAVLDRV_STATUS_COPIES, record.data(), 0), 0);
+    EXPECT_GT(drv_.GetCaps(handle, TAVLDRV_CAPS_COPIES_MAX, nullptr), 0);
     EXPECT_TRUE(machine_.ReadHostFile(ini) == grown);
+}
+
+// A handle's enable writes the application's quality slot into the shared settings INI: in a file
+// at its bound, that write is refused rather than take the file past it (after which every user's
+// sheets and calls would refuse the file), and the handle still opens.
+TEST_F(TavlDrvApi, EnablingNeverTakesTheSettingsFilePastItsBound) {
+    SetModelApiVersion(u"12");
+    ASSERT_NE(OpenSampleContext(), nullptr);
+    WCHAR ini[261] = {};
+    ASSERT_TRUE(BuildSettingsIniPath(ini, 261, 0, samplePrinter_));
+    ASSERT_NE(EnableAt(12), nullptr);
+    // The file without the slot's lines, so that the enable writes them again.
+    const std::string installed = machine_.ReadHostFile(ini);
+    std::string text;
+    for (size_t at = 0, end = 0; at < installed.size(); at = end + 2) {
+        end = std::min(installed.find("\r\n", at), installed.size());
+        const std::string line = installed.substr(at, end - at);
+        if (line.rfind("QualityList128", 0) != 0) text += line + "\r\n";
+    }
+    ASSERT_FALSE(text.empty());
+    text += "[Pad]\r\nx=";
+    text += std::string((8u << 20) - text.size() - 2, 'x') + "\r\n";
+    ASSERT_TRUE(machine_.WriteHostFile(ini, text));
+    FlushContextCache(1);
+
+    EXPECT_NE(EnableAt(12), nullptr);
+    EXPECT_LE(machine_.ReadHostFile(ini).size(), size_t{8u << 20});
 }
 
 }  // namespace

@@ -851,6 +851,13 @@ uint32_t ConstraintOf(uint32_t id) {
     }
 }
 
+// The lists read from the printer's settings INI: presets, stored watermarks and user qualities.
+constexpr bool IsSettingsFileList(uint32_t id) {
+    return id == TAVLDRV_CAPS_PRESETS || id == TAVLDRV_CAPS_PRESET_NAMES || id == TAVLDRV_CAPS_WATERMARK_NUMBERS ||
+           id == TAVLDRV_CAPS_WATERMARK_NAMES || id == TAVLDRV_CAPS_USER_QUALITIES ||
+           id == TAVLDRV_CAPS_USER_QUALITY_NAMES;
+}
+
 constexpr bool IsDisabledCaps(uint32_t id) { return id == 58 || id == 59 || id == 68 || id == 87; }
 
 template <size_t N>
@@ -914,6 +921,7 @@ intptr_t DispatchApiCaps(ApiSession* session, uint32_t id, void* buffer) {
         return 0;
     }
     if (id >= 49 && id <= 53 && IsTerminalServerClient(session->context)) return 0;
+    if (IsSettingsFileList(id) && RefuseWhileSettingsFileTooLarge(session)) return -1;
     const int32_t kept = GetApiLastError(session);
     SetApiLastError(session, kApiErrorGeneral);
     const intptr_t result = row->handler(session, id, buffer);

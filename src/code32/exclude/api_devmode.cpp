@@ -36,8 +36,6 @@
 #include "common/settings_files/devmode_stack.h"
 #include "common/settings_files/quality_list.h"
 #include "common/settings_store/setting_persistence.h"
-#include "common/ini/ini_access.h"
-#include "common/system/printer_paths.h"
 #include "common/system/system_tests.h"
 #include "exclude/api_support.h"
 #include "exclude/exc_model_hooks.h"
@@ -424,11 +422,7 @@ int GetApiDevMode(ApiSession* session, uint32_t flags, void* buffer) {
     }
     SetItemValue(session->context, kSettingUiModeChange, uiMode);
     // The stored settings could not all be read: the caller is told rather than handed defaults.
-    if ((flags & (kFlagStored | kFlagDefault)) && IsSettingsIniRefused(session->context)) {
-        SetApiLastError(session, kApiErrorSettingsFile);
-        SetLastError(kErrorFileTooLarge);
-        return -1;
-    }
+    if ((flags & (kFlagStored | kFlagDefault)) && RefuseWhileSettingsFileTooLarge(session)) return -1;
     HandOut(session, buffer);
     return size;
 }

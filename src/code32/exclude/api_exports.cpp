@@ -9,6 +9,7 @@
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
 #include "common/devmode/dm_state_flags.h"
+#include "common/ini/ini_access.h"
 #include "common/model_tables/build_switches.h"
 #include "common/paper/stamp_entries.h"
 #include "common/paper/user_list_sections.h"
@@ -132,11 +133,12 @@ void CreateApiQualitySlot(PrinterContext* context) {
     if (dot == std::u16string::npos) return;
     if (dot > 0) file[dot - 1] = u'y';
     MakeQualityKey(key, static_cast<int>(kApiQualitySlot));
-    WritePrivateProfileStringW(section, key, file.c_str(), path);
+    // Through the bounded key write: the shared settings INI never grows past its bound.
+    WriteIniString(section, key, file.c_str(), path);
     WCHAR name[261] = {};
     LoadDriverString(context, kQualitySlotNameString, name, 260, ExpandValue::No);
     const std::u16string nameKey = std::u16string(key) + u"Name";
-    WritePrivateProfileStringW(section, nameKey.c_str(), name, path);
+    WriteIniString(section, nameKey.c_str(), name, path);
 }
 
 void CreateApiStamp(PrinterContext* context) {
@@ -188,6 +190,14 @@ extern "C" TAVLDrvHandle* TAVLDrvEnable(const char* printerName) {
         DestroySession(session);
         return nullptr;
     }
+    // The handle's settings are a copy of the stored ones: without them they would be the model's
+    // defaults.
+    if (IsSettingsIniRefused(session->context)) {
+        CloseApiSpoolerPrinter(session, printer);
+        DestroySession(session);
+        SetLastError(kErrorFileTooLarge);
+        return nullptr;
+    }
     PrinterContext* context = session->context;
     ResetShiftItemsWithoutRange(context);
     std::memcpy(session->printerName, name, sizeof name);
@@ -223,7 +233,11 @@ extern "C" intptr_t TAVLDrvGetCaps(TAVLDrvHandle* handle, uint32_t id, void* buf
     ApiSession* session = SessionOf(handle);
     if (!session) return -1;
     if (id == TAVLDRV_CAPS_STATUS_BITMAP) return GetStatusSupportBitmap(session, static_cast<uint8_t*>(buffer));
-    if (id == TAVLDRV_CAPS_ALL) return reinterpret_cast<intptr_t>(BuildAllCaps(session));
+    if (id == TAVLDRV_CAPS_ALL) {
+        // The record holds the lists read from the settings INI.
+        if (RefuseWhileSettingsFileTooLarge(session)) return -1;
+        return reinterpret_cast<intptr_t>(BuildAllCaps(session));
+    }
     if (id == TAVLDRV_CAPS_FREE_ALL) {
         FreeAllCaps(static_cast<TAVLDrvAllCaps*>(buffer));
         return 1;

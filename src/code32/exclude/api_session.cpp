@@ -3,6 +3,7 @@
 #include "exclude/api_session.h"
 
 #include "common/context/printer_context.h"
+#include "common/ini/ini_access.h"
 #include "common/system/printer_paths.h"
 #include "platform/base/kernel32.h"
 #include "platform/spooler/winspool.h"
@@ -28,6 +29,13 @@ int SetApiLastError(ApiSession* session, int32_t code) {
 int32_t GetApiLastError(const ApiSession* session) {
     if (!session || !session->extension || session->support.effectiveLevel < kLastErrorLevel) return -1;
     return session->extension->lastError;
+}
+
+bool RefuseWhileSettingsFileTooLarge(ApiSession* session) {
+    if (!session || !IsSettingsIniRefused(session->context)) return false;
+    SetApiLastError(session, kApiErrorSettingsFile);
+    SetLastError(kErrorFileTooLarge);
+    return true;
 }
 
 int ReadModelApiSetting(ApiSession* session, const WCHAR* key) {

@@ -86,6 +86,11 @@ inline uint32_t WritableEntries(const ApiSession* session, uint32_t count) {
 // Stores a code when the handle works at level 9 or above; 1 when stored, else 0.
 int SetApiLastError(ApiSession* session, int32_t code);
 int32_t GetApiLastError(const ApiSession* session);
+// Whether the printer's settings INI is refused for its size (another user may grow the shared one
+// past the bound): a call whose answer comes from that file then fails, the handle's error
+// kApiErrorSettingsFile and the system's last error ERROR_FILE_TOO_LARGE, rather than answering
+// with the model's defaults as if they were the printer's settings.
+bool RefuseWhileSettingsFileTooLarge(ApiSession* session);
 // The API's model INI setting (section "TAVLAPI", default 0); 0 without a model INI.
 int ReadModelApiSetting(ApiSession* session, const WCHAR* key);
 // Bits 0, 1 and 2 of "TAVLAPIFunc1": watermark kind 128, colour mode 255, capability 57.

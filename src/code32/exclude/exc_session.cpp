@@ -7,9 +7,11 @@
 #include "common/base/text_convert.h"
 #include "common/context/context_cache.h"
 #include "common/context/printer_context_open.h"
+#include "common/ini/ini_access.h"
 #include "common/job_control/job_control_interface.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_lookup.h"
+#include "common/system/printer_paths.h"
 #include "exclude/exc_command_table.h"
 #include "exclude/exc_device_state.h"
 #include "exclude/exc_exports.h"
@@ -53,6 +55,13 @@ int OpenExcContext(ExcSession* session, int queryDevice) {
     CloseExcContext(session->context);
     session->context = OpenPrinterContext(session->printer, session->printer, nullptr, kExcAccessWord);
     if (!session->context) return -1;
+    // The handle's copy is of the stored settings: without them it would be the model's defaults.
+    if (IsSettingsIniRefused(session->context)) {
+        CloseExcContext(session->context);
+        session->context = nullptr;
+        SetLastError(kErrorFileTooLarge);
+        return -1;
+    }
     GetExcDeviceConfigState(session->context, queryDevice);
     TakeJobControlUserCode(session);
     return 0;

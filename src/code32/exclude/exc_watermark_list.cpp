@@ -3,6 +3,7 @@
 
 #include "common/paper/stamp_entries.h"
 #include "common/settings/setting_access.h"
+#include "common/system/printer_paths.h"
 #include "exclude/exc_command_table.h"
 #include "exclude/exc_exports.h"
 #include "exclude/exc_model_items.h"
@@ -98,6 +99,7 @@ extern "C" int ExcGetWaterMarkList(ExcSession* session, int kind, int bufferSize
     if (!session || !session->context) return -1;
     if (needed) *needed = 0;
     PrinterContext* context = session->context;
+    if (IsSettingsIniRefused(context)) return -1;
     std::string list;
     bool failed = false;
     {

@@ -59,6 +59,66 @@ TEST(IniAccess, LongSectionNamesAreCutTo260Characters) {
     EXPECT_EQ(ReadIniString(longName.substr(0, 260).c_str(), u"K", u"", value, 8, kIni), 1u);
 }
 
+// A file at or near the bound: a key set that would make it cross is refused and leaves every byte,
+// one that ends exactly at the bound or shrinks the file is written, deletes always are. Room is what
+// the file lacks of the bound; the fixture ends in a long padding line.
+TEST(IniAccess, AKeySetNeverMakesTheFileCrossTheBound) {
+    enum Form { Regular, LfEnds, Utf16 };
+    const struct {
+        const char* what;
+        Form form;
+        size_t room;
+        const char16_t* section;
+        const char16_t* key;
+        const char16_t* value;
+        bool written;
+    } cases[] = {
+        {"same size", Regular, 0, u"P", u"A", u"34", true},
+        {"one byte more", Regular, 0, u"P", u"A", u"345", false},
+        {"one byte more into one byte of room", Regular, 1, u"P", u"A", u"345", true},
+        {"shorter", Regular, 0, u"P", u"A", u"3", true},
+        {"key deleted", Regular, 0, u"P", u"A", nullptr, true},
+        {"section deleted", Regular, 0, u"P", nullptr, nullptr, true},
+        {"new key short of room", Regular, 4, u"P", u"B", u"1", false},
+        {"new key", Regular, 5, u"P", u"B", u"1", true},
+        {"new section short of room", Regular, 9, u"Q", u"B", u"1", false},
+        {"new section", Regular, 10, u"Q", u"B", u"1", true},
+        {"same size, UTF-16", Utf16, 0, u"P", u"A", u"34", true},
+        {"one character more, UTF-16", Utf16, 0, u"P", u"A", u"345", false},
+        {"one character more into two bytes of room, UTF-16", Utf16, 2, u"P", u"A", u"345", true},
+        // A rewrite ends each of the file's lines with CR LF.
+        {"same size, lines ended by LF", LfEnds, 0, u"P", u"A", u"34", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestMachine machine;
+        const std::string end = c.form == LfEnds ? "\n" : "\r\n";
+        const std::string head = "[P]" + end + "A=12" + end + "[Pad]" + end + "x=";
+        const size_t units = c.form == Utf16 ? (kMaxIniFileBytes - c.room - 2) / 2 : kMaxIniFileBytes - c.room;
+        const std::string text = head + std::string(units - head.size() - end.size(), 'x') + end;
+        std::string bytes = text;
+        if (c.form == Utf16) {
+            bytes.assign(2 + 2 * text.size(), '\0');
+            bytes[0] = '\xFF';
+            bytes[1] = '\xFE';
+            for (size_t i = 0; i < text.size(); ++i) bytes[2 + 2 * i] = text[i];
+        }
+        ASSERT_EQ(bytes.size(), kMaxIniFileBytes - c.room);
+        ASSERT_TRUE(machine.WriteHostFile(kIni, bytes));
+
+        SetLastError(0);
+        EXPECT_EQ(WriteIniString(c.section, c.key, c.value, kIni), c.written);
+        const std::string after = machine.ReadHostFile(kIni);
+        EXPECT_LE(after.size(), kMaxIniFileBytes);
+        if (c.written) {
+            EXPECT_FALSE(after == bytes);
+        } else {
+            EXPECT_EQ(GetLastError(), kErrorFileTooLarge);
+            EXPECT_TRUE(after == bytes);
+        }
+    }
+}
+
 TEST(WriteIniStringKeepTime, TheFileDoesNotLookNewer) {
     test::TestMachine machine;
     ASSERT_TRUE(machine.WriteHostFile(kIni, "[S]\r\nK=old\r\n"));

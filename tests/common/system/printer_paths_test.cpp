@@ -75,7 +75,7 @@ TEST(PrinterPathsTest, SettingsIniLiesInTheMachineSettingsFolder) {
 
 // Every user may write the shared settings INI: a file grown past the bound is refused (no path,
 // ERROR_FILE_TOO_LARGE) and left as it is; one at the bound, some fifty times what 205 printers
-// hold, is used.
+// hold, is used. Its last line ends in CR LF, so that a change of a value's digit keeps its size.
 TEST(PrinterPathsTest, ASettingsIniLargerThanTheBoundIsRefusedAndKept) {
     test::DriverContext fixture;
     const std::u16string path = GetSettingsIniPath(fixture.Context());
@@ -84,7 +84,8 @@ TEST(PrinterPathsTest, ASettingsIniLargerThanTheBoundIsRefusedAndKept) {
     for (const size_t size : {kMaxIniFileBytes, kMaxIniFileBytes + 1}) {
         SCOPED_TRACE(size);
         const bool refused = size > kMaxIniFileBytes;
-        ASSERT_TRUE(fixture.Machine().WriteHostFile(path, head + std::string(size - head.size(), 'x')));
+        const std::string file = head + std::string(size - head.size() - 2, 'x') + "\r\n";
+        ASSERT_TRUE(fixture.Machine().WriteHostFile(path, file));
         SetLoadStatus(fixture.Context(), 0);
         SetLastError(0);
         EXPECT_EQ(std::u16string(GetSettingsIniPath(fixture.Context())), refused ? u"" : path);
@@ -95,7 +96,7 @@ TEST(PrinterPathsTest, ASettingsIniLargerThanTheBoundIsRefusedAndKept) {
         // Nothing reaches a refused file through the empty path: it keeps every byte.
         EXPECT_NE(WriteIniString(u"Printer", u"Copies", u"3", GetSettingsIniPath(fixture.Context())), refused);
         if (refused) {
-            EXPECT_TRUE(fixture.Machine().ReadHostFile(path) == head + std::string(size - head.size(), 'x'));
+            EXPECT_TRUE(fixture.Machine().ReadHostFile(path) == file);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/base/owned_handles.h"
+#include "common/ini/ini_write_bound.h"
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 
@@ -78,6 +79,8 @@ std::u16string QuoteIniValue(const WCHAR* value) {
 bool WriteIniString(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* file) {
     const EscapedSection escaped(section);
     if (escaped.Failed()) return false;
+    // A key set that would make the file cross the bound its readers keep to is refused; a delete is not.
+    if (key && value && file && *file && !KeyWriteStaysWithinBound(escaped.Get(), key, value, file)) return false;
     const bool written = WritePrivateProfileStringW(escaped.Get(), key, value, file) != FALSE;
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, file);
     return written;

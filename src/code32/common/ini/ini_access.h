@@ -35,7 +35,9 @@ DWORD ReadIniString(const WCHAR* section, const WCHAR* key, const WCHAR* default
 // a blank or a quote is wrapped in double quotes. Other values come back as they are.
 std::u16string QuoteIniValue(const WCHAR* value);
 // Writes with the escaped section, then flushes that file's profile cache so other readers see
-// the file on disk; the write's success. A null value deletes the key, a null key the section.
+// the file on disk; the write's success. A null value deletes the key, a null key the section. A key
+// set that would make the file larger than kMaxIniFileBytes fails (last error kErrorFileTooLarge)
+// and leaves the file as it was; deletes are never refused.
 bool WriteIniString(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* file);
 // Lets the profile calls put back what a writer killed half-way through a write of the file left,
 // as each profile call does before it reads the file: for readers that read or copy the file's

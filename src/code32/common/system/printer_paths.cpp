@@ -103,11 +103,9 @@ namespace {
 // the bound (by another user, or by a fault) is refused rather than read by every user's every
 // call. The file itself is left as it is; the load status and the last error tell why.
 const WCHAR* RefuseOversizedIni(PrinterContext* context, WCHAR* slot) {
-    uint64_t size = 0;
-    if (slot[0] && ReadFileSize(slot, &size) && size > kMaxIniFileBytes) {
+    if (IsIniFileTooLarge(slot)) {
         slot[0] = 0;
         SetLoadStatus(context, kErrorFileTooLarge);
-        SetLastError(kErrorFileTooLarge);
     }
     return slot;
 }
@@ -134,6 +132,13 @@ const WCHAR* GetSettingsIniPath(PrinterContext* context) {
     }
     JoinPath(slot, kPathChars, folder, u"\\", name);
     return RefuseOversizedIni(context, slot);
+}
+
+bool IsIniFileTooLarge(const WCHAR* path) {
+    uint64_t size = 0;
+    if (!path || !path[0] || !ReadFileSize(path, &size) || size <= kMaxIniFileBytes) return false;
+    SetLastError(kErrorFileTooLarge);
+    return true;
 }
 
 bool IsSettingsIniRefused(PrinterContext* context) {

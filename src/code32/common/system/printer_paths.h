@@ -21,6 +21,9 @@ const WCHAR* GetSettingsIniPath(PrinterContext* context);
 // Whether the context's settings INI is refused for its size (GetSettingsIniPath gives no path and
 // ERROR_FILE_TOO_LARGE); the last error is then ERROR_FILE_TOO_LARGE.
 bool IsSettingsIniRefused(PrinterContext* context);
+// Whether the file at path is larger than kMaxIniFileBytes, the reason a settings INI is refused;
+// the last error is then ERROR_FILE_TOO_LARGE. False for an empty path or a missing file.
+bool IsIniFileTooLarge(const WCHAR* path);
 // Settings INI path of a scope (1 = the profile's folder, else the machine's) into destination of
 // capacity characters; false when the folder is empty.
 bool BuildSettingsIniPath(WCHAR* destination, size_t capacity, int scope, HANDLE printer);

@@ -3,6 +3,7 @@
 #include "exclude/status/status_items.h"
 #include "exclude/status/status_table.h"
 #include "exclude/status/status_values.h"
+#include "tavl/tavldrv.h"
 
 namespace tavl::exc {
 
@@ -10,6 +11,16 @@ int CompareRequestedVersion(uint32_t, uint32_t itemVersion, uint32_t requested) 
     if (requested == 0 || requested == itemVersion) return 0;
     return requested < itemVersion ? 1 : 2;
 }
+
+namespace {
+
+// The items whose answer is read from the printer's settings INI: the stored print method, the
+// application's own watermark and the presets.
+bool ReadsSettingsFile(uint32_t id) {
+    return id == TAVLDRV_STATUS_PRINT_METHOD || id == TAVLDRV_STATUS_WATERMARK || id == TAVLDRV_STATUS_PRESET;
+}
+
+}  // namespace
 
 int32_t GetStatusItem(ApiSession* session, uint32_t id, uint8_t* record, uint32_t version) {
     if (!session || !session->context) return -1;
@@ -29,6 +40,7 @@ int32_t GetStatusItem(ApiSession* session, uint32_t id, uint8_t* record, uint32_
         return -1;
     }
     const uint32_t served = versionCase == 1 ? version : row->version;
+    if (record && ReadsSettingsFile(id) && RefuseWhileSettingsFileTooLarge(session)) return -1;
     const int32_t result = row->onGet(session, id, record, served);
     if (record) WriteRecordU32(record, 0, served);
     if (result != -1) SetApiLastError(session, kept);

@@ -164,6 +164,11 @@ int32_t SetStatusItem(ApiSession* session, uint32_t id, uint8_t* record, uint8_t
     }
     const int versionCase = CompareStatusVersion(id, record, row->version, mode);
     if (versionCase == 2) return static_cast<int32_t>(row->version);
+    // Every set starts from the stored settings and writes the stored print method back.
+    if (RefuseWhileSettingsFileTooLarge(session)) {
+        if (report) std::memset(report, 0, StatusReportBytes(session));
+        return -1;
+    }
 
     PrinterContext* context = session->context;
     DriverDevModeBlock undo = SaveDevModeCopy(context);
