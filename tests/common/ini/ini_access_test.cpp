@@ -59,10 +59,11 @@ TEST(IniAccess, LongSectionNamesAreCutTo260Characters) {
     EXPECT_EQ(ReadIniString(longName.substr(0, 260).c_str(), u"K", u"", value, 8, kIni), 1u);
 }
 
-// A file at or near the bound: a key set that would make it cross is refused and leaves every byte,
-// one that ends exactly at the bound or shrinks the file is written, deletes always are. Room is what
-// the file lacks of the bound; the fixture ends in a long padding line.
-TEST(IniAccess, AKeySetNeverMakesTheFileCrossTheBound) {
+// A file at or near the bound: a key set or section write that would make it cross is refused and
+// leaves every byte, one that ends exactly at the bound or shrinks the file is written, deletes
+// always are. Room is what the file lacks of the bound; the fixture ends in a long padding line. A
+// case with lines writes the section whole, the others set the key.
+TEST(IniAccess, AWriteNeverMakesTheFileCrossTheBound) {
     enum Form { Regular, LfEnds, Utf16 };
     const struct {
         const char* what;
@@ -72,6 +73,7 @@ TEST(IniAccess, AKeySetNeverMakesTheFileCrossTheBound) {
         const char16_t* key;
         const char16_t* value;
         bool written;
+        const char16_t* lines = nullptr;
     } cases[] = {
         {"same size", Regular, 0, u"P", u"A", u"34", true},
         {"one byte more", Regular, 0, u"P", u"A", u"345", false},
@@ -88,6 +90,15 @@ TEST(IniAccess, AKeySetNeverMakesTheFileCrossTheBound) {
         {"one character more into two bytes of room, UTF-16", Utf16, 2, u"P", u"A", u"345", true},
         // A rewrite ends each of the file's lines with CR LF.
         {"same size, lines ended by LF", LfEnds, 0, u"P", u"A", u"34", false},
+        {"section of the same size", Regular, 0, u"P", nullptr, nullptr, true, u"A=34\0"},
+        {"section one byte larger", Regular, 0, u"P", nullptr, nullptr, false, u"A=345\0"},
+        {"section smaller", Regular, 0, u"P", nullptr, nullptr, true, u"A=3\0"},
+        {"section with a line more, short of room", Regular, 4, u"P", nullptr, nullptr, false, u"A=12\0B=1\0"},
+        {"section with a line more", Regular, 5, u"P", nullptr, nullptr, true, u"A=12\0B=1\0"},
+        {"new section short of room, whole", Regular, 9, u"Q", nullptr, nullptr, false, u"B=1\0"},
+        {"new section, whole", Regular, 10, u"Q", nullptr, nullptr, true, u"B=1\0"},
+        {"section removed", Regular, 0, u"P", nullptr, nullptr, true, u"\0"},
+        {"section one character larger, UTF-16", Utf16, 0, u"P", nullptr, nullptr, false, u"A=345\0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,7 +118,8 @@ TEST(IniAccess, AKeySetNeverMakesTheFileCrossTheBound) {
         ASSERT_TRUE(machine.WriteHostFile(kIni, bytes));
 
         SetLastError(0);
-        EXPECT_EQ(WriteIniString(c.section, c.key, c.value, kIni), c.written);
+        EXPECT_EQ(c.lines ? WriteWholeIniSection(kIni, c.section, c.lines) : WriteIniString(c.section, c.key, c.value, kIni),
+                  c.written);
         const std::string after = machine.ReadHostFile(kIni);
         EXPECT_LE(after.size(), kMaxIniFileBytes);
         if (c.written) {

@@ -86,6 +86,16 @@ bool WriteIniString(const WCHAR* section, const WCHAR* key, const WCHAR* value, 
     return written;
 }
 
+bool WriteWholeIniSection(const WCHAR* file, const WCHAR* section, const WCHAR* lines) {
+    if (!file || !*file || !section) return false;
+    const bool removal = !lines || !*lines;
+    if (!removal && !SectionWriteStaysWithinBound(section, lines, file)) return false;
+    const bool written = removal ? WritePrivateProfileStringW(section, nullptr, nullptr, file) != FALSE
+                                 : WritePrivateProfileSectionW(section, lines, file) != FALSE;
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, file);
+    return written;
+}
+
 bool WriteIniStringKeepTime(const WCHAR* section, const WCHAR* key, const WCHAR* value,
                             const WCHAR* file) {
     FILETIME lastWrite{};

@@ -39,6 +39,11 @@ std::u16string QuoteIniValue(const WCHAR* value);
 // set that would make the file larger than kMaxIniFileBytes fails (last error kErrorFileTooLarge)
 // and leaves the file as it was; deletes are never refused.
 bool WriteIniString(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* file);
+// Replaces the keys of the section (its name passed as it is: callers escape printer names) by the
+// lines ("key=value\0...\0\0"; none: the section goes), then flushes that file's profile cache;
+// the write's success. A write that would make the file larger than kMaxIniFileBytes fails (last
+// error kErrorFileTooLarge) and leaves the file as it was; a section's removal is never refused.
+bool WriteWholeIniSection(const WCHAR* file, const WCHAR* section, const WCHAR* lines);
 // Lets the profile calls put back what a writer killed half-way through a write of the file left,
 // as each profile call does before it reads the file: for readers that read or copy the file's
 // bytes themselves. Nothing happens for a missing file or one larger than kMaxIniFileBytes.

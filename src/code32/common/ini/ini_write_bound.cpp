@@ -1,4 +1,4 @@
-// Whether a key write keeps an INI file within kMaxIniFileBytes.
+// Whether a key or section write keeps an INI file within kMaxIniFileBytes.
 #include "common/ini/ini_write_bound.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "common/base/owned_handles.h"
 #include "common/files/file_ops.h"
 #include "common/ini/ini_access.h"
+#include "common/ini/ini_section_read.h"
 #include "platform/base/kernel32.h"
 
 namespace tavl {
@@ -110,7 +111,7 @@ bool SectionHasKeys(const WCHAR* section, const WCHAR* file) {
     return GetPrivateProfileStringW(section, nullptr, u"", names, 3, file) > 0;
 }
 
-// The bytes the write adds to the file at most.
+// The bytes the key write adds to the file at most.
 size_t GrowthOfKeyWrite(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* file,
                         const FileText& text) {
     const size_t newBytes = TextBytes(value, text.encoding);
@@ -123,17 +124,37 @@ size_t GrowthOfKeyWrite(const WCHAR* section, const WCHAR* key, const WCHAR* val
     return growth;
 }
 
-}  // namespace
+// The bytes the lines of a "line\0line\0\0" block take in the file, each ended by CR LF; more
+// than the bound for lines no file within it holds.
+size_t BlockBytes(const WCHAR* lines, IniEncoding encoding) {
+    size_t bytes = 0;
+    for (const WCHAR* line = lines; *line != 0 && bytes <= kMaxIniFileBytes;) {
+        const std::u16string_view text(line);
+        bytes += LineBytes(text, encoding);
+        line += text.size() + 1;
+    }
+    return std::min(bytes, kMaxIniFileBytes + 1);
+}
 
-bool KeyWriteStaysWithinBound(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* file) {
+// The bytes the section write adds to the file at most: the new lines less the section's present
+// ones (its header too when it has none, or they cannot all be read).
+size_t GrowthOfSectionWrite(const WCHAR* section, const WCHAR* lines, const WCHAR* file, const FileText& text) {
+    const size_t newBytes = BlockBytes(lines, text.encoding);
+    MemoryBlock<WCHAR[]> present;
+    if (ReadWholeIniSection(file, section, &present) && present) {
+        return newBytes - std::min(newBytes, BlockBytes(present.get(), text.encoding)) + text.lineEndGrowth;
+    }
+    return newBytes + LineBytes(HeaderLine(section), text.encoding) + text.lineEndGrowth;
+}
+
+// Whether a write whose new lines take at most largest bytes in either encoding, and which adds
+// growthOf(the file's text) bytes at most, keeps the file within the bound. A file far below the
+// bound costs only its size: every byte of it a line end that a rewrite doubles, with the last
+// line's CR LF added, still leaves room.
+template <typename Growth>
+bool WriteStaysWithinBound(const WCHAR* file, size_t largest, Growth growthOf) {
     uint64_t size = 0;
     if (!ReadFileSize(file, &size)) size = 0;  // a missing file is made empty
-    // Without reading the file: the new lines in the wider encoding, and every byte of the file a line
-    // end that a rewrite doubles, with the last line's CR LF added.
-    size_t largest = 0;
-    for (const IniEncoding encoding : {IniEncoding::Ansi, IniEncoding::Utf16Le}) {
-        largest = std::max(largest, LineBytes(KeyLine(key, value), encoding) + LineBytes(HeaderLine(section), encoding));
-    }
     if (size <= kMaxIniFileBytes && largest <= kMaxIniFileBytes - size &&
         size + 4 <= kMaxIniFileBytes - size - largest) {
         return true;
@@ -142,12 +163,33 @@ bool KeyWriteStaysWithinBound(const WCHAR* section, const WCHAR* key, const WCHA
     SettleIniFile(file);
     std::string bytes;
     if (!ReadWholeFile(file, &bytes)) return false;
-    const size_t growth = GrowthOfKeyWrite(section, key, value, file, ReadFileText(bytes));
-    if (growth > kMaxIniFileBytes - bytes.size()) {
+    if (growthOf(ReadFileText(bytes)) > kMaxIniFileBytes - bytes.size()) {
         SetLastError(kErrorFileTooLarge);
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool KeyWriteStaysWithinBound(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* file) {
+    size_t largest = 0;
+    for (const IniEncoding encoding : {IniEncoding::Ansi, IniEncoding::Utf16Le}) {
+        largest = std::max(largest, LineBytes(KeyLine(key, value), encoding) + LineBytes(HeaderLine(section), encoding));
+    }
+    return WriteStaysWithinBound(file, largest, [&](const FileText& text) {
+        return GrowthOfKeyWrite(section, key, value, file, text);
+    });
+}
+
+bool SectionWriteStaysWithinBound(const WCHAR* section, const WCHAR* lines, const WCHAR* file) {
+    size_t largest = 0;
+    for (const IniEncoding encoding : {IniEncoding::Ansi, IniEncoding::Utf16Le}) {
+        largest = std::max(largest, BlockBytes(lines, encoding) + LineBytes(HeaderLine(section), encoding));
+    }
+    return WriteStaysWithinBound(file, largest, [&](const FileText& text) {
+        return GrowthOfSectionWrite(section, lines, file, text);
+    });
 }
 
 }  // namespace tavl

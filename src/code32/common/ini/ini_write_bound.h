@@ -1,4 +1,4 @@
-// Whether a key write keeps an INI file within kMaxIniFileBytes.
+// Whether a key or section write keeps an INI file within kMaxIniFileBytes.
 #pragma once
 
 #include "platform/base/win_types.h"
@@ -13,5 +13,9 @@ namespace tavl {
 // largest, so that the answer errs only towards false. On false the last error says why:
 // kErrorFileTooLarge when the file would cross the bound (or has), else the read's error.
 bool KeyWriteStaysWithinBound(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* file);
+// The same for replacing the keys of section (escaped) by lines ("key=value\0...\0\0", not empty):
+// near the bound the growth is the new lines' bytes less those of the section's present lines (a
+// section with none, or one that cannot be read whole, adds its header line too).
+bool SectionWriteStaysWithinBound(const WCHAR* section, const WCHAR* lines, const WCHAR* file);
 
 }  // namespace tavl

@@ -136,7 +136,8 @@ BOOL HandlePrinterRename(PrinterContext* context) {
         // The printer's settings section and its install record are in the machine scope.
         MachineScope scope(context);
         const std::u16string staged = StagedSectionName(newName);
-        if (!SectionHoldsKeys(machineIni, staged.c_str())) {
+        bool kept = SectionHoldsKeys(machineIni, staged.c_str());
+        if (!kept) {
             // The printer's own section takes the new name's place whole, leftovers of a deleted
             // printer of that name giving way, together with its install record: a rename is not
             // an install, so the users' settings stay current. A section a caller who may not store
@@ -147,17 +148,21 @@ BOOL HandlePrinterRename(PrinterContext* context) {
             }
             // What the section holds is what it holds after the rename: kept aside while the
             // model's bundle rewrites the section.
-            CopySectionAs(machineIni, newName, staged.c_str());
+            kept = CopySectionAs(machineIni, newName, staged.c_str()) != FALSE;
         }
         WCHAR time[16] = {};
         ReadIniString(staged.c_str(), install_record_key::kDrvInstTime, u"", time, 16, machineIni);
         recordCarried = time[0] != 0;
         SyncPrinterIniKeys(context, 0, nullptr);
-        ApplyModelDefaultBundle(kInstallFill, kInstallEventRename, context);
         // The bundle only fills in what the section lacked: a rename changes no setting, the lists
-        // included.
-        RestoreSectionOver(machineIni, staged.c_str(), newName);
-        WriteIniString(staged.c_str(), nullptr, nullptr, machineIni);
+        // included. Where the file's bound refused to keep the section aside, the bundle does not
+        // run, rather than rewrite settings that could not be put back.
+        if (kept) {
+            ApplyModelDefaultBundle(kInstallFill, kInstallEventRename, context);
+            // A staged section not put back (the file's bound refused it) stays for the next open.
+            if (!RestoreSectionOver(machineIni, staged.c_str(), newName)) return FALSE;
+            WriteIniString(staged.c_str(), nullptr, nullptr, machineIni);
+        }
         RepairUserFreeSizesAndStamps(context);
         SaveCommonModuleValues(newName, context);
     }

@@ -53,20 +53,16 @@ bool ReadSectionLines(const WCHAR* file, const std::u16string& section, SectionL
     return true;
 }
 
-// The section holds exactly the lines (none: the section goes).
-void WriteSectionLines(const WCHAR* file, const std::u16string& section, const SectionLines& lines) {
-    if (lines.empty()) {
-        WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, file);
-    } else {
-        std::u16string block;
-        for (const SectionLine& line : lines) {
-            block += line.text;
-            block += u'\0';
-        }
+// The section holds exactly the lines (none: the section goes); false when the write was refused
+// (it would take the file past its bound) or failed, the section then as it was.
+bool WriteSectionLines(const WCHAR* file, const std::u16string& section, const SectionLines& lines) {
+    std::u16string block;
+    for (const SectionLine& line : lines) {
+        block += line.text;
         block += u'\0';
-        WritePrivateProfileSectionW(section.c_str(), block.c_str(), file);
     }
-    WritePrivateProfileStringW(nullptr, nullptr, nullptr, file);
+    block += u'\0';
+    return WriteWholeIniSection(file, section.c_str(), block.c_str());
 }
 
 bool SameKey(const std::u16string& a, const std::u16string& b) { return WideCompareNoCase(a.c_str(), b.c_str()) == 0; }
@@ -107,8 +103,7 @@ bool SectionHoldsKeys(const WCHAR* file, const WCHAR* name) {
 BOOL CopySectionAs(const WCHAR* file, const WCHAR* name, const WCHAR* copyName) {
     SectionLines lines;
     if (file == nullptr || file[0] == 0 || !ReadSectionLines(file, EscapedName(name), &lines)) return FALSE;
-    WriteSectionLines(file, EscapedName(copyName), lines);
-    return TRUE;
+    return WriteSectionLines(file, EscapedName(copyName), lines) ? TRUE : FALSE;
 }
 
 BOOL MoveSectionOver(const WCHAR* file, const WCHAR* from, const WCHAR* to) {
@@ -125,10 +120,15 @@ BOOL MoveSectionOver(const WCHAR* file, const WCHAR* from, const WCHAR* to) {
     // The section in the way is kept first, so that a process killed before it is in its new place
     // leaves it in the file.
     const std::u16string waiting = EscapedName((std::u16string(kMovingPrefix) + to).c_str());
-    if (!displaced.empty()) WriteSectionLines(file, waiting, displaced);
-    WriteSectionLines(file, toSection, moved);
-    WriteSectionLines(file, fromSection, displaced);
-    if (!displaced.empty()) WriteSectionLines(file, waiting, {});
+    // A step the file's bound refuses ends the move: before the moved section is in place nothing
+    // has changed; after it, the section in the way stays kept under its waiting name, where its
+    // printer finds it by its mark.
+    if (!displaced.empty() && !WriteSectionLines(file, waiting, displaced)) return FALSE;
+    if (!WriteSectionLines(file, toSection, moved)) {
+        if (!displaced.empty()) WriteSectionLines(file, waiting, {});
+        return FALSE;
+    }
+    if (WriteSectionLines(file, fromSection, displaced) && !displaced.empty()) WriteSectionLines(file, waiting, {});
     return TRUE;
 }
 
@@ -161,15 +161,14 @@ std::u16string SectionMarkedAs(const WCHAR* file, const WCHAR* key, const WCHAR*
     return {};
 }
 
-void RestoreSectionOver(const WCHAR* file, const WCHAR* staged, const WCHAR* target) {
-    if (file == nullptr || file[0] == 0) return;
+BOOL RestoreSectionOver(const WCHAR* file, const WCHAR* staged, const WCHAR* target) {
+    if (file == nullptr || file[0] == 0) return FALSE;
     const std::u16string targetSection = EscapedName(target);
     SectionLines stagedLines;
     SectionLines targetLines;
-    if (!ReadSectionLines(file, EscapedName(staged), &stagedLines) || stagedLines.empty() ||
-        !ReadSectionLines(file, targetSection, &targetLines)) {
-        return;
-    }
+    if (!ReadSectionLines(file, EscapedName(staged), &stagedLines)) return FALSE;
+    if (stagedLines.empty()) return TRUE;
+    if (!ReadSectionLines(file, targetSection, &targetLines)) return FALSE;
     for (const UserListKeys& list : kUserLists) {
         if (!HasKey(stagedLines, list.countKey)) continue;
         std::erase_if(targetLines, [&](const SectionLine& line) { return IsListKey(list, line.key); });
@@ -184,7 +183,7 @@ void RestoreSectionOver(const WCHAR* file, const WCHAR* staged, const WCHAR* tar
         }
         if (!replaced) targetLines.push_back(line);
     }
-    WriteSectionLines(file, targetSection, targetLines);
+    return WriteSectionLines(file, targetSection, targetLines) ? TRUE : FALSE;
 }
 
 }  // namespace tavl

@@ -15,7 +15,9 @@ namespace tavl {
 // for line, and the content "to" held before takes "from"'s place: a section of another printer
 // that was in the way stays in the file, under the name the moved one left, where its printer
 // finds it by its mark (SectionMarkedAs). Kept meanwhile under a name of its own, so a process
-// killed half-way loses neither. FALSE when "from" is empty or could not be read, and nothing moved.
+// killed half-way loses neither. FALSE when "from" is empty or could not be read, or the file's bound
+// refused its place, and nothing moved; should the bound refuse the last step, the content in the
+// way stays under its waiting name, where its printer finds it by its mark.
 BOOL MoveSectionOver(const WCHAR* file, const WCHAR* from, const WCHAR* to);
 // The name of a section of the file, other than except, whose key equals value (compared as
 // text); empty when none does. The file's section names are read bounded.
@@ -24,9 +26,11 @@ std::u16string SectionMarkedAs(const WCHAR* file, const WCHAR* key, const WCHAR*
 // step rewrote the target: for each user list the staged section holds (the presets, "Count" and
 // "PresetList...", and the qualities, "QualityCount" and "QualityList...") the target's keys of
 // that list are replaced whole; every other staged key is set to its staged value; keys only the
-// target holds stay.
-void RestoreSectionOver(const WCHAR* file, const WCHAR* staged, const WCHAR* target);
-// Copies the section under another name (both unescaped); FALSE when it could not be read whole.
+// target holds stay. FALSE when the staged section could not be read whole or the write was refused
+// (it would take the file past its bound): the staged section is then still needed.
+BOOL RestoreSectionOver(const WCHAR* file, const WCHAR* staged, const WCHAR* target);
+// Copies the section under another name (both unescaped); FALSE when it could not be read whole or
+// the copy was refused (it would take the file past its bound).
 BOOL CopySectionAs(const WCHAR* file, const WCHAR* name, const WCHAR* copyName);
 // Carries a printer's section from one name to another: moved (MoveSectionOver) when the section
 // of the other name carries another printer's mark (markKey: a value other than the carried

@@ -1,8 +1,8 @@
 // Copying one INI section into another file.
 #include "common/preset_install/ini_section_copy.h"
 
+#include "common/ini/ini_access.h"
 #include "common/ini/ini_section_read.h"
-#include "platform/base/win32.h"
 
 namespace tavl {
 
@@ -10,9 +10,7 @@ bool CopyIniSection(const WCHAR* source, const WCHAR* sourceSection, const WCHAR
                     const WCHAR* targetSection) {
     MemoryBlock<WCHAR[]> text;
     if (!ReadWholeIniSection(source, sourceSection, &text) || !text) return false;
-    WritePrivateProfileSectionW(targetSection, text.get(), target);
-    WritePrivateProfileStringW(nullptr, nullptr, nullptr, target);
-    return true;
+    return WriteWholeIniSection(target, targetSection, text.get());
 }
 
 }  // namespace tavl

@@ -7,10 +7,10 @@
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
 #include "common/ini/ini_access.h"
-#include "common/ini/ini_section_read.h"
 #include "common/paper/free_size_entries.h"
 #include "common/paper/stamp_entries.h"
 #include "common/paper/user_list_sections.h"
+#include "common/preset_install/ini_section_copy.h"
 #include "common/preset_install/install_lists.h"
 #include "common/scenario/package_names.h"
 #include "common/scenario/scenario_header.h"
@@ -75,15 +75,6 @@ std::u16string PackageFileName(const Package& package, const PackageList& list, 
     return MakePackageFileName(stamp, index, list.extension);
 }
 
-// Copies a whole section; false when the source section is empty or missing, or the write fails.
-bool CopySection(const WCHAR* source, const WCHAR* sourceSection, const WCHAR* target, const WCHAR* targetSection) {
-    MemoryBlock<WCHAR[]> text;
-    if (!ReadWholeIniSection(source, sourceSection, &text) || !text) return false;
-    const bool written = WritePrivateProfileSectionW(targetSection, text.get(), target) != FALSE;
-    WritePrivateProfileStringW(nullptr, nullptr, nullptr, target);
-    return written;
-}
-
 bool WriteValue(const Package& package, const WCHAR* key, const std::u16string& value, const WCHAR* file) {
     return WriteIniString(package.language.c_str(), key, value.c_str(), file);
 }
@@ -106,7 +97,7 @@ bool CopyEntrySections(Package& package, const WCHAR* bundle, int count,
     for (int i = 0; i < count; ++i) {
         WCHAR section[kSectionChars] = {};
         makeSection(package.context, i, section);
-        if (!CopySection(settingsIni, section, bundle, section)) return false;
+        if (!CopyIniSection(settingsIni, section, bundle, section)) return false;
     }
     return true;
 }
@@ -147,7 +138,7 @@ bool WriteListFile(Package& package, const PackageList& list, int index) {
     WCHAR source[kListPathChars] = {};
     ReadListEntryPath(context, key, source);
     const std::u16string target = package.folder + u"\\" + PackageFileName(package, list, index);
-    if (!source[0] || !CopySection(source, package.printerSection.c_str(), target.c_str(),
+    if (!source[0] || !CopyIniSection(source, package.printerSection.c_str(), target.c_str(),
                                    package.language.c_str())) {
         return false;
     }
@@ -158,7 +149,7 @@ bool WriteListFile(Package& package, const PackageList& list, int index) {
         ReadListValue(context, MakePresetKey(key, index, PresetKeyKind::Comment), value, kValueChars);
         WriteValue(package, u"setcomment", value, target.c_str());
         for (const WCHAR* section : {u"condition", u"disable"}) {
-            CopySection(source, section, target.c_str(), section);
+            CopyIniSection(source, section, target.c_str(), section);
         }
     } else {
         ReadListValue(context, MakeQualityListKey(key, index, true), value, kValueChars);
