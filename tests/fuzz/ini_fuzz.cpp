@@ -1,17 +1,20 @@
 // Fuzz target: arbitrary bytes as INI text held in memory (a settings file as it was read), with
 // names taken from the input. The section search of the rewrite, the buffer's section search and
 // key reads from a remembered position must stop within the text and never loop without advancing
-// (libFuzzer's time-out catches a hang, AddressSanitizer any read past the end).
+// (libFuzzer's time-out catches a hang, AddressSanitizer any read past the end). The bound on writes
+// reads the same bytes for their encoding and line ends.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/ini/ini_buffer.h"
 #include "common/ini/ini_section_text.h"
 #include "common/ini/ini_text.h"
+#include "common/ini/ini_write_bound.h"
 
 namespace {
 
@@ -95,5 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tavl::AppendIniBufferSection(&written, section.wide.c_str(), output.data(), output.size());
     tavl::AppendIniBufferKey(&written, key.wide.c_str(), section.wide.c_str(), output.data(), output.size());
     Check(written < output.size());
+
+    // What a rewrite adds to the file's line ends: at most one character a character, and two for
+    // the last line.
+    const tavl::IniFileText fileText = tavl::ReadIniFileText(std::string_view(text, size));
+    Check(fileText.lineEndGrowth <= 2 * size + 4);
     return 0;
 }

@@ -17,8 +17,6 @@ namespace tavl {
 
 namespace {
 
-enum class IniEncoding { Ansi, Utf16Le };
-
 // The bytes the text takes in the file. More than the bound for a text no file within it holds.
 size_t TextBytes(std::u16string_view text, IniEncoding encoding) {
     if (text.size() > kMaxIniFileBytes) return kMaxIniFileBytes + 1;
@@ -37,37 +35,6 @@ size_t LineBytes(std::u16string_view text, IniEncoding encoding) {
 
 std::u16string KeyLine(const WCHAR* key, const WCHAR* value) { return std::u16string(key) + u"=" + value; }
 std::u16string HeaderLine(const WCHAR* section) { return u"[" + std::u16string(section) + u"]"; }
-
-// What the file's bytes tell before any key is looked at.
-struct FileText {
-    IniEncoding encoding = IniEncoding::Ansi;
-    // The bytes a rewrite adds to lines not ended by CR LF: one character for a line ended by LF or
-    // CR alone, two for a last line without a line end (NUL characters that end the file are no line).
-    size_t lineEndGrowth = 0;
-};
-
-FileText ReadFileText(std::string_view bytes) {
-    FileText text;
-    const bool wide = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
-    if (wide) text.encoding = IniEncoding::Utf16Le;
-    const size_t unit = wide ? 2 : 1;
-    const size_t begin = wide ? 2 : 0;
-    auto at = [&](size_t offset) -> char16_t {
-        const auto low = static_cast<unsigned char>(bytes[offset]);
-        return wide ? static_cast<char16_t>(low | static_cast<unsigned char>(bytes[offset + 1]) << 8) : low;
-    };
-    size_t end = begin + (bytes.size() - begin) / unit * unit;
-    while (end > begin && at(end - unit) == 0) end -= unit;
-    size_t added = 0;
-    for (size_t offset = begin; offset < end; offset += unit) {
-        const char16_t c = at(offset);
-        if (c == u'\n' && (offset == begin || at(offset - unit) != u'\r')) ++added;
-        if (c == u'\r' && (offset + unit >= end || at(offset + unit) != u'\n')) ++added;
-    }
-    if (end > begin && at(end - unit) != u'\n' && at(end - unit) != u'\r') added += 2;
-    text.lineEndGrowth = added * unit;
-    return text;
-}
 
 // The file's bytes (empty for a missing file); false when it cannot be read or is past the bound
 // (the last error then says why).
@@ -113,7 +80,7 @@ bool SectionHasKeys(const WCHAR* section, const WCHAR* file) {
 
 // The bytes the key write adds to the file at most.
 size_t GrowthOfKeyWrite(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* file,
-                        const FileText& text) {
+                        const IniFileText& text) {
     const size_t newBytes = TextBytes(value, text.encoding);
     // A present value of newBytes characters or more takes at least newBytes bytes.
     if (const auto present = PresentValue(section, key, file, newBytes)) {
@@ -138,7 +105,7 @@ size_t BlockBytes(const WCHAR* lines, IniEncoding encoding) {
 
 // The bytes the section write adds to the file at most: the new lines less the section's present
 // ones (its header too when it has none, or they cannot all be read).
-size_t GrowthOfSectionWrite(const WCHAR* section, const WCHAR* lines, const WCHAR* file, const FileText& text) {
+size_t GrowthOfSectionWrite(const WCHAR* section, const WCHAR* lines, const WCHAR* file, const IniFileText& text) {
     const size_t newBytes = BlockBytes(lines, text.encoding);
     MemoryBlock<WCHAR[]> present;
     if (ReadWholeIniSection(file, section, &present) && present) {
@@ -163,7 +130,7 @@ bool WriteStaysWithinBound(const WCHAR* file, size_t largest, Growth growthOf) {
     SettleIniFile(file);
     std::string bytes;
     if (!ReadWholeFile(file, &bytes)) return false;
-    if (growthOf(ReadFileText(bytes)) > kMaxIniFileBytes - bytes.size()) {
+    if (growthOf(ReadIniFileText(bytes)) > kMaxIniFileBytes - bytes.size()) {
         SetLastError(kErrorFileTooLarge);
         return false;
     }
@@ -172,12 +139,35 @@ bool WriteStaysWithinBound(const WCHAR* file, size_t largest, Growth growthOf) {
 
 }  // namespace
 
+IniFileText ReadIniFileText(std::string_view bytes) {
+    IniFileText text;
+    const bool wide = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
+    if (wide) text.encoding = IniEncoding::Utf16Le;
+    const size_t unit = wide ? 2 : 1;
+    const size_t begin = wide ? 2 : 0;
+    auto at = [&](size_t offset) -> char16_t {
+        const auto low = static_cast<unsigned char>(bytes[offset]);
+        return wide ? static_cast<char16_t>(low | static_cast<unsigned char>(bytes[offset + 1]) << 8) : low;
+    };
+    size_t end = begin + (bytes.size() - begin) / unit * unit;
+    while (end > begin && at(end - unit) == 0) end -= unit;
+    size_t added = 0;
+    for (size_t offset = begin; offset < end; offset += unit) {
+        const char16_t c = at(offset);
+        if (c == u'\n' && (offset == begin || at(offset - unit) != u'\r')) ++added;
+        if (c == u'\r' && (offset + unit >= end || at(offset + unit) != u'\n')) ++added;
+    }
+    if (end > begin && at(end - unit) != u'\n' && at(end - unit) != u'\r') added += 2;
+    text.lineEndGrowth = added * unit;
+    return text;
+}
+
 bool KeyWriteStaysWithinBound(const WCHAR* section, const WCHAR* key, const WCHAR* value, const WCHAR* file) {
     size_t largest = 0;
     for (const IniEncoding encoding : {IniEncoding::Ansi, IniEncoding::Utf16Le}) {
         largest = std::max(largest, LineBytes(KeyLine(key, value), encoding) + LineBytes(HeaderLine(section), encoding));
     }
-    return WriteStaysWithinBound(file, largest, [&](const FileText& text) {
+    return WriteStaysWithinBound(file, largest, [&](const IniFileText& text) {
         return GrowthOfKeyWrite(section, key, value, file, text);
     });
 }
@@ -187,7 +177,7 @@ bool SectionWriteStaysWithinBound(const WCHAR* section, const WCHAR* lines, cons
     for (const IniEncoding encoding : {IniEncoding::Ansi, IniEncoding::Utf16Le}) {
         largest = std::max(largest, BlockBytes(lines, encoding) + LineBytes(HeaderLine(section), encoding));
     }
-    return WriteStaysWithinBound(file, largest, [&](const FileText& text) {
+    return WriteStaysWithinBound(file, largest, [&](const IniFileText& text) {
         return GrowthOfSectionWrite(section, lines, file, text);
     });
 }

@@ -1,9 +1,24 @@
 // Whether a key or section write keeps an INI file within kMaxIniFileBytes.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 #include "platform/base/win_types.h"
 
 namespace tavl {
+
+enum class IniEncoding { Ansi, Utf16Le };
+
+// What an INI file's bytes tell before any key is looked at: its encoding (UTF-16LE after its
+// byte-order mark, else the 8-bit code page) and the bytes a profile rewrite adds to its lines not
+// ended by CR LF: one character for a line ended by LF or CR alone, two for a last line without a
+// line end (NUL characters that end the file are no line). One pass over the bytes.
+struct IniFileText {
+    IniEncoding encoding = IniEncoding::Ansi;
+    size_t lineEndGrowth = 0;
+};
+IniFileText ReadIniFileText(std::string_view bytes);
 
 // Whether setting key to value in section (a section name already escaped) leaves the file at most
 // kMaxIniFileBytes long. A file far below the bound costs only its size. Near the bound the file is
