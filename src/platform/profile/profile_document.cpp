@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -173,6 +174,16 @@ void CountHeaders(std::string_view text, size_t& count, size_t& bytes) {
         }
         at = end;
     }
+}
+
+// Asks the host to back the whole 2 MiB pages of a large block with huge pages: a file of many
+// sections otherwise spends much of its indexing in the faults of its tables' first touches.
+void AdviseHugePages(const void* data, size_t bytes) {
+    constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t begin = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t end = (start + bytes) & ~(kHugePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 }  // namespace
@@ -425,6 +436,8 @@ ProfileDocument::Section& ProfileDocument::PushSection(std::u16string_view name,
 void ProfileDocument::ReserveSections(size_t count, size_t nameUnits) {
     sections_.reserve(sections_.size() + count);
     names_.reserve(names_.size() + nameUnits);
+    AdviseHugePages(sections_.data(), sections_.capacity() * sizeof(Section));
+    AdviseHugePages(names_.data(), names_.capacity() * sizeof(char16_t));
 }
 
 size_t ProfileDocument::FindSection(std::u16string_view name) const {
@@ -469,6 +482,9 @@ void ProfileDocument::IndexSections() {
     }
     size_t slots = 8;
     while (slots < 2 * sections_.size()) slots *= 2;
+    nameTable_.clear();
+    nameTable_.reserve(slots);
+    AdviseHugePages(nameTable_.data(), slots * sizeof(uint32_t));
     nameTable_.assign(slots, 0);
     for (size_t i = 1; i < sections_.size(); ++i) EnterSection(i);
 }
