@@ -45,6 +45,13 @@ protected:
     static HWND CurrentPage(HWND sheet) {
         return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
     }
+    // Shows the document sheet as Printing Preferences does, the scripted actions running in it; the
+    // button that closed it. The device mode it hands back goes to out, or is dropped.
+    LONG ShowDocumentSheet(DEVMODEW* out = nullptr) {
+        std::vector<BYTE> dropped(out ? 0 : GetFullDevModeSize(), 0);
+        if (!out) out = reinterpret_cast<DEVMODEW*>(dropped.data());
+        return DocumentPropertiesW(nullptr, printer_, Name(), out, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER);
+    }
     // Selects the edit's text and types the characters, key by key, then moves the focus away.
     static void TypeInto(HWND edit, const char16_t* text, HWND next) {
         ASSERT_TRUE(machine::FocusControl(edit));
@@ -82,7 +89,7 @@ TEST_F(SheetControls, OrientationCopiesCollateAndColourChosenOnTheSheetReachTheO
         EXPECT_EQ(SendMessageW(GetDlgItem(paper, kLandscapeRadio), BM_GETCHECK, 0, 0), BST_CHECKED);
         SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
     }});
-    ASSERT_EQ(DocumentPropertiesW(nullptr, printer_, Name(), out, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER), IDOK);
+    ASSERT_EQ(ShowDocumentSheet(out), IDOK);
     EXPECT_EQ(copiesShown, u"4");
     EXPECT_EQ(out->dmOrientation, DMORIENT_LANDSCAPE);
     EXPECT_EQ(out->dmCopies, 4);
@@ -118,7 +125,7 @@ TEST_F(SheetControls, CopiesPastedIntoTheNumericEditReachTheOutputDeviceMode) {
         machine::PumpMessages();
         SendMessageW(GetDlgItem(sheet, IDOK), BM_CLICK, 0, 0);
     }});
-    ASSERT_EQ(DocumentPropertiesW(nullptr, printer_, Name(), out, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER), IDOK);
+    ASSERT_EQ(ShowDocumentSheet(out), IDOK);
     EXPECT_EQ(afterCtrlV, u"1") << "Ctrl+V is dropped by the key filter";
     EXPECT_EQ(afterShiftInsert, u"12");
     EXPECT_EQ(out->dmCopies, 12);
@@ -185,9 +192,7 @@ TEST_F(SheetControls, VersionDialogTabsShowTheCounterOrTheSettingsTree) {
         machine::ClearDialogActions();
         SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
     }});
-    std::vector<BYTE> output(GetFullDevModeSize(), 0);
-    DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
-                        DM_IN_PROMPT | DM_OUT_BUFFER);
+    ShowDocumentSheet();
     ASSERT_TRUE(opened) << "the Version button opens the version dialog";
     EXPECT_EQ(captions, (std::vector<std::u16string>{u"Counter", u"Settings"}));
     ASSERT_EQ(shown.size(), 3u);
@@ -242,9 +247,7 @@ TEST_F(SheetControls, VersionDialogShowsTheVersionsTheDeviceAnswers) {
             machine::ClearDialogActions();
             SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
         }});
-        std::vector<BYTE> output(GetFullDevModeSize(), 0);
-        DocumentPropertiesW(nullptr, printer_, Name(), reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
-                            DM_IN_PROMPT | DM_OUT_BUFFER);
+        ShowDocumentSheet();
         machine::ClearDialogActions();
         EXPECT_EQ(driverName, u"Driver name:\nTAVL Office 5000 Driver");
         EXPECT_EQ(Utf8FromWide(system), Utf8FromWide(each.system));
