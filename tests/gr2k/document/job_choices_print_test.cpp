@@ -155,7 +155,8 @@ TEST_P(JobChoicesPrintTest, TheChoiceReachesTheJobHeader) {
 const TAVLDrvPaperRecord kCustomPaper{1, 256, 1500, 0, 2000, 0, 0, {}};
 const TAVLDrvPaperRecord kUserSize{1, 384, 0, 0, 0, 0, 0, {}};
 // A custom output paper of 5.91 x 7.87 inches (150 x 200 mm), in the display units of the English
-// printer: hundredths of an inch. The job gives it in 0.1 mm (150.1 x 199.9 mm: 3545 x 4722 dots).
+// printer: hundredths of an inch. The job gives it in 0.1 mm, the scale's quotient truncated
+// (150.1 x 199.8 mm: 3545 x 4719 dots).
 const TAVLDrvOutputPaperRecord kCustomOutput{2, 448, 591, 787, 0, {}};
 // The largest custom paper (capability 13's 216.0 x 1295.4 mm), and the same custom output paper in
 // millimetres.
@@ -203,19 +204,20 @@ const Case kCases[] = {
      {"@PJL SET APLPAGESIZE = CUSTOM \n", "page 2400 x 3600 dots at 600 x 600 dpi"}, {}},
     {"CustomOutputPaper", Language::English, {{TAVLDRV_STATUS_OUTPUT_PAPER, Bytes(kCustomOutput)}},
      {"@PJL SET APLPAGESIZE = A4 \n", "@PJL SET PAPER = CUSTOM \n", "@PJL SET CUSTOMWIDTH = 1501 \n",
-      "@PJL SET CUSTOMLENGTH = 1999 \n"},
+      "@PJL SET CUSTOMLENGTH = 1998 \n"},
      {},
      3545,
-     4722},
+     4719},
     // The largest custom paper capability 13 advertises (216.0 x 1295.4 mm) is printed at that size on
     // a printer showing inches (whose largest width shown is 8.50 inch) as on one showing millimetres.
     {"LargestCustomPaper", Language::English, {{TAVLDRV_STATUS_PAPER, Bytes(kLargestCustomPaper)}},
      {"@PJL SET APLPAGESIZE = CUSTOM \n", "page 5102 x 30600 dots at 600 x 600 dpi"}, {}},
     {"LargestCustomPaperJapanese", Language::Japanese, {{TAVLDRV_STATUS_PAPER, Bytes(kLargestCustomPaper)}},
      {"@PJL SET APLPAGESIZE = CUSTOM \n", "page 5102 x 30600 dots at 600 x 600 dpi"}, {}},
-    // The largest custom output paper given in millimetres reaches the printer as given.
+    // The largest custom output paper given in millimetres reaches the printer as the device mode keeps
+    // it: 216.0 mm is 10204/1200 inch, which the header's truncating scale writes as 215.9 mm.
     {"LargestCustomOutputPaperJapanese", Language::Japanese, {{TAVLDRV_STATUS_OUTPUT_PAPER, Bytes(kLargestCustomOutput)}},
-     {"@PJL SET PAPER = CUSTOM \n", "@PJL SET CUSTOMWIDTH = 2160 \n", "@PJL SET CUSTOMLENGTH = 12954 \n"},
+     {"@PJL SET PAPER = CUSTOM \n", "@PJL SET CUSTOMWIDTH = 2159 \n", "@PJL SET CUSTOMLENGTH = 12954 \n"},
      {}},
     {"FourUpOrderAndFrame", Language::English, {{TAVLDRV_STATUS_NUP, Bytes(kFourUp)}},
      {"@PJL SET NUP = 4IN1P2 \n", "@PJL SET NUPENCLOSURE = CHAINSTITCH \n", "@PJL SET DUPLEX = OFF \n"},

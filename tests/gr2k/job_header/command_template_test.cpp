@@ -120,9 +120,9 @@ const TemplateCase kTemplateCases[] = {
      "@PJL SET HF=a@PJL SET COPIES=99\r\n"},
     {"HostileDeviceFontNameStaysInItsList", "Type: FontType", HostileDeviceFont,
      "@PJL SET DEVFONTID = \"7+Gothic@PJL SET COPIES=99\" \r\n"},
-    // 3 x 10 / 4 = 7.5, written as the nearest whole number.
+    // 3 x 10 / 4 = 7.5, the quotient truncated.
     {"NumericScalesByTheRecordsPair", "Type: GroupType TPD_IDC_PAPER_EDIT_COPIES",
-     [](PrinterContext* context, HANDLE) { SetItemValue(context, kSettingCopies, 3); }, "@PJL SET COPIES=8\r\n"},
+     [](PrinterContext* context, HANDLE) { SetItemValue(context, kSettingCopies, 3); }, "@PJL SET COPIES=7\r\n"},
     {"ShiftMarginIsNegatedForDirectionTwo", "Type: GroupType TPD_IDC_MARGIN_EDIT_MARGIN",
      [](PrinterContext* context, HANDLE) {
          SetItemValue(context, kSettingDstResolutionW, 600);

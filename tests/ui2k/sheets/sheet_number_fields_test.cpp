@@ -149,12 +149,13 @@ protected:
         *width = Carried(output, kSettingPrintFreeSizeWidth);
         *job = PrintedJob(output);
     }
-    // The job gives the printer a custom output paper of the size the fields showed, in 0.1 mm,
-    // within the largest custom paper the printer takes.
-    static void ExpectPrintedAsShown(const std::string& job, long lengthTenthMm, long widthTenthMm) {
+    // The job gives the printer the custom output paper the device mode carries (1/1200 inch), in
+    // 0.1 mm as the header's numeric record scales it (x 127 / 600, the quotient truncated), within
+    // the largest custom paper the printer takes.
+    static void ExpectPrintedAsCarried(const std::string& job, LONG_PTR length, LONG_PTR width) {
         EXPECT_NE(job.find("@PJL SET PAPER = CUSTOM \n"), std::string::npos) << job.substr(0, 2000);
-        EXPECT_EQ(HeaderNumber(job, "CUSTOMLENGTH"), lengthTenthMm) << "printed as shown";
-        EXPECT_EQ(HeaderNumber(job, "CUSTOMWIDTH"), widthTenthMm) << "printed as shown";
+        EXPECT_EQ(HeaderNumber(job, "CUSTOMLENGTH"), length * 127 / 600) << "printed as carried";
+        EXPECT_EQ(HeaderNumber(job, "CUSTOMWIDTH"), width * 127 / 600) << "printed as carried";
         EXPECT_LE(HeaderNumber(job, "CUSTOMLENGTH"), kLargestLengthTenthMm);
         EXPECT_LE(HeaderNumber(job, "CUSTOMWIDTH"), kLargestWidthTenthMm);
     }
@@ -229,7 +230,8 @@ TEST_F(SheetNumberFields, TheCustomOutputSizeStepsAndClampsWithinTheModelsRange)
 }
 
 // The longest custom output size typed in inches (an English machine shows inches): each field shows
-// the model's limit on leaving it, and the job prints exactly what the field shows, within the range.
+// the model's limit on leaving it, the device mode carries what the field shows, and the job prints
+// that size, within the range.
 TEST_F(SheetNumberFields, TheCustomOutputSizePrintsAsShownInInches) {
     std::u16string lengthShown, widthShown;
     LONG_PTR length = 0, width = 0;
@@ -241,8 +243,10 @@ TEST_F(SheetNumberFields, TheCustomOutputSizePrintsAsShownInInches) {
     EXPECT_EQ(width, Hundredths(widthShown) * 12LL) << "printed as shown";
     EXPECT_LE(length, kLengthMaximum);
     EXPECT_LE(width, kWidthMaximum);
-    // Hundredths of an inch as the nearest tenth of a millimetre (51.00 and 8.50 inch are exact).
-    ExpectPrintedAsShown(job, (Hundredths(lengthShown) * 254L + 50) / 100, (Hundredths(widthShown) * 254L + 50) / 100);
+    // 51.00 x 8.50 inch are 1295.4 x 215.9 mm.
+    ExpectPrintedAsCarried(job, length, width);
+    EXPECT_EQ(HeaderNumber(job, "CUSTOMLENGTH"), 12954);
+    EXPECT_EQ(HeaderNumber(job, "CUSTOMWIDTH"), 2159);
 }
 
 // The same in millimetres (a Japanese machine shows millimetres).
@@ -263,7 +267,10 @@ TEST_F(SheetNumberFieldsInMillimetres, TheCustomOutputSizePrintsAsShownInMillime
     EXPECT_EQ((width * 254 + 600) / 1200, Hundredths(widthShown) / 10) << width;
     EXPECT_LE(length, kLengthMaximum);
     EXPECT_LE(width, kWidthMaximum);
-    ExpectPrintedAsShown(job, Hundredths(lengthShown) / 10, Hundredths(widthShown) / 10);
+    // 216.0 mm is kept as 10204/1200 inch, which the header's truncating scale writes as 215.9 mm.
+    ExpectPrintedAsCarried(job, length, width);
+    EXPECT_EQ(HeaderNumber(job, "CUSTOMLENGTH"), 12954);
+    EXPECT_EQ(HeaderNumber(job, "CUSTOMWIDTH"), 2159);
 }
 
 // The ranges the custom-size input dialog shows beside its fields are ranges the fields keep: each

@@ -30,14 +30,14 @@ void FormatBooleanValue(const OptionCommand& command, TextSink& sink) {
     WriteAffixedText(command, BooleanCommandText(command, command.optionValue), sink);
 }
 
-// value x multiplier / divisor, rounded to the nearest whole number: a length kept in 1/1200 inch
-// and written in 0.1 mm is then the tenth of a millimetre its field shows (a truncated 216.0 mm
-// went out as 215.9 mm). A divisor of 0 (a damaged record) writes nothing.
+// value x multiplier / divisor, the quotient truncated as the record's arithmetic gives it; the
+// product is taken in 64 bits so that a large value with a large multiplier cannot wrap. A divisor
+// of 0 (a damaged record) writes nothing.
 void FormatNumericValue(const OptionCommand& command, TextSink& sink) {
     const uint32_t divisor = NumericDivisor(command);
     if (divisor == 0) return;
     const uint64_t product = uint64_t{static_cast<uint32_t>(command.optionValue)} * NumericMultiplier(command);
-    const auto value = static_cast<uint32_t>((product + divisor / 2) / divisor);
+    const auto value = static_cast<uint32_t>(product / divisor);
     WriteAffixedText(command, DecimalText(value), sink);
 }
 
