@@ -20,8 +20,9 @@
  *   TAVLEXC_BASE_REFUSED  ExcSetCommandBase only: no text, or a required command is missing.
  * The printer's settings INI is refused while it is larger than 8 MiB (see tavl/tavldrv.h): the
  * calls that read it then fail with the system's last error ERROR_FILE_TOO_LARGE (223):
- * ExcGetExclusive (null), ExcGetIniFileName, ExcGetDriverDevmode, ExcSetCommandBase and
- * ExcGetWaterMarkList (TAVLEXC_FAILED). A handle opened before keeps its copy of the settings.
+ * ExcGetExclusive (null), ExcGetDriverDevmode, ExcSetCommandBase and ExcGetWaterMarkList
+ * (TAVLEXC_FAILED). ExcGetIniFileName reads nothing of it and names the file whatever its size, so
+ * that the file to cut back can be found. A handle opened before keeps its copy of the settings.
  * Buffer contract: every call that fills a buffer takes its size in bytes, the buffer, and an
  * optional pointer (needed) through which it stores the size the whole answer takes, terminating
  * NULs included, whether or not the buffer is large enough. The buffer is written only when the

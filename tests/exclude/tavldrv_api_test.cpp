@@ -614,7 +614,6 @@ TEST_F(TavlDrvApi, CallsThatReadTheSettingsFileAreRefusedWhileItIsTooLarge) {
         {"SetStatus copies", [&] { return drv_.SetStatus(handle, TAVLDRV_STATUS_COPIES, &copies, nullptr, TAVLDRV_SET_ADAPT); }, true},
         {"Enable", [&] { return drv_.Enable(name.c_str()) ? 0 : -1; }, false},
         {"ExcGetExclusive", [&] { return Open() ? 0 : -1; }, false},
-        {"ExcGetIniFileName", [&] { return api_.GetIniFileName(name.c_str(), sizeof text, text, &needed); }, false},
         {"ExcGetDriverDevmode", [&] {
              std::vector<uint8_t> ansi(TAVLEXC_DEVMODE_SIZE);
              return api_.GetDriverDevmode(name.c_str(), TAVLEXC_DEVMODE_CURRENT, TAVLEXC_DEVMODE_SIZE, ansi.data(), &needed);
@@ -631,6 +630,10 @@ TEST_F(TavlDrvApi, CallsThatReadTheSettingsFileAreRefusedWhileItIsTooLarge) {
             EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_SETTINGS_FILE);
         }
     }
+    // The file's name reads nothing of it, so an administrator's tool still finds the file to cut back.
+    SetLastError(0);
+    EXPECT_EQ(api_.GetIniFileName(name.c_str(), sizeof text, text, &needed), TAVLEXC_OK);
+    EXPECT_EQ(std::u16string(text, text + std::strlen(text)), std::u16string(ini));
     // The handle's own settings need no file.
     EXPECT_EQ(drv_.GetDevmode(handle, TAVLDRV_DM_CURRENT, out.data()), TAVLDRV_DEVMODE_SIZE);
     EXPECT_GT(drv_.GetStatus(handle, TAVLDRV_STATUS_COPIES, record.data(), 0), 0);

@@ -110,8 +110,6 @@ extern "C" int ExcGetIniFileName(const char* printerName, int bufferSize, char* 
         WCHAR path[260] = {};
         const int scope = tavl::IsPerUserSettingsMode(printer.Get()) ? 1 : 0;
         if (!tavl::BuildSettingsIniPath(path, 260, scope, printer.Get())) return -1;
-        // A file the driver refuses for its size is not named as the printer's settings.
-        if (tavl::IsIniFileTooLarge(path)) return -1;
         if (WideCharToMultiByte(CP_ACP, 0, path, -1, ansi, sizeof ansi, nullptr, nullptr) <= 0) return -1;
         ansi[sizeof ansi - 1] = 0;
     }
