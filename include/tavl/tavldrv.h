@@ -22,8 +22,11 @@
  * effective level a handle starts at before its own TAVLDrvInit, which is the level TAVLDrvCheckAPIVer
  * or TAVLDrvEnable last found for a model at level 3 or below, else the version TAVLDrvInit last
  * declared on any handle (3 at first). Calls on one handle must not overlap. Nothing is saved to
- * the printer but what a status item says it keeps; a status set that answered success is not
- * undone by a set of another handle or process made at the same time.
+ * the printer but what a status item says it keeps, and what TAVLDrvEnable writes into the
+ * printer's settings INI: the application's quality slot ("QualityList128" and its name, made again
+ * from the first quality entry at every enable) and, when the printer has none yet, the
+ * application's own stamp section (a stamp with an empty text). A status set that answered success
+ * is not undone by a set of another handle or process made at the same time.
  *
  * The printer's settings INI file (ExcGetIniFileName names it) is refused while it is larger than
  * 8 MiB: every user may write the shared one, and the driver neither reads nor writes a file grown

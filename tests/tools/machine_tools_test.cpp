@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/test_machine.h"
 #include "tools/tool_runner.h"
@@ -38,6 +39,11 @@ TEST(MachineTools, AJapaneseMachineFromAFolderHoldingItsMachineIni) {
         << run.output;
     EXPECT_NE(run.output.find("working level: 12\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("259 brightness minimum: -50\n"), std::string::npos) << run.output;
+    // The C sample shows the library's Shift-JIS names as UTF-8 too.
+    run = RunNamed("tavl-api-sample", {root});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("1 \"トレイ 1\", 3 \"トレイ 2\", 4 \"手差し\""), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("\\x"), std::string::npos) << run.output;
 
     // The job header's locale is the printer's.
     const std::string job = root + "/drives/c/WINDOWS/system32/spool/PRINTERS/testpage.tavl";
@@ -89,6 +95,38 @@ TEST(MachineTools, DrvInfoSaysTheLevelItWorksAt) {
     const test::ToolRun missing = RunNamed("tavl-drv-info", {"--printer", "No Such Printer", root});
     EXPECT_EQ(missing.exitCode, 1) << missing.output;
     EXPECT_NE(missing.output.find("No Such Printer"), std::string::npos) << missing.output;
+}
+
+// With the printer's settings INI grown past the driver's bound (every user may write the shared
+// one), each tool over the application library says why it cannot go on and which file to cut back.
+TEST(MachineTools, ToolsNameASettingsFileRefusedForItsSize) {
+    test::TestMachine scratch;
+    const std::string root = scratch.Root() + "/m";
+    ASSERT_EQ(RunNamed("tavl-machine-setup", {root}).exitCode, 0);
+    std::ofstream(root + "/drives/c/_tavl/TVK7K170.ini", std::ios::binary | std::ios::app)
+        << "[Grown]\r\nx=" << std::string(8u << 20, 'x') << "\r\n";
+    const std::string header = scratch.Root() + "/header.txt";
+    WriteText(header, "@PJL SET APLPAGESIZE = A5 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = A4 \r\n"
+                      "@PJL SET TRAY = TRAY1 \r\n");
+    const struct {
+        const char* tool;
+        std::vector<std::string> args;
+        const char* call;
+    } rows[] = {
+        {"tavl-drv-info", {root}, "TAVLDrvEnable failed"},
+        {"tavl-api-sample", {root}, "TAVLDrvEnable failed"},
+        {"tavl-pjl-apply", {root, header}, "ExcGetExclusive failed"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tool);
+        const test::ToolRun run = RunNamed(row.tool, row.args);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(row.call), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("223"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("the printer's settings INI C:\\_tavl\\TVK7K170.ini is larger than 8 MiB"),
+                  std::string::npos)
+            << run.output;
+    }
 }
 
 // tavl-pjl-apply names the line it refuses and why; a folder is no header file.

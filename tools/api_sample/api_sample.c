@@ -28,7 +28,9 @@ static const char kHelp[] =
     "  [device mode]    gets the handle's device mode and prints some of its fields,\n"
     "  [PJL header]     applies a PJL job header through the Exc calls and prints the change and\n"
     "                   the settled header.\n"
-    "What the model's API level does not offer is reported as such. Nothing is saved to the printer.\n"
+    "What the model's API level does not offer is reported as such. None of the settings it sets is\n"
+    "saved to the printer; enabling writes the application's quality slot and, the first time, its\n"
+    "stamp section into the printer's settings INI. Names are shown as UTF-8.\n"
     "\n"
     "Exits 0 when every step the level allows worked, 1 when a step or the library failed, 2 on a\n"
     "wrong command line.\n";
@@ -53,6 +55,7 @@ typedef struct Calls {
     int (*setCommandBase)(TAVLExcHandle*, const char*, int*);
     int (*getCommandChange)(TAVLExcHandle*, int, char*, int*);
     int (*getCommandBase)(TAVLExcHandle*, int, char*, int*);
+    int (*getIniFileName)(const char*, int, char*, int*);
 } Calls;
 
 /* dlsym answers an object pointer; ISO C converts it to a function pointer only by its bytes. */
@@ -67,6 +70,54 @@ static int Resolve(void* library, const char* name, void* call, size_t callSize)
 }
 #define RESOLVE(library, name, call) Resolve((library), (name), &(call), sizeof(call))
 
+/* The system's calls this program needs besides the library's own, found through the library (which
+ * imports them, as a Windows application finds them in kernel32): the last error, and the code
+ * pages, with which the names the library answers in the machine's ANSI code page are shown as
+ * UTF-8. The wide text is UTF-16. */
+typedef struct SystemCalls {
+    uint32_t (*getLastError)(void);
+    unsigned (*getAcp)(void);
+    int (*multiByteToWideChar)(unsigned, uint32_t, const char*, int, uint16_t*, int);
+    int (*wideCharToMultiByte)(unsigned, uint32_t, const uint16_t*, int, char*, int, const char*, int32_t*);
+} SystemCalls;
+static SystemCalls system_;
+
+enum { kCodePageUtf8 = 65001, kMbErrInvalidChars = 8, kErrorFileTooLarge = 223 };
+
+static int ResolveSystemCalls(void* library) {
+    return RESOLVE(library, "GetLastError", system_.getLastError) && RESOLVE(library, "GetACP", system_.getAcp) &&
+           RESOLVE(library, "MultiByteToWideChar", system_.multiByteToWideChar) &&
+           RESOLVE(library, "WideCharToMultiByte", system_.wideCharToMultiByte);
+}
+
+/* Writes text of the machine's ANSI code page (up to length bytes or its NUL) as UTF-8; a text
+ * holding control characters or bytes that are no text of the code page is written byte by byte,
+ * printable ASCII as it is and every other byte as \xNN, so that nothing is shown as something else. */
+static void ShowText(FILE* out, const char* text, size_t length) {
+    uint16_t wide[512];
+    char utf8[1536];
+    size_t end = 0;
+    int count = 0;
+    int clean = 1;
+    while (end < length && text[end]) {
+        const unsigned char byte = (unsigned char)text[end++];
+        if (byte < 0x20 || byte == 0x7F) clean = 0;
+    }
+    if (clean && end > 0 && end < sizeof wide / sizeof *wide) {
+        count = system_.multiByteToWideChar(system_.getAcp(), kMbErrInvalidChars, text, (int)end, wide, (int)end);
+        if (count > 0) count = system_.wideCharToMultiByte(kCodePageUtf8, 0, wide, count, utf8, (int)sizeof utf8, NULL, NULL);
+    }
+    if (count > 0) {
+        fwrite(utf8, 1, (size_t)count, out);
+        return;
+    }
+    for (length = 0; length < end; ++length) {
+        const unsigned char byte = (unsigned char)text[length];
+        if (byte >= 0x20 && byte < 0x7F) fputc(byte, out);
+        else fprintf(out, "\\x%02X", (unsigned)byte);
+    }
+}
+
 static int ResolveCalls(void* library, Calls* calls) {
     return RESOLVE(library, "TAVLDrvCheckAPIVer", calls->checkApiVer) && RESOLVE(library, "TAVLDrvEnable", calls->enable) &&
            RESOLVE(library, "TAVLDrvInit", calls->init) && RESOLVE(library, "TAVLDrvGetCaps", calls->getCaps) &&
@@ -76,7 +127,8 @@ static int ResolveCalls(void* library, Calls* calls) {
            RESOLVE(library, "ExcGetExclusive", calls->getExclusive) && RESOLVE(library, "ExcFreeExclusive", calls->freeExclusive) &&
            RESOLVE(library, "ExcSetCommandBase", calls->setCommandBase) &&
            RESOLVE(library, "ExcGetCommandChange", calls->getCommandChange) &&
-           RESOLVE(library, "ExcGetCommandBase", calls->getCommandBase);
+           RESOLVE(library, "ExcGetCommandBase", calls->getCommandBase) &&
+           RESOLVE(library, "ExcGetIniFileName", calls->getIniFileName) && ResolveSystemCalls(library);
 }
 
 /* ---- Capabilities ----------------------------------------------------------------------------- */
@@ -99,7 +151,11 @@ static void PrintNamedList(const Calls* calls, TAVLDrvHandle* handle, const char
         const int named = calls->getCaps(handle, namesId, names) == count;
         for (i = 0; i < count; ++i) {
             printf("%s %u", i ? "," : "", (unsigned)values[i]);
-            if (named) printf(" \"%.*s\"", (int)nameSize, names + (size_t)i * nameSize);
+            if (named) {
+                printf(" \"");
+                ShowText(stdout, names + (size_t)i * nameSize, nameSize);
+                printf("\"");
+            }
         }
     }
     printf("\n");
@@ -248,8 +304,15 @@ static char* HandOut(int (*call)(TAVLExcHandle*, int, char*, int*), TAVLExcHandl
 
 static void PrintLines(const char* title, const char* text) {
     printf("%s:\n", title);
-    for (; text && *text; ++text) {
-        if (*text != '\r') putchar(*text);
+    while (text && *text) {
+        const size_t length = strcspn(text, "\r\n");
+        ShowText(stdout, text, length);
+        text += length;
+        if (*text == '\r') ++text;
+        if (*text == '\n') {
+            putchar('\n');
+            ++text;
+        }
     }
 }
 
@@ -297,7 +360,19 @@ static int Run(const Calls* calls, const char* printer) {
     int ok = 1;
     TAVLDrvHandle* handle = calls->enable(printer);
     if (!handle) {
-        fprintf(stderr, "%s: %s: TAVLDrvEnable failed\n", kProgram, printer);
+        const uint32_t lastError = system_.getLastError();
+        fprintf(stderr, "%s: %s: TAVLDrvEnable failed (last error %u)", kProgram, printer, (unsigned)lastError);
+        if (lastError == kErrorFileTooLarge) {
+            char ini[512];
+            int needed = 0;
+            fprintf(stderr, ": the printer's settings INI");
+            if (calls->getIniFileName(printer, (int)sizeof ini, ini, &needed) == TAVLEXC_OK) {
+                fputc(' ', stderr);
+                ShowText(stderr, ini, sizeof ini);
+            }
+            fprintf(stderr, " is larger than 8 MiB, which the driver neither reads nor writes; cut it back");
+        }
+        fputc('\n', stderr);
         return 1;
     }
     printf("[levels]\nmodel level: %d\ndeclared API version: %u\nTAVLDrvInit: %d\nworking level: %d\n", modelLevel,

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "failure_reason.h"
 #include "machine_setup.h"
 #include "printer_driver_files.h"
 #include "platform/base/kernel32.h"
@@ -37,7 +38,8 @@ const tavl::tools::ToolDescription kTool = {
     "  [device mode]   the printer's stored settings as a device mode (TAVLDrvGetDevmode 1).\n"
     "Names are shown as UTF-8, decoded from the machine's ANSI code page (the library's names) or\n"
     "from UTF-16 (the device mode's); bytes that are no text of that code page are shown as \\xNN.\n"
-    "Nothing is saved to the printer.\n"
+    "Nothing is saved to the printer but what enabling the handle writes into its settings INI: the\n"
+    "application's quality slot and, the first time, its stamp section.\n"
     "\n"
     "Exits 0 when everything was read, 1 when the machine, printer or library failed or a call of the\n"
     "API failed (the call is named), 2 on a wrong command line.\n",
@@ -169,11 +171,12 @@ bool CallFailed(const char* call, int lastError) {
     return false;
 }
 
-int Report(const Drv& drv, const std::string& printer, uint32_t apiVersion) {
+int Report(const Drv& drv, HMODULE library, const std::string& printer, uint32_t apiVersion) {
     const int driverLevel = drv.checkApiVer(printer.c_str());
     TAVLDrvHandle* handle = drv.enable(printer.c_str());
     if (!handle) {
-        std::fprintf(stderr, "%s: %s: TAVLDrvEnable failed\n", kTool.name, printer.c_str());
+        const std::string reason = tavl::tools::FailureReason(GetLastError(), library, printer);
+        std::fprintf(stderr, "%s: %s: TAVLDrvEnable failed: %s\n", kTool.name, printer.c_str(), reason.c_str());
         return 1;
     }
     bool ok = true;
@@ -247,7 +250,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s: the printer or its tavlexc library cannot be opened\n", kTool.name, printer.c_str());
         return 1;
     }
-    const int result = Report(drv, printer, options.apiVersion);
+    const int result = Report(drv, module, printer, options.apiVersion);
     FreeLibrary(module);
     return result;
 }

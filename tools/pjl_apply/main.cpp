@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "exclude/exc_command_table.h"
+#include "failure_reason.h"
 #include "machine_setup.h"
 #include "printer_driver_files.h"
 #include "platform/base/kernel32.h"
@@ -188,7 +189,8 @@ int main(int argc, char** argv) {
     }
     void* session = exc.getExclusive(printer.c_str());
     if (!session) {
-        std::fprintf(stderr, "%s: %s: ExcGetExclusive failed\n", kTool.name, printer.c_str());
+        const std::string reason = tavl::tools::FailureReason(GetLastError(), module, printer);
+        std::fprintf(stderr, "%s: %s: ExcGetExclusive failed: %s\n", kTool.name, printer.c_str(), reason.c_str());
         FreeLibrary(module);
         return 1;
     }
