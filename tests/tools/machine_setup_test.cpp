@@ -2,6 +2,8 @@
 // sample printer installed so that the spooler calls find it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -138,6 +140,25 @@ TEST(MachineSetup, KeepsWhatTheUserChangedInMachineIni) {
     EXPECT_NE(report.find("machine.ini: kept UserName=Ola (default user)"), std::string::npos) << report;
     EXPECT_EQ(report.find("kept OsMajor"), std::string::npos) << report;
     EXPECT_EQ(machine::GetCurrentUser().name, u"Ola");
+}
+
+// A machine of a Windows version before 6.0 keeps its user's profile in C:\Documents and Settings:
+// the setup makes it there, private to the user as on Windows, with the folders the shell names.
+TEST(MachineSetup, MakesTheProfileWhereTheMachinesWindowsKeepsIt) {
+    test::TestMachine scratch;
+    const std::string root = scratch.Root() + "/xp";
+    std::filesystem::create_directories(root);
+    std::ofstream(root + "/machine.ini") << "OsMajor=5\nOsMinor=1\nOsBuild=2600\n";
+    std::string report;
+    ASSERT_TRUE(setup::SetUpSampleMachine(root, report)) << report;
+    const std::string profile = root + "/drives/c/Documents and Settings/user";
+    struct stat info {};
+    ASSERT_EQ(stat(profile.c_str(), &info), 0) << profile;
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    for (const char* folder : {"/My Documents", "/Application Data", "/Local Settings/Application Data"}) {
+        EXPECT_TRUE(std::filesystem::is_directory(profile + folder)) << folder;
+    }
 }
 
 // A folder of the user's that is not a machine root is refused and left as it was; a new or empty

@@ -14,6 +14,7 @@
 #include "machine/windows_names.h"
 #include "processes/process_start.h"
 #include "platform/base/wide_string.h"
+#include "platform/machine/shell.h"
 
 namespace tavl::platform {
 namespace {
@@ -206,6 +207,18 @@ bool Create(const std::string& hostPath) {
     std::ofstream out(hostPath + "/machine.ini");
     out << platform::FormatAnswers(platform::MachineAnswers{});
     return static_cast<bool>(out);
+}
+
+bool MakeUserProfile() {
+    const std::string profile = platform::HostPathForTools(platform::ProfileFolder());
+    if (profile.empty() || !platform::MakeFolders(profile) || chmod(profile.c_str(), 0700) != 0) return false;
+    for (const int csidl : {CSIDL_PERSONAL, CSIDL_APPDATA, CSIDL_LOCAL_APPDATA}) {
+        WCHAR folder[MAX_PATH] = {};
+        if (SHGetFolderPathW(nullptr, csidl, nullptr, 0, folder) != S_OK) return false;
+        const std::string host = platform::HostPathForTools(folder);
+        if (host.empty() || !platform::MakeFolders(host)) return false;
+    }
+    return true;
 }
 
 bool SetRoot(const std::string& hostPath) {

@@ -188,7 +188,8 @@ bool PrepareMachineFolder(const std::string& hostPath, std::string& report) {
                  "holding only a machine.ini)\n";
         return false;
     }
-    if (!made || !machine::SetRoot(hostPath)) {
+    // The user's profile where the machine's Windows version keeps it (its answers are read now).
+    if (!made || !machine::SetRoot(hostPath) || !machine::MakeUserProfile()) {
         report = "cannot create a machine root at " + hostPath + ": " + std::strerror(errno) + "\n";
         return false;
     }

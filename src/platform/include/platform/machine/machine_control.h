@@ -29,6 +29,11 @@ WINAPI_EXPORT bool Create(const std::string& hostPath);
 // absolute against the current folder there and then: Root() and the processes this one starts
 // name the same folder wherever they run.
 WINAPI_EXPORT bool SetRoot(const std::string& hostPath);
+// Makes the logged-on user's profile folder of the selected machine where its Windows version keeps
+// it (C:\Users\<user>, or C:\Documents and Settings\<user> before 6.0), private to that user as
+// Create makes the default one, with the documents and application-data folders the shell names
+// in it; true when they exist.
+WINAPI_EXPORT bool MakeUserProfile();
 WINAPI_EXPORT std::string Root();
 // Maps a Windows path to the host path below the root (existing components matched without regard
 // to case); empty when the path is not a full Windows path.
