@@ -188,6 +188,25 @@ std::optional<JobRecord> ReadJobRecord(DWORD jobId) {
     return DecodeJobRecord(bytes);
 }
 
+std::optional<JobProcess> ReadJobProcess(DWORD jobId) {
+    const std::string folder = StoreFolder();
+    if (folder.empty()) return std::nullopt;
+    UniqueFd file(::open(RecordPath(folder, jobId).c_str(), O_RDONLY | O_CLOEXEC));
+    char bytes[kFixedBytes];
+    if (!file.Valid() || ::pread(file.Get(), bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes) ||
+        std::memcmp(bytes, kMagic, sizeof kMagic) != 0) {
+        return std::nullopt;
+    }
+    Fields fields(std::string_view(bytes, sizeof bytes));
+    uint32_t status = 0, hasProcess = 0;
+    JobProcess process{};
+    if (!fields.Skip(sizeof kMagic) || !fields.U32(status) || !fields.U32(hasProcess) || hasProcess != 1 ||
+        !fields.U32(process.id) || !fields.U64(process.start)) {
+        return std::nullopt;
+    }
+    return process;
+}
+
 void RemoveJobRecord(DWORD jobId) {
     const std::string folder = StoreFolder();
     if (!folder.empty()) ::unlink(RecordPath(folder, jobId).c_str());

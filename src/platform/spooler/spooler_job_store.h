@@ -48,6 +48,14 @@ std::optional<JobRecord> DecodeJobRecord(std::string_view bytes);
 bool WriteJobRecord(DWORD jobId, const JobRecord& record);
 // Job jobId's record; nullopt when there is none or it does not read.
 std::optional<JobRecord> ReadJobRecord(DWORD jobId);
+// The process job jobId's record names (its fixed fields only are read: the check of every
+// recorded job at each job's start reads a few bytes of each, however long its names); nullopt when
+// there is no record, it names no process or its start does not read.
+struct JobProcess {
+    uint32_t id;
+    uint64_t start;
+};
+std::optional<JobProcess> ReadJobProcess(DWORD jobId);
 // Removes job jobId's record.
 void RemoveJobRecord(DWORD jobId);
 // The ids of the jobs recorded now.

@@ -46,11 +46,12 @@ std::optional<uint64_t> ProcessStart(uint32_t pid) {
     return std::nullopt;
 }
 
-// Whether the process a job record names has ended; a record without a process is kept.
-bool OwnerEnded(const JobRecord& job) {
-    if (!job.hasProcess) return false;
-    const std::optional<uint64_t> running = ProcessStart(job.processId);
-    return !running || *running != job.processStart;
+// Whether the process job jobId's record names has ended; a record without a process is kept.
+bool OwnerEnded(DWORD jobId) {
+    const std::optional<JobProcess> process = ReadJobProcess(jobId);
+    if (!process) return false;
+    const std::optional<uint64_t> running = ProcessStart(process->id);
+    return !running || *running != process->start;
 }
 
 // Whether two names are one printer's (its key's name, without regard to case).
@@ -61,8 +62,7 @@ bool SamePrinter(std::u16string_view one, std::u16string_view other) {
 // Removes the records of jobs whose processes have ended: they are jobs whose document never ended.
 void ForgetJobsOfEndedProcesses() {
     for (const DWORD id : RecordedJobIds()) {
-        const std::optional<JobRecord> job = ReadJobRecord(id);
-        if (job && OwnerEnded(*job)) RemoveJobRecord(id);
+        if (OwnerEnded(id)) RemoveJobRecord(id);
     }
 }
 
