@@ -16,7 +16,9 @@
 #include "files/file_errors.h"
 #include "platform/spooler/spooler_jobs_control.h"
 #include "platform/spooler/winspool_jobs.h"
+#include "registry/registry_access.h"
 #include "registry/registry_names.h"
+#include "security/security_token.h"
 #include "spooler/spooler_packing.h"
 #include "platform/security/advapi32.h"
 #include "spooler/spooler_job_records.h"
@@ -64,6 +66,19 @@ void ForgetJobsOfEndedProcesses() {
     for (const DWORD id : RecordedJobIds()) {
         if (OwnerEnded(id)) RemoveJobRecord(id);
     }
+}
+
+// Drops the printer's "Jobs" key, where job records were kept in the registry before they had a
+// store of their own: on a machine that printed before, the key's leftover records (document
+// names of any length among them) would stay in the hive every program reads.
+void DropRegistryJobs(std::u16string_view printerName) {
+    const std::u16string jobs = PrinterKeyPath(printerName) + u"\\Jobs";
+    if (registry::ReadKeyAt(HKEY_LOCAL_MACHINE, jobs, [](const registry::Key&) { return LONG{ERROR_SUCCESS}; }) !=
+        ERROR_SUCCESS) {
+        return;
+    }
+    const SystemIdentityScope spooler;
+    registry::DeleteKeyTree(HKEY_LOCAL_MACHINE, jobs);
 }
 
 // The job of the printer; nullopt when the printer has no such job.
@@ -125,6 +140,7 @@ bool RecordJob(std::u16string_view printerName, DWORD jobId, const std::u16strin
     PrinterRecord printer;
     if (!LoadPrinter(printerName, printer)) return false;
     ForgetJobsOfEndedProcesses();
+    DropRegistryJobs(printerName);
     // The job keeps its document's name cut as a job name is, so that a record stays small.
     JobRecord job{std::u16string(printerName), userName, CutDocumentName(documentName), JOB_STATUS_SPOOLING};
     // A process whose start cannot be read is not named: its jobs go only when their documents end.

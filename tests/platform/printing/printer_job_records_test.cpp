@@ -214,6 +214,34 @@ TEST_F(PrinterJobRecordTest, ALongDocumentNameIsCutAndStaysOutOfTheRegistry) {
     EXPECT_EQ(JobRecords(), 0u);
 }
 
+// A machine that printed before job records had a store of their own keeps their leftovers in the
+// printer's "Jobs" key (here a document name of a million characters, 2 MB): the next job drops the
+// key, and the hive folded again is back to its size but for what a first print writes.
+TEST_F(PrinterJobRecordTest, LeftoverRegistryJobsGoAtTheNextJob) {
+    ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+    const std::uintmax_t before = RegistryText();
+    const std::u16string jobs = std::u16string(u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\") +
+                                setup::kSamplePrinterName + u"\\Jobs";
+    HKEY left = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (jobs + u"\\5").c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &left,
+                              nullptr),
+              ERROR_SUCCESS);
+    const std::u16string name(1'000'000, u'a');
+    ASSERT_EQ(RegSetValueExW(left, u"Document", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                             static_cast<DWORD>((name.size() + 1) * 2)),
+              ERROR_SUCCESS);
+    RegCloseKey(left);
+    HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    ASSERT_GT(StartJob(dc, u"After"), 0);
+    EXPECT_GT(EndDoc(dc), 0);
+    EXPECT_TRUE(DeleteDC(dc));
+    HKEY gone = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, jobs.c_str(), 0, KEY_READ, &gone), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+    EXPECT_LE(RegistryText(), before + 64 * 1024);
+}
+
 // A job record that does not read whole (cut short, another format, a name past its bound or longer
 // than the bytes left, bytes after its end, past the size read) is no job: GetJobW does not report
 // it, and the next job starts as well. The record as the spooler wrote it reads again.
