@@ -1,18 +1,23 @@
 // Every user prints, as on Windows: standard users' documents printed through GDI become whole jobs
 // in the spool folder, written by the spooler for them; each job is its owner's (other users can
 // neither list the spool folder nor open it); a job that cannot be written fails the call that
-// could not write it, with the reason; an EMF-spooled job carries its document's name.
+// could not write it, with the reason; an EMF-spooled job carries its document's name. Only the
+// spooler runs the print processor, and a job whose file names are taken is still kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "job_stream_decoder.h"
 #include "machine_setup.h"
 #include "platform/base/win32.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/printing/printer_datatype.h"
+#include "platform/spooler/winsplp.h"
 #include "support/emulated_users.h"
 #include "support/test_machine.h"
 
@@ -50,9 +55,10 @@ protected:
         return job;
     }
 
-    static std::u16string JobPath(int jobId) {
-        char name[32];
-        std::snprintf(name, sizeof name, "\\%05d.tavl", jobId);
+    // The job's file in the spool folder: "<job id, 5 digits><suffix>.<extension>".
+    static std::u16string JobPath(int jobId, const char* suffix = "", const char* extension = "tavl") {
+        char name[64];
+        std::snprintf(name, sizeof name, "\\%05d%s.%s", jobId, suffix, extension);
         std::u16string path = kSpoolFolder;
         for (const char* c = name; *c; ++c) path += static_cast<char16_t>(*c);
         return path;
@@ -154,6 +160,74 @@ TEST_F(UsersPrintTest, AnEmfSpooledJobIsNamedByItsDocument) {
         EXPECT_TRUE(WholeJob(job, "Minutes of the meeting", 1));
         EXPECT_EQ(machine_.ReadHostFile(JobPath(job)).find(".SPL"), std::string::npos);
     }
+}
+
+// Only the spooler runs the print processor, for the job it hands over: alice, with a spool file of
+// her own making, cannot play it as the machine's next job (which would take bob's job's name), nor
+// can an administrator call the print processor for a job; bob's next job keeps its own name.
+TEST_F(UsersPrintTest, OnlyTheSpoolerRunsThePrintProcessor) {
+    test::ActAs(kAlice);
+    const int alices = Print(u"Alice's notes", 1);
+    ASSERT_GT(alices, 0);
+    const std::u16string kept = u"C:\\Users\\alice\\kept.SPL";
+    std::filesystem::copy_file(std::string(TAVL_SOURCE_DIR) + "/tests/fuzz/seeds/spool_file/valid.spl",
+                               machine_.HostPath(kept));
+    const int next = alices + 1;
+    std::vector<test::ActionOutcome> outcomes;
+    for (const machine::User& user : {kAlice, kAdministrator}) {
+        test::ActAs(user);
+        std::u16string printer = setup::kSamplePrinterName, datatype = u"NT EMF 1.008", document = kept;
+        PRINTPROCESSOROPENDATA job{nullptr, datatype.data(), nullptr, nullptr, static_cast<DWORD>(next), nullptr,
+                                   printer.data()};
+        SetLastError(0);
+        HANDLE processor = OpenPrintProcessor(printer.data(), &job);
+        const DWORD got = processor ? 0 : GetLastError();
+        outcomes.push_back({user.name, "open the print processor for the next job", ERROR_ACCESS_DENIED, got});
+        EXPECT_EQ(got, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        if (processor) {
+            PrintDocumentOnPrintProcessor(processor, document.data());
+            ClosePrintProcessor(processor);
+        }
+    }
+    test::PrintActionTable("the print processor", outcomes);
+    test::ActAs(kBob);
+    ASSERT_EQ(Print(u"Bob's invoice", 1), next);
+    EXPECT_TRUE(WholeJob(next, "Bob's invoice", 1));
+}
+
+// A job whose id's file names are all taken (files an earlier count of the machine's jobs left) is
+// still kept whole, under a name of its own, and its document ends well.
+TEST_F(UsersPrintTest, AJobWhoseNamesAreTakenIsKept) {
+    test::ActAs(kAlice);
+    const int first = Print(u"Alice's report", 1);
+    ASSERT_GT(first, 0);
+    const int next = first + 1;
+    std::vector<std::string> taken;
+    for (int number = 1; number <= 1000; ++number) {
+        const std::string suffix = number == 1 ? "" : "-" + std::to_string(number);
+        const std::string path = machine_.HostPath(JobPath(next, suffix.c_str()));
+        std::ofstream(path) << "an earlier job";
+        taken.push_back(std::filesystem::path(path).filename());
+    }
+    test::ActAs(kBob);
+    DWORD error = 0;
+    ASSERT_EQ(Print(u"Bob's invoice", 1, &error), next) << "EndDoc failed with " << error;
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%05d", next);
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(machine_.HostPath(kSpoolFolder))) {
+        const std::string name = entry.path().filename();
+        if (name.starts_with(prefix) && name.ends_with(".tavl") &&
+            std::find(taken.begin(), taken.end(), name) == taken.end()) {
+            kept.push_back(name);
+        }
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string bytes = machine_.ReadHostFile(std::u16string(kSpoolFolder) + u"\\" +
+                                                    std::u16string(kept[0].begin(), kept[0].end()));
+    EXPECT_TRUE(decoder::DecodeJobStream(bytes).ok);
+    EXPECT_NE(bytes.find("Bob's invoice"), std::string::npos);
+    EXPECT_EQ(machine_.ReadHostFile(JobPath(next)), "an earlier job");
 }
 
 }  // namespace

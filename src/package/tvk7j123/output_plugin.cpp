@@ -9,7 +9,8 @@
 //                            with no room left fails (for tests of an aborted job)
 // Without a job file every job is kept in a file of its own in the spool folder, named by its job
 // id ("C:\WINDOWS\system32\spool\PRINTERS\00012.tavl"); a job never takes the name of a file
-// that is there already (the next is "00012-2.tavl"), so no job replaces another. The spool folder
+// that is there already (the next is "00012-2.tavl", and past "00012-1000.tavl" a name the writer
+// makes its own by its process and the time), so no job replaces another and none is lost. The spool folder
 // lets no user in: the plug-in makes, names and removes its job files as the spooler that runs it
 // for the user who prints (as the caller where no spooler runs it), and gives each job file to that
 // user to read (the administrators and the system keep full control; other users cannot open it).
@@ -231,15 +232,25 @@ bool SpoolerLetsJobGo(const PluginJob* job) {
 }
 
 // Gives the finished job its name: the job file, replaced in one step, or in the spool folder the
-// job id's name, or the first numbered name after it that no file has.
+// job id's name, or the first numbered name after it that no file has; when those are all taken, a
+// name of the job id made the writer's own by its process and the time it is written, so that a
+// finished job is never lost because names were taken.
 bool NameJob(PluginJob* job) {
     const std::u16string& from = job->temporaryPath;
     if (!job->jobPath.empty()) return MoveFileExW(from.c_str(), job->jobPath.c_str(), MOVEFILE_REPLACE_EXISTING);
     char number[32];
     std::snprintf(number, sizeof number, "%05lu", static_cast<unsigned long>(job->jobId));
-    for (int attempt = 1; attempt <= kNameTries; ++attempt) {
-        char suffix[16] = "";
-        if (attempt > 1) std::snprintf(suffix, sizeof suffix, "-%d", attempt);
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const unsigned long long stamp = static_cast<unsigned long long>(now.dwHighDateTime) << 32 | now.dwLowDateTime;
+    for (int attempt = 1; attempt <= 2 * kNameTries; ++attempt) {
+        char suffix[64] = "";
+        if (attempt > kNameTries) {
+            std::snprintf(suffix, sizeof suffix, "-%lu-%llx-%d", static_cast<unsigned long>(GetCurrentProcessId()), stamp,
+                          attempt - kNameTries);
+        } else if (attempt > 1) {
+            std::snprintf(suffix, sizeof suffix, "-%d", attempt);
+        }
         const std::u16string name = job->spoolFolder + Ascii(number) + Ascii(suffix) + u".tavl";
         if (MoveFileExW(from.c_str(), name.c_str(), 0)) return true;
         if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) return false;

@@ -3,7 +3,10 @@
 // job's printer with the job's device mode, as Windows' print processor plays an EMF job: the
 // recorded escapes, the driver's StartDoc with the document's name (the spool file's record of it),
 // each page's drawing records,
-// and the document's end. The application's document events are not sent again.
+// and the document's end. The application's document events are not sent again. Only the spooler
+// runs it, for a job it started: the entries take a job only while the spooler hands it over
+// (HandJobToPrintProcessor), as on Windows the print processor is loaded by the spooler and called
+// by nobody else.
 #include <cstring>
 #include <map>
 #include <memory>
@@ -15,7 +18,11 @@
 #include "platform/spooler/winsplp.h"
 #include "printing/printer_dc.h"
 #include "printing/spool_file.h"
+#include "platform/security/advapi32.h"
+#include "platform/spooler/spooler_jobs_control.h"
 #include "security/security_token.h"
+#include "spooler/spooler_job_ids.h"
+#include "spooler/spooler_job_records.h"
 
 namespace tavl::platform::printing {
 namespace {
@@ -113,6 +120,7 @@ namespace {
 struct PrintProcessor {
     std::u16string printerName;
     DWORD jobId = 0;
+    std::u16string spoolPath;
 };
 
 std::mutex& ProcessorLock() {
@@ -124,7 +132,56 @@ std::map<HANDLE, std::unique_ptr<PrintProcessor>>& Processors() {
     return processors;
 }
 
+// The job the spooler is handing to its print processor on this thread; none elsewhere.
+thread_local const PrintProcessor* handedJob = nullptr;
+
+// Whether the thread's handed job is this one.
+bool IsHandedJob(std::u16string_view printerName, DWORD jobId) {
+    return handedJob && handedJob->jobId == jobId && handedJob->printerName == printerName;
+}
+
 }  // namespace
+
+namespace tavl::platform::printing {
+
+bool HandJobToPrintProcessor(const std::u16string& printerName, DWORD jobId, const std::u16string& spoolPath) {
+    const PrintProcessor job{printerName, jobId, spoolPath};
+    handedJob = &job;
+    std::u16string printer = printerName, datatype = u"NT EMF 1.008", document = spoolPath;
+    PRINTPROCESSOROPENDATA openData{nullptr, datatype.data(), nullptr, nullptr, jobId, nullptr, printer.data()};
+    const HANDLE processor = OpenPrintProcessor(printer.data(), &openData);
+    const bool printed = processor && PrintDocumentOnPrintProcessor(processor, document.data());
+    const DWORD error = GetLastError();
+    if (processor) ClosePrintProcessor(processor);
+    handedJob = nullptr;
+    SetLastError(error);
+    return printed;
+}
+
+}  // namespace tavl::platform::printing
+
+namespace tavl::machine {
+
+bool PrintSpoolFileAsJob(const std::u16string& printerName, const std::u16string& spoolPath) {
+    const DWORD jobId = platform::spooler::NextMachineJobId();
+    if (jobId == 0) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return false;
+    }
+    char16_t user[257] = {};
+    DWORD size = 257;
+    if (!GetUserNameW(user, &size) || !platform::spooler::RecordJob(printerName, jobId, user, spoolPath)) {
+        SetLastError(ERROR_INVALID_PRINTER_NAME);
+        return false;
+    }
+    const bool printed = platform::printing::HandJobToPrintProcessor(printerName, jobId, spoolPath);
+    const DWORD error = GetLastError();
+    platform::spooler::ForgetJob(printerName, jobId);
+    SetLastError(error);
+    return printed;
+}
+
+}  // namespace tavl::machine
 
 extern "C" {
 
@@ -133,11 +190,16 @@ WINAPI_EXPORT HANDLE OpenPrintProcessor(LPWSTR printerName, PRINTPROCESSOROPENDA
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    // Only the spooler opens its print processor, for the job it is handing over.
+    if (!IsHandedJob(printerName, openData->JobId)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
     if (!openData->pDatatype || !std::u16string_view(openData->pDatatype).starts_with(u"NT EMF")) {
         SetLastError(ERROR_INVALID_DATATYPE);
         return nullptr;
     }
-    auto processor = std::make_unique<PrintProcessor>(PrintProcessor{printerName, openData->JobId});
+    auto processor = std::make_unique<PrintProcessor>(*handedJob);
     const auto handle = reinterpret_cast<HANDLE>(processor.get());
     std::lock_guard<std::mutex> guard(ProcessorLock());
     Processors()[handle] = std::move(processor);
@@ -155,9 +217,18 @@ WINAPI_EXPORT BOOL PrintDocumentOnPrintProcessor(HANDLE processor, LPWSTR docume
         }
         job = *found->second;
     }
+    // The job is played only while the spooler hands it over, and only from the spool file it wrote.
+    if (!IsHandedJob(job.printerName, job.jobId)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (job.spoolPath != std::u16string_view(documentName)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
     // The spooler plays the job for its client.
     const tavl::platform::SpoolerClientScope spooler;
-    return tavl::platform::printing::PlaySpoolFile(job.printerName, job.jobId, documentName) ? TRUE : FALSE;
+    return tavl::platform::printing::PlaySpoolFile(job.printerName, job.jobId, job.spoolPath) ? TRUE : FALSE;
 }
 
 WINAPI_EXPORT BOOL ClosePrintProcessor(HANDLE processor) {

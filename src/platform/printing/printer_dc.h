@@ -72,6 +72,10 @@ bool FinishSpoolFile(PrinterDc& context, bool print);
 // printer, as Windows' print processor plays an EMF job; false when the file does not read whole or
 // a step of the job fails.
 bool PlaySpoolFile(const std::u16string& printerName, DWORD jobId, const std::u16string& spoolPath);
+// The spooler hands its finished job to the print processor (OpenPrintProcessor,
+// PrintDocumentOnPrintProcessor, ClosePrintProcessor), whose entries take no other job and no
+// other caller; false, with the last error, when it refuses the job or the playback fails.
+bool HandJobToPrintProcessor(const std::u16string& printerName, DWORD jobId, const std::u16string& spoolPath);
 
 // The context of a printer HDC (the memory GDI's table holds its pen, brush and position); null
 // for any other HDC.

@@ -6,7 +6,6 @@
 
 #include "platform/base/kernel32.h"
 #include "platform/spooler/winspool.h"
-#include "platform/spooler/winsplp.h"
 #include "printing/printer_dc.h"
 #include "printing/spool_file.h"
 #include "spooler/spooler_job_files.h"
@@ -15,7 +14,6 @@ namespace tavl::platform::printing {
 namespace {
 
 constexpr char16_t kEmfDatatypePrefix[] = u"NT EMF";
-constexpr char16_t kEmfDatatype[] = u"NT EMF 1.008";  // the data type of the jobs this platform spools
 
 // The spool folder's file for the job: "C:\WINDOWS\system32\spool\PRINTERS\00007.SPL".
 std::u16string SpoolPathOf(DWORD jobId) {
@@ -94,12 +92,7 @@ bool FinishSpoolFile(PrinterDc& context, bool print) {
     done = done && !context.spoolFailed;
     if (print && done) {
         // The spooler hands the finished job to the print processor, as it does an EMF job.
-        std::u16string printerName = context.printerName, datatype = kEmfDatatype, spoolPath = context.spoolPath;
-        PRINTPROCESSOROPENDATA job{nullptr, datatype.data(), nullptr, nullptr, context.jobId, nullptr,
-                                   printerName.data()};
-        const HANDLE processor = OpenPrintProcessor(printerName.data(), &job);
-        done = processor && PrintDocumentOnPrintProcessor(processor, spoolPath.data());
-        if (processor) ClosePrintProcessor(processor);
+        done = HandJobToPrintProcessor(context.printerName, context.jobId, context.spoolPath);
     }
     // The file goes once its job has printed or failed, as the spooler keeps no printed documents.
     if (!context.spoolPath.empty()) spooler::DeleteJobFile(context.spoolPath);

@@ -6,6 +6,7 @@
 #include "platform/machine/machine_control.h"
 #include "registry/registry_access.h"
 #include "security/security_token.h"
+#include "spooler/spooler_job_records.h"
 #include "spooler/spooler_store.h"
 
 namespace tavl::platform::spooler {
@@ -96,6 +97,7 @@ bool DeletePrinter(const std::u16string& name) {
     std::u16string prefix = std::u16string(kPrintersKey) + u'\\';
     if (status == ERROR_SUCCESS) status = registry::DeleteKeyTree(printers.Get(), PrinterKeyPath(name).substr(prefix.size()));
     if (status == ERROR_FILE_NOT_FOUND) return Fail(ERROR_INVALID_PRINTER_NAME);
+    if (status == ERROR_SUCCESS) platform::spooler::ForgetPrinterJobs(name);
     return status == ERROR_SUCCESS ? true : Fail(static_cast<DWORD>(status));
 }
 

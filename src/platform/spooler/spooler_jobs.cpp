@@ -1,6 +1,7 @@
-// The spooler's jobs: each job a printer has is a subkey "Jobs\<id>" of the printer's key with the
-// job's owner and document name, its status and the process that prints it; GetJobW reports them at
-// levels 1 and 2. A job's record goes when its document ends, or when its process is found ended.
+// The spooler's jobs: each job being printed has a record of its own in the spooler's job store
+// (spooler_job_store.h) with its printer, owner and document name, its status and the process that
+// prints it; GetJobW reports them at levels 1 and 2. A job's record goes when its document ends, or
+// when its process is found ended.
 #include <unistd.h>
 
 #include <cstdint>
@@ -16,28 +17,16 @@
 #include "platform/spooler/spooler_jobs_control.h"
 #include "platform/spooler/winspool_jobs.h"
 #include "registry/registry_access.h"
+#include "registry/registry_names.h"
 #include "security/security_token.h"
 #include "spooler/spooler_packing.h"
 #include "platform/security/advapi32.h"
 #include "spooler/spooler_job_records.h"
+#include "spooler/spooler_job_store.h"
 #include "spooler/spooler_store.h"
 
 namespace tavl::platform::spooler {
 namespace {
-
-constexpr char16_t kUserNameValue[] = u"UserName";
-constexpr char16_t kDocumentValue[] = u"Document";
-constexpr char16_t kStatusValue[] = u"Status";
-// The process printing the job: its host process id and start time (4 + 8 bytes, little-endian).
-constexpr char16_t kProcessValue[] = u"Process";
-constexpr size_t kProcessBytes = 12;
-
-std::u16string JobsKeyPath(std::u16string_view printerName) { return PrinterKeyPath(printerName) + u"\\Jobs"; }
-
-std::u16string JobKeyPath(std::u16string_view printerName, DWORD jobId) {
-    const std::string digits = std::to_string(jobId);
-    return JobsKeyPath(printerName) + u"\\" + std::u16string(digits.begin(), digits.end());
-}
 
 // When a running process started (clock ticks since boot, field 22 of /proc/<pid>/stat), which
 // tells it from a later process given the same id; none when no such process runs (an ended
@@ -59,57 +48,51 @@ std::optional<uint64_t> ProcessStart(uint32_t pid) {
     return std::nullopt;
 }
 
-// The calling process as a job record names it; empty when its start cannot be read.
-std::vector<BYTE> ThisProcess() {
-    const uint32_t pid = static_cast<uint32_t>(getpid());
-    const std::optional<uint64_t> started = ProcessStart(pid);
-    if (!started) return {};
-    const uint64_t start = *started;
-    std::vector<BYTE> bytes(kProcessBytes);
-    std::memcpy(bytes.data(), &pid, sizeof pid);
-    std::memcpy(bytes.data() + sizeof pid, &start, sizeof start);
-    return bytes;
+// Whether the process job jobId's record names has ended; a record without a process is kept.
+bool OwnerEnded(DWORD jobId) {
+    const std::optional<JobProcess> process = ReadJobProcess(jobId);
+    if (!process) return false;
+    const std::optional<uint64_t> running = ProcessStart(process->id);
+    return !running || *running != process->start;
 }
 
-// Whether the process a job record names has ended; a record without a process (or with one this
-// machine cannot read) is kept.
-bool OwnerEnded(const registry::Key& job) {
-    const registry::Value* value = job.FindValue(kProcessValue);
-    if (!value || value->type != REG_BINARY || value->data.size() != kProcessBytes) return false;
-    uint32_t pid = 0;
-    uint64_t start = 0;
-    std::memcpy(&pid, value->data.data(), sizeof pid);
-    std::memcpy(&start, value->data.data() + sizeof pid, sizeof start);
-    const std::optional<uint64_t> running = ProcessStart(pid);
-    return !running || *running != start;
+// Whether two names are one printer's (its key's name, without regard to case).
+bool SamePrinter(std::u16string_view one, std::u16string_view other) {
+    return registry::FoldName(PrinterKeyPath(one)) == registry::FoldName(PrinterKeyPath(other));
 }
 
-// Removes the printer's job records whose processes have ended.
-void ForgetJobsOfEndedProcesses(std::u16string_view printerName) {
-    std::vector<std::u16string> ended;
-    registry::ReadKeyAt(HKEY_LOCAL_MACHINE, JobsKeyPath(printerName), [&](const registry::Key& jobs) -> LONG {
-        for (const auto& job : jobs.Subkeys()) {
-            if (OwnerEnded(*job)) ended.push_back(job->Name());
-        }
-        return ERROR_SUCCESS;
-    });
-    for (const std::u16string& name : ended) {
-        registry::DeleteKeyTree(HKEY_LOCAL_MACHINE, JobsKeyPath(printerName) + u"\\" + name);
+// Removes the records of jobs whose processes have ended: they are jobs whose document never ended.
+void ForgetJobsOfEndedProcesses() {
+    for (const DWORD id : RecordedJobIds()) {
+        if (OwnerEnded(id)) RemoveJobRecord(id);
     }
 }
 
-// What the store keeps of a job.
-struct JobRecord {
-    DWORD id;
-    std::u16string user;
-    std::u16string document;
-    DWORD status;
-};
+// Drops the printer's "Jobs" key, where job records were kept in the registry before they had a
+// store of their own: on a machine that printed before, the key's leftover records (document
+// names of any length among them) would stay in the hive every program reads.
+void DropRegistryJobs(std::u16string_view printerName) {
+    const std::u16string jobs = PrinterKeyPath(printerName) + u"\\Jobs";
+    if (registry::ReadKeyAt(HKEY_LOCAL_MACHINE, jobs, [](const registry::Key&) { return LONG{ERROR_SUCCESS}; }) !=
+        ERROR_SUCCESS) {
+        return;
+    }
+    const SystemIdentityScope spooler;
+    registry::DeleteKeyTree(HKEY_LOCAL_MACHINE, jobs);
+}
+
+// The job of the printer; nullopt when the printer has no such job.
+std::optional<JobRecord> PrinterJob(std::u16string_view printerName, DWORD jobId) {
+    std::optional<JobRecord> job = ReadJobRecord(jobId);
+    if (job && !SamePrinter(job->printer, printerName)) job.reset();
+    return job;
+}
 
 // The fields levels 1 and 2 share, in the same names.
 template <typename Info>
-void FillCommonJobFields(InfoPacker& packer, const JobRecord& job, const std::u16string& printerName, Info& info) {
-    info.JobId = job.id;
+void FillCommonJobFields(InfoPacker& packer, DWORD jobId, const JobRecord& job, const std::u16string& printerName,
+                         Info& info) {
+    info.JobId = jobId;
     info.pPrinterName = packer.AddString(printerName);
     info.pUserName = packer.AddOptionalString(job.user);
     info.pDocument = packer.AddOptionalString(job.document);
@@ -128,22 +111,17 @@ BOOL GetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size
     if (!handle) return Fail(ERROR_INVALID_HANDLE);
     if (level != 1 && level != 2) return Fail(kErrorInvalidLevel);
     if (!needed || (!buffer && size > 0)) return Fail(ERROR_INVALID_PARAMETER);
-    registry::ScopedKey key;
     PrinterRecord printerRecord;
-    if (key.Open(HKEY_LOCAL_MACHINE, JobKeyPath(handle->Name(), jobId)) != ERROR_SUCCESS ||
-        !LoadPrinter(handle->Name(), printerRecord)) {
-        return Fail(ERROR_INVALID_PARAMETER);
-    }
-    const JobRecord job{jobId, registry::ReadString(key.Get(), kUserNameValue),
-                        registry::ReadString(key.Get(), kDocumentValue),
-                        registry::ReadDword(key.Get(), kStatusValue, 0)};
+    const std::optional<JobRecord> found = PrinterJob(handle->Name(), jobId);
+    if (!found || !LoadPrinter(handle->Name(), printerRecord)) return Fail(ERROR_INVALID_PARAMETER);
+    const JobRecord& job = *found;
     if (level == 1) {
         return PackInfo<JOB_INFO_1W>(buffer, size, needed, [&](InfoPacker& packer, JOB_INFO_1W& info) {
-            FillCommonJobFields(packer, job, handle->Name(), info);
+            FillCommonJobFields(packer, jobId, job, handle->Name(), info);
         });
     }
     return PackInfo<JOB_INFO_2W>(buffer, size, needed, [&](InfoPacker& packer, JOB_INFO_2W& info) {
-        FillCommonJobFields(packer, job, handle->Name(), info);
+        FillCommonJobFields(packer, jobId, job, handle->Name(), info);
         info.pNotifyName = packer.AddOptionalString(job.user);
         info.pDatatype = packer.AddOptionalString(printerRecord.datatype);
         info.pPrintProcessor = packer.AddOptionalString(printerRecord.printProcessor);
@@ -161,40 +139,43 @@ bool RecordJob(std::u16string_view printerName, DWORD jobId, const std::u16strin
                const std::u16string& documentName) {
     PrinterRecord printer;
     if (!LoadPrinter(printerName, printer)) return false;
-    // The queue is the spooler's: it records its clients' jobs as itself.
-    const SystemIdentityScope spooler;
-    ForgetJobsOfEndedProcesses(printerName);
-    registry::ScopedKey key;
-    if (key.Create(HKEY_LOCAL_MACHINE, JobKeyPath(printerName, jobId)) != ERROR_SUCCESS) return false;
-    bool recorded = registry::WriteString(key.Get(), kUserNameValue, userName) == ERROR_SUCCESS &&
-                          registry::WriteString(key.Get(), kDocumentValue, documentName) == ERROR_SUCCESS &&
-                          registry::WriteDword(key.Get(), kStatusValue, JOB_STATUS_SPOOLING) == ERROR_SUCCESS;
+    ForgetJobsOfEndedProcesses();
+    DropRegistryJobs(printerName);
+    // The job keeps its document's name cut as a job name is, so that a record stays small.
+    JobRecord job{std::u16string(printerName), userName, CutDocumentName(documentName), JOB_STATUS_SPOOLING};
     // A process whose start cannot be read is not named: its jobs go only when their documents end.
-    const std::vector<BYTE> process = ThisProcess();
-    if (recorded && !process.empty()) {
-        recorded = registry::WriteValue(key.Get(), kProcessValue, REG_BINARY, process) == ERROR_SUCCESS;
+    const uint32_t pid = static_cast<uint32_t>(getpid());
+    if (const std::optional<uint64_t> started = ProcessStart(pid)) {
+        job.hasProcess = true;
+        job.processId = pid;
+        job.processStart = *started;
     }
-    key.Reset();
-    if (!recorded) ForgetJob(printerName, jobId);
-    return recorded;
+    return WriteJobRecord(jobId, job);
 }
 
 void MarkJobDeleting(std::u16string_view printerName, DWORD jobId) {
     // Only a job still recorded is marked: the record is never made again.
-    const SystemIdentityScope spooler;
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(printerName, jobId).c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
-                      &key) != ERROR_SUCCESS) {
-        return;
-    }
-    const DWORD status = registry::ReadDword(key, kStatusValue, 0);
-    registry::WriteDword(key, kStatusValue, (status & ~JOB_STATUS_SPOOLING) | JOB_STATUS_DELETING);
-    RegCloseKey(key);
+    std::optional<JobRecord> job = PrinterJob(printerName, jobId);
+    if (!job) return;
+    job->status = (job->status & ~JOB_STATUS_SPOOLING) | JOB_STATUS_DELETING;
+    WriteJobRecord(jobId, *job);
 }
 
 void ForgetJob(std::u16string_view printerName, DWORD jobId) {
-    const SystemIdentityScope spooler;
-    registry::DeleteKeyTree(HKEY_LOCAL_MACHINE, JobKeyPath(printerName, jobId));
+    if (PrinterJob(printerName, jobId)) RemoveJobRecord(jobId);
+}
+
+void MoveJobsToPrinter(std::u16string_view oldName, std::u16string_view newName) {
+    for (const DWORD id : RecordedJobIds()) {
+        std::optional<JobRecord> job = PrinterJob(oldName, id);
+        if (!job) continue;
+        job->printer = newName;
+        WriteJobRecord(id, *job);
+    }
+}
+
+void ForgetPrinterJobs(std::u16string_view printerName) {
+    for (const DWORD id : RecordedJobIds()) ForgetJob(printerName, id);
 }
 
 }  // namespace tavl::platform::spooler

@@ -8,6 +8,7 @@
 #include "platform/base/wide_string.h"
 #include "registry/registry_access.h"
 #include "security/security_token.h"
+#include "spooler/spooler_job_records.h"
 #include "spooler/spooler_packing.h"
 #include "spooler/spooler_store.h"
 #include "spooler/spooler_user_defaults.h"
@@ -123,6 +124,7 @@ DWORD RenamePrinter(PrinterHandle& handle, const std::u16string& newName) {
     if (status == ERROR_SUCCESS) status = registry::RenameSubkeySettingString(printers.Get(), from, to, u"Name", newName);
     if (status == ERROR_ALREADY_EXISTS) return ERROR_PRINTER_ALREADY_EXISTS;
     if (status != ERROR_SUCCESS) return static_cast<DWORD>(status);
+    MoveJobsToPrinter(handle.Name(), newName);
     handle.Rename(newName);
     return ERROR_SUCCESS;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/printing/printed_page.h"
 #include "platform/printing/printer_datatype.h"
+#include "platform/spooler/spooler_jobs_control.h"
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winsplp.h"
 #include "platform/windows/user32.h"
@@ -150,15 +151,10 @@ TEST_F(PrinterSpoolTest, AnAbortedSpooledJobLeavesNothing) {
 BOOL PrintSpoolBytes(test::TestMachine& machine, const std::vector<char>& bytes, DWORD* error) {
     const std::u16string path = std::u16string(kSpoolFolder) + u"\\00099.SPL";
     std::ofstream(machine.HostPath(path), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    std::u16string printer = setup::kSamplePrinterName, datatype = u"NT EMF 1.008", document = path;
-    PRINTPROCESSOROPENDATA job{nullptr, datatype.data(), nullptr, nullptr, 99, nullptr, printer.data()};
-    HANDLE processor = OpenPrintProcessor(printer.data(), &job);
-    if (!processor) return FALSE;
     SetLastError(0xdeadbeef);
-    const BOOL printed = PrintDocumentOnPrintProcessor(processor, document.data());
+    const bool printed = machine::PrintSpoolFileAsJob(setup::kSamplePrinterName, path);
     *error = GetLastError();
-    EXPECT_TRUE(ClosePrintProcessor(processor));
-    return printed;
+    return printed ? TRUE : FALSE;
 }
 
 std::vector<char> FileBytes(const std::filesystem::path& path) {
@@ -184,18 +180,13 @@ TEST_F(PrinterSpoolTest, ThePrintProcessorRefusesSpoolFilesThatDoNotReadWhole) {
                                 &error));
     EXPECT_TRUE(JobWritten());
     // A missing file keeps the file's own error.
-    std::u16string printer = setup::kSamplePrinterName, emf = u"NT EMF 1.008", raw = u"RAW";
-    std::u16string missing = u"C:\\nowhere.SPL";
-    PRINTPROCESSOROPENDATA missingJob{nullptr, emf.data(), nullptr, nullptr, 7, nullptr, printer.data()};
-    HANDLE processor = OpenPrintProcessor(printer.data(), &missingJob);
-    ASSERT_NE(processor, nullptr);
-    EXPECT_FALSE(PrintDocumentOnPrintProcessor(processor, missing.data()));
+    EXPECT_FALSE(machine::PrintSpoolFileAsJob(setup::kSamplePrinterName, u"C:\\nowhere.SPL"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-    EXPECT_TRUE(ClosePrintProcessor(processor));
-    // Only EMF jobs are the processor's; a bad handle is refused.
-    PRINTPROCESSOROPENDATA job{nullptr, raw.data(), nullptr, nullptr, 1, nullptr, printer.data()};
+    // Nobody but the spooler opens the print processor; a bad handle is refused.
+    std::u16string printer = setup::kSamplePrinterName, emf = u"NT EMF 1.008";
+    PRINTPROCESSOROPENDATA job{nullptr, emf.data(), nullptr, nullptr, 1, nullptr, printer.data()};
     EXPECT_EQ(OpenPrintProcessor(printer.data(), &job), nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATATYPE));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_FALSE(ClosePrintProcessor(reinterpret_cast<HANDLE>(&job)));
 }
 

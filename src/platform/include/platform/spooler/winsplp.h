@@ -28,10 +28,13 @@ struct PRINTPROCESSOROPENDATA {
     LPWSTR pOutputFile;
     LPWSTR pPrinterName;
 };
-// The print processor for a job of an "NT EMF" data type on the printer; null with
+// The print processor for a job of an "NT EMF" data type on the printer. Only the spooler calls it,
+// for the job it is handing over: null with ERROR_ACCESS_DENIED for any other caller or job,
 // ERROR_INVALID_DATATYPE for another data type, ERROR_INVALID_PARAMETER without the data.
 WINAPI_EXPORT HANDLE OpenPrintProcessor(LPWSTR printerName, PRINTPROCESSOROPENDATA* openData);
-// Prints the spool file (a Windows path) of the processor's job: the file is read whole (at most
+// Prints the spool file (a Windows path) of the processor's job, the one the spooler wrote for it
+// (ERROR_INVALID_PARAMETER for another; ERROR_ACCESS_DENIED outside the spooler's hand-over of the
+// job): the file is read whole (at most
 // 256 MiB) and checked before anything prints, then its escapes, the driver's StartDoc with the
 // document's name the file records, its pages and the document's end are played on a printer context opened on the
 // printer with the file's device mode. FALSE (ERROR_INVALID_DATA for a file that does not read as a
