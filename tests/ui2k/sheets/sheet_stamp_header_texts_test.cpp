@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "common/context/context_cache.h"
+#include "common/context/printer_context.h"
+#include "common/context/printer_context_open.h"
+#include "common/system/printer_paths.h"
+#include "platform/base/kernel32.h"
 #include "platform/windows/commctrl.h"
 #include "platform/windows/user32.h"
 #include "platform/windows/user_input_control.h"
@@ -98,6 +103,23 @@ protected:
         test::PrintRectanglePage(setup::kSamplePrinterName, output, u"Minutes");
         return machine_.ReadHostFile(kJobFile);
     }
+    // A key of the last stamp stored in the printer's settings INI, in the section of the printer's
+    // language, as the watermark list reads it back for applications.
+    std::u16string LastStampKey(const char16_t* key) {
+        FlushContextCache(1);
+        PrinterContext* context = OpenPrinterContext(printer_, printer_, nullptr, kAccessPropertySheets);
+        if (!context) return {};
+        const std::u16string ini = GetSettingsIniPath(context);
+        ClosePrinterContext(context);
+        FlushContextCache(1);
+        const std::u16string language = MachineLanguage() == setup::MachineLanguage::English ? u"us" : u"jp";
+        const UINT count = GetPrivateProfileIntW(language.c_str(), u"StampCount", 0, ini.c_str());
+        if (count == 0) return {};
+        const std::u16string section = u"Stamp" + std::u16string(1, static_cast<char16_t>(u'0' + count - 1)) + language;
+        WCHAR value[64] = {};
+        GetPrivateProfileStringW(section.c_str(), key, u"", value, 64, ini.c_str());
+        return value;
+    }
     static void ExpectLine(const std::string& job, const std::string& line) {
         EXPECT_NE(job.find(line), std::string::npos) << line << "in\n" << job.substr(0, 3000);
     }
@@ -141,6 +163,11 @@ TEST_P(StampHeaderTextsByLanguage, TheStampsColourAndFaceAndTheHeadersFaceReachT
         ExpectLine(job, std::string("@PJL SET WMKCOLORB = ") + row.blue + " \r\n");
         ExpectLine(job, "@PJL SET WMKFONT = \"" + Narrow(c.stampFace) + "\" \r\n");
         ExpectLine(job, "@PJL SET HFFONT = \"" + Narrow(c.headerFace) + "\" \r\n");
+        // The stamp as stored, which the watermark list hands to applications, holds the same.
+        EXPECT_EQ(Narrow(LastStampKey(u"wdmWmColorR")), row.red);
+        EXPECT_EQ(Narrow(LastStampKey(u"wdmWmColorG")), row.green);
+        EXPECT_EQ(Narrow(LastStampKey(u"wdmWmColorB")), row.blue);
+        EXPECT_EQ(LastStampKey(u"wdmWmFontName"), c.stampFace);
         const size_t end = job.find("@PJL ENTER LANGUAGE");
         ASSERT_NE(end, std::string::npos);
         jobs.push_back(job.substr(0, end));
