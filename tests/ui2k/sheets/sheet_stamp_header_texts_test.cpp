@@ -27,6 +27,7 @@ constexpr int kLayoutTab = 2;
 constexpr int kStampCheck = 2087, kNewTextStamp = 2090;           // on Layout
 constexpr int kMarginCheck = 2094, kMarginButton = 2099;          // on Layout
 constexpr int kStampName = 2407, kStampText = 2409, kStampFont = 2411, kStampColour = 2417;  // text stamp
+constexpr int kStampDefaults = 2427;                              // its Restore defaults
 constexpr int kHeaderFont = 2463, kDateCheck = 2468;              // margin, header and footer dialog
 constexpr char16_t kJobFile[] = u"C:\\stamp_header_texts.tavl";
 
@@ -47,6 +48,7 @@ struct Choices {
     int colourRow = 0;      // -1: the colour as the dialog offers it
     int stampFontRow = -1;  // -1: the face as the dialog offers it
     int headerFontRow = -1; // -1: no header and footer
+    bool restoreDefaults = false;  // Restore defaults pressed once the colour is chosen
     // What the dialogs showed once chosen.
     std::u16string colour, stampFace, headerFace;
     std::vector<std::u16string> colours;
@@ -77,6 +79,7 @@ protected:
                         ASSERT_TRUE(machine::ChooseListItem(font, c.stampFontRow));
                     }
                     machine::PumpMessages();
+                    if (c.restoreDefaults) Press(GetDlgItem(dialog, kStampDefaults));
                     c.colour = ShownChoice(colour);
                     c.stampFace = ShownChoice(font);
                     Press(GetDlgItem(dialog, IDOK));
@@ -131,30 +134,34 @@ protected:
     setup::MachineLanguage MachineLanguage() const override { return GetParam(); }
 };
 
-// Black, red and blue stamps in three faces, each with a header and footer in another face: each
-// job names the colour (its red, green and blue) and both faces, so no two of them are the same.
+// Black, red and blue stamps in the machine's faces, each with a header and footer in another face:
+// each job names the colour (its red, green and blue) and both faces, so no two of them are the same.
+// A red stamp whose dialog's Restore defaults was pressed is black again, in the job and as stored.
 TEST_P(StampHeaderTextsByLanguage, TheStampsColourAndFaceAndTheHeadersFaceReachTheJob) {
     struct Row {
         int colourRow;
         const char* red;
         const char* green;
         const char* blue;
+        bool restoreDefaults = false;
+        int shownRow = colourRow;  // the colour the dialog shows at OK
     };
-    const Row rows[] = {{0, "0", "0", "0"}, {1, "255", "0", "0"}, {3, "0", "0", "255"}};
+    const Row rows[] = {{0, "0", "0", "0"}, {1, "255", "0", "0"}, {3, "0", "0", "255"}, {1, "0", "0", "0", true, 0}};
     std::vector<std::string> jobs;
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
-        SCOPED_TRACE(row.colourRow);
+        SCOPED_TRACE(i);
         Choices c;
         c.stampText = u"MARK";
         c.colourRow = row.colourRow;
         // The faces the machine has (two: a Latin and a Japanese one), taken in turn.
         c.stampFontRow = static_cast<int>(i % 2);
         c.headerFontRow = static_cast<int>((i + 1) % 2);
+        c.restoreDefaults = row.restoreDefaults;
         const std::string job = MakeAndPrint(c);
         ASSERT_FALSE(job.empty());
         ASSERT_GE(c.colours.size(), 4u) << "black, red, green and blue at least";
-        EXPECT_EQ(c.colour, c.colours[static_cast<size_t>(row.colourRow)]);
+        EXPECT_EQ(c.colour, c.colours[static_cast<size_t>(row.shownRow)]);
         ASSERT_FALSE(c.stampFace.empty());
         ASSERT_FALSE(c.headerFace.empty());
         ExpectLine(job, "@PJL SET WMKCHAR = \"MARK\" \r\n");
