@@ -21,10 +21,11 @@ std::string PrinterText(const WCHAR* text, size_t maxBytes) {
 
 std::string PrinterTextOfAnsi(std::string_view ansi, size_t maxBytes) {
     if (ansi.empty() || maxBytes == 0) return {};
-    const int units = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+    const int bytes = static_cast<int>(ansi.size());
+    const int units = MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, nullptr, 0);
     if (units <= 0) return {};
     std::vector<WCHAR> wide(static_cast<size_t>(units) + 1, 0);
-    if (MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), units) != units) return {};
+    if (MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, wide.data(), units) != units) return {};
     return PrinterText(wide.data(), maxBytes);
 }
 
