@@ -183,15 +183,27 @@ TAVLDrvHeaderFooterRecord AllThreeParts() {
     return record;
 }
 
-TAVLDrvWatermarkRecord TextStamp() {
+TAVLDrvWatermarkRecord TextStamp(const char* text = "SAMPLE", uint32_t color = 3) {
     TAVLDrvWatermarkRecord record{};
     record.version = 1;
     record.kind = 1;
+    record.color = color;
     record.size = 48;
     record.density = 50;
     record.angle = 45;
-    std::strcpy(record.text, "SAMPLE");
+    std::strcpy(record.text, text);
     std::strcpy(record.fontName, "Liberation Sans");
+    return record;
+}
+
+// The header and footer's own text, as an application on an English machine gives it: in its code
+// page, 1252.
+TAVLDrvHeaderFooterRecord OwnText(const char* text) {
+    TAVLDrvHeaderFooterRecord record = PageNumberForm(0);
+    record.flags = TAVLDRV_HEADER_TEXT;
+    record.textPosition = 4;  // bottom right
+    record.textForm = 2;      // the text of the record
+    std::strcpy(record.text, text);
     return record;
 }
 
@@ -228,13 +240,27 @@ const Case kCases[] = {
      {"@PJL SET DATEFORM = \"DD/MM/YYYY\" \n", "@PJL SET DATEPOSITION = TOPLEFT \n",
       "@PJL SET PAGENUMBERFORM = \"%d / %d\" \n", "@PJL SET PAGENUMBERPOSITION = BOTTOMCENTER \n",
       "@PJL SET HFTEXTFORM = STRING \n", "@PJL SET HFTEXT = \"Draft copy\" \n",
-      "@PJL SET HFTEXTPOSITION = BOTTOMRIGHT \n", "@PJL SET HFPOINT = 12 \n"},
+      "@PJL SET HFTEXTPOSITION = BOTTOMRIGHT \n", "@PJL SET HFPOINT = 12 \n",
+      "@PJL SET HFFONT = \"Liberation Sans\" \n"},
+     {}},
+    // A Latin text goes out in the header's encoding, the job name's (Shift-JIS, which has no "ü" or
+    // "é"), never in the machine's code page beside names in Shift-JIS.
+    {"LatinHeaderText", Language::English, {{TAVLDRV_STATUS_HEADER_FOOTER, Bytes(OwnText("M\xFCller caf\xE9"))}},
+     {"@PJL SET HFTEXT = \"M?ller caf?\" \n"},
      {}},
     {"Watermark", Language::English,
      {{TAVLDRV_STATUS_WATERMARK, Bytes(TextStamp())}, {TAVLDRV_STATUS_WATERMARK_SELECT, Bytes(kApplicationStamp)}},
      {"@PJL SET WATERMARK = ON \n", "@PJL SET WMKCHAR = \"SAMPLE\" \n", "@PJL SET WMKPOINT = 48 \n",
-      "@PJL SET WMKANGLE = 45 \n", "@PJL SET WMKDENSITY = 50 \n", "@PJL SET WMKPOSITION = CENTER \n"},
+      "@PJL SET WMKANGLE = 45 \n", "@PJL SET WMKDENSITY = 50 \n", "@PJL SET WMKPOSITION = CENTER \n",
+      "@PJL SET WMKFONT = \"Liberation Sans\" \n", "@PJL SET WMKCOLORR = 0 \n", "@PJL SET WMKCOLORG = 0 \n",
+      "@PJL SET WMKCOLORB = 255 \n"},
      {"WMKIMAGE"}},
+    {"RedWatermarkJapanese", Language::Japanese,
+     {{TAVLDRV_STATUS_WATERMARK, Bytes(TextStamp("\x8E\xD0\x8A\x4F\x94\xE9", 1))},
+      {TAVLDRV_STATUS_WATERMARK_SELECT, Bytes(kApplicationStamp)}},
+     {"@PJL SET WMKCHAR = \"\u793e\u5916\u79d8\" \n", "@PJL SET WMKCOLORR = 255 \n", "@PJL SET WMKCOLORG = 0 \n",
+      "@PJL SET WMKCOLORB = 0 \n", "@PJL SET WMKFONT = \"Liberation Sans\" \n"},
+     {}},
     {"ColourPlanes", Language::English, {{TAVLDRV_STATUS_COLOR_PLANES, Bytes(kNoMagenta)}},
      {"@PJL SET PLANECYAN = ON \n", "@PJL SET PLANEMAGENTA = OFF \n", "@PJL SET PLANEYELLOW = ON \n",
       "@PJL SET PLANEBLACK = ON \n"},

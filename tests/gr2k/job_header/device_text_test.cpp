@@ -1,4 +1,5 @@
-// The device's text: wide text in the ANSI code page, and the localized texts of escape 122.
+// The device's text: wide text and text of the machine's code page in the printer's one encoding (the
+// job name's), and the localized texts of escape 122.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,8 +15,33 @@ TEST(DeviceText, AsciiPassesAndNoTerminatorIsWritten) {
     std::fill(std::begin(out), std::end(out), '#');
     EXPECT_EQ(UnicodeToMultiByte(out, u"Ab1", 6, 128), 3);
     EXPECT_EQ(std::string(out, 4), "Ab1#");
-    EXPECT_EQ(AnsiText(u"Letter Gothic", 6), "Letter");
-    EXPECT_EQ(AnsiText(nullptr, 6), "");
+    EXPECT_EQ(PrinterText(u"Letter Gothic", 6), "Letter");
+    EXPECT_EQ(PrinterText(nullptr, 6), "");
+}
+
+// Every text of the header is in Shift-JIS, whatever the machine's code page: a Latin text of the
+// machine's code page 1252 takes "?" for the letters Shift-JIS lacks, as the job name does, and a
+// text is cut before a character that would not fit whole.
+TEST(DeviceText, TextsGoOutInTheJobNamesEncoding) {
+    const struct {
+        std::u16string wide;
+        std::string ansi;  // the same text in code page 1252, when it has one
+        size_t maxBytes;
+        std::string printed;
+    } cases[] = {
+        {u"M\u00fcller caf\u00e9", "M\xFCller caf\xE9", 32, "M?ller caf?"},
+        {u"Brouillon \u00e0 d\u00e9truire", "Brouillon \xE0 d\xE9truire", 32, "Brouillon ? d?truire"},
+        {u"\u793e\u5916\u79d8", "", 32, "\x8E\xD0\x8A\x4F\x94\xE9"},
+        {u"\u793e\u5916", "", 3, "\x8E\xD0"},
+        {u"Arial", "Arial", 32, "Arial"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printed);
+        EXPECT_EQ(PrinterText(c.wide.c_str(), c.maxBytes), c.printed);
+        if (!c.ansi.empty()) {
+            EXPECT_EQ(PrinterTextOfAnsi(c.ansi, c.maxBytes), c.printed);
+        }
+    }
 }
 
 // Rows are copied up to the renderer table's end row; a received text is cut to 260 characters.

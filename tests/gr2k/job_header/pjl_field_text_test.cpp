@@ -25,6 +25,10 @@ TEST(PjlFieldText, DropsWhatBreaksALineAndKeepsTheRest) {
         {"abcdef", 4, "abcd"},
         {"\"\"ab\r\ncdef", 4, "abcd"},  // the bound counts what is kept
         {"abc", 0, ""},
+        // Shift-JIS on every machine: a lead byte without its trail is dropped, a character is never cut
+        {"ab\x82", 32, "ab"},
+        {"\x82\xA0\x82\xA2", 3, "\x82\xA0"},
+        {"\xE0\"", 32, ""},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.text);

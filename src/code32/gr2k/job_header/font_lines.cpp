@@ -32,12 +32,12 @@ FontRows ReadFontRows(PrinterContext* context, uint16_t countId, uint16_t buffer
     return {rows, static_cast<size_t>(count) < held ? static_cast<size_t>(count) : held};
 }
 
-// A name of 32 wide characters (not always terminated) from printer data, in ANSI and at most
-// maxBytes bytes, without the characters that would end its quoted list or its line.
+// A name of 32 wide characters (not always terminated) from printer data, in the printer's encoding
+// and at most maxBytes bytes, without the characters that would end its quoted list or its line.
 void WriteFontName(const BYTE* field, size_t maxBytes, TextSink& sink) {
     WCHAR name[kFontNameChars + 1] = {};
     for (size_t i = 0; i < kFontNameChars; ++i) name[i] = static_cast<WCHAR>(field[2 * i] | field[2 * i + 1] << 8);
-    WriteFieldText(AnsiText(name, maxBytes), maxBytes, sink);
+    WriteFieldText(PrinterText(name, maxBytes), maxBytes, sink);
 }
 
 // The line's start and its quoted list are written by the caller between these two.

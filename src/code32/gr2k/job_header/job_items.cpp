@@ -24,4 +24,14 @@ std::span<const JobTextItem> KeptJobTextItems() { return kKeptJobTextItems; }
 std::span<const uint16_t> CopiedJobItems() { return kCopiedJobItems; }
 std::span<const uint16_t> CopiedExtendedJobItems() { return kCopiedExtendedJobItems; }
 
+bool KeepsPrinterText(uint16_t settingId) {
+    for (uint16_t id : kCopiedJobItems) {
+        if (id == settingId) return true;
+    }
+    for (uint16_t id : kCopiedExtendedJobItems) {
+        if (id == settingId) return true;
+    }
+    return false;
+}
+
 }  // namespace tavl::gr

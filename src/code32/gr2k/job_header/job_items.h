@@ -20,4 +20,9 @@ std::span<const JobTextItem> KeptJobTextItems();
 std::span<const uint16_t> CopiedJobItems();
 std::span<const uint16_t> CopiedExtendedJobItems();
 
+// Whether the setting is a job item the job-control library fills at the start of a document, whose
+// text is kept as the printer reads it (in the job name's encoding) rather than in the machine's code
+// page.
+bool KeepsPrinterText(uint16_t settingId);
+
 }  // namespace tavl::gr

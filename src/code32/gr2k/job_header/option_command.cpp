@@ -6,6 +6,7 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
 #include "gr2k/job_header/device_text.h"
+#include "gr2k/job_header/job_items.h"
 
 namespace tavl::gr {
 namespace {
@@ -51,18 +52,22 @@ std::string_view BooleanCommandText(const OptionCommand& command, LONG_PTR value
 uint16_t NumericMultiplier(const OptionCommand& command) { return ValueDataOf(command).U16(kNumericMultiplier); }
 uint16_t NumericDivisor(const OptionCommand& command) { return ValueDataOf(command).U16(kNumericDivisor); }
 
-std::string SettingAnsiText(const OptionCommand& command) {
+std::string SettingPrinterText(const OptionCommand& command) {
     const BYTE* field = GetItemAddress(command.context, command.item);
     if (!field) return {};
     const size_t size = GetTypeWordSize(command.item->typeWord);
     if (IsWideText(GetTypeWordValueType(command.item->typeWord))) {
         std::vector<WCHAR> wide(size / 2 + 1, 0);
         for (size_t i = 0; i < size / 2; ++i) wide[i] = static_cast<WCHAR>(field[2 * i] | field[2 * i + 1] << 8);
-        return AnsiText(wide.data(), size);
+        return PrinterText(wide.data(), size);
     }
     size_t length = 0;
     while (length < size && field[length] != 0) ++length;
-    return std::string(reinterpret_cast<const char*>(field), length);
+    const std::string_view text(reinterpret_cast<const char*>(field), length);
+    // The job-control library's values are kept as the printer reads them; every other text is in
+    // the machine's code page.
+    if (KeepsPrinterText(command.item->settingId)) return std::string(text);
+    return PrinterTextOfAnsi(text, size);
 }
 
 size_t SettingTextBytes(const OptionCommand& command) {

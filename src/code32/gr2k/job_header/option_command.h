@@ -42,8 +42,8 @@ std::string_view BooleanCommandText(const OptionCommand& command, LONG_PTR value
 // The numeric value data's multiplier and divisor.
 uint16_t NumericMultiplier(const OptionCommand& command);
 uint16_t NumericDivisor(const OptionCommand& command);
-// The setting's text in ANSI (wide-text settings converted), within the setting's size.
-std::string SettingAnsiText(const OptionCommand& command);
+// The setting's text in the printer's encoding (the job name's), within the setting's size.
+std::string SettingPrinterText(const OptionCommand& command);
 // The setting's size in bytes: the field its text is bounded by.
 size_t SettingTextBytes(const OptionCommand& command);
 

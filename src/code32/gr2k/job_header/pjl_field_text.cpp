@@ -2,7 +2,7 @@
 #include "gr2k/job_header/pjl_field_text.h"
 
 #include "gr2k/job_header/option_command.h"
-#include "platform/base/kernel32.h"
+#include "gr2k/text/multibyte_text.h"
 
 namespace tavl::gr {
 
@@ -10,10 +10,13 @@ std::string PjlFieldText(std::string_view text, size_t fieldBytes) {
     std::string clean;
     for (size_t i = 0; i < text.size();) {
         const auto byte = static_cast<uint8_t>(text[i]);
-        const bool pair = IsDBCSLeadByte(byte) && i + 1 < text.size() && !BreaksPjlLine(static_cast<uint8_t>(text[i + 1]));
+        // The text is in the printer's encoding (Shift-JIS) on every machine: its lead bytes, not the
+        // machine's, tell a double-byte character.
+        const bool lead = IsShiftJisLeadByte(byte);
+        const bool pair = lead && i + 1 < text.size() && !BreaksPjlLine(static_cast<uint8_t>(text[i + 1]));
         const size_t length = pair ? 2 : 1;
         // A lead byte without its trail byte is dropped alone; what follows it is looked at afresh.
-        const bool keep = pair || (!IsDBCSLeadByte(byte) && !BreaksPjlLine(byte));
+        const bool keep = pair || (!lead && !BreaksPjlLine(byte));
         if (keep) {
             if (clean.size() + length > fieldBytes) break;
             clean.append(text.substr(i, length));

@@ -14,8 +14,9 @@ namespace tavl::gr {
 
 struct OptionCommand;
 
-// ANSI text without the characters that break a PJL line, cut before a whole character to at most
-// fieldBytes bytes. Double-byte characters stay whole (their trail bytes are never such bytes).
+// Text in the printer's encoding (Shift-JIS) without the characters that break a PJL line, cut before
+// a whole character to at most fieldBytes bytes. Double-byte characters stay whole (their trail bytes
+// are never such bytes); a lead byte without its trail is dropped.
 std::string PjlFieldText(std::string_view text, size_t fieldBytes);
 
 // Appends outside text, cleaned and bounded by its field.

@@ -65,19 +65,19 @@ void WriteShiftMarginY(const OptionCommand& command, TextSink& sink) {
 
 // Kind 3: a TAVLDRIVERNAME line of its own, then the quoted printer name with prefix and suffix.
 void WriteDriverAndPrinterNames(const OptionCommand& command, TextSink& sink) {
-    WriteQuotedPjlSetLine("TAVLDRIVERNAME", AnsiText(GetDriverName(command.context), kNameBytes), kNameBytes, sink);
-    const std::string printer = PjlFieldText(AnsiText(GetPrinterName(command.context), kNameBytes), kNameBytes);
+    WriteQuotedPjlSetLine("TAVLDRIVERNAME", PrinterText(GetDriverName(command.context), kNameBytes), kNameBytes, sink);
+    const std::string printer = PjlFieldText(PrinterText(GetPrinterName(command.context), kNameBytes), kNameBytes);
     WriteAffixedText(command, "\"" + printer + "\"", sink);
 }
 
 void WriteSettingsIniPath(const OptionCommand& command, TextSink& sink) {
-    WriteAffixedField(command, AnsiText(GetSettingsIniPath(command.context), kPathBytes), kPathBytes, sink);
+    WriteAffixedField(command, PrinterText(GetSettingsIniPath(command.context), kPathBytes), kPathBytes, sink);
 }
 
 std::string LogFileName(const OptionCommand& command) {
     WCHAR name[kPathBytes] = {};
     ReadPrinterDataText(command.context->printer, u"LogFileName", name, kPathBytes);
-    return AnsiText(name, kPathBytes);
+    return PrinterText(name, kPathBytes);
 }
 
 void WriteLogFileName(const OptionCommand& command, TextSink& sink) {
@@ -94,14 +94,14 @@ void WriteDriverFileName(const OptionCommand& command, TextSink& sink) {
 // Kind 8: the setting's text without '-', '(' and ')'.
 void WriteTextWithoutPunctuation(const OptionCommand& command, TextSink& sink) {
     std::string text;
-    for (char character : SettingAnsiText(command)) {
+    for (char character : SettingPrinterText(command)) {
         if (character != '-' && character != '(' && character != ')') text += character;
     }
     WriteAffixedField(command, text, SettingTextBytes(command), sink);
 }
 
 void WriteDriverFolder(const OptionCommand& command, TextSink& sink) {
-    WriteAffixedField(command, AnsiText(GetDriverDirectory(command.context), kPathBytes), kPathBytes, sink);
+    WriteAffixedField(command, PrinterText(GetDriverDirectory(command.context), kPathBytes), kPathBytes, sink);
 }
 
 // Kind 13: the option's command text, or for the options of the LocalizedStringTable its row's
@@ -113,7 +113,7 @@ void WritePageFormText(const OptionCommand& command, TextSink& sink) {
         return;
     }
     LoadDriverString(command.context, row->stringId, row->text, kLocalizedTextChars, ExpandValue::No);
-    WriteAffixedField(command, AnsiText(row->text, 2 * kLocalizedTextChars), 2 * kLocalizedTextChars, sink);
+    WriteAffixedField(command, PrinterText(row->text, 2 * kLocalizedTextChars), 2 * kLocalizedTextChars, sink);
 }
 
 // Kind 101: handled, nothing written.

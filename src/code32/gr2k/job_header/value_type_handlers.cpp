@@ -42,7 +42,7 @@ void FormatNumericValue(const OptionCommand& command, TextSink& sink) {
 }
 
 void FormatStringValue(const OptionCommand& command, TextSink& sink) {
-    WriteAffixedField(command, SettingAnsiText(command), SettingTextBytes(command), sink);
+    WriteAffixedField(command, SettingPrinterText(command), SettingTextBytes(command), sink);
 }
 
 const ValueTypeHandler* FindValueTypeHandler(uint16_t valueType) {
