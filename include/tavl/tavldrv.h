@@ -32,12 +32,15 @@
  * 8 MiB: every user may write the shared one, and the driver neither reads nor writes a file grown
  * past that. Until it is cut back, the calls that answer from it fail rather than answer with the
  * model's defaults: TAVLDrvEnable (null), TAVLDrvGetDevmode and TAVLDrvGetDevmodeEx for
- * TAVLDRV_DM_STORED and TAVLDRV_DM_DEFAULT, TAVLDrvGetCaps for TAVLDRV_CAPS_ALL and the preset,
- * stored-watermark and user-quality lists, TAVLDrvGetStatus for TAVLDRV_STATUS_PRINT_METHOD,
+ * TAVLDRV_DM_STORED and TAVLDRV_DM_DEFAULT, TAVLDrvGetCaps for TAVLDRV_CAPS_ALL, the paper names
+ * and sizes (they hold the custom sizes) and the preset, stored-watermark and user-quality lists,
+ * TAVLDrvGetStatus for TAVLDRV_STATUS_PRINT_METHOD,
  * TAVLDRV_STATUS_WATERMARK and TAVLDRV_STATUS_PRESET, and every TAVLDrvSetStatus (each starts from
  * the stored settings): -1 with TAVLDRV_ERROR_SETTINGS_FILE, the system's last error
  * ERROR_FILE_TOO_LARGE (223). A handle enabled before keeps its own settings, and the other calls
- * answer from them. */
+ * answer from them. Up to 8 MiB the file is read whole: its custom sizes and stamps are answered
+ * whatever its size. A status set whose write the file refuses (one that would take it past the
+ * bound) fails the same way and changes nothing. */
 #ifndef TAVL_TAVLDRV_H
 #define TAVL_TAVLDRV_H
 

@@ -11,7 +11,9 @@
  * (TAVLDrvGetCaps with TAVLDRV_CAPS_STATUS_BITMAP); an id whose bit is clear is refused with
  * TAVLDRV_ERROR_UNSUPPORTED_STATUS. The items read from the printer's settings INI (the print
  * method, the application's own watermark, the presets) and every set fail with
- * TAVLDRV_ERROR_SETTINGS_FILE while that file is refused for its size (see tavl/tavldrv.h). Each
+ * TAVLDRV_ERROR_SETTINGS_FILE while that file is refused for its size (see tavl/tavldrv.h); a set
+ * whose write the file refuses (it would take the file past its bound) fails the same way, the
+ * system's last error ERROR_FILE_TOO_LARGE (223), and leaves the item as it was. Each
  * id names the API level from which it exists when that is above 1, and the capability that tells
  * the values it takes where there is one.
  *
@@ -132,7 +134,8 @@ extern "C" {
 #define TAVLDRV_STATUS_EMF_SPOOL 48u
 #define TAVLDRV_STATUS_IMAGE_PRINT 49u
 /* TAVLDrvVersionRecord (level 10): the driver's version texts (kind 0, get only) or the track id
- * (kind 256, get and set from level 10). */
+ * (kind 256, get and set from level 10). A set of any kind but 256, or of a track id longer than
+ * 20 characters, is refused with TAVLDRV_ERROR_NOT_ALLOWED and changes nothing. */
 #define TAVLDRV_STATUS_VERSION 50u
 /* TAVLDrvSwitchedRecord (level 10): first = fold type (TAVLDRV_CAPS_FOLD_TYPES). */
 #define TAVLDRV_STATUS_FOLD 51u

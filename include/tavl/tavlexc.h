@@ -8,7 +8,10 @@
  *
  * Lines are "@PJL SET NAME = VALUE" ended by CR LF, with a blank before "="; a value in double
  * quotes keeps its blanks ("@PJL SET OWNERNAME = "A. N. Other""), so the header of a job the driver
- * printed is one these calls take. The driver writes lines back as "@PJL SET NAME = VALUE \r\n".
+ * printed is one these calls take. A job command's value holds at most 259 bytes (a longer one
+ * makes the line malformed); a line naming no job command is skipped whatever its length (such as
+ * the JOBNAME of a long document name the driver writes). The driver writes lines back as
+ * "@PJL SET NAME = VALUE \r\n".
  * A header must name APLPAGESIZE, APLPAGELAYOUT, PAPER and TRAY.
  *
  * Results of the calls that return a number:
@@ -86,8 +89,8 @@ TAVL_API int ExcGetDriverDevmode(const char* printerName, int mode, int bufferSi
  * line whose name is a job command (other lines are skipped and later left out of the base),
  * lets the model settle the settings and compares them with the text. A value the printer does not
  * take is not applied, a number outside the limits ExcGetCommandValue lists is settled to the
- * nearer limit, and a number that is not decimal digits alone is not applied; the change text then
- * names the value the printer keeps. A job command the settled base no longer holds (for example a
+ * nearer limit, and a number that is not decimal digits alone (an empty value too) is not applied;
+ * the change text then names the value the printer keeps. A job command the settled base no longer holds (for example a
  * FORCEFEED line no staple or punch calls for) is named in the change text with an empty value
  * ("@PJL SET NAME =  \r\n"). changeSize (optional) receives the size of the change text. TAVLEXC_MORE_DATA when a change text was produced (fetch it
  * with ExcGetCommandChange), TAVLEXC_OK when the model keeps the header as it is, TAVLEXC_FAILED
@@ -113,8 +116,9 @@ TAVL_API int ExcGetCommandChange(TAVLExcHandle* handle, int bufferSize, char* bu
  * command names (for a printer-option command such as PAPER or TRAY, those of the options the
  * printer offers), whether or not this printer takes it; with TAVLEXC_ALLOWED_VALUES only those the
  * printer takes and the model's rules accept together with the base (the command must be in the
- * base). A number command gives three entries: its minimum, maximum and step. Size 0 for a name
- * that is not a job command. */
+ * base): exactly those a set keeps, so ExcSetCommandBase of the base with any of them changes and
+ * drops nothing (FORCEFEED is listed only while staple or punch calls for it). A number command
+ * gives three entries: its minimum, maximum and step. Size 0 for a name that is not a job command. */
 TAVL_API int ExcGetCommandValue(TAVLExcHandle* handle, const char* name, int allowedOnly, int bufferSize, char* buffer,
                                 int* needed);
 

@@ -100,6 +100,51 @@ TEST_F(ApiAgreement, CommandValuesAreWhatTheCapabilitiesOffer) {
     EXPECT_EQ(drv_.GetCaps(drv, TAVLDRV_CAPS_COPIES_MAX, nullptr), 999);
 }
 
+// Every value a job command's allowed list offers is one a set keeps: a header with the command at
+// that value is taken whole (no change) and holds it. On the sample printer a single resolution
+// line other than SRCRESOLUTIONW (which the others follow) settles back to the printer's
+// resolution, and no staple or punch calls for a FORCEFEED line, so those are not offered alone.
+TEST_F(ApiAgreement, AllowedValuesAreKeptBySets) {
+    const char* commands[] = {"COLLATE", "OUTBIN", "TRAY", "DUPLEX", "APLPAGESIZE", "APLPAGELAYOUT", "PAPER",
+                              "SCALETYPE", "BINDING", "NUP", "NUPENCLOSURE", "MEDIATYPE", "DSTRESOLUTIONH",
+                              "DSTRESOLUTIONW", "SRCRESOLUTIONH", "SRCRESOLUTIONW", "COLORSELECT",
+                              "SIMPLEXBINDING", "FORCEFEED", "BOOKLET"};
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    int changeSize = 0;
+    int offered = 0;
+    for (const char* command : commands) {
+        SCOPED_TRACE(command);
+        const std::string prefix = std::string("@PJL SET ") + command + " = ";
+        for (const std::string& first : Values(handle, command, 0)) {
+            // A base that names the command (allowedOnly answers only for a command of the base).
+            std::string named = kWholeBase;
+            if (named.find(prefix) == std::string::npos) named += prefix + first + " \r\n";
+            if (api_.SetCommandBase(handle, named.c_str(), &changeSize) < 0) continue;
+            const std::string base = Base(handle).bytes;
+            const Names allowed = Values(handle, command, 1);
+            for (const std::string& value : allowed) {
+                SCOPED_TRACE(value);
+                ++offered;
+                std::string header = base.substr(0, base.size() - 1);
+                const size_t at = header.find(prefix);
+                const std::string line = prefix + value + " \r\n";
+                if (at == std::string::npos) {
+                    header += line;
+                } else {
+                    header.replace(at, header.find("\r\n", at) + 2 - at, line);
+                }
+                ExcHandle* check = Open();
+                ASSERT_NE(check, nullptr);
+                EXPECT_EQ(api_.SetCommandBase(check, header.c_str(), &changeSize), 0) << Change(check).bytes;
+                EXPECT_NE(Base(check).bytes.find(line), std::string::npos);
+            }
+            break;
+        }
+    }
+    EXPECT_GT(offered, 20);
+}
+
 // A value the printer does not take is not kept quietly: the change names what the printer prints
 // instead, as TAVLDrvSetStatus refuses it.
 TEST_F(ApiAgreement, ValuesThePrinterDoesNotTakeAreReportedAsChanged) {

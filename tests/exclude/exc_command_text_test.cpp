@@ -46,15 +46,63 @@ TEST_F(ExcLibrary, SetLinesFollowTheExactGrammar) {
         EXPECT_EQ(api_.SetCommandBase(handle, WithRequired(c.line).c_str(), &changeSize), c.result);
         EXPECT_EQ(changeSize, 0);
     }
-    // A name or value of 259 bytes is taken; 260 bytes make the line malformed.
+    // A job command's value of 259 bytes is taken; 260 bytes make the line malformed, quoted or not
+    // (the quotes counted). A line that names no job command is skipped whatever its length.
     int changeSize = 0;
-    EXPECT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET " + std::string(259, 'N') + " = 1\r\n").c_str(), &changeSize), 0);
-    EXPECT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET " + std::string(260, 'N') + " = 1\r\n").c_str(), &changeSize), -1);
-    EXPECT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET COPIES = " + std::string(260, '7') + "\r\n").c_str(), &changeSize), -1);
-    // The same bound holds for a quoted value, its quotes counted.
-    const std::string quoted = "\"" + std::string(128, 'a') + ' ' + std::string(128, 'b') + "\"";
-    EXPECT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET OWNERNAME = " + quoted + "\r\n").c_str(), &changeSize), 0);
-    EXPECT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET OWNERNAME = " + quoted + "c\r\n").c_str(), &changeSize), -1);
+    const std::string quoted = "\"" + std::string(128, '1') + ' ' + std::string(128, '2') + "\"";
+    const struct {
+        std::string line;
+        int result;
+    } bounds[] = {
+        {"@PJL SET COPIES = " + std::string(259, '7') + "\r\n", 1},
+        {"@PJL SET COPIES = " + std::string(260, '7') + "\r\n", -1},
+        {"@PJL SET COPIES = " + quoted + "\r\n", 1},
+        {"@PJL SET COPIES = " + quoted + "3\r\n", -1},
+        {"@PJL SET " + std::string(259, 'N') + " = 1\r\n", 0},
+        {"@PJL SET " + std::string(4000, 'N') + " = 1\r\n", 0},
+        {"@PJL SET OWNERNAME = " + quoted + "c\r\n", 0},
+        {"@PJL SET JOBNAME = \"" + std::string(3000, 'j') + " " + std::string(3000, 'k') + "\"\r\n", 0},
+        {"@PJL SET JOBNAME = \"" + std::string(300, 'j') + " \x01\"\r\n", -1},
+    };
+    for (const auto& c : bounds) {
+        SCOPED_TRACE(c.line.substr(0, 40));
+        EXPECT_EQ(api_.SetCommandBase(handle, WithRequired(c.line).c_str(), &changeSize), c.result);
+    }
+}
+
+// The job header the driver writes names the document in JOBNAME (and DOCUMENTNAME) whole: a name
+// of 258 letters or 129 double-byte characters makes a line longer than the engine's fields. Such a
+// line names no job command, so it is skipped as any other such line: the header is taken back, the
+// lines after it too, and an update of such a line changes nothing.
+TEST_F(ExcLibrary, TheDriversLongNameLinesAreTakenBack) {
+    std::string kanji;
+    for (int i = 0; i < 129; ++i) kanji += "\x8a\xbf";
+    const std::string names[] = {std::string(258, 'd'), std::string(600, 'd'), kanji, "Quarterly report " + std::string(300, 'q')};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        ExcHandle* handle = Open();
+        ASSERT_NE(handle, nullptr);
+        const std::string header = "@PJL SET JOBNAME = \"" + name + "\"\r\n" + kRequiredHeader +
+                                   "@PJL SET DOCUMENTNAME = \"" + name + "\" \r\n@PJL SET COPIES = 3 \r\n";
+        int changeSize = -7;
+        EXPECT_EQ(api_.SetCommandBase(handle, header.c_str(), &changeSize), 0);
+        EXPECT_EQ(changeSize, 0);
+        EXPECT_EQ(Base(handle).bytes, WithRequired("@PJL SET COPIES = 3 \r\n") + '\0');
+        EXPECT_EQ(api_.UpdateCommand(handle, ("@PJL SET JOBNAME = \"" + name + "\"\r\n").c_str(), &changeSize), 0);
+        EXPECT_EQ(changeSize, 0);
+        EXPECT_EQ(api_.UpdateCommand(handle, ("@PJL SET COPIES = " + std::string(260, '4') + "\r\n").c_str(), &changeSize), -1);
+    }
+}
+
+// A job command given with an empty value keeps the printer's value, and the change names the value
+// the base then holds, as for any other value the printer settles.
+TEST_F(ExcLibrary, AnEmptyValueThePrinterSettlesIsReported) {
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    int changeSize = -7;
+    EXPECT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET COPIES = \r\n").c_str(), &changeSize), 1);
+    EXPECT_EQ(Change(handle).bytes, "@PJL SET COPIES = 1 \r\n" + std::string(1, '\0'));
+    EXPECT_EQ(Base(handle).bytes, WithRequired("@PJL SET COPIES = 1 \r\n") + '\0');
 }
 
 // A job command whose quoted value holds blanks is read whole: a value the command does not know

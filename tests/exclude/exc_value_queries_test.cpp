@@ -23,7 +23,8 @@ TEST_F(ExcLibrary, CommandValuesListTheRowsOptions) {
                      "JISENVLONG3", "JISENVLONG4", "CUSTOM"}));
     EXPECT_EQ(SplitList(Values(handle, "DSTRESOLUTIONW", 0).bytes), (Names{"600", "1200", "150", "300"}));
     EXPECT_EQ(SplitList(Values(handle, "FORCEFEED", 0).bytes), (Names{"SEF", "LEF", "ALL"}));
-    EXPECT_EQ(SplitList(Values(handle, "FORCEFEED", 1).bytes), (Names{"ALL"}));
+    // No staple or punch calls for a FORCEFEED line: a set keeps none, so none is allowed.
+    EXPECT_EQ(Values(handle, "FORCEFEED", 1).size, 0);
     // With allowedOnly a command the base lacks has no values.
     const Answer duplex = Values(handle, "DUPLEX", 1);
     EXPECT_EQ(duplex.result, 0);

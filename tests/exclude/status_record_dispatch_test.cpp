@@ -251,27 +251,40 @@ namespace tavl::test {
 namespace {
 
 // The store writes of one set: held writes are made only when the set is verified; writes made at
-// once leave undos that run, the latest first, only when it is refused.
+// once leave undos that run, the latest first, only when it is refused. A held write its store
+// refuses stops the rest and is noted.
 TEST(StatusStoreWrites, HeldWritesOnVerifyUndosOnRefusal) {
     for (const bool verified : {true, false}) {
         SCOPED_TRACE(verified);
         std::string trail;
         exc::StatusStoreWrites writes;
-        writes.Add([&] { trail += "w1 "; });
+        writes.Add([&] { return trail += "w1 ", true; });
         writes.AddUndo([&] { trail += "u1 "; });
-        writes.Add([&] { trail += "w2 "; });
+        writes.Add([&] { return trail += "w2 ", true; });
         writes.AddUndo([&] { trail += "u2 "; });
         if (verified) {
-            writes.RunAll();
+            EXPECT_TRUE(writes.RunAll(nullptr, {}));
         } else {
             writes.Drop();
         }
         EXPECT_EQ(trail, verified ? "w1 w2 " : "u2 u1 ");
         trail.clear();
         writes.Drop();
-        writes.RunAll();
+        EXPECT_TRUE(writes.RunAll(nullptr, {}));
         EXPECT_EQ(trail, "") << "each write and undo runs once at most";
+        EXPECT_EQ(writes.Refusal(), 0u);
     }
+    std::string trail;
+    exc::StatusStoreWrites writes;
+    writes.Add([&] { return trail += "w1 ", true; });
+    writes.Add([&] {
+        SetLastError(223);
+        return trail += "w2 ", false;
+    });
+    writes.Add([&] { return trail += "w3 ", true; });
+    EXPECT_FALSE(writes.RunAll(nullptr, {}));
+    EXPECT_EQ(trail, "w1 w2 ") << "no write after the refused one";
+    EXPECT_EQ(writes.Refusal(), 223u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // paper added to its paper sizes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -70,20 +71,44 @@ protected:
     }
 };
 
-// The track id is kept up to 20 characters; the version get answers the driver and core versions.
+// The track id is kept whole, up to 20 characters; a longer one, and a set of any kind but the
+// track id (the driver's versions are get only), is refused with error 7 and changes nothing. The
+// version get answers the driver and core versions.
 TEST_F(RecordItems, TrackIdAndVersionTexts) {
     TAVLDrvHandle* handle = Enable();
     ASSERT_NE(handle, nullptr);
-    auto track = MakeRecord<VersionRecord>(1);
-    track.kind = 256;
-    CopyText(track.secondText, "JOB-0123456789-ABCDEFGHIJ");
-    ASSERT_EQ(Set(handle, 50, track), 0);
-    auto read = MakeRecord<VersionRecord>(1);
-    read.kind = 256;
-    ASSERT_EQ(Get(handle, 50, read), 300);
-    EXPECT_STREQ(read.secondText, "JOB-0123456789-ABCDE");
+    const struct {
+        uint32_t kind;
+        const char* text;
+        int result;
+    } rows[] = {{256, "JOB-0123456789-ABCDE", 0},
+                {256, "JOB-0123456789-ABCDEF", -1},
+                {256, "", 0},
+                {256, "JOB-1", 0},
+                {0, "JOB-2", -1},
+                {7, "JOB-3", -1},
+                {1, "JOB-4", -1}};
+    std::string kept;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.kind) + " " + row.text);
+        TAVLDrvVersionRecord track{};
+        track.version = 1;
+        track.kind = row.kind;
+        std::snprintf(track.secondText, sizeof track.secondText, "%s", row.text);
+        EXPECT_EQ(drv_.SetStatus(handle, TAVLDRV_STATUS_VERSION, &track, nullptr, 0), row.result);
+        if (row.result == 0) {
+            kept = row.text;
+        } else {
+            EXPECT_EQ(LastError(handle), kErrorNotAllowed);
+        }
+        TAVLDrvVersionRecord read{};
+        read.version = 1;
+        read.kind = 256;
+        ASSERT_EQ(drv_.GetStatus(handle, TAVLDRV_STATUS_VERSION, &read, 1), 300);
+        EXPECT_EQ(std::string(read.secondText), kept);
+    }
 
-    read = MakeRecord<VersionRecord>(1);
+    auto read = MakeRecord<VersionRecord>(1);
     ASSERT_EQ(Get(handle, 50, read), 300);
     EXPECT_STREQ(read.secondText, "6.120a");
     EXPECT_STRNE(read.driverVersion, "");

@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "common/system/printer_paths.h"
 #include "exclude/exc_library_fixture.h"
 #include "support/line_process.h"
 
@@ -76,6 +78,46 @@ TEST_F(StatusWriterProcesses, SameItemFromTwoProcessesKeepsOneWholeSet) {
     }
     EXPECT_EQ(first->Finish(), 0);
     EXPECT_EQ(second->Finish(), 0);
+}
+
+// One process sets the application's watermark while another enables a handle, on a printer that
+// holds no such watermark yet: the enable creates the empty one only where none is, so once both
+// answered a new handle reads the watermark as set.
+TEST_F(StatusWriterProcesses, NoWatermarkSetIsLostToAnEnable) {
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+    WCHAR ini[261] = {};
+    const bool built = BuildSettingsIniPath(ini, 261, 0, printer);
+    ClosePrinter(printer);
+    ASSERT_TRUE(built);
+    const auto marks = StartWriter();
+    const auto enables = StartWriter();
+    ASSERT_TRUE(marks && enables);
+    // The sections of the application's watermark (one per language code).
+    std::vector<std::u16string> sections;
+    std::vector<WCHAR> names(1 << 16);
+    const DWORD length = GetPrivateProfileSectionNamesW(names.data(), static_cast<DWORD>(names.size()), ini);
+    for (const WCHAR* name = names.data(); name < names.data() + length && *name; name += std::u16string(name).size() + 1) {
+        if (std::u16string(name).rfind(u"Stamp256", 0) == 0) sections.emplace_back(name);
+    }
+    ASSERT_FALSE(sections.empty());
+    int lost = 0;
+    std::string lostRounds;
+    for (int round = 1; round <= kRounds; ++round) {
+        for (const std::u16string& section : sections) {
+            ASSERT_TRUE(WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, ini));
+        }
+        const std::string mark = "MARK" + std::to_string(round) + " 40";
+        ASSERT_TRUE(RunTogether(*marks, "watermark " + mark, *enables, "enable"));
+        ASSERT_TRUE(marks->Send("read-watermark"));
+        if (marks->Receive() != "watermark " + mark) {
+            ++lost;
+            lostRounds += " " + std::to_string(round);
+        }
+    }
+    EXPECT_EQ(lost, 0) << "of " << kRounds << " watermark sets; rounds" << lostRounds;
+    EXPECT_EQ(marks->Finish(), 0);
+    EXPECT_EQ(enables->Finish(), 0);
 }
 
 }  // namespace

@@ -668,5 +668,133 @@ TEST_F(TavlDrvApi, EnablingNeverTakesTheSettingsFilePastItsBound) {
     EXPECT_LE(machine_.ReadHostFile(ini).size(), size_t{8u << 20});
 }
 
+
+// The settings INI's text with a section of padding behind it, so that the file is size bytes long.
+std::string PaddedTo(const std::string& text, size_t size) {
+    std::string padded = text + "[Pad]\r\nx=";
+    padded += std::string(size - padded.size() - 2, 'x') + "\r\n";
+    return padded;
+}
+
+// A status set whose write the settings INI refuses (it would take the file past its bound) fails
+// with TAVLDRV_ERROR_SETTINGS_FILE and ERROR_FILE_TOO_LARGE and changes nothing: the file stays as
+// it was byte for byte, and a new handle reads each item as it was (the overlay method's store of
+// the method itself, made before its path was refused, is put back). A set that keeps the file
+// within its bound is still taken.
+TEST_F(TavlDrvApi, ASetWhoseWriteTheSettingsFileRefusesChangesNothing) {
+    SetModelApiVersion(u"12");
+    ASSERT_NE(OpenSampleContext(), nullptr);
+    WCHAR ini[261] = {};
+    ASSERT_TRUE(BuildSettingsIniPath(ini, 261, 0, samplePrinter_));
+    TAVLDrvHandle* handle = EnableAt(12);
+    ASSERT_NE(handle, nullptr);
+    const auto watermark = [&](const std::string& text) {
+        TAVLDrvWatermarkRecord record{};
+        record.version = 3;
+        record.kind = 1;
+        record.density = 50;
+        record.size = 48;
+        std::snprintf(record.text, sizeof record.text, "%s", text.c_str());
+        std::snprintf(record.fontName, sizeof record.fontName, "%s", "Liberation Sans");
+        return drv_.SetStatus(handle, TAVLDRV_STATUS_WATERMARK, &record, nullptr, 0);
+    };
+    const auto method = [&](uint32_t value, const std::string& overlay) {
+        TAVLDrvPrintMethodRecord record{};
+        record.version = 2;
+        record.method = value;
+        record.fieldMask = overlay.empty() ? 0 : 1u << 6;
+        std::snprintf(record.overlayPath, sizeof record.overlayPath, "%s", overlay.c_str());
+        return drv_.SetStatus(handle, TAVLDRV_STATUS_PRINT_METHOD, &record, nullptr, 0);
+    };
+    ASSERT_EQ(watermark("KEPT"), 0);
+    ASSERT_EQ(method(0, ""), 0);
+    // The file 20 bytes under its bound.
+    const std::string padded = PaddedTo(machine_.ReadHostFile(ini), (8u << 20) - 20);
+    ASSERT_TRUE(machine_.WriteHostFile(ini, padded));
+    FlushContextCache(1);
+
+    const std::string overlay = "C:\\forms\\" + std::string(140, 'f') + ".tpo";
+    const struct {
+        const char* what;
+        std::function<int()> set;
+    } refused[] = {
+        {"a watermark of a longer text", [&] { return watermark(std::string(30, 'W')); }},
+        {"the overlay method with its path", [&] { return method(7, overlay); }},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        SetLastError(0);
+        EXPECT_EQ(c.set(), -1);
+        EXPECT_EQ(drv_.GetLastError(handle), TAVLDRV_ERROR_SETTINGS_FILE);
+        EXPECT_EQ(GetLastError(), 223u);
+        EXPECT_TRUE(machine_.ReadHostFile(ini) == padded) << "the settings INI changed";
+    }
+    TAVLDrvHandle* fresh = EnableAt(12);
+    ASSERT_NE(fresh, nullptr);
+    TAVLDrvWatermarkRecord mark{};
+    mark.version = 3;
+    ASSERT_EQ(drv_.GetStatus(fresh, TAVLDRV_STATUS_WATERMARK, &mark, 3), static_cast<int>(sizeof mark));
+    EXPECT_STREQ(mark.text, "KEPT");
+    TAVLDrvPrintMethodRecord stored{};
+    stored.version = 2;
+    ASSERT_EQ(drv_.GetStatus(fresh, TAVLDRV_STATUS_PRINT_METHOD, &stored, 2), static_cast<int>(sizeof stored));
+    EXPECT_EQ(stored.method, 0u);
+    EXPECT_STREQ(stored.overlayPath, "");
+
+    EXPECT_EQ(watermark("KEPS"), 0) << "a set that keeps the file within its bound";
+    EXPECT_LE(machine_.ReadHostFile(ini).size(), size_t{8u << 20});
+}
+
+// The user's custom sizes and stamps are entries of the settings INI, read whole up to its bound:
+// a file grown past 1 MiB answers them as a small one does (the paper names and sizes, the stored
+// watermarks' names and their PJL text). Past the bound they are refused, also on a handle enabled
+// before, rather than answered as empty entries.
+TEST_F(TavlDrvApi, EntriesOfTheSettingsFileAreReadUpToItsBound) {
+    SetModelApiVersion(u"12");
+    ASSERT_NE(OpenSampleContext(), nullptr);
+    WCHAR ini[261] = {};
+    ASSERT_TRUE(BuildSettingsIniPath(ini, 261, 0, samplePrinter_));
+    const uint32_t lists[] = {TAVLDRV_CAPS_PAPER_NAMES, TAVLDRV_CAPS_PAPER_SIZES, TAVLDRV_CAPS_WATERMARK_NAMES};
+    const auto answers = [&](TAVLDrvHandle* handle, ExcHandle* exc) {
+        std::vector<std::string> bytes;
+        for (const uint32_t id : lists) {
+            const intptr_t count = drv_.GetCaps(handle, id, nullptr);
+            EXPECT_GT(count, 0) << id;
+            std::string list(static_cast<size_t>(std::max<intptr_t>(count, 0)) * TAVLDRV_CAPS_NAME_SIZE, '\0');
+            EXPECT_EQ(drv_.GetCaps(handle, id, list.data()), count) << id;
+            bytes.push_back(list);
+        }
+        bytes.push_back(Ask([&](int size, char* buffer, int* needed) {
+                            return api_.GetWaterMarkList(exc, TAVLEXC_WATERMARK_TEXT, size, buffer, needed);
+                        }).bytes);
+        EXPECT_FALSE(bytes.back().empty());
+        return bytes;
+    };
+    TAVLDrvHandle* before = EnableAt(12);
+    ASSERT_NE(before, nullptr);
+    ExcHandle* exc = Open();
+    ASSERT_NE(exc, nullptr);
+    const std::vector<std::string> small = answers(before, exc);
+    const std::string installed = machine_.ReadHostFile(ini);
+
+    ASSERT_TRUE(machine_.WriteHostFile(ini, PaddedTo(installed, (1u << 20) + 4096)));
+    FlushContextCache(1);
+    TAVLDrvHandle* grown = EnableAt(12);
+    ASSERT_NE(grown, nullptr);
+    ExcHandle* grownExc = Open();
+    ASSERT_NE(grownExc, nullptr);
+    EXPECT_TRUE(answers(grown, grownExc) == small) << "the entries of a file past 1 MiB";
+
+    ASSERT_TRUE(machine_.WriteHostFile(ini, PaddedTo(installed, (8u << 20) + 1)));
+    FlushContextCache(1);
+    for (const uint32_t id : {TAVLDRV_CAPS_PAPER_NAMES, TAVLDRV_CAPS_PAPER_SIZES}) {
+        SCOPED_TRACE(id);
+        SetLastError(0);
+        EXPECT_EQ(drv_.GetCaps(before, id, nullptr), -1);
+        EXPECT_EQ(drv_.GetLastError(before), TAVLDRV_ERROR_SETTINGS_FILE);
+        EXPECT_EQ(GetLastError(), 223u);
+    }
+}
+
 }  // namespace
 }  // namespace tavl::test

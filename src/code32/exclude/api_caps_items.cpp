@@ -851,11 +851,12 @@ uint32_t ConstraintOf(uint32_t id) {
     }
 }
 
-// The lists read from the printer's settings INI: presets, stored watermarks and user qualities.
+// The lists read from the printer's settings INI: presets, stored watermarks, user qualities, and
+// the paper names and sizes, which hold the user's custom sizes.
 constexpr bool IsSettingsFileList(uint32_t id) {
     return id == TAVLDRV_CAPS_PRESETS || id == TAVLDRV_CAPS_PRESET_NAMES || id == TAVLDRV_CAPS_WATERMARK_NUMBERS ||
            id == TAVLDRV_CAPS_WATERMARK_NAMES || id == TAVLDRV_CAPS_USER_QUALITIES ||
-           id == TAVLDRV_CAPS_USER_QUALITY_NAMES;
+           id == TAVLDRV_CAPS_USER_QUALITY_NAMES || id == TAVLDRV_CAPS_PAPER_NAMES || id == TAVLDRV_CAPS_PAPER_SIZES;
 }
 
 constexpr bool IsDisabledCaps(uint32_t id) { return id == 58 || id == 59 || id == 68 || id == 87; }

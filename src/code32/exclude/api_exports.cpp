@@ -20,6 +20,7 @@
 #include "common/settings_files/quality_list.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/system/printer_paths.h"
+#include "common/system/settings_mutex.h"
 #include "common/system/system_tests.h"
 #include "exclude/api_all_caps.h"
 #include "exclude/api_caps_items.h"
@@ -142,6 +143,9 @@ void CreateApiQualitySlot(PrinterContext* context) {
 }
 
 void CreateApiStamp(PrinterContext* context) {
+    // The test and the write under the lock every status set holds around its store writes: a
+    // watermark another handle or process sets between the two is never overwritten with stamp 0.
+    const SettingsLock lock(context);
     if (HasApiStamp(context)) return;
     PushDevMode(context);
     ApplyStamp(context, 0);

@@ -63,7 +63,7 @@ std::string_view DerivedForceFeed(PrinterContext* context) {
 // line is appended (once) and the result is 0. Else, with append, the derived line is appended; 1.
 int AppendForceFeed(std::string& buffer, ExcSession* session, const PjlLineIndex& base, const PjlSetLine* line,
                     bool append) {
-    const bool finishing = IsSlotPresent(session, kSettingFuncStaple) || IsSlotPresent(session, kSettingFuncPunch);
+    const bool finishing = CallsForForceFeed(session);
     const std::string_view baseValue = base.Find(kForceFeedName);
     if (!finishing || baseValue.empty()) return 1;
     if (line && line->name == kForceFeedName) {
@@ -269,12 +269,31 @@ std::string BuildCommandText(ExcSession* session) {
 std::string DiffCommandText(const PjlLineIndex& base, const PjlLineIndex& rebuilt, const PjlSetLine* line) {
     std::string out;
     for (const PjlSetLine& current : rebuilt.Lines()) {
+        // A line of the base with an empty value is a value like any other: when the printer
+        // settles another, the change names it.
+        if (!base.Has(current.name)) continue;
         const std::string_view baseValue = base.Find(current.name);
-        if (baseValue.empty()) continue;
         const std::string_view reference = line && line->name == current.name ? line->value : baseValue;
         if (current.value != reference) AppendPjlSetLine(out, current.name, current.value);
     }
     return out;
+}
+
+bool KeepsEveryCommand(ExcSession* session, const PjlLineIndex& base, const PjlLineIndex& rebuilt,
+                       const PjlSetLine* line) {
+    const auto kept = [&](std::string_view name) {
+        const ExcCommand* command = FindExcCommand(session, name, kAccessJobCommand);
+        // FORCEFEED is written from the finishing, not from a slot (CallsForForceFeed).
+        return !command || command->setting == 0 || rebuilt.Has(name);
+    };
+    for (const PjlSetLine& current : base.Lines()) {
+        if (!kept(current.name)) return false;
+    }
+    return !line || kept(line->name);
+}
+
+bool CallsForForceFeed(const ExcSession* session) {
+    return IsSlotPresent(session, kSettingFuncStaple) || IsSlotPresent(session, kSettingFuncPunch);
 }
 
 std::string MergeBaseText(ExcSession* session, const PjlLineIndex& base, const PjlLineIndex& rebuilt,

@@ -53,6 +53,12 @@ bool IsCommandApplicable(const ExcSession* session, const ExcCommand& command);
 std::string BuildCommandText(ExcSession* session);
 // The lines of rebuilt whose values differ from the base's (or the line's, for its own name).
 std::string DiffCommandText(const PjlLineIndex& base, const PjlLineIndex& rebuilt, const PjlSetLine* line);
+// Whether rebuilt holds a line of every job command the base names, and of the line's: a value the
+// model settles to no line of its command drops the command from the base.
+bool KeepsEveryCommand(ExcSession* session, const PjlLineIndex& base, const PjlLineIndex& rebuilt,
+                       const PjlSetLine* line);
+// Whether a FORCEFEED line is written at all: staple or punch is among the slots.
+bool CallsForForceFeed(const ExcSession* session);
 // The base's lines with the rebuilt values; job commands not rebuilt keep the line's or their own
 // value when a line is given; every other line is dropped.
 std::string MergeBaseText(ExcSession* session, const PjlLineIndex& base, const PjlLineIndex& rebuilt,

@@ -39,7 +39,10 @@ extern "C" int ExcSetCommandBase(ExcSession* session, const char* text, int* cha
     for (int64_t used = 0; (used = ParsePjlSetLine(rest, line)) != 0;) {
         if (used < 0) return -1;
         rest.remove_prefix(static_cast<size_t>(used));
+        // A line that names no command is skipped whatever its length; a command's line must fit
+        // the engine's fields.
         if (const ExcCommand* command = FindExcCommand(session, line.name, kAccessJobCommand | kAccessPrinterOption)) {
+            if (!FitsPjlFields(line)) return -1;
             ApplyCommandLine(session, *command, line.value, false);
         }
     }
@@ -69,6 +72,7 @@ extern "C" int ExcUpdateCommand(ExcSession* session, const char* text, int* chan
     if (used < 0) return -1;
     if (used == 0) return 0;
     const ExcCommand* command = FindExcCommand(session, line.name, kAccessJobCommand);
+    if (command && !FitsPjlFields(line)) return -1;
     if (!command || !IsCommandApplicable(session, *command)) return 0;
     ApplyCommandLine(session, *command, line.value, true);
     const int result = BuildCommandChange(session, &line);

@@ -14,7 +14,11 @@
 namespace tavl::exc {
 namespace {
 
-void ListForceFeed(PrinterContext* context, bool allowedOnly, MultiString& list) {
+// With allowedOnly only the value a set keeps: the one the finishing derives, and none while no
+// staple or punch calls for a FORCEFEED line (the base then drops every one).
+void ListForceFeed(ExcSession* session, bool allowedOnly, MultiString& list) {
+    if (allowedOnly && !CallsForForceFeed(session)) return;
+    PrinterContext* context = session->context;
     const bool first = IsFinishingFeedDirection1(context);
     const bool second = IsFinishingFeedDirection2(context);
     const bool holds[3] = {first, second, !first && !second};
@@ -88,7 +92,7 @@ extern "C" int ExcGetCommandValue(ExcSession* session, const char* name, int all
     if (!command || (allowedOnly && !IsCommandApplicable(session, *command))) return 0;
     MultiString list;
     if (command->setting == 0 && (command->flags & kRowDerivedFeed)) {
-        ListForceFeed(session->context, allowedOnly != 0, list);
+        ListForceFeed(session, allowedOnly != 0, list);
     } else if (command->flags & kRowModelItem) {
         ListModelItem(session, *command, allowedOnly != 0, list);
     } else {

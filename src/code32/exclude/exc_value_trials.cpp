@@ -106,8 +106,13 @@ bool TrySetCommandValue(ExcSession* session, const ExcCommand& command, const Ex
     const std::string rebuilt = BuildCommandText(session);
     PjlSetLine line;
     const bool hasLine = ParsePjlSetLine(requested, line) > 0;
-    const std::string_view base(session->baseText, session->baseLength - 1);
-    return DiffCommandText(PjlLineIndex(base), PjlLineIndex(rebuilt), hasLine ? &line : nullptr).empty();
+    const PjlLineIndex base(std::string_view(session->baseText, session->baseLength - 1));
+    const PjlLineIndex settled(rebuilt);
+    const PjlSetLine* requestedLine = hasLine ? &line : nullptr;
+    // Allowed only as a set would keep it: no line of the base, nor the requested one, settled to
+    // another value or to none.
+    return DiffCommandText(base, settled, requestedLine).empty() &&
+           KeepsEveryCommand(session, base, settled, requestedLine);
 }
 
 uint32_t SettleNumberValue(PrinterContext* context, const ExcCommand& command, uint32_t value) {

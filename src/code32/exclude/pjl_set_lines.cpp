@@ -20,15 +20,15 @@ public:
         at_ += word.size();
         return true;
     }
-    // A token up to the next blank, CR, LF or NUL (possibly empty); false when it is too long or
-    // holds a control byte, which could end or break the line it is written back into. With
-    // quoted, a double quote whose closing quote follows within the field keeps the blanks between
-    // the two in the token ("a name with blanks" is one value).
+    // A token up to the next blank, CR, LF or NUL (possibly empty), of any length; false when it
+    // holds a control byte, which could end or break the line it is written back into. With quoted,
+    // a double quote whose closing quote follows on the line keeps the blanks between the two in
+    // the token ("a name with blanks" is one value).
     bool Token(std::string_view& token, bool quoted) {
         const size_t start = at_;
         while (at_ < text_.size() && !EndsToken(text_[at_])) {
-            if (at_ - start >= kPjlFieldMaxBytes || IsControl(text_[at_])) return false;
-            if (quoted && text_[at_] == '"') at_ = ClosingQuote(start);
+            if (IsControl(text_[at_])) return false;
+            if (quoted && text_[at_] == '"') at_ = ClosingQuote();
             ++at_;
         }
         token = text_.substr(start, at_ - start);
@@ -38,10 +38,11 @@ public:
 
 private:
     // The position of the quote that closes the one at the cursor, when only printable bytes and
-    // blanks stand between them and it lies within the field that starts at start; else the
-    // cursor's own position, the quote being an ordinary byte.
-    size_t ClosingQuote(size_t start) const {
-        for (size_t at = at_ + 1; at < text_.size() && at - start < kPjlFieldMaxBytes; ++at) {
+    // blanks stand between them; else the cursor's own position, the quote being an ordinary byte.
+    // A quote left open has no quote after it before the line's end (the search would have found
+    // it), so each byte of a line is searched at most once.
+    size_t ClosingQuote() const {
+        for (size_t at = at_ + 1; at < text_.size(); ++at) {
             if (text_[at] == '"') return at;
             if (IsControl(text_[at]) && text_[at] != '\t') return at_;
         }
@@ -70,6 +71,10 @@ int64_t ParsePjlSetLine(std::string_view text, PjlSetLine& line) {
     cursor.SkipBlanks();
     if (!cursor.Expect("\r\n")) return -1;
     return static_cast<int64_t>(cursor.Position());
+}
+
+bool FitsPjlFields(const PjlSetLine& line) {
+    return line.name.size() <= kPjlFieldMaxBytes && line.value.size() <= kPjlFieldMaxBytes;
 }
 
 void AppendPjlSetLine(std::string& out, std::string_view name, std::string_view value) {

@@ -10,8 +10,10 @@
 
 namespace tavl::exc {
 
-// A name or value holds at most this many bytes (the engine's 260-byte fields less the NUL); a
-// longer one makes its line malformed.
+// A name or value the engine takes holds at most this many bytes (its 260-byte fields less the
+// NUL): a job command's line with a longer one is malformed. A line that names no job command is
+// skipped whatever its length, as the job header's own long lines (a JOBNAME of the whole document
+// name) are.
 constexpr size_t kPjlFieldMaxBytes = 259;
 
 struct PjlSetLine {
@@ -24,9 +26,12 @@ struct PjlSetLine {
 // except that a double-quoted run in it keeps its blanks ("@PJL SET OWNERNAME = "A. N. Other"" has
 // the value "A. N. Other" with its quotes), as the job header writes names. Returns the bytes
 // of the line through its LF, 0 when only blanks are left (or a NUL comes first), -1 for a
-// malformed line; a name or value with a control byte (C0 or DEL) is malformed too. The views point
-// into text.
+// malformed line; a name or value with a control byte (C0 or DEL) is malformed too. Names and values
+// of any length are read (the work is linear in the line); FitsPjlFields tells whether the engine
+// can take them. The views point into text.
 int64_t ParsePjlSetLine(std::string_view text, PjlSetLine& line);
+// Whether the line's name and value each hold at most kPjlFieldMaxBytes.
+bool FitsPjlFields(const PjlSetLine& line);
 
 // Appends "@PJL SET " NAME " = " VALUE " \r\n".
 void AppendPjlSetLine(std::string& out, std::string_view name, std::string_view value);
@@ -39,6 +44,8 @@ public:
     const std::vector<PjlSetLine>& Lines() const { return lines_; }
     // The first value of the name; empty when the name is absent (an empty value counts as absent).
     std::string_view Find(std::string_view name) const;
+    // Whether a line names the name, with any value (an empty one too).
+    bool Has(std::string_view name) const { return firstValues_.count(name) != 0; }
 
 private:
     std::vector<PjlSetLine> lines_;

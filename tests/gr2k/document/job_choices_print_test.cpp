@@ -207,6 +207,18 @@ TAVLDrvHeaderFooterRecord OwnText(const char* text) {
     return record;
 }
 
+// A document name of count characters, piece after piece.
+std::u16string LongName(const std::u16string& piece, size_t count) {
+    std::u16string name;
+    while (name.size() < count) name += piece;
+    return name.substr(0, count);
+}
+std::string LongUtf8Name(const std::string& piece, size_t count) {
+    std::string name;
+    for (size_t i = 0; i < count; ++i) name += piece;
+    return name;
+}
+
 const Case kCases[] = {
     {"CustomPaper", Language::English, {{TAVLDRV_STATUS_PAPER, Bytes(kCustomPaper)}},
      {"@PJL SET APLPAGESIZE = CUSTOM \n", "page 3543 x 4724 dots at 600 x 600 dpi"}, {}},
@@ -295,6 +307,14 @@ const Case kCases[] = {
      {"@PJL SET OWNERNAME = \"山田 花子\" \n", "@PJL SET DOCUMENTNAME = \"週報 第2版\" \n",
       "@PJL SET JOBNAME = \"週報 第2版\"\n"},
      {}, 0, 0, u"\u5c71\u7530 \u82b1\u5b50", u"\u9031\u5831 \u7b2c2\u7248"},
+    // A document name of 258 letters, or of 129 double-byte characters, makes a JOBNAME line longer
+    // than a job command's value may be; the header is still one the library takes back.
+    {"LongDocumentName", Language::English, {},
+     {"@PJL SET JOBNAME = \"Minutes of the board Minutes of the board"}, {}, 0, 0, u"Hanna Bauer",
+     LongName(u"Minutes of the board ", 258)},
+    {"LongDocumentNameJapanese", Language::Japanese, {},
+     {"@PJL SET JOBNAME = \"" + LongUtf8Name("\u9031", 100)}, {}, 0, 0, u"\u5c71\u7530 \u82b1\u5b50",
+     LongName(u"\u9031", 129)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Choices, JobChoicesPrintTest, testing::ValuesIn(kCases),

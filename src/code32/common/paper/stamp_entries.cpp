@@ -30,9 +30,10 @@ void LoadStampSection(PrinterContext* context, const WCHAR* section) {
     LoadEntrySection(context, GetSettingsIniPath(context), section, kStampPart);
 }
 
-void SaveStampSection(PrinterContext* context, const WCHAR* section) {
-    SaveEntrySection(context, GetSettingsIniPath(context), section, kStampPart);
+bool SaveStampSection(PrinterContext* context, const WCHAR* section) {
+    const BOOL saved = SaveEntrySection(context, GetSettingsIniPath(context), section, kStampPart);
     FreePresetKeepBuffers(context);
+    return saved != FALSE;
 }
 
 void ApplyStamp(PrinterContext* context, int index) {
@@ -41,11 +42,11 @@ void ApplyStamp(PrinterContext* context, int index) {
     SetItemValue(context, kSettingWatermarkId, index);
 }
 
-void SaveStamp(PrinterContext* context, int index) {
+bool SaveStamp(PrinterContext* context, int index) {
     if (index != kCurrentStampIndex && index >= GetStampCount(context)) SetStampCount(context, index + 1);
     SetItemValue(context, kSettingWatermarkId, index);
     WCHAR section[kSectionChars];
-    SaveStampSection(context, MakeStampSection(context, index, section));
+    return SaveStampSection(context, MakeStampSection(context, index, section));
 }
 
 void DeleteStamp(PrinterContext* context, int index) {

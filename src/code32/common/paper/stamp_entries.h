@@ -15,13 +15,14 @@ int GetStampCount(PrinterContext* context);
 void SetStampCount(PrinterContext* context, int count);
 
 void LoadStampSection(PrinterContext* context, const WCHAR* section);
-// Saves the stamp settings into the section, then frees the preset keep buffers.
-void SaveStampSection(PrinterContext* context, const WCHAR* section);
+// Saves the stamp settings into the section, then frees the preset keep buffers; false when the
+// section was not written (the file refused it, e.g. for the INI's bound: the section is as it was).
+bool SaveStampSection(PrinterContext* context, const WCHAR* section);
 // Loads entry n and makes it the current stamp (tdmWmID).
 void ApplyStamp(PrinterContext* context, int index);
 // Saves the stamp settings as entry n (raising "StampCount" past it, except for the current
-// stamp's entry) and makes n the current stamp.
-void SaveStamp(PrinterContext* context, int index);
+// stamp's entry) and makes n the current stamp; false when the entry's section was not written.
+bool SaveStamp(PrinterContext* context, int index);
 // Moves the later entries down by one and lowers the count; the context's settings are kept.
 void DeleteStamp(PrinterContext* context, int index);
 // Loads and saves every counted entry again; the context's settings are kept.

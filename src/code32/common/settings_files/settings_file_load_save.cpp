@@ -154,9 +154,13 @@ void BringInUserEntries(PrinterContext* context) {
     SyncDevModeAndItems(context->devMode, context, 2);
 }
 
+// FALSE when either transfer failed: a section the file refused (a write that would take it past
+// its bound) is reported, not only the authentication items.
 BOOL TransferWithAuthentication(HANDLE printer, const WCHAR* path, uint32_t mask, PrinterContext* context) {
-    TransferSettingsFileItems(printer, path, mask, context);
-    return TransferAuthenticationItems(path, mask, context, kFirstPrinterLevelSetting, kLastPrinterLevelSetting);
+    const BOOL items = TransferSettingsFileItems(printer, path, mask, context);
+    const BOOL authentication =
+        TransferAuthenticationItems(path, mask, context, kFirstPrinterLevelSetting, kLastPrinterLevelSetting);
+    return items && authentication ? TRUE : FALSE;
 }
 
 }  // namespace

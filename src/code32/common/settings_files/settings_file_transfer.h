@@ -3,14 +3,17 @@
 
 #include <cstdint>
 
+#include "common/ini/ini_access.h"
 #include "platform/base/win_types.h"
 
 namespace tavl {
 
 struct PrinterContext;
 
-// The largest settings file a load reads; a larger one is unreadable (load status 2).
-constexpr uint32_t kMaxSettingsFileBytes = 1u << 20;
+// The largest settings file a load reads, the INI files' bound: the printer's settings INI, whose
+// custom-size and stamp entries are read as settings-file sections, is kept up to that size, and a
+// settings file is an INI file too. A larger one is unreadable (load status 2).
+constexpr uint32_t kMaxSettingsFileBytes = static_cast<uint32_t>(kMaxIniFileBytes);
 
 // The section of a transfer under mask: the language code, "TAVLTsdSection" or the context's
 // printer name (which a caller may have replaced for the call).

@@ -133,6 +133,7 @@ BOOL SaveAllSettings(HANDLE printer, PrinterContext* context, int category, uint
     if (context == nullptr || context->settingItems == nullptr) return TRUE;
     const bool force = (flags & kSaveForce) != 0;
     const uint32_t mode = flags & ~kSaveForce;
+    BOOL allWritten = TRUE;
     {
         SettingsLock lock(context);
         const WCHAR* iniPath = GetSettingsIniPath(context);
@@ -148,17 +149,18 @@ BOOL SaveAllSettings(HANDLE printer, PrinterContext* context, int category, uint
                 if (item->settingId == kSettingFirstAction) actionRow = item;
                 continue;
             }
-            WriteSetting(printer, context, item, iniPath);
+            if (!WriteSetting(printer, context, item, iniPath)) allWritten = FALSE;
         }
         if (actionRow) SaveActionWord(printer, context, actionRow, iniPath);
         CategoryNotification done{category, mode};
         NotifyFeatureModules(context, kNotifySaved, &done);
     }
     // A plain save of the extended settings is followed by their field-name pass.
-    if (category == kSectionExtendedItems && mode == 0) {
-        SaveAllSettings(printer, context, category, (flags & kSaveForce) | kFieldNameMode);
+    if (category == kSectionExtendedItems && mode == 0 &&
+        !SaveAllSettings(printer, context, category, (flags & kSaveForce) | kFieldNameMode)) {
+        allWritten = FALSE;
     }
-    return TRUE;
+    return allWritten;
 }
 
 BOOL LoadSettingGroups(HANDLE printer, int group, PrinterContext* context) {
@@ -181,9 +183,9 @@ BOOL LoadSettingGroups(HANDLE printer, int group, PrinterContext* context) {
 }
 
 BOOL SaveDocumentSettings(HANDLE printer, PrinterContext* context) {
-    SaveAllSettings(printer, context, kSectionExtendedItems, 0);
-    SaveAllSettings(printer, context, kSectionDevMode, 0);
-    return TRUE;
+    const BOOL extended = SaveAllSettings(printer, context, kSectionExtendedItems, 0);
+    const BOOL devMode = SaveAllSettings(printer, context, kSectionDevMode, 0);
+    return extended && devMode ? TRUE : FALSE;
 }
 
 BOOL SaveDeviceSettings(HANDLE printer, PrinterContext* context) {

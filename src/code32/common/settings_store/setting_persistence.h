@@ -42,12 +42,13 @@ struct CategoryNotification {
 
 // Loads every stored setting of a category (ids 35 on, never 613-638); always TRUE.
 BOOL LoadAllSettings(HANDLE printer, PrinterContext* context, int category, uint32_t mode);
-// Saves the stored settings of a category under the flags above; always TRUE.
+// Saves the stored settings of a category under the flags above (every write is tried); FALSE when
+// a store refused one of them (the settings INI refuses a write that would take it past its bound).
 BOOL SaveAllSettings(HANDLE printer, PrinterContext* context, int category, uint32_t flags);
 // Group -1: every category and the font lists; 1: the extended and device-mode categories; 2: the
 // printer-level category and the font lists; any other group loads nothing. TRUE.
 BOOL LoadSettingGroups(HANDLE printer, int group, PrinterContext* context);
-// The extended then the device-mode category; TRUE.
+// The extended then the device-mode category; FALSE when a store refused one of the writes.
 BOOL SaveDocumentSettings(HANDLE printer, PrinterContext* context);
 // The printer-level category with the font lists saved (or reset to the model's); TRUE when both
 // steps are.

@@ -184,7 +184,8 @@ void WriteJobText(const MethodRequest& m, uint16_t setting, size_t offset, size_
     if (jobMask) StoreJobValueLater(m.r.session, jobMask);
 }
 
-void WriteFields(const MethodRequest& m, const std::string& overlay) {
+// Writes the method's fields; false when a store refused the overlay path.
+bool WriteFields(const MethodRequest& m, const std::string& overlay) {
     if (m.Has(kBitUserId) && m.method != 5 && m.method != 7) {
         WriteJobText(m, kUserId, TAVL_FIELD(MethodLayout, userId), kJobUserId);
     }
@@ -210,8 +211,9 @@ void WriteFields(const MethodRequest& m, const std::string& overlay) {
         WriteJobText(m, kMergeFileName, TAVL_FIELD(MethodLayout, mergeFileName), 0);
     } else if (m.method == 7 && m.Has(kBitOverlayPath)) {
         WriteTextSetting(m.r.context, kOverlayPath, overlay);
-        WriteSettingToStore(m.r.session, kOverlayPath);
+        return WriteSettingToStore(m.r.session, kOverlayPath);
     }
+    return true;
 }
 
 // Copies a text of least to most characters into the field; outside that range the field stays
@@ -239,8 +241,9 @@ int SetPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8
         if (overlay.empty()) return -1;
     }
     SetItemValue(m.r.context, kPrintMethod, m.method);
-    WriteSettingToStore(m.r.session, kPrintMethod);
-    WriteFields(m, overlay);
+    // A store that refuses the method or the overlay path refuses the set; the method's store gets
+    // its value back.
+    if (!WriteSettingToStore(m.r.session, kPrintMethod) || !WriteFields(m, overlay)) return RefuseStoreWrite(session);
     return 1;
 }
 

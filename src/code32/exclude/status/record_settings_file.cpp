@@ -99,7 +99,7 @@ int SetSettingsFileStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint
     LoadJobControlValues(context, kJobUserCode);
     for (const uint32_t mask : kStoredJobValues) StoreJobValueLater(session, mask);
     if (LoadFailed(context)) return RefuseWith(session, kApiErrorSettingsFile);
-    DeferStoreWrite(session, [context] { SaveDocumentSettings(context->printer, context); });
+    DeferStoreWrite(session, [context] { return SaveDocumentSettings(context->printer, context) != FALSE; });
     return 1;
 }
 

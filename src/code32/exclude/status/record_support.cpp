@@ -107,13 +107,17 @@ void WriteTextSetting(PrinterContext* context, uint16_t setting, std::string_vie
 
 void StoreJobValueLater(ApiSession* session, uint32_t mask) {
     PrinterContext* context = session->context;
-    DeferStoreWrite(session, [context, mask] { StoreJobControlValue(context, mask); });
+    // The job-control library keeps the value in its own store and tells no failure.
+    DeferStoreWrite(session, [context, mask] {
+        StoreJobControlValue(context, mask);
+        return true;
+    });
 }
 
-void WriteSettingToStore(ApiSession* session, uint16_t setting) {
+bool WriteSettingToStore(ApiSession* session, uint16_t setting) {
     PrinterContext* context = session->context;
     SettingItem* item = FindSettingItem(context, setting);
-    if (!item) return;
+    if (!item) return true;
     const WCHAR* iniPath = GetSettingsIniPath(context);
     // The device mode with the store's value in place of the new one, for the undo.
     std::shared_ptr<DriverDevModeBlock> stored;
@@ -123,8 +127,9 @@ void WriteSettingToStore(ApiSession* session, uint16_t setting) {
         }
         RestoreDevModeCopy(context, std::move(written), true);
     }
-    WriteSetting(context->printer, context, item, iniPath);
-    if (!stored || !*stored) return;
+    // A refused write leaves the store as it was: there is nothing to undo.
+    if (!WriteSetting(context->printer, context, item, iniPath)) return false;
+    if (!stored || !*stored) return true;
     UndoStoreWriteOnRefusal(session, [context, item, stored] {
         DriverDevModeBlock current = SaveDevModeCopy(context);
         if (!current) return;
@@ -132,6 +137,7 @@ void WriteSettingToStore(ApiSession* session, uint16_t setting) {
         WriteSetting(context->printer, context, item, GetSettingsIniPath(context));
         RestoreDevModeCopy(context, std::move(current), true);
     });
+    return true;
 }
 
 bool IsRecordVersionAllowed(const RecordRequest& request, uint32_t id) {

@@ -72,8 +72,9 @@ void WriteTextSetting(PrinterContext* context, uint16_t setting, std::string_vie
 void StoreJobValueLater(ApiSession* session, uint32_t mask);
 // Writes the setting to its own store (printer data or the printer's settings INI) now, as the
 // re-merge after a set reads these settings back from their store; should the set be refused, the
-// store gets back the value it held before.
-void WriteSettingToStore(ApiSession* session, uint16_t setting);
+// store gets back the value it held before. False when the store refused the write (it is then as
+// it was): the handler refuses the set with RefuseStoreWrite.
+[[nodiscard]] bool WriteSettingToStore(ApiSession* session, uint16_t setting);
 
 
 // Whether the record's version is allowed at the handle's level.

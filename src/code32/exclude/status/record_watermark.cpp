@@ -1,13 +1,18 @@
 // Status item 16: the API's own watermark, kept as stored watermark 256 (text, image, overlay file
 // or pattern); the current watermark of the device mode stays as it is.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/context/printer_context.h"
+#include "common/ini/ini_access.h"
+#include "common/ini/ini_section_read.h"
 #include "common/paper/stamp_entries.h"
+#include "common/paper/user_list_sections.h"
 #include "common/settings/setting_access.h"
 #include "common/settings_files/devmode_stack.h"
+#include "common/system/printer_paths.h"
 #include "exclude/api_support.h"
 #include "exclude/status/record_item_handlers.h"
 #include "exclude/status/record_layouts.h"
@@ -272,7 +277,19 @@ int SetWatermarkStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t
     WriteTextSetting(context, kMarkText, {});
     WriteTextSetting(context, kMarkImage, {});
     WriteWatermark(w);
-    SaveStamp(context, kApiStampNumber);
+    // The stamp's section is replaced whole or not at all: a file that refuses it keeps the
+    // watermark it had, and the set is refused. A set refused later gets the section back.
+    WCHAR section[kSectionChars] = {};
+    MakeStampSection(context, kApiStampNumber, section);
+    const WCHAR* path = GetSettingsIniPath(context);
+    auto kept = std::make_shared<MemoryBlock<WCHAR[]>>();
+    const bool read = path && path[0] && ReadWholeIniSection(path, section, kept.get());
+    if (!SaveStamp(context, kApiStampNumber)) return RefuseStoreWrite(session);
+    if (read) {
+        UndoStoreWriteOnRefusal(session, [context, kept, name = std::u16string(section)] {
+            WriteWholeIniSection(GetSettingsIniPath(context), name.c_str(), kept->get());
+        });
+    }
     return 1;
 }
 

@@ -154,9 +154,8 @@ void RunFollowUpsById(ApiSession* session, uint32_t id, const uint8_t* record) {
 void StorePrintMethod(ApiSession* session) {
     DeferStoreWrite(session, [session] {
         PrinterContext* context = session->context;
-        if (SettingItem* item = FindSettingItem(context, kPrintMethod)) {
-            WriteSetting(context->printer, context, item, GetSettingsIniPath(context));
-        }
+        SettingItem* item = FindSettingItem(context, kPrintMethod);
+        return !item || WriteSetting(context->printer, context, item, GetSettingsIniPath(context)) != FALSE;
     });
 }
 

@@ -85,7 +85,8 @@ bool IsGatingCapabilityAvailable(ApiSession* session, uint32_t id) {
 void StoreActionSetting(ApiSession* session, uint16_t setting) {
     DeferStoreWrite(session, [session, setting] {
         PrinterContext* context = session->context;
-        if (SettingItem* item = FindSettingItem(context, setting)) WriteActionRecord(context, item, GetSettingsIniPath(context));
+        SettingItem* item = FindSettingItem(context, setting);
+        return !item || WriteActionRecord(context, item, GetSettingsIniPath(context));
     });
 }
 

@@ -15,6 +15,7 @@
 #include "exclude/status/status_setting_ids.h"
 #include "exclude/status/status_table.h"
 #include "exclude/status/status_values.h"
+#include "platform/base/kernel32.h"
 #include "platform/spooler/winspool.h"
 #include "tavl/tavldrv.h"
 
@@ -123,14 +124,19 @@ public:
     PendingStoreWrites(const PendingStoreWrites&) = delete;
     PendingStoreWrites& operator=(const PendingStoreWrites&) = delete;
 
-    void Finish(bool verified) {
+    // Makes the held writes of a verified set (stored: the device mode as the stores held it when
+    // the set began); false when a store refused a write, now or while the set ran.
+    bool Run(PrinterContext* context, DriverDevModeBlock stored) {
         session_->pendingStoreWrites = nullptr;
-        if (verified) {
-            writes_.RunAll();
-        } else {
-            writes_.Drop();
-        }
+        return writes_.Refusal() == 0 && writes_.RunAll(context, std::move(stored));
     }
+    // Forgets the held writes of a refused set and undoes the writes it made at once.
+    void Drop() {
+        session_->pendingStoreWrites = nullptr;
+        writes_.Drop();
+    }
+    // The system error of the store that refused a write, 0 when none did.
+    DWORD Refusal() const { return writes_.Refusal(); }
 
 private:
     ApiSession* session_;
@@ -178,6 +184,8 @@ int32_t SetStatusItem(ApiSession* session, uint32_t id, uint8_t* record, uint8_t
     // another handle or process that ran between the two would be undone by the stale value.
     const SettingsLock storesLock(context);
     LoadSettingGroups(printer.Get(), 1, context);
+    // The settings as the stores hold them, to write back when a store refuses one of the writes.
+    DriverDevModeBlock stored = SaveDevModeCopy(context);
     BeginStatusChangeTracking(session);
     PendingStoreWrites storeWrites(session);
 
@@ -197,10 +205,17 @@ int32_t SetStatusItem(ApiSession* session, uint32_t id, uint8_t* record, uint8_t
         result = versionCase == 1 ? static_cast<int32_t>(row->version) : 0;
     }
 
+    // A verified set makes its store writes while the device mode holds what it set; a store that
+    // refuses one (the settings INI at its bound) refuses the set, and nothing of it is kept.
+    if (result != -1 && !storeWrites.Run(context, std::move(stored))) {
+        SetApiLastError(session, kApiErrorSettingsFile);
+        result = -1;
+    }
     const bool failed = result == -1;
     RestoreDevModeCopy(context, std::move(undo), failed);
     if (failed && report) std::memset(report, 0, StatusReportBytes(session));
-    storeWrites.Finish(!failed);
+    if (failed) storeWrites.Drop();
+    if (const DWORD refusal = storeWrites.Refusal()) SetLastError(refusal);
     return result;
 }
 

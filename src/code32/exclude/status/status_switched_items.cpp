@@ -271,7 +271,7 @@ int SetManualTray(const SwitchedRequest& r) {
 bool ApplyQualityCode(const SwitchedRequest& r, LONG_PTR code) {
     if (static_cast<uint32_t>(code) == kApiQualityCode) {
         PrinterContext* context = r.context;
-        DeferStoreWrite(r.session, [context] { SaveQualityByIndex(context, kApiQualityEntry); });
+        DeferStoreWrite(r.session, [context] { return SaveQualityByIndex(context, kApiQualityEntry) != FALSE; });
         return true;
     }
     if (!IsSettingAvailable(r.context, kUserPrintMacro)) return false;

@@ -10,9 +10,11 @@
 #include "common/model_image/model_image_layout.h"
 #include "common/rules/action_list.h"
 #include "exclude/api_caps_items.h"
+#include "exclude/api_devmode.h"
 #include "exclude/api_levels.h"
 #include "exclude/exc_model_hooks.h"
 #include "exclude/status/status_table.h"
+#include "platform/base/kernel32.h"
 #include "tavl/tavldrv.h"
 
 namespace tavl::exc {
@@ -139,11 +141,24 @@ bool IsStatusVersionAllowed(const ApiSession* session, uint32_t id, uint32_t ver
     return entry[0] >= 0 && entry[1] <= session->support.effectiveLevel;
 }
 
-void StatusStoreWrites::RunAll() {
-    std::vector<std::function<void()>> writes;
+bool StatusStoreWrites::RunAll(PrinterContext* context, DriverDevModeBlock stored) {
+    std::vector<std::function<bool()>> writes;
     writes.swap(writes_);
     undos_.clear();
-    for (const auto& write : writes) write();
+    for (size_t made = 0; made < writes.size(); ++made) {
+        if (writes[made]()) continue;
+        NoteRefusal(GetLastError());
+        // The stores written before the refused one, and the refused one (a write of many keys may
+        // have made some), are written again with the values they held: no key grows.
+        if (stored) {
+            DriverDevModeBlock verified = SaveDevModeCopy(context);
+            RestoreDevModeCopy(context, std::move(stored), true);
+            for (size_t again = 0; again <= made; ++again) writes[again]();
+            if (verified) RestoreDevModeCopy(context, std::move(verified), true);
+        }
+        return false;
+    }
+    return true;
 }
 
 void StatusStoreWrites::Drop() {
@@ -157,13 +172,20 @@ void UndoStoreWriteOnRefusal(ApiSession* session, std::function<void()> undo) {
     if (undo && session && session->pendingStoreWrites) session->pendingStoreWrites->AddUndo(std::move(undo));
 }
 
-void DeferStoreWrite(ApiSession* session, std::function<void()> write) {
+void DeferStoreWrite(ApiSession* session, std::function<bool()> write) {
     if (!write) return;
     if (session && session->pendingStoreWrites) {
         session->pendingStoreWrites->Add(std::move(write));
         return;
     }
     write();
+}
+
+int RefuseStoreWrite(ApiSession* session) {
+    const DWORD error = GetLastError();
+    if (session && session->pendingStoreWrites) session->pendingStoreWrites->NoteRefusal(error);
+    SetApiLastError(session, kApiErrorSettingsFile);
+    return -1;
 }
 
 uint32_t ReadRecordU32(const uint8_t* record, size_t offset) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/devmode/devmode_layout.h"
 #include "exclude/api_session.h"
 #include "platform/base/win_types.h"
 
@@ -45,28 +46,47 @@ bool IsStatusVersionAllowed(const ApiSession* session, uint32_t id, uint32_t ver
 
 // Store writes (printer data, INI, the job-control library) that a status set makes. They are held
 // while the set runs and made only once the set was verified, so that a refused set leaves nothing
-// behind in any store.
+// behind in any store. Each write answers whether the store took it: a store may refuse one (the
+// settings INI refuses a write that would take it past its bound), and a set one of whose writes
+// was refused is refused as a whole (kApiErrorSettingsFile), the stores left as they were.
 // Writes that the set's own follow-ups must read back are made at once instead; each leaves an undo
 // that puts the store back as it was when the set is refused.
 class StatusStoreWrites {
 public:
-    void Add(std::function<void()> write) { writes_.push_back(std::move(write)); }
+    void Add(std::function<bool()> write) { writes_.push_back(std::move(write)); }
     void AddUndo(std::function<void()> undo) { undos_.push_back(std::move(undo)); }
-    // Makes the held writes in the order they were added and forgets them and the undos.
-    void RunAll();
+    // Makes the held writes in the order they were added and forgets them; true when every store
+    // took its write. At the first refused write the rest are not made, and the writes already
+    // made and the refused one are made again from stored (the device mode as the stores held it
+    // when the set began), so their stores hold what they held; the result is then false and the
+    // refusal is noted with the system error the refused write left.
+    bool RunAll(PrinterContext* context, DriverDevModeBlock stored);
     // Forgets the held writes without making them, and runs the undos, the latest first.
     void Drop();
+    // A write made at once that its store refused; the set is refused with the system error the
+    // write left (ERROR_FILE_TOO_LARGE when it left none).
+    void NoteRefusal(DWORD systemError) {
+        if (refusal_ == 0) refusal_ = systemError ? systemError : kRefusedWithoutError;
+    }
+    // The system error of the first refused write, 0 when none was.
+    DWORD Refusal() const { return refusal_; }
 
 private:
-    std::vector<std::function<void()>> writes_;
+    static constexpr DWORD kRefusedWithoutError = 223;  // ERROR_FILE_TOO_LARGE
+    std::vector<std::function<bool()>> writes_;
     std::vector<std::function<void()>> undos_;
+    DWORD refusal_ = 0;
 };
 // Holds the write until the running set of the handle is verified; outside a set it is made at once.
-// The write runs on the same context, with the set's printer handle still open.
-void DeferStoreWrite(ApiSession* session, std::function<void()> write);
+// The write runs on the same context, with the set's printer handle still open; it answers whether
+// its store took it.
+void DeferStoreWrite(ApiSession* session, std::function<bool()> write);
 // Registers how to undo a store write made at once, run (after the device mode was restored) when
 // the running set is refused; outside a set nothing is registered.
 void UndoStoreWriteOnRefusal(ApiSession* session, std::function<void()> undo);
+// A store write made at once was refused: the running set is refused with kApiErrorSettingsFile and
+// the system's last error the write left. Returns -1, a handler's refusal.
+int RefuseStoreWrite(ApiSession* session);
 
 // Reads a u32, i16 or an ANSI text field of a record whose size the caller has checked.
 uint32_t ReadRecordU32(const uint8_t* record, size_t offset);
