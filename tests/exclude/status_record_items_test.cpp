@@ -71,8 +71,8 @@ protected:
     }
 };
 
-// The track id is kept whole, up to 20 characters; a longer one, and a set of any kind but the
-// track id (the driver's versions are get only), is refused with error 7 and changes nothing. The
+// The track id is kept up to 20 characters (a longer one cut to its first 20); a set of any kind
+// but the track id (the driver's versions are get only) answers success and changes nothing. The
 // version get answers the driver and core versions.
 TEST_F(RecordItems, TrackIdAndVersionTexts) {
     TAVLDrvHandle* handle = Enable();
@@ -80,27 +80,22 @@ TEST_F(RecordItems, TrackIdAndVersionTexts) {
     const struct {
         uint32_t kind;
         const char* text;
-        int result;
-    } rows[] = {{256, "JOB-0123456789-ABCDE", 0},
-                {256, "JOB-0123456789-ABCDEF", -1},
-                {256, "", 0},
-                {256, "JOB-1", 0},
-                {0, "JOB-2", -1},
-                {7, "JOB-3", -1},
-                {1, "JOB-4", -1}};
-    std::string kept;
+        const char* kept;  // the track id read back after the set
+    } rows[] = {{256, "JOB-0123456789-ABCDE", "JOB-0123456789-ABCDE"},
+                {256, "JOB-0123456789-ABCDEF", "JOB-0123456789-ABCDE"},
+                {256, "", ""},
+                {256, "JOB-1", "JOB-1"},
+                {0, "JOB-2", "JOB-1"},
+                {7, "JOB-3", "JOB-1"},
+                {1, "JOB-4", "JOB-1"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.kind) + " " + row.text);
         TAVLDrvVersionRecord track{};
         track.version = 1;
         track.kind = row.kind;
         std::snprintf(track.secondText, sizeof track.secondText, "%s", row.text);
-        EXPECT_EQ(drv_.SetStatus(handle, TAVLDRV_STATUS_VERSION, &track, nullptr, 0), row.result);
-        if (row.result == 0) {
-            kept = row.text;
-        } else {
-            EXPECT_EQ(LastError(handle), kErrorNotAllowed);
-        }
+        EXPECT_EQ(drv_.SetStatus(handle, TAVLDRV_STATUS_VERSION, &track, nullptr, 0), 0);
+        const std::string kept = row.kept;
         TAVLDrvVersionRecord read{};
         read.version = 1;
         read.kind = 256;

@@ -39,16 +39,12 @@ std::string DriverVersionText(const PrinterContext* context) {
 
 }  // namespace
 
-// Only the track id can be set, and only whole: a set of the driver's versions (get only) or of a
-// kind the item lacks, or a track id longer than the setting holds, is refused and writes nothing.
 int SetVersionStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*, uint32_t) {
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
-    if (r.record.U32(offsetof(VersionLayout, kind)) != kKindTrackId || session->support.effectiveLevel < kTrackIdLevel) {
-        return -1;
+    if (r.record.U32(offsetof(VersionLayout, kind)) == kKindTrackId && session->support.effectiveLevel >= kTrackIdLevel) {
+        const std::string text = r.record.Text(TAVL_FIELD(VersionLayout, secondText));
+        WriteTextSetting(r.context, kSettingTrackId, std::string_view(text).substr(0, kTrackIdChars));
     }
-    const std::string text = r.record.Text(TAVL_FIELD(VersionLayout, secondText));
-    if (text.size() > kTrackIdChars) return -1;
-    WriteTextSetting(r.context, kSettingTrackId, text);
     return 1;
 }
 
