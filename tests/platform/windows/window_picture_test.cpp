@@ -103,12 +103,24 @@ TEST_F(WindowPicture, AnInactiveTabsCaptionKeepsRoomUnderItsTopLine) {
     SendMessageW(tabs, TCM_INSERTITEMW, 1, reinterpret_cast<LPARAM>(&item));
     SendMessageW(tabs, TCM_SETCURSEL, 0, 0);
     constexpr int kInactiveTop = 2;  // the inactive tab's top line
-    int inkTop = -1;
-    for (int y = 0; y < 40 && inkTop < 0; ++y) {
-        if (InkIn(parent, {0, y, 200, y + 1}) > 0) inkTop = y;
+    // Inside the inactive tab, clear of its side lines (the empty current tab is 12 pixels wide):
+    // the first row the caption draws on, faint pixels included.
+    HBITMAP picture = machine::PaintWindowPicture(parent);
+    ASSERT_NE(picture, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, picture);
+    const COLORREF face = GetPixel(dc, 14, kInactiveTop + 1);
+    int captionTop = -1;
+    for (int y = kInactiveTop + 1; y < 40 && captionTop < 0; ++y) {
+        for (int x = 14; x < 60 && captionTop < 0; ++x) {
+            if (GetPixel(dc, x, y) != face) captionTop = y;
+        }
     }
-    ASSERT_GT(inkTop, kInactiveTop) << "the caption is drawn under the tab's top line";
-    EXPECT_GE(inkTop - kInactiveTop - 1, 3) << "clear rows between the top line and the caption";
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    ASSERT_GT(captionTop, kInactiveTop) << "the caption is drawn under the tab's top line";
+    EXPECT_GE(captionTop - kInactiveTop - 1, 3) << "clear rows between the top line and the caption";
 }
 
 // A tree view shows its root items one per line; an item's children show under it, indented, only

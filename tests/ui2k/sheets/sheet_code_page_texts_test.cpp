@@ -105,24 +105,34 @@ protected:
 
 // A new text stamp's name and text, and the name and text of the stamp the user edits: told once,
 // at OK, what cannot be stored; the dialog stays open with the field focused and showing what was
-// typed, and the stamp list never holds question marks.
+// typed, and the stamp list never holds question marks. Mended, a new stamp's field is taken at OK.
 TEST_F(SheetCodePageTexts, AStampsNameAndTextAreRefusedOnceAtOk) {
     struct Row {
         int button;
         int field;
         const char16_t* refusal;
+        const char16_t* mended;  // typed after the refusal, then OK; null: the dialog is cancelled
+        const char16_t* listed;  // the new stamp's name in the list after that
     };
-    const Row rows[] = {{kNewTextStamp, kStampName, kNameRefusal},
-                        {kNewTextStamp, kStampText, kTextRefusal},
-                        {kEditStamp, kStampName, kNameRefusal},
-                        {kEditStamp, kStampText, kTextRefusal}};
+    const Row rows[] = {{kNewTextStamp, kStampName, kNameRefusal, u"Internal", u"Internal"},
+                        {kNewTextStamp, kStampText, kTextRefusal, u"INTERNAL", u"Plain"},
+                        {kEditStamp, kStampName, kNameRefusal, nullptr, nullptr},
+                        {kEditStamp, kStampText, kTextRefusal, nullptr, nullptr}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.button) + ", field " + std::to_string(row.field));
         Refusals seen;
+        std::vector<std::u16string> afterMending;
+        bool closedWhenMended = false;
         const std::vector<std::u16string> stamps = WorkStampDialog(row.button, [&](HWND dialog) {
             const int other = row.field == kStampName ? kStampText : kStampName;
             if (row.button == kNewTextStamp) TypeInto(GetDlgItem(dialog, other), u"Plain", GetDlgItem(dialog, row.field));
             seen = TypeAndAccept(dialog, row.field, kConfidential, other);
+            if (row.mended) {
+                TypeInto(GetDlgItem(dialog, row.field), row.mended, GetDlgItem(dialog, other));
+                Press(GetDlgItem(dialog, IDOK));
+                afterMending = Messages();
+                closedWhenMended = !IsWindow(dialog) || !IsWindowVisible(dialog);
+            }
             Cancel(dialog);
         });
         EXPECT_EQ(seen.onLeaving, std::vector<std::u16string>{}) << "leaving the field says nothing yet";
@@ -133,27 +143,11 @@ TEST_F(SheetCodePageTexts, AStampsNameAndTextAreRefusedOnceAtOk) {
         ASSERT_FALSE(stamps.empty());
         EXPECT_EQ(stamps.front(), u"Confidential");
         for (const std::u16string& stamp : stamps) EXPECT_EQ(stamp.find(u'?'), std::u16string::npos);
+        if (!row.mended) continue;
+        EXPECT_TRUE(afterMending.empty()) << "the mended field is not refused";
+        EXPECT_TRUE(closedWhenMended) << "OK closes the dialog once the field can be stored";
+        EXPECT_NE(std::find(stamps.begin(), stamps.end(), std::u16string(row.listed)), stamps.end());
     }
-}
-
-// Mended after the refusal, a new stamp's name is taken and OK closes the dialog.
-TEST_F(SheetCodePageTexts, AStampNameMendedAfterTheRefusalIsTaken) {
-    Refusals seen;
-    bool closed = false;
-    std::vector<std::u16string> afterMending;
-    const std::vector<std::u16string> stamps = WorkStampDialog(kNewTextStamp, [&](HWND dialog) {
-        TypeInto(GetDlgItem(dialog, kStampText), u"Plain", GetDlgItem(dialog, kStampName));
-        seen = TypeAndAccept(dialog, kStampName, kConfidential, kStampText);
-        TypeInto(GetDlgItem(dialog, kStampName), u"Internal", GetDlgItem(dialog, kStampText));
-        Press(GetDlgItem(dialog, IDOK));
-        afterMending = Messages();
-        closed = !IsWindow(dialog) || !IsWindowVisible(dialog);
-        Cancel(dialog);
-    });
-    EXPECT_EQ(seen.onOk, std::vector<std::u16string>{kNameRefusal});
-    EXPECT_TRUE(afterMending.empty()) << "the mended name is not refused";
-    EXPECT_TRUE(closed) << "OK closes the dialog once the name can be stored";
-    EXPECT_NE(std::find(stamps.begin(), stamps.end(), u"Internal"), stamps.end());
 }
 
 // A custom paper size's name: told once at OK; choosing another stored size while the name cannot be

@@ -306,14 +306,19 @@ TEST_P(SheetStatesInLanguage, TheGammaSlidersDarkEndIsNamedAtTheirEnd) {
                 HWND dark = GetDlgItem(gamma, kDarkLabel);
                 GetWindowRect(GetDlgItem(gamma, kCyanSlider), &slider);
                 GetWindowRect(dark, &label);
-                HBITMAP picture = machine::PaintWindowPicture(dark);
+                RECT dialog{};
+                GetWindowRect(gamma, &dialog);
+                // The dialog as the user sees it, read over the label's box.
+                HBITMAP picture = machine::PaintWindowPicture(gamma);
                 ASSERT_NE(picture, nullptr);
                 HDC dc = CreateCompatibleDC(nullptr);
                 HGDIOBJ previous = SelectObject(dc, picture);
-                for (int y = 0; y < label.bottom - label.top; ++y) {
-                    for (int x = 0; x < label.right - label.left; ++x) {
-                        const COLORREF pixel = GetPixel(dc, x, y);
-                        if (GetRValue(pixel) < 128 && GetGValue(pixel) < 128 && GetBValue(pixel) < 128) inkRight = std::max(inkRight, x);
+                for (int y = label.top; y < label.bottom; ++y) {
+                    for (int x = label.left; x < label.right; ++x) {
+                        const COLORREF pixel = GetPixel(dc, x - dialog.left, y - dialog.top);
+                        if (GetRValue(pixel) < 128 && GetGValue(pixel) < 128 && GetBValue(pixel) < 128) {
+                            inkRight = std::max(inkRight, static_cast<int>(x - label.left));
+                        }
                     }
                 }
                 SelectObject(dc, previous);
