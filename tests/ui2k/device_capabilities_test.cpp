@@ -147,7 +147,7 @@ TEST_F(DeviceCapabilities, NameListsOfAnEnglishPrinterAreEnglish) {
     EXPECT_EQ(Names(DC_BINNAMES, 24), kEnglishBins);
 }
 
-// A custom size's name ends with its size, "(4.00 x 6.00inch)" or "(100.0 x 148.0mm)": the size in
+// A custom size's name ends with its size, "(4.00 x 6.00 inch)" or "(100.0 x 148.0 mm)": the size in
 // 0.1 mm; {0, 0} when the name carries none.
 POINT SizeInName(const std::u16string& name) {
     const size_t open = name.rfind(u'(');
@@ -155,7 +155,7 @@ POINT SizeInName(const std::u16string& name) {
     const std::string text(name.begin() + static_cast<ptrdiff_t>(open) + 1, name.end());
     double width = 0, length = 0;
     char unit[8] = {};
-    if (std::sscanf(text.c_str(), "%lf x %lf%7[a-z]", &width, &length, unit) != 3) return {};
+    if (std::sscanf(text.c_str(), "%lf x %lf %7[a-z]", &width, &length, unit) != 3) return {};
     const double tenths = std::string(unit) == "inch" ? 254 : std::string(unit) == "mm" ? 10 : 0;
     return {static_cast<LONG>(width * tenths + 0.5), static_cast<LONG>(length * tenths + 0.5)};
 }

@@ -45,6 +45,14 @@ void Clock(Canvas& canvas, int cx, int cy, int radius) {
     canvas.Line(cx, cy, cx + radius / 2, cy, Red);
 }
 
+// A percent sign 7 pixels wide and 9 high from (x, y): two small rings and the stroke between them,
+// readable where the 3 x 5 font's '%' is a smudge.
+void PercentSign(Canvas& canvas, int x, int y, Colour colour) {
+    canvas.Frame({x, y, 3, 3}, colour);
+    canvas.Frame({x + 4, y + 6, 3, 3}, colour);
+    canvas.Line(x + 6, y, x, y + 8, colour);
+}
+
 void SmallPrinter(Canvas& canvas, const Box& box) {
     Canvas printer(box.width, box.height);
     PrinterSymbol(printer, {1, 0, 0, 0});
@@ -120,7 +128,7 @@ void Symbol(Canvas& canvas, const RecipeArgs& args) {
             DrawSheet(canvas, {8, 16, 14, 18});
             DrawSheet(canvas, {60, 6, 24, 34});
             canvas.Arrow(26, 25, 54, 25, Red);
-            if (args.a == SYMBOL_SCALE) canvas.Text(36, 30, "%", Black);
+            if (args.a == SYMBOL_SCALE) PercentSign(canvas, 37, 29, Black);
             break;
         case SYMBOL_A4FIT:
             DrawSheet(canvas, {30, 4, 32, 40});

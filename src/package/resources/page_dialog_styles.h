@@ -30,6 +30,9 @@
 // Template classes: the window class and the style of a control.
 #define TPL_CLASS_LABEL "Static"
 #define TPL_STYLE_LABEL (TPL_CONTROL | 0x0000L)                       /* SS_LEFT */
+/* A label that ends where the control under it ends (the right end of a slider). */
+#define TPL_CLASS_RIGHTLABEL "Static"
+#define TPL_STYLE_RIGHTLABEL (TPL_CONTROL | 0x0002L)                  /* SS_RIGHT */
 #define TPL_CLASS_FRAME "Static"
 #define TPL_STYLE_FRAME (TPL_CONTROL | 0x0012L)                       /* SS_ETCHEDFRAME */
 #define TPL_CLASS_PICTURE "Static"

@@ -28,6 +28,8 @@ constexpr COLORREF kHighlightInk = RGB(255, 255, 255);
 constexpr int kCheckBoxSide = 13;
 constexpr int kRadioDiameter = 12;
 constexpr int kTabPadding = 6;
+constexpr int kTabDrop = 2;   // an inactive tab's top below the current tab's
+constexpr int kTabRoom = 10;  // the strip's height beyond a line of text
 constexpr size_t kMaxItemText = 256;
 
 void Fill(HDC dc, const RECT& rect, COLORREF color) {
@@ -405,7 +407,9 @@ void PaintTrackBar(HDC dc, const RECT& area, const PictureWindow& window) {
 void PaintTabControl(HDC dc, const RECT& area, const PictureWindow& window) {
     const auto count = static_cast<int>(SendMessageW(window.handle, TCM_GETITEMCOUNT, 0, 0));
     const auto selected = static_cast<int>(SendMessageW(window.handle, TCM_GETCURSEL, 0, 0));
-    const int tabHeight = TextHeight(dc) + 8;
+    // The strip leaves room above a caption of an inactive tab, which stands kTabDrop lower, as
+    // much as under it: a line of Japanese, with nothing below its baseline, sits high in its line.
+    const int tabHeight = TextHeight(dc) + kTabRoom;
     Frame(dc, {area.left, area.top + tabHeight - 1, area.right, area.bottom}, kEdge);
     int left = area.left;
     for (int index = 0; index < count && left < area.right; ++index) {
@@ -418,7 +422,7 @@ void PaintTabControl(HDC dc, const RECT& area, const PictureWindow& window) {
         const std::u16string text = caption;
         RECT measured = {0, 0, 0, 0};
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT | DT_SINGLELINE);
-        const RECT tab = {left, area.top + (index == selected ? 0 : 2), left + measured.right + 2 * kTabPadding,
+        const RECT tab = {left, area.top + (index == selected ? 0 : kTabDrop), left + measured.right + 2 * kTabPadding,
                           area.top + tabHeight};
         Fill(dc, tab, index == selected ? kField : kFace);
         Frame(dc, tab, kEdge);

@@ -94,7 +94,7 @@ TEST_F(CapabilityNames, AShortExpandedNameCarriesItsSize) {
     Slot().length = 13200;  // 279.4 mm
     std::vector<char16_t> buffer = Entries(kPaperNameChars);
     ASSERT_EQ(GetDevCapsBinNames(Context(), buffer.data(), kPaperNameChars, 13), 2);
-    EXPECT_EQ(std::u16string(buffer.data() + kPaperNameChars), u"Card(215.9 x 279.4mm)");
+    EXPECT_EQ(std::u16string(buffer.data() + kPaperNameChars), u"Card(215.9 x 279.4 mm)");
 }
 
 TEST_F(CapabilityNames, ACustomPaperTakesItsRecordNameUpToTheWholeEntry) {
@@ -102,7 +102,7 @@ TEST_F(CapabilityNames, ACustomPaperTakesItsRecordNameUpToTheWholeEntry) {
     SaveFirstCustomSize(std::u16string(80, u'N'));
     std::vector<char16_t> buffer = Entries(kPaperNameChars);
     ASSERT_EQ(GetDevCapsPaperNames(Context(), buffer.data(), kPaperNameChars, 8), 2);
-    const std::u16string longName = std::u16string(32, u'N') + u"(215.9 x 279.4mm)";
+    const std::u16string longName = std::u16string(32, u'N') + u"(215.9 x 279.4 mm)";
     EXPECT_EQ(Entry(buffer, 1, kPaperNameChars), longName + std::u16string(kPaperNameChars - longName.size(), u'\0'));
     ExpectTailUntouched(buffer, kPaperNameChars);
 
@@ -115,7 +115,7 @@ TEST_F(CapabilityNames, ACustomPaperTakesItsRecordNameUpToTheWholeEntry) {
     // A short name carries its size.
     SaveFirstCustomSize(u"Postcard");
     ASSERT_EQ(GetDevCapsPaperNames(Context(), buffer.data(), kPaperNameChars, 8), 2);
-    const std::u16string expected = u"Postcard(215.9 x 279.4mm)";
+    const std::u16string expected = u"Postcard(215.9 x 279.4 mm)";
     EXPECT_EQ(Entry(buffer, 1, kPaperNameChars), expected + std::u16string(kPaperNameChars - expected.size(), u'\0'));
 }
 

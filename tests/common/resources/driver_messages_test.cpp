@@ -102,7 +102,7 @@ TEST_F(DriverStringsTest, UnitStringsNameTheCurrentDisplayUnit) {
     const struct {
         uint8_t displayUnit;
         const char16_t* name;
-    } cases[] = {{0, u"mm"}, {1, u"inch"}};
+    } cases[] = {{0, u" mm"}, {1, u" inch"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.displayUnit);
         fixture_.SetSetting(test::DriverContext::kDisplayUnitSetting, c.displayUnit);
@@ -110,7 +110,7 @@ TEST_F(DriverStringsTest, UnitStringsNameTheCurrentDisplayUnit) {
         EXPECT_EQ(Load(kUnitInch, ExpandValue::Yes), c.name);
     }
     fixture_.SetSetting(test::DriverContext::kDisplayUnitSetting, 1);
-    EXPECT_EQ(Load(kUnitMm, ExpandValue::No), u"mm");
+    EXPECT_EQ(Load(kUnitMm, ExpandValue::No), u" mm");
 }
 
 TEST_F(DriverStringsTest, UserSizesShowTheirNameAndSizeInTheDisplayUnit) {
@@ -122,10 +122,10 @@ TEST_F(DriverStringsTest, UserSizesShowTheirNameAndSizeInTheDisplayUnit) {
         size_t capacity;
         std::u16string text;
     } cases[] = {
-        {kUserSize1, 0, 128, u"A(254.0 x 508.0mm)"},
-        {kUserSize1, 1, 128, u"A(10.00 x 20.00inch)"},
-        {kUserSize1 + 3, 0, 128, u"Poster 4(25.4 x 12.7mm)"},
-        {kUserSize1 + 1, 0, 128, u"(0.0 x 0.0mm)"},  // an empty slot
+        {kUserSize1, 0, 128, u"A(254.0 x 508.0 mm)"},
+        {kUserSize1, 1, 128, u"A(10.00 x 20.00 inch)"},
+        {kUserSize1 + 3, 0, 128, u"Poster 4(25.4 x 12.7 mm)"},
+        {kUserSize1 + 1, 0, 128, u"(0.0 x 0.0 mm)"},  // an empty slot
         {kUserSize1, 0, 8, u"A(254.0"},               // cut to the capacity
     };
     for (const auto& c : cases) {
@@ -182,7 +182,7 @@ TEST_F(DriverStringsTest, StringInsertsFormatTheTemplateButNeverUserText) {
 
     // A custom size named with conversions is shown as typed, never used as a format.
     SetUserSize(0, "%s%d%n", 12000, 24000);
-    EXPECT_EQ(Show(Request(kUserSize1, kStringInsert, 0, u"x")).text, u"%s%d%n(254.0 x 508.0mm)");
+    EXPECT_EQ(Show(Request(kUserSize1, kStringInsert, 0, u"x")).text, u"%s%d%n(254.0 x 508.0 mm)");
 }
 
 TEST_F(DriverStringsTest, RequestsThatCannotBeFormattedShowNothing) {

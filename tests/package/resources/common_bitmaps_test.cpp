@@ -242,6 +242,33 @@ TEST_F(CommonBitmaps, QualityAndColourPicturesCarryNoWords) {
     }
 }
 
+// The scale picture's percent sign under its arrow is one a user can read at its size: two rings and
+// the stroke between them, not a 3 x 5 smudge.
+TEST_F(CommonBitmaps, TheScalePicturesPercentSignIsReadable) {
+    ASSERT_NE(bitmaps_, nullptr);
+    constexpr uint16_t kScaleSymbol = 6567;
+    constexpr int kBelowArrow = 27;
+    const std::optional<Picture> picture = ReadPicture(bitmaps_, kScaleSymbol);
+    ASSERT_TRUE(picture);
+    const auto black = [&](int x, int y) { return picture->At(x, y) == RGB(0, 0, 0); };
+    // Between the two sheets, under the arrow.
+    int left = picture->width, top = picture->height, right = -1, bottom = -1, holes = 0;
+    for (int y = kBelowArrow; y < picture->height - 1; ++y) {
+        for (int x = 26; x < 56; ++x) {
+            if (black(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            } else if (black(x - 1, y) && black(x + 1, y) && black(x, y - 1) && black(x, y + 1)) {
+                ++holes;  // the inside of a ring
+            }
+        }
+    }
+    ASSERT_GE(right, 0) << "a sign under the arrow";
+    EXPECT_GE(right - left + 1, 7);
+    EXPECT_GE(bottom - top + 1, 9);
+    EXPECT_EQ(holes, 2) << "the sign's two rings";
+}
+
 TEST_F(CommonBitmaps, PresetKeysLoadInBothLanguages) {
     for (const auto& [path, name] : {std::pair{kEnglishDll, "TVK7K1us.DLL"}, std::pair{kJapaneseDll, "TVK7K1jp.DLL"}}) {
         SCOPED_TRACE(name);

@@ -90,6 +90,39 @@ TEST_F(WindowPicture, ControlsShowTheirState) {
     EXPECT_GT(InkIn(parent, captions), noTabs + 10) << "the tab's caption";
 }
 
+// An inactive tab stands lower than the current one; its caption keeps room under its top line: a
+// line of Japanese, with nothing below its baseline, sits high in its line and touched the line.
+TEST_F(WindowPicture, AnInactiveTabsCaptionKeepsRoomUnderItsTopLine) {
+    HWND parent = test::MakeReportingParent();
+    HWND tabs = Child(u"SysTabControl32", u"", 0, parent, {0, 0, 200, 100});
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<LPWSTR>(u"");  // the current tab, without ink of its own
+    SendMessageW(tabs, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    item.pszText = const_cast<LPWSTR>(u"\u8a2d\u5b9a\u4e00\u89a7");
+    SendMessageW(tabs, TCM_INSERTITEMW, 1, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(tabs, TCM_SETCURSEL, 0, 0);
+    constexpr int kInactiveTop = 2;  // the inactive tab's top line
+    // Inside the inactive tab, clear of its side lines (the empty current tab is 12 pixels wide):
+    // the first row the caption draws on, faint pixels included.
+    HBITMAP picture = machine::PaintWindowPicture(parent);
+    ASSERT_NE(picture, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, picture);
+    const COLORREF face = GetPixel(dc, 14, kInactiveTop + 1);
+    int captionTop = -1;
+    for (int y = kInactiveTop + 1; y < 40 && captionTop < 0; ++y) {
+        for (int x = 14; x < 60 && captionTop < 0; ++x) {
+            if (GetPixel(dc, x, y) != face) captionTop = y;
+        }
+    }
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    ASSERT_GT(captionTop, kInactiveTop) << "the caption is drawn under the tab's top line";
+    EXPECT_GE(captionTop - kInactiveTop - 1, 3) << "clear rows between the top line and the caption";
+}
+
 // A tree view shows its root items one per line; an item's children show under it, indented, only
 // once it is expanded.
 TEST_F(WindowPicture, TreeViewsShowTheirItemsAndExpandedChildren) {

@@ -64,7 +64,7 @@ protected:
 };
 
 // Each tray frame is divided into the columns of the tray, its paper size and its paper type, and
-// into its tray rows, by rules of the default pen.
+// into its tray rows, by rules of the default pen that stay inside the frame.
 TEST_F(OptionsPage, TrayFramesAreDrawnAsATable) {
     struct Frame {
         int controlId;
@@ -95,6 +95,8 @@ TEST_F(OptionsPage, TrayFramesAreDrawnAsATable) {
                 const int x = w * column / 290;
                 EXPECT_TRUE(pixels.IsRule(x, lowY)) << column;
                 EXPECT_FALSE(pixels.IsRule(x + 3, lowY)) << column;
+                // Above the frame's top line, beside its caption, no rule stands out.
+                EXPECT_FALSE(pixels.IsRule(x, 1)) << column;
             }
             // The row lines, between the columns.
             const int midX = w * 100 / 290;

@@ -200,6 +200,144 @@ TEST_F(SheetStates, TheGreyedMarkerKeepsClearOfTheControlsShown) {
     EXPECT_EQ(cut, std::vector<std::string>{}) << "controls that cut into a marker";
 }
 
+// The info marker's picture sits in the middle of its box, not over the box's top left corner: the
+// greyed "Delete stamp" button of the Layout page has one.
+TEST_F(SheetStates, TheGreyedMarkersPictureSitsInTheMiddleOfItsBox) {
+    constexpr int kLayoutTab = 2;
+    constexpr DWORD kMarkerStyle = 0x5081000E;
+    int markers = 0;
+    OnDocumentSheet([&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kLayoutTab));
+        machine::PumpMessages();
+        const auto page = machine::DescribeWindow(CurrentPage(sheet));
+        ASSERT_TRUE(page);
+        for (HWND marker : page->children) {
+            const auto record = machine::DescribeWindow(marker);
+            if (!record || record->style != kMarkerStyle || !IsWindowVisible(marker)) continue;
+            ++markers;
+            HBITMAP picture = machine::PaintWindowPicture(marker);
+            ASSERT_NE(picture, nullptr);
+            HDC dc = CreateCompatibleDC(nullptr);
+            HGDIOBJ previous = SelectObject(dc, picture);
+            const int width = record->rect.right - record->rect.left, height = record->rect.bottom - record->rect.top;
+            // The marker's blue disc, by its extent.
+            int left = width, top = height, right = -1, bottom = -1;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const COLORREF pixel = GetPixel(dc, x, y);
+                    if (GetBValue(pixel) < GetRValue(pixel) + 64) continue;
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+            }
+            SelectObject(dc, previous);
+            DeleteDC(dc);
+            DeleteObject(picture);
+            ASSERT_GE(right, 0) << "the marker shows its picture";
+            EXPECT_LE(std::abs(left - (width - 1 - right)), 1) << "left " << left << ", right " << right;
+            EXPECT_LE(std::abs(top - (height - 1 - bottom)), 1) << "top " << top << ", bottom " << bottom;
+        }
+    });
+    EXPECT_GT(markers, 0) << "a greyed control with a reason shows its marker";
+}
+
+// The Margin dialog's font size slider, greyed with its label and field, shows greyed signs on its
+// buttons: no black is left on it.
+TEST_F(SheetStates, AGreyedSliderShowsGreyedSigns) {
+    constexpr int kLayoutTab = 2, kMarginCheck = 2094, kMarginButton = 2099, kSizeSlider = 2466, kSizeField = 2465;
+    bool opened = false, sliderEnabled = true, fieldEnabled = true;
+    int black = -1, drawn = 0;
+    OnDocumentSheet([&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kLayoutTab));
+        machine::PumpMessages();
+        HWND layout = CurrentPage(sheet);
+        SendMessageW(GetDlgItem(layout, kMarginCheck), BM_CLICK, 0, 0);
+        machine::PumpMessages();
+        machine::ScriptDialogActions({[&](HWND dialog) {
+            opened = true;
+            machine::PumpMessages();
+            HWND slider = GetDlgItem(dialog, kSizeSlider);
+            sliderEnabled = IsWindowEnabled(slider) != FALSE;
+            fieldEnabled = IsWindowEnabled(GetDlgItem(dialog, kSizeField)) != FALSE;
+            RECT client{};
+            GetClientRect(slider, &client);
+            HBITMAP picture = machine::PaintWindowPicture(slider);
+            ASSERT_NE(picture, nullptr);
+            HDC dc = CreateCompatibleDC(nullptr);
+            HGDIOBJ previous = SelectObject(dc, picture);
+            black = 0;
+            for (int y = 0; y < client.bottom; ++y) {
+                for (int x = 0; x < client.right; ++x) {
+                    const COLORREF pixel = GetPixel(dc, x, y);
+                    black += pixel == RGB(0, 0, 0);
+                    drawn += pixel != GetPixel(dc, 0, 0);
+                }
+            }
+            SelectObject(dc, previous);
+            DeleteDC(dc);
+            DeleteObject(picture);
+            SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }});
+        SendMessageW(GetDlgItem(layout, kMarginButton), BM_CLICK, 0, 0);
+        machine::ClearDialogActions();
+    });
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(fieldEnabled) << "the size field is greyed";
+    EXPECT_FALSE(sliderEnabled) << "so is its slider";
+    EXPECT_GT(drawn, 0) << "the slider is drawn";
+    EXPECT_EQ(black, 0) << "black ink on a greyed slider";
+}
+
+// The gamma dialog's "Light" and "Dark" name the two ends of each slider: "Dark" ends where the
+// sliders end, in both languages.
+TEST_P(SheetStatesInLanguage, TheGammaSlidersDarkEndIsNamedAtTheirEnd) {
+    constexpr int kSetupTab = 0, kInitialSettings = 2004, kGammaButton = 2164, kDarkLabel = 2562, kCyanSlider = 2570;
+    bool opened = false;
+    RECT slider{}, label{};
+    int inkRight = -1;
+    OnDocumentSheet([&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kSetupTab));
+        machine::PumpMessages();
+        machine::ScriptDialogActions({[&](HWND initial) {
+            machine::PumpMessages();
+            machine::ScriptDialogActions({[&](HWND gamma) {
+                opened = true;
+                machine::PumpMessages();
+                HWND dark = GetDlgItem(gamma, kDarkLabel);
+                GetWindowRect(GetDlgItem(gamma, kCyanSlider), &slider);
+                GetWindowRect(dark, &label);
+                RECT dialog{};
+                GetWindowRect(gamma, &dialog);
+                // The dialog as the user sees it, read over the label's box.
+                HBITMAP picture = machine::PaintWindowPicture(gamma);
+                ASSERT_NE(picture, nullptr);
+                HDC dc = CreateCompatibleDC(nullptr);
+                HGDIOBJ previous = SelectObject(dc, picture);
+                for (int y = label.top; y < label.bottom; ++y) {
+                    for (int x = label.left; x < label.right; ++x) {
+                        const COLORREF pixel = GetPixel(dc, x - dialog.left, y - dialog.top);
+                        if (GetRValue(pixel) < 128 && GetGValue(pixel) < 128 && GetBValue(pixel) < 128) {
+                            inkRight = std::max(inkRight, static_cast<int>(x - label.left));
+                        }
+                    }
+                }
+                SelectObject(dc, previous);
+                DeleteDC(dc);
+                DeleteObject(picture);
+                SendMessageW(gamma, WM_COMMAND, IDCANCEL, 0);
+            }});
+            SendMessageW(GetDlgItem(initial, kGammaButton), BM_CLICK, 0, 0);
+            SendMessageW(initial, WM_COMMAND, IDCANCEL, 0);
+        }});
+        SendMessageW(GetDlgItem(CurrentPage(sheet), kInitialSettings), BM_CLICK, 0, 0);
+        machine::ClearDialogActions();
+    });
+    ASSERT_TRUE(opened);
+    ASSERT_GE(inkRight, 0) << "the label shows its word";
+    EXPECT_LE(slider.right - (label.left + inkRight + 1), 3) << "the word ends where the slider ends";
+    EXPECT_GE(slider.right - (label.left + inkRight + 1), 0) << "and not past it";
+}
+
 // The rows of a list are whole inside it: the list is as high as its rows, or higher.
 void ExpectRowsWhole(HWND page, int list) {
     HWND window = GetDlgItem(page, list);
@@ -209,6 +347,55 @@ void ExpectRowsWhole(HWND page, int list) {
     const LRESULT height = SendMessageW(window, LB_GETITEMHEIGHT, 0, 0);
     EXPECT_GT(rows, 0) << list;
     EXPECT_LE(rows * height, client.bottom - client.top) << "list " << list << ": a row cut off";
+}
+
+// The Custom Paper Size dialog's list of the ten stored sizes shows six of them whole, and its scroll
+// bar's thumb is as long as that share of the track (it was eight pixels under three rows).
+TEST_F(SheetStates, TheStoredSizesListShowsSixWholeRowsAndAThumbToGrip) {
+    constexpr int kSetupTab = 0, kInitialSettings = 2004, kCustomSizes = 2153, kSizeList = 2314;
+    constexpr int kArrow = 17;  // the scroll bar's arrow buttons
+    bool opened = false;
+    LRESULT rows = 0, rowHeight = 0;
+    RECT client{};
+    int thumb = 0;
+    OnDocumentSheet([&](HWND sheet) {
+        ASSERT_TRUE(machine::SelectTab(GetDlgItem(sheet, IDC_PROPSHEET_TABCONTROL), kSetupTab));
+        machine::PumpMessages();
+        machine::ScriptDialogActions({[&](HWND initial) {
+            machine::PumpMessages();
+            machine::ScriptDialogActions({[&](HWND sizes) {
+                opened = true;
+                machine::PumpMessages();
+                HWND list = GetDlgItem(sizes, kSizeList);
+                rows = SendMessageW(list, LB_GETCOUNT, 0, 0);
+                rowHeight = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+                GetClientRect(list, &client);
+                RECT at{};
+                GetWindowRect(list, &at);
+                HBITMAP picture = machine::PaintWindowPicture(list);
+                ASSERT_NE(picture, nullptr);
+                HDC dc = CreateCompatibleDC(nullptr);
+                HGDIOBJ previous = SelectObject(dc, picture);
+                // Down the middle of the bar between its arrows: the white track, and the thumb.
+                const int x = at.right - at.left - 1 - kArrow / 2;
+                for (int y = kArrow + 2; y < at.bottom - at.top - kArrow - 2; ++y) thumb += GetPixel(dc, x, y) != RGB(255, 255, 255);
+                SelectObject(dc, previous);
+                DeleteDC(dc);
+                DeleteObject(picture);
+                SendMessageW(sizes, WM_COMMAND, IDCANCEL, 0);
+            }});
+            SendMessageW(GetDlgItem(initial, kCustomSizes), BM_CLICK, 0, 0);
+            SendMessageW(initial, WM_COMMAND, IDCANCEL, 0);
+        }});
+        SendMessageW(GetDlgItem(CurrentPage(sheet), kInitialSettings), BM_CLICK, 0, 0);
+        machine::ClearDialogActions();
+    });
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(rows, 10);
+    ASSERT_GT(rowHeight, 0);
+    EXPECT_GE((client.bottom - client.top) / rowHeight, 6) << "whole rows shown";
+    EXPECT_LE((client.bottom - client.top) % rowHeight, 3) << "no row cut in half at the bottom";
+    EXPECT_GE(thumb, 30) << "the thumb's length in pixels";
 }
 
 // The dark ink inside a list of the page's picture: the lines of its rows' pictures.

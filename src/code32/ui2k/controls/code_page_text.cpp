@@ -12,19 +12,28 @@ namespace {
 
 constexpr int kMaxFieldChars = 1025;
 
-// The fields whose texts the settings keep in the ANSI code page and that judge them on leaving:
-// a text stamp's name and text, an image stamp's and an overlay's name, a custom paper size's name.
+// The fields whose texts the settings keep in the ANSI code page, judged when their dialog is
+// accepted, with the message that names what each holds: a text stamp's name and text, an image
+// stamp's and an overlay's name, a custom paper size's name.
 struct GuardedField {
     uint16_t pageId;
     uint16_t controlId;
+    uint16_t messageId;
 };
 constexpr GuardedField kGuardedFields[] = {
-    {1023, 2315},  // custom paper sizes: the name
-    {1032, 2407},  // text stamp: the name
-    {1032, 2409},  // text stamp: the text
-    {1033, 2437},  // image stamp: the name
-    {1034, 2454},  // overlay: the name
+    {1023, 2315, kMessageTextNotStorable},       // custom paper sizes: the name
+    {1032, 2407, kMessageTextNotStorable},       // text stamp: the name
+    {1032, 2409, kMessageStampTextNotStorable},  // text stamp: the text
+    {1033, 2437, kMessageTextNotStorable},       // image stamp: the name
+    {1034, 2454, kMessageTextNotStorable},       // overlay: the name
 };
+
+const GuardedField* FindGuardedField(uint16_t pageId, uint16_t controlId) {
+    for (const GuardedField& field : kGuardedFields) {
+        if (field.pageId == pageId && field.controlId == controlId) return &field;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -44,12 +53,7 @@ bool ControlTextFitsCodePage(HWND dialog, int controlId) {
     return TextFitsCodePage(text);
 }
 
-bool RefusesUnstorableText(uint16_t pageId, uint16_t controlId) {
-    for (const GuardedField& field : kGuardedFields) {
-        if (field.pageId == pageId && field.controlId == controlId) return true;
-    }
-    return false;
-}
+bool RefusesUnstorableText(uint16_t pageId, uint16_t controlId) { return FindGuardedField(pageId, controlId) != nullptr; }
 
 uint16_t FirstUnstorableField(uint16_t pageId, HWND dialog) {
     for (const GuardedField& field : kGuardedFields) {
@@ -62,6 +66,15 @@ uint16_t FirstUnstorableField(uint16_t pageId, HWND dialog) {
 
 void RefuseUnstorableText(PrinterContext* context, HWND owner) {
     ShowMessageById(context, owner, kMessageTextNotStorable, MB_ICONWARNING, MB_OK);
+}
+
+void RefuseUnstorableField(PrinterContext* context, HWND dialog, uint16_t pageId, uint16_t controlId) {
+    const GuardedField* field = FindGuardedField(pageId, controlId);
+    ShowMessageById(context, dialog, field ? field->messageId : kMessageTextNotStorable, MB_ICONWARNING, MB_OK);
+    if (HWND control = GetDlgItem(dialog, controlId)) {
+        SetFocus(control);
+        SendMessageW(control, EM_SETSEL, 0, -1);
+    }
 }
 
 }  // namespace tavl

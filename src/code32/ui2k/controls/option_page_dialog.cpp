@@ -68,7 +68,20 @@ const TrayFrame* FindTrayFrame(const PageRecord& page, const ControlRecord& cont
     return nullptr;
 }
 
-// The table's rules over the frame window's whole width and height, in the context's default pen.
+// Where a group box draws its frame's top line: half a line of its font below its top, so that the
+// caption sits on the line.
+int FrameTopLine(HWND frame, HDC dc) {
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(frame, WM_GETFONT, 0, 0));
+    HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
+    TEXTMETRICW metrics{};
+    const int top = GetTextMetricsW(dc, &metrics) ? metrics.tmHeight / 2 : 0;
+    if (previous) SelectObject(dc, previous);
+    return top;
+}
+
+// The table's rules over the frame window's whole width and, the columns' rules, from the frame's top
+// line down (above it they would stand out over the frame beside its caption), in the context's
+// default pen.
 void DrawTrayFrameLines(const ControlRecord& control, const TrayFrame& frame) {
     RECT client{};
     if (!GetClientRect(control.window, &client)) return;
@@ -76,9 +89,10 @@ void DrawTrayFrameLines(const ControlRecord& control, const TrayFrame& frame) {
     const LONG height = client.bottom - client.top;
     HDC dc = GetDC(control.window);
     if (!dc) return;
+    const int top = FrameTopLine(control.window, dc);
     for (int32_t column : kColumnLines) {
         const int x = ScaleExtent(width, column, kColumnDivisor);
-        MoveToEx(dc, x, 0, nullptr);
+        MoveToEx(dc, x, top, nullptr);
         LineTo(dc, x, height);
     }
     for (int32_t row : frame.rowLines) {

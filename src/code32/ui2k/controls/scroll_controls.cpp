@@ -280,7 +280,9 @@ void PaintSliderBar(PrinterContext* context, PageRecord*, ControlRecord* control
             DrawPicture(context, dc, &buffer, 0, 0, steps->trackPicture, kPictureNaturalSize);
             FlushPictureBuffer(context, control->window, &track);
         }
-        const COLORREF sign = GetSysColor(COLOR_MENUTEXT);
+        // A greyed slider's signs are grey, in the shadow colour Windows draws an inactive control's
+        // arrows in, as its label and field beside it are greyed.
+        const COLORREF sign = GetSysColor(IsWindowEnabled(control->window) ? COLOR_MENUTEXT : COLOR_BTNSHADOW);
         DrawButtonFace(context, nullptr, dc, &minus, kButtonFaceBevel, false, false);
         DrawSign(dc, minus, false, sign, kMinusInsetLeft, kMinusInsetRight);
         DrawButtonFace(context, nullptr, dc, &plus, kButtonFaceBevel, false, false);

@@ -12,6 +12,7 @@
 #include "platform/windows/window_input.h"
 #include "platform/windows/window_mouse.h"
 #include "ui2k/change/page_change.h"
+#include "ui2k/controls/code_page_text.h"
 #include "ui2k/controls/control_kinds.h"
 #include "ui2k/controls/list_control_access.h"
 #include "ui2k/controls/list_drawing.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr uint16_t kSizeList = 2314;     // TPD_IDC_FREESIZE_CHOICE_ENTRY
 constexpr uint16_t kTrayChoice = 2302;   // TPD_IDC_FREESIZE_CHOICE_SOURCETRAY
+constexpr uint16_t kSizeName = 2315;     // TPD_IDC_FREESIZE_EDIT_NAME
 constexpr uint16_t kDefaultButton = 2311;
 constexpr uint16_t kFirstSlotString = 109;  // string 109 + n names slot n; it is also the row's data
 // The edited size's fields (2315 is its name) and the spin bars beside them.
@@ -86,9 +88,15 @@ void DrawSizeRow(PrinterContext* context, const ControlRecord& list, const DRAWI
     SetBkColor(item.hDC, savedBackground);
 }
 
-// Another size chosen: the edited one keeps the settings, the chosen one gives them.
+// Another size chosen: the edited one keeps the settings, the chosen one gives them. While the edited
+// size's name holds characters the code page cannot hold, the edited size stays, with its name to mend.
 void ChooseSize(PrinterContext* context, PageRecord* page, ControlRecord& list, WPARAM wParam, LPARAM lParam,
                 void* privateData) {
+    if (page && page->window && !ControlTextFitsCodePage(page->window, kSizeName)) {
+        SendMessageW(list.window, LB_SETCURSEL, static_cast<WPARAM>(EditedFreeSizeSlot(privateData)), 0);
+        RefuseUnstorableField(context, page->window, page->pageId, kSizeName);
+        return;
+    }
     RunControlCommand(context, page, &list, wParam, lParam);
     StoreFreeSizeRecord(context, EditedFreeSizeSlot(privateData));
     const LRESULT chosen = SendMessageW(list.window, LB_GETCURSEL, 0, 0);

@@ -147,10 +147,10 @@ INT_PTR RunDialogButton(const PageCall& call, UINT command) {
         SetFocus(GetDlgItem(call.window, IDOK));
         MSG queued{};
         if (PeekMessageW(&queued, call.window, kShowDeferredAlert, kShowDeferredAlert, PM_NOREMOVE)) return FALSE;
-        // A name or text the code page cannot hold is never stored as question marks.
+        // A name or text the code page cannot hold is never stored as question marks: the dialog
+        // stays open with the field to mend.
         if (const uint16_t field = call.page ? FirstUnstorableField(call.page->pageId, call.window) : 0) {
-            RefuseUnstorableText(call.context, call.window);
-            SetFocus(GetDlgItem(call.window, field));
+            RefuseUnstorableField(call.context, call.window, call.page->pageId, field);
             return FALSE;
         }
     }

@@ -13,7 +13,6 @@
 #include "platform/windows/window_mouse.h"
 #include "platform/windows/window_paint_messages.h"
 #include "platform/windows/winhelp.h"
-#include "ui2k/controls/code_page_text.h"
 #include "ui2k/pages/change_flag_bits.h"
 #include "ui2k/pages/page_context.h"
 #include "ui2k/pages/page_dialog.h"
@@ -205,14 +204,6 @@ INT_PTR OnTimer(const PageCall& call) {
 
 INT_PTR OnDeferredAlert(const PageCall& call, WPARAM wParam, LPARAM lParam) {
     ControlRecord* control = FindControl(call.context, call.page, static_cast<uint16_t>(wParam));
-    // Without a rule's alert: a name or text the code page cannot hold, refused if it still shows.
-    if (lParam == 0 && control && control->window) {
-        if (!ControlTextFitsCodePage(call.window, control->controlId)) {
-            RefuseUnstorableText(call.context, call.window);
-            SetFocus(control->window);
-        }
-        return FALSE;
-    }
     const ImageRecord alert = AlertFromMessageParam(call.context, lParam);
     if (!control || !alert) return FALSE;
     ShowRuleMessage(call.context, alert, call.window);

@@ -13,8 +13,7 @@ struct ControlRecord;
 namespace ui {
 
 enum : UINT {
-    kShowDeferredAlert = WM_APP + 1,    // wParam control id, lParam the value-rule alert (0: the text
-                                        // the code page cannot hold, refused if still shown)
+    kShowDeferredAlert = WM_APP + 1,    // wParam control id, lParam the value-rule alert
     kPressSheetOk = WM_APP + 3,         // 32771 as a command id: press the sheet's OK
     kSelectDuplicatePreset = WM_APP + 4,
     kFitPageToClient = WM_APP + 6,
