@@ -108,10 +108,10 @@ TEST_F(ResourceDllTest, LoadStringCopiesAtMostSizeMinusOneAndTerminates) {
         const char16_t* text;
     };
     const Case cases[] = {
-        {153, 3, 2, u"mm"},        // exact fit
-        {153, 2, 1, u"m"},         // one short
+        {153, 4, 3, u" mm"},       // exact fit
+        {153, 3, 2, u" m"},        // one short
         {154, 1, 0, u""},          // only room for the terminator
-        {154, 64, 4, u"inch"},
+        {154, 64, 5, u" inch"},
         {109, 64, 11, u"User Size 1"},  // first slot of its block
         {118, 64, 12, u"User Size 10"},
         {7001, 64, 36, u"Getting the printer's information..."},
@@ -130,9 +130,9 @@ TEST_F(ResourceDllTest, LoadStringCopiesAtMostSizeMinusOneAndTerminates) {
 
 TEST_F(ResourceDllTest, LoadStringWithSizeZeroGivesReadOnlyPointerAndLength) {
     const WCHAR* text = nullptr;
-    EXPECT_EQ(LoadStringW(language_, 154, reinterpret_cast<LPWSTR>(&text), 0), 4);
+    EXPECT_EQ(LoadStringW(language_, 154, reinterpret_cast<LPWSTR>(&text), 0), 5);
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(std::u16string(text, 4), u"inch");
+    EXPECT_EQ(std::u16string(text, 5), u" inch");
 }
 
 TEST_F(ResourceDllTest, LoadStringFailsWithoutResourceModule) {
@@ -206,8 +206,8 @@ TEST_F(ResourceDllTest, JapaneseDllHoldsJapaneseTexts) {
     HMODULE japanese = LoadLibraryExW(kJapaneseDll, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(japanese, nullptr);
     WCHAR buffer[16];
-    EXPECT_EQ(LoadStringW(japanese, 154, buffer, 16), 3);
-    EXPECT_EQ(std::u16string(buffer), u"\u30A4\u30F3\u30C1");
+    EXPECT_EQ(LoadStringW(japanese, 154, buffer, 16), 4);
+    EXPECT_EQ(std::u16string(buffer), u" \u30A4\u30F3\u30C1");
     EXPECT_NE(FindResourceExW(japanese, RT_DIALOG, MAKEINTRESOURCEW(4000), 0x0411), nullptr);
     EXPECT_NE(LoadCursorW(japanese, MAKEINTRESOURCEW(8001)), nullptr);
     EXPECT_TRUE(FreeLibrary(japanese));
