@@ -67,6 +67,9 @@ bool IsInstallUnfinished(HANDLE printer) {
 BOOL FinishUnfinishedInstall(HANDLE printer) {
     // The install is the printer's and its administrators': no other user's open runs it.
     if (!CheckAdministratorAccess()) return FALSE;
+    // One open finishes it: another that waited for the mutex finds it whole.
+    SettingsLock finishing;
+    if (!IsInstallUnfinished(printer)) return TRUE;
     // The record of the first install, when the install cut short was the first.
     WCHAR first[16] = {};
     const bool installedBefore =
@@ -121,6 +124,22 @@ BOOL WaitForUnfinishedInstall(HANDLE printer) {
         if (!FileExists(ini) && !MigrateUserLists(printer)) return FALSE;
     }
     SettingsLock lock;
+    WCHAR marked[4] = {};
+    if (ReadIniString(section, install_record_key::kDrvInstUnfinished, u"", marked, 4, ini) > 0) return TRUE;
+    // A section another printer of the name left (its mark neither the printer's nor the one of the
+    // machine's section the install has begun) is not one made meanwhile: the records set it aside.
+    WCHAR sectionMark[kInstallMarkChars] = {};
+    WCHAR printerMark[kInstallMarkChars] = {};
+    WCHAR machineMark[kInstallMarkChars] = {};
+    WCHAR machineIni[kPathChars] = {};
+    ReadIniString(section, install_record_key::kDrvInstMark, u"", sectionMark, kInstallMarkChars, ini);
+    ReadPrinterMark(printer, printerMark);
+    if (BuildSettingsIniPath(machineIni, kPathChars, 0, printer)) {
+        ReadIniString(section, install_record_key::kDrvInstMark, u"", machineMark, kInstallMarkChars, machineIni);
+    }
+    if (sectionMark[0] != 0 && WideCompare(sectionMark, printerMark) != 0 && WideCompare(sectionMark, machineMark) != 0) {
+        return TRUE;
+    }
     return WriteIniString(section, install_record_key::kDrvInstUnfinished, u"1", ini) ? TRUE : FALSE;
 }
 
