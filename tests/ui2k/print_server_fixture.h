@@ -6,6 +6,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "platform/base/wide_string.h"
 #include "platform/dialogs/prsht.h"
 #include "platform/gdi/wingdi_printing.h"
+#include "platform/machine/machine_control.h"
 #include "platform/windows/commctrl.h"
 #include "platform/windows/owner_draw.h"
 #include "platform/windows/user_input_control.h"
@@ -160,6 +162,26 @@ protected:
     }
 
     static machine::User GetCurrentUser() { return machine::GetCurrentUser(); }
+
+    // Runs body in a child as the user, killed right after the step-th stored write that counts
+    // (every write, or the writes of one file); 0 when body ran whole and returned true, 100 when
+    // the child was killed.
+    static int KilledAtStep(const machine::User& user, int step, const std::u16string& file,
+                            const std::function<bool()>& body) {
+        const pid_t child = StartChildProcess([&] {
+            ActAs(user);
+            ForgetCachedSystemAnswers();
+            FlushContextCache(1);
+            int writes = 0;
+            machine::WatchStoredWrites([&](const std::u16string& what) {
+                if ((file.empty() || WideCompareNoCase(what.c_str(), file.c_str()) == 0) && ++writes == step) {
+                    raise(SIGKILL);
+                }
+            });
+            return body() ? 0 : 1;
+        });
+        return child > 0 ? WaitChildProcess(child) : -1;
+    }
 
     // ---- The administrator, through the spooler ----
 

@@ -2,12 +2,9 @@
 // spooler and the driver can use, and the next open finishes what the driver's handling of the
 // rename left undone. Each child kills itself at one named step (the n-th write it stores), so no
 // kill depends on timing.
-#include <signal.h>
-
 #include <cstdlib>
 #include <string>
 
-#include "platform/machine/machine_control.h"
 #include "print_server_fixture.h"
 
 namespace tavl::test {
@@ -24,26 +21,6 @@ constexpr int kStepLimit = 200;
 class PrintServerRenameKills : public PrintServerUsers {
 protected:
     std::vector<const char16_t*> MorePrinters() const override { return {kOfficeB}; }
-
-    // Runs body in a child as the user, killed right after the step-th stored write that counts
-    // (every write, or the writes of one file); 0 when body ran whole and returned true, 100 when
-    // the child was killed.
-    static int KilledAtStep(const machine::User& user, int step, const std::u16string& file,
-                            const std::function<bool()>& body) {
-        const pid_t child = StartChildProcess([&] {
-            ActAs(user);
-            ForgetCachedSystemAnswers();
-            FlushContextCache(1);
-            int writes = 0;
-            machine::WatchStoredWrites([&](const std::u16string& what) {
-                if ((file.empty() || WideCompareNoCase(what.c_str(), file.c_str()) == 0) && ++writes == step) {
-                    raise(SIGKILL);
-                }
-            });
-            return body() ? 0 : 1;
-        });
-        return child > 0 ? WaitChildProcess(child) : -1;
-    }
 
     // The printer answers to exactly one of the two names, under that name, and prints.
     static bool UsableUnderOneName(const char16_t* first, const char16_t* second, std::u16string* name) {

@@ -24,8 +24,11 @@
 #include "common/system/printer_data.h"
 #include "common/system/printer_paths.h"
 #include "common/system/settings_mutex.h"
+#include "common/system/spooler_queries.h"
+#include "common/system/system_tests.h"
 #include "platform/base/kernel32.h"
 #include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
 #include "ui2k/sheets/entry_scopes.h"
 #include "ui2k/ui_entry_needs.h"
 
@@ -146,12 +149,28 @@ int InstallForConversion(HANDLE printer, const WCHAR* printerName, PrinterContex
     return kInstallTypeRepair;
 }
 
+// Whether the caller may do the machine's install work on the printer: it administers a printer of
+// this machine (the printer opened for it), and is an administrator of this machine for a connection
+// (which every user opens to use). The spooler converts a user's own default device mode while
+// impersonating her: that conversion is hers alone and starts no install of the printer, whose
+// settings, files and records are the machine's.
+bool MayInstall(const OwnedPrinter& printer) {
+    return printer && (!IsRemotePrinterHandle(printer.Get()) || CheckAdministratorAccess());
+}
+
+// Whether the printer of that name opens for the caller's use.
+bool OpensForUse(const WCHAR* printerName) {
+    const ACCESS_MASK masks[] = {PRINTER_ACCESS_USE};
+    return static_cast<bool>(OpenPrinterWithAccess(printerName, masks, 1));
+}
+
 // After a plain conversion: the first conversion of a printer with machine settings runs the
-// install work its stored default needs.
+// install work its stored default needs, when the caller may do it; for any other user of the
+// printer the converted device mode is the whole answer.
 BOOL FinishConversion(const WCHAR* printerName, DEVMODEW* input, DEVMODEW* output) {
     const int version = CheckDevModeVersion(input);
     const OwnedPrinter printer = OpenPrinterForInstall(printerName);
-    if (!printer) return FALSE;
+    if (!MayInstall(printer)) return printer || OpensForUse(printerName) ? TRUE : FALSE;
     WCHAR settingsIni[kPathChars] = {};
     if (BuildSettingsIniPath(settingsIni, kPathChars, 0, printer.Get()) && !FileExists(settingsIni)) return TRUE;
 

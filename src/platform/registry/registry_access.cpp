@@ -162,6 +162,24 @@ LONG WriteDword(HKEY key, const std::u16string& name, DWORD number) {
                        static_cast<BYTE>(number >> 16), static_cast<BYTE>(number >> 24)});
 }
 
+LONG CreateKeyWithValues(HKEY parent, const std::u16string& path, std::vector<NewValue> values) {
+    const KeyPath relative = SplitKeyPath(path);
+    if (relative.empty()) return ERROR_INVALID_PARAMETER;
+    for (const std::u16string& name : relative) {
+        if (!IsStorableKeyName(name)) return ERROR_INVALID_PARAMETER;
+    }
+    for (const NewValue& value : values) {
+        if (!IsStorableValueName(value.name)) return ERROR_INVALID_PARAMETER;
+    }
+    return ChangeKey(parent, [&](HiveEditor& editor, const KeyPath& key) -> LONG {
+        const KeyPath created = JoinKeyPaths(key, relative);
+        if (editor.Find(created)) return ERROR_ALREADY_EXISTS;
+        editor.CreateKey(created);
+        for (NewValue& value : values) editor.SetValue(created, value.name, value.type, std::move(value.data));
+        return ERROR_SUCCESS;
+    });
+}
+
 LONG DeleteKeyTree(HKEY parent, const std::u16string& subKey) {
     KeyPath path = SplitKeyPath(subKey);
     if (path.empty()) return ERROR_INVALID_PARAMETER;

@@ -58,6 +58,16 @@ LONG WriteValue(HKEY key, const std::u16string& name, DWORD type, std::vector<BY
 LONG WriteString(HKEY key, const std::u16string& name, std::u16string_view text);
 LONG WriteDword(HKEY key, const std::u16string& name, DWORD number);
 
+// A value of a key made with it.
+struct NewValue {
+    std::u16string name;
+    DWORD type;
+    std::vector<BYTE> data;
+};
+// Creates the key at path below parent holding exactly the values, in one change of the hive: a
+// process killed meanwhile leaves the key whole or absent. ERROR_ALREADY_EXISTS when it exists.
+LONG CreateKeyWithValues(HKEY parent, const std::u16string& path, std::vector<NewValue> values);
+
 // Deletes a key with all its subkeys; ERROR_FILE_NOT_FOUND when it does not exist.
 LONG DeleteKeyTree(HKEY parent, const std::u16string& subKey);
 // Renames a direct subkey, keeping everything below it; ERROR_ALREADY_EXISTS when the new name is

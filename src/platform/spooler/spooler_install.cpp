@@ -67,25 +67,28 @@ bool InstallDriver(const DriverSetup& driver) {
     return status == ERROR_SUCCESS ? true : Fail(static_cast<DWORD>(status));
 }
 
+// The printer's key is made with all its values in one change of the hive, as Windows' spooler adds
+// a printer whole or not at all: a process killed meanwhile leaves no printer without its driver.
 bool InstallPrinter(const PrinterSetup& printer) {
     const platform::SystemIdentityScope spooler;
     std::u16string name = FullPrinterName(printer);
     if (printer.name.empty() || name.find(u',') != std::u16string::npos) return Fail(ERROR_INVALID_PRINTER_NAME);
     DriverRecord driver;
     if (!LoadDriver(kDefaultEnvironment, printer.driverName, driver)) return Fail(ERROR_UNKNOWN_PRINTER_DRIVER);
-    registry::ScopedKey key;
-    if (key.Open(HKEY_LOCAL_MACHINE, PrinterKeyPath(name)) == ERROR_SUCCESS) return Fail(ERROR_PRINTER_ALREADY_EXISTS);
-    LONG status = key.Create(HKEY_LOCAL_MACHINE, PrinterKeyPath(name));
-    if (status == ERROR_SUCCESS) {
-        status = WriteStrings(key.Get(), {{u"Name", &name},
-                                          {u"Share Name", &printer.shareName},
-                                          {u"Port", &printer.portName},
-                                          {u"Printer Driver", &printer.driverName},
-                                          {u"Description", &printer.comment},
-                                          {u"Location", &printer.location}});
-    }
-    if (status == ERROR_SUCCESS) status = registry::WriteDword(key.Get(), u"Attributes", printer.attributes);
-    if (status == ERROR_SUCCESS) status = registry::WriteDword(key.Get(), u"Priority", 1);
+    const auto text = [](const char16_t* valueName, const std::u16string& value) {
+        return registry::NewValue{valueName, REG_SZ, registry::StringBytes(value)};
+    };
+    const auto number = [](const char16_t* valueName, DWORD value) {
+        return registry::NewValue{valueName, REG_DWORD,
+                                  {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
+                                   static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)}};
+    };
+    const LONG status = registry::CreateKeyWithValues(
+        HKEY_LOCAL_MACHINE, PrinterKeyPath(name),
+        {text(u"Name", name), text(u"Share Name", printer.shareName), text(u"Port", printer.portName),
+         text(u"Printer Driver", printer.driverName), text(u"Description", printer.comment),
+         text(u"Location", printer.location), number(u"Attributes", printer.attributes), number(u"Priority", 1)});
+    if (status == ERROR_ALREADY_EXISTS) return Fail(ERROR_PRINTER_ALREADY_EXISTS);
     return status == ERROR_SUCCESS ? true : Fail(static_cast<DWORD>(status));
 }
 

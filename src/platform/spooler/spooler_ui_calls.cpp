@@ -9,7 +9,6 @@
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
 #include "platform/windows/user32.h"
-#include "security/security_token.h"
 #include "spooler/spooler_store.h"
 #include "spooler/spooler_user_defaults.h"
 
@@ -47,14 +46,6 @@ private:
     HMODULE module_ = nullptr;
 };
 
-// The driver's conversion, called as the spooler calls it: with the spooler's own identity (which
-// may administer the printer), the caller's taken back after.
-BOOL ConvertAsSpooler(ConvertDevModeEntry convert, LPWSTR printerName, DEVMODEW* input, DEVMODEW* output,
-                      LONG* needed) {
-    const tavl::platform::SystemIdentityScope spooler;
-    return convert(printerName, input, output, needed, CDM_CONVERT);
-}
-
 // Whether two device modes are of one driver version and layout.
 bool SameLayout(const DEVMODEW& a, const DEVMODEW& b) {
     return a.dmSpecVersion == b.dmSpecVersion && a.dmDriverVersion == b.dmDriverVersion && a.dmSize == b.dmSize &&
@@ -80,10 +71,12 @@ std::vector<BYTE> UserDefaultForDriver(const InterfaceDll& dll, DocumentProperti
     if (SameLayout(*reinterpret_cast<const DEVMODEW*>(stored.data()), *reinterpret_cast<const DEVMODEW*>(current.data()))) {
         return stored;
     }
+    // The conversion runs as Windows' spooler runs it for a client, impersonating the client: the
+    // driver reads and writes only what the user may.
     const auto convert = dll.Find<ConvertDevModeEntry>("DrvConvertDevMode");
     LONG needed = size;
-    if (!convert || !ConvertAsSpooler(convert, name.data(), reinterpret_cast<DEVMODEW*>(stored.data()),
-                                      reinterpret_cast<DEVMODEW*>(current.data()), &needed)) {
+    if (!convert || !convert(name.data(), reinterpret_cast<DEVMODEW*>(stored.data()),
+                             reinterpret_cast<DEVMODEW*>(current.data()), &needed, CDM_CONVERT)) {
         return {};
     }
     tavl::platform::spooler::StoreUserDefaultDevMode(printerName, reinterpret_cast<const DEVMODEW*>(current.data()));

@@ -1,5 +1,7 @@
 // Carrying a printer's section near the settings INI's bound: a step the bound refuses leaves the
-// file as it was, every section's lines still in it, and says so.
+// file as it was, every section's lines still in it, and says so. A section kept aside while an
+// install rebuilt it is merged back: the rebuilt lists keep their entries and gain the kept ones
+// they lack.
 #include "common/install/renamed_section.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,34 @@ TEST(RenamedSectionAtTheBound, AStepThatWouldCrossItIsRefusedAndNothingIsLost) {
         EXPECT_EQ(GetLastError(), kErrorFileTooLarge);
         EXPECT_TRUE(machine.ReadHostFile(kIni) == bytes);
     }
+}
+
+TEST(MergedSection, TheRebuiltListsGainTheKeptEntriesTheyLackAndKeptValuesReturn) {
+    test::TestMachine machine;
+    ASSERT_TRUE(machine.WriteHostFile(
+        kIni,
+        "[Kept]\r\nCount=3\r\nPresetList0=C:\\u\\STANDARD.tst\r\nPresetList0Name=Standard\r\n"
+        "PresetList1=C:\\u\\Alice.tst\r\nPresetList1Name=Alice\r\nPresetList1Comment=mine\r\n"
+        "PresetList2=\r\nPresetList7=C:\\u\\Beyond.tst\r\nGammaC=7\r\nDrvInstTime=20200101000000\r\n"
+        "[Rebuilt]\r\nCount=2\r\nPresetList0=C:\\u\\Standard.tst\r\nPresetList0Name=Standard\r\n"
+        "PresetList1=C:\\u\\Mono.tst\r\nPresetList1Name=Black and white\r\nGammaC=0\r\nDrvInstTime=20410101000000\r\n"));
+    const WCHAR* const rebuildsOwn[] = {u"DrvInstTime", nullptr};
+    ASSERT_TRUE(MergeSectionOver(kIni, u"Kept", u"Rebuilt", rebuildsOwn));
+    const auto key = [](const char16_t* name) {
+        WCHAR value[64] = {};
+        GetPrivateProfileStringW(u"Rebuilt", name, u"<absent>", value, 64, kIni);
+        return std::u16string(value);
+    };
+    // The file the rebuilt list names already (whatever its case) is not listed twice; an entry
+    // without a file and one past the count are no entries.
+    EXPECT_EQ(key(u"Count"), u"3");
+    EXPECT_EQ(key(u"PresetList1Name"), u"Black and white");
+    EXPECT_EQ(key(u"PresetList2"), u"C:\\u\\Alice.tst");
+    EXPECT_EQ(key(u"PresetList2Name"), u"Alice");
+    EXPECT_EQ(key(u"PresetList2Comment"), u"mine");
+    EXPECT_EQ(key(u"PresetList3"), u"<absent>");
+    EXPECT_EQ(key(u"GammaC"), u"7");
+    EXPECT_EQ(key(u"DrvInstTime"), u"20410101000000");
 }
 
 }  // namespace

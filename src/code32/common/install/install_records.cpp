@@ -5,6 +5,7 @@
 #include "common/devmode/devmode_conversion.h"
 #include "common/files/file_ops.h"
 #include "common/ini/ini_access.h"
+#include "common/install/unfinished_install.h"
 #include "common/model_tables/context_template.h"
 #include "common/model_tables/model_record.h"
 #include "common/system/printer_data.h"
@@ -204,7 +205,12 @@ BOOL StartNewPrinterSection(HANDLE printer) {
 }
 
 BOOL WriteInstallRecord(HANDLE printer, int installType, int scope) {
-    if (!IsPerUserSettingsMode(printer)) return TRUE;
+    // The machine's record of an install (not of a repair) ends it.
+    const bool endsInstall = scope != kRecordUser && installType != kInstallTypeRepair;
+    if (!IsPerUserSettingsMode(printer)) {
+        if (endsInstall) MarkInstallWhole(printer);
+        return TRUE;
+    }
     WCHAR time[kTimeChars + 1];
     FormatRecordTime(time);
     SettingsLock lock;
@@ -225,6 +231,7 @@ BOOL WriteInstallRecord(HANDLE printer, int installType, int scope) {
         if (scope == kRecordFirstInstall) WriteRecordValue(printer, install_record_key::kDrvFirstInstTime, time);
         WriteRecordValue(printer, install_record_key::kDrvInstType, type);
         WriteRecordValue(printer, install_record_key::kDrvInstVersion, GetInstalledDriverVersion());
+        if (endsInstall) MarkInstallWhole(printer);
     }
     // The user's settings are now those of the printer.
     WCHAR mark[kMarkChars] = {};

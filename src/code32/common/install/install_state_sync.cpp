@@ -16,6 +16,7 @@
 #include "common/install/renamed_section.h"
 #include "common/install/renamed_user_settings.h"
 #include "common/install/safe_file_copy.h"
+#include "common/install/unfinished_install.h"
 #include "common/resources/languages.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/quality_list.h"
@@ -215,10 +216,18 @@ BOOL ReinstallForUser(HANDLE printer, uint16_t state) {
 
 BOOL SyncInstallState(HANDLE printer, int) {
     if (IsRemotePrinterHandle(printer)) SyncConnection(printer);
+    // An install cut short is finished by the next open of a caller who may install the printer;
+    // until then the other users' settings wait for it.
+    if (IsInstallUnfinished(printer) && !FinishUnfinishedInstall(printer)) return WaitForUnfinishedInstall(printer);
     if (!IsPerUserSettingsMode(printer)) return TRUE;
     // A renamed printer's records are compared under its new name, where the user's settings go
     // first, once the rename is handled.
     if (FollowRenameInUserSettings(printer)) return TRUE;
+    // A section the user made while the install was unfinished is rebuilt as the install gives it,
+    // keeping what she saved in it.
+    bool rebuilt = false;
+    const BOOL rebuild = RebuildSectionOfUnfinishedInstall(printer, &rebuilt);
+    if (rebuilt) return rebuild;
     uint16_t state = kUserRecordCurrent;
     if (!CompareInstallRecords(printer, &state)) return FALSE;
     switch (state) {

@@ -27,6 +27,7 @@
 #include "common/install/install_needs.h"
 #include "common/install/install_records.h"
 #include "common/install/install_section_state.h"
+#include "common/install/unfinished_install.h"
 #include "common/base/path_pieces.h"
 #include "common/job_control/job_control.h"
 #include "common/model_tables/model_record.h"
@@ -200,6 +201,11 @@ BOOL InstallModelFiles(PrinterContext* context, uint32_t presetFlags) {
 
 BOOL InstallPrinterSettings(HANDLE printer, BYTE* devModeBuffer, int eventKind) {
     const int reinstall = eventKind == kInstallUserReinstall ? 1 : 0;
+    // An install of the machine's settings is unfinished until its caller writes its record: a
+    // process killed meanwhile leaves the mark, and the next open finishes the install.
+    if (eventKind == kInstallFirstDefault || eventKind == kInstallFull || eventKind == kInstallPendingSection) {
+        MarkInstallBegun(printer);
+    }
     // A printer installed for the first time starts from its own settings, before its context
     // reads any: a deleted printer's section of the same name gives way.
     if (eventKind == kInstallFirstDefault || eventKind == kInstallFull || eventKind == kInstallPendingSection) {

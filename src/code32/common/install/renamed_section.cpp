@@ -1,6 +1,7 @@
 // Carrying the INI section of a printer from one name to another.
 #include "common/install/renamed_section.h"
 
+#include <string>
 #include <vector>
 
 #include "common/ini/ini_access.h"
@@ -93,7 +94,116 @@ std::vector<std::u16string> SectionNames(const WCHAR* file) {
     return names;
 }
 
+// The most entries of a user list a merge walks.
+constexpr int kListEntryLimit = 256;
+
+// The entry a list key names ("PresetList3Name": entry 3, suffix "Name"); -1 for the count key or a
+// key of no entry.
+int ListEntryOf(const UserListKeys& list, const std::u16string& key, std::u16string* suffix) {
+    const size_t prefix = WideLength(list.entryPrefix);
+    if (key.size() <= prefix || WideCompareNoCaseN(key.c_str(), list.entryPrefix, prefix) != 0) return -1;
+    size_t end = prefix;
+    int entry = 0;
+    while (end < key.size() && key[end] >= u'0' && key[end] <= u'9' && entry < kListEntryLimit) {
+        entry = entry * 10 + (key[end] - u'0');
+        ++end;
+    }
+    if (end == prefix || entry >= kListEntryLimit) return -1;
+    *suffix = key.substr(end);
+    return entry;
+}
+
+std::u16string ValueOf(const SectionLine& line) {
+    const size_t equals = line.text.find(u'=');
+    return equals == std::u16string::npos ? std::u16string() : line.text.substr(equals + 1);
+}
+
+int CountOf(const SectionLines& lines, const WCHAR* countKey) {
+    for (const SectionLine& line : lines) {
+        if (SameKey(line.key, countKey)) {
+            int count = 0;
+            for (const WCHAR c : ValueOf(line)) {
+                if (c < u'0' || c > u'9') break;
+                count = count * 10 + (c - u'0');
+                if (count >= kListEntryLimit) return kListEntryLimit;
+            }
+            return count;
+        }
+    }
+    return 0;
+}
+
+// The staged list's entries the target's list lacks (by the file an entry names) appended to it.
+void MergeList(const UserListKeys& list, const SectionLines& stagedLines, SectionLines* targetLines) {
+    if (!HasKey(stagedLines, list.countKey)) return;
+    const int targetCount = CountOf(*targetLines, list.countKey);
+    std::vector<std::u16string> listed;
+    for (const SectionLine& line : *targetLines) {
+        std::u16string suffix;
+        const int entry = ListEntryOf(list, line.key, &suffix);
+        if (entry >= 0 && entry < targetCount && suffix.empty()) listed.push_back(ValueOf(line));
+    }
+    const int stagedCount = CountOf(stagedLines, list.countKey);
+    int next = targetCount;
+    for (int entry = 0; entry < stagedCount && next < kListEntryLimit; ++entry) {
+        SectionLines entryLines;
+        std::u16string file;
+        for (const SectionLine& line : stagedLines) {
+            std::u16string suffix;
+            if (ListEntryOf(list, line.key, &suffix) != entry) continue;
+            if (suffix.empty()) file = ValueOf(line);
+            entryLines.push_back({suffix, ValueOf(line)});
+        }
+        if (file.empty()) continue;
+        bool known = false;
+        for (const std::u16string& other : listed) known = known || WideCompareNoCase(other.c_str(), file.c_str()) == 0;
+        if (known) continue;
+        const std::u16string number = [&] {
+            const std::string digits = std::to_string(next);
+            return std::u16string(digits.begin(), digits.end());
+        }();
+        for (const SectionLine& line : entryLines) {
+            const std::u16string key = list.entryPrefix + number + line.key;
+            std::erase_if(*targetLines, [&](const SectionLine& kept) { return SameKey(kept.key, key); });
+            targetLines->push_back({key, key + u'=' + line.text});
+        }
+        listed.push_back(file);
+        ++next;
+    }
+    if (next == targetCount) return;
+    const std::string digits = std::to_string(next);
+    const std::u16string count(digits.begin(), digits.end());
+    std::erase_if(*targetLines, [&](const SectionLine& kept) { return SameKey(kept.key, list.countKey); });
+    targetLines->push_back({list.countKey, list.countKey + (u'=' + count)});
+}
+
 }  // namespace
+
+BOOL MergeSectionOver(const WCHAR* file, const WCHAR* staged, const WCHAR* target, const WCHAR* const* targetKeys) {
+    if (file == nullptr || file[0] == 0) return FALSE;
+    const std::u16string targetSection = EscapedName(target);
+    SectionLines stagedLines;
+    SectionLines targetLines;
+    if (!ReadSectionLines(file, EscapedName(staged), &stagedLines)) return FALSE;
+    if (stagedLines.empty()) return TRUE;
+    if (!ReadSectionLines(file, targetSection, &targetLines)) return FALSE;
+    for (const UserListKeys& list : kUserLists) MergeList(list, stagedLines, &targetLines);
+    for (const SectionLine& line : stagedLines) {
+        bool kept = false;
+        for (const UserListKeys& list : kUserLists) kept = kept || IsListKey(list, line.key);
+        for (const WCHAR* const* key = targetKeys; key && *key && !kept; ++key) kept = SameKey(line.key, *key);
+        if (kept) continue;
+        bool replaced = false;
+        for (SectionLine& held : targetLines) {
+            if (!replaced && SameKey(held.key, line.key)) {
+                held = line;
+                replaced = true;
+            }
+        }
+        if (!replaced) targetLines.push_back(line);
+    }
+    return WriteSectionLines(file, targetSection, targetLines) ? TRUE : FALSE;
+}
 
 bool SectionHoldsKeys(const WCHAR* file, const WCHAR* name) {
     WCHAR keys[8] = {};

@@ -29,6 +29,13 @@ std::u16string SectionMarkedAs(const WCHAR* file, const WCHAR* key, const WCHAR*
 // target holds stay. FALSE when the staged section could not be read whole or the write was refused
 // (it would take the file past its bound): the staged section is then still needed.
 BOOL RestoreSectionOver(const WCHAR* file, const WCHAR* staged, const WCHAR* target);
+// What a user kept while an install rewrote the target, put back: each user list of the staged
+// section gives the target's list those of its entries whose file the target's does not list (their
+// keys renumbered after the target's, its count raised); every other staged key takes its staged
+// value, except the keys named in targetKeys (a null-ended list), which keep the target's. FALSE
+// when a section could not be read whole or the write was refused (the staged section is then
+// still needed).
+BOOL MergeSectionOver(const WCHAR* file, const WCHAR* staged, const WCHAR* target, const WCHAR* const* targetKeys);
 // Copies the section under another name (both unescaped); FALSE when it could not be read whole or
 // the copy was refused (it would take the file past its bound).
 BOOL CopySectionAs(const WCHAR* file, const WCHAR* name, const WCHAR* copyName);
