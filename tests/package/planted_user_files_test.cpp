@@ -1,6 +1,7 @@
 // Files a standard user puts where the driver's work for other users goes, each user in a process of
 // her own: a library she leaves in the shared settings root stays hers through the administrators'
-// installs and runs in nobody else's process.
+// installs and runs in nobody else's process, and a record she makes first keeps no other user's
+// utility runs from being recorded.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -109,6 +110,55 @@ TEST_F(PlantedUserFiles, ALibraryAUserLeavesInTheSettingsRootRunsInNoOtherProces
         HMODULE module = LoadLibraryW(kPlantedLibrary);
         if (module) FreeLibrary(module);
         return module == nullptr && GetLastError() == ERROR_ACCESS_DENIED;
+    }));
+}
+
+// A one-page document through GDI, as the user's application prints it; its start runs the status
+// utility in the user's name.
+bool PrintOnePage() {
+    HDC dc = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, nullptr);
+    if (!dc) return false;
+    DOCINFOW info{sizeof(DOCINFOW), u"Runs", nullptr, nullptr, 0};
+    const bool printed = StartDocW(dc, &info) > 0 && StartPage(dc) > 0 && EndPage(dc) > 0 && EndDoc(dc) > 0;
+    DeleteDC(dc);
+    return printed;
+}
+
+// Alice makes the utility's record first, where the runs of users used to be recorded and in every
+// place she may reach. Bob's print still records his run, in a record only he (and the
+// administrators) read; alice's own run is recorded in hers.
+TEST_F(PlantedUserFiles, ARecordAUserMakesFirstKeepsNoOtherUsersRunsFromBeingRecorded) {
+    InstallPrinter();
+    ASSERT_TRUE(test::RunInChildProcess([] {
+        test::ActAs(kAlice);
+        for (const char16_t* path :
+             {u"C:\\WINDOWS\\temp\\tavl_utility_runs.txt", u"C:\\Users\\bob\\AppData\\Local\\Temp\\tavl_utility_runs.txt"}) {
+            WriteNewFile(path, "planted\n");
+        }
+        return true;
+    }));
+    for (const machine::User& user : {kBob, kAlice}) {
+        SCOPED_TRACE(std::string(user.name.begin(), user.name.end()));
+        EXPECT_TRUE(test::RunInChildProcess([&] {
+            test::ActAs(user);
+            const bool printed = PrintOnePage();
+            const bool ended = test::WaitForChildProcessesToEnd();
+            std::string record;
+            const DWORD error = ReadWholeFile(TemporaryRecordPath(), record);
+            EXPECT_TRUE(printed);
+            EXPECT_TRUE(ended);
+            EXPECT_EQ(error, 0u);
+            EXPECT_EQ(record, "program TVK7K1Z1.exe\nprinter TAVL Office 5000\nmodel TAVL Office 5000\nmode 1\n"
+                              "language us\nend\n");
+            return printed && ended && error == 0 && !::testing::Test::HasFailure();
+        }));
+    }
+    // Neither reads the other's record.
+    EXPECT_TRUE(test::RunInChildProcess([] {
+        test::ActAs(kAlice);
+        std::string record;
+        return ReadWholeFile(u"C:\\Users\\bob\\AppData\\Local\\Temp\\tavl_utility_runs.txt", record) ==
+               ERROR_ACCESS_DENIED;
     }));
 }
 

@@ -196,7 +196,7 @@ bool Create(const std::string& hostPath) {
         "registry", "locks", "drives/c/WINDOWS/system32/spool/drivers/w32x86/3",
         "drives/c/WINDOWS/system32/spool/PRINTERS", "drives/c/WINDOWS/temp",
         "drives/c/Users/user/Documents", "drives/c/Users/user/AppData/Roaming",
-        "drives/c/Users/user/AppData/Local", "drives/c/ProgramData",
+        "drives/c/Users/user/AppData/Local/Temp", "drives/c/ProgramData",
     };
     for (const char* folder : folders) {
         if (!platform::MakeFolders(hostPath + "/" + folder)) return false;
