@@ -131,9 +131,8 @@ TEST_F(PlantedUserFiles, ARecordAUserMakesFirstKeepsNoOtherUsersRunsFromBeingRec
     InstallPrinter();
     ASSERT_TRUE(test::RunInChildProcess([] {
         test::ActAs(kAlice);
-        for (const char16_t* path :
-             {u"C:\\WINDOWS\\temp\\tavl_utility_runs.txt", u"C:\\Users\\bob\\AppData\\Local\\Temp\\tavl_utility_runs.txt"}) {
-            WriteNewFile(path, "planted\n");
+        for (const char16_t* folder : {u"C:\\WINDOWS\\temp\\", u"C:\\Users\\bob\\AppData\\Local\\Temp\\"}) {
+            WriteNewFile(std::u16string(folder) + kRecordName, "planted\n");
         }
         return true;
     }));

@@ -87,8 +87,11 @@ DWORD CheckTrustedCodeFile(const ResolvedPath& path, int openedEntry) {
         return !IsAdministratorsOrSystem(sid) && !SidEquals(sid, callerSid) && !SidEquals(sid, CreatorOwnerSid());
     };
     for (const AceEntry& entry : *entries) {
-        if (entry.type == kAccessDeniedAceType || (entry.flags & kInheritOnlyAce) || !mayBeStandardUser(entry.sid)) continue;
-        const auto holds = [&entry](const BYTE* sid) { return SidEquals(sid, EveryoneSid()) || SidEquals(sid, entry.sid); };
+        const bool applies = entry.type != kAccessDeniedAceType && !(entry.flags & kInheritOnlyAce);
+        if (!applies || !mayBeStandardUser(entry.sid)) continue;
+        const auto holds = [&entry](const BYTE* sid) {
+            return SidEquals(sid, EveryoneSid()) || SidEquals(sid, entry.sid);
+        };
         if (GrantedByEntries(*entries, holds, kFileGenericMapping) & kCodeChangingRights) return Refused();
     }
     return 0;

@@ -39,7 +39,8 @@ TEST(Folders, WindowsBufferRules) {
     }
     // The temporary folders of the system and of the machine's first user exist on the machine.
     EXPECT_EQ(GetFileAttributesW(u"C:\\WINDOWS\\temp\\"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
-    EXPECT_EQ(GetFileAttributesW(u"C:\\Users\\user\\AppData\\Local\\Temp\\"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(GetFileAttributesW(u"C:\\Users\\user\\AppData\\Local\\Temp\\"),
+              static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
 }
 
 // Each process user has a temporary folder of her own in her profile, as her logon's environment

@@ -137,30 +137,30 @@ TEST_F(PlantedFilesTest, ALibraryAnotherUserMayChangeIsLoadedByNobodyElse) {
         std::optional<std::vector<ListEntry>> entries;
         bool administrator, alice, bob;  // whether each one's load runs the library
     };
+    using Entries = std::vector<ListEntry>;
     const Row rows[] = {
-        {"everyone reads and runs it", std::vector<ListEntry>{{true, FILE_ALL_ACCESS, administrators}, {true, kReadExecute, everyone}},
+        {"everyone reads and runs it", Entries{{true, FILE_ALL_ACCESS, administrators}, {true, kReadExecute, everyone}},
          true, true, true},
-        {"everyone may write it", std::vector<ListEntry>{{true, FILE_ALL_ACCESS, administrators}, {true, FILE_ALL_ACCESS, everyone}},
+        {"everyone may write it", Entries{{true, FILE_ALL_ACCESS, administrators}, {true, FILE_ALL_ACCESS, everyone}},
          false, false, false},
-        {"everyone may write it (generic)", std::vector<ListEntry>{{true, GENERIC_READ | GENERIC_WRITE, everyone}}, false,
-         false, false},
+        {"everyone may write it (generic)", Entries{{true, GENERIC_READ | GENERIC_WRITE, everyone}}, false, false, false},
         {"no access list", std::nullopt, false, false, false},
-        {"alice may write it", std::vector<ListEntry>{{true, kReadExecute, everyone}, {true, kGenericWrite, alice}},
-         false, true, false},
-        {"alice may append to it", std::vector<ListEntry>{{true, kReadExecute, everyone}, {true, kAppend, alice}}, false,
+        {"alice may write it", Entries{{true, kReadExecute, everyone}, {true, kGenericWrite, alice}}, false, true, false},
+        {"alice may append to it", Entries{{true, kReadExecute, everyone}, {true, kAppend, alice}}, false, true, false},
+        {"alice may change its access list", Entries{{true, kReadExecute, everyone}, {true, kWriteDac, alice}}, false,
          true, false},
-        {"alice may change its access list", std::vector<ListEntry>{{true, kReadExecute, everyone}, {true, kWriteDac, alice}},
-         false, true, false},
-        {"alice may take it over", std::vector<ListEntry>{{true, kReadExecute, everyone}, {true, kWriteOwner, alice}}, false,
-         true, false},
-        {"everyone may only delete it", std::vector<ListEntry>{{true, kReadExecute | kDelete, everyone}}, true, true, true},
+        {"alice may take it over", Entries{{true, kReadExecute, everyone}, {true, kWriteOwner, alice}}, false, true,
+         false},
+        {"everyone may only delete it", Entries{{true, kReadExecute | kDelete, everyone}}, true, true, true},
         {"writing denied to everyone before it is allowed",
-         std::vector<ListEntry>{{false, kGenericWrite | kWriteDac | kWriteOwner, everyone}, {true, FILE_ALL_ACCESS, everyone}}, true, true, true},
+         Entries{{false, kGenericWrite | kWriteDac | kWriteOwner, everyone}, {true, FILE_ALL_ACCESS, everyone}}, true,
+         true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.list);
         ASSERT_TRUE(SetAccessList(kLibrary, row.entries));
-        const std::pair<machine::User, bool> loaders[] = {{kAdministrator, row.administrator}, {kAlice, row.alice}, {kBob, row.bob}};
+        const std::pair<machine::User, bool> loaders[] = {
+            {kAdministrator, row.administrator}, {kAlice, row.alice}, {kBob, row.bob}};
         for (const auto& [user, runs] : loaders) {
             SCOPED_TRACE(std::string(user.name.begin(), user.name.end()));
             test::ActAs(user);
