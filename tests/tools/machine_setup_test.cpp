@@ -156,7 +156,7 @@ TEST(MachineSetup, MakesTheProfileWhereTheMachinesWindowsKeepsIt) {
     ASSERT_EQ(stat(profile.c_str(), &info), 0) << profile;
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    for (const char* folder : {"/My Documents", "/Application Data", "/Local Settings/Application Data"}) {
+    for (const char* folder : {"/My Documents", "/Application Data", "/Local Settings/Application Data", "/Local Settings/Temp"}) {
         EXPECT_TRUE(std::filesystem::is_directory(profile + folder)) << folder;
     }
 }

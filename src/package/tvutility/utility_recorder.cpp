@@ -1,7 +1,9 @@
 // Stand-in for the package's two utility programs (the maintenance and the status utility). The
 // real programs talk to the printer; this one reads its command line as they do and records what
 // it read: its own name and the values of the line, appended as one run to "tavl_utility_runs.txt"
-// in the user's temporary folder, so that what the driver starts can be read back. The status
+// in the temporary folder of the user who runs it (made when missing), so that what the driver
+// starts can be read back: each user's runs are her own record, which no other user reads or
+// keeps her from writing. The status
 // utility's line is /P"printer" /M"model" /R<mode> /L<language>; the maintenance utility's is ten
 // values in order (function, "printer", class, region, 0, language, "model", "", window, 0001). A
 // part the format does not have is recorded as "unknown". It is a program of the emulated machine
@@ -62,12 +64,21 @@ std::string MaintenancePart(int index, const char* part) {
     return std::string(kMaintenanceValues[index]) + " " + Escaped(part);
 }
 
+// Makes the folders of path (a full path ending in a backslash) that do not exist yet; a folder that
+// cannot be made fails the file's creation after.
+void MakeFolders(const std::u16string& path) {
+    for (size_t at = path.find(u'\\', 3); at != std::u16string::npos; at = path.find(u'\\', at + 1)) {
+        CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     WCHAR folder[MAX_PATH] = {};
     const DWORD length = GetTempPathW(MAX_PATH, folder);
     if (length == 0 || length >= MAX_PATH) return 1;
+    MakeFolders(folder);
     const std::u16string path = std::u16string(folder) + u"tavl_utility_runs.txt";
     std::string run = std::string("program ") + TAVL_UTILITY_NAME + "\n";
     const bool status = std::string(TAVL_UTILITY_NAME) == "TVK7K1Z1.exe";

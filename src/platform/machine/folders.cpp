@@ -4,6 +4,7 @@
 #include "machine/machine_state.h"
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
+#include "security/security_token.h"
 
 namespace {
 
@@ -34,9 +35,18 @@ UINT GetSystemWindowsDirectoryW(LPWSTR buffer, UINT size) {
     return CopyFolder(tavl::platform::WindowsFolder(), buffer, size);
 }
 
-// C:\WINDOWS\temp\ (with its final backslash).
+// The process user's own temporary folder (with its final backslash), as the environment of a
+// user's logon names it: "AppData\Local\Temp" in the user's profile ("Local Settings\Temp" before
+// Windows Vista), whether or not it exists yet; the local system's is C:\WINDOWS\temp\. No user
+// finds another's temporary files there or puts a file in another's way.
 DWORD GetTempPathW(DWORD size, LPWSTR buffer) {
-    return CopyFolder(tavl::platform::WindowsFolder() + u"\\temp\\", buffer, size);
+    const tavl::platform::MachineAnswers& answers = tavl::platform::Answers();
+    const tavl::machine::User system = tavl::platform::SystemUser();
+    if (answers.user.administrator && answers.user.name == system.name) {
+        return CopyFolder(tavl::platform::WindowsFolder() + u"\\temp\\", buffer, size);
+    }
+    const char16_t* temporary = answers.os.major >= 6 ? u"\\AppData\\Local\\Temp\\" : u"\\Local Settings\\Temp\\";
+    return CopyFolder(tavl::platform::ProfileFolder() + temporary, buffer, size);
 }
 
 }  // extern "C"

@@ -197,7 +197,7 @@ bool Create(const std::string& hostPath) {
         "registry", "locks", "drives/c/WINDOWS/system32/spool/drivers/w32x86/3",
         "drives/c/WINDOWS/system32/spool/PRINTERS", "drives/c/WINDOWS/temp",
         "drives/c/Users/user/Documents", "drives/c/Users/user/AppData/Roaming",
-        "drives/c/Users/user/AppData/Local", "drives/c/ProgramData",
+        "drives/c/Users/user/AppData/Local/Temp", "drives/c/ProgramData",
     };
     for (const char* folder : folders) {
         if (!platform::MakeFolders(hostPath + "/" + folder)) return false;
@@ -218,7 +218,12 @@ bool MakeUserProfile() {
         const std::string host = platform::HostPathForTools(folder);
         if (host.empty() || !platform::MakeFolders(host)) return false;
     }
-    return true;
+    // The user's temporary folder, which the logon's environment names.
+    WCHAR temporary[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
+    if (length == 0 || length > MAX_PATH) return false;
+    const std::string host = platform::HostPathForTools(temporary);
+    return !host.empty() && platform::MakeFolders(host);
 }
 
 bool SetRoot(const std::string& hostPath) {

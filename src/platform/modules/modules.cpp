@@ -308,9 +308,10 @@ HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags) {
     // The package's PE files are resource-only DLLs: loading one plainly maps its resources, as
     // Windows does for an image without code to run.
     if (dataFile || IsPortableExecutable(file.Get())) return LoadDataFileModule(opened);
-    // Code runs only from files the administrators (or the system) own: a library a user made is
-    // never loaded into another user's process, wherever it lies.
-    if (const DWORD refused = CheckAdministratorsOwn(resolved, file.Get())) {
+    // Code runs only from files the administrators (or the system) own and no other standard user
+    // may change: a library a user made or may rewrite is never loaded into another user's process,
+    // wherever it lies.
+    if (const DWORD refused = CheckTrustedCodeFile(resolved, file.Get())) {
         SetLastError(refused);
         return nullptr;
     }

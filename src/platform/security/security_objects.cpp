@@ -25,6 +25,14 @@ ACCESS_MASK RightsOf(const std::optional<ObjectSecurity>& security, const machin
 
 DWORD Refused() { return ERROR_ACCESS_DENIED; }
 
+// The rights that change a code file's bytes or who may change them: FILE_WRITE_DATA,
+// FILE_APPEND_DATA, WRITE_DAC and WRITE_OWNER.
+constexpr ACCESS_MASK kCodeChangingRights = 0x0002 | 0x0004 | kRightWriteDac | kRightWriteOwner;
+
+bool IsAdministratorsOrSystem(const BYTE* sid) {
+    return SidEquals(sid, AdministratorsSid()) || SidEquals(sid, SystemSid());
+}
+
 // The rights of desired (generic rights mapped as for files) beyond those always granted.
 ACCESS_MASK Wanted(ACCESS_MASK desired) { return MapGenericRights(desired, kFileGenericMapping) & ~kAlwaysGranted; }
 
@@ -63,12 +71,30 @@ DWORD CheckObjectAccess(const ResolvedPath& path, ACCESS_MASK desired, int opene
     return (granted & wanted) == wanted ? 0 : Refused();
 }
 
-DWORD CheckAdministratorsOwn(const ResolvedPath& path, int openedEntry) {
+DWORD CheckTrustedCodeFile(const ResolvedPath& path, int openedEntry) {
     const std::optional<ObjectSecurity> security = EffectiveSecurity(path, openedEntry);
-    if (!security || security->owner.empty()) return Refused();
-    const bool trusted = SidEquals(security->owner.data(), AdministratorsSid()) ||
-                         SidEquals(security->owner.data(), SystemSid());
-    return trusted ? 0 : Refused();
+    if (!security || security->owner.empty() || !IsAdministratorsOrSystem(security->owner.data())) return Refused();
+    // Without a DACL everyone may change the file.
+    if (!security->dacl) return Refused();
+    const std::optional<std::vector<AceEntry>> entries = ReadDaclEntries(*security->dacl);
+    if (!entries) return Refused();
+    const machine::User caller = EffectiveUser();
+    const SidBytes callerSid = SystemOrUserSid(caller.name, caller.administrator);
+    // Whoever an allowing entry names (Everyone among them), other than the administrators, the
+    // system and the caller, may be a standard user: what that user (who also holds Everyone) may do
+    // decides. CREATOR OWNER in an entry of the file itself stands for nobody.
+    const auto mayBeStandardUser = [&callerSid](const BYTE* sid) {
+        return !IsAdministratorsOrSystem(sid) && !SidEquals(sid, callerSid) && !SidEquals(sid, CreatorOwnerSid());
+    };
+    for (const AceEntry& entry : *entries) {
+        const bool applies = entry.type != kAccessDeniedAceType && !(entry.flags & kInheritOnlyAce);
+        if (!applies || !mayBeStandardUser(entry.sid)) continue;
+        const auto holds = [&entry](const BYTE* sid) {
+            return SidEquals(sid, EveryoneSid()) || SidEquals(sid, entry.sid);
+        };
+        if (GrantedByEntries(*entries, holds, kFileGenericMapping) & kCodeChangingRights) return Refused();
+    }
+    return 0;
 }
 
 DWORD CheckCreateAccess(const ResolvedPath& path, bool isFolder) {

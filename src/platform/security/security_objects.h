@@ -42,9 +42,11 @@ ACCESS_MASK GrantedRights(const ObjectSecurity& security, const machine::User& u
 // which its own security is read.
 DWORD CheckObjectAccess(const ResolvedPath& path, ACCESS_MASK desired, int openedEntry = -1);
 // 0, or ERROR_ACCESS_DENIED unless the existing entry is owned by BUILTIN\Administrators or the
-// system: code the machine runs for every user (libraries) comes only from them, never from a file
-// a standard user made. openedEntry as for CheckObjectAccess.
-DWORD CheckAdministratorsOwn(const ResolvedPath& path, int openedEntry = -1);
+// system and no standard user other than the calling thread's user may change it (write or append
+// to it, change its DACL or take it over; a user SID other than the caller's counts as a standard
+// user's): code the machine runs for every user (libraries) comes only from the administrators,
+// never from a file a standard user made or may rewrite. openedEntry as for CheckObjectAccess.
+DWORD CheckTrustedCodeFile(const ResolvedPath& path, int openedEntry = -1);
 // 0, or ERROR_ACCESS_DENIED when the user may not add a file (a folder) named as path to its folder.
 DWORD CheckCreateAccess(const ResolvedPath& path, bool isFolder);
 // The check of CreateFileW: an existing entry against the access asked for (and writing, for a

@@ -174,14 +174,30 @@ TEST(SharedSettingsRoot, ARewriteKeepsTheFilesOwnerAndAccess) {
     EXPECT_EQ(ErrorOf(DeleteFileW(kInstallIni)), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
-// The administrators' repair of the root's security leaves each user in charge of the files they
-// made: alice still replaces and deletes hers, bob still only reads and writes it.
-TEST(SharedSettingsRoot, RepairKeepsEachCreatorsFullControl) {
+// The owner and access list of path as a self-relative descriptor, read by an administrator.
+std::string SecurityOf(const char16_t* path) {
+    test::ActAs(kAdministrator);
+    DWORD needed = 0;
+    GetFileSecurityW(path, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+    std::string bytes(needed, '\0');
+    if (!GetFileSecurityW(path, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, bytes.data(), needed, &needed))
+        return {};
+    return bytes;
+}
+
+// The administrators' repair of the root's security leaves the files users made as they made them:
+// alice still owns hers and replaces and deletes it, bob still only reads and writes it; what the
+// install made is the administrators' with the shared list.
+TEST(SharedSettingsRoot, RepairKeepsEachCreatorsFilesAsTheyMadeThem) {
     test::FreshMachine fresh;
     Install();
+    const std::string alices = SecurityOf(kAlicesFile);
+    ASSERT_FALSE(alices.empty());
     test::ActAs(kAdministrator);
     ASSERT_TRUE(RepairSettingsSecurity(nullptr));
-    EXPECT_TRUE(IsOwnedByAdministrators(kAlicesFile));
+    EXPECT_EQ(SecurityOf(kAlicesFile), alices);
+    EXPECT_FALSE(IsOwnedByAdministrators(kAlicesFile));
+    EXPECT_TRUE(IsOwnedByAdministrators(kInstallIni));
     test::ActAs(kBob);
     EXPECT_EQ(ReplaceSection(kAlicesFile), 0u);
     EXPECT_EQ(ReadCopies(kAlicesFile), 0u);

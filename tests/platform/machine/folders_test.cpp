@@ -6,6 +6,7 @@
 #include "platform/file_test_helpers.h"
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
+#include "platform/machine/machine_control.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -22,7 +23,7 @@ TEST(Folders, WindowsBufferRules) {
         {"windows", [](LPWSTR b, DWORD n) -> DWORD { return GetWindowsDirectoryW(b, n); }, u"C:\\WINDOWS"},
         {"system", [](LPWSTR b, DWORD n) -> DWORD { return GetSystemDirectoryW(b, n); }, u"C:\\WINDOWS\\system32"},
         {"shared windows", [](LPWSTR b, DWORD n) -> DWORD { return GetSystemWindowsDirectoryW(b, n); }, u"C:\\WINDOWS"},
-        {"temp", [](LPWSTR b, DWORD n) { return GetTempPathW(n, b); }, u"C:\\WINDOWS\\temp\\"},
+        {"temp", [](LPWSTR b, DWORD n) { return GetTempPathW(n, b); }, u"C:\\Users\\user\\AppData\\Local\\Temp\\"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -36,8 +37,37 @@ TEST(Folders, WindowsBufferRules) {
         EXPECT_EQ(buffer[0], WCHAR{0xcccc});
         EXPECT_EQ(row.query(nullptr, 0), length + 1);
     }
-    // The temporary folder exists on the machine.
+    // The temporary folders of the system and of the machine's first user exist on the machine.
     EXPECT_EQ(GetFileAttributesW(u"C:\\WINDOWS\\temp\\"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(GetFileAttributesW(u"C:\\Users\\user\\AppData\\Local\\Temp\\"),
+              static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+}
+
+// Each process user has a temporary folder of her own in her profile, as her logon's environment
+// names it; the local system's is the Windows folder's.
+TEST(Folders, TheTemporaryFolderIsTheProcessUsersOwn) {
+    test::TestMachine machine;
+    struct Row {
+        machine::User user;
+        DWORD osMajor;
+        std::u16string expected;
+    };
+    const Row rows[] = {
+        {{u"alice", false}, 10, u"C:\\Users\\alice\\AppData\\Local\\Temp\\"},
+        {{u"admin", true}, 6, u"C:\\Users\\admin\\AppData\\Local\\Temp\\"},
+        {{u"bob", false}, 5, u"C:\\Documents and Settings\\bob\\Local Settings\\Temp\\"},
+        {{u"SYSTEM", true}, 10, u"C:\\WINDOWS\\temp\\"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(Utf8FromWide(row.expected));
+        machine::OsVersion version;
+        version.major = row.osMajor;
+        machine::SetOsVersion(version);
+        machine::SetCurrentUser(row.user);
+        WCHAR buffer[MAX_PATH] = {};
+        EXPECT_EQ(GetTempPathW(MAX_PATH, buffer), row.expected.size());
+        EXPECT_EQ(std::u16string(buffer), row.expected);
+    }
 }
 
 TEST(Folders, FullPathNames) {

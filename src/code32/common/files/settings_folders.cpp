@@ -185,7 +185,10 @@ bool RepairSettingsSecurity(const PrinterContext* context) {
     WCHAR root[kPathChars] = {};
     if (GetSettingsRootDirectory(root, kPathChars) == 0) return false;
     if (!IsMachineOwnRoot(root)) return false;
-    // The access lists first: each file's list names its creator, who owns it until the next step.
+    // Only what the machine made is re-secured: a file a user made keeps her ownership and list (made
+    // the administrators' while she may still rewrite it, it would pass for theirs). The access lists
+    // go first: each file's list names its owner before a file the system made is handed to the
+    // administrators.
     const bool granted = GrantSharedFolderAccess(root, kSecurityPathAndFiles);
     SetAdministratorsOwner(root, kSecurityPathAndFiles);
     return granted;

@@ -21,7 +21,7 @@ constexpr DWORD kInheritOnlyAce = 0x08;
 constexpr DWORD kReadWriteExecute = 0x001201BF;
 constexpr DWORD kInheritToAll = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
 
-enum class Principal { Administrators, CreatorOwner, Everyone };
+enum class Principal { Administrators, System, CreatorOwner, Everyone };
 
 bool AllocatePrincipalSid(Principal principal, PSID* sid) {
     static constexpr SID_IDENTIFIER_AUTHORITY kNt = SECURITY_NT_AUTHORITY;
@@ -31,6 +31,8 @@ bool AllocatePrincipalSid(Principal principal, PSID* sid) {
     case Principal::Administrators:
         return AllocateAndInitializeSid(&kNt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS,
                                         0, 0, 0, 0, 0, 0, sid);
+    case Principal::System:
+        return AllocateAndInitializeSid(&kNt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0, sid);
     case Principal::CreatorOwner:
         return AllocateAndInitializeSid(&kCreator, 1, 0, 0, 0, 0, 0, 0, 0, 0, sid);
     case Principal::Everyone:
@@ -129,6 +131,21 @@ PSID ReadOwner(const WCHAR* path, MemoryBlock<BYTE[]>& bytes) {
     return sid;
 }
 
+bool IsPrincipal(PSID sid, Principal principal) {
+    OwnedSid wanted;
+    return sid && AllocatePrincipalSid(principal, wanted.Receive()) && EqualSid(sid, wanted.Get());
+}
+
+// Whether the entry was made by the machine (an administrator's install or the system): owned by
+// BUILTIN\Administrators or the system. What a user made there stays as she made it: the walks
+// change neither its owner nor its access list, so a file of hers never becomes the
+// administrators' while she may still rewrite it.
+bool IsMachineMadeEntry(const WCHAR* path) {
+    MemoryBlock<BYTE[]> bytes;
+    const PSID owner = ReadOwner(path, bytes);
+    return IsPrincipal(owner, Principal::Administrators) || IsPrincipal(owner, Principal::System);
+}
+
 // Puts the shared access list on a file in the form its creator (its owner now) gets.
 void GrantSharedFileAccess(const WCHAR* file) {
     MemoryBlock<BYTE[]> ownerBytes;
@@ -138,9 +155,11 @@ void GrantSharedFileAccess(const WCHAR* file) {
 }
 
 // ApplySecurityToEntries for the shared access list: each file keeps its creator's full control, as a
-// file made in the folder inherits it; subfolders take the folder's own form.
+// file made in the folder inherits it; subfolders take the folder's own form. Only the machine's
+// entries are changed.
 void GrantSharedAccessToEntries(const WCHAR* folder, DWORD flags) {
     ForEachFolderEntry(folder, [&](const WCHAR* path, const WIN32_FIND_DATAW& entry) {
+        if (!IsMachineMadeEntry(path)) return;
         if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
             GrantSharedFileAccess(path);
             return;
@@ -155,10 +174,7 @@ void GrantSharedAccessToEntries(const WCHAR* folder, DWORD flags) {
 
 bool IsOwnedByAdministrators(const WCHAR* path) {
     MemoryBlock<BYTE[]> bytes;
-    const PSID owner = ReadOwner(path, bytes);
-    OwnedSid administrators;
-    return owner && AllocatePrincipalSid(Principal::Administrators, administrators.Receive()) &&
-           EqualSid(owner, administrators.Get());
+    return IsPrincipal(ReadOwner(path, bytes), Principal::Administrators);
 }
 
 bool GrantSharedFolderAccess(const WCHAR* path, DWORD flags) {
@@ -174,6 +190,7 @@ bool SetAdministratorsOwner(const WCHAR* path, DWORD flags) {
 void ApplySecurityToEntries(const WCHAR* folder, PSECURITY_DESCRIPTOR descriptor, DWORD flags,
                             SECURITY_INFORMATION part) {
     ForEachFolderEntry(folder, [&](const WCHAR* path, const WIN32_FIND_DATAW& entry) {
+        if (!IsMachineMadeEntry(path)) return;
         if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
             SetFileSecurityW(path, part, descriptor);
             return;

@@ -19,13 +19,15 @@ enum : DWORD {
 // Puts the shared-folder access list (CreateEveryoneAccessDescriptor) on path and, unless flag 1,
 // on its entries as ApplySecurityToEntries walks them, each file in the form it inherits (its
 // owner, its creator, with full control in place of CREATOR OWNER); true when the descriptor could
-// be built.
+// be built. The walks change only entries the machine made (owned by BUILTIN\Administrators or the
+// system): an entry a user made keeps its owner and access list.
 bool GrantSharedFolderAccess(const WCHAR* path, DWORD flags);
 // Puts the administrators' ownership on path and, unless flag 1, on its entries; true when the
 // descriptor could be built.
 bool SetAdministratorsOwner(const WCHAR* path, DWORD flags);
-// For every entry of folder: a file gets the descriptor's part; a subfolder only with flag 2, and
-// is walked only with flag 4. Symbolic links are never walked.
+// For every entry of folder the machine made (owned by BUILTIN\Administrators or the system): a
+// file gets the descriptor's part; a subfolder only with flag 2, and is walked only with flag 4.
+// Entries a user made and symbolic links are never changed or walked.
 void ApplySecurityToEntries(const WCHAR* folder, PSECURITY_DESCRIPTOR descriptor, DWORD flags,
                             SECURITY_INFORMATION part);
 

@@ -31,8 +31,8 @@ WINAPI_EXPORT bool Create(const std::string& hostPath);
 WINAPI_EXPORT bool SetRoot(const std::string& hostPath);
 // Makes the logged-on user's profile folder of the selected machine where its Windows version keeps
 // it (C:\Users\<user>, or C:\Documents and Settings\<user> before 6.0), private to that user as
-// Create makes the default one, with the documents and application-data folders the shell names
-// in it; true when they exist.
+// Create makes the default one, with the documents, application-data and temporary folders the
+// shell and the logon's environment name in it; true when they exist.
 WINAPI_EXPORT bool MakeUserProfile();
 WINAPI_EXPORT std::string Root();
 // Maps a Windows path to the host path below the root (existing components matched without regard
