@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "common/context/printer_context_open.h"
 #include "common/devmode/devmode_layout.h"
 #include "common/settings/setting_access.h"
+#include "common/settings_files/settings_file_load_save.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/system/printer_paths.h"
 #include "common/system/registry_values.h"
@@ -140,24 +139,17 @@ protected:
         ASSERT_EQ(drv_.GetDevmodeEx(handle, 8, merged.data(), GetContextDevMode(context)->bytes, nullptr),
                   static_cast<int>(merged.size()));
     }
-    // The sample settings file made the printer's own (its section and language), with these copies
-    // and user id; empty when the sample file does not have the expected lines.
+    // The printer's whole settings as a save of them writes them (under the driver's name, with the
+    // printer's language), with these copies and user id; empty when the file lacks those lines.
     std::string PrinterSettingsFile(int copies, const std::string& userId = "") {
-        std::ifstream sample(std::string(TAVL_SOURCE_DIR) + "/samples/TVK7K1P1.tsd", std::ios::binary);
-        std::stringstream text;
-        text << sample.rdbuf();
-        std::string file = text.str();
-        const size_t language = file.find("TstLanguage=1\r\n");
+        PrinterContext* context = Context();
+        if (!context || !SaveSettingsFile(printer_, u"C:\\whole.tst", 0, context)) return {};
+        std::string file = machine_.ReadHostFile(u"C:\\whole.tst");
         const size_t copiesLine = file.find("dmCopies=1\r\n");
         const size_t userLine = file.find("tdmUserID=\r\n");
-        if (file.rfind("[us]", 0) != 0 || language == std::string::npos || copiesLine == std::string::npos ||
-            userLine == std::string::npos || userLine < copiesLine || language > copiesLine) {
-            return {};
-        }
+        if (copiesLine == std::string::npos || userLine == std::string::npos || userLine < copiesLine) return {};
         file.replace(userLine, 11, "tdmUserID=" + userId + "\r\n");
         file.replace(copiesLine, 12, "dmCopies=" + std::to_string(copies) + "\r\n");
-        file.replace(language, 15, "TstLanguage=" + std::to_string(GetItemValue(Context(), 169)) + "\r\n");
-        file.replace(0, 4, "[" + PrinterName() + "]");
         return file;
     }
 

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "common/feature_modules/feature_module_table.h"
@@ -14,6 +12,7 @@
 #include "common/library_variant/library_variant.h"
 #include "common/context/printer_context.h"
 #include "common/settings/setting_access.h"
+#include "common/settings_files/settings_file_load_save.h"
 #include "common/system/printer_paths.h"
 #include "exclude/api_session.h"
 #include "exclude/status/record_layouts.h"
@@ -136,16 +135,13 @@ TEST_F(RecordDispatch, SettingsFilePaths) {
 // A settings file of the printer is loaded into the settings; its get reads the name and comment
 // (backslash-n becoming a line break) and leaves the settings as they were.
 TEST_F(RecordDispatch, SettingsFileLoadsAndNames) {
-    std::ifstream sample(std::string(TAVL_SOURCE_DIR) + "/samples/TVK7K1P1.tsd", std::ios::binary);
-    std::stringstream text;
-    text << sample.rdbuf();
-    std::string file = text.str();
-    ASSERT_EQ(file.rfind("[us]", 0), 0u);
-    file.replace(0, 4, "[" + PrinterNameA() + "]");
-    // The file's language is the printer's own.
-    const size_t language = file.find("TstLanguage=1\r\n");
-    ASSERT_NE(language, std::string::npos);
-    file.replace(language, 15, "TstLanguage=" + std::to_string(GetItemValue(Session()->context, 169)) + "\r\n");
+    // The printer's whole settings as a save of them writes them (with the printer's language), made
+    // the printer's own: its section.
+    PrinterContext* context = Session()->context;
+    ASSERT_TRUE(SaveSettingsFile(context->printer, u"C:\\whole.tst", 0, context));
+    std::string file = machine_.ReadHostFile(u"C:\\whole.tst");
+    ASSERT_EQ(file.rfind("[", 0), 0u);
+    file.replace(0, file.find(']') + 1, "[" + PrinterNameA() + "]");
     const size_t copies = file.find("dmCopies=1\r\n");
     ASSERT_NE(copies, std::string::npos);
     file.replace(copies, 12, "dmCopies=5\r\nwdmPresetName=Office\r\nwdmPresetComment=first\\nsecond\r\n");

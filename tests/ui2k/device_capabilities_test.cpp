@@ -162,7 +162,7 @@ POINT SizeInName(const std::u16string& name) {
 
 // Asked first in the process, the paper sizes load the custom sizes as the paper names do: each
 // custom size answers its own width and length in 0.1 mm (an application laying out a page on
-// "Postcard 4x6" got a page of no size).
+// "Postcard 4x6" got a page of no size), and the custom paper the size it holds by default.
 TEST_F(DeviceCapabilities, CustomSizesAnswerTheirOwnSizes) {
     const int count = Ask(DC_PAPERSIZE);
     ASSERT_EQ(count, 18);
@@ -188,6 +188,10 @@ TEST_F(DeviceCapabilities, CustomSizesAnswerTheirOwnSizes) {
     EXPECT_EQ(custom, 10);
     EXPECT_EQ(sizes[7].x, 1016) << "Postcard 4x6";
     EXPECT_EQ(sizes[7].y, 1524);
+    // The custom paper answers the size it holds until the application gives its own.
+    ASSERT_EQ(papers.back(), DMPAPER_USER);
+    EXPECT_EQ(sizes.back().x, 2100) << "the custom paper";
+    EXPECT_EQ(sizes.back().y, 2970);
 }
 
 TEST_F(JapaneseDeviceCapabilities, NameListsOfAJapanesePrinterAreJapanese) {

@@ -69,14 +69,15 @@ TEST_F(ControlStates, OptionKeyDisabledByTheItemsOwnCondition) {
 }
 
 TEST_F(ControlStates, ItemOrOptionDisabled) {
-    const ImageRecord paper = Item("TPD_IDC_PAPER_CHOICE_PAPERSIZE");
-    const uint16_t a5 = ValueOf("IDS_PAPERSIZE_A5");
+    // The bypass cannot feed two-sided pages.
+    const ImageRecord tray = Item("TPD_IDC_SETUP_CHOICE_SOURCETRAY");
+    const uint16_t bypass = ValueOf("IDS_SOURCE_MANUAL");
     SetByKey("TPD_IDC_EDIT_CHOICE_DUPLEX", 1);
-    EXPECT_NE(IsItemOrOptionDisabled(Context(), paper, a5), 0);
-    EXPECT_EQ(IsItemOrOptionDisabled(Context(), paper, ValueOf("IDS_PAPERSIZE_A4")), 0);
+    EXPECT_NE(IsItemOrOptionDisabled(Context(), tray, bypass), 0);
+    EXPECT_EQ(IsItemOrOptionDisabled(Context(), tray, ValueOf("IDS_SOURCE_AUTO")), 0);
     SetByKey("TPD_IDC_EDIT_CHOICE_DUPLEX", 0);
-    EXPECT_EQ(IsItemOrOptionDisabled(Context(), paper, a5), 0);
-    EXPECT_EQ(IsItemOrOptionDisabled(Context(), ImageRecord(), a5), 0);
+    EXPECT_EQ(IsItemOrOptionDisabled(Context(), tray, bypass), 0);
+    EXPECT_EQ(IsItemOrOptionDisabled(Context(), ImageRecord(), bypass), 0);
     // The item's own test wins over its options'.
     SetByKey("TPD_OptionDuplex", 0);
     EXPECT_NE(IsItemOrOptionDisabled(Context(), Item("TPD_IDC_EDIT_CHOICE_DUPLEX_TYPE"), 0), 0);
@@ -134,26 +135,26 @@ TEST_F(ControlStates, DisabledStateStaleByItemAndOptionConditions) {
     ClearChangeMarks();
     EXPECT_TRUE(IsControlDisabledStateStale(Context(), &duplexType));
 
-    // A radio-style control of the A5 option: its option rule reads the duplex setting.
+    // A radio-style control of the bypass option: its option rule reads the duplex setting.
     SetByKey("TPD_IDC_EDIT_CHOICE_DUPLEX", 0);
-    ControlRecord a5 = Control("TPD_IDC_PAPER_CHOICE_PAPERSIZE", ValueOf("IDS_PAPERSIZE_A5"), 0);
+    ControlRecord bypass = Control("TPD_IDC_SETUP_CHOICE_SOURCETRAY", ValueOf("IDS_SOURCE_MANUAL"), 0);
     ClearChangeMarks();
-    EXPECT_FALSE(IsControlDisabledStateStale(Context(), &a5));
+    EXPECT_FALSE(IsControlDisabledStateStale(Context(), &bypass));
     SetByKey("TPD_IDC_EDIT_CHOICE_DUPLEX", 0);
-    EXPECT_TRUE(IsControlDisabledStateStale(Context(), &a5));
+    EXPECT_TRUE(IsControlDisabledStateStale(Context(), &bypass));
     SetByKey("TPD_IDC_EDIT_CHOICE_DUPLEX", 1);
     ClearChangeMarks();
-    EXPECT_TRUE(IsControlDisabledStateStale(Context(), &a5));
+    EXPECT_TRUE(IsControlDisabledStateStale(Context(), &bypass));
 }
 
 TEST_F(ControlStates, OptionNodesWalkAListItemsOptions) {
-    const ImageRecord item = Item("TPD_IDC_PAPER_CHOICE_PAPERSIZE");
+    const ImageRecord item = Item("TPD_IDC_SETUP_CHOICE_SOURCETRAY");
     std::vector<uint16_t> ids;
     ImageRecord rules;
     for (ImageRecord node = item.Link(item::kValueBlock); node && ids.size() < 1000;
          node = GetNextOptionNode(item, node)) {
         ids.push_back(FindItemOptionNode(item, node, &rules));
-        EXPECT_TRUE(rules) << ids.back();  // the paper rules
+        EXPECT_TRUE(rules) << ids.back();  // the tray rules
     }
     EXPECT_EQ(static_cast<int>(ids.size()), CountImageOptions(item.Link(item::kValueBlock)));
     EXPECT_EQ(ids.front(), FindItemOptionNode(item, item.Link(item::kValueBlock)));

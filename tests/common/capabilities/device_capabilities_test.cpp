@@ -58,14 +58,16 @@ protected:
 TEST_F(SampleCapabilities, ListsOfTheSampleModel) {
     LONG answer = 0;
     // The seven papers, then the user's ten custom sizes (384-393), whose sizes come from the custom
-    // sizes the printer stores (none here), and a custom size of the device mode's own (256).
+    // sizes the printer stores (none here), and a custom size of the device mode's own (256), which
+    // answers the size it holds by default.
     std::vector<WORD> papers{8, 9, 11, 12, 13, 1, 5};
     for (WORD custom = 384; custom <= 393; ++custom) papers.push_back(custom);
     papers.push_back(256);
     EXPECT_EQ(QueryList<WORD>(DC_PAPERS, &answer), papers);
     EXPECT_EQ(answer, 18);
     std::vector<int32_t> sizes{2970, 4200, 2100, 2970, 1480, 2100, 2570, 3640, 1820, 2570, 2159, 2794, 2159, 3556};
-    sizes.resize(2 * 18, 0);
+    sizes.resize(2 * 17, 0);
+    sizes.insert(sizes.end(), {2100, 2970});
     EXPECT_EQ(QueryList<int32_t>(DC_PAPERSIZE, &answer, 2), sizes);
     EXPECT_EQ(answer, 18);
     // Tray 2 is disabled while the tray-2 option is not installed.
@@ -98,9 +100,10 @@ TEST_F(SampleCapabilities, NameEntriesAreClearedToTheirSize) {
 }
 
 TEST_F(SampleCapabilities, DisabledOptionsAreLeftOut) {
-    SetItemValue(Context(), kSettingFuncSelectDuplex, 1);  // A5, B5 and the bypass are disabled with duplex on
+    // The bypass is disabled with duplex on; no paper is (a small paper turns duplex off instead).
+    SetItemValue(Context(), kSettingFuncSelectDuplex, 1);
     LONG answer = 0;
-    std::vector<WORD> papers{8, 9, 12, 1, 5};
+    std::vector<WORD> papers{8, 9, 11, 12, 13, 1, 5};
     for (WORD custom = 384; custom <= 393; ++custom) papers.push_back(custom);
     papers.push_back(256);
     EXPECT_EQ(QueryList<WORD>(DC_PAPERS, &answer), papers);

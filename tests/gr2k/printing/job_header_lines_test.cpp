@@ -23,6 +23,8 @@ constexpr uint16_t kFrontMargin = 98;
 constexpr uint16_t kBackMargin = 99;
 constexpr uint16_t kPageNumberOn = 101;
 constexpr uint16_t kPageNumberForm = 111;
+// The colour planes a user quality prints with: cyan, magenta, yellow and black.
+constexpr uint16_t kPlanes[] = {144, 145, 146, 147};
 
 class JobHeaderLinesTest : public PrintJobTest {
 protected:
@@ -98,6 +100,36 @@ TEST_F(JobHeaderLinesTest, MarginsAndThePageNumberFormFollowTheMarginDialog) {
                                               {kPageNumberForm, c.pageForm}});
         EXPECT_NE(job.find(std::string("@PJL SET DUPLEX = ON \r\n")), std::string::npos);
         EXPECT_NE(job.find(c.lines), std::string::npos) << job.substr(0, 2000);
+    }
+}
+
+// The job names the colour planes only when one is left out; a device mode that leaves all four
+// out (no plane a printer could print with) names none, so the printer keeps its own.
+TEST_F(JobHeaderLinesTest, ThePlanesAreNamedOnlyWhenSomeAreLeftOut) {
+    struct Case {
+        const char* name;
+        LONG_PTR cyan, magenta, yellow, black;
+        const char* lines;  // what the job names; nothing when empty
+    };
+    const Case cases[] = {
+        {"all four", 1, 1, 1, 1, ""},
+        {"no magenta", 1, 0, 1, 1,
+         "@PJL SET PLANECYAN = ON \r\n@PJL SET PLANEMAGENTA = OFF \r\n@PJL SET PLANEYELLOW = ON \r\n"
+         "@PJL SET PLANEBLACK = ON \r\n"},
+        {"black alone", 0, 0, 0, 1,
+         "@PJL SET PLANECYAN = OFF \r\n@PJL SET PLANEMAGENTA = OFF \r\n@PJL SET PLANEYELLOW = OFF \r\n"
+         "@PJL SET PLANEBLACK = ON \r\n"},
+        {"none", 0, 0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string job = PrintOnePageWith(
+            {{kPlanes[0], c.cyan}, {kPlanes[1], c.magenta}, {kPlanes[2], c.yellow}, {kPlanes[3], c.black}});
+        if (*c.lines) {
+            EXPECT_NE(job.find(c.lines), std::string::npos) << job.substr(0, 2000);
+        } else {
+            EXPECT_EQ(job.find("@PJL SET PLANE"), std::string::npos) << job.substr(0, 2000);
+        }
     }
 }
 

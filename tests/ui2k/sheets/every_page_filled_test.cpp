@@ -420,7 +420,7 @@ TEST_P(EveryPageFilled, EveryDialogTheDocumentSheetsControlsOpen) {
                   kBrowse = 2445, kBrowseOverlay = 2458;
     constexpr int kVersion = 2109;
     constexpr LONG_PTR kJobBinding = 54, kOverlayPrinting = 432, kCustomOutputSize = 751, kScaleApart = 63,
-                       kOwnText = 742;
+                       kOwnText = 743;
     // A new stamp's and overlay's name, text and file, the header and footer's own text and the job
     // stacker's file name, which the user types; the file dialogs' lists of files, folders, file
     // types and drives, which the platform's old-style file dialog does not fill, and the file name
