@@ -15,6 +15,7 @@
 // again.
 // Inside a process, one shared state per lock file (a name on one machine root) arbitrates between
 // threads; a thread that ends while owning abandons the mutex for the next waiter.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -26,6 +27,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -285,6 +287,7 @@ struct MutexRegistry {
     std::mutex lock;
     std::map<std::string, std::weak_ptr<MutexState>> byLockFile;
     size_t sweepAt = 64;
+    std::set<std::string> sweptFolders;
 };
 MutexRegistry& Registry() {
     static MutexRegistry* registry = new MutexRegistry;  // outlives every static destructor
@@ -304,6 +307,27 @@ std::string LockFileOf(const std::u16string& name) {
     return root + "/locks/" + EncodeName(name);
 }
 
+// Removes the lock files of the folder that no process has open: those of processes that were
+// killed with handles open (a process that ends normally or closes its handles removes its own).
+// Each is taken as a last close takes it, so an opener racing with the sweep opens its name again.
+void SweepLeftLockFiles(const std::string& folder) {
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.rfind("mutex", 0) != 0) continue;
+        const std::string path = folder + "/" + name;
+        const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        if (LockByte(fd, F_WRLCK, kGateByte, false) && !IsByteLockedElsewhere(fd, kPresenceByte) &&
+            IsLinkedAs(fd, path)) {
+            unlink(path.c_str());
+        }
+        close(fd);
+    }
+    closedir(listing);
+}
+
 // The state of the named mutex of a lock file for this process; *existed tells whether any process
 // had it open.
 std::shared_ptr<MutexState> OpenNamed(const std::string& path, IfMissing ifMissing, bool* existed) {
@@ -318,7 +342,10 @@ std::shared_ptr<MutexState> OpenNamed(const std::string& path, IfMissing ifMissi
             return state;
         }
     }
-    mkdir(path.substr(0, path.rfind('/')).c_str(), 0777);
+    const std::string folder = path.substr(0, path.rfind('/'));
+    mkdir(folder.c_str(), 0777);
+    // The first named mutex of each process on a machine root clears what killed processes left.
+    if (registry.sweptFolders.insert(std::to_string(getpid()) + ":" + folder).second) SweepLeftLockFiles(folder);
     int fd = -1;
     for (;;) {
         fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);

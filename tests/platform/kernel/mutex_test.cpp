@@ -324,6 +324,22 @@ TEST_F(MutexTest, ALockFileGoesWithTheMutexsLastHandle) {
     EXPECT_TRUE(ReleaseMutex(again));
     CloseHandle(again);
     EXPECT_EQ(MutexLockFiles(), 0u);
+
+    // A process killed with its handles open leaves its lock files; the next process to open a named
+    // mutex on the machine clears them.
+    ASSERT_EQ(WaitChildProcess(StartChildProcess([] {
+                  CHILD_CHECK(CreateMutexW(nullptr, TRUE, u"left owned") && CreateMutexW(nullptr, FALSE, u"left"));
+                  return 0;  // ends at once, as a killed process does, its handles never closed
+              })),
+              0);
+    EXPECT_EQ(MutexLockFiles(), 2u);
+    ASSERT_EQ(WaitChildProcess(StartChildProcess([] {
+                  HANDLE next = CreateMutexW(nullptr, FALSE, u"next");
+                  CHILD_CHECK(next && GetLastError() == ERROR_SUCCESS && CloseHandle(next));
+                  return 0;
+              })),
+              0);
+    EXPECT_EQ(MutexLockFiles(), 0u);
 }
 
 }  // namespace
