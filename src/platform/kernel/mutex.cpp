@@ -7,7 +7,7 @@
 // the process dies):
 //   byte 0  write-locked by the process whose thread owns the mutex;
 //   byte 1  read-locked by every process holding a handle, so "does it exist" can be answered;
-//   byte 2  write-locked while a process creates or opens, so that answer is exact;
+//   byte 2  write-locked while a process creates, opens or removes the file, so that answer is exact;
 //   from 16 the owner record {pid, thread, count}, cut off on release. A process that takes byte 0
 //           and finds a record left behind knows the owner died holding it: the wait is abandoned.
 // The process that closes a mutex's last handle anywhere removes its lock file, under byte 2; an
