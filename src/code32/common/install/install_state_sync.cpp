@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/availability/print_notification.h"
+#include "common/base/owned_handles.h"
 #include "common/base/path_pieces.h"
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
@@ -27,6 +28,7 @@
 #include "common/system/settings_mutex.h"
 #include "common/system/spooler_queries.h"
 #include "common/system/system_tests.h"
+#include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 
 namespace tavl {
