@@ -38,7 +38,7 @@ protected:
     // alice, who may write the shared settings INI, then grows it with sections of her own until it
     // holds at least the bytes given.
     void AliceGrowsTheSharedIni(uint64_t bytes) {
-        ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [this] {
+        ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] {
             return OpenAsApplication(Name()) && OpenAsApplication(kOfficeB) &&
                    WriteMachineKey(Name(), u"GammaC", u"8");
         }));
@@ -80,7 +80,7 @@ protected:
         EXPECT_EQ(text.find("[Alice "), std::string::npos);
         // Her own preset and gamma are saved and stay hers; her first open of the other printer
         // starts her settings of it.
-        EXPECT_TRUE(AsUserInNewProcess(kCarol, [this] {
+        EXPECT_TRUE(AsUserInNewProcess(kCarol, [] {
             return AddPresetAndGamma(Name(), u"Carol", 5) && Sees(Name(), {"Standard;Black and white;Carol;", "5"}) &&
                    Sees(kOfficeB, {"Standard;Black and white;", "0"});
         }));
@@ -107,7 +107,7 @@ TEST_F(UsersApart, ANewUsersFirstCopyOfASharedIniPastTheBoundTakesNothingOfIt) {
 // administrator's applications open the printer and print a page, their own sessions and the
 // spooler never waiting for her lock.
 TEST_F(UsersApart, OneUsersHeldSettingsLockStallsNoOtherUsersOpensOrPrints) {
-    ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [this] { return OpenAsApplication(Name()); }));
+    ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] { return OpenAsApplication(Name()); }));
     const ForkSignal held;
     const ForkSignal release;
     const pid_t alice = StartChildProcess([&] {
