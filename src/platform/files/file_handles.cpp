@@ -49,6 +49,10 @@ DWORD SplitResult(uint64_t value, LPDWORD high) {
     return low;
 }
 
+// How often an open looks its name up again when the file it found was replaced meanwhile: each
+// look-up follows another process's replacement, so only a file replaced without pause runs out.
+constexpr int kOpenTries = 16;
+
 }  // namespace
 
 extern "C" {
@@ -63,17 +67,21 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRI
     // Opening an existing file may take the file its name led to last time (in a kept folder
     // nothing was made or moved into since) as the one it leads to now: the open then describes
     // the file itself. When the file is gone meanwhile, the path is resolved again.
-    const FileMemo memo = creation == OPEN_EXISTING ? FileMemo::MayUse : FileMemo::Fresh;
+    // A file that another process deletes, or renames another over, between the look-up and the
+    // open is looked up again: an open finds what the name holds then, as on Windows, where a
+    // replacement is one step and an open never finds the name empty in between.
+    FileMemo attempt = creation == OPEN_EXISTING ? FileMemo::MayUse : FileMemo::Fresh;
     std::shared_ptr<FileObject> file;
     bool existed = false;
-    for (FileMemo attempt : {memo, FileMemo::Fresh}) {
+    for (int tries = 1;; ++tries) {
         ResolvedPath resolved;
         if (DWORD error = ResolvePath(path, resolved, FinalLink::Follow, mayCreate ? Creation::May : Creation::No, attempt)) {
             return FailWith(error, INVALID_HANDLE_VALUE);
         }
         const DWORD error = OpenFileObject(resolved, access, shareMode, creation, flags, file, existed);
-        if (error == ERROR_FILE_NOT_FOUND && resolved.infoRemembered) {
-            ForgetOpenedFile(resolved);
+        if (error == ERROR_FILE_NOT_FOUND && resolved.exists && tries < kOpenTries) {
+            if (resolved.infoRemembered) ForgetOpenedFile(resolved);
+            attempt = FileMemo::Fresh;
             continue;
         }
         if (error) return FailWith(error, INVALID_HANDLE_VALUE);

@@ -1,16 +1,21 @@
 // Named mutexes shared by the processes of one machine root, with Windows' recursion, ownership and
-// abandonment rules.
+// abandonment rules, each in an object namespace: a name without "Global\" is one of the caller's
+// session (see SessionNamespace), as on Windows.
 //
 // Each name has a lock file under <root>/locks, used only through open-file-description locks
 // (which belong to one open file, not to the process, and vanish when the file is closed, also when
 // the process dies):
 //   byte 0  write-locked by the process whose thread owns the mutex;
 //   byte 1  read-locked by every process holding a handle, so "does it exist" can be answered;
-//   byte 2  write-locked while a process creates or opens, so that answer is exact;
-//   from 16 the owner record {pid, thread, count}, cleared on release. A process that takes byte 0
+//   byte 2  write-locked while a process creates, opens or removes the file, so that answer is exact;
+//   from 16 the owner record {pid, thread, count}, cut off on release. A process that takes byte 0
 //           and finds a record left behind knows the owner died holding it: the wait is abandoned.
+// The process that closes a mutex's last handle anywhere removes its lock file, under byte 2; an
+// opener holding byte 2 makes sure the file it opened is still the one of the name, else opens
+// again.
 // Inside a process, one shared state per lock file (a name on one machine root) arbitrates between
 // threads; a thread that ends while owning abandons the mutex for the next waiter.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -22,6 +27,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -31,6 +37,7 @@
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 #include "processes/process_object.h"
+#include "security/security_token.h"
 
 namespace tavl::platform {
 namespace {
@@ -60,6 +67,10 @@ void WriteRecord(int fd, const OwnerRecord& record) {
     [[maybe_unused]] ssize_t written = pwrite(fd, &record, sizeof(record), kRecordOffset);
 }
 
+// No owner: the record goes, so a lock file left by a process that died without owning the mutex
+// holds no data.
+void ClearRecord(int fd) { [[maybe_unused]] int cut = ftruncate(fd, 0); }
+
 bool HasLeftoverOwner(int fd) {
     OwnerRecord record{};
     return pread(fd, &record, sizeof(record), kRecordOffset) == static_cast<ssize_t>(sizeof(record)) &&
@@ -68,11 +79,9 @@ bool HasLeftoverOwner(int fd) {
 
 uint64_t HostThreadId() { return static_cast<uint64_t>(syscall(SYS_gettid)); }
 
-// A file name for a mutex name: names are case-sensitive, so every character is kept; characters
-// other than letters, digits, '-' and '_' are escaped, and very long names end in a hash.
-std::string EncodeName(const std::u16string& name) {
-    std::string encoded = "mutex-";
-    for (char16_t c : name) {
+// Characters of a name kept in a file name: letters, digits, '-' and '_'; the others escaped.
+void AppendEncoded(std::string& encoded, const std::u16string& text) {
+    for (char16_t c : text) {
         bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
                      c == u'-' || c == u'_';
         if (plain) {
@@ -82,9 +91,48 @@ std::string EncodeName(const std::u16string& name) {
             encoded += {'%', kHex[(c >> 12) & 0xF], kHex[(c >> 8) & 0xF], kHex[(c >> 4) & 0xF], kHex[c & 0xF]};
         }
     }
+}
+
+// The object namespace of the calling code, as a part of a lock file's name. Windows gives each
+// session a namespace of its own and services the global one (session 0's): code the spooler runs
+// (a client's document calls, a job played, the spooler acting as itself) and a process of the
+// local system work in the global namespace; every other process in its user's session, one
+// session for each user (by name, without regard to case), as each user logged on at once has on a
+// terminal server or with fast user switching.
+std::string SessionNamespace() {
+    const machine::User system = SystemUser();
+    auto isSystem = [&](const machine::User& user) {
+        return user.administrator && user.name == system.name;
+    };
+    if (InSpoolerClientCall() || isSystem(EffectiveUser()) || isSystem(Answers().user)) return "global";
+    std::u16string folded = Answers().user.name;
+    for (char16_t& c : folded) c = WideFoldCase(c);
+    std::string space = "user-";
+    AppendEncoded(space, folded);
+    return space;
+}
+
+// A file name for a mutex name: the namespace ("Global\" names the global one, "Local\" or no
+// prefix the caller's session, prefixes compared with case as Windows does), then the rest of the
+// name. Names are case-sensitive, so every character is kept; very long names end in a hash.
+std::string EncodeName(const std::u16string& name) {
+    static constexpr char16_t kGlobal[] = u"Global\\";
+    static constexpr char16_t kLocal[] = u"Local\\";
+    std::u16string_view rest = name;
+    std::string space;
+    if (rest.starts_with(kGlobal)) {
+        rest.remove_prefix(std::size(kGlobal) - 1);
+        space = "global";
+    } else {
+        if (rest.starts_with(kLocal)) rest.remove_prefix(std::size(kLocal) - 1);
+        space = SessionNamespace();
+    }
+    std::string encoded = "mutex." + space + ".";
+    AppendEncoded(encoded, std::u16string(rest));
     if (encoded.size() > kMaxEncodedName) {
-        uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a over the whole name
-        for (char16_t c : name) hash = (hash ^ c) * 0x100000001b3ull;
+        uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a over the namespace and the whole name
+        for (char c : space) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+        for (char16_t c : rest) hash = (hash ^ c) * 0x100000001b3ull;
         encoded.resize(kMaxEncodedName - 17);
         static constexpr char kHex[] = "0123456789abcdef";
         encoded.push_back('~');
@@ -93,12 +141,31 @@ std::string EncodeName(const std::u16string& name) {
     return encoded;
 }
 
+// Whether the open file is the one linked under path now (none is once a last close removed it).
+bool IsLinkedAs(int fd, const std::string& path) {
+    struct stat open {};
+    struct stat linked {};
+    return fstat(fd, &open) == 0 && open.st_nlink > 0 && lstat(path.c_str(), &linked) == 0 &&
+           open.st_dev == linked.st_dev && open.st_ino == linked.st_ino;
+}
+
 // The state of one mutex in this process, shared by all its handles here.
 class MutexState {
 public:
-    explicit MutexState(int fd) : fd_(fd), pid_(getpid()) {}
+    MutexState(int fd, std::string path) : fd_(fd), pid_(getpid()), path_(std::move(path)) {}
+    // The last handle in this process: when no other process has the mutex open, it ceases to exist
+    // and its lock file goes.
     ~MutexState() {
-        if (fd_ >= 0) close(fd_);
+        if (fd_ < 0) return;
+        if (pid_ == getpid()) {
+            if (LockByte(fd_, F_WRLCK, kGateByte, true) && !IsByteLockedElsewhere(fd_, kPresenceByte) &&
+                IsLinkedAs(fd_, path_)) {
+                unlink(path_.c_str());
+            }
+            // The locks belong to the open file, which a forked child may keep open: they go now.
+            LockBytes(fd_, F_UNLCK, kPresenceByte, 2, false);
+        }
+        close(fd_);
     }
     MutexState(const MutexState&) = delete;
     MutexState& operator=(const MutexState&) = delete;
@@ -114,6 +181,7 @@ private:
 
     const int fd_;  // -1 for an unnamed mutex
     const pid_t pid_;
+    const std::string path_;  // the lock file
     std::mutex lock_;
     std::condition_variable released_;
     std::thread::id owner_;
@@ -191,7 +259,7 @@ bool MutexState::Release(const std::shared_ptr<MutexState>& self) {
         return true;
     }
     if (fd_ >= 0) {
-        WriteRecord(fd_, OwnerRecord{});
+        ClearRecord(fd_);
         LockByte(fd_, F_UNLCK, kOwnerByte, false);
     }
     owner_ = std::thread::id();
@@ -218,6 +286,8 @@ void MutexState::Abandon(std::thread::id thread) {
 struct MutexRegistry {
     std::mutex lock;
     std::map<std::string, std::weak_ptr<MutexState>> byLockFile;
+    size_t sweepAt = 64;
+    std::set<std::string> sweptFolders;
 };
 MutexRegistry& Registry() {
     static MutexRegistry* registry = new MutexRegistry;  // outlives every static destructor
@@ -237,6 +307,27 @@ std::string LockFileOf(const std::u16string& name) {
     return root + "/locks/" + EncodeName(name);
 }
 
+// Removes the lock files of the folder that no process has open: those of processes that were
+// killed with handles open (a process that ends normally or closes its handles removes its own).
+// Each is taken as a last close takes it, so an opener racing with the sweep opens its name again.
+void SweepLeftLockFiles(const std::string& folder) {
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.rfind("mutex", 0) != 0) continue;
+        const std::string path = folder + "/" + name;
+        const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        if (LockByte(fd, F_WRLCK, kGateByte, false) && !IsByteLockedElsewhere(fd, kPresenceByte) &&
+            IsLinkedAs(fd, path)) {
+            unlink(path.c_str());
+        }
+        close(fd);
+    }
+    closedir(listing);
+}
+
 // The state of the named mutex of a lock file for this process; *existed tells whether any process
 // had it open.
 std::shared_ptr<MutexState> OpenNamed(const std::string& path, IfMissing ifMissing, bool* existed) {
@@ -251,20 +342,29 @@ std::shared_ptr<MutexState> OpenNamed(const std::string& path, IfMissing ifMissi
             return state;
         }
     }
-    mkdir(path.substr(0, path.rfind('/')).c_str(), 0777);
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return nullptr;
+    const std::string folder = path.substr(0, path.rfind('/'));
+    mkdir(folder.c_str(), 0777);
+    // The first named mutex of each process on a machine root clears what killed processes left.
+    if (registry.sweptFolders.insert(std::to_string(getpid()) + ":" + folder).second) SweepLeftLockFiles(folder);
+    int fd = -1;
+    for (;;) {
+        fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return nullptr;
+        }
+        LockByte(fd, F_WRLCK, kGateByte, true);
+        // The last close of the mutex elsewhere removed the file this one opened: open the name again.
+        if (IsLinkedAs(fd, path)) break;
+        close(fd);
     }
-    auto state = std::make_shared<MutexState>(fd);
-    LockByte(fd, F_WRLCK, kGateByte, true);
+    auto state = std::make_shared<MutexState>(fd, path);
     *existed = IsByteLockedElsewhere(fd, kPresenceByte);
     if (!*existed && ifMissing == IfMissing::Fail) {
         SetLastError(ERROR_FILE_NOT_FOUND);
-        return nullptr;  // closing the file drops the gate
+        return nullptr;  // the state's end drops the gate and removes the file
     }
-    if (!*existed) WriteRecord(fd, OwnerRecord{});  // a new mutex has no history
+    if (!*existed) ClearRecord(fd);  // a new mutex has no history
     bool present = LockByte(fd, F_RDLCK, kPresenceByte, false);
     LockByte(fd, F_UNLCK, kGateByte, false);
     if (!present) {
@@ -272,6 +372,11 @@ std::shared_ptr<MutexState> OpenNamed(const std::string& path, IfMissing ifMissi
         return nullptr;
     }
     registry.byLockFile[path] = state;
+    // The names of mutexes this process closed since are forgotten now and then.
+    if (registry.byLockFile.size() >= registry.sweepAt) {
+        std::erase_if(registry.byLockFile, [](const auto& entry) { return entry.second.expired(); });
+        registry.sweepAt = std::max<size_t>(64, registry.byLockFile.size() * 2);
+    }
     return state;
 }
 
@@ -311,7 +416,7 @@ HANDLE OpenMutexHandle(LPCWSTR name, IfMissing ifMissing, bool* existed) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
         }
-        state = std::make_shared<MutexState>(-1);
+        state = std::make_shared<MutexState>(-1, std::string());
     } else {
         lockFile = LockFileOf(text);
         if (lockFile.empty()) return nullptr;

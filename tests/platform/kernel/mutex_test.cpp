@@ -4,10 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "platform/base/win32.h"
 #include "support/child_processes.h"
+#include "support/emulated_users.h"
 #include "support/event_waits.h"
 #include "support/test_machine.h"
 
@@ -26,6 +29,16 @@ const DWORD kSafetyWait = static_cast<DWORD>(std::chrono::milliseconds(test::kSa
 
 class MutexTest : public ::testing::Test {
 protected:
+    // The lock files of named mutexes on the machine.
+    size_t MutexLockFiles() const {
+        size_t count = 0;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(machine_.Root() + "/locks", error)) {
+            if (entry.path().filename().string().rfind("mutex", 0) == 0) ++count;
+        }
+        return count;
+    }
+
     test::TestMachine machine_;
 };
 
@@ -222,6 +235,111 @@ TEST_F(MutexTest, TheSameNameOnAnotherMachineIsAnotherMutex) {
     EXPECT_TRUE(ReleaseMutex(second));
     CloseHandle(second);
     CloseHandle(first);
+}
+
+// A name without "Global\" is one of the caller's session, each user's processes in their own:
+// what alice owns there no other user waits for. "Local\" names the session's namespace too, and
+// a "Global\" name is one mutex for every session.
+TEST_F(MutexTest, EachUsersSessionHasItsOwnNamesAndGlobalNamesAreShared) {
+    const test::ForkSignal held;
+    const test::ForkSignal done;
+    pid_t alice = StartChildProcess([&] {
+        test::ActAs(test::kAlice);
+        HANDLE own = CreateMutexW(nullptr, TRUE, u"TavlMutexTse");
+        CHILD_CHECK(own && GetLastError() == ERROR_SUCCESS);
+        HANDLE shared = CreateMutexW(nullptr, TRUE, u"Global\\Shared");
+        CHILD_CHECK(shared && GetLastError() == ERROR_SUCCESS);
+        held.Send();
+        CHILD_CHECK(done.Wait());
+        return 0;
+    });
+    ASSERT_TRUE(held.Wait());
+
+    // Alice's other processes share her session's names.
+    EXPECT_TRUE(test::RunInChildProcess([] {
+        test::ActAs(test::kAlice);
+        HANDLE theirs = OpenMutexW(SYNCHRONIZE, FALSE, u"Local\\TavlMutexTse");
+        const bool shared = theirs && WaitForSingleObject(theirs, 0) == WAIT_TIMEOUT;
+        if (theirs) CloseHandle(theirs);
+        return shared;
+    }));
+    // Bob's session has a mutex of that name of its own, free; the global one is alice's.
+    for (const machine::User* user : {&test::kBob, &test::kAdministrator}) {
+        SCOPED_TRACE(std::string(user->name.begin(), user->name.end()));
+        test::ActAs(*user);
+        EXPECT_EQ(OpenMutexW(SYNCHRONIZE, FALSE, u"TavlMutexTse"), nullptr);
+        HANDLE own = CreateMutexW(nullptr, FALSE, u"TavlMutexTse");
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+        EXPECT_EQ(WaitForSingleObject(own, 0), WAIT_OBJECT_0);
+        HANDLE local = CreateMutexW(nullptr, FALSE, u"Local\\TavlMutexTse");
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+        EXPECT_TRUE(ReleaseMutex(local));
+        HANDLE shared = OpenMutexW(SYNCHRONIZE, FALSE, u"Global\\Shared");
+        ASSERT_NE(shared, nullptr);
+        EXPECT_EQ(WaitForSingleObject(shared, 0), WAIT_TIMEOUT);
+        // The prefix is a keyword of its case only.
+        EXPECT_EQ(OpenMutexW(SYNCHRONIZE, FALSE, u"global\\Shared"), nullptr);
+        for (HANDLE handle : {own, local, shared}) CloseHandle(handle);
+    }
+    done.Send();
+    EXPECT_EQ(WaitChildProcess(alice), 0);
+}
+
+// A mutex's lock file goes with its last handle in any process: names used once leave nothing
+// behind, and a name another process still holds keeps working.
+TEST_F(MutexTest, ALockFileGoesWithTheMutexsLastHandle) {
+    for (int i = 0; i < 2000; ++i) {
+        const std::u16string name = u"name " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
+                                    std::u16string(static_cast<size_t>(i / 26 + 1), u'x');
+        HANDLE mutex = CreateMutexW(nullptr, TRUE, name.c_str());
+        ASSERT_NE(mutex, nullptr) << i;
+        ASSERT_TRUE(ReleaseMutex(mutex));
+        ASSERT_TRUE(CloseHandle(mutex));
+        HANDLE missing = OpenMutexW(SYNCHRONIZE, FALSE, name.c_str());
+        ASSERT_EQ(missing, nullptr) << i;
+    }
+    EXPECT_EQ(MutexLockFiles(), 0u);
+
+    HANDLE mine = CreateMutexW(nullptr, FALSE, u"kept");
+    const test::ForkSignal owned;
+    const test::ForkSignal done;
+    pid_t child = StartChildProcess([&] {
+        HANDLE theirs = OpenMutexW(SYNCHRONIZE, FALSE, u"kept");
+        CHILD_CHECK(theirs && WaitForSingleObject(theirs, 0) == WAIT_OBJECT_0);
+        owned.Send();
+        CHILD_CHECK(done.Wait());
+        CHILD_CHECK(ReleaseMutex(theirs) && CloseHandle(theirs));
+        return 0;
+    });
+    ASSERT_TRUE(owned.Wait());
+    CloseHandle(mine);
+    // The child's handle keeps the mutex, owned, under its name.
+    HANDLE again = CreateMutexW(nullptr, FALSE, u"kept");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(WaitForSingleObject(again, 0), WAIT_TIMEOUT);
+    done.Send();
+    EXPECT_EQ(WaitChildProcess(child), 0);
+    EXPECT_EQ(WaitForSingleObject(again, 0), WAIT_OBJECT_0);  // released, not abandoned
+    EXPECT_TRUE(ReleaseMutex(again));
+    CloseHandle(again);
+    EXPECT_EQ(MutexLockFiles(), 0u);
+
+    // A process killed with its handles open leaves its lock files; the next process to open a named
+    // mutex on the machine clears them.
+    ASSERT_EQ(WaitChildProcess(StartChildProcess([] {
+                  CHILD_CHECK(CreateMutexW(nullptr, TRUE, u"left owned") && CreateMutexW(nullptr, FALSE, u"left"));
+                  return 0;  // ends at once, as a killed process does, its handles never closed
+              })),
+              0);
+    EXPECT_EQ(MutexLockFiles(), 2u);
+    ASSERT_EQ(WaitChildProcess(StartChildProcess([] {
+                  HANDLE next = CreateMutexW(nullptr, FALSE, u"next");
+                  CHILD_CHECK(next && GetLastError() == ERROR_SUCCESS && CloseHandle(next));
+                  return 0;
+              })),
+              0);
+    EXPECT_EQ(MutexLockFiles(), 0u);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Repairs after a driver upgrade: connections and per-user settings.
 #include "common/install/install_state_sync.h"
 
+#include <algorithm>
+
 #include "common/availability/print_notification.h"
+#include "common/base/owned_handles.h"
 #include "common/base/path_pieces.h"
 #include "common/context/printer_context.h"
 #include "common/context/printer_context_open.h"
@@ -17,6 +20,7 @@
 #include "common/install/renamed_user_settings.h"
 #include "common/install/safe_file_copy.h"
 #include "common/install/unfinished_install.h"
+#include "common/paper/user_list_sections.h"
 #include "common/resources/languages.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/quality_list.h"
@@ -25,6 +29,7 @@
 #include "common/system/settings_mutex.h"
 #include "common/system/spooler_queries.h"
 #include "common/system/system_tests.h"
+#include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 
 namespace tavl {
@@ -40,6 +45,15 @@ constexpr int kListEntryLimit = 256;
 constexpr int kDecisionReinstall = 2;
 // The name a user's section of another printer is set aside under, followed by its mark.
 constexpr WCHAR kAsidePrefix[] = u"DrvAside ";
+// What a user's first copy of the machine settings INI takes of one section, and of all: a
+// printer's section of saved settings holds some 24 KB, a list entry's far less. A larger section
+// is none the driver wrote, and the whole copy stays far below the bound of an INI file however
+// large the shared file, which every user may write, has grown.
+constexpr DWORD kMostCopiedSectionChars = 128 * 1024;
+constexpr size_t kMostFirstCopyChars = 1024 * 1024;
+constexpr WCHAR kPrinterInformationSection[] = u"PrinterInformation";
+// The file a first copy is made in before it takes the user's INI's place.
+constexpr WCHAR kFirstCopySuffix[] = u".new";
 
 // The folder part of a path (without its last backslash) into folder.
 void FolderOf(const WCHAR* path, WCHAR (&folder)[kPathChars]) {
@@ -123,6 +137,86 @@ void TakeModelTstVersions(HANDLE printer, const WCHAR* userIni) {
     }
 }
 
+// Copies one section (its name as the file has it) of a user's first copy from the machine settings
+// INI, when it holds lines, fits kMostCopiedSectionChars and what is left of the copy's budget.
+// False when the section was left out or its write failed.
+bool CopyFirstCopySection(const WCHAR* machineIni, const WCHAR* copy, const WCHAR* section, size_t* budget) {
+    MemoryBlock<WCHAR[]> lines = AllocArrayBlock<WCHAR>(kMostCopiedSectionChars);
+    if (!lines) return false;
+    const DWORD length = GetPrivateProfileSectionW(section, lines.get(), kMostCopiedSectionChars, machineIni);
+    if (length == 0 || length >= kMostCopiedSectionChars - 2 || length > *budget) return false;
+    *budget -= length;
+    return WriteWholeIniSection(copy, section, lines.get());
+}
+
+// The machine's lists into a user's first copy: each language's section with its custom sizes
+// and stamps (as many as its counts name, at most kMostListEntries each), and the printer
+// information.
+void CopyMachineLists(const WCHAR* machineIni, const WCHAR* copy, size_t* budget) {
+    for (const LanguageRow* row = GetLanguageTable(); row->code != nullptr; ++row) {
+        if (!CopyFirstCopySection(machineIni, copy, row->code, budget)) continue;
+        const struct {
+            const WCHAR* countKey;
+            const WCHAR* format;
+        } lists[] = {{kFreeSizeCountKey, u"FreeSize%d%s"}, {kStampCountKey, u"Stamp%d%s"}};
+        for (const auto& list : lists) {
+            const INT count = std::min<INT>(ReadIniInt(row->code, list.countKey, 0, machineIni), kMostListEntries);
+            for (INT i = 0; i < count; ++i) {
+                WCHAR section[kSectionChars] = {};
+                FormatWide(section, kSectionChars, list.format, i, row->code);
+                CopyFirstCopySection(machineIni, copy, section, budget);
+            }
+        }
+    }
+    CopyFirstCopySection(machineIni, copy, kPrinterInformationSection, budget);
+}
+
+// A user's first copy of the machine settings INI takes only what the user's settings need of the
+// shared file: the machine's lists and the printer's own section, when that carries the printer's
+// mark (a section without a mark is an older driver's, kept as the printer's). Nothing of another
+// printer or that another user put there; nothing at all from a file past the bound, which the
+// driver refuses to read. Made beside the user's INI and moved over it whole. TRUE when the
+// printer's section was taken; *made tells whether the user's INI is the copy now.
+bool TakeFirstCopy(HANDLE printer, const WCHAR* machineIni, const WCHAR* userIni, const WCHAR* section,
+                   bool* made) {
+    *made = false;
+    WCHAR copy[kPathChars] = {};
+    WideCopyN(copy, kPathChars, userIni);
+    if (WideLength(copy) + WideLength(kFirstCopySuffix) >= kPathChars) return false;
+    WideAppend(copy, kPathChars, kFirstCopySuffix);
+    DeleteFileForced(copy);
+
+    bool printerTaken = false;
+    uint64_t size = 0;
+    if (ReadFileSize(machineIni, &size) && size <= kMaxIniFileBytes) {
+        size_t budget = kMostFirstCopyChars;
+        WCHAR escaped[kNameSlotChars] = {};
+        WideCopyN(escaped, kNameSlotChars, section);
+        EscapeIniSectionName(escaped);
+        WCHAR printerMark[kInstallMarkChars] = {};
+        WCHAR sectionMark[kInstallMarkChars] = {};
+        const bool marked = ReadPrinterMark(printer, printerMark);
+        ReadIniString(section, install_record_key::kDrvInstMark, u"", sectionMark, kInstallMarkChars, machineIni);
+        if (!marked || sectionMark[0] == 0 || WideCompare(printerMark, sectionMark) == 0) {
+            printerTaken = CopyFirstCopySection(machineIni, copy, escaped, &budget);
+        }
+        CopyMachineLists(machineIni, copy, &budget);
+    }
+    if (!FileExists(copy)) {
+        // Nothing to take: the user's settings start empty.
+        HANDLE created = CreateFileW(copy, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (created == INVALID_HANDLE_VALUE) return false;
+        CloseHandle(created);
+    }
+    if (FileExists(userIni)) ClearReadOnly(userIni);
+    if (!MoveFileExW(copy, userIni, MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFileForced(copy);
+        return false;
+    }
+    *made = true;
+    return printerTaken;
+}
+
 // A connection brought to the driver's version once per version.
 void SyncConnection(HANDLE printer) {
     WCHAR machineIni[kPathChars] = {};
@@ -171,7 +265,14 @@ BOOL MigrateUserLists(HANDLE printer) {
     CreateFolderLevels(userFolder);
 
     const bool keepUserIni = HoldsUserLists(userIni, section);
-    if (!keepUserIni && !ReplaceFileWithCopy(userIni, machineIni)) return FALSE;
+    if (!keepUserIni) {
+        bool made = false;
+        const bool printerTaken = TakeFirstCopy(printer, machineIni, userIni, section, &made);
+        if (!made) return FALSE;
+        // Nothing of the printer's own could be taken: the user starts as one who never had a
+        // section of the printer.
+        if (!printerTaken) return ReinstallForUser(printer, kUserRecordMissing);
+    }
     SettingsLock lock;
     MigrateList(machineIni, userIni, section, userFolder, kPresetCountKey, MakePresetPathKey, !keepUserIni);
     MigrateList(machineIni, userIni, section, userFolder, kQualityCountKey, MakeQualityKey, !keepUserIni);
