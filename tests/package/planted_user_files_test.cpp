@@ -51,15 +51,6 @@ DWORD ReadWholeFile(const std::u16string& path, std::string& bytes) {
     return whole ? 0 : GetLastError();
 }
 
-// The owner and access list of path as a self-relative descriptor, read by an administrator.
-std::string SecurityOf(const char16_t* path) {
-    DWORD needed = 0;
-    GetFileSecurityW(path, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
-    std::string bytes(needed, '\0');
-    if (!GetFileSecurityW(path, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, bytes.data(), needed, &needed))
-        return {};
-    return bytes;
-}
 
 std::u16string TemporaryRecordPath() {
     WCHAR folder[MAX_PATH] = {};
@@ -99,11 +90,11 @@ TEST_F(PlantedUserFiles, ALibraryAUserLeavesInTheSettingsRootRunsInNoOtherProces
         test::ActAs(kAlice);
         return CreateDirectoryW(u"C:\\_tavl", nullptr) && WriteNewFile(kPlantedLibrary, library) == 0;
     }));
-    const std::string planted = SecurityOf(kPlantedLibrary);
+    const std::string planted = test::FileSecurityOf(kPlantedLibrary);
     ASSERT_FALSE(planted.empty());
     InstallPrinter();
     test::ActAs(kAdministrator);
-    EXPECT_EQ(SecurityOf(kPlantedLibrary), planted);
+    EXPECT_EQ(test::FileSecurityOf(kPlantedLibrary), planted);
     EXPECT_TRUE(test::RunInChildProcess([] {
         test::ActAs(kAdministrator);
         SetLastError(0);

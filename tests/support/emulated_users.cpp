@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/base/kernel32.h"
+#include "platform/security/advapi32.h"
 
 namespace tavl::test {
 namespace {
@@ -19,6 +20,16 @@ std::string ResultText(DWORD error) {
 }
 
 }  // namespace
+
+std::string FileSecurityOf(const char16_t* path) {
+    DWORD needed = 0;
+    GetFileSecurityW(path, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+    std::string bytes(needed, '\0');
+    if (!GetFileSecurityW(path, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, bytes.data(), needed, &needed)) {
+        return {};
+    }
+    return bytes;
+}
 
 void ActAs(const machine::User& user) { machine::SetCurrentUser(user); }
 

@@ -20,6 +20,10 @@ void ActAs(const machine::User& user);
 // machine's administrator; false when a folder cannot be created.
 bool CreateProfiles(const std::vector<machine::User>& users);
 
+// The owner and access list of a file or folder as a self-relative descriptor, read with the
+// process's present user; empty when it cannot be read.
+std::string FileSecurityOf(const char16_t* path);
+
 // One action tried by a user, with the Windows error expected and got (0 for success).
 struct ActionOutcome {
     std::u16string actor;

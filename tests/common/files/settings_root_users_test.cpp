@@ -176,13 +176,8 @@ TEST(SharedSettingsRoot, ARewriteKeepsTheFilesOwnerAndAccess) {
 
 // The owner and access list of path as a self-relative descriptor, read by an administrator.
 std::string SecurityOf(const char16_t* path) {
-    test::ActAs(kAdministrator);
-    DWORD needed = 0;
-    GetFileSecurityW(path, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
-    std::string bytes(needed, '\0');
-    if (!GetFileSecurityW(path, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, bytes.data(), needed, &needed))
-        return {};
-    return bytes;
+    test::ActAs(test::kAdministrator);
+    return test::FileSecurityOf(path);
 }
 
 // The administrators' repair of the root's security leaves the files users made as they made them:

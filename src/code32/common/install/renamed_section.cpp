@@ -68,6 +68,17 @@ bool WriteSectionLines(const WCHAR* file, const std::u16string& section, const S
 
 bool SameKey(const std::u16string& a, const std::u16string& b) { return WideCompareNoCase(a.c_str(), b.c_str()) == 0; }
 
+// A line into lines: in place of the first line of its key, or at the end when none has it.
+void PutLine(SectionLines* lines, const SectionLine& line) {
+    for (SectionLine& held : *lines) {
+        if (SameKey(held.key, line.key)) {
+            held = line;
+            return;
+        }
+    }
+    lines->push_back(line);
+}
+
 bool HasKey(const SectionLines& lines, const std::u16string& key) {
     for (const SectionLine& line : lines) {
         if (SameKey(line.key, key)) return true;
@@ -192,15 +203,7 @@ BOOL MergeSectionOver(const WCHAR* file, const WCHAR* staged, const WCHAR* targe
         bool kept = false;
         for (const UserListKeys& list : kUserLists) kept = kept || IsListKey(list, line.key);
         for (const WCHAR* const* key = targetKeys; key && *key && !kept; ++key) kept = SameKey(line.key, *key);
-        if (kept) continue;
-        bool replaced = false;
-        for (SectionLine& held : targetLines) {
-            if (!replaced && SameKey(held.key, line.key)) {
-                held = line;
-                replaced = true;
-            }
-        }
-        if (!replaced) targetLines.push_back(line);
+        if (!kept) PutLine(&targetLines, line);
     }
     return WriteSectionLines(file, targetSection, targetLines) ? TRUE : FALSE;
 }
@@ -283,16 +286,7 @@ BOOL RestoreSectionOver(const WCHAR* file, const WCHAR* staged, const WCHAR* tar
         if (!HasKey(stagedLines, list.countKey)) continue;
         std::erase_if(targetLines, [&](const SectionLine& line) { return IsListKey(list, line.key); });
     }
-    for (const SectionLine& line : stagedLines) {
-        bool replaced = false;
-        for (SectionLine& kept : targetLines) {
-            if (!replaced && SameKey(kept.key, line.key)) {
-                kept = line;
-                replaced = true;
-            }
-        }
-        if (!replaced) targetLines.push_back(line);
-    }
+    for (const SectionLine& line : stagedLines) PutLine(&targetLines, line);
     return WriteSectionLines(file, targetSection, targetLines) ? TRUE : FALSE;
 }
 
