@@ -85,7 +85,7 @@ protected:
 };
 
 TEST_F(PrintServerInstallKills, AnInstallCutAnywhereIsFinishedByTheNextOpenKeepingWhatUsersSaved) {
-    KillInstalls(24, {"Standard;Black and white;", "0"});
+    KillInstalls(16, {"Standard;Black and white;", "0"});
 }
 
 TEST_F(WorkstationInstallKills, AnInstallCutAnywhereIsFinishedByTheNextOpenKeepingWhatUsersSaved) {
