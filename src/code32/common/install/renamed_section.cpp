@@ -188,16 +188,24 @@ void MergeList(const UserListKeys& list, const SectionLines& stagedLines, Sectio
     targetLines->push_back({list.countKey, list.countKey + (u'=' + count)});
 }
 
+// What a staged section and the section it goes over hold: read failed, nothing staged, or lines.
+enum class StagedRead { Failed, Nothing, Lines };
+StagedRead ReadStagedAndTarget(const WCHAR* file, const WCHAR* staged, const std::u16string& targetSection,
+                               SectionLines* stagedLines, SectionLines* targetLines) {
+    if (file == nullptr || file[0] == 0) return StagedRead::Failed;
+    if (!ReadSectionLines(file, EscapedName(staged), stagedLines)) return StagedRead::Failed;
+    if (stagedLines->empty()) return StagedRead::Nothing;
+    return ReadSectionLines(file, targetSection, targetLines) ? StagedRead::Lines : StagedRead::Failed;
+}
+
 }  // namespace
 
 BOOL MergeSectionOver(const WCHAR* file, const WCHAR* staged, const WCHAR* target, const WCHAR* const* targetKeys) {
-    if (file == nullptr || file[0] == 0) return FALSE;
     const std::u16string targetSection = EscapedName(target);
     SectionLines stagedLines;
     SectionLines targetLines;
-    if (!ReadSectionLines(file, EscapedName(staged), &stagedLines)) return FALSE;
-    if (stagedLines.empty()) return TRUE;
-    if (!ReadSectionLines(file, targetSection, &targetLines)) return FALSE;
+    const StagedRead read = ReadStagedAndTarget(file, staged, targetSection, &stagedLines, &targetLines);
+    if (read != StagedRead::Lines) return read == StagedRead::Nothing ? TRUE : FALSE;
     for (const UserListKeys& list : kUserLists) MergeList(list, stagedLines, &targetLines);
     for (const SectionLine& line : stagedLines) {
         bool kept = false;
@@ -275,13 +283,11 @@ std::u16string SectionMarkedAs(const WCHAR* file, const WCHAR* key, const WCHAR*
 }
 
 BOOL RestoreSectionOver(const WCHAR* file, const WCHAR* staged, const WCHAR* target) {
-    if (file == nullptr || file[0] == 0) return FALSE;
     const std::u16string targetSection = EscapedName(target);
     SectionLines stagedLines;
     SectionLines targetLines;
-    if (!ReadSectionLines(file, EscapedName(staged), &stagedLines)) return FALSE;
-    if (stagedLines.empty()) return TRUE;
-    if (!ReadSectionLines(file, targetSection, &targetLines)) return FALSE;
+    const StagedRead read = ReadStagedAndTarget(file, staged, targetSection, &stagedLines, &targetLines);
+    if (read != StagedRead::Lines) return read == StagedRead::Nothing ? TRUE : FALSE;
     for (const UserListKeys& list : kUserLists) {
         if (!HasKey(stagedLines, list.countKey)) continue;
         std::erase_if(targetLines, [&](const SectionLine& line) { return IsListKey(list, line.key); });
