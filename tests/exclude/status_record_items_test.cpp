@@ -10,6 +10,7 @@
 
 #include "common/devmode/devmode_layout.h"
 #include "exclude/status/record_layouts.h"
+#include "platform/machine/machine_control.h"
 #include "status_record_helpers.h"
 #include "tavldrv_fixture.h"
 
@@ -28,6 +29,7 @@ constexpr int kErrorVersion = 6;
 constexpr int kErrorNotAllowed = 7;
 constexpr int kErrorFont = 8;
 constexpr int kErrorFile = 10;
+constexpr int kErrorBadText = 11;
 
 // The custom paper the sample model's paper sizes leave out.
 constexpr char kCustomPaperOption[] = "*TPD_IDC_PAPER_CHOICE_PAPERSIZE IDS_FREESIZE_INPUT: \"CUSTOM\"\n";
@@ -378,6 +380,80 @@ TEST_F(RecordItems, WatermarkRefusals) {
         EXPECT_EQ(LastError(handle), row.error);
         EXPECT_EQ(CurrentDevMode(handle), before);
     }
+}
+
+// The texts a job carries go out in Shift-JIS on every machine: a header and footer text or a
+// watermark text with a character Shift-JIS lacks (the accented letters of a Latin code page) is
+// refused with error 11 and the text set before is kept; one Shift-JIS holds is taken, on a Latin and
+// on a Japanese machine.
+TEST_F(RecordItems, TextsThePrinterCannotTakeAreRefused) {
+    constexpr uint32_t kHeaderFooter = 47, kWatermark = 16;
+    const struct {
+        const char* what;
+        UINT codePage;
+        uint32_t item;
+        const char* text;  // in the machine's code page
+        bool taken;
+    } rows[] = {
+        {"accented header text, Latin", 1252, kHeaderFooter, "Caf\xE9 M\xFCller", false},
+        {"accented watermark text, Latin", 1252, kWatermark, "Brouillon \xE0 d\xE9truire", false},
+        {"Shift-JIS bytes read as Latin", 1252, kHeaderFooter, "\x90\xBF\x8B\x81\x8F\x91", false},
+        {"Latin signs in the header text, Latin", 1252, kHeaderFooter, "Kap. \xA7 3", true},
+        {"Latin signs in the watermark text, Latin", 1252, kWatermark, "Entwurf \xA7 3", true},
+        {"Japanese header text, Japanese", 932, kHeaderFooter, "\x90\xBF\x8B\x81\x8F\x91", true},
+        {"Japanese watermark text, Japanese", 932, kWatermark, "\x8E\xD0\x8A\x4F\x94\xE9", true},
+    };
+    const auto headerText = [](const std::string& text) {
+        auto record = MakeRecord<HeaderFooterRecord>(2);
+        record.flags = 4;
+        record.textPosition = 4;  // bottom right
+        record.textForm = 2;      // the record's own text
+        record.fontSize = 10;
+        CopyText(record.fontName, "Liberation Sans");
+        CopyText(record.text, text);
+        return record;
+    };
+    const auto watermarkText = [](const std::string& text) {
+        auto record = MakeRecord<WatermarkRecord>(3);
+        record.kind = 1;
+        record.size = 48;
+        record.density = 50;
+        record.color = 1;
+        CopyText(record.fontName, "Liberation Sans");
+        CopyText(record.text, text);
+        return record;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        machine::SetAnsiCodePage(row.codePage);
+        TAVLDrvHandle* handle = Enable();
+        ASSERT_NE(handle, nullptr);
+        std::string kept;
+        if (row.item == kHeaderFooter) {
+            auto before = headerText("OLD");
+            ASSERT_EQ(Set(handle, kHeaderFooter, before), 0) << LastError(handle);
+            auto record = headerText(row.text);
+            EXPECT_EQ(Set(handle, kHeaderFooter, record), row.taken ? 0 : -1);
+            auto read = MakeRecord<HeaderFooterRecord>(2);
+            ASSERT_EQ(Get(handle, kHeaderFooter, read), 108);
+            kept = read.text;
+        } else {
+            auto before = watermarkText("OLD");
+            ASSERT_EQ(Set(handle, kWatermark, before), 0) << LastError(handle);
+            auto record = watermarkText(row.text);
+            EXPECT_EQ(Set(handle, kWatermark, record), row.taken ? 0 : -1);
+            auto read = MakeRecord<WatermarkRecord>(3);
+            ASSERT_EQ(Get(handle, kWatermark, read), 420);
+            kept = read.text;
+        }
+        if (row.taken) {
+            EXPECT_EQ(kept, row.text);
+        } else {
+            EXPECT_EQ(LastError(handle), kErrorBadText);
+            EXPECT_EQ(kept, "OLD") << "the text set before is kept";
+        }
+    }
+    machine::SetAnsiCodePage(1252);
 }
 
 }  // namespace

@@ -145,10 +145,13 @@
 #define IDS_PRESET_NAME_TAKEN 10052
 // The HTML manual that cannot be opened.
 #define IDS_NO_MANUAL 10065
-// A name (of a preset, stamp, overlay or custom paper size), and a stamp's text, with characters the
-// machine's code page cannot store.
+// A name (of a preset, stamp, overlay or custom paper size), a stamp's text and the header and
+// footer's text with characters the machine's code page cannot store, and a text of the job with
+// characters the printer cannot print.
 #define IDS_PRESET_NAME_NOT_STORABLE 10066
 #define IDS_STAMP_TEXT_NOT_STORABLE 10067
+#define IDS_HEADER_TEXT_NOT_STORABLE 10068
+#define IDS_TEXT_NOT_PRINTABLE 10069
 
 // The page-number forms with words (page_form_strings.rc): in the language DLLs and the help-named DLL.
 #define IDS_PAGE_FORM_NUMBER 27392

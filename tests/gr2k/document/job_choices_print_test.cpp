@@ -255,10 +255,10 @@ const Case kCases[] = {
       "@PJL SET HFTEXTPOSITION = BOTTOMRIGHT \n", "@PJL SET HFPOINT = 12 \n",
       "@PJL SET HFFONT = \"Liberation Sans\" \n"},
      {}},
-    // A Latin text goes out in the header's encoding, the job name's (Shift-JIS, which has no "ü" or
-    // "é"), never in the machine's code page beside names in Shift-JIS.
-    {"LatinHeaderText", Language::English, {{TAVLDRV_STATUS_HEADER_FOOTER, Bytes(OwnText("M\xFCller caf\xE9"))}},
-     {"@PJL SET HFTEXT = \"M?ller caf?\" \n"},
+    // A Latin text goes out in the header's encoding, the job name's (Shift-JIS, where "\u00a7" is
+    // 0x8198), never in the machine's code page (0xA7) beside names in Shift-JIS.
+    {"LatinHeaderText", Language::English, {{TAVLDRV_STATUS_HEADER_FOOTER, Bytes(OwnText("Kap. \xA7 3"))}},
+     {"@PJL SET HFTEXT = \"Kap. \u00a7 3\" \n"},
      {}},
     {"Watermark", Language::English,
      {{TAVLDRV_STATUS_WATERMARK, Bytes(TextStamp())}, {TAVLDRV_STATUS_WATERMARK_SELECT, Bytes(kApplicationStamp)}},
@@ -307,6 +307,11 @@ const Case kCases[] = {
      {"@PJL SET OWNERNAME = \"山田 花子\" \n", "@PJL SET DOCUMENTNAME = \"週報 第2版\" \n",
       "@PJL SET JOBNAME = \"週報 第2版\"\n"},
      {}, 0, 0, u"\u5c71\u7530 \u82b1\u5b50", u"\u9031\u5831 \u7b2c2\u7248"},
+    // Names with characters Shift-JIS lacks: each such character is sent as "?", the rest as it is.
+    {"NamesWithAccents", Language::English, {},
+     {"@PJL SET OWNERNAME = \"Zo? M?ller\" \n", "@PJL SET DOCUMENTNAME = \"Caf? menu\" \n",
+      "@PJL SET JOBNAME = \"Caf? menu\"\n"},
+     {}, 0, 0, u"Zo\u00eb M\u00fcller", u"Caf\u00e9 menu"},
     // A document name of 258 letters, or of 129 double-byte characters, makes a JOBNAME line longer
     // than a job command's value may be; the header is still one the library takes back.
     {"LongDocumentName", Language::English, {},

@@ -190,18 +190,17 @@ INSTANTIATE_TEST_SUITE_P(Machines, StampHeaderTextsByLanguage,
                                                                                    : std::string("Japanese");
                          });
 
-// On an English machine a stamp text with accents is kept in the machine's code page (1252); the
-// header carries it as it carries the job's name, in Shift-JIS, where the accented letters have no
-// character and become "?": no Latin byte (0xE0 is a Shift-JIS lead byte) stands in a Shift-JIS
-// header.
-TEST_F(StampHeaderTexts, AnAccentedStampTextGoesOutInTheHeadersEncoding) {
+// On an English machine a stamp text with Latin signs is kept in the machine's code page (1252); the
+// header carries it as it carries the job's name, in Shift-JIS, where "\u00a7" is 0x8198: no Latin
+// byte (0xA7, a half-width katakana in Shift-JIS) stands in a Shift-JIS header.
+TEST_F(StampHeaderTexts, AStampTextWithLatinSignsGoesOutInTheHeadersEncoding) {
     Choices c;
-    c.stampText = u"Brouillon \u00e0 d\u00e9truire";
+    c.stampText = u"Entwurf \u00a7 3";
     c.colourRow = -1;
     const std::string job = MakeAndPrint(c);
     ASSERT_FALSE(job.empty());
-    ExpectLine(job, "@PJL SET WMKCHAR = \"Brouillon ? d?truire\" \r\n");
-    EXPECT_EQ(job.find("Brouillon \xE0"), std::string::npos);
+    ExpectLine(job, "@PJL SET WMKCHAR = \"Entwurf \x81\x98 3\" \r\n");
+    EXPECT_EQ(job.find("Entwurf \xA7"), std::string::npos);
 }
 
 class JapaneseStampHeaderTexts : public StampHeaderTexts {

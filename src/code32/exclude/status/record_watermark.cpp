@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/base/printer_encoding.h"
 #include "common/context/printer_context.h"
 #include "common/ini/ini_access.h"
 #include "common/ini/ini_section_read.h"
@@ -127,6 +128,8 @@ int CheckWatermark(WatermarkRequest& w) {
         if (kind == kWatermarkText && text.empty()) return -1;
         // The text reaches the job's PJL lines: no quote, line break or control byte.
         if (!IsPlainText(text)) return -1;
+        // The job carries the text in Shift-JIS: a character it lacks would print as "?".
+        if (!AnsiTextFitsPrinter(text)) return RefuseWith(w.r.session, kApiErrorBadText);
         const std::string font = w.Text(TAVL_FIELD(MarkLayout, fontName));
         if (font.empty() || !IsFontInstalled(context, font.c_str())) {
             return RefuseWith(w.r.session, kApiErrorFontMissing);

@@ -1,8 +1,8 @@
-// The code-page check of typed names and texts, the fields that make it and its message.
+// The code-page and printer checks of typed names and texts, the fields that make them and their
+// messages.
 #include "ui2k/controls/code_page_text.h"
 
-#include <string>
-
+#include "common/base/printer_encoding.h"
 #include "common/resources/driver_messages.h"
 #include "platform/base/kernel32.h"
 #include "platform/windows/commctrl.h"
@@ -14,18 +14,23 @@ constexpr int kMaxFieldChars = 1025;
 
 // The fields whose texts the settings keep in the ANSI code page, judged when their dialog is
 // accepted, with the message that names what each holds: a text stamp's name and text, an image
-// stamp's and an overlay's name, a custom paper size's name.
+// stamp's and an overlay's name, a custom paper size's name, the header and footer's own text. The
+// texts the job carries (the stamp's and the header and footer's) must also reach the printer as
+// typed: the job's encoding is Shift-JIS on every machine, which lacks the accented Latin letters a
+// Latin code page holds.
 struct GuardedField {
     uint16_t pageId;
     uint16_t controlId;
     uint16_t messageId;
+    bool printed;
 };
 constexpr GuardedField kGuardedFields[] = {
-    {1023, 2315, kMessageTextNotStorable},       // custom paper sizes: the name
-    {1032, 2407, kMessageTextNotStorable},       // text stamp: the name
-    {1032, 2409, kMessageStampTextNotStorable},  // text stamp: the text
-    {1033, 2437, kMessageTextNotStorable},       // image stamp: the name
-    {1034, 2454, kMessageTextNotStorable},       // overlay: the name
+    {1023, 2315, kMessageTextNotStorable, false},       // custom paper sizes: the name
+    {1032, 2407, kMessageTextNotStorable, false},       // text stamp: the name
+    {1032, 2409, kMessageStampTextNotStorable, true},   // text stamp: the text
+    {1033, 2437, kMessageTextNotStorable, false},       // image stamp: the name
+    {1034, 2454, kMessageTextNotStorable, false},       // overlay: the name
+    {1036, 2532, kMessageHeaderTextNotStorable, true},  // header and footer: the own text
 };
 
 const GuardedField* FindGuardedField(uint16_t pageId, uint16_t controlId) {
@@ -35,31 +40,44 @@ const GuardedField* FindGuardedField(uint16_t pageId, uint16_t controlId) {
     return nullptr;
 }
 
+// The text a dialog's control shows; empty for a control the dialog lacks.
+std::u16string ControlText(HWND dialog, int controlId) {
+    HWND control = dialog ? GetDlgItem(dialog, controlId) : nullptr;
+    if (!control) return {};
+    std::u16string text(kMaxFieldChars, u'\0');
+    const int length = GetWindowTextW(control, text.data(), kMaxFieldChars);
+    text.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return text;
+}
+
 }  // namespace
 
 bool TextFitsCodePage(std::u16string_view text) {
     if (text.empty()) return true;
     BOOL replaced = FALSE;
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, &replaced);
+    // No best fit: a character the code page lacks is never stored as a look-alike.
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                        &replaced);
     return !replaced;
 }
 
 bool ControlTextFitsCodePage(HWND dialog, int controlId) {
-    HWND control = dialog ? GetDlgItem(dialog, controlId) : nullptr;
-    if (!control) return true;
-    std::u16string text(kMaxFieldChars, u'\0');
-    const int length = GetWindowTextW(control, text.data(), kMaxFieldChars);
-    text.resize(length > 0 ? static_cast<size_t>(length) : 0);
-    return TextFitsCodePage(text);
+    if (!dialog || !GetDlgItem(dialog, controlId)) return true;
+    return TextFitsCodePage(ControlText(dialog, controlId));
 }
 
-bool RefusesUnstorableText(uint16_t pageId, uint16_t controlId) { return FindGuardedField(pageId, controlId) != nullptr; }
+bool FieldTakesText(uint16_t pageId, uint16_t controlId, std::u16string_view text) {
+    const GuardedField* field = FindGuardedField(pageId, controlId);
+    if (!field) return true;
+    return TextFitsCodePage(text) && (!field->printed || TextFitsPrinter(text));
+}
 
 uint16_t FirstUnstorableField(uint16_t pageId, HWND dialog) {
     for (const GuardedField& field : kGuardedFields) {
         if (field.pageId != pageId) continue;
         HWND control = GetDlgItem(dialog, field.controlId);
-        if (control && IsWindowVisible(control) && !ControlTextFitsCodePage(dialog, field.controlId)) return field.controlId;
+        if (control && IsWindowVisible(control) && !FieldTakesText(pageId, field.controlId, ControlText(dialog, field.controlId)))
+            return field.controlId;
     }
     return 0;
 }
@@ -70,7 +88,10 @@ void RefuseUnstorableText(PrinterContext* context, HWND owner) {
 
 void RefuseUnstorableField(PrinterContext* context, HWND dialog, uint16_t pageId, uint16_t controlId) {
     const GuardedField* field = FindGuardedField(pageId, controlId);
-    ShowMessageById(context, dialog, field ? field->messageId : kMessageTextNotStorable, MB_ICONWARNING, MB_OK);
+    const std::u16string text = ControlText(dialog, controlId);
+    uint16_t message = field ? field->messageId : kMessageTextNotStorable;
+    if (field && field->printed && TextFitsCodePage(text) && !TextFitsPrinter(text)) message = kMessageTextNotPrintable;
+    ShowMessageById(context, dialog, message, MB_ICONWARNING, MB_OK);
     if (HWND control = GetDlgItem(dialog, controlId)) {
         SetFocus(control);
         SendMessageW(control, EM_SETSEL, 0, -1);

@@ -125,10 +125,9 @@ void ShowEditText(PrinterContext* context, PageRecord* page, ControlRecord* cont
     if (GetKindData(control, kNoRefreshKindData)) return;
     if (!InDevModeSection(*control->setting)) return;  // the window keeps its own text
     // What the user is typing stays as typed, for its owner to judge on OK; so does a typed text the
-    // code page cannot hold, which the setting does not take, until the user mends it.
+    // code page or the printer cannot hold, which the setting does not take, until the user mends it.
     if (GetFocus() == control->window && SendMessageW(control->window, EM_GETMODIFY, 0, 0) != 0) return;
-    if (page && RefusesUnstorableText(page->pageId, control->controlId) && !TextFitsCodePage(EditText(control->window)))
-        return;
+    if (page && !FieldTakesText(page->pageId, control->controlId, EditText(control->window))) return;
     std::u16string text = StoredText(context, control->setting);
     if (IsMultiline(control->window)) text = Replaced(text, u"\\n", u"\r\n");
     if (text != EditText(control->window)) SetWindowTextW(control->window, text.c_str());
@@ -141,10 +140,12 @@ int StoreEditText(PrinterContext* context, PageRecord* page, ControlRecord* cont
     std::u16string text = EditText(control->window);
     if (multiline) text = Replaced(text, u"\r\n", u"\\n");
     const UINT code = HIWORD(wParam);
-    // A name or text the code page cannot hold is not stored (it would be kept as question marks):
-    // the setting keeps what it held until the field holds a storable text again, and the dialog's
-    // OK refuses the field.
-    const bool guarded = page && RefusesUnstorableText(page->pageId, control->controlId);
+    // A name or text the code page cannot hold, or a text of the job the printer cannot print, is
+    // not stored (it would be kept or printed as question marks): the setting keeps what it held
+    // until the field holds a text it takes again, and the dialog's OK refuses the field.
+    const auto takes = [&](const std::u16string& typed) {
+        return !page || FieldTakesText(page->pageId, control->controlId, typed);
+    };
     if (code == EN_CHANGE || code == EN_UPDATE) {
         // What does not fit the setting is taken out of the edit too, so that the user sees what
         // is kept rather than a longer text cut without a word.
@@ -155,7 +156,7 @@ int StoreEditText(PrinterContext* context, PageRecord* page, ControlRecord* cont
             SetWindowTextW(control->window, shown.c_str());
             SendMessageW(control->window, EM_SETSEL, shown.size(), static_cast<LPARAM>(shown.size()));
         }
-        if (guarded && !TextFitsCodePage(text)) return 1;
+        if (!takes(text)) return 1;
         const std::u16string storable = Storable(*control->setting, text);
         if (storable != StoredText(context, control->setting)) SetItemText(context, control->setting, storable.c_str());
         return 1;
@@ -163,7 +164,7 @@ int StoreEditText(PrinterContext* context, PageRecord* page, ControlRecord* cont
     if (code == EN_KILLFOCUS && !(control->flags & kControlKeepSpaces)) {
         const std::u16string trimmed = Trimmed(text);
         if (trimmed.size() != text.size()) {
-            if (!guarded || TextFitsCodePage(trimmed)) SetItemText(context, control->setting, trimmed.c_str());
+            if (takes(trimmed)) SetItemText(context, control->setting, trimmed.c_str());
             const std::u16string shown = multiline ? Replaced(trimmed, u"\\n", u"\r\n") : trimmed;
             SetWindowTextW(control->window, shown.c_str());
         }

@@ -1,0 +1,192 @@
+// The texts a job carries, typed by a user: a text stamp's text and the header and footer's own text
+// go to the printer in Shift-JIS on every machine. A text with a character the machine's code page
+// lacks, or one Shift-JIS lacks (the accented letters of a Latin machine), is refused once at OK
+// with a message that says which; the dialog stays open with the field focused and showing what was
+// typed, and nothing of it is stored, so no "?" ever stands in the job for what the user typed. A
+// text the printer takes reaches the header byte for byte in Shift-JIS.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/windows/commctrl.h"
+#include "platform/windows/message_box_control.h"
+#include "platform/windows/user_input_control.h"
+#include "platform/windows/window_control.h"
+#include "support/one_page_job.h"
+#include "support/window_text.h"
+#include "ui2k/sheet_user_fixture.h"
+
+namespace tavl {
+namespace {
+
+constexpr int kLayoutTab = 2;
+constexpr int kStampCheck = 2087, kNewTextStamp = 2090;   // on Layout
+constexpr int kMarginCheck = 2094, kMarginButton = 2099;  // on Layout
+constexpr int kStampName = 2407, kStampText = 2409;       // the text stamp dialog
+constexpr int kTextCheck = 2478, kTextForm = 2481;        // the margin, header and footer dialog
+constexpr int kOwnTextField = 2532;                       // the header and footer's text dialog
+constexpr char16_t kJobFile[] = u"C:\\job_texts.tavl";
+
+constexpr char16_t kNotPrintable[] = u"This text has characters the printer cannot print. Enter another text.";
+constexpr char16_t kHeaderNotStorable[] =
+    u"This header and footer text has characters this computer cannot store. Enter another text.";
+constexpr char16_t kStampNotStorableJapanese[] =
+    u"このスタンプの文字列には、このコンピューターで保存できない文字が含まれています。別の文字列を入力してください。";
+constexpr char16_t kHeaderNotStorableJapanese[] =
+    u"このヘッダーとフッターの文字列には、このコンピューターで保存できない文字が含まれています。別の文字列を入力してください。";
+
+enum class Field { StampText, HeaderText };
+
+struct Row {
+    const char* name;
+    setup::MachineLanguage language;
+    Field field;
+    const char16_t* typed;
+    const char16_t* told;    // the one message at OK; null: the text is taken
+    const char16_t* mended;  // typed after the refusal, then OK; null: the dialog is cancelled
+    const char* sent;        // the raw value of the job's line once the dialog is closed; null: no line
+};
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+constexpr auto kEnglish = setup::MachineLanguage::English;
+constexpr auto kJapanese = setup::MachineLanguage::Japanese;
+const Row kRows[] = {
+    {"AccentedStampTextOnLatin", kEnglish, Field::StampText, u"Brouillon \u00e0 d\u00e9truire", kNotPrintable,
+     u"Brouillon", "Brouillon"},
+    {"AccentedHeaderTextOnLatin", kEnglish, Field::HeaderText, u"Caf\u00e9 M\u00fcller", kNotPrintable,
+     u"Cafe Mueller", "Cafe Mueller"},
+    {"AccentedHeaderTextOnLatinCancelled", kEnglish, Field::HeaderText, u"Caf\u00e9 M\u00fcller", kNotPrintable,
+     nullptr, nullptr},
+    {"JapaneseHeaderTextOnLatin", kEnglish, Field::HeaderText, u"\u8acb\u6c42\u66f8 draft", kHeaderNotStorable,
+     u"Invoice draft", "Invoice draft"},
+    {"AccentedStampTextOnJapanese", kJapanese, Field::StampText, u"Brouillon \u00e0 d\u00e9truire",
+     kStampNotStorableJapanese, u"Brouillon", "Brouillon"},
+    {"AccentedHeaderTextOnJapanese", kJapanese, Field::HeaderText, u"Caf\u00e9 M\u00fcller",
+     kHeaderNotStorableJapanese, u"\u8acb\u6c42\u66f8", "\x90\xbf\x8b\x81\x8f\x91"},
+    // Latin signs Shift-JIS has go out as its double-byte characters: § 0x8198, ± 0x817D.
+    {"LatinSignsInTheHeaderText", kEnglish, Field::HeaderText, u"Kap. \u00a7 3 \u00b1 1", nullptr, nullptr,
+     "Kap. \x81\x98 3 \x81\x7d 1"},
+};
+
+class SheetJobTexts : public test::SheetUser, public testing::WithParamInterface<Row> {
+protected:
+    setup::MachineLanguage MachineLanguage() const override { return GetParam().language; }
+
+    static std::vector<std::u16string> Messages() {
+        std::vector<std::u16string> texts;
+        for (const machine::MessageBoxRecord& box : machine::RecordedMessageBoxes()) texts.push_back(box.text);
+        machine::ClearMessageBoxes();
+        return texts;
+    }
+    // What the user met in the dialog that asks for the text.
+    struct Seen {
+        bool asked = false;
+        std::vector<std::u16string> onOk, onMending;
+        bool stayedOpen = false, fieldFocused = false, closed = false;
+        std::u16string shown;
+    };
+    // In the dialog that asks for the text: the text typed, OK pressed; when refused, the mended text
+    // typed and OK pressed again, or the dialog cancelled.
+    static void WorkTextDialog(HWND dialog, int field, int other, const Row& row, Seen& seen) {
+        seen.asked = true;
+        machine::ClearMessageBoxes();
+        TypeInto(GetDlgItem(dialog, field), row.typed, GetDlgItem(dialog, other));
+        Press(GetDlgItem(dialog, IDOK));
+        seen.onOk = Messages();
+        seen.stayedOpen = IsWindow(dialog) && IsWindowVisible(dialog);
+        seen.fieldFocused = GetFocus() == GetDlgItem(dialog, field);
+        seen.shown = test::WindowText(GetDlgItem(dialog, field));
+        if (!seen.stayedOpen) return;
+        if (row.mended) {
+            TypeInto(GetDlgItem(dialog, field), row.mended, GetDlgItem(dialog, other));
+            Press(GetDlgItem(dialog, IDOK));
+            seen.onMending = Messages();
+            seen.closed = !IsWindow(dialog) || !IsWindowVisible(dialog);
+        }
+        if (IsWindow(dialog) && IsWindowVisible(dialog)) SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        machine::PumpMessages();
+    }
+    // On Layout: a new text stamp made with the text, or the margin dialog's header and footer text
+    // picked as "your own text" and typed; OK on the sheet; the page an application then prints.
+    std::string TypeAndPrint(const Row& row, Seen& seen) {
+        std::vector<machine::DialogAction> actions;
+        const std::u16string ownText = row.language == kEnglish ? u"Your own text" : u"任意の文字列";
+        if (row.field == Field::StampText) {
+            actions = {[&](HWND sheet) {
+                HWND layout = ShowTab(sheet, kLayoutTab);
+                Click(GetDlgItem(layout, kStampCheck));
+                machine::ScriptDialogActions({[&](HWND dialog) {
+                    machine::PumpMessages();
+                    TypeInto(GetDlgItem(dialog, kStampName), u"Mine", GetDlgItem(dialog, kStampText));
+                    WorkTextDialog(dialog, kStampText, kStampName, row, seen);
+                }});
+                Click(GetDlgItem(layout, kNewTextStamp));
+                Click(GetDlgItem(sheet, IDOK));
+            }};
+        } else {
+            actions = {[&](HWND sheet) {
+                           HWND layout = ShowTab(sheet, kLayoutTab);
+                           Click(GetDlgItem(layout, kMarginCheck));
+                           Click(GetDlgItem(layout, kMarginButton));
+                           Click(GetDlgItem(sheet, IDOK));
+                       },
+                       [&](HWND margin) {
+                           Click(GetDlgItem(margin, kTextCheck));
+                           HWND form = GetDlgItem(margin, kTextForm);
+                           const std::vector<std::u16string> labels = ComboTexts(form);
+                           for (size_t at = 0; at < labels.size(); ++at) {
+                               if (labels[at] != ownText) continue;
+                               machine::ChooseListItem(form, static_cast<int>(at));
+                               machine::PumpMessages();
+                           }
+                           Press(GetDlgItem(margin, IDOK));
+                       },
+                       [&](HWND dialog) { WorkTextDialog(dialog, kOwnTextField, IDOK, row, seen); }};
+        }
+        std::vector<BYTE> output;
+        EXPECT_EQ(RunPreferences(std::move(actions), &output), IDOK);
+        EXPECT_TRUE(test::PointJobFileAt(kJobFile));
+        test::PrintRectanglePage(setup::kSamplePrinterName, output, u"Minutes");
+        return machine_.ReadHostFile(kJobFile);
+    }
+};
+
+TEST_P(SheetJobTexts, ATextThePrinterCannotTakeIsRefusedAtOk) {
+    const Row& row = GetParam();
+    Seen seen;
+    const std::string job = TypeAndPrint(row, seen);
+    ASSERT_TRUE(seen.asked);
+    ASSERT_FALSE(job.empty());
+    const std::string variable = row.field == Field::StampText ? "WMKCHAR" : "HFTEXT";
+    const std::string line = "@PJL SET " + variable + " = ";
+    const size_t at = job.find(line);
+    const std::string sent = at == std::string::npos ? std::string() : job.substr(at, job.find('\n', at) - at);
+    if (row.told) {
+        EXPECT_EQ(seen.onOk, std::vector<std::u16string>{row.told});
+        EXPECT_TRUE(seen.stayedOpen) << "OK keeps the dialog open";
+        EXPECT_TRUE(seen.fieldFocused) << "the focus goes back to the field";
+        EXPECT_EQ(seen.shown, row.typed) << "the field keeps what the user typed for mending";
+        if (row.mended) {
+            EXPECT_TRUE(seen.onMending.empty()) << "the mended text is taken";
+            EXPECT_TRUE(seen.closed) << "OK closes the dialog once the printer takes the text";
+        }
+    } else {
+        EXPECT_TRUE(seen.onOk.empty()) << "a text the printer takes is taken";
+        EXPECT_FALSE(seen.stayedOpen);
+    }
+    EXPECT_EQ(sent.find('?'), std::string::npos) << "no \"?\" stands for a typed character: " << sent;
+    if (row.field == Field::HeaderText && !row.sent) {
+        EXPECT_EQ(at, std::string::npos) << "the refused text is not stored: " << sent;
+    }
+    if (row.sent) {
+        EXPECT_EQ(sent, line + "\"" + row.sent + "\" \r") << job.substr(0, 3000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SheetJobTexts, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tavl
