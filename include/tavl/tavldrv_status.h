@@ -135,8 +135,9 @@ extern "C" {
 #define TAVLDRV_STATUS_IMAGE_PRINT 49u
 /* TAVLDrvVersionRecord (level 10): the driver's version texts (kind 0, get only) or the track id
  * (kind 256, get and set from level 10). A set always answers success: a set of any kind but 256
- * (the driver's versions cannot be set) changes nothing, and a track id longer than 20 characters
- * is kept cut to its first 20. */
+ * (the driver's versions cannot be set) changes nothing, and a track id longer than 20 bytes is
+ * kept cut to its first 20, before a whole character (a double-byte character that would cross
+ * byte 20 is left out). */
 #define TAVLDRV_STATUS_VERSION 50u
 /* TAVLDrvSwitchedRecord (level 10): first = fold type (TAVLDRV_CAPS_FOLD_TYPES). */
 #define TAVLDRV_STATUS_FOLD 51u

@@ -112,6 +112,51 @@ TEST_F(RecordItems, TrackIdAndVersionTexts) {
     EXPECT_EQ(drv_.GetStatus(handle, 50, nullptr, 0), 300);
 }
 
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
+
+// A track id longer than 20 bytes is cut before a whole character of the machine's code page: a
+// Shift-JIS double-byte character that would cross byte 20 is left out whole, a half-width kana is
+// one byte; on a Western machine every byte is a character.
+TEST_F(RecordItems, TrackIdIsCutBeforeAWholeCharacter) {
+    const std::string ascii19 = "JOB-0123456789-ABCD";
+    const std::string hiragana = "\x82\xA0";  // a double-byte character of Shift-JIS
+    const std::string kana = "\xB1";           // a half-width kana: one byte
+    const struct {
+        UINT codePage;
+        std::string text;
+        std::string kept;
+    } rows[] = {
+        {932, ascii19 + "EFGHIJ", ascii19 + "E"},
+        {932, ascii19 + hiragana, ascii19},
+        {932, ascii19.substr(0, 18) + hiragana, ascii19.substr(0, 18) + hiragana},
+        {932, "J" + Repeated(hiragana, 10), "J" + Repeated(hiragana, 9)},
+        {932, std::string(21, kana[0]), std::string(20, kana[0])},
+        {932, ascii19 + kana + "X", ascii19 + kana},
+        {1252, ascii19 + hiragana, ascii19 + hiragana.substr(0, 1)},
+    };
+    TAVLDrvHandle* handle = Enable();
+    ASSERT_NE(handle, nullptr);
+    for (const auto& row : rows) {
+        SCOPED_TRACE("code page " + std::to_string(row.codePage) + ", " + std::to_string(row.text.size()) + " bytes");
+        machine::SetAnsiCodePage(row.codePage);
+        TAVLDrvVersionRecord track{};
+        track.version = 1;
+        track.kind = 256;
+        std::snprintf(track.secondText, sizeof track.secondText, "%s", row.text.c_str());
+        EXPECT_EQ(drv_.SetStatus(handle, TAVLDRV_STATUS_VERSION, &track, nullptr, 0), 0);
+        TAVLDrvVersionRecord read{};
+        read.version = 1;
+        read.kind = 256;
+        ASSERT_EQ(drv_.GetStatus(handle, TAVLDRV_STATUS_VERSION, &read, 1), 300);
+        EXPECT_EQ(std::string(read.secondText), row.kept);
+    }
+    machine::SetAnsiCodePage(1252);
+}
+
 // A preset is selected by its number among the stored presets (two on the sample printer) with a
 // version-2 record; its get reads the preset's name by number, and a number past the presets
 // gives error 7.

@@ -120,5 +120,29 @@ TEST_F(StatusWriterProcesses, NoWatermarkSetIsLostToAnEnable) {
     EXPECT_EQ(enables->Finish(), 0);
 }
 
+// One process sets item 10 to method 7 with a path of its own, then to method 0, round after round,
+// each set made while another process has a new handle enabled and not yet read: the read then finds
+// the set's method with that set's path, never method 7 with the path of the set before.
+TEST_F(StatusWriterProcesses, AReaderSeesTheMethodWithItsOwnSetsOverlayPath) {
+    constexpr int kOverlayRounds = 10;
+    const auto writer = StartWriter();
+    const auto reader = StartWriter();
+    ASSERT_TRUE(writer && reader);
+    // The set made between the reader's enable and its read; what the read finds.
+    const auto readAcross = [&](const std::string& set) {
+        if (!reader->Send("enable-reader") || reader->Receive() != "ok") return std::string("no reader");
+        if (!writer->Send(set) || writer->Receive() != "ok") return "refused: " + set;
+        return reader->Send("read-overlay") ? reader->Receive() : std::string("no read");
+    };
+    for (int round = 1; round <= kOverlayRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string path = "C:\\TAVLOVL\\" + std::to_string(round) + ".tpo";
+        EXPECT_EQ(readAcross("overlay " + path), "method 7 " + path);
+        EXPECT_EQ(readAcross("method 0"), "method 0 " + path);
+    }
+    EXPECT_EQ(writer->Finish(), 0);
+    EXPECT_EQ(reader->Finish(), 0);
+}
+
 }  // namespace
 }  // namespace tavl::test

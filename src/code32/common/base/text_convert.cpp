@@ -36,17 +36,21 @@ char* CopyWideToAnsi(char* destination, const WCHAR* text, int size) {
     if (WideCharToMultiByte(CP_ACP, 0, text, -1, ansi.data(), needed, nullptr, nullptr) <= 0)
         return destination;
     // Whole characters only: a double-byte character that does not fit is left out entirely.
-    const UINT codePage = GetACP();
-    const size_t limit = static_cast<size_t>(size) - 1;
-    size_t length = 0;
-    while (length < ansi.size() && ansi[length] != '\0') {
-        const size_t step =
-            IsDBCSLeadByteEx(codePage, static_cast<BYTE>(ansi[length])) && ansi[length + 1] ? 2 : 1;
-        if (length + step > limit) break;
-        length += step;
-    }
+    const size_t length = WholeAnsiCharactersLength(ansi.c_str(), static_cast<size_t>(size) - 1);
     std::memcpy(destination, ansi.data(), length);
     return destination;
+}
+
+size_t WholeAnsiCharactersLength(std::string_view ansi, size_t maxBytes) {
+    const UINT codePage = GetACP();
+    size_t length = 0;
+    while (length < ansi.size()) {
+        const bool pair = IsDBCSLeadByteEx(codePage, static_cast<BYTE>(ansi[length])) && length + 1 < ansi.size();
+        const size_t step = pair ? 2 : 1;
+        if (length + step > maxBytes) break;
+        length += step;
+    }
+    return length;
 }
 
 char* CopyAnsiN(char* destination, const char* text, size_t n) {

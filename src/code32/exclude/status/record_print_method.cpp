@@ -8,6 +8,7 @@
 #include "common/settings/setting_lookup.h"
 #include "common/settings_store/setting_store_item.h"
 #include "common/system/printer_paths.h"
+#include "common/system/settings_mutex.h"
 #include "common/system/system_tests.h"
 #include "common/base/text_convert.h"
 #include "exclude/api_support.h"
@@ -260,8 +261,14 @@ int32_t GetPrintMethodStatus(ApiSession* session, uint32_t id, uint8_t* bytes, u
     const int32_t size = GetStatusRecordSize(id, version);
     if (!bytes) return size;
     PrinterContext* context = session->context;
-    if (SettingItem* item = FindSettingItem(context, kPrintMethod)) {
-        ReadSettingFromIni(context, item, GetSettingsIniPath(context), nullptr, nullptr);
+    // The stored fields are read under the settings mutex a set holds around its writes, the method
+    // and the overlay path from their store together: a set made after this handle was enabled is
+    // read whole, never its method with the path of the set before.
+    const SettingsLock storesLock(context);
+    for (const uint16_t stored : {kPrintMethod, kOverlayPath}) {
+        if (SettingItem* item = FindSettingItem(context, stored)) {
+            ReadSettingFromIni(context, item, GetSettingsIniPath(context), nullptr, nullptr);
+        }
     }
     StatusRecordView record = MakeGetRecord(id, bytes, version);
     record.ZeroFrom(offsetof(MethodLayout, userId));

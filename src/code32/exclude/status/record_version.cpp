@@ -17,11 +17,16 @@ constexpr uint32_t kVersionItem = 50;
 constexpr uint32_t kKindDriverVersion = 0;
 constexpr uint32_t kKindTrackId = 256;
 constexpr int32_t kTrackIdLevel = 10;
-constexpr size_t kTrackIdChars = 20;
+constexpr size_t kMostTrackIdBytes = 20;
 constexpr uint16_t kSettingTrackId = 598;
 constexpr int32_t kVersionRecordBytes = sizeof(VersionLayout);
 // The core version is the text between the equals sign and the next asterisk.
 constexpr std::string_view kCoreVersionString = "********CoreVersion=6.120a********";
+
+// The track id as kept: at most 20 bytes, cut before a whole character of the machine's code page.
+std::string_view KeptTrackId(std::string_view text) {
+    return text.substr(0, WholeAnsiCharactersLength(text, kMostTrackIdBytes));
+}
 
 std::string CoreVersionText() {
     const size_t equals = kCoreVersionString.find('=');
@@ -43,7 +48,7 @@ int SetVersionStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint8_t*,
     const RecordRequest r = MakeRecordRequest(session, id, bytes);
     if (r.record.U32(offsetof(VersionLayout, kind)) == kKindTrackId && session->support.effectiveLevel >= kTrackIdLevel) {
         const std::string text = r.record.Text(TAVL_FIELD(VersionLayout, secondText));
-        WriteTextSetting(r.context, kSettingTrackId, std::string_view(text).substr(0, kTrackIdChars));
+        WriteTextSetting(r.context, kSettingTrackId, KeptTrackId(text));
     }
     return 1;
 }
@@ -57,7 +62,7 @@ int32_t GetVersionStatus(ApiSession* session, uint32_t, uint8_t* bytes, uint32_t
         record.SetText(TAVL_FIELD(VersionLayout, secondText), CoreVersionText());
     } else if (kind == kKindTrackId && session->support.effectiveLevel >= kTrackIdLevel) {
         const std::string track = ReadTextSetting(session->context, kSettingTrackId);
-        record.SetText(TAVL_FIELD(VersionLayout, secondText), std::string_view(track).substr(0, kTrackIdChars));
+        record.SetText(TAVL_FIELD(VersionLayout, secondText), KeptTrackId(track));
     }
     return kVersionRecordBytes;
 }
