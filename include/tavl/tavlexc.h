@@ -86,16 +86,19 @@ TAVL_API int ExcGetIniFileName(const char* printerName, int bufferSize, char* bu
 TAVL_API int ExcGetDriverDevmode(const char* printerName, int mode, int bufferSize, void* buffer, int* needed);
 
 /* Applies a whole PJL job header: starts again from the printer's stored settings, applies every
- * line whose name is a job command (other lines are skipped and later left out of the base),
- * lets the model settle the settings and compares them with the text. A value the printer does not
- * take is not applied, a number outside the limits ExcGetCommandValue lists is settled to the
- * nearer limit, and a number that is not decimal digits alone (an empty value too) is not applied;
- * the change text then names the value the printer keeps. A job command the settled base no longer holds (for example a
- * FORCEFEED line no staple or punch calls for) is named in the change text with an empty value
- * ("@PJL SET NAME =  \r\n"). changeSize (optional) receives the size of the change text. TAVLEXC_MORE_DATA when a change text was produced (fetch it
- * with ExcGetCommandChange), TAVLEXC_OK when the model keeps the header as it is, TAVLEXC_FAILED
- * for a malformed line or stored settings that cannot be read (the handle then holds none until a
- * later ExcSetCommandBase reads them), TAVLEXC_BASE_REFUSED for a null or empty text or one without
+ * line whose name is a job command (other lines are skipped and later left out of the base), lets
+ * the model settle the settings and compares them with the text. A value the printer does not take
+ * is not applied, a number outside the limits ExcGetCommandValue lists is settled to the nearer
+ * limit, and a number that is not decimal digits alone (an empty value too) is not applied; the
+ * change text then names the value the printer keeps. A command named on several lines is reported
+ * when any of its lines differs from the value it settles on (a later line whose value is not
+ * taken leaves the earlier line's value, which the change names). A job command the settled base
+ * no longer holds (for example a FORCEFEED line no staple or punch calls for) is named in the
+ * change text with an empty value ("@PJL SET NAME =  \r\n"). changeSize (optional) receives the
+ * size of the change text. TAVLEXC_MORE_DATA when a change text was produced (fetch it with
+ * ExcGetCommandChange), TAVLEXC_OK when the model keeps the header as it is, TAVLEXC_FAILED for a
+ * malformed line or stored settings that cannot be read (the handle then holds none until a later
+ * ExcSetCommandBase reads them), TAVLEXC_BASE_REFUSED for a null or empty text or one without
  * APLPAGESIZE, APLPAGELAYOUT, PAPER or TRAY. The header, rewritten with the settled values, is the
  * base text (ExcGetCommandBase). */
 TAVL_API int ExcSetCommandBase(TAVLExcHandle* handle, const char* text, int* changeSize);
@@ -114,11 +117,13 @@ TAVL_API int ExcGetCommandChange(TAVLExcHandle* handle, int bufferSize, char* bu
 
 /* The value names of a job command as a multi-string: with TAVLEXC_ALL_VALUES every value the
  * command names (for a printer-option command such as PAPER or TRAY, those of the options the
- * printer offers), whether or not this printer takes it; with TAVLEXC_ALLOWED_VALUES only those the
- * printer takes and the model's rules accept together with the base (the command must be in the
- * base): exactly those a set keeps, so ExcSetCommandBase of the base with any of them changes and
- * drops nothing (FORCEFEED is listed only while staple or punch calls for it). A number command
- * gives three entries: its minimum, maximum and step. Size 0 for a name that is not a job command. */
+ * printer offers), whether or not this printer takes it; with TAVLEXC_ALLOWED_VALUES only those
+ * the printer takes and the model's rules accept together with the base (the command must be in
+ * the base): exactly those a set keeps, each once, so ExcSetCommandBase of the base with any of
+ * them changes and drops nothing (FORCEFEED is listed only while staple or punch calls for it; a
+ * value that depends on another line, such as BINDING on DUPLEX, is listed whenever a set keeps
+ * it). A number command gives three entries: its minimum, maximum and step. Size 0 for a name that
+ * is not a job command. */
 TAVL_API int ExcGetCommandValue(TAVLExcHandle* handle, const char* name, int allowedOnly, int bufferSize, char* buffer,
                                 int* needed);
 

@@ -145,6 +145,78 @@ TEST_F(ApiAgreement, AllowedValuesAreKeptBySets) {
     EXPECT_GT(offered, 20);
 }
 
+// A command whose options depend on another line (the binding and the booklet on duplex, the N-up
+// frame on N-up, the simplex binding on duplex, the scales on the scale type, the page orders on
+// the orientation) lists exactly the values a set of the base with that value keeps, each once,
+// whatever the deciding line says. A number command's listed minimum and maximum are its values.
+TEST_F(ApiAgreement, AllowedValuesAreExactlyThoseSetsKeepWhateverLineDecides) {
+    const struct {
+        const char* deciding;  // lines after the required header
+        const char* command;
+    } rows[] = {
+        {"@PJL SET DUPLEX = OFF \r\n", "BINDING"},
+        {"@PJL SET DUPLEX = ON \r\n", "BINDING"},
+        {"@PJL SET DUPLEX = ON \r\n@PJL SET BOOKLET = BOOKLETC \r\n", "BINDING"},
+        {"@PJL SET DUPLEX = OFF \r\n", "BOOKLET"},
+        {"@PJL SET DUPLEX = ON \r\n", "BOOKLET"},
+        {"@PJL SET DUPLEX = ON \r\n@PJL SET BINDING = TOP \r\n", "BOOKLET"},
+        {"", "NUPENCLOSURE"},
+        {"@PJL SET NUP = OFF \r\n", "NUPENCLOSURE"},
+        {"@PJL SET NUP = 4IN1P2 \r\n", "NUPENCLOSURE"},
+        {"@PJL SET DUPLEX = OFF \r\n", "SIMPLEXBINDING"},
+        {"@PJL SET DUPLEX = ON \r\n", "SIMPLEXBINDING"},
+        {"@PJL SET SCALETYPE = OFF \r\n", "PAPERSCALEW"},
+        {"@PJL SET SCALETYPE = PAPERSCALE \r\n", "PAPERSCALEW"},
+        {"@PJL SET SCALETYPE = PAPERDEFSCALE \r\n", "PAPERSCALEH"},
+        {"@PJL SET APLPAGELAYOUT = LANDSCAPE \r\n", "NUP"},
+        {"@PJL SET DUPLEX = ON \r\n", "TRAY"},
+        {"@PJL SET DUPLEX = ON \r\n", "MEDIATYPE"},
+    };
+    const auto replaceLine = [](std::string header, const std::string& name, const std::string& value) {
+        const std::string prefix = "@PJL SET " + name + " = ";
+        const std::string line = prefix + value + " \r\n";
+        const size_t at = header.find(prefix);
+        if (at == std::string::npos) return header + line;
+        return header.replace(at, header.find("\r\n", at) + 2 - at, line);
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.command) + " after " + row.deciding);
+        ExcHandle* handle = Open();
+        ASSERT_NE(handle, nullptr);
+        const Names every = Values(handle, row.command, 0);
+        ASSERT_FALSE(every.empty());
+        const bool number = std::string(row.command).rfind("PAPERSCALE", 0) == 0;
+        // The deciding line replaces the required header's own line of its name.
+        std::string base = kRequiredHeader;
+        for (std::string_view rest = row.deciding; !rest.empty();) {
+            const std::string line(rest.substr(0, rest.find("\r\n") + 2));
+            rest.remove_prefix(line.size());
+            const size_t nameEnd = line.find(" = ");
+            base = replaceLine(base, line.substr(9, nameEnd - 9), line.substr(nameEnd + 3, line.size() - nameEnd - 6));
+        }
+        base = replaceLine(base, row.command, every.front());
+        int changeSize = 0;
+        ASSERT_GE(api_.SetCommandBase(handle, base.c_str(), &changeSize), 0);
+        const Names allowed = Values(handle, row.command, 1);
+        Names once = allowed;
+        std::sort(once.begin(), once.end());
+        EXPECT_TRUE(std::adjacent_find(once.begin(), once.end()) == once.end()) << "listed " << testing::PrintToString(allowed);
+        const Names values = number ? Names(every.begin(), every.begin() + 2) : every;
+        const Names listed = number && allowed.size() >= 2 ? Names(allowed.begin(), allowed.begin() + 2) : allowed;
+        for (const std::string& value : values) {
+            SCOPED_TRACE(value);
+            ExcHandle* check = Open();
+            ASSERT_NE(check, nullptr);
+            const std::string header = replaceLine(base, row.command, value);
+            const bool kept = api_.SetCommandBase(check, header.c_str(), &changeSize) == 0 &&
+                              Base(check).bytes.find("@PJL SET " + std::string(row.command) + " = " + value + " \r\n") !=
+                                  std::string::npos;
+            EXPECT_EQ(std::find(listed.begin(), listed.end(), value) != listed.end(), kept)
+                << "listed " << testing::PrintToString(allowed) << "; change " << Change(check).bytes;
+        }
+    }
+}
+
 // A value the printer does not take is not kept quietly: the change names what the printer prints
 // instead, as TAVLDrvSetStatus refuses it.
 TEST_F(ApiAgreement, ValuesThePrinterDoesNotTakeAreReportedAsChanged) {

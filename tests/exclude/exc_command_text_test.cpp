@@ -105,6 +105,40 @@ TEST_F(ExcLibrary, AnEmptyValueThePrinterSettlesIsReported) {
     EXPECT_EQ(Base(handle).bytes, WithRequired("@PJL SET COPIES = 1 \r\n") + '\0');
 }
 
+// A line whose value the base does not hold is reported, alone or after a line of the same name:
+// the change names the value the base settles on (the printer's own alone, the earlier line's when
+// it repeats one), and a later line the printer takes is the one that stands.
+TEST_F(ExcLibrary, RepeatedLinesTheBaseSettlesAreReported) {
+    const struct {
+        const char* lines;
+        const char* change;  // empty: kept as it is
+    } cases[] = {
+        {"@PJL SET COPIES = abc \r\n", "@PJL SET COPIES = 1 \r\n"},
+        {"@PJL SET COPIES = 2 \r\n@PJL SET COPIES = abc \r\n", "@PJL SET COPIES = 2 \r\n"},
+        {"@PJL SET COPIES = \r\n", "@PJL SET COPIES = 1 \r\n"},
+        {"@PJL SET COPIES = 2 \r\n@PJL SET COPIES = \r\n", "@PJL SET COPIES = 2 \r\n"},
+        {"@PJL SET COPIES = \x82 \r\n", "@PJL SET COPIES = 1 \r\n"},
+        {"@PJL SET COPIES = 2 \r\n@PJL SET COPIES = \x82 \r\n", "@PJL SET COPIES = 2 \r\n"},
+        {"@PJL SET COPIES = 2 \r\n@PJL SET COPIES = 3\x82 \r\n", "@PJL SET COPIES = 2 \r\n"},
+        {"@PJL SET MEDIATYPE = NOSUCH \r\n", "@PJL SET MEDIATYPE =  \r\n"},
+        {"@PJL SET MEDIATYPE = PLAIN \r\n@PJL SET MEDIATYPE = NOSUCH \r\n", "@PJL SET MEDIATYPE = PLAIN \r\n"},
+        {"@PJL SET MEDIATYPE = COATED \r\n@PJL SET MEDIATYPE = GLOSSY \r\n", "@PJL SET MEDIATYPE = COATED \r\n"},
+        {"@PJL SET COPIES = 2 \r\n@PJL SET COPIES = 3 \r\n", "@PJL SET COPIES = 3 \r\n"},
+        {"@PJL SET COPIES = 2 \r\n@PJL SET COPIES = 2 \r\n", ""},
+        {"@PJL SET MEDIATYPE = PLAIN \r\n@PJL SET MEDIATYPE = THICK \r\n", "@PJL SET MEDIATYPE = THICK \r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.lines)));
+        ExcHandle* handle = Open();
+        ASSERT_NE(handle, nullptr);
+        int changeSize = -7;
+        const std::string expected = *c.change ? std::string(c.change) + '\0' : "";
+        EXPECT_EQ(api_.SetCommandBase(handle, WithRequired(c.lines).c_str(), &changeSize), *c.change ? 1 : 0);
+        EXPECT_EQ(changeSize, static_cast<int>(expected.size()));
+        EXPECT_EQ(Change(handle).bytes, expected);
+    }
+}
+
 // A job command whose quoted value holds blanks is read whole: a value the command does not know
 // leaves the printer's setting, and the change names the line as dropped, never a piece of it.
 TEST_F(ExcLibrary, QuotedValuesAreReadWhole) {

@@ -271,10 +271,13 @@ std::string DiffCommandText(const PjlLineIndex& base, const PjlLineIndex& rebuil
     for (const PjlSetLine& current : rebuilt.Lines()) {
         // A line of the base with an empty value is a value like any other: when the printer
         // settles another, the change names it.
+        // Every line of the name counts, not only its first: a header that names a command twice
+        // (a later line with a value the printer does not take) has a line the rebuilt value
+        // rewrites, and that is a change like any other.
         if (!base.Has(current.name)) continue;
-        const std::string_view baseValue = base.Find(current.name);
-        const std::string_view reference = line && line->name == current.name ? line->value : baseValue;
-        if (current.value != reference) AppendPjlSetLine(out, current.name, current.value);
+        const bool differs = line && line->name == current.name ? current.value != line->value
+                                                               : !base.HoldsOnly(current.name, current.value);
+        if (differs) AppendPjlSetLine(out, current.name, current.value);
     }
     return out;
 }

@@ -51,7 +51,8 @@ bool IsCommandApplicable(const ExcSession* session, const ExcCommand& command);
 
 // The settled job commands as PJL text (no NUL).
 std::string BuildCommandText(ExcSession* session);
-// The lines of rebuilt whose values differ from the base's (or the line's, for its own name).
+// The lines of rebuilt whose values differ from any line of the base of that name (or from the
+// line's value, for its own name).
 std::string DiffCommandText(const PjlLineIndex& base, const PjlLineIndex& rebuilt, const PjlSetLine* line);
 // Whether rebuilt holds a line of every job command the base names, and of the line's: a value the
 // model settles to no line of its command drops the command from the base.

@@ -212,4 +212,24 @@ std::span<const uint32_t> RequiredCommandSettings() { return kRequired; }
 std::span<const ExcAlias> ExcAliasTable() { return kAliases; }
 std::span<const BookletRow> BookletTable() { return kBooklets; }
 
+bool TestsOnlyHeaderSettings(CapabilityConditionList condition) {
+    const auto decidedByHeader = [](uint32_t setting) {
+        for (const ExcCommand& command : kCommands) {
+            if (!(command.access & kAccessJobCommand) || command.setting == 0) continue;
+            if (command.setting == setting) return true;
+            for (const ExcCommandOption& option : command.options) {
+                for (const ExcPair& effect : option.sideEffects) {
+                    if (effect.setting == setting) return true;
+                }
+            }
+        }
+        return false;
+    };
+    if (condition.empty()) return false;
+    for (const CapabilityCondition& test : condition) {
+        if (!decidedByHeader(test.setting)) return false;
+    }
+    return true;
+}
+
 }  // namespace tavl::exc

@@ -88,6 +88,10 @@ constexpr uint32_t kSettingUserCode = 203;
 std::span<const ExcCommand> ExcCommandTable();
 // The settings a base must carry: APLPAGESIZE, APLPAGELAYOUT, PAPER, TRAY.
 std::span<const uint32_t> RequiredCommandSettings();
+// Whether every test of the condition names a setting that lines of a job header decide: the
+// setting of a job command, or one an option of a job command sets (duplex, N-up, the scale type).
+// An empty condition names none (false).
+bool TestsOnlyHeaderSettings(CapabilityConditionList condition);
 
 // The FORCEFEED variable and its value names in the order they are tried.
 constexpr std::string_view kForceFeedName = "FORCEFEED";

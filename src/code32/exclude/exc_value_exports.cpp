@@ -1,6 +1,9 @@
 // The value queries of the Exc family: the values of a job command, the options the printer
 // offers and one printer value.
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/computed/finishing_positions.h"
 #include "common/settings/setting_access.h"
@@ -27,12 +30,19 @@ void ListForceFeed(ExcSession* session, bool allowedOnly, MultiString& list) {
     }
 }
 
+// With allowedOnly a name is listed once, when one of its options (an alternate with a condition
+// too, such as a binding of a booklet) is kept.
 void ListTableOptions(ExcSession* session, const ExcCommand& command, bool allowedOnly, MultiString& list) {
+    std::vector<std::string_view> listed;
     for (const ExcCommandOption& option : command.options) {
         const bool alternate = (option.flags & kOptionAlternate) != 0;
         if (allowedOnly) {
             if (alternate && option.condition.empty()) continue;
-            if (TrySetCommandValue(session, command, &option, option.value, option.name)) list.Add(option.name);
+            if (std::find(listed.begin(), listed.end(), option.name) != listed.end()) continue;
+            if (TrySetCommandValue(session, command, &option, option.value, option.name)) {
+                list.Add(option.name);
+                listed.push_back(option.name);
+            }
         } else {
             if (alternate) continue;
             if ((command.access & kAccessPrinterOption) && !IsOptionOffered(session->context, option)) continue;
@@ -60,7 +70,9 @@ void ListModelItem(ExcSession* session, const ExcCommand& command, bool allowedO
             }
             return;
         case kKindNumber: {
-            if (allowedOnly && !ConditionHolds(context, command.gate)) return;
+            // A gate on a setting the header's lines decide (the scales on the scale type) is left to
+            // the model, as a set leaves it: the set keeps a scale whatever the scale type.
+            if (allowedOnly && !TestsOnlyHeaderSettings(command.gate) && !ConditionHolds(context, command.gate)) return;
             uint32_t minimum = NumericMinimum(item);
             uint32_t maximum = NumericMaximum(item);
             if (allowedOnly) {

@@ -38,6 +38,15 @@ private:
     uint32_t values_[kSlotCount];
 };
 
+// The trial's test of an option: as IsOptionAvailable, except that a condition on settings the
+// header's own lines decide (the bindings and the booklet on duplex, the N-up frame on N-up) is no
+// fact of the printer. A set takes such an option whatever those lines say and leaves the value to
+// the model's rules; the trial does the same, so that what it allows is what a set keeps.
+bool MayTryOption(PrinterContext* context, const ExcCommand& command, const ExcCommandOption& option) {
+    if (!TestsOnlyHeaderSettings(option.condition)) return IsOptionAvailable(context, command, &option);
+    return !(option.flags & kOptionNeverOffered) && IsTakenByModel(context, command, option);
+}
+
 void TrySet(ExcSession* session, uint32_t setting, uint32_t value) {
     if (setting <= kLastDevModeSlot) SetItemValue(session->context, static_cast<uint16_t>(setting), value);
     StoreSlot(session, setting, value);
@@ -78,7 +87,7 @@ bool IsOptionOffered(PrinterContext* context, const ExcCommandOption& option) {
 bool TrySetCommandValue(ExcSession* session, const ExcCommand& command, const ExcCommandOption* option,
                         uint32_t value, std::string_view text) {
     if (!session->context || session->baseLength == 0) return false;
-    if (option && !IsOptionAvailable(session->context, command, option)) return false;
+    if (option && !MayTryOption(session->context, command, *option)) return false;
     const SlotKeeper slots(session);
     const DevModeKeeper devmode(session->context);
     if (!devmode.Saved()) return false;

@@ -22,8 +22,9 @@ bool IsOptionAvailable(PrinterContext* context, const ExcCommand& command, const
 bool IsOptionOffered(PrinterContext* context, const ExcCommandOption& option);
 // Whether setting the value (an option, or without one a model value and its text) keeps the value
 // as requested and changes no other job command of the base, nor drops one from it (a value the
-// model settles to no line of its command), as a set would keep it. Everything is restored
-// afterwards.
+// model settles to no line of its command), as a set would keep it. An option's condition on
+// settings the header's lines decide is left to the model's rules, as a set leaves it. Everything
+// is restored afterwards.
 bool TrySetCommandValue(ExcSession* session, const ExcCommand& command, const ExcCommandOption* option,
                         uint32_t value, std::string_view text);
 // The value the model's rules settle a number on; the device mode is restored afterwards.

@@ -85,14 +85,20 @@ PjlLineIndex::PjlLineIndex(std::string_view text) {
     PjlSetLine line;
     for (int64_t used = 0; (used = ParsePjlSetLine(text, line)) > 0;) {
         lines_.push_back(line);
-        firstValues_.emplace(line.name, line.value);
+        const auto [entry, added] = names_.emplace(line.name, NameValues{line.value, false});
+        if (!added && entry->second.first != line.value) entry->second.mixed = true;
         text.remove_prefix(static_cast<size_t>(used));
     }
 }
 
 std::string_view PjlLineIndex::Find(std::string_view name) const {
-    const auto found = firstValues_.find(name);
-    return found == firstValues_.end() ? std::string_view() : found->second;
+    const auto found = names_.find(name);
+    return found == names_.end() ? std::string_view() : found->second.first;
+}
+
+bool PjlLineIndex::HoldsOnly(std::string_view name, std::string_view value) const {
+    const auto found = names_.find(name);
+    return found != names_.end() && !found->second.mixed && found->second.first == value;
 }
 
 }  // namespace tavl::exc

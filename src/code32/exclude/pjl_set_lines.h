@@ -45,12 +45,18 @@ public:
     // The first value of the name; empty when the name is absent (an empty value counts as absent).
     std::string_view Find(std::string_view name) const;
     // Whether a line names the name, with any value (an empty one too).
-    bool Has(std::string_view name) const { return firstValues_.count(name) != 0; }
+    bool Has(std::string_view name) const { return names_.count(name) != 0; }
+    // Whether every line of the name has the value (a name given twice with two values has neither).
+    bool HoldsOnly(std::string_view name, std::string_view value) const;
 
 private:
+    struct NameValues {
+        std::string_view first;
+        bool mixed;  // a later line of the name has another value
+    };
     std::vector<PjlSetLine> lines_;
-    // Each name's first value, so that a lookup costs the same however long the text is.
-    std::unordered_map<std::string_view, std::string_view> firstValues_;
+    // Each name's values, so that a lookup costs the same however long the text is.
+    std::unordered_map<std::string_view, NameValues> names_;
 };
 
 
