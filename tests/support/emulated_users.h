@@ -1,5 +1,6 @@
-// Emulated users for tests of what one user may do with another's files: two standard users and an
-// administrator, each the process's user in turn, and a printed table of the actions tried.
+// Emulated users for tests of what one user may do with another's files: two standard users, an
+// administrator and the local system, each the process's user in turn, and a printed table of the
+// actions tried.
 #pragma once
 
 #include <string>
@@ -12,6 +13,8 @@ namespace tavl::test {
 inline const machine::User kAlice{u"alice", false};
 inline const machine::User kBob{u"bob", false};
 inline const machine::User kAdministrator{u"admin", true};
+// The local system, as services run.
+inline const machine::User kSystem{u"SYSTEM", true};
 
 // Makes the user the process's user (and so the user of every file, registry and security call).
 void ActAs(const machine::User& user);

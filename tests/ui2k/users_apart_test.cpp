@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/printing/printer_datatype.h"
 #include "print_server_fixture.h"
 #include "support/event_waits.h"
 
@@ -103,10 +104,12 @@ TEST_F(UsersApart, ANewUsersFirstCopyOfASharedIniPastTheBoundTakesNothingOfIt) {
     CarolsFirstOpenTakesOnlyHers({"Standard;Black and white;", "0"});
 }
 
-// Alice's process holds the settings mutex until the test lets it go; meanwhile bob's and the
-// administrator's applications open the printer and print a page, their own sessions and the
-// spooler never waiting for her lock.
+// Alice's process holds the settings mutex of her session until the test lets it go, and tries to
+// take the spooler's, which the spooler made when the printer was added: it is refused her.
+// Meanwhile bob's and the administrator's applications open the printer, which spools EMF, and print
+// a page, their own sessions and the spooler's print processor never waiting for her.
 TEST_F(UsersApart, OneUsersHeldSettingsLockStallsNoOtherUsersOpensOrPrints) {
+    ASSERT_TRUE(SetPrinterDatatype(Name(), u"NT EMF 1.008"));
     ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] { return OpenAsApplication(Name()); }));
     const ForkSignal held;
     const ForkSignal release;
@@ -114,10 +117,14 @@ TEST_F(UsersApart, OneUsersHeldSettingsLockStallsNoOtherUsersOpensOrPrints) {
         ActAs(kAlice);
         HANDLE lock = CreateMutexW(nullptr, FALSE, u"TavlMutexTse");
         if (!lock || WaitForSingleObject(lock, 0) != WAIT_OBJECT_0) return 1;
+        SetLastError(0xdeadbeef);
+        HANDLE spoolers = CreateMutexW(nullptr, TRUE, u"Global\\TavlMutexTse");
+        const bool refused = !spoolers && GetLastError() == ERROR_ACCESS_DENIED;
+        if (spoolers) WaitForSingleObject(spoolers, 0);
         held.Send();
         if (!release.Wait()) return 2;
         ReleaseMutex(lock);
-        return 0;
+        return refused ? 0 : 3;
     });
     ASSERT_TRUE(held.Wait());
     for (const machine::User* user : {&kBob, &kAdministrator}) {

@@ -1,6 +1,7 @@
 // Named mutexes shared by the processes of one machine root, with Windows' recursion, ownership and
 // abandonment rules, each in an object namespace: a name without "Global\" is one of the caller's
-// session (see SessionNamespace), as on Windows.
+// session (see CallerOfNamedMutexes), as on Windows. Each mutex has its creator's default security,
+// against which an open of an existing one is checked (mutex_security.h).
 //
 // Each name has a lock file under <root>/locks, used only through open-file-description locks
 // (which belong to one open file, not to the process, and vanish when the file is closed, also when
@@ -8,11 +9,13 @@
 //   byte 0  write-locked by the process whose thread owns the mutex;
 //   byte 1  read-locked by every process holding a handle, so "does it exist" can be answered;
 //   byte 2  write-locked while a process creates, opens or removes the file, so that answer is exact;
-//   from 16 the owner record {pid, thread, count}, cut off on release. A process that takes byte 0
-//           and finds a record left behind knows the owner died holding it: the wait is abandoned.
+//   16-39   the owner record {pid, thread, count}, zeroed on release. A process that takes byte 0
+//           and finds a record left behind knows the owner died holding it: the wait is abandoned;
+//   from 64 the mutex's security and whether the machine's spooler keeps it, written by its creator.
 // The process that closes a mutex's last handle anywhere removes its lock file, under byte 2; an
 // opener holding byte 2 makes sure the file it opened is still the one of the name, else opens
-// again.
+// again. A mutex the spooler's code made is the spooler's: it exists, and its file stays, for as long
+// as the machine does, as Windows' spooler, running from the machine's start, holds its handles.
 // Inside a process, one shared state per lock file (a name on one machine root) arbitrates between
 // threads; a thread that ends while owning abandons the mutex for the next waiter.
 #include <dirent.h>
@@ -33,6 +36,7 @@
 
 #include "machine/byte_locks.h"
 #include "kernel/handle_table.h"
+#include "kernel/mutex_security.h"
 #include "machine/machine_state.h"
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
@@ -67,9 +71,15 @@ void WriteRecord(int fd, const OwnerRecord& record) {
     [[maybe_unused]] ssize_t written = pwrite(fd, &record, sizeof(record), kRecordOffset);
 }
 
-// No owner: the record goes, so a lock file left by a process that died without owning the mutex
-// holds no data.
-void ClearRecord(int fd) { [[maybe_unused]] int cut = ftruncate(fd, 0); }
+// No owner: the record is zeroed, so a lock file left by a process that died without owning the
+// mutex holds no owner.
+void ClearRecord(int fd) { WriteRecord(fd, OwnerRecord{}); }
+
+// Whether the lock file is of a mutex the machine's spooler keeps.
+bool IsKeptBySpooler(int fd) {
+    const std::optional<MutexRecord> record = ReadMutexRecord(fd);
+    return record && record->keptBySpooler;
+}
 
 bool HasLeftoverOwner(int fd) {
     OwnerRecord record{};
@@ -93,29 +103,41 @@ void AppendEncoded(std::string& encoded, const std::u16string& text) {
     }
 }
 
-// The object namespace of the calling code, as a part of a lock file's name. Windows gives each
-// session a namespace of its own and services the global one (session 0's): code the spooler runs
-// (a client's document calls, a job played, the spooler acting as itself) and a process of the
-// local system work in the global namespace; every other process in its user's session, one
-// session for each user (by name, without regard to case), as each user logged on at once has on a
-// terminal server or with fast user switching.
-std::string SessionNamespace() {
+// Who uses named mutexes for the calling code: the object namespace of its names without
+// "Global\" (a part of a lock file's name), the identity an open is checked for and whose default
+// security a new mutex gets, and whether it is the machine's spooler.
+struct MutexCaller {
+    std::string space;
+    machine::User identity;
+    bool spooler = false;
+};
+
+// Windows gives each session a namespace of its own and services the global one (session 0's): code
+// the spooler runs (a client's document calls, a job played, the spooler acting as itself) and a
+// process of the local system work in the global namespace; every other process in its user's
+// session, one session for each user (by name, without regard to case), as each user logged on at
+// once has on a terminal server or with fast user switching. The spooler's code uses the spooler's
+// own objects, which its process opened as the local system (on Windows one process holds them for
+// every client); anyone else opens with the thread's identity.
+MutexCaller CallerOfNamedMutexes() {
     const machine::User system = SystemUser();
     auto isSystem = [&](const machine::User& user) {
         return user.administrator && user.name == system.name;
     };
-    if (InSpoolerClientCall() || isSystem(EffectiveUser()) || isSystem(Answers().user)) return "global";
+    if (InSpoolerScope()) return {"global", system, true};
+    const machine::User effective = EffectiveUser();
+    if (isSystem(effective) || isSystem(Answers().user)) return {"global", effective, false};
     std::u16string folded = Answers().user.name;
     for (char16_t& c : folded) c = WideFoldCase(c);
     std::string space = "user-";
     AppendEncoded(space, folded);
-    return space;
+    return {space, effective, false};
 }
 
 // A file name for a mutex name: the namespace ("Global\" names the global one, "Local\" or no
 // prefix the caller's session, prefixes compared with case as Windows does), then the rest of the
 // name. Names are case-sensitive, so every character is kept; very long names end in a hash.
-std::string EncodeName(const std::u16string& name) {
+std::string EncodeName(const std::u16string& name, const MutexCaller& caller) {
     static constexpr char16_t kGlobal[] = u"Global\\";
     static constexpr char16_t kLocal[] = u"Local\\";
     std::u16string_view rest = name;
@@ -125,7 +147,7 @@ std::string EncodeName(const std::u16string& name) {
         space = "global";
     } else {
         if (rest.starts_with(kLocal)) rest.remove_prefix(std::size(kLocal) - 1);
-        space = SessionNamespace();
+        space = caller.space;
     }
     std::string encoded = "mutex." + space + ".";
     AppendEncoded(encoded, std::u16string(rest));
@@ -159,7 +181,7 @@ public:
         if (fd_ < 0) return;
         if (pid_ == getpid()) {
             if (LockByte(fd_, F_WRLCK, kGateByte, true) && !IsByteLockedElsewhere(fd_, kPresenceByte) &&
-                IsLinkedAs(fd_, path_)) {
+                IsLinkedAs(fd_, path_) && !IsKeptBySpooler(fd_)) {
                 unlink(path_.c_str());
             }
             // The locks belong to the open file, which a forked child may keep open: they go now.
@@ -171,6 +193,10 @@ public:
     MutexState& operator=(const MutexState&) = delete;
 
     pid_t Pid() const { return pid_; }
+    // 0, or the error of an open by the user asking for desired of this named mutex.
+    DWORD CheckAccess(const machine::User& user, ACCESS_MASK desired) const {
+        return fd_ < 0 ? 0 : CheckMutexAccess(ReadMutexRecord(fd_), user, desired);
+    }
     DWORD Wait(DWORD milliseconds, const std::shared_ptr<MutexState>& self);
     bool Release(const std::shared_ptr<MutexState>& self);
     // The ending thread's ownership passes to the next waiter as abandoned.
@@ -298,13 +324,13 @@ enum class IfMissing { Create, Fail };
 
 // The lock file of a name on the current machine root; empty (with the last error) when there is no
 // root.
-std::string LockFileOf(const std::u16string& name) {
+std::string LockFileOf(const std::u16string& name, const MutexCaller& caller) {
     const std::string root = RootFolder();
     if (root.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return {};
     }
-    return root + "/locks/" + EncodeName(name);
+    return root + "/locks/" + EncodeName(name, caller);
 }
 
 // Removes the lock files of the folder that no process has open: those of processes that were
@@ -320,7 +346,7 @@ void SweepLeftLockFiles(const std::string& folder) {
         const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
         if (LockByte(fd, F_WRLCK, kGateByte, false) && !IsByteLockedElsewhere(fd, kPresenceByte) &&
-            IsLinkedAs(fd, path)) {
+            IsLinkedAs(fd, path) && !IsKeptBySpooler(fd)) {
             unlink(path.c_str());
         }
         close(fd);
@@ -328,17 +354,33 @@ void SweepLeftLockFiles(const std::string& folder) {
     closedir(listing);
 }
 
-// The state of the named mutex of a lock file for this process; *existed tells whether any process
-// had it open.
-std::shared_ptr<MutexState> OpenNamed(const std::string& path, IfMissing ifMissing, bool* existed) {
+// How a name is opened: by whom (a new mutex gets its default security and, made by the spooler,
+// is kept), and the access an existing one must give (none checked for a handle already granted).
+struct MutexOpen {
+    machine::User identity;
+    bool spooler = false;
+    std::optional<ACCESS_MASK> desired;
+};
+
+// The state of the named mutex of a lock file for this process; *existed tells whether the mutex
+// existed (a process had it open, or the spooler keeps it).
+std::shared_ptr<MutexState> OpenNamed(const std::string& path, IfMissing ifMissing, const MutexOpen& how,
+                                      bool* existed) {
     MutexRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.lock);
     auto known = registry.byLockFile.find(path);
     if (known != registry.byLockFile.end()) {
         auto state = known->second.lock();
-        // A forked child does not share its parent's states: it opens the mutex for itself.
+        // A forked child does not share its parent's states: it opens the mutex for itself. Each
+        // open is checked, also of a mutex this process has open already.
         if (state && state->Pid() == getpid()) {
             *existed = true;
+            if (how.desired) {
+                if (const DWORD refused = state->CheckAccess(how.identity, *how.desired)) {
+                    SetLastError(refused);
+                    return nullptr;
+                }
+            }
             return state;
         }
     }
@@ -359,12 +401,24 @@ std::shared_ptr<MutexState> OpenNamed(const std::string& path, IfMissing ifMissi
         close(fd);
     }
     auto state = std::make_shared<MutexState>(fd, path);
-    *existed = IsByteLockedElsewhere(fd, kPresenceByte);
+    const std::optional<MutexRecord> record = ReadMutexRecord(fd);
+    *existed = IsByteLockedElsewhere(fd, kPresenceByte) || (record && record->keptBySpooler);
     if (!*existed && ifMissing == IfMissing::Fail) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;  // the state's end drops the gate and removes the file
     }
-    if (!*existed) ClearRecord(fd);  // a new mutex has no history
+    if (*existed && how.desired) {
+        if (const DWORD refused = CheckMutexAccess(record, how.identity, *how.desired)) {
+            SetLastError(refused);
+            return nullptr;  // the state's end drops the gate; the mutex stays its holders'
+        }
+    }
+    // A new mutex has no history, and its creator's security.
+    if (!*existed && (ftruncate(fd, 0) != 0 ||
+                      !WriteMutexRecord(fd, {DefaultMutexSecurity(how.identity), how.spooler}))) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
     bool present = LockByte(fd, F_RDLCK, kPresenceByte, false);
     LockByte(fd, F_UNLCK, kGateByte, false);
     if (!present) {
@@ -384,14 +438,16 @@ std::shared_ptr<MutexState> OpenNamed(const std::string& path, IfMissing ifMissi
 // lock file of the machine it was opened on.
 class MutexHandle : public KernelObject {
 public:
-    MutexHandle(std::string lockFile, std::shared_ptr<MutexState> state)
-        : lockFile_(std::move(lockFile)), state_(std::move(state)) {}
+    MutexHandle(std::string lockFile, MutexOpen opened, std::shared_ptr<MutexState> state)
+        : lockFile_(std::move(lockFile)), opened_(std::move(opened)), state_(std::move(state)) {
+        opened_.desired.reset();  // the handle has its access: a reopen checks nothing
+    }
 
     std::shared_ptr<MutexState> State() {
         std::lock_guard<std::mutex> guard(lock_);
         if (!lockFile_.empty() && state_->Pid() != getpid()) {
             bool existed = false;
-            if (auto reopened = OpenNamed(lockFile_, IfMissing::Create, &existed)) state_ = reopened;
+            if (auto reopened = OpenNamed(lockFile_, IfMissing::Create, opened_, &existed)) state_ = reopened;
         }
         return state_;
     }
@@ -399,10 +455,12 @@ public:
 private:
     std::mutex lock_;
     const std::string lockFile_;  // empty for an unnamed mutex
+    MutexOpen opened_;            // who opened it, for a forked child's reopen
     std::shared_ptr<MutexState> state_;
 };
 
-HANDLE OpenMutexHandle(LPCWSTR name, IfMissing ifMissing, bool* existed) {
+// A handle to the named mutex (or a new unnamed one), opened for desired when the mutex exists.
+HANDLE OpenMutexHandle(LPCWSTR name, IfMissing ifMissing, ACCESS_MASK desired, bool* existed) {
     *existed = false;
     std::u16string text = name ? std::u16string(name, WideLength(name)) : std::u16string();
     if (text.size() > MAX_PATH) {
@@ -411,6 +469,8 @@ HANDLE OpenMutexHandle(LPCWSTR name, IfMissing ifMissing, bool* existed) {
     }
     std::shared_ptr<MutexState> state;
     std::string lockFile;
+    const MutexCaller caller = CallerOfNamedMutexes();
+    const MutexOpen how{caller.identity, caller.spooler, desired};
     if (text.empty()) {
         if (ifMissing == IfMissing::Fail) {
             SetLastError(ERROR_INVALID_PARAMETER);
@@ -418,11 +478,11 @@ HANDLE OpenMutexHandle(LPCWSTR name, IfMissing ifMissing, bool* existed) {
         }
         state = std::make_shared<MutexState>(-1, std::string());
     } else {
-        lockFile = LockFileOf(text);
+        lockFile = LockFileOf(text, caller);
         if (lockFile.empty()) return nullptr;
-        state = OpenNamed(lockFile, ifMissing, existed);
+        state = OpenNamed(lockFile, ifMissing, how, existed);
     }
-    return state ? RegisterHandle(std::make_shared<MutexHandle>(std::move(lockFile), std::move(state))) : nullptr;
+    return state ? RegisterHandle(std::make_shared<MutexHandle>(std::move(lockFile), how, std::move(state))) : nullptr;
 }
 
 }  // namespace
@@ -433,9 +493,11 @@ using tavl::platform::MutexHandle;
 
 extern "C" {
 
+// An existing mutex is opened for MUTEX_ALL_ACCESS: a caller its security does not give that gets
+// ERROR_ACCESS_DENIED.
 HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name) {
     bool existed = false;
-    HANDLE handle = tavl::platform::OpenMutexHandle(name, IfMissing::Create, &existed);
+    HANDLE handle = tavl::platform::OpenMutexHandle(name, IfMissing::Create, MUTEX_ALL_ACCESS, &existed);
     if (!handle) return nullptr;
     // Only the creator is given the initial ownership it asks for.
     if (initialOwner && !existed) {
@@ -446,13 +508,14 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name) {
     return handle;
 }
 
-HANDLE OpenMutexW(DWORD, BOOL, LPCWSTR name) {
+// The access asked for is checked against the mutex's security (ERROR_ACCESS_DENIED).
+HANDLE OpenMutexW(DWORD access, BOOL, LPCWSTR name) {
     bool existed = false;
     if (!name) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return tavl::platform::OpenMutexHandle(name, IfMissing::Fail, &existed);
+    return tavl::platform::OpenMutexHandle(name, IfMissing::Fail, access, &existed);
 }
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {

@@ -144,10 +144,11 @@ bool IsHandedJob(std::u16string_view printerName, DWORD jobId) {
 
 namespace tavl::platform::printing {
 
-bool HandJobToPrintProcessor(const std::u16string& printerName, DWORD jobId, const std::u16string& spoolPath) {
+bool HandJobToPrintProcessor(const std::u16string& printerName, DWORD jobId, const std::u16string& jobDatatype,
+                             const std::u16string& spoolPath) {
     const PrintProcessor job{printerName, jobId, spoolPath};
     handedJob = &job;
-    std::u16string printer = printerName, datatype = u"NT EMF 1.008", document = spoolPath;
+    std::u16string printer = printerName, datatype = jobDatatype, document = spoolPath;
     PRINTPROCESSOROPENDATA openData{nullptr, datatype.data(), nullptr, nullptr, jobId, nullptr, printer.data()};
     const HANDLE processor = OpenPrintProcessor(printer.data(), &openData);
     const bool printed = processor && PrintDocumentOnPrintProcessor(processor, document.data());
@@ -162,7 +163,8 @@ bool HandJobToPrintProcessor(const std::u16string& printerName, DWORD jobId, con
 
 namespace tavl::machine {
 
-bool PrintSpoolFileAsJob(const std::u16string& printerName, const std::u16string& spoolPath) {
+bool PrintSpoolFileAsJob(const std::u16string& printerName, const std::u16string& spoolPath,
+                         const std::u16string& datatype) {
     const DWORD jobId = platform::spooler::NextMachineJobId();
     if (jobId == 0) {
         SetLastError(ERROR_PATH_NOT_FOUND);
@@ -174,7 +176,7 @@ bool PrintSpoolFileAsJob(const std::u16string& printerName, const std::u16string
         SetLastError(ERROR_INVALID_PRINTER_NAME);
         return false;
     }
-    const bool printed = platform::printing::HandJobToPrintProcessor(printerName, jobId, spoolPath);
+    const bool printed = platform::printing::HandJobToPrintProcessor(printerName, jobId, datatype, spoolPath);
     const DWORD error = GetLastError();
     platform::spooler::ForgetJob(printerName, jobId);
     SetLastError(error);

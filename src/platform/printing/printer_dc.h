@@ -31,6 +31,7 @@ struct PrinterDc {
     // EMF spooling: the document goes into a spool file, which the print processor plays back on a
     // printer context of its own when the document ends.
     bool spooling = false;
+    std::u16string spoolDatatype;    // the job's data type, the printer's when the document started
     bool spoolFailed = false;        // a write failed or the file would pass its bound
     std::u16string spoolPath;
     HANDLE spoolFile = nullptr;
@@ -57,8 +58,10 @@ void EndJob(PrinterDc& context);
 // goes.
 void AbortJob(PrinterDc& context);
 
-// Whether the printer's jobs are spooled as EMF: its data type (PRINTER_INFO_2) is an "NT EMF" one.
-bool PrinterSpoolsEmf(HANDLE printer);
+// The printer's data type (PRINTER_INFO_2); empty when it has none or cannot be read.
+std::u16string PrinterDatatype(HANDLE printer);
+// Whether jobs of the data type are spooled as EMF: it is an "NT EMF" one.
+bool SpoolsEmf(const std::u16string& datatype);
 // Starts the job's spool file (header, document record, the escapes sent so far and the driver's
 // start); false when it cannot be written.
 bool OpenSpoolFile(PrinterDc& context, const std::u16string& documentName);
@@ -72,10 +75,12 @@ bool FinishSpoolFile(PrinterDc& context, bool print);
 // printer, as Windows' print processor plays an EMF job; false when the file does not read whole or
 // a step of the job fails.
 bool PlaySpoolFile(const std::u16string& printerName, DWORD jobId, const std::u16string& spoolPath);
-// The spooler hands its finished job to the print processor (OpenPrintProcessor,
-// PrintDocumentOnPrintProcessor, ClosePrintProcessor), whose entries take no other job and no
-// other caller; false, with the last error, when it refuses the job or the playback fails.
-bool HandJobToPrintProcessor(const std::u16string& printerName, DWORD jobId, const std::u16string& spoolPath);
+// The spooler hands its finished job of the data type to the print processor (OpenPrintProcessor,
+// PrintDocumentOnPrintProcessor, ClosePrintProcessor), whose entries take no other job, no other
+// caller and no data type but EMF; false, with the last error, when it refuses the job or the
+// playback fails.
+bool HandJobToPrintProcessor(const std::u16string& printerName, DWORD jobId, const std::u16string& datatype,
+                             const std::u16string& spoolPath);
 
 // The context of a printer HDC (the memory GDI's table holds its pen, brush and position); null
 // for any other HDC.

@@ -86,7 +86,8 @@ WINAPI_EXPORT int StartDocW(HDC dc, const DOCINFOW* info) {
     }
     const std::u16string document = info->lpszDocName ? info->lpszDocName : u"";
     // With EMF spooling the escapes the interface DLL sends from here on go into the spool file.
-    context->spooling = PrinterSpoolsEmf(context->printer);
+    context->spoolDatatype = PrinterDatatype(context->printer);
+    context->spooling = SpoolsEmf(context->spoolDatatype);
     if (SendDocumentEvent(*context, dc, DOCUMENTEVENT_STARTDOC, sizeof(void*), const_cast<DOCINFOW**>(&info)) ==
         DOCUMENTEVENT_FAILURE) {
         FinishSpoolFile(*context, false);

@@ -41,16 +41,16 @@ bool WriteAll(HANDLE file, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-bool PrinterSpoolsEmf(HANDLE printer) {
+std::u16string PrinterDatatype(HANDLE printer) {
     DWORD needed = 0;
     GetPrinterW(printer, 2, nullptr, 0, &needed);
     std::vector<BYTE> info(needed);
-    if (needed < sizeof(PRINTER_INFO_2W) || !GetPrinterW(printer, 2, info.data(), needed, &needed)) return false;
+    if (needed < sizeof(PRINTER_INFO_2W) || !GetPrinterW(printer, 2, info.data(), needed, &needed)) return {};
     const auto* printerInfo = reinterpret_cast<const PRINTER_INFO_2W*>(info.data());
-    if (!printerInfo->pDatatype) return false;
-    const std::u16string_view datatype(printerInfo->pDatatype);
-    return datatype.starts_with(kEmfDatatypePrefix);
+    return printerInfo->pDatatype ? printerInfo->pDatatype : u"";
 }
+
+bool SpoolsEmf(const std::u16string& datatype) { return datatype.starts_with(kEmfDatatypePrefix); }
 
 bool AppendSpool(PrinterDc& context, const std::vector<uint8_t>& bytes) {
     if (context.spoolFailed) return false;
@@ -92,7 +92,7 @@ bool FinishSpoolFile(PrinterDc& context, bool print) {
     done = done && !context.spoolFailed;
     if (print && done) {
         // The spooler hands the finished job to the print processor, as it does an EMF job.
-        done = HandJobToPrintProcessor(context.printerName, context.jobId, context.spoolPath);
+        done = HandJobToPrintProcessor(context.printerName, context.jobId, context.spoolDatatype, context.spoolPath);
     }
     // The file goes once its job has printed or failed, as the spooler keeps no printed documents.
     if (!context.spoolPath.empty()) spooler::DeleteJobFile(context.spoolPath);

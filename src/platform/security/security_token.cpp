@@ -21,6 +21,7 @@ struct Impersonation {
 
 thread_local std::optional<Impersonation> threadImpersonation;
 thread_local int spoolerClientCalls = 0;
+thread_local int systemIdentityScopes = 0;
 
 bool IsCurrentProcess(HANDLE process) { return process == GetCurrentProcess(); }
 bool IsCurrentThread(HANDLE thread) { return thread == GetCurrentThread(); }
@@ -63,9 +64,11 @@ SystemIdentityScope::SystemIdentityScope() : impersonating_(threadImpersonation.
     }
     const machine::User system = SystemUser();
     ImpersonateUser(system.name, system.administrator);
+    ++systemIdentityScopes;
 }
 
 SystemIdentityScope::~SystemIdentityScope() {
+    --systemIdentityScopes;
     if (impersonating_) {
         threadImpersonation = Impersonation{previousLevel_, previous_.name, previous_.administrator};
     } else {
@@ -76,6 +79,7 @@ SystemIdentityScope::~SystemIdentityScope() {
 SpoolerClientScope::SpoolerClientScope() { ++spoolerClientCalls; }
 SpoolerClientScope::~SpoolerClientScope() { --spoolerClientCalls; }
 bool InSpoolerClientCall() { return spoolerClientCalls > 0; }
+bool InSpoolerScope() { return spoolerClientCalls > 0 || systemIdentityScopes > 0; }
 
 bool UserHoldsSid(const machine::User& user, const void* sid) {
     return SidEquals(sid, EveryoneSid()) || SidEquals(sid, SystemOrUserSid(user.name, user.administrator)) ||

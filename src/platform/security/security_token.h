@@ -70,6 +70,8 @@ public:
     SpoolerClientScope& operator=(const SpoolerClientScope&) = delete;
 };
 bool InSpoolerClientCall();
+// Whether the calling thread runs the spooler's code: a client call or the spooler acting as itself.
+bool InSpoolerScope();
 
 // The SIDs a user's token stands for: Everyone, the user's own SID and, for an administrator,
 // BUILTIN\Administrators.

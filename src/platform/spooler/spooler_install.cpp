@@ -104,4 +104,9 @@ bool DeletePrinter(const std::u16string& name) {
     return status == ERROR_SUCCESS ? true : Fail(static_cast<DWORD>(status));
 }
 
+bool RunInSpooler(const std::function<bool()>& work) {
+    const platform::SpoolerClientScope spooler;
+    return work();
+}
+
 }  // namespace tavl::machine

@@ -123,6 +123,9 @@ const TemplateCase kTemplateCases[] = {
     // 3 x 10 / 4 = 7.5, the quotient truncated.
     {"NumericScalesByTheRecordsPair", "Type: GroupType TPD_IDC_PAPER_EDIT_COPIES",
      [](PrinterContext* context, HANDLE) { SetItemValue(context, kSettingCopies, 3); }, "@PJL SET COPIES=7\r\n"},
+    // -3 x 10 / 4 = -7.5: the scaled number, truncated toward zero.
+    {"NumericScalesANegativeValueToItsNumber", "Type: GroupType TPD_IDC_PAPER_EDIT_COPIES",
+     [](PrinterContext* context, HANDLE) { SetItemValue(context, kSettingCopies, -3); }, "@PJL SET COPIES=-7\r\n"},
     {"ShiftMarginIsNegatedForDirectionTwo", "Type: GroupType TPD_IDC_MARGIN_EDIT_MARGIN",
      [](PrinterContext* context, HANDLE) {
          SetItemValue(context, kSettingDstResolutionW, 600);

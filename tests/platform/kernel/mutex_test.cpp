@@ -239,7 +239,8 @@ TEST_F(MutexTest, TheSameNameOnAnotherMachineIsAnotherMutex) {
 
 // A name without "Global\" is one of the caller's session, each user's processes in their own:
 // what alice owns there no other user waits for. "Local\" names the session's namespace too, and
-// a "Global\" name is one mutex for every session.
+// a "Global\" name is one mutex for every session, with its creator's default security: alice's is
+// open to her and the local system, and another user finds it there but may not open it.
 TEST_F(MutexTest, EachUsersSessionHasItsOwnNamesAndGlobalNamesAreShared) {
     const test::ForkSignal held;
     const test::ForkSignal done;
@@ -275,15 +276,81 @@ TEST_F(MutexTest, EachUsersSessionHasItsOwnNamesAndGlobalNamesAreShared) {
         HANDLE local = CreateMutexW(nullptr, FALSE, u"Local\\TavlMutexTse");
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
         EXPECT_TRUE(ReleaseMutex(local));
-        HANDLE shared = OpenMutexW(SYNCHRONIZE, FALSE, u"Global\\Shared");
-        ASSERT_NE(shared, nullptr);
-        EXPECT_EQ(WaitForSingleObject(shared, 0), WAIT_TIMEOUT);
+        SetLastError(0xdeadbeef);
+        EXPECT_EQ(OpenMutexW(SYNCHRONIZE, FALSE, u"Global\\Shared"), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        SetLastError(0xdeadbeef);
+        EXPECT_EQ(CreateMutexW(nullptr, FALSE, u"Global\\Shared"), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
         // The prefix is a keyword of its case only.
         EXPECT_EQ(OpenMutexW(SYNCHRONIZE, FALSE, u"global\\Shared"), nullptr);
-        for (HANDLE handle : {own, local, shared}) CloseHandle(handle);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+        for (HANDLE handle : {own, local}) CloseHandle(handle);
     }
+    // The local system opens alice's global mutex, and finds it hers.
+    EXPECT_TRUE(test::RunInChildProcess([] {
+        test::ActAs(test::kSystem);
+        HANDLE shared = OpenMutexW(SYNCHRONIZE, FALSE, u"Global\\Shared");
+        const bool held = shared && WaitForSingleObject(shared, 0) == WAIT_TIMEOUT;
+        if (shared) CloseHandle(shared);
+        return held;
+    }));
     done.Send();
     EXPECT_EQ(WaitChildProcess(alice), 0);
+}
+
+// What the spooler's code makes is the spooler's: a mutex it creates under a plain name lives in the
+// global namespace with the local system's default security, and exists for as long as the machine,
+// as on Windows, where the spooler holds it from the machine's start. A standard user can neither
+// create, hold nor open it; the administrators and the system can, and the spooler's code in any
+// user's process uses it. A standard user's own names stay hers.
+TEST_F(MutexTest, TheSpoolersMutexesAreOpenOnlyToTheSystemAndTheAdministrators) {
+    ASSERT_TRUE(test::RunInChildProcess([] {
+        test::ActAs(test::kAdministrator);
+        return machine::RunInSpooler([] {
+            HANDLE lock = CreateMutexW(nullptr, FALSE, u"TavlMutexTse");
+            const bool made = lock && GetLastError() == ERROR_SUCCESS;
+            if (lock) CloseHandle(lock);
+            return made;
+        });
+    }));
+    struct Case {
+        const machine::User* user;
+        bool inSpooler;
+        const char16_t* name;
+        bool create;  // CreateMutexW, else OpenMutexW for SYNCHRONIZE
+        DWORD expected;
+    };
+    const Case cases[] = {
+        {&test::kAlice, false, u"Global\\TavlMutexTse", true, ERROR_ACCESS_DENIED},
+        {&test::kAlice, false, u"Global\\TavlMutexTse", false, ERROR_ACCESS_DENIED},
+        {&test::kBob, false, u"Global\\TavlMutexTse", true, ERROR_ACCESS_DENIED},
+        {&test::kAdministrator, false, u"Global\\TavlMutexTse", true, ERROR_ALREADY_EXISTS},
+        {&test::kAdministrator, false, u"Global\\TavlMutexTse", false, ERROR_SUCCESS},
+        {&test::kSystem, false, u"TavlMutexTse", true, ERROR_ALREADY_EXISTS},
+        {&test::kBob, true, u"TavlMutexTse", true, ERROR_ALREADY_EXISTS},
+        {&test::kAlice, false, u"TavlMutexTse", true, ERROR_SUCCESS},
+        {&test::kAlice, false, u"Local\\TavlMutexTse", true, ERROR_SUCCESS},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.user->name.begin(), row.user->name.end()) + (row.inSpooler ? " in the spooler " : " ") +
+                     std::string(row.name, row.name + std::char_traits<char16_t>::length(row.name)) +
+                     (row.create ? " created" : " opened"));
+        const pid_t child = StartChildProcess([&] {
+            test::ActAs(*row.user);
+            const auto attempt = [&] {
+                SetLastError(0xdeadbeef);
+                HANDLE mutex = row.create ? CreateMutexW(nullptr, FALSE, row.name) : OpenMutexW(SYNCHRONIZE, FALSE, row.name);
+                const DWORD error = mutex ? (row.create ? GetLastError() : ERROR_SUCCESS) : GetLastError();
+                // A handle it is given takes the mutex, and gives it back.
+                const bool takes = !mutex || (WaitForSingleObject(mutex, 0) == WAIT_OBJECT_0 && ReleaseMutex(mutex));
+                if (mutex) CloseHandle(mutex);
+                return error == row.expected && takes;
+            };
+            return (row.inSpooler ? machine::RunInSpooler(attempt) : attempt()) ? 0 : 1;
+        });
+        EXPECT_EQ(WaitChildProcess(child), 0);
+    }
 }
 
 // A mutex's lock file goes with its last handle in any process: names used once leave nothing

@@ -179,6 +179,13 @@ TEST_F(PrinterSpoolTest, ThePrintProcessorRefusesSpoolFilesThatDoNotReadWhole) {
     EXPECT_TRUE(PrintSpoolBytes(machine_, FileBytes(std::filesystem::path(TAVL_SOURCE_DIR) / "tests/fuzz/seeds/spool_file/valid.spl"),
                                 &error));
     EXPECT_TRUE(JobWritten());
+    // The print processor plays EMF jobs only: a RAW job the spooler hands it is refused, and prints
+    // nothing.
+    std::filesystem::remove(machine_.HostPath(kJobFile));
+    EXPECT_FALSE(machine::PrintSpoolFileAsJob(setup::kSamplePrinterName, std::u16string(kSpoolFolder) + u"\\00099.SPL",
+                                              u"RAW"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATATYPE));
+    EXPECT_FALSE(JobWritten());
     // A missing file keeps the file's own error.
     EXPECT_FALSE(machine::PrintSpoolFileAsJob(setup::kSamplePrinterName, u"C:\\nowhere.SPL"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));

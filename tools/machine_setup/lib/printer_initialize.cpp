@@ -6,6 +6,7 @@
 
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
+#include "platform/machine/machine_control.h"
 #include "platform/spooler/devmode.h"
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
@@ -56,7 +57,9 @@ bool InitializePrinter(const char16_t* printerName, std::string& report) {
         report += "cannot load the interface DLL of " + Utf8FromWide(printerName) + "\n";
         return false;
     }
-    if (!StoreDriverDefaultDevMode(module, printerName)) {
+    // The spooler asks the driver for its default device mode in its own process: what the driver
+    // makes there (its settings lock, in the global namespace) is the spooler's, kept from then on.
+    if (!machine::RunInSpooler([&] { return StoreDriverDefaultDevMode(module, printerName); })) {
         report += "the driver gave no default device mode for " + Utf8FromWide(printerName) + "\n";
     }
     const auto event = reinterpret_cast<PrinterEventEntry>(GetProcAddress(module, "DrvPrinterEvent"));

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "gr2k/job_header/decimal_text.h"
 #include "gr2k/job_header/pjl_field_text.h"
 
 namespace tavl::gr {
@@ -30,15 +29,15 @@ void FormatBooleanValue(const OptionCommand& command, TextSink& sink) {
     WriteAffixedText(command, BooleanCommandText(command, command.optionValue), sink);
 }
 
-// value x multiplier / divisor, the quotient truncated as the record's arithmetic gives it; the
-// product is taken in 64 bits so that a large value with a large multiplier cannot wrap. A divisor
-// of 0 (a damaged record) writes nothing.
+// value x multiplier / divisor of the setting, the quotient truncated toward zero; product and
+// quotient are signed and 64-bit, where no 32-bit value and 16-bit pair can wrap, so a negative or
+// large value is written as the number it scales to. A divisor of 0 (a damaged record) writes
+// nothing.
 void FormatNumericValue(const OptionCommand& command, TextSink& sink) {
-    const uint32_t divisor = NumericDivisor(command);
+    const uint16_t divisor = NumericDivisor(command);
     if (divisor == 0) return;
-    const uint64_t product = uint64_t{static_cast<uint32_t>(command.optionValue)} * NumericMultiplier(command);
-    const auto value = static_cast<uint32_t>(product / divisor);
-    WriteAffixedText(command, DecimalText(value), sink);
+    const int64_t product = int64_t{static_cast<int32_t>(command.optionValue)} * NumericMultiplier(command);
+    WriteAffixedText(command, std::to_string(product / divisor), sink);
 }
 
 void FormatStringValue(const OptionCommand& command, TextSink& sink) {

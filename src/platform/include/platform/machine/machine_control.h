@@ -133,5 +133,10 @@ struct PrinterSetup {
 WINAPI_EXPORT bool InstallDriver(const DriverSetup& driver);
 WINAPI_EXPORT bool InstallPrinter(const PrinterSetup& printer);
 WINAPI_EXPORT bool DeletePrinter(const std::u16string& name);
+// Runs work as the spooler runs a driver's code for the calling process as its client (the driver's
+// device-mode conversion and printer events when a printer is added): with the client's identity, in
+// the spooler's scope, whose named objects are the spooler's (docs/platform.md, "Named mutexes");
+// work's result.
+WINAPI_EXPORT bool RunInSpooler(const std::function<bool()>& work);
 
 }  // namespace tavl::machine
