@@ -5,6 +5,7 @@
 // its header read byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,13 @@ constexpr int kStampDefaults = 2427;                              // its Restore
 constexpr int kHeaderFont = 2463, kDateCheck = 2468;              // margin, header and footer dialog
 constexpr char16_t kJobFile[] = u"C:\\stamp_header_texts.tavl";
 
-// ASCII text (a face name) as the header carries it.
-std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+// A face name as the header carries it, in Shift-JIS.
+std::string Narrow(const std::u16string& text) {
+    char bytes[128] = {};
+    const int length = WideCharToMultiByte(932, 0, text.c_str(), static_cast<int>(text.size()), bytes, sizeof bytes,
+                                           nullptr, nullptr);
+    return std::string(bytes, static_cast<size_t>(std::max(length, 0)));
+}
 
 std::u16string ShownChoice(HWND combo) {
     const LRESULT row = SendMessageW(combo, CB_GETCURSEL, 0, 0);
@@ -154,7 +160,7 @@ TEST_P(StampHeaderTextsByLanguage, TheStampsColourAndFaceAndTheHeadersFaceReachT
         Choices c;
         c.stampText = u"MARK";
         c.colourRow = row.colourRow;
-        // The faces the machine has (two: a Latin and a Japanese one), taken in turn.
+        // The first two faces the machine has, taken in turn.
         c.stampFontRow = static_cast<int>(i % 2);
         c.headerFontRow = static_cast<int>((i + 1) % 2);
         c.restoreDefaults = row.restoreDefaults;
