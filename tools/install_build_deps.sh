@@ -9,9 +9,10 @@ set -euo pipefail
 
 # Cairo draws the job viewer's paths, the graphics engine's path coverage and the GDI's shapes;
 # pixman does the engine's fills and the GDI's block transfers; FreeType draws the dialog text in
-# the Latin dialog face and the Japanese face.
+# the faces a Windows machine has: Arial, Times New Roman and Courier New in the metric-compatible
+# Liberation faces, the Japanese Gothic and Mincho faces in the IPA ones.
 run_packages=(cmake ninja-build g++ ccache binutils-mingw-w64-i686 libsodium-dev libpng-dev libcairo2-dev libpixman-1-dev pkg-config
-  libfreetype-dev fonts-liberation2 fonts-ipafont-gothic)
+  libfreetype-dev fonts-liberation2 fonts-ipafont-gothic fonts-ipafont-mincho)
 # SQLite is the baseline of a registry benchmark only; nothing else links it.
 test_packages=(libgtest-dev libbenchmark-dev libsqlite3-dev)
 ci_packages=(clang libclang-rt-14-dev)

@@ -189,16 +189,17 @@ TEST(ApiSupport, ProbeFileByKind) {
     }
 }
 
-// The platform's TrueType families by name without case; not their vertical form, nor a name the
-// platform draws in another face.
+// The machine's TrueType families by name without case (the sample's default "Arial" among them);
+// not their vertical form, nor a name the machine draws in another face.
 TEST(ApiSupport, IsFontInstalled) {
     const struct {
         const char* face;
         bool installed;
     } cases[] = {
-        {"Liberation Sans", true}, {"liberation SANS", true}, {"IPAGothic", true},   {"@IPAGothic", false},
-        {"Liberation", false},     {"MS Shell Dlg", false},   {"", false},           {nullptr, false},
-        {"Liberation Sans Bold", false},
+        {"Arial", true},        {"arial", true},      {"Times New Roman", true}, {"Courier New", true},
+        {"MS PGothic", true},   {"@MS PGothic", false}, {"Ari", false},          {"MS Shell Dlg", false},
+        {"", false},            {nullptr, false},     {"Arial Bold", false},     {"Liberation Sans", false},
+        {"IPAGothic", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.face ? c.face : "null");

@@ -44,7 +44,7 @@ TEST_F(ExcWatermarks, EachTextStampIsABlockOfLines) {
     // The last stamp is a blue one in a face of its own, as the text stamp dialog stores it.
     StoreStamps({{1, u"CONFIDENTIAL"}, {2, u"LOGO"}, {1, u"DRAFT"}},
                 {{2,
-                  {{u"wdmWmFontName", u"Liberation Sans"},
+                  {{u"wdmWmFontName", u"Arial"},
                    {u"wdmWmColor", u"3"},
                    {u"wdmWmColorR", u"0"},
                    {u"wdmWmColorG", u"0"},
@@ -67,7 +67,7 @@ TEST_F(ExcWatermarks, EachTextStampIsABlockOfLines) {
     const Answer text = List(handle, 0);
     EXPECT_EQ(text.result, 0);
     EXPECT_EQ(text.bytes, "@PJL SET WMKCHAR = \"CONFIDENTIAL\" \r\n" + both + textRows("", black) + '\0' +
-                              "@PJL SET WMKCHAR = \"DRAFT\" \r\n" + both + textRows("Liberation Sans", blue) + '\0' +
+                              "@PJL SET WMKCHAR = \"DRAFT\" \r\n" + both + textRows("Arial", blue) + '\0' +
                               '\0');
     // Image stamps take the rows of both kinds and their scale; this one names no file.
     EXPECT_EQ(List(handle, 1).bytes, both + "@PJL SET WMKSCALE = 100 \r\n" + '\0' + '\0');

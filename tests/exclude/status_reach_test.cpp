@@ -262,7 +262,7 @@ TEST_F(StatusReach, CopyGuardWithoutTheModelsSupport) {
         record.mode = mode;
         record.fontSize = 48;
         CopyText(record.text, "COPY");
-        CopyText(record.fontName, "Liberation Sans");
+        CopyText(record.fontName, "Arial");
         ExpectRefused(handle, 55, record, kErrorNotAllowed);
     }
     auto read = MakeRecord<CopyGuardRecord>(1);

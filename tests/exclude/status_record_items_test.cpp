@@ -326,7 +326,7 @@ TEST_F(RecordItems, HeaderFooterFlags) {
     EXPECT_EQ(record.flags, 0u);
     auto date = MakeRecord<HeaderFooterRecord>(2);
     date.flags = 1;
-    CopyText(date.fontName, "Liberation Sans");
+    CopyText(date.fontName, "Arial");
     EXPECT_EQ(Set(handle, 47, date), -1);
     EXPECT_EQ(LastError(handle), kErrorNotAllowed);
     auto read = MakeRecord<HeaderFooterRecord>(2);
@@ -371,7 +371,7 @@ TEST_F(RecordItems, WatermarkIsStoredApart) {
     record.density = 50;
     record.color = 1;
     CopyText(record.text, "DRAFT");
-    CopyText(record.fontName, "Liberation Sans");
+    CopyText(record.fontName, "Arial");
     ASSERT_EQ(Set(handle, 16, record), 0) << LastError(handle);
     EXPECT_EQ(CurrentDevMode(handle), before) << "the current watermark is left as it was";
 
@@ -381,7 +381,7 @@ TEST_F(RecordItems, WatermarkIsStoredApart) {
     EXPECT_EQ(read.size, 48u);
     EXPECT_EQ(read.color, 1u);
     EXPECT_STREQ(read.text, "DRAFT");
-    EXPECT_STREQ(read.fontName, "Liberation Sans");
+    EXPECT_STREQ(read.fontName, "Arial");
 
     uint32_t select[8] = {1, 256, 0, 0, 0, 0, 0, 1};
     ASSERT_EQ(drv_.SetStatus(handle, 17, select, nullptr, 0), 0);
@@ -404,13 +404,13 @@ TEST_F(RecordItems, WatermarkRefusals) {
         uint32_t size;
         int error;
     } rows[] = {
-        {"quote in the text", 1, "SAY \"HI\"", "Liberation Sans", 48, kErrorNotAllowed},
-        {"line break in the text", 1, "A\r\nB", "Liberation Sans", 48, kErrorNotAllowed},
-        {"empty text", 1, "", "Liberation Sans", 48, kErrorNotAllowed},
+        {"quote in the text", 1, "SAY \"HI\"", "Arial", 48, kErrorNotAllowed},
+        {"line break in the text", 1, "A\r\nB", "Arial", 48, kErrorNotAllowed},
+        {"empty text", 1, "", "Arial", 48, kErrorNotAllowed},
         {"font not installed", 1, "DRAFT", "No Such Face", 48, kErrorFont},
-        {"size 5", 1, "DRAFT", "Liberation Sans", 5, kErrorNotAllowed},
+        {"size 5", 1, "DRAFT", "Arial", 5, kErrorNotAllowed},
         {"image without a file", 2, "", "", 100, kErrorFile},
-        {"kind 4", 4, "DRAFT", "Liberation Sans", 48, kErrorNotAllowed},
+        {"kind 4", 4, "DRAFT", "Arial", 48, kErrorNotAllowed},
         {"pattern below level 3 of the model's functions", 128, "", "", 48, kErrorNotAllowed},
     };
     for (const auto& row : rows) {

@@ -118,7 +118,7 @@ TEST_F(SampleModelItems, Watermark) {
     text.size = 48;
     text.density = 50;
     CopyText(text.text, "DRAFT");
-    CopyText(text.fontName, "Liberation Sans");
+    CopyText(text.fontName, "Arial");
     ASSERT_EQ(Set(16, text), 0) << drv_.GetLastError(handle_);
     auto read = MakeRecord<WatermarkRecord>(3);
     ASSERT_EQ(Get(16, read), static_cast<int>(sizeof read));
@@ -143,13 +143,53 @@ TEST_F(SampleModelItems, ColourPlanes) {
     ExpectRefused(35, TAVLDrvColorPlaneRecord{1, {0, 0, 0, 0}, {}});
 }
 
+// The header and footer and the API's watermark take the faces a Windows machine has, the sample's
+// default "Arial" first, and read them back.
+TEST_F(SampleModelItems, TheMachinesFacesAreTaken) {
+    const struct {
+        const char* what;
+        int item;
+        const char* face;
+    } rows[] = {
+        {"header and footer", 47, "Arial"},          {"watermark", 16, "Arial"},
+        {"header and footer", 47, "Times New Roman"}, {"watermark", 16, "Courier New"},
+        {"watermark", 16, "MS PGothic"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.what) + " in " + row.face);
+        if (row.item == 47) {
+            auto date = MakeRecord<HeaderFooterRecord>(2);
+            date.flags = TAVLDRV_HEADER_DATE;
+            CopyText(date.fontName, row.face);
+            date.fontSize = 10;
+            date.datePosition = 2;
+            date.dateForm = 2;
+            ASSERT_EQ(Set(47, date), 0) << drv_.GetLastError(handle_);
+            auto read = MakeRecord<HeaderFooterRecord>(2);
+            ASSERT_EQ(Get(47, read), static_cast<int>(sizeof read));
+            EXPECT_STREQ(read.fontName, row.face);
+        } else {
+            auto text = MakeRecord<WatermarkRecord>(3);
+            text.kind = 1;
+            text.size = 48;
+            text.density = 50;
+            CopyText(text.text, "DRAFT");
+            CopyText(text.fontName, row.face);
+            ASSERT_EQ(Set(16, text), 0) << drv_.GetLastError(handle_);
+            auto read = MakeRecord<WatermarkRecord>(3);
+            ASSERT_EQ(Get(16, read), static_cast<int>(sizeof read));
+            EXPECT_STREQ(read.fontName, row.face);
+        }
+    }
+}
+
 // The date in the header takes a place and a form of the model's lists; a form the model does not
 // list is refused.
 TEST_F(SampleModelItems, HeaderDate) {
     constexpr uint32_t kTopLeft = 2, kDayMonthYear = 2, kMonthDayYearDots = 1;
     auto date = MakeRecord<HeaderFooterRecord>(2);
     date.flags = TAVLDRV_HEADER_DATE;
-    CopyText(date.fontName, "Liberation Sans");
+    CopyText(date.fontName, "Arial");
     date.fontSize = 10;
     date.datePosition = kTopLeft;
     date.dateForm = kDayMonthYear;
@@ -264,7 +304,7 @@ protected:
         text.size = 48;
         text.density = 50;
         CopyText(text.text, "DRAFT");
-        CopyText(text.fontName, "Liberation Sans");
+        CopyText(text.fontName, "Arial");
         return text;
     }
     // The watermark writer's rounds through a handle of its own; false when a set failed or a line

@@ -695,7 +695,7 @@ TEST_F(TavlDrvApi, ASetWhoseWriteTheSettingsFileRefusesChangesNothing) {
         record.density = 50;
         record.size = 48;
         std::snprintf(record.text, sizeof record.text, "%s", text.c_str());
-        std::snprintf(record.fontName, sizeof record.fontName, "%s", "Liberation Sans");
+        std::snprintf(record.fontName, sizeof record.fontName, "%s", "Arial");
         return drv_.SetStatus(handle, TAVLDRV_STATUS_WATERMARK, &record, nullptr, 0);
     };
     const auto method = [&](uint32_t value, const std::string& overlay) {

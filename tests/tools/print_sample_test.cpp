@@ -96,7 +96,7 @@ TEST_F(PrintSample, TheJobCarriesTheOptionsAndThePagesShowTheDocument) {
     }
     // The text reached the renderer as strings in the document's faces: the heading "Shapes and
     // lines", and the Japanese paragraph's first characters.
-    for (const char* text : {"face \"Liberation Sans\"", "face \"IPAGothic\"", "codes 0053 0068 0061 0070 0065 0073 0020",
+    for (const char* text : {"face \"Arial\"", "face \"MS Gothic\"", "codes 0053 0068 0061 0070 0065 0073 0020",
                              "codes 543E 8F29 306F 732B"}) {
         EXPECT_NE(job.text.find(text), std::string::npos) << text;
     }

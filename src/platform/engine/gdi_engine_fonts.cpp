@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <mutex>
 #include <new>
 #include <numbers>
@@ -12,6 +11,7 @@
 #include <string_view>
 
 #include "engine/gdi_engine_text.h"
+#include "fonts/font_families.h"
 #include "fonts/font_glyphs.h"
 #include "platform/engine/engine_host_control.h"
 #include "platform/engine/vertical_faces.h"
@@ -36,18 +36,6 @@ std::set<const void*>& Fonts() {
 ULONG NextFontId() {
     static std::atomic<ULONG> next{1};
     return next++;
-}
-
-// Latin faces whose characters all advance alike; they take the fixed-pitch face.
-constexpr std::u16string_view kFixedPitchNames[] = {u"Courier", u"Courier New", u"Liberation Mono"};
-
-// Whether the name asks for the Japanese face: a character beyond Latin or the face's own name.
-bool IsJapaneseName(std::u16string_view name) {
-    if (name == u"IPAGothic") return true;
-    for (char16_t unit : name) {
-        if (unit >= 0x3000) return true;
-    }
-    return false;
 }
 
 FWORD Word(int value) { return static_cast<FWORD>(std::clamp(value, -32768, 32767)); }
@@ -255,13 +243,9 @@ FONTOBJ* CreateTextFont(const TextFontRequest& request) {
     if (request.emPixels <= 0 || request.emPixels > kMaxEmPixels || request.faceName.empty()) return nullptr;
     const bool vertical = IsVerticalFaceName(request.faceName);
     const std::u16string_view face = std::u16string_view(request.faceName).substr(vertical ? 1 : 0);
-    const bool japanese = IsJapaneseName(face);
-    const bool fixedPitch = std::find(std::begin(kFixedPitchNames), std::end(kFixedPitchNames), face) !=
-                            std::end(kFixedPitchNames);
-    const auto role = japanese     ? fonts::FaceRole::Japanese
-                      : fixedPitch ? fonts::FaceRole::LatinFixedPitch
-                      : request.bold ? fonts::FaceRole::LatinBold
-                                     : fonts::FaceRole::LatinRegular;
+    const fonts::ResolvedFace resolved = fonts::ResolveFace(face, request.bold);
+    const bool japanese = resolved.family->japanese;
+    const fonts::FaceRole role = resolved.role;
     fonts::FaceDesign design;
     if (!fonts::DesignOf(role, &design)) return nullptr;
     auto* font = new (std::nothrow) EngineFont;
@@ -275,7 +259,7 @@ FONTOBJ* CreateTextFont(const TextFontRequest& request) {
     font->descentPixels = static_cast<int>(std::lround(design.descender * scale));
     font->vertical = vertical;
     font->fixedPitch = design.fixedPitch;
-    font->emboldened = request.bold && role != fonts::FaceRole::LatinBold;
+    font->emboldened = request.bold && !resolved.boldDesign;
     font->underline = request.underline;
     font->strikeOut = request.strikeOut;
     font->lineThickness = std::max(1, static_cast<int>(std::lround(design.underlineSize * scale)));

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <mutex>
 #include <string>
@@ -48,7 +49,7 @@ public:
 
     std::mutex lock;
 
-    bool Ready() const { return latin_ != nullptr; }
+    bool Ready() { return Opened(FaceRole::LatinRegular) != nullptr; }
 
     LineMetrics MetricsOf(const FontSpec& spec) {
         FT_Face face = Sized(LatinFace(spec.bold), spec);
@@ -70,34 +71,35 @@ public:
 
 private:
     FaceSet() {
-        if (FT_Init_FreeType(&library_) != 0) {
-            library_ = nullptr;
-            return;
+        if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+    }
+
+    // The role's face, its file opened on first use; null when it is not installed.
+    FT_Face Opened(FaceRole role) {
+        const auto at = static_cast<size_t>(role);
+        if (!tried_[at] && library_) {
+            tried_[at] = true;
+            const std::string path = FindFaceFile(role);
+            if (!path.empty() && FT_New_Face(library_, path.c_str(), 0, &faces_[at]) != 0) faces_[at] = nullptr;
         }
-        latin_ = Open(FaceRole::LatinRegular);
-        latinBold_ = Open(FaceRole::LatinBold);
-        latinFixedPitch_ = Open(FaceRole::LatinFixedPitch);
-        japanese_ = Open(FaceRole::Japanese);
+        return faces_[at];
     }
 
-    FT_Face Open(FaceRole role) {
-        const std::string path = FindFaceFile(role);
-        FT_Face face = nullptr;
-        if (path.empty() || FT_New_Face(library_, path.c_str(), 0, &face) != 0) return nullptr;
-        return face;
+    FT_Face LatinFace(bool bold) {
+        FT_Face boldFace = bold ? Opened(FaceRole::LatinBold) : nullptr;
+        return boldFace ? boldFace : Opened(FaceRole::LatinRegular);
     }
-
-    FT_Face LatinFace(bool bold) const { return bold && latinBold_ ? latinBold_ : latin_; }
 
 public:
-    FT_Face FaceOf(FaceRole role) const {
-        switch (role) {
-            case FaceRole::LatinRegular: return latin_;
-            case FaceRole::LatinBold: return LatinFace(true);
-            case FaceRole::LatinFixedPitch: return latinFixedPitch_ ? latinFixedPitch_ : latin_;
-            case FaceRole::Japanese: return japanese_;
-        }
-        return nullptr;
+    // A style of a family whose file is missing falls back to the family's regular face, and a Latin
+    // family's regular face to Arial's.
+    FT_Face FaceOf(FaceRole role) {
+        if (FT_Face face = Opened(role)) return face;
+        const auto at = static_cast<int>(role);
+        if (role >= FaceRole::Japanese) return nullptr;
+        const auto regular = static_cast<FaceRole>(at - at % 4);
+        if (FT_Face face = Opened(regular)) return face;
+        return Opened(FaceRole::LatinRegular);
     }
 
 private:
@@ -111,7 +113,7 @@ private:
     // The face that has the character: the Latin one, else the Japanese one, else the Latin one's
     // missing-glyph box.
     FT_Face FaceFor(const FontSpec& spec, char32_t character, FT_UInt* index) {
-        for (FT_Face face : {LatinFace(spec.bold), japanese_}) {
+        for (FT_Face face : {LatinFace(spec.bold), Opened(FaceRole::Japanese)}) {
             if (!face) continue;
             *index = FT_Get_Char_Index(face, character);
             if (*index != 0) return face;
@@ -174,10 +176,8 @@ public:
 
 private:
     FT_Library library_ = nullptr;
-    FT_Face latin_ = nullptr;
-    FT_Face latinBold_ = nullptr;
-    FT_Face latinFixedPitch_ = nullptr;
-    FT_Face japanese_ = nullptr;
+    std::array<FT_Face, kFaceRoleCount> faces_{};
+    std::array<bool, kFaceRoleCount> tried_{};
     std::map<GlyphKey, Glyph> glyphs_;
 };
 

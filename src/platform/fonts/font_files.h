@@ -1,17 +1,32 @@
-// Where the font files of the platform's faces lie: the Latin dialog face, a fixed-pitch Latin face
-// and the Japanese face, each looked for among the paths Debian's font packages install it under.
+// Where the font files of the platform's faces lie: each face a Windows machine has, drawn with the
+// metric-compatible free face Debian's font packages install, looked for among the paths they use.
 #pragma once
 
 #include <string>
 
 namespace tavl::platform::fonts {
 
+// One face file each. The dialog text uses LatinRegular and LatinBold, with Japanese for every
+// character they lack.
 enum class FaceRole {
-    LatinRegular,  // "MS Shell Dlg" and the other Latin dialog faces (fonts-liberation2)
+    LatinRegular,  // Arial (fonts-liberation2: Liberation Sans)
     LatinBold,
-    LatinFixedPitch,  // "Courier New" and the other fixed-pitch Latin faces (fonts-liberation2)
-    Japanese,      // characters the Latin face lacks, Japanese above all (fonts-ipafont-gothic)
+    LatinItalic,
+    LatinBoldItalic,
+    SerifRegular,  // Times New Roman (Liberation Serif)
+    SerifBold,
+    SerifItalic,
+    SerifBoldItalic,
+    LatinFixedPitch,  // Courier New (Liberation Mono)
+    FixedPitchBold,
+    FixedPitchItalic,
+    FixedPitchBoldItalic,
+    Japanese,              // MS Gothic (fonts-ipafont-gothic: IPAGothic)
+    JapaneseProportional,  // MS PGothic (IPAPGothic)
+    JapaneseMincho,        // MS Mincho (fonts-ipafont-mincho: IPAMincho)
+    JapaneseProportionalMincho,  // MS PMincho (IPAPMincho)
 };
+constexpr int kFaceRoleCount = static_cast<int>(FaceRole::JapaneseProportionalMincho) + 1;
 
 // The first existing file of the role's candidates; empty when none is installed.
 std::string FindFaceFile(FaceRole role);

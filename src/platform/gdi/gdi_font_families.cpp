@@ -1,16 +1,20 @@
-// Font enumeration: EnumFontFamiliesW and EnumFontFamiliesExW over the platform's faces (the files of
-// src/platform/fonts), each described from its own tables: the family and style names FreeType reads
-// from it, its metrics at the dialog size, its OS/2 weight, character range and code pages; on a
-// printer context also the printer's own faces, as its driver describes them (DEVICE_FONTTYPE).
+// Font enumeration: EnumFontFamiliesW and EnumFontFamiliesExW over the font families this machine
+// has (src/platform/fonts/font_families.h), under their names on this machine, each Japanese one
+// followed by its vertical "@" form; each face described from its own file's tables (its metrics at
+// the dialog size, its OS/2 weight, character range and code pages) and its family's character set
+// and pitch; on a printer context also the printer's own faces, as its driver describes them
+// (DEVICE_FONTTYPE).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fonts/font_families.h"
 #include "fonts/font_library.h"
 #include "platform/base/kernel32.h"
 #include "platform/gdi/wingdi.h"
@@ -20,16 +24,11 @@ using namespace tavl::platform;
 
 namespace {
 
-// The faces enumerated, in order; a role whose file is missing is left out.
-constexpr fonts::FaceRole kEnumeratedRoles[] = {fonts::FaceRole::LatinRegular, fonts::FaceRole::LatinBold,
-                                                fonts::FaceRole::Japanese};
-
 // What Windows reports for a TrueType face's LOGFONTW precisions and quality.
 constexpr BYTE kOutStrokePrecision = 3;   // OUT_STROKE_PRECIS
 constexpr BYTE kClipStrokePrecision = 2;  // CLIP_STROKE_PRECIS
 constexpr BYTE kDraftQuality = 1;         // DRAFT_QUALITY
-// The code-page bit of the OS/2 table for Japanese (code page 932).
-constexpr FT_ULong kCodePageJapanese = 1ul << 17;
+constexpr char16_t kVerticalPrefix = u'@';
 
 struct EnumeratedFace {
     ENUMLOGFONTEXW logfont{};
@@ -43,6 +42,15 @@ void CopyFaceText(std::u16string_view text, WCHAR* to, size_t capacity) {
     to[count] = 0;
 }
 
+BYTE FamilyBits(fonts::FamilyKind kind) {
+    switch (kind) {
+        case fonts::FamilyKind::Swiss: return FF_SWISS;
+        case fonts::FamilyKind::Roman: return FF_ROMAN;
+        case fonts::FamilyKind::Modern: return FF_MODERN;
+    }
+    return FF_DONTCARE;
+}
+
 std::u16string WidenedFaceText(const char* text) {
     std::u16string wide;
     for (const char* at = text ? text : ""; *at; ++at) wide.push_back(static_cast<unsigned char>(*at));
@@ -53,15 +61,16 @@ LONG ScaledToEm(FT_Long units, FT_Face face, int em) {
     return static_cast<LONG>((units * em + face->units_per_EM / 2) / face->units_per_EM);
 }
 
-// The face described at the dialog size (the em in pixels), or false when it cannot be sized. Lock held.
-bool DescribeFace(FT_Face face, EnumeratedFace& out) {
+// The face of the family described at the dialog size (the em in pixels), under the family's English
+// name, or false when it cannot be sized. Lock held.
+bool DescribeFace(FT_Face face, const fonts::FaceFamily& family, EnumeratedFace& out) {
     const int em = 11;  // the dialog face's em ("MS Shell Dlg" at 8 points on a 96-dpi screen)
     if (!face->units_per_EM || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) != 0) return false;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const bool bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     const bool italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
-    // Fixed pitch as the file states it: FreeType's flag, or the OS/2 PANOSE proportion "monospaced".
-    const bool fixed = FT_IS_FIXED_WIDTH(face) || (os2 && os2->panose[3] == 9);
+    const bool fixed = family.fixedPitch;
+    const BYTE familyBits = FamilyBits(family.kind);
     NEWTEXTMETRICW& tm = out.metrics.ntmTm;
     tm.tmAscent = static_cast<LONG>((face->size->metrics.ascender + 63) >> 6);
     tm.tmDescent = static_cast<LONG>((-face->size->metrics.descender + 63) >> 6);
@@ -77,9 +86,8 @@ bool DescribeFace(FT_Face face, EnumeratedFace& out) {
     tm.tmDefaultChar = os2 && os2->version >= 2 ? os2->usDefaultChar : 0;
     tm.tmBreakChar = os2 && os2->version >= 2 && os2->usBreakChar ? os2->usBreakChar : 0x20;
     tm.tmItalic = italic ? 1 : 0;
-    tm.tmPitchAndFamily = static_cast<BYTE>(TMPF_VECTOR | TMPF_TRUETYPE | (fixed ? 0 : TMPF_FIXED_PITCH) |
-                                            (fixed ? FF_MODERN : FF_SWISS));
-    tm.tmCharSet = os2 && (os2->ulCodePageRange1 & kCodePageJapanese) ? SHIFTJIS_CHARSET : ANSI_CHARSET;
+    tm.tmPitchAndFamily = static_cast<BYTE>(TMPF_VECTOR | TMPF_TRUETYPE | (fixed ? 0 : TMPF_FIXED_PITCH) | familyBits);
+    tm.tmCharSet = family.japanese ? SHIFTJIS_CHARSET : ANSI_CHARSET;
     tm.ntmFlags = (bold ? NTM_BOLD : 0) | (italic ? NTM_ITALIC : 0) | (!bold && !italic ? NTM_REGULAR : 0);
     tm.ntmSizeEM = face->units_per_EM;
     tm.ntmCellHeight = static_cast<UINT>(face->ascender - face->descender);
@@ -99,32 +107,68 @@ bool DescribeFace(FT_Face face, EnumeratedFace& out) {
     lf.lfOutPrecision = kOutStrokePrecision;
     lf.lfClipPrecision = kClipStrokePrecision;
     lf.lfQuality = kDraftQuality;
-    lf.lfPitchAndFamily = static_cast<BYTE>((fixed ? FIXED_PITCH : VARIABLE_PITCH) | (fixed ? FF_MODERN : FF_SWISS));
-    const std::u16string family = WidenedFaceText(face->family_name);
+    lf.lfPitchAndFamily = static_cast<BYTE>((fixed ? FIXED_PITCH : VARIABLE_PITCH) | familyBits);
     const std::u16string style = WidenedFaceText(face->style_name);
-    CopyFaceText(family, lf.lfFaceName, LF_FACESIZE);
-    CopyFaceText(style == u"Regular" ? family : family + u" " + style, out.logfont.elfFullName, LF_FULLFACESIZE);
     CopyFaceText(style, out.logfont.elfStyle, LF_FACESIZE);
     CopyFaceText(tm.tmCharSet == SHIFTJIS_CHARSET ? u"Japanese" : u"Western", out.logfont.elfScript, LF_FACESIZE);
     return true;
 }
 
-// The installed faces, described once: the files do not change while the process runs.
-const std::vector<EnumeratedFace>& InstalledFaces() {
-    static const std::vector<EnumeratedFace> faces = [] {
-        std::vector<EnumeratedFace> described;
+// Names the described face: its family's name, with the style after it in the full name.
+void NameFace(std::u16string_view family, EnumeratedFace& face) {
+    const std::u16string style(face.logfont.elfStyle);
+    CopyFaceText(family, face.logfont.elfLogFont.lfFaceName, LF_FACESIZE);
+    const std::u16string full = style == u"Regular" ? std::u16string(family) : std::u16string(family) + u" " + style;
+    CopyFaceText(full, face.logfont.elfFullName, LF_FULLFACESIZE);
+}
+
+// Each family's faces (one per style it has a design of), described once: the files do not change
+// while the process runs. A face whose file is missing is left out.
+const std::vector<std::vector<EnumeratedFace>>& DescribedFamilies() {
+    static const auto* described = [] {
+        auto* families = new std::vector<std::vector<EnumeratedFace>>;
         std::lock_guard<std::mutex> guard(fonts::FaceLock());
-        std::vector<FT_Face> seen;
-        for (fonts::FaceRole role : kEnumeratedRoles) {
-            FT_Face face = fonts::OpenedFace(role);
-            // A missing bold file gives the regular face again: enumerate each face once.
-            if (!face || std::find(seen.begin(), seen.end(), face) != seen.end()) continue;
-            seen.push_back(face);
-            EnumeratedFace entry;
-            if (DescribeFace(face, entry)) described.push_back(entry);
+        for (const fonts::FaceFamily& family : fonts::Families()) {
+            std::vector<EnumeratedFace>& faces = families->emplace_back();
+            std::vector<FT_Face> seen;
+            for (fonts::FaceRole role : {family.regular, family.bold, family.italic, family.boldItalic}) {
+                FT_Face face = fonts::OpenedFace(role);
+                // A family without a style's design, or a missing file, gives a face already described.
+                if (!face || std::find(seen.begin(), seen.end(), face) != seen.end()) continue;
+                seen.push_back(face);
+                EnumeratedFace entry;
+                if (DescribeFace(face, family, entry)) faces.push_back(entry);
+            }
         }
-        return described;
+        return families;
     }();
+    return *described;
+}
+
+// The faces this machine has, named as it names them; a vertical "@" form after each Japanese face.
+// A family asked for by its other name is named so.
+std::vector<EnumeratedFace> MachineFaces(const WCHAR* asked) {
+    std::vector<EnumeratedFace> faces;
+    const std::span<const fonts::FaceFamily> families = fonts::Families();
+    const std::vector<std::vector<EnumeratedFace>>& described = DescribedFamilies();
+    for (size_t at = 0; at < families.size(); ++at) {
+        const fonts::FaceFamily& family = families[at];
+        if (!fonts::MachineHas(family)) continue;
+        std::u16string name(fonts::MachineName(family));
+        if (asked && *asked) {
+            const std::u16string_view askedName(asked);
+            const std::u16string_view bare = askedName.front() == kVerticalPrefix ? askedName.substr(1) : askedName;
+            const std::u16string_view matched = fonts::MatchedName(family, bare);
+            if (!matched.empty()) name = matched;
+        }
+        for (EnumeratedFace face : described[at]) {
+            NameFace(name, face);
+            faces.push_back(face);
+            if (!family.japanese) continue;
+            NameFace(kVerticalPrefix + name, face);
+            faces.push_back(face);
+        }
+    }
     return faces;
 }
 
@@ -150,7 +194,7 @@ int EnumerateFaces(HDC dc, const WCHAR* family, BYTE charSet, FONTENUMPROCW proc
     int answer = 0;
     std::vector<const WCHAR*> familiesDone;
     // A printer context lists its printer's own faces beside the installed ones.
-    std::vector<EnumeratedFace> faces = InstalledFaces();
+    std::vector<EnumeratedFace> faces = MachineFaces(family);
     for (const printing::DeviceFaceEntry& device : printing::DescribeDeviceFaces(dc)) {
         faces.push_back({device.logfont, device.metrics, DEVICE_FONTTYPE});
     }

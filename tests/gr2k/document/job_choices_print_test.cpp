@@ -31,7 +31,7 @@ TAVLDrvHeaderFooterRecord PageNumberForm(uint32_t form) {
     TAVLDrvHeaderFooterRecord record{};
     record.version = 1;
     record.flags = TAVLDRV_HEADER_PAGE_NUMBER;
-    std::strcpy(record.fontName, "Liberation Sans");
+    std::strcpy(record.fontName, "Arial");
     record.fontSize = 10;
     record.pagePosition = kTopRight;
     record.pageForm = form;
@@ -192,7 +192,7 @@ TAVLDrvWatermarkRecord TextStamp(const char* text = "SAMPLE", uint32_t color = 3
     record.density = 50;
     record.angle = 45;
     std::strcpy(record.text, text);
-    std::strcpy(record.fontName, "Liberation Sans");
+    std::strcpy(record.fontName, "Arial");
     return record;
 }
 
@@ -253,7 +253,7 @@ const Case kCases[] = {
       "@PJL SET PAGENUMBERFORM = \"%d / %d\" \n", "@PJL SET PAGENUMBERPOSITION = BOTTOMCENTER \n",
       "@PJL SET HFTEXTFORM = STRING \n", "@PJL SET HFTEXT = \"Draft copy\" \n",
       "@PJL SET HFTEXTPOSITION = BOTTOMRIGHT \n", "@PJL SET HFPOINT = 12 \n",
-      "@PJL SET HFFONT = \"Liberation Sans\" \n"},
+      "@PJL SET HFFONT = \"Arial\" \n"},
      {}},
     // A Latin text goes out in the header's encoding, the job name's (Shift-JIS, where "\u00a7" is
     // 0x8198), never in the machine's code page (0xA7) beside names in Shift-JIS.
@@ -264,14 +264,14 @@ const Case kCases[] = {
      {{TAVLDRV_STATUS_WATERMARK, Bytes(TextStamp())}, {TAVLDRV_STATUS_WATERMARK_SELECT, Bytes(kApplicationStamp)}},
      {"@PJL SET WATERMARK = ON \n", "@PJL SET WMKCHAR = \"SAMPLE\" \n", "@PJL SET WMKPOINT = 48 \n",
       "@PJL SET WMKANGLE = 45 \n", "@PJL SET WMKDENSITY = 50 \n", "@PJL SET WMKPOSITION = CENTER \n",
-      "@PJL SET WMKFONT = \"Liberation Sans\" \n", "@PJL SET WMKCOLORR = 0 \n", "@PJL SET WMKCOLORG = 0 \n",
+      "@PJL SET WMKFONT = \"Arial\" \n", "@PJL SET WMKCOLORR = 0 \n", "@PJL SET WMKCOLORG = 0 \n",
       "@PJL SET WMKCOLORB = 255 \n"},
      {"WMKIMAGE"}},
     {"RedWatermarkJapanese", Language::Japanese,
      {{TAVLDRV_STATUS_WATERMARK, Bytes(TextStamp("\x8E\xD0\x8A\x4F\x94\xE9", 1))},
       {TAVLDRV_STATUS_WATERMARK_SELECT, Bytes(kApplicationStamp)}},
      {"@PJL SET WMKCHAR = \"\u793e\u5916\u79d8\" \n", "@PJL SET WMKCOLORR = 255 \n", "@PJL SET WMKCOLORG = 0 \n",
-      "@PJL SET WMKCOLORB = 0 \n", "@PJL SET WMKFONT = \"Liberation Sans\" \n"},
+      "@PJL SET WMKCOLORB = 0 \n", "@PJL SET WMKFONT = \"Arial\" \n"},
      {}},
     {"ColourPlanes", Language::English, {{TAVLDRV_STATUS_COLOR_PLANES, Bytes(kNoMagenta)}},
      {"@PJL SET PLANECYAN = ON \n", "@PJL SET PLANEMAGENTA = OFF \n", "@PJL SET PLANEYELLOW = ON \n",

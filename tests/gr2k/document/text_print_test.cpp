@@ -260,9 +260,10 @@ TEST_F(DocumentPrintTest, UnderlineAndStrikeOutSpanTheText) {
 // With the model's text-as-bitmap option a glyph's bitmap goes to the printer once a page and the
 // strings refer to it; rotated text goes glyph by glyph; the printer's own face goes as characters;
 // without the option no glyph bitmap is sent.
-// A bold asked of a face without a bold design (the Japanese and the fixed-pitch face) is drawn
-// heavier, as Windows simulates it, in raster and vector mode and as glyph bitmaps, on the same
-// advances as the regular line: the same run of text ends where the regular one ends.
+// A bold asked of a face without a bold design (the Japanese faces) is drawn heavier, as Windows
+// simulates it, and of Courier New in its bold design, in raster and vector mode and as glyph
+// bitmaps, on the same advances as the regular line: the same run of text ends where the regular one
+// ends.
 TEST_F(DocumentPrintTest, BoldFacesWithoutABoldDesignPrintHeavier) {
     struct Line {
         const char* font;

@@ -42,6 +42,68 @@ std::u16string NameOf(const IFIMETRICS* ifi, PTRDIFF offset) {
     return reinterpret_cast<const char16_t*>(reinterpret_cast<const uint8_t*>(ifi) + offset);
 }
 
+// The face's design as its font describes it: its average width, box, pitch and character set.
+struct Design {
+    FWORD averageWidth = 0;
+    LONG boxLeft = 0, boxTop = 0, boxRight = 0, boxBottom = 0;
+    bool fixedPitch = false;  // every character advances alike
+    BYTE charSet = 0;
+    bool operator==(const Design&) const = default;
+};
+Design DesignOf(const char16_t* face, bool bold = false) {
+    FONTOBJ* font = CreateTextFont({face, 40, 0, bold});
+    if (!font) return {};
+    const IFIMETRICS* ifi = FONTOBJ_pifi(font);
+    const Design design{ifi->fwdAveCharWidth, ifi->rclFontBox.left, ifi->rclFontBox.top, ifi->rclFontBox.right,
+                        ifi->rclFontBox.bottom, (ifi->flInfo & FM_INFO_CONSTANT_WIDTH) != 0, ifi->jWinCharSet};
+    DeleteTextFont(font);
+    return design;
+}
+
+// Each of the machine's faces draws in its own metric-compatible face, under either of its names; a
+// substitute name draws in the face it stands for; a name the machine lacks in the font mapper's
+// choice (Arial, or the Japanese Gothic face for a Japanese name). The default machine is a Latin
+// Windows 10: its Mincho faces are supplemental fonts it does not have. The Japanese faces' half- and
+// full-width characters advance differently: none has one advance for all.
+TEST(EngineText, EachFaceNameDrawsInItsFace) {
+    tavl::test::TestMachine machine;
+    const struct {
+        const char16_t* face;
+        const char16_t* sameAs;
+        const char16_t* otherThan;
+        bool fixedPitch;
+        BYTE charSet;
+    } rows[] = {
+        {u"Times New Roman", u"Liberation Serif", u"Arial", false, 0},
+        {u"Courier New", u"Courier", u"Arial", true, 0},
+        {u"Courier New", u"Liberation Mono", u"Times New Roman", true, 0},
+        {u"Arial", u"No Such Face", u"Courier New", false, 0},
+        {u"Arial", u"Liberation Sans", u"Times New Roman", false, 0},
+        {u"MS Gothic", u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", u"MS PGothic", false, 128},
+        {u"MS Gothic", u"IPAGothic", u"Arial", false, 128},
+        {u"MS Gothic", u"\u660E\u671D", u"MS PGothic", false, 128},
+        {u"MS PGothic", u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF", u"MS Gothic", false, 128},
+        {u"MS Gothic", u"MS Mincho", u"MS PGothic", false, 128},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.face, row.face + std::char_traits<char16_t>::length(row.face)));
+        const Design design = DesignOf(row.face);
+        EXPECT_GT(design.averageWidth, 0);
+        EXPECT_EQ(design, DesignOf(row.sameAs));
+        EXPECT_NE(design, DesignOf(row.otherThan));
+        EXPECT_EQ(design.fixedPitch, row.fixedPitch);
+        EXPECT_EQ(design.charSet, row.charSet);
+    }
+    // On a Japanese machine the Mincho faces are its own.
+    tavl::machine::SetAnsiCodePage(932);
+    EXPECT_NE(DesignOf(u"MS Mincho"), DesignOf(u"MS Gothic"));
+    EXPECT_EQ(DesignOf(u"MS PMincho"), DesignOf(u"\uFF2D\uFF33 \uFF30\u660E\u671D"));
+    EXPECT_NE(DesignOf(u"MS PMincho"), DesignOf(u"MS PGothic"));
+    tavl::machine::SetAnsiCodePage(1252);
+    // A bold Times New Roman takes the face's bold design.
+    EXPECT_NE(DesignOf(u"Times New Roman", true), DesignOf(u"Times New Roman"));
+}
+
 TEST(EngineText, FontsCarryMetricsAndTransform) {
     FONTOBJ* latin = CreateTextFont({u"Arial", 40, 0, false, false});
     FONTOBJ* japanese = CreateTextFont({u"明朝", 40, 900, false, true});

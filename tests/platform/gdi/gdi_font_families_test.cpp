@@ -1,11 +1,13 @@
-// Font enumeration: the platform's faces as EnumFontFamiliesW and EnumFontFamiliesExW report them,
-// their LOGFONTW and metrics read from the faces themselves.
+// Font enumeration: the faces a Windows machine of the emulated kind has, as EnumFontFamiliesW and
+// EnumFontFamiliesExW report them, under their Windows names, their LOGFONTW and metrics read from
+// the faces themselves.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/gdi/wingdi.h"
+#include "platform/machine/machine_control.h"
 
 namespace tavl {
 namespace {
@@ -30,10 +32,29 @@ int Collect(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD type, LPARAM
 
 std::u16string Text(const WCHAR* text) { return reinterpret_cast<const char16_t*>(text); }
 
+std::string Narrow(const char16_t* text) {
+    std::string out;
+    for (; text && *text; ++text) out += *text < 0x80 ? static_cast<char>(*text) : '?';
+    return out;
+}
+
+// The default machine: a Latin Windows 10.
 class FontFamilies : public ::testing::Test {
 protected:
     void SetUp() override { dc_ = CreateCompatibleDC(nullptr); }
-    void TearDown() override { DeleteDC(dc_); }
+    void TearDown() override {
+        DeleteDC(dc_);
+        machine::SetAnsiCodePage(1252);
+        machine::SetOsVersion({});
+    }
+    // The machine of the language (its ANSI code page) and Windows version.
+    static void BecomeMachine(UINT codePage, DWORD major, DWORD minor) {
+        machine::SetAnsiCodePage(codePage);
+        machine::OsVersion os;
+        os.major = major;
+        os.minor = minor;
+        machine::SetOsVersion(os);
+    }
     // The faces of a family (every family's first face for null) and the call's answer.
     std::vector<Seen> Enumerate(const WCHAR* family, int* answer = nullptr) {
         Collector collector;
@@ -51,20 +72,37 @@ TEST_F(FontFamilies, EachFaceAsItsFileDescribesIt) {
         LONG weight;
         BYTE charSet;
         BYTE pitch;
+        BYTE familyBits;
         DWORD ntmFlag;
     } cases[] = {
-        {u"Liberation Sans", u"Liberation Sans", FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH, NTM_REGULAR},
-        {u"Liberation Sans", u"Liberation Sans Bold", FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH, NTM_BOLD},
-        {u"IPAGothic", u"IPAGothic", FW_NORMAL, SHIFTJIS_CHARSET, FIXED_PITCH, NTM_REGULAR},
+        {u"Arial", u"Arial", FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH, FF_SWISS, NTM_REGULAR},
+        {u"Arial", u"Arial Bold", FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH, FF_SWISS, NTM_BOLD},
+        {u"Arial", u"Arial Italic", FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH, FF_SWISS, NTM_ITALIC},
+        {u"Arial", u"Arial Bold Italic", FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH, FF_SWISS, NTM_BOLD},
+        {u"Times New Roman", u"Times New Roman", FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH, FF_ROMAN, NTM_REGULAR},
+        {u"Times New Roman", u"Times New Roman Bold", FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH, FF_ROMAN, NTM_BOLD},
+        {u"Times New Roman", u"Times New Roman Italic", FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH, FF_ROMAN, NTM_ITALIC},
+        {u"Times New Roman", u"Times New Roman Bold Italic", FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH, FF_ROMAN, NTM_BOLD},
+        {u"Courier New", u"Courier New", FW_NORMAL, ANSI_CHARSET, FIXED_PITCH, FF_MODERN, NTM_REGULAR},
+        {u"Courier New", u"Courier New Bold", FW_BOLD, ANSI_CHARSET, FIXED_PITCH, FF_MODERN, NTM_BOLD},
+        {u"Courier New", u"Courier New Italic", FW_NORMAL, ANSI_CHARSET, FIXED_PITCH, FF_MODERN, NTM_ITALIC},
+        {u"Courier New", u"Courier New Bold Italic", FW_BOLD, ANSI_CHARSET, FIXED_PITCH, FF_MODERN, NTM_BOLD},
+        {u"MS Gothic", u"MS Gothic", FW_NORMAL, SHIFTJIS_CHARSET, FIXED_PITCH, FF_MODERN, NTM_REGULAR},
+        {u"@MS Gothic", u"@MS Gothic", FW_NORMAL, SHIFTJIS_CHARSET, FIXED_PITCH, FF_MODERN, NTM_REGULAR},
+        {u"MS PGothic", u"MS PGothic", FW_NORMAL, SHIFTJIS_CHARSET, VARIABLE_PITCH, FF_SWISS, NTM_REGULAR},
+        {u"@MS PGothic", u"@MS PGothic", FW_NORMAL, SHIFTJIS_CHARSET, VARIABLE_PITCH, FF_SWISS, NTM_REGULAR},
     };
-    std::vector<Seen> all = Enumerate(u"Liberation Sans");
-    const std::vector<Seen> japanese = Enumerate(u"IPAGothic");
-    all.insert(all.end(), japanese.begin(), japanese.end());
+    std::vector<Seen> all;
+    for (const char16_t* family :
+         {u"Arial", u"Times New Roman", u"Courier New", u"MS Gothic", u"@MS Gothic", u"MS PGothic", u"@MS PGothic"}) {
+        const std::vector<Seen> faces = Enumerate(family);
+        all.insert(all.end(), faces.begin(), faces.end());
+    }
     ASSERT_EQ(all.size(), std::size(cases));
     for (size_t i = 0; i < all.size(); ++i) {
         const auto& c = cases[i];
         const Seen& seen = all[i];
-        SCOPED_TRACE(std::string(seen.logfont.elfFullName, seen.logfont.elfFullName + 20).c_str());
+        SCOPED_TRACE(Narrow(c.fullName));
         const LOGFONTW& lf = seen.logfont.elfLogFont;
         const NEWTEXTMETRICW& tm = seen.metrics.ntmTm;
         EXPECT_EQ(seen.type, static_cast<DWORD>(TRUETYPE_FONTTYPE));
@@ -75,6 +113,7 @@ TEST_F(FontFamilies, EachFaceAsItsFileDescribesIt) {
         EXPECT_EQ(lf.lfCharSet, c.charSet);
         EXPECT_EQ(tm.tmCharSet, c.charSet);
         EXPECT_EQ(lf.lfPitchAndFamily & 3, c.pitch);
+        EXPECT_EQ(lf.lfPitchAndFamily & 0xF0, c.familyBits);
         EXPECT_EQ(tm.tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_VECTOR), TMPF_TRUETYPE | TMPF_VECTOR);
         EXPECT_EQ((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0, c.pitch == VARIABLE_PITCH);
         EXPECT_TRUE(tm.ntmFlags & c.ntmFlag);
@@ -89,15 +128,79 @@ TEST_F(FontFamilies, EachFaceAsItsFileDescribesIt) {
         EXPECT_LE(tm.tmFirstChar, u' ');
         EXPECT_GE(tm.tmLastChar, u'~');
         EXPECT_EQ(lf.lfHeight, -11);
+        // The Japanese faces cover the Japanese code page; the Latin ones do not.
+        EXPECT_EQ((seen.metrics.ntmFontSig.fsCsb[0] & (1u << 17)) != 0, c.charSet == SHIFTJIS_CHARSET);
     }
-    // The Japanese face covers the Japanese code page; the Latin one does not.
-    EXPECT_TRUE(all[2].metrics.ntmFontSig.fsCsb[0] & (1u << 17));
-    EXPECT_FALSE(all[0].metrics.ntmFontSig.fsCsb[0] & (1u << 17));
+}
+
+// Each machine lists the faces a Windows machine of its language and version has: Arial, Times New
+// Roman and Courier New everywhere; the Japanese faces in Japanese on a Japanese machine; on a Latin
+// one MS Gothic and MS PGothic from Windows 6.0 on, the Mincho faces only up to Windows 8.1 (then a
+// supplemental font), and none before Windows 6.0.
+TEST_F(FontFamilies, EachMachineListsTheFacesOfItsKind) {
+    const std::vector<std::u16string> latin = {u"Arial", u"Times New Roman", u"Courier New"};
+    const std::vector<std::u16string> gothic = {u"MS Gothic", u"@MS Gothic", u"MS PGothic", u"@MS PGothic"};
+    const std::vector<std::u16string> mincho = {u"MS Mincho", u"@MS Mincho", u"MS PMincho", u"@MS PMincho"};
+    const std::vector<std::u16string> japanese = {
+        u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF",        u"@\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF",
+        u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF", u"@\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF",
+        u"\uFF2D\uFF33 \u660E\u671D",                      u"@\uFF2D\uFF33 \u660E\u671D",
+        u"\uFF2D\uFF33 \uFF30\u660E\u671D",               u"@\uFF2D\uFF33 \uFF30\u660E\u671D"};
+    auto joined = [](std::vector<std::u16string> a, const std::vector<std::u16string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* machine;
+        UINT codePage;
+        DWORD major, minor;
+        std::vector<std::u16string> families;
+    } cases[] = {
+        {"Latin Windows 10", 1252, 10, 0, joined(latin, gothic)},
+        {"Latin Windows 7", 1252, 6, 1, joined(joined(latin, gothic), mincho)},
+        {"Latin Windows XP", 1252, 5, 1, latin},
+        {"Japanese Windows 10", 932, 10, 0, joined(latin, japanese)},
+        {"Japanese Windows XP", 932, 5, 1, joined(latin, japanese)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine);
+        BecomeMachine(c.codePage, c.major, c.minor);
+        std::vector<std::u16string> names;
+        for (const Seen& seen : Enumerate(nullptr)) {
+            names.push_back(Text(seen.logfont.elfLogFont.lfFaceName));
+            EXPECT_EQ(seen.type, static_cast<DWORD>(TRUETYPE_FONTTYPE));
+        }
+        EXPECT_EQ(names, c.families);
+    }
+}
+
+// A Japanese face answers to either of its names; it is listed under the name asked for.
+TEST_F(FontFamilies, AJapaneseFaceAnswersToBothItsNames) {
+    const struct {
+        const char* machine;
+        UINT codePage;
+        const char16_t* asked;
+        const char16_t* listed;
+    } cases[] = {
+        {"Japanese", 932, u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF", u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF"},
+        {"Japanese", 932, u"ms pgothic", u"MS PGothic"},
+        {"Japanese", 932, u"@MS Gothic", u"@MS Gothic"},
+        {"Latin", 1252, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF"},
+        {"Latin", 1252, u"MS PGothic", u"MS PGothic"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.machine) + " " + Narrow(c.asked));
+        BecomeMachine(c.codePage, 10, 0);
+        const std::vector<Seen> faces = Enumerate(c.asked);
+        ASSERT_EQ(faces.size(), 1u);
+        EXPECT_EQ(Text(faces[0].logfont.elfLogFont.lfFaceName), c.listed);
+        EXPECT_EQ(faces[0].logfont.elfLogFont.lfCharSet, SHIFTJIS_CHARSET);
+    }
 }
 
 TEST_F(FontFamilies, EnumeratedLogfontDrawsAtTheEnumeratedSize) {
-    const std::vector<Seen> faces = Enumerate(u"Liberation Sans");
-    ASSERT_EQ(faces.size(), 2u);
+    const std::vector<Seen> faces = Enumerate(u"Arial");
+    ASSERT_EQ(faces.size(), 4u);
     for (const Seen& seen : faces) {
         HFONT font = CreateFontIndirectW(&seen.logfont.elfLogFont);
         HGDIOBJ previous = SelectObject(dc_, font);
@@ -116,8 +219,8 @@ TEST_F(FontFamilies, FamilyNamesAndStopping) {
         const char16_t* family;  // null: every family
         size_t faces;
     } cases[] = {
-        {nullptr, 2}, {u"", 2}, {u"Liberation Sans", 2}, {u"LIBERATION sans", 2}, {u"ipagothic", 1},
-        {u"Liberation", 0}, {u"Liberation Sans Bold", 0}, {u"@IPAGothic", 0}, {u"MS Shell Dlg", 0},
+        {nullptr, 7}, {u"", 7}, {u"Arial", 4}, {u"ARIAL", 4}, {u"ms gothic", 1}, {u"@MS Gothic", 1},
+        {u"Ari", 0}, {u"Arial Bold", 0}, {u"MS Shell Dlg", 0}, {u"Liberation Sans", 0}, {u"IPAGothic", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.family ? std::string(c.family, c.family + std::char_traits<char16_t>::length(c.family)) : "null");
@@ -126,9 +229,9 @@ TEST_F(FontFamilies, FamilyNamesAndStopping) {
         EXPECT_EQ(answer, c.faces ? 7 : 0) << "the callback's last answer";
     }
     const std::vector<Seen> families = Enumerate(nullptr);
-    EXPECT_EQ(Text(families[0].logfont.elfLogFont.lfFaceName), u"Liberation Sans");
+    EXPECT_EQ(Text(families[0].logfont.elfLogFont.lfFaceName), u"Arial");
     EXPECT_EQ(families[0].logfont.elfLogFont.lfWeight, FW_NORMAL);
-    EXPECT_EQ(Text(families[1].logfont.elfLogFont.lfFaceName), u"IPAGothic");
+    EXPECT_EQ(Text(families[3].logfont.elfLogFont.lfFaceName), u"MS Gothic");
 
     Collector first;
     first.stopAfter = 1;
@@ -145,11 +248,13 @@ TEST_F(FontFamilies, ExtendedTakesFaceAndCharacterSet) {
         BYTE charSet;
         std::vector<std::u16string> fullNames;
     } cases[] = {
-        {u"", DEFAULT_CHARSET, {u"Liberation Sans", u"IPAGothic"}},
-        {u"", SHIFTJIS_CHARSET, {u"IPAGothic"}},
-        {u"", ANSI_CHARSET, {u"Liberation Sans"}},
-        {u"liberation sans", DEFAULT_CHARSET, {u"Liberation Sans", u"Liberation Sans Bold"}},
-        {u"Liberation Sans", SHIFTJIS_CHARSET, {}},
+        {u"", DEFAULT_CHARSET,
+         {u"Arial", u"Times New Roman", u"Courier New", u"MS Gothic", u"@MS Gothic", u"MS PGothic", u"@MS PGothic"}},
+        {u"", SHIFTJIS_CHARSET, {u"MS Gothic", u"@MS Gothic", u"MS PGothic", u"@MS PGothic"}},
+        {u"", ANSI_CHARSET, {u"Arial", u"Times New Roman", u"Courier New"}},
+        {u"courier new", DEFAULT_CHARSET,
+         {u"Courier New", u"Courier New Bold", u"Courier New Italic", u"Courier New Bold Italic"}},
+        {u"Arial", SHIFTJIS_CHARSET, {}},
     };
     for (const auto& c : cases) {
         LOGFONTW wanted{};

@@ -1,8 +1,12 @@
 // Text on a printer context reaches the installed renderer's DrvTextOut: the characters within the
-// caller's count, in the font selected with a face name read within its field.
+// caller's count, in the font selected with a face name read within its field, the machine's faces
+// named so that the printer's substitutions meet them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "machine_setup.h"
 #include "platform/base/kernel32.h"
@@ -61,7 +65,7 @@ TEST_F(PrinterTextTest, OnlyTheCountOfCharactersIsPrinted) {
     // The text has no terminator after the counted characters: what follows must not be read.
     const char16_t buffer[] = {u'Q', u'x', u'z', u'W', u'V', u'K', u'J'};
     const std::string job = PrintPage([&](HDC dc) {
-        HFONT font = MakeFont(u"Liberation Sans", 15);
+        HFONT font = MakeFont(u"Arial", 5);
         HGDIOBJ old = SelectObject(dc, font);
         EXPECT_TRUE(TextOutW(dc, 100, 100, reinterpret_cast<LPCWSTR>(buffer), 3));
         const INT advances[] = {60, 60, 60, 60};
@@ -92,6 +96,65 @@ TEST_F(PrinterTextTest, AFaceNameFillingItsFieldIsReadWithinIt) {
     ASSERT_FALSE(job.empty());
     EXPECT_NE(job.find("Face name of thirty-two units A"), std::string::npos);
     EXPECT_EQ(job.find("Face name of thirty-two units AB"), std::string::npos);
+}
+
+// The printer substitutes its own faces for Arial, Times New Roman and Courier New (the job header's
+// substitution table): an application that picks those faces from the machine's TrueType faces on
+// the printer's context prints text whose font the printer finds in that table.
+TEST_F(PrinterTextTest, TheMachinesFacesMeetThePrintersSubstitutions) {
+    struct Listed {
+        std::vector<LOGFONTW> trueType;
+    } listed;
+    const struct {
+        const char16_t* face;
+        const char* pair;  // as the substitution table lists it
+    } rows[] = {
+        {u"Arial", "Arial+Univers"},
+        {u"Times New Roman", "Times New Roman+CG Times"},
+        {u"Courier New", "Courier New+Courier"},
+    };
+    const std::string job = PrintPage([&](HDC dc) {
+        LOGFONTW any{};
+        any.lfCharSet = DEFAULT_CHARSET;
+        EnumFontFamiliesExW(
+            dc, &any,
+            [](const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM lParam) {
+                if (type & TRUETYPE_FONTTYPE) reinterpret_cast<Listed*>(lParam)->trueType.push_back(*font);
+                return 1;
+            },
+            reinterpret_cast<LPARAM>(&listed), 0);
+        int y = 100;
+        for (const auto& row : rows) {
+            const auto found = std::find_if(listed.trueType.begin(), listed.trueType.end(), [&](const LOGFONTW& font) {
+                return std::u16string_view(reinterpret_cast<const char16_t*>(font.lfFaceName)) == row.face;
+            });
+            if (found == listed.trueType.end()) {
+                ADD_FAILURE() << "the machine does not list " << row.pair;
+                continue;
+            }
+            LOGFONTW logfont = *found;
+            logfont.lfHeight = -80;
+            logfont.lfWidth = 0;
+            HFONT font = CreateFontIndirectW(&logfont);
+            HGDIOBJ old = SelectObject(dc, font);
+            EXPECT_TRUE(TextOutW(dc, 100, y, u"Substituted", 11));
+            SelectObject(dc, old);
+            DeleteObject(font);
+            y += 200;
+        }
+    });
+    ASSERT_FALSE(job.empty());
+    const size_t pages = job.find("@PJL ENTER LANGUAGE");
+    ASSERT_NE(pages, std::string::npos);
+    const size_t table = job.find("@PJL SET SUBFONTTABLE = ");
+    ASSERT_LT(table, pages);
+    const std::string tableLine = job.substr(table, job.find('\n', table) - table);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pair);
+        EXPECT_NE(tableLine.find(row.pair), std::string::npos) << tableLine;
+        const std::string face(row.face, row.face + std::char_traits<char16_t>::length(row.face));
+        EXPECT_NE(job.find(face + '\0', pages), std::string::npos) << "the page's font names the face";
+    }
 }
 
 TEST_F(PrinterTextTest, TextOutsideAPageIsRefused) {

@@ -141,9 +141,9 @@ TEST_F(EditModule, FontChoicesTakeOnlyHorizontalTrueTypeFaces) {
         DWORD type;
         bool offered;
     };
-    for (const Case& c : {Case{u"Arial", TRUETYPE_FONTTYPE, true}, Case{u"@IPAGothic", TRUETYPE_FONTTYPE, false},
+    for (const Case& c : {Case{u"Arial", TRUETYPE_FONTTYPE, true}, Case{u"@MS Gothic", TRUETYPE_FONTTYPE, false},
                           Case{u"Courier", RASTER_FONTTYPE, false}, Case{u"Printer Gothic", DEVICE_FONTTYPE, false},
-                          Case{u"IPAGothic", TRUETYPE_FONTTYPE | DEVICE_FONTTYPE, true}}) {
+                          Case{u"MS Gothic", TRUETYPE_FONTTYPE | DEVICE_FONTTYPE, true}}) {
         SCOPED_TRACE(std::string(c.face, c.face + std::char_traits<char16_t>::length(c.face)));
         LOGFONTW font{};
         std::char_traits<char16_t>::copy(font.lfFaceName, c.face, std::char_traits<char16_t>::length(c.face));
@@ -157,16 +157,16 @@ TEST_F(EditModule, FontChoicesTakeOnlyHorizontalTrueTypeFaces) {
     DestroyWindow(combo);
 }
 
-// The header and footer font: the setting's face is selected when it is offered, else the first
-// face (the default face "Arial" is not installed here) is taken and stored; a choice is stored, and
-// Default goes back to the first face.
+// The header and footer font: the setting's face is selected when it is offered, else the default
+// face "Arial" is taken and stored; a choice is stored, and Default goes back to the default face.
 TEST_F(EditModule, TheMarginDialogsFontChoiceKeepsTheHeaderAndFooterFace) {
     ui::InstallItemDialogs();
     struct Case {
         const char16_t* stored;
         const char16_t* shown;
     };
-    for (const Case& c : {Case{u"IPAGothic", u"IPAGothic"}, Case{u"Arial", u"Liberation Sans"}, Case{u"", u"Liberation Sans"}}) {
+    for (const Case& c :
+         {Case{u"MS Gothic", u"MS Gothic"}, Case{u"Liberation Sans", u"Arial"}, Case{u"", u"Arial"}}) {
         SCOPED_TRACE(std::string(c.stored, c.stored + std::char_traits<char16_t>::length(c.stored)));
         SetItemText(context_, FindSettingItem(context_, 115), c.stored);
         std::u16string shown, afterChoice, afterDefault;
@@ -175,7 +175,7 @@ TEST_F(EditModule, TheMarginDialogsFontChoiceKeepsTheHeaderAndFooterFace) {
             WCHAR text[64] = {};
             GetWindowTextW(combo, text, 64);
             shown = text;
-            EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 2);
+            EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 5);
             EXPECT_TRUE(machine::ChooseListItem(combo, 1));
             afterChoice = Text(115);
             SendMessageW(GetDlgItem(dialog, 2509), BM_CLICK, 0, 0);
@@ -184,9 +184,9 @@ TEST_F(EditModule, TheMarginDialogsFontChoiceKeepsTheHeaderAndFooterFace) {
         }});
         RunItemDialog(context_, 4, 1035, nullptr);
         EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(afterChoice, u"IPAGothic");
-        EXPECT_EQ(afterDefault, u"Liberation Sans");
-        EXPECT_EQ(Text(115), u"Liberation Sans");
+        EXPECT_EQ(afterChoice, u"Times New Roman");
+        EXPECT_EQ(afterDefault, u"Arial");
+        EXPECT_EQ(Text(115), u"Arial");
     }
 }
 

@@ -207,7 +207,9 @@ TEST_F(StampList, ANewTextStampIsListedSelectedAndStoredAfterTheOthers) {
     ASSERT_EQ(rowsAfter.size(), 7u);
     EXPECT_EQ(rowsAfter[6], u"Memo");
     EXPECT_EQ(selected, 6);
-    EXPECT_EQ(faces, (std::vector<std::u16string>{u"Liberation Sans", u"IPAGothic"})) << "the installed faces";
+    EXPECT_EQ(faces, (std::vector<std::u16string>{u"Arial", u"Times New Roman", u"Courier New", u"MS Gothic",
+                                                  u"MS PGothic"}))
+        << "the installed faces";
     EXPECT_EQ(IniText(u"Stamp6us", u"wdmWmFontName"), faces.back());
     EXPECT_EQ(StoredCount(), 7);
     EXPECT_EQ(StoredName(6), u"Memo");

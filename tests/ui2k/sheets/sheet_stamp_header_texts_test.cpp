@@ -5,6 +5,7 @@
 // its header read byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,15 +25,20 @@ namespace tavl {
 namespace {
 
 constexpr int kLayoutTab = 2;
-constexpr int kStampCheck = 2087, kNewTextStamp = 2090;           // on Layout
+constexpr int kStampCheck = 2087, kStampList = 2088, kEditStamp = 2089, kNewTextStamp = 2090;  // on Layout
 constexpr int kMarginCheck = 2094, kMarginButton = 2099;          // on Layout
 constexpr int kStampName = 2407, kStampText = 2409, kStampFont = 2411, kStampColour = 2417;  // text stamp
 constexpr int kStampDefaults = 2427;                              // its Restore defaults
 constexpr int kHeaderFont = 2463, kDateCheck = 2468;              // margin, header and footer dialog
 constexpr char16_t kJobFile[] = u"C:\\stamp_header_texts.tavl";
 
-// ASCII text (a face name) as the header carries it.
-std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+// A face name as the header carries it, in Shift-JIS.
+std::string Narrow(const std::u16string& text) {
+    char bytes[128] = {};
+    const int length = WideCharToMultiByte(932, 0, text.c_str(), static_cast<int>(text.size()), bytes, sizeof bytes,
+                                           nullptr, nullptr);
+    return std::string(bytes, static_cast<size_t>(std::max(length, 0)));
+}
 
 std::u16string ShownChoice(HWND combo) {
     const LRESULT row = SendMessageW(combo, CB_GETCURSEL, 0, 0);
@@ -154,7 +160,7 @@ TEST_P(StampHeaderTextsByLanguage, TheStampsColourAndFaceAndTheHeadersFaceReachT
         Choices c;
         c.stampText = u"MARK";
         c.colourRow = row.colourRow;
-        // The faces the machine has (two: a Latin and a Japanese one), taken in turn.
+        // The first two faces the machine has, taken in turn.
         c.stampFontRow = static_cast<int>(i % 2);
         c.headerFontRow = static_cast<int>((i + 1) % 2);
         c.restoreDefaults = row.restoreDefaults;
@@ -189,6 +195,48 @@ INSTANTIATE_TEST_SUITE_P(Machines, StampHeaderTextsByLanguage,
                              return info.param == setup::MachineLanguage::English ? std::string("English")
                                                                                    : std::string("Japanese");
                          });
+
+// The sample's default faces are faces the machine has: a bundled stamp opened in its dialog and the
+// margin dialog show them, and OK pressed in both without touching anything keeps them, in the job.
+// "ＭＳ Ｐゴシック" goes out in Shift-JIS.
+TEST_P(StampHeaderTextsByLanguage, AnUntouchedOkKeepsTheDefaultFaces) {
+    const bool japanese = GetParam() == setup::MachineLanguage::Japanese;
+    const std::u16string face = japanese ? u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF" : u"Arial";
+    const std::string sent = japanese ? "\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E" : "Arial";
+    std::u16string stampFace, headerFace;
+    std::vector<BYTE> output;
+    const LONG answer = RunPreferences(
+        {[&](HWND sheet) {
+            HWND layout = ShowTab(sheet, kLayoutTab);
+            Click(GetDlgItem(layout, kStampCheck));
+            ASSERT_TRUE(machine::ChooseListItem(GetDlgItem(layout, kStampList), 1));
+            machine::PumpMessages();
+            machine::ScriptDialogActions({[&](HWND dialog) {
+                machine::PumpMessages();
+                stampFace = ShownChoice(GetDlgItem(dialog, kStampFont));
+                Press(GetDlgItem(dialog, IDOK));
+            }});
+            Click(GetDlgItem(layout, kEditStamp));
+            Click(GetDlgItem(layout, kMarginCheck));
+            machine::ScriptDialogActions({[&](HWND dialog) {
+                machine::PumpMessages();
+                headerFace = ShownChoice(GetDlgItem(dialog, kHeaderFont));
+                Click(GetDlgItem(dialog, kDateCheck));
+                Press(GetDlgItem(dialog, IDOK));
+            }});
+            Click(GetDlgItem(layout, kMarginButton));
+            Click(GetDlgItem(sheet, IDOK));
+        }},
+        &output);
+    ASSERT_EQ(answer, IDOK);
+    EXPECT_EQ(stampFace, face);
+    EXPECT_EQ(headerFace, face);
+    ASSERT_TRUE(test::PointJobFileAt(kJobFile));
+    test::PrintRectanglePage(setup::kSamplePrinterName, output, u"Minutes");
+    const std::string job = machine_.ReadHostFile(kJobFile);
+    ExpectLine(job, "@PJL SET WMKFONT = \"" + sent + "\" \r\n");
+    ExpectLine(job, "@PJL SET HFFONT = \"" + sent + "\" \r\n");
+}
 
 // On an English machine a stamp text with Latin signs is kept in the machine's code page (1252); the
 // header carries it as it carries the job's name, in Shift-JIS, where "\u00a7" is 0x8198: no Latin

@@ -3,7 +3,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <numbers>
 
@@ -21,6 +23,9 @@ constexpr uint8_t kInkThreshold = 128;
 constexpr uint8_t kPerCharacter = 0x80;
 constexpr size_t kCharacterHeader = 36;
 constexpr char16_t kFirstJapaneseCharacter = 0x2E80;
+// The Japanese faces named in Latin letters (their Japanese names are told by their Shift-JIS
+// bytes): the machine's, and the name of the free face drawn for them.
+constexpr std::string_view kJapaneseFaces[] = {"MS Gothic", "MS PGothic", "MS Mincho", "MS PMincho", "IPAGothic"};
 
 std::string Utf8(char16_t c) {
     std::string out;
@@ -58,9 +63,12 @@ void SelectFace(cairo_t* cr, const char* face, bool bold, uint32_t em) {
 
 bool PrinterFontText::SelectFont(std::string_view record) {
     if (record.size() < 26) return false;
-    japanese_ = record.substr(24).starts_with(std::string_view("IPAGothic\0", 10));
     // The printer's vertical faces are named with a leading "@".
     verticalFace_ = record.substr(24).starts_with("@");
+    const std::string_view name = record.substr(verticalFace_ ? 25 : 24);
+    japanese_ = std::any_of(std::begin(kJapaneseFaces), std::end(kJapaneseFaces), [&](std::string_view face) {
+        return name.starts_with(face) && name.size() > face.size() && name[face.size()] == 0;
+    });
     for (size_t at = 24; at < record.size() && record[at] != 0; ++at) {
         if (static_cast<uint8_t>(record[at]) >= 0x80) japanese_ = true;
     }

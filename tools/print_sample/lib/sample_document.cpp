@@ -102,8 +102,8 @@ bool Bar(const Page& page, double x, double y, double width, double height, COLO
 }
 
 constexpr COLORREF kInk = RGB(30, 40, 90);
-constexpr char16_t kLatinFace[] = u"Liberation Sans";
-constexpr char16_t kJapaneseFace[] = u"IPAGothic";
+constexpr char16_t kLatinFace[] = u"Arial";
+constexpr char16_t kJapaneseFace[] = u"MS Gothic";
 
 // A font made for a stretch of text and deleted after it: the face at an em of the given millimetres.
 class Font {

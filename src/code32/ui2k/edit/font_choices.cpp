@@ -79,8 +79,9 @@ void FillFontComboBox(PrinterContext* context, PageRecord* page, ControlRecord* 
     if (count <= 0) return;
     WCHAR face[kFaceChars] = {};
     GetItemText(context, FindSettingItem(context, settingId), face, kFaceChars);
+    // The face names the row: the row number a stored entry keeps counts this machine's list only.
     const LRESULT row = FindFaceRow(combo, face);
-    if (row >= 0) SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    if (row >= 0) SelectAndStore(context, page, fontControl, settingId, row);
     else SelectAndStore(context, page, fontControl, settingId, DefaultFaceRow(context, combo));
 }
 

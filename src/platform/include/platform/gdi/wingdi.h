@@ -132,6 +132,8 @@ struct PAINTSTRUCT {
 #define VARIABLE_PITCH 2
 #define FF_MODERN 0x30
 #define FF_SWISS 0x20
+#define FF_ROMAN 0x10
+#define FF_DONTCARE 0x00
 #define TMPF_FIXED_PITCH 0x01  // set for a variable-pitch face, as Windows has it
 #define TMPF_VECTOR 0x02
 #define TMPF_TRUETYPE 0x04
@@ -305,13 +307,17 @@ WINAPI_EXPORT BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 // GetTextMetricsW) are the driver's answers. FALSE with ERROR_INVALID_PARAMETER for no buffer or a
 // range that runs backwards.
 WINAPI_EXPORT BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, INT* widths);
-// The platform's faces ("Liberation Sans" regular and bold, "IPAGothic"; those installed), all
-// TrueType; on a printer context whose driver offers device fonts, its faces after them
-// (DEVICE_FONTTYPE, described at 10 points of the device). With a null or empty family, one face of each family; with a family name (compared
-// without case), each face of that family; none for an unknown name. Each face is described at the
-// dialog size: the LOGFONTW's lfHeight is minus its em height, so CreateFontIndirectW of it draws
-// at the size the metrics give. Returns the last
-// value the callback returned (0 when it was not called); a null device context or callback: 0.
+// The font families this machine has (fonts/font_families.h: Arial, Times New Roman and Courier New
+// in their four styles; the Japanese Gothic and Mincho faces as the machine's language and Windows
+// version give them, under their Japanese names on a Japanese machine, each followed by its vertical
+// "@" form; a face whose file is missing is left out), all TrueType; on a printer context whose
+// driver offers device fonts, its faces after them (DEVICE_FONTTYPE, described at 10 points of the
+// device). With a null or empty family, one face of each family; with a family name (compared
+// without case; a Japanese family also by its other language's name, and then so named), each face
+// of that family; none for an unknown name. Each face is described at the dialog size: the
+// LOGFONTW's lfHeight is minus its em height, so CreateFontIndirectW of it draws at the size the
+// metrics give. Returns the last value the callback returned (0 when it was not called); a null
+// device context or callback: 0.
 WINAPI_EXPORT int EnumFontFamiliesW(HDC dc, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam);
 // As EnumFontFamiliesW, the family taken from font->lfFaceName and the faces limited to
 // font->lfCharSet unless it is DEFAULT_CHARSET; flags must be 0.

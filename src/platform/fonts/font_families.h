@@ -1,0 +1,54 @@
+// The font families a Windows machine of the emulated kind has: their names (the Japanese faces'
+// in Japanese on a Japanese machine), which of them this machine has by its language and Windows
+// version, and the face a font request is drawn in.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "fonts/font_files.h"
+
+namespace tavl::platform::fonts {
+
+enum class FamilyKind : uint8_t { Swiss, Roman, Modern };
+
+// Which machines have the family.
+enum class FamilyReach : uint8_t {
+    Every,             // every Windows machine
+    JapaneseOrBase,    // Japanese machines, and every machine of Windows 6.0 on
+    JapaneseOrVistaTo8,  // Japanese machines, and the others of Windows 6.x (a supplemental font later)
+};
+
+struct FaceFamily {
+    std::u16string_view englishName;
+    std::u16string_view japaneseName;  // the name a Japanese machine gives it; empty: the English one
+    FaceRole regular, bold, italic, boldItalic;  // a family without a style's design repeats regular
+    bool japanese;                              // Shift-JIS character set; has a vertical "@" form
+    bool fixedPitch;
+    FamilyKind kind;
+    FamilyReach reach;
+};
+
+std::span<const FaceFamily> Families();
+// Whether this machine has the family (its answers: the ANSI code page and the Windows version).
+bool MachineHas(const FaceFamily& family);
+// The family's name on this machine: its Japanese name on a Japanese machine.
+std::u16string_view MachineName(const FaceFamily& family);
+// The family's name (English or Japanese) that equals the name without case; empty for none.
+std::u16string_view MatchedName(const FaceFamily& family, std::u16string_view name);
+// The family this machine has under either of its names (without case); null for none.
+const FaceFamily* FindMachineFamily(std::u16string_view name);
+
+// The face a font request is drawn in: the named family (or the family a substitute name stands
+// for) when the machine has it, else the font mapper's choice: the machine's first Japanese family
+// for a Japanese name, Arial for any other. Bold takes the family's bold design where it has one
+// (italic stays the engine's slant).
+struct ResolvedFace {
+    const FaceFamily* family = nullptr;
+    FaceRole role = FaceRole::LatinRegular;
+    bool boldDesign = false;    // the role is a bold design
+};
+ResolvedFace ResolveFace(std::u16string_view name, bool bold);
+
+}  // namespace tavl::platform::fonts
