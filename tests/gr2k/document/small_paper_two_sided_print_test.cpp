@@ -67,6 +67,8 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 constexpr short kPostcard = 384;
 // The fifth, "Executive" (7.25 x 10.5 inches), larger than B5.
 constexpr short kExecutive = 388;
+// The ninth, "Envelope C5" (162 x 229 mm).
+constexpr short kEnvelopeC5 = 392;
 
 const Case kCases[] = {
     {"A5LongEdge", Road::ApplicationDevMode, DMPAPER_A5, DMDUP_VERTICAL, "A5", 3496, 4961},
@@ -74,6 +76,7 @@ const Case kCases[] = {
     {"B5LongEdge", Road::ApplicationDevMode, DMPAPER_B5, DMDUP_VERTICAL, "JISB5", 4299, 6071},
     {"B5ShortEdge", Road::ApplicationDevMode, DMPAPER_B5, DMDUP_HORIZONTAL, "JISB5", 4299, 6071},
     {"PostcardLongEdge", Road::ApplicationDevMode, kPostcard, DMDUP_VERTICAL, "CUSTOM", 2400, 3600},
+    {"EnvelopeC5LongEdge", Road::ApplicationDevMode, kEnvelopeC5, DMDUP_VERTICAL, "CUSTOM", 3826, 5409},
     {"A5ThroughTheLibrary", Road::Api, DMPAPER_A5, DMDUP_VERTICAL, "A5", 3496, 4961},
     {"PostcardThroughTheLibrary", Road::Api, kPostcard, DMDUP_VERTICAL, "CUSTOM", 2400, 3600},
     {"A4StaysTwoSided", Road::ApplicationDevMode, DMPAPER_A4, DMDUP_VERTICAL, "A4", 4961, 7016, true},
