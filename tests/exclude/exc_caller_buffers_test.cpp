@@ -72,11 +72,11 @@ protected:
             {"ExcGetCommandChange",
              [=, this](int size, char* buffer, int* needed) { return api_.GetCommandChange(handle, size, buffer, needed); },
              [=, this] {
-                 // A5 paper turns the base's duplex off: a change text to hand out.
+                 // An A5 sheet turns the base's duplex off: a change text to hand out.
                  int changeSize = 0;
                  const std::string base = std::string(kRequiredHeader) + "@PJL SET DUPLEX = ON \r\n";
                  ASSERT_EQ(api_.SetCommandBase(handle, base.c_str(), &changeSize), 0);
-                 ASSERT_EQ(api_.UpdateCommand(handle, "@PJL SET APLPAGESIZE = A5 \r\n", &changeSize), 1);
+                 ASSERT_EQ(api_.UpdateCommand(handle, "@PJL SET PAPER = A5 \r\n", &changeSize), 1);
              }},
             {"ExcGetCommandValue",
              [=, this](int size, char* buffer, int* needed) {

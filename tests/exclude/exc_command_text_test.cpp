@@ -192,12 +192,14 @@ struct ChangeCase {
 
 TEST_F(ExcLibrary, ChangeTextsNameWhatTheModelSettlesDifferently) {
     const ChangeCase cases[] = {
-        // Duplex on small paper is switched off by the model's rules.
-        {"@PJL SET DUPLEX = ON \r\n@PJL SET APLPAGESIZE = A5 \r\n", nullptr, 1,
-         "@PJL SET APLPAGESIZE = A5 \r\n@PJL SET DUPLEX = OFF \r\n"},
-        {"@PJL SET DUPLEX = OFF \r\n", "@PJL SET APLPAGESIZE = A5 \r\n", 0, ""},
-        {"@PJL SET DUPLEX = ON \r\n", "@PJL SET APLPAGESIZE = A5 \r\n", 1, "@PJL SET DUPLEX = OFF \r\n"},
+        // Duplex on a small sheet is switched off by the model's rules; an A5 page printed on an A4
+        // sheet keeps it.
+        {"@PJL SET DUPLEX = ON \r\n@PJL SET PAPER = A5 \r\n", nullptr, 1,
+         "@PJL SET PAPER = A5 \r\n@PJL SET DUPLEX = OFF \r\n"},
+        {"@PJL SET DUPLEX = OFF \r\n", "@PJL SET PAPER = A5 \r\n", 0, ""},
+        {"@PJL SET DUPLEX = ON \r\n", "@PJL SET PAPER = A5 \r\n", 1, "@PJL SET DUPLEX = OFF \r\n"},
         {"@PJL SET DUPLEX = OFF \r\n", "@PJL SET DUPLEX = ON \r\n", 0, ""},
+        {"@PJL SET DUPLEX = ON \r\n", "@PJL SET APLPAGESIZE = A5 \r\n", 0, ""},
         // A command the base lacks cannot be updated.
         {"", "@PJL SET DUPLEX = ON \r\n", 0, ""},
         // A COLLATE of OFF keeps sorting off and is rebuilt as OFF.
@@ -228,9 +230,9 @@ TEST_F(ExcLibrary, UpdatesRewriteTheBase) {
     ASSERT_NE(handle, nullptr);
     int changeSize = 0;
     ASSERT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET DUPLEX = ON \r\n").c_str(), &changeSize), 0);
-    EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET APLPAGESIZE = A5 \r\n", &changeSize), 1);
+    EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET PAPER = A5 \r\n", &changeSize), 1);
     EXPECT_EQ(Base(handle).bytes,
-              "@PJL SET APLPAGESIZE = A5 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = A4 \r\n"
+              "@PJL SET APLPAGESIZE = A4 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = A5 \r\n"
               "@PJL SET TRAY = TRAY1 \r\n@PJL SET DUPLEX = OFF \r\n" + std::string(1, '\0'));
 }
 
@@ -397,7 +399,7 @@ TEST_F(ExcLibrary, TextsAreHandedOutWithinTheCallersBuffer) {
     ExcHandle* handle = Open();
     ASSERT_NE(handle, nullptr);
     int changeSize = 0;
-    ASSERT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET DUPLEX = ON \r\n@PJL SET APLPAGESIZE = A5 \r\n").c_str(),
+    ASSERT_EQ(api_.SetCommandBase(handle, WithRequired("@PJL SET DUPLEX = ON \r\n@PJL SET PAPER = A5 \r\n").c_str(),
                                   &changeSize), 1);
     const int baseSize = Base(handle).size;
     ASSERT_GT(baseSize, 0);

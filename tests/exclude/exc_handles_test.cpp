@@ -33,9 +33,9 @@ TEST_F(ExcLibrary, TwoHandlesOnOnePrinterKeepTheirOwnTexts) {
     ASSERT_EQ(api_.SetCommandBase(first, (std::string(kRequiredHeader) + "@PJL SET DUPLEX = ON \r\n").c_str(), &changeSize), 0);
     EXPECT_EQ(Base(second).size, 0);
     ASSERT_EQ(api_.SetCommandBase(second, kRequiredHeader, &changeSize), 0);
-    EXPECT_EQ(api_.UpdateCommand(first, "@PJL SET APLPAGESIZE = A5 \r\n", &changeSize), 1);
+    EXPECT_EQ(api_.UpdateCommand(first, "@PJL SET PAPER = A5 \r\n", &changeSize), 1);
     // The second handle's context never saw the first one's values.
-    EXPECT_EQ(api_.UpdateCommand(second, "@PJL SET APLPAGESIZE = A5 \r\n", &changeSize), 0);
+    EXPECT_EQ(api_.UpdateCommand(second, "@PJL SET PAPER = A5 \r\n", &changeSize), 0);
     EXPECT_EQ(Change(second).size, 0);
     EXPECT_EQ(Change(first).bytes, std::string("@PJL SET DUPLEX = OFF \r\n") + '\0');
 }

@@ -43,7 +43,7 @@ protected:
 };
 
 constexpr char kDuplexOnSmallPaper[] =
-    "@PJL SET APLPAGESIZE = A5 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = A4 \r\n"
+    "@PJL SET APLPAGESIZE = A4 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = A5 \r\n"
     "@PJL SET TRAY = TRAY1 \r\n@PJL SET DUPLEX = ON \r\n";
 
 TEST_F(ExcSharedPrinter, HandleSecondProcessAndOpenSheetWorkOnOnePrinter) {
@@ -56,7 +56,7 @@ TEST_F(ExcSharedPrinter, HandleSecondProcessAndOpenSheetWorkOnOnePrinter) {
     ToolRun second{-1, {}};
     machine::ClearDialogActions();
     machine::ScriptDialogActions({[&](HWND sheet) {
-        update = api_.UpdateCommand(handle, "@PJL SET APLPAGESIZE = A5 \r\n", &changeSize);
+        update = api_.UpdateCommand(handle, "@PJL SET PAPER = A5 \r\n", &changeSize);
         second = RunTool(machine_.Root() + " " + header);
         SendMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
     }});

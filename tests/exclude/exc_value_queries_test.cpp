@@ -89,7 +89,8 @@ namespace tavl::test {
 namespace {
 
 // With allowedOnly a value is listed only when setting it keeps it and changes no other command of
-// the base: with duplex on, A5 and B5 would make the model switch duplex off.
+// the base: with duplex on, an A5 or B5 sheet to print on would make the model switch duplex off,
+// while an A5 or B5 page goes onto the base's A4 sheet either way.
 TEST_F(ExcLibrary, AllowedValuesAreThoseTheModelKeeps) {
     const auto has = [](const Names& names, const char* name) {
         return std::find(names.begin(), names.end(), name) != names.end();
@@ -101,12 +102,15 @@ TEST_F(ExcLibrary, AllowedValuesAreThoseTheModelKeeps) {
         const std::string base = std::string(kRequiredHeader) + (duplex ? "@PJL SET DUPLEX = ON \r\n" : "");
         int changeSize = 0;
         ASSERT_EQ(api_.SetCommandBase(handle, base.c_str(), &changeSize), 0);
-        const Names allowed = SplitList(Values(handle, "APLPAGESIZE", 1).bytes);
-        EXPECT_TRUE(has(allowed, "A4"));
-        EXPECT_TRUE(has(allowed, "LETTER"));
-        EXPECT_EQ(has(allowed, "A5"), !duplex);
-        EXPECT_EQ(has(allowed, "JISB5"), !duplex);
-        EXPECT_FALSE(has(allowed, "JISB6"));
+        const Names sheets = SplitList(Values(handle, "PAPER", 1).bytes);
+        EXPECT_TRUE(has(sheets, "A4"));
+        EXPECT_TRUE(has(sheets, "LETTER"));
+        EXPECT_EQ(has(sheets, "A5"), !duplex);
+        EXPECT_EQ(has(sheets, "JISB5"), !duplex);
+        const Names pages = SplitList(Values(handle, "APLPAGESIZE", 1).bytes);
+        EXPECT_TRUE(has(pages, "A5"));
+        EXPECT_TRUE(has(pages, "JISB5"));
+        EXPECT_FALSE(has(pages, "JISB6"));
         // The trials leave the handle as it was: the base's values still stand.
         EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET APLPAGESIZE = A4 \r\n", &changeSize), 0);
         EXPECT_EQ(Change(handle).size, 0);

@@ -79,7 +79,7 @@ TEST_F(ApiSample, SetsReadsBackAndSettlesAtLevel12) {
                                 "dmOrientation: 2\ndmPaperSize: 11\ndmCopies: 3\n",
                                 "ExcSetCommandBase: 1 (the model settles some lines differently)",
                                 "change:\n@PJL SET DUPLEX = OFF \n",
-                                "settled header:\n@PJL SET APLPAGESIZE = A5 \n",
+                                "settled header:\n@PJL SET APLPAGESIZE = A4 \n",
                             });
     EXPECT_EQ(run.output.find("not supported"), std::string::npos) << run.output;
 }

@@ -2,6 +2,7 @@
 // the spooler loads tavlui and each capability code is answered by its worker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -197,6 +198,24 @@ TEST_F(DeviceCapabilities, CustomSizesAnswerTheirOwnSizes) {
 TEST_F(JapaneseDeviceCapabilities, NameListsOfAJapanesePrinterAreJapanese) {
     ExpectPaperNames(kJapanesePapers, kJapaneseCustomSizes, u"ユーザー定義サイズ...");
     EXPECT_EQ(Names(DC_BINNAMES, 24), kJapaneseBins);
+}
+
+// A printer showing millimetres names each metric custom size by its own size, not one rounded up
+// from the stored 1/1200 inch ("封筒 C5" read 162.1 x 229.1 mm).
+TEST_F(JapaneseDeviceCapabilities, MetricCustomSizesShowTheirOwnMillimetres) {
+    const struct {
+        const char* trace;
+        const char16_t* name;
+        const char16_t* size;
+    } rows[] = {{"Envelope C5", u"封筒 C5", u"(162.0 x 229.0 mm)"}, {"Folio", u"フォリオ", u"(210.0 x 330.0 mm)"}};
+    const std::vector<std::u16string> names = Names(DC_PAPERNAMES, 64);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.trace);
+        const auto named = std::find_if(names.begin(), names.end(),
+                                        [&](const std::u16string& name) { return name.rfind(row.name, 0) == 0; });
+        ASSERT_NE(named, names.end());
+        EXPECT_EQ(named->substr(named->size() - std::u16string(row.size).size()), row.size);
+    }
 }
 
 TEST_F(DeviceCapabilities, PersonalityWritesTheLanguageNameOnlyIntoAGivenBuffer) {

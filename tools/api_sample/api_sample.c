@@ -317,9 +317,9 @@ static void PrintLines(const char* title, const char* text) {
 }
 
 static int ApplyPjlHeader(const Calls* calls, const char* printer) {
-    static const char kHeader[] = "@PJL SET APLPAGESIZE = A5 \r\n"
+    static const char kHeader[] = "@PJL SET APLPAGESIZE = A4 \r\n"
                                   "@PJL SET APLPAGELAYOUT = PORTRAIT \r\n"
-                                  "@PJL SET PAPER = A4 \r\n"
+                                  "@PJL SET PAPER = A5 \r\n"
                                   "@PJL SET TRAY = TRAY1 \r\n"
                                   "@PJL SET DUPLEX = ON \r\n";
     TAVLExcHandle* exc = calls->getExclusive(printer);

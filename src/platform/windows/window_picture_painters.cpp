@@ -308,7 +308,8 @@ RECT InsideWithBar(const RECT& area, const PictureWindow& window, RECT* bar) {
 }
 
 void PaintEdit(HDC dc, const RECT& area, const PictureWindow& window) {
-    Fill(dc, area, kField);
+    // A disabled or read-only edit is coloured as a static control (WM_CTLCOLORSTATIC): the face.
+    Fill(dc, area, window.style & (WS_DISABLED | ES_READONLY) ? kFace : kField);
     Frame(dc, area, kEdge);
     const bool multiline = (window.style & ES_MULTILINE) != 0;
     RECT bar{};

@@ -60,7 +60,11 @@ constexpr uint16_t kInputFreeSizeType = 934;
 
 class SampleRulesTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(rules_.CompileSample()); }
+    void SetUp() override {
+        ASSERT_TRUE(rules_.CompileSample());
+        // The output paper is the paper itself, as every printer's default holds.
+        rules_.Set(kPrintSize, ValueOf("IDS_PRINTSIZE_SAME"));
+    }
     PrinterContext* Context() { return rules_.Context(); }
     RulesContext rules_;
 };
@@ -245,11 +249,18 @@ TEST_F(SampleRulesTest, PaperActionsTurnDuplexOffAndOpenNoPage) {
     struct Case {
         const char* paper;
         LONG_PTR duplexAfter;
+        const char* outputPaper = "IDS_PRINTSIZE_SAME";
     };
-    // Small papers turn duplex off; a paper change opens no dialog.
-    const Case cases[] = {{"IDS_PAPERSIZE_A5", 0}, {"IDS_PAPERSIZE_B5", 0}, {"IDS_PAPERSIZE_A4", 1}};
+    // Small sheets turn duplex off: the paper, or the output paper when one is chosen; a paper
+    // change opens no dialog.
+    const Case cases[] = {{"IDS_PAPERSIZE_A5", 0},
+                          {"IDS_PAPERSIZE_B5", 0},
+                          {"IDS_PAPERSIZE_A4", 1},
+                          {"IDS_PAPERSIZE_A5", 1, "IDS_PAPERSIZE_A4"},
+                          {"IDS_PAPERSIZE_A4", 0, "IDS_PAPERSIZE_A5"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.paper);
+        SCOPED_TRACE(std::string(c.paper) + " onto " + c.outputPaper);
+        rules_.Set(kPrintSize, ValueOf(c.outputPaper));
         rules_.Set(kPaperSize, ValueOf(c.paper));
         rules_.Set(kSettingFuncSelectDuplex, 1);
         EXPECT_EQ(RunItemActions(paper, Context()), 0);

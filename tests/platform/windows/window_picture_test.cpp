@@ -235,6 +235,26 @@ void FillThroughDc(HWND window, COLORREF colour) {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
+// An edit that takes typing fills its field white; a disabled or read-only one is drawn as a static
+// control is, on the face colour (COLOR_BTNFACE), a disabled one with grey text.
+TEST_F(WindowPicture, DisabledAndReadOnlyEditsFillTheirFieldWithTheFace) {
+    const struct {
+        const char* name;
+        DWORD style;
+        COLORREF field;
+    } rows[] = {{"enabled", 0, RGB(255, 255, 255)},
+                {"disabled", WS_DISABLED, RGB(240, 240, 240)},
+                {"read-only", ES_READONLY, RGB(240, 240, 240)}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        HWND parent = test::MakeReportingParent();
+        Child(u"Edit", u"100", ES_AUTOHSCROLL | WS_BORDER | row.style, parent, {0, 0, 90, 22});
+        EXPECT_EQ(PicturePixel(parent, 80, 11), row.field);
+        EXPECT_EQ(PicturePixel(parent, 0, 11), RGB(112, 112, 112)) << "the frame";
+        DestroyWindow(parent);
+    }
+}
+
 // A spin bar (a short vertical scroll bar) and an up-down control show an arrow in each half; a long
 // scroll bar also shows its track and a thumb that follows its position.
 TEST_F(WindowPicture, ScrollBarsAndUpDownsShowTheirArrows) {
