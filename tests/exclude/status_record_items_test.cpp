@@ -454,7 +454,7 @@ TEST_F(RecordItems, TextsThePrinterCannotTakeAreRefused) {
         record.textPosition = 4;  // bottom right
         record.textForm = 2;      // the record's own text
         record.fontSize = 10;
-        CopyText(record.fontName, "Liberation Sans");
+        CopyText(record.fontName, "Arial");
         CopyText(record.text, text);
         return record;
     };
@@ -464,7 +464,7 @@ TEST_F(RecordItems, TextsThePrinterCannotTakeAreRefused) {
         record.size = 48;
         record.density = 50;
         record.color = 1;
-        CopyText(record.fontName, "Liberation Sans");
+        CopyText(record.fontName, "Arial");
         CopyText(record.text, text);
         return record;
     };
