@@ -15,6 +15,7 @@
 #include "platform/windows/owner_draw.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
+#include "support/typed_text.h"
 #include "ui2k/sample_printer_fixture.h"
 
 namespace tavl::test {
@@ -61,14 +62,8 @@ protected:
         ASSERT_TRUE(machine::FocusControl(button));
         Click(button);
     }
-    // Selects the edit's text and types the characters key by key, then moves the focus away.
-    static void TypeInto(HWND edit, const std::u16string& text, HWND next) {
-        ASSERT_TRUE(machine::FocusControl(edit));
-        SendMessageW(edit, EM_SETSEL, 0, -1);
-        for (char16_t c : text) SendMessageW(edit, WM_CHAR, c, 0);
-        SetFocus(next);
-        machine::PumpMessages();
-    }
+    // Types into the edit as a user types (support/typed_text.h).
+    static void TypeInto(HWND edit, std::u16string_view text, HWND next) { test::TypeInto(edit, text, next); }
     static std::vector<std::u16string> ComboTexts(HWND combo) {
         std::vector<std::u16string> texts;
         const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);

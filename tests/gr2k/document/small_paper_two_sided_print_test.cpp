@@ -30,11 +30,14 @@
 #include "platform/windows/window_input.h"
 #include "platform/windows/window_control.h"
 #include "printer_initialize.h"
+#include "support/typed_text.h"
 #include "tavl/tavldrv.h"
 #include "tavl/tavldrv_status.h"
 
 namespace tavl::gr::test {
 namespace {
+
+using tavl::test::TypeInto;
 
 enum class Road { ApplicationDevMode, Api };
 
@@ -244,13 +247,6 @@ protected:
             }
         }
         return false;
-    }
-    static void TypeInto(HWND edit, const std::u16string& text, HWND next) {
-        ASSERT_TRUE(machine::FocusControl(edit));
-        SendMessageW(edit, EM_SETSEL, 0, -1);
-        for (char16_t c : text) SendMessageW(edit, WM_CHAR, c, 0);
-        SetFocus(next);
-        machine::PumpMessages();
     }
 };
 
