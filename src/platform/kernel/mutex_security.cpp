@@ -60,18 +60,18 @@ std::optional<MutexRecord> ReadMutexRecord(int fd) {
     SecurityRecordHeader header{};
     const ssize_t read = pread(fd, &header, sizeof header, kMutexSecurityOffset);
     if (read <= 0) return std::nullopt;
-    const MutexRecord damaged{ObjectSecurity{AdministratorsSid(), BuildAcl({})}, false};
+    const auto damaged = [] { return MutexRecord{ObjectSecurity{AdministratorsSid(), BuildAcl({})}, false}; };
     if (read != static_cast<ssize_t>(sizeof header) || header.magic != kSecurityRecordMagic ||
         header.size > kMaxStoredSecurityBytes) {
-        return damaged;
+        return damaged();
     }
     std::string descriptor(header.size, '\0');
     if (pread(fd, descriptor.data(), descriptor.size(), kMutexSecurityOffset + static_cast<off_t>(sizeof header)) !=
         static_cast<ssize_t>(descriptor.size())) {
-        return damaged;
+        return damaged();
     }
     std::optional<ObjectSecurity> security = DecodeSecurity(descriptor);
-    if (!security) return damaged;
+    if (!security) return damaged();
     return MutexRecord{std::move(*security), (header.flags & kKeptBySpoolerFlag) != 0};
 }
 

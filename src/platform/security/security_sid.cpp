@@ -43,24 +43,27 @@ SidBytes MakeSid(const BYTE (&authority)[6], const std::vector<DWORD>& subAuthor
     return sid;
 }
 
+// The well-known SIDs are never destroyed: a library detached at exit may still check access after
+// the runtime has destroyed the statics.
 const SidBytes& EveryoneSid() {
-    static const SidBytes sid = MakeSid({0, 0, 0, 0, 0, 1}, {SECURITY_WORLD_RID});
-    return sid;
+    static const SidBytes* sid = new SidBytes(MakeSid({0, 0, 0, 0, 0, 1}, {SECURITY_WORLD_RID}));
+    return *sid;
 }
 
 const SidBytes& AdministratorsSid() {
-    static const SidBytes sid = MakeSid({0, 0, 0, 0, 0, 5}, {SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS});
-    return sid;
+    static const SidBytes* sid =
+        new SidBytes(MakeSid({0, 0, 0, 0, 0, 5}, {SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS}));
+    return *sid;
 }
 
 const SidBytes& SystemSid() {
-    static const SidBytes sid = MakeSid({0, 0, 0, 0, 0, 5}, {18});
-    return sid;
+    static const SidBytes* sid = new SidBytes(MakeSid({0, 0, 0, 0, 0, 5}, {18}));
+    return *sid;
 }
 
 const SidBytes& CreatorOwnerSid() {
-    static const SidBytes sid = MakeSid({0, 0, 0, 0, 0, 3}, {0});
-    return sid;
+    static const SidBytes* sid = new SidBytes(MakeSid({0, 0, 0, 0, 0, 3}, {0}));
+    return *sid;
 }
 
 SidBytes UserSid(const std::u16string& userName) {
