@@ -97,7 +97,7 @@ public:
         if (FT_Face face = Opened(role)) return face;
         const auto at = static_cast<int>(role);
         if (role >= FaceRole::Japanese) return nullptr;
-        const auto regular = static_cast<FaceRole>(at - at % 4);
+        const auto regular = static_cast<FaceRole>(at - at % kStylesPerLatinFamily);
         if (FT_Face face = Opened(regular)) return face;
         return Opened(FaceRole::LatinRegular);
     }

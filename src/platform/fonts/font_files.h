@@ -7,7 +7,8 @@
 namespace tavl::platform::fonts {
 
 // One face file each. The dialog text uses LatinRegular and LatinBold, with Japanese for every
-// character they lack.
+// character they lack. Each Latin family is kStylesPerLatinFamily roles in a row: regular, bold,
+// italic, bold italic.
 enum class FaceRole {
     LatinRegular,  // Arial (fonts-liberation2: Liberation Sans)
     LatinBold,
@@ -27,6 +28,7 @@ enum class FaceRole {
     JapaneseProportionalMincho,  // MS PMincho (IPAPMincho)
 };
 constexpr int kFaceRoleCount = static_cast<int>(FaceRole::JapaneseProportionalMincho) + 1;
+constexpr int kStylesPerLatinFamily = 4;
 
 // The first existing file of the role's candidates; empty when none is installed.
 std::string FindFaceFile(FaceRole role);

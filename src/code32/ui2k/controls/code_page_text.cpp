@@ -61,10 +61,7 @@ bool TextFitsCodePage(std::u16string_view text) {
     return !replaced;
 }
 
-bool ControlTextFitsCodePage(HWND dialog, int controlId) {
-    if (!dialog || !GetDlgItem(dialog, controlId)) return true;
-    return TextFitsCodePage(ControlText(dialog, controlId));
-}
+bool ControlTextFitsCodePage(HWND dialog, int controlId) { return TextFitsCodePage(ControlText(dialog, controlId)); }
 
 bool FieldTakesText(uint16_t pageId, uint16_t controlId, std::u16string_view text) {
     const GuardedField* field = FindGuardedField(pageId, controlId);
@@ -76,8 +73,8 @@ uint16_t FirstUnstorableField(uint16_t pageId, HWND dialog) {
     for (const GuardedField& field : kGuardedFields) {
         if (field.pageId != pageId) continue;
         HWND control = GetDlgItem(dialog, field.controlId);
-        if (control && IsWindowVisible(control) && !FieldTakesText(pageId, field.controlId, ControlText(dialog, field.controlId)))
-            return field.controlId;
+        if (!control || !IsWindowVisible(control)) continue;
+        if (!FieldTakesText(pageId, field.controlId, ControlText(dialog, field.controlId))) return field.controlId;
     }
     return 0;
 }
