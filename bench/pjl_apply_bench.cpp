@@ -43,11 +43,12 @@ ExcSession* SampleSession() {
     return session;
 }
 
-// A header of about kilobytes KiB: the required commands with duplex on A5 paper (the model turns
-// duplex off, so a change text is produced), then job commands and names the table lacks, repeated.
+// A header of about kilobytes KiB: the required commands with duplex on an A5 page printed on A5
+// paper (the model turns duplex off on that small sheet, so a change text is produced), then job
+// commands and names the table lacks, repeated.
 std::string Header(size_t kilobytes) {
     std::string text =
-        "@PJL SET APLPAGESIZE = A5 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = A4 \r\n"
+        "@PJL SET APLPAGESIZE = A5 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = A5 \r\n"
         "@PJL SET TRAY = TRAY1 \r\n@PJL SET DUPLEX = ON \r\n";
     const std::string repeated =
         "@PJL SET COLLATE = OFF \r\n@PJL SET NUP = 4IN1P1 \r\n@PJL SET MEDIATYPE = PLAIN \r\n"

@@ -18,8 +18,8 @@
 namespace tavl::gr::test {
 namespace {
 
-// Items of the test description: a numeric scale pair 10/4, the shift margin with 1/1, the time,
-// the log and driver file names, and a Boolean with no texts.
+// Items of the test description: a numeric scale pair 10/4, the shift margin and an unsigned
+// 32-bit setting with 1/1, the time, the log and driver file names, and a Boolean with no texts.
 const std::string kItems = R"(*FileVersion: 1.00
 *CommandString 1: "@PJL HELLO<0D0A>"
 *CommandString 2: ""
@@ -31,6 +31,10 @@ const std::string kItems = R"(*FileVersion: 1.00
 *OptionCommand: { "@PJL SET SHIFTX=" "<0D0A>" }
 *NumericValue: "3 0 -999 999 0 1 1 1"
 *CloseUI: *TPD_IDC_MARGIN_EDIT_MARGIN
+*OpenUI *TPD_FrontFunc: Numeric
+*OptionCommand: { "@PJL SET FRONTFUNC=" "<0D0A>" }
+*NumericValue: "10 0 0 2147483647 0 1 1 1"
+*CloseUI: *TPD_FrontFunc
 *OpenUI *TPD_PrintMethodTime: Boolean
 *OptionCommand: { "@PJL SET TIME = " " <0D0A>" }
 *DefaultTPD_PrintMethodTime: False
@@ -56,6 +60,7 @@ const std::string kItems = R"(*FileVersion: 1.00
 // Text that tries to close its quotes and start a line of its own.
 constexpr char16_t kHostileText[] = u"\"\r\n@PJL SET COPIES=99\x7F\x1B";
 constexpr uint16_t kHeaderFooterText = 114;  // the setting of TPD_IDC_INPUT_HF_EDIT_STRING
+constexpr uint16_t kFrontFunc = 348;         // the unsigned 32-bit setting of TPD_FrontFunc
 
 struct TemplateCase {
     const char* name;
@@ -126,6 +131,17 @@ const TemplateCase kTemplateCases[] = {
     // -3 x 10 / 4 = -7.5: the scaled number, truncated toward zero.
     {"NumericScalesANegativeValueToItsNumber", "Type: GroupType TPD_IDC_PAPER_EDIT_COPIES",
      [](PrinterContext* context, HANDLE) { SetItemValue(context, kSettingCopies, -3); }, "@PJL SET COPIES=-7\r\n"},
+    // Scaled by 1/1, an unsigned 32-bit value goes out as the signed 32-bit number every value of
+    // the header has always been written as, 2^31 and above negative.
+    {"NumericByOneWritesAWordOfTwoToTheThirtyOneAsASignedNumber", "Type: GroupType TPD_FrontFunc",
+     [](PrinterContext* context, HANDLE) { SetItemValue(context, kFrontFunc, LONG_PTR{0x80000000}); },
+     "@PJL SET FRONTFUNC=-2147483648\r\n"},
+    {"NumericByOneWritesTheLargestWordAsMinusOne", "Type: GroupType TPD_FrontFunc",
+     [](PrinterContext* context, HANDLE) { SetItemValue(context, kFrontFunc, LONG_PTR{0xFFFFFFFF}); },
+     "@PJL SET FRONTFUNC=-1\r\n"},
+    {"NumericByOneWritesTheLargestSignedWordAsItIs", "Type: GroupType TPD_FrontFunc",
+     [](PrinterContext* context, HANDLE) { SetItemValue(context, kFrontFunc, LONG_PTR{0x7FFFFFFF}); },
+     "@PJL SET FRONTFUNC=2147483647\r\n"},
     {"ShiftMarginIsNegatedForDirectionTwo", "Type: GroupType TPD_IDC_MARGIN_EDIT_MARGIN",
      [](PrinterContext* context, HANDLE) {
          SetItemValue(context, kSettingDstResolutionW, 600);
