@@ -160,7 +160,8 @@ bool PrinterFontText::DrawCharacter(std::string_view record, PageCanvas& page, c
 bool PrinterFontText::DrawRun(std::string_view record, PageCanvas& page, const DrawState& state, uint64_t& work) {
     if (!selected_ || record.size() < kCharacterHeader) return false;
     const size_t count = ReadU16(record, 32);
-    const size_t advances = (ReadU8(record, 2) & kPerCharacter) ? count : 1;
+    const bool perCharacter = ReadU8(record, 2) & kPerCharacter;
+    const size_t advances = perCharacter ? count : 1;
     if (kCharacterHeader + 2 * (advances + count) > record.size()) return false;
     const bool vertical = vertical_;
     double x = ReadI32(record, 24);
@@ -170,7 +171,7 @@ bool PrinterFontText::DrawRun(std::string_view record, PageCanvas& page, const D
     for (size_t i = 0; i < count; ++i) {
         const char16_t code = static_cast<char16_t>(ReadU16(record, kCharacterHeader + 2 * (advances + i)));
         const auto step = static_cast<int16_t>(ReadU16(record, kCharacterHeader + 2 * (advances == 1 ? 0 : i)));
-        const double room = vertical || angle_ != 0 ? 0 : advances > 1 && i + 1 == count ? runEnd - x : step;
+        const double room = vertical || angle_ != 0 ? 0 : perCharacter && i + 1 == count ? runEnd - x : step;
         DrawGlyph(code, x, y, room, page, state, work);
         (vertical ? y : x) += step;
     }
