@@ -21,6 +21,7 @@
 #include "platform/windows/user32.h"
 #include "support/printer_info.h"
 #include "support/png_reading.h"
+#include "tools/face_likeness.h"
 #include "tools/grey_blocks.h"
 #include "tool_runner.h"
 
@@ -334,6 +335,17 @@ TEST_F(PrintSample, ThePagesLookAsReviewed) {
     EXPECT_GT(Count(table, 178, 134, 190, 197, 0), 20000);
     EXPECT_EQ(MeanGrey(table, 170, 143, 178, 200), 255);
     EXPECT_EQ(MeanGrey(table, 20, 205, 190, 280), 255);
+    // The line the page says is printed in the printer's Mincho is drawn in a Mincho face.
+    std::ifstream file(Spool() + "sample.tavl", std::ios::binary);
+    const std::string job((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<test::JobString> strings = test::JobStrings(job);
+    const auto mincho = std::find_if(strings.begin(), strings.end(),
+                                     [](const test::JobString& string) { return string.text == u"プリンタの明朝体で印刷します。"; });
+    ASSERT_NE(mincho, strings.end());
+    const test::InkMask line = test::PageInk(table, mincho->x - 20, mincho->y - 20,
+                                             mincho->x + mincho->cells.back().left + mincho->cells.back().width + 20,
+                                             mincho->y + mincho->em * 3 / 2);
+    test::ExpectSetIn(line, test::kMincho, test::kMincho, mincho->text, mincho->em, mincho->cells);
 }
 
 // The boxes a page's records draw in (rectangles, paths, images, characters), from the decoded job:

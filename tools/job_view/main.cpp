@@ -28,9 +28,14 @@ const tools::ToolDescription kTool = {
     "Reads a job file and draws each page from its command records, as the printer would print it:\n"
     "band images exactly, rectangles, paths with their line attributes, clips, brush patterns and\n"
     "raster operations, text the engine drew into glyph bitmaps or outlines, and characters of the\n"
-    "printer's own fonts, drawn in the machine's faces (Liberation Sans, Liberation Mono for fixed\n"
-    "pitch, IPAGothic). Of the job header it honours the colour mode, the output paper and the\n"
-    "scaling onto it: after \"@PJL SET RENDERMODE = GRAYSCALE\" pages are drawn in grey; after\n"
+    "printer's own fonts. Each face the printer prints, its own or the one its substitution table\n"
+    "(\"@PJL SET SUBFONTTABLE\") prints for a face of the machine, is drawn in the machine's free face\n"
+    "of its kind: sans serif in Liberation Sans, serif in Liberation Serif, fixed pitch in\n"
+    "Liberation Mono, Gothic in IPAGothic, proportional Gothic in IPAPGothic, Mincho in IPAMincho,\n"
+    "proportional Mincho in IPAPMincho; a character the face lacks in the face of its kind that has\n"
+    "it (Japanese in a serif face in Mincho, in the others in Gothic), within the room the job gives\n"
+    "it. Of the job header it also honours the colour mode, the output paper and the scaling onto\n"
+    "it: after \"@PJL SET RENDERMODE = GRAYSCALE\" pages are drawn in grey; after\n"
     "\"@PJL SET PAPER = A5\" each page is printed on A5 paper (turned as the page is; CUSTOMWIDTH and\n"
     "CUSTOMLENGTH give a custom one), fitted to it unless \"@PJL SET SCALETYPE = PAPERSCALE\" scales it\n"
     "by PAPERSCALEW and PAPERSCALEH per cent (\"PAPERDEFSCALE\" fits it to the output paper, \"OFF\"\n"
@@ -95,8 +100,8 @@ int main(int argc, char** argv) {
     if (!renderer.Finish()) return Fail(path, renderer.Fault());
     if (renderer.Pages() == 0) return Fail(path, "the job holds no page");
     if (renderer.RecordsNotDrawn()) {
-        std::fprintf(stderr, "%s: %llu records not drawn (characters of the printer's fonts, malformed or oversized drawings,\n"
-                     "drawing outside a page or past its work)\n", kTool.name,
+        std::fprintf(stderr, "%s: %llu records not drawn (characters of no font selection or too large a one, malformed or\n"
+                     "oversized drawings, drawing outside a page or past its work)\n", kTool.name,
                      static_cast<unsigned long long>(renderer.RecordsNotDrawn()));
     }
     return std::fflush(stdout) == 0 ? 0 : Fail(path, "cannot write the output");

@@ -60,12 +60,12 @@ bool DecodeGlyphBits(std::string_view data, uint32_t kind, uint32_t width, uint3
     return true;
 }
 
-void GlyphDrawing::StartPage() {
+void GlyphDrawing::StartPage(const FontSubstitutions& substitutions) {
     fonts_.clear();
     glyphs_.clear();
     font_ = 0;
     keptBytes_ = 0;
-    printerText_.StartPage();
+    printerText_.StartPage(substitutions);
 }
 
 bool GlyphDrawing::Read(std::string_view record, PageCanvas& page, const DrawState& state, uint64_t& work) {

@@ -29,7 +29,8 @@ public:
     static constexpr uint32_t kMaxGlyphSide = 4096;
     static constexpr size_t kMaxKeptBytes = size_t{64} << 20;
 
-    void StartPage();
+    // A page printed with the faces the substitution table gives.
+    void StartPage(const FontSubstitutions& substitutions);
     // Draws or keeps what the text record says; false when it draws nothing. work counts pixels.
     bool Read(std::string_view record, PageCanvas& page, const DrawState& state, uint64_t& work);
 

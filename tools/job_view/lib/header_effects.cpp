@@ -93,6 +93,7 @@ constexpr HeaderValueRow kHeaderValues[] = {
     {"SCALETYPE", "PAPERSCALE", [](HeaderEffects& e, std::string_view) { e.scaling = Scaling::Percent; }},
     {"PAPERSCALEW", "", [](HeaderEffects& e, std::string_view value) { ReadScale(value, e.scaleWidth); }},
     {"PAPERSCALEH", "", [](HeaderEffects& e, std::string_view value) { ReadScale(value, e.scaleLength); }},
+    {"SUBFONTTABLE", "", [](HeaderEffects& e, std::string_view value) { e.substitutions.Read(value); }},
 };
 
 constexpr std::string_view kSetPrefix = "@PJL SET ";

@@ -1,7 +1,8 @@
 // The job header's lines that change what the printer puts on paper beyond the page records (the
 // application's page, its orientation and resolution come from each page's setup record; the
-// header says in which colours, on which output paper and at which scale the printer prints it):
-// the viewer draws a page as the printer prints it under the lines read before the page starts.
+// header says in which colours, on which output paper and at which scale the printer prints it, and
+// which of its faces it prints for the machine's): the viewer draws a page as the printer prints it
+// under the lines read before the page starts.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "page_canvas.h"
+#include "printer_faces.h"
 
 namespace tavl::view {
 
@@ -35,6 +37,8 @@ struct HeaderEffects {
     Scaling scaling = Scaling::Off;
     // PAPERSCALEW and PAPERSCALEH in per cent, used with Scaling::Percent.
     uint32_t scaleWidth = 100, scaleLength = 100;
+    // The printer's faces printed for the machine's (SUBFONTTABLE).
+    FontSubstitutions substitutions;
 };
 
 // Applies one PJL line of a header (without its line end): "@PJL SET NAME = VALUE", names and
@@ -43,10 +47,11 @@ struct HeaderEffects {
 void ApplyHeaderLine(std::string_view line, HeaderEffects& effects);
 
 // Splits the text of a header packet, piece by piece, into lines for ApplyHeaderLine. A line longer
-// than kMaxLineBytes is not one the table names and is skipped, so no header costs more memory.
+// than kMaxLineBytes is skipped, so no header costs more memory: it holds a substitution table of
+// FontSubstitutions::kMaxPairs pairs of the longest names the driver writes (64 bytes each).
 class HeaderLineReader {
 public:
-    static constexpr size_t kMaxLineBytes = 256;
+    static constexpr size_t kMaxLineBytes = 32 + FontSubstitutions::kMaxPairs * (2 * 64 + 2);
 
     void Read(std::string_view piece, HeaderEffects& effects);
     // The end of a packet ends its last line.

@@ -106,7 +106,7 @@ void JobRenderer::StartPage(std::string_view record) {
     }
     pageNumber_ += 1;
     state_ = DrawState{};
-    glyphs_.StartPage();
+    glyphs_.StartPage(headerEffects_.substitutions);
     work_ = 0;
     budget_ = uint64_t{width} * height * kBudgetPerPixel;
 }

@@ -1,8 +1,9 @@
 // Renders a job's pages from its records as the job-stream reader hands them over: a page from
 // each page-setup record to its page-end record, drawn by the image, rectangle and path records
 // under the drawing state, clip, brush and raster operation the state records set, and the text the
-// engine drew into glyphs, as the header lines read before the page say (in grey for a grey job).
-// Characters of the printer's own fonts are not drawn.
+// engine drew into glyphs and the characters of the printer's own fonts in the faces it prints them
+// in, as the header lines read before the page say (in grey for a grey job, in the faces of its
+// substitution table).
 #pragma once
 
 #include <cstdint>
@@ -44,8 +45,8 @@ public:
     // Why rendering stopped, or null.
     const char* Fault() const { return fault_; }
     uint32_t Pages() const { return pageNumber_; }
-    // Records not drawn: characters of the printer's fonts, drawing outside a page, records past a
-    // page's work budget, paths too long, images too wide, malformed glyphs.
+    // Records not drawn: characters of no font selection (or of one too large), drawing outside a
+    // page, records past a page's work budget, paths too long, images too wide, malformed glyphs.
     uint64_t RecordsNotDrawn() const { return notDrawn_; }
 
     void OnPacket(uint64_t offset, const decoder::PacketKind& kind, uint32_t length) override;

@@ -3,9 +3,7 @@
 
 #include <cairo.h>
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <memory>
 #include <numbers>
 
@@ -22,10 +20,8 @@ using decoder::ReadU8;
 constexpr uint8_t kInkThreshold = 128;
 constexpr uint8_t kPerCharacter = 0x80;
 constexpr size_t kCharacterHeader = 36;
-constexpr char16_t kFirstJapaneseCharacter = 0x2E80;
-// The Japanese faces named in Latin letters (their Japanese names are told by their Shift-JIS
-// bytes): the machine's, and the name of the free face drawn for them.
-constexpr std::string_view kJapaneseFaces[] = {"MS Gothic", "MS PGothic", "MS Mincho", "MS PMincho", "IPAGothic"};
+constexpr size_t kFaceNameAt = 24;
+constexpr size_t kBoxRightAt = 16;
 
 std::string Utf8(char16_t c) {
     std::string out;
@@ -42,13 +38,6 @@ std::string Utf8(char16_t c) {
     return out;
 }
 
-constexpr uint8_t kPitchMask = 0x03;
-constexpr uint8_t kFixedPitch = 0x01;
-
-const char* FaceName(bool japanese, bool fixedPitch) {
-    return japanese ? "IPAGothic" : fixedPitch ? "Liberation Mono" : "Liberation Sans";
-}
-
 void SelectFace(cairo_t* cr, const char* face, bool bold, uint32_t em) {
     cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, em);
@@ -59,20 +48,28 @@ void SelectFace(cairo_t* cr, const char* face, bool bold, uint32_t em) {
     cairo_font_options_destroy(options);
 }
 
+// Whether the context's face has a glyph for the character.
+bool HasGlyph(cairo_t* cr, const std::string& text) {
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    const cairo_status_t status = cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, text.c_str(),
+                                                                   static_cast<int>(text.size()), &glyphs, &count,
+                                                                   nullptr, nullptr, nullptr);
+    const bool has = status == CAIRO_STATUS_SUCCESS && count == 1 && glyphs[0].index != 0;
+    cairo_glyph_free(glyphs);
+    return has;
+}
+
 }  // namespace
 
 bool PrinterFontText::SelectFont(std::string_view record) {
-    if (record.size() < 26) return false;
+    if (record.size() < kFaceNameAt + 2) return false;
+    std::string_view name = record.substr(kFaceNameAt);
+    name = name.substr(0, name.find('\0'));
     // The printer's vertical faces are named with a leading "@".
-    verticalFace_ = record.substr(24).starts_with("@");
-    const std::string_view name = record.substr(verticalFace_ ? 25 : 24);
-    japanese_ = std::any_of(std::begin(kJapaneseFaces), std::end(kJapaneseFaces), [&](std::string_view face) {
-        return name.starts_with(face) && name.size() > face.size() && name[face.size()] == 0;
-    });
-    for (size_t at = 24; at < record.size() && record[at] != 0; ++at) {
-        if (static_cast<uint8_t>(record[at]) >= 0x80) japanese_ = true;
-    }
-    fixedPitch_ = (ReadU8(record, 3) & kPitchMask) == kFixedPitch;
+    verticalFace_ = name.starts_with("@");
+    if (verticalFace_) name.remove_prefix(1);
+    kind_ = KindOfFace(substitutions_.PrinterFace(name), ReadU8(record, 2), ReadU8(record, 3));
     bold_ = ReadU16(record, 6) >= 600 || (ReadU16(record, 4) & 0x2);
     vertical_ = (ReadU16(record, 4) & 0x80) != 0;
     angle_ = static_cast<int>(ReadU16(record, 8) % 360);
@@ -85,7 +82,7 @@ cairo_font_extents_t PrinterFontText::Extents() const {
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
-    SelectFace(cr.get(), FaceName(japanese_, fixedPitch_), bold_, em_);
+    SelectFace(cr.get(), FreeFaceOf(kind_), bold_, em_);
     cairo_font_extents_t extents{};
     cairo_font_extents(cr.get(), &extents);
     return extents;
@@ -93,8 +90,8 @@ cairo_font_extents_t PrinterFontText::Extents() const {
 
 double PrinterFontText::Ascent() const { return Extents().ascent; }
 
-void PrinterFontText::DrawGlyph(char16_t code, double x, double y, PageCanvas& page, const DrawState& state,
-                                uint64_t& work) const {
+void PrinterFontText::DrawGlyph(char16_t code, double x, double y, double advance, PageCanvas& page,
+                                const DrawState& state, uint64_t& work) const {
     const std::string text = Utf8(code);
     if (text.empty() || code == u' ') return;
     // A square around the origin holds the glyph in any direction.
@@ -106,8 +103,10 @@ void PrinterFontText::DrawGlyph(char16_t code, double x, double y, PageCanvas& p
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_A8, side, side), cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
-    // Characters beyond the Latin face's reach take the Japanese face, as the engine's faces do.
-    SelectFace(cr.get(), FaceName(japanese_ || code >= kFirstJapaneseCharacter, fixedPitch_), bold_, em_);
+    SelectFace(cr.get(), FreeFaceOf(kind_), bold_, em_);
+    // A character the face lacks takes the free face of the kind that has it.
+    const bool lacking = !HasGlyph(cr.get(), text);
+    if (lacking) SelectFace(cr.get(), FreeFaceOf(LackingCharactersKind(kind_)), bold_, em_);
     cairo_translate(cr.get(), x - static_cast<double>(left), y - static_cast<double>(top));
     cairo_rotate(cr.get(), -angle_ * std::numbers::pi / 180.0);
     const engine::VerticalSetting setting = verticalFace_ && !vertical_ ? engine::VerticalSettingOf(code)
@@ -123,6 +122,12 @@ void PrinterFontText::DrawGlyph(char16_t code, double x, double y, PageCanvas& p
         cairo_rotate(cr.get(), -std::numbers::pi / 2);
         cairo_translate(cr.get(), -middleX, -middleY);
         cairo_translate(cr.get(), setting.shiftRight * em_, -setting.shiftUp * em_);
+    } else if (lacking && advance > 0) {
+        // The other face's glyph may be wider than the room the printer's face gives the
+        // character: narrowed to it, it keeps off its neighbours.
+        cairo_text_extents_t extents{};
+        cairo_text_extents(cr.get(), text.c_str(), &extents);
+        if (extents.x_advance > advance) cairo_scale(cr.get(), advance / extents.x_advance, 1);
     }
     cairo_move_to(cr.get(), 0, 0);
     cairo_show_text(cr.get(), text.c_str());
@@ -148,22 +153,26 @@ bool PrinterFontText::DrawCharacter(std::string_view record, PageCanvas& page, c
     const double t = angle_ * std::numbers::pi / 180.0;
     const double x = ReadI32(record, 24) + ascent * std::sin(t);
     const double y = ReadI32(record, 28) + ascent * std::cos(t);
-    DrawGlyph(static_cast<char16_t>(ReadU16(record, 32)), x, y, page, state, work);
+    DrawGlyph(static_cast<char16_t>(ReadU16(record, 32)), x, y, 0, page, state, work);
     return true;
 }
 
 bool PrinterFontText::DrawRun(std::string_view record, PageCanvas& page, const DrawState& state, uint64_t& work) {
     if (!selected_ || record.size() < kCharacterHeader) return false;
     const size_t count = ReadU16(record, 32);
-    const size_t advances = (ReadU8(record, 2) & kPerCharacter) ? count : 1;
+    const bool perCharacter = ReadU8(record, 2) & kPerCharacter;
+    const size_t advances = perCharacter ? count : 1;
     if (kCharacterHeader + 2 * (advances + count) > record.size()) return false;
     const bool vertical = vertical_;
     double x = ReadI32(record, 24);
     double y = ReadI32(record, 28) + Ascent();
+    // The run's box ends where its last character's room ends (its own advance is not sent).
+    const double runEnd = ReadI32(record, kBoxRightAt);
     for (size_t i = 0; i < count; ++i) {
         const char16_t code = static_cast<char16_t>(ReadU16(record, kCharacterHeader + 2 * (advances + i)));
-        DrawGlyph(code, x, y, page, state, work);
         const auto step = static_cast<int16_t>(ReadU16(record, kCharacterHeader + 2 * (advances == 1 ? 0 : i)));
+        const double room = vertical || angle_ != 0 ? 0 : perCharacter && i + 1 == count ? runEnd - x : step;
+        DrawGlyph(code, x, y, room, page, state, work);
         (vertical ? y : x) += step;
     }
     return true;

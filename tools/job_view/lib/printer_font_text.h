@@ -1,9 +1,11 @@
 // Characters of the printer's own fonts (the font selection 0x50, character records 0x51 kind 0 and
-// character strings 0x52) drawn as the printer would substitute them: in a real face of the machine
-// (the Japanese face for a Shift-JIS face name, a fixed-pitch Latin face for a fixed-pitch font, the
-// Latin face otherwise) at the selected em height and escapement, through cairo's text, each glyph's
-// coverage thresholded to the page's one ink. A vertical face ("@" before its name) sets its
-// characters by the machine's rule for vertical faces (platform/engine/vertical_faces.h).
+// character strings 0x52) drawn as the printer prints them: the selection's face, or the printer's
+// face the header's substitution table prints for it, in the machine's free face of its kind
+// (printer_faces.h), at the selected em height and escapement, through cairo's text, each glyph's
+// coverage thresholded to the page's one ink. A character the face lacks is drawn in the free face
+// of the kind that has it, narrowed to its advance where it is wider, so that it never runs into the
+// next. A vertical face ("@" before its name) sets its characters by the machine's rule for vertical
+// faces (platform/engine/vertical_faces.h).
 #pragma once
 
 #include <cairo.h>
@@ -14,6 +16,7 @@
 
 #include "draw_state.h"
 #include "page_canvas.h"
+#include "printer_faces.h"
 
 namespace tavl::view {
 
@@ -22,7 +25,11 @@ public:
     // The largest em drawn (each glyph is drawn on a square of twice its em).
     static constexpr uint32_t kMaxEmPixels = 1024;
 
-    void StartPage() { selected_ = false; }
+    // A page printed with the faces the substitution table gives.
+    void StartPage(const FontSubstitutions& substitutions) {
+        selected_ = false;
+        substitutions_ = substitutions;
+    }
     // 0x50: the face, weight, escapement and em height of the characters that follow.
     bool SelectFont(std::string_view record);
     // 0x51 kind 0: one character whose rotated cell starts at the record's origin.
@@ -31,16 +38,18 @@ public:
     bool DrawRun(std::string_view record, PageCanvas& page, const DrawState& state, uint64_t& work);
 
 private:
-    // One character with its baseline origin at (x, y).
-    void DrawGlyph(char16_t code, double x, double y, PageCanvas& page, const DrawState& state, uint64_t& work) const;
+    // One character with its baseline origin at (x, y); advance is the room the run gives it along
+    // the line (0: the character stands alone).
+    void DrawGlyph(char16_t code, double x, double y, double advance, PageCanvas& page, const DrawState& state,
+                   uint64_t& work) const;
     // The face's extents and ascent at the selected em, in pixels.
     cairo_font_extents_t Extents() const;
     double Ascent() const;
 
+    FontSubstitutions substitutions_;
     bool selected_ = false;
-    bool japanese_ = false;
+    FaceKind kind_ = FaceKind::Sans;
     bool bold_ = false;
-    bool fixedPitch_ = false;
     bool vertical_ = false;
     bool verticalFace_ = false;  // the face turns its full-width characters
     int angle_ = 0;  // degrees, counter-clockwise

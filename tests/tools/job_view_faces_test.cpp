@@ -1,0 +1,202 @@
+// The job viewer draws each face as the printer prints it: a page printed through GDI on the sample
+// printer with a line in each of the machine's faces and the printer's own, drawn by tavl-job-view,
+// shows every line in the free face of its face's kind (sans, serif, fixed pitch, Gothic and Mincho,
+// fixed and proportional), the characters a Latin face lacks in a face of its kind beside them.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "job_bytes.h"
+#include "platform/printing/printed_page.h"
+#include "tools/face_likeness.h"
+
+namespace tavl {
+namespace {
+
+using test::ExpectSetIn;
+using test::InkMask;
+using test::JobString;
+using test::kGothic;
+using test::kMincho;
+using test::kMono;
+using test::kPGothic;
+using test::kPMincho;
+using test::kSans;
+using test::kSerif;
+using test::Narrowed;
+using test::PageInk;
+
+// One line of text through GDI in the face at an em of em dots from (x, y).
+void WriteLine(HDC dc, const char16_t* face, int em, int x, int y, std::u16string_view text) {
+    LOGFONTW logfont{};
+    logfont.lfHeight = -em;
+    logfont.lfWeight = FW_NORMAL;
+    logfont.lfCharSet = DEFAULT_CHARSET;
+    for (size_t i = 0; face[i] && i + 1 < LF_FACESIZE; ++i) logfont.lfFaceName[i] = face[i];
+    HFONT font = CreateFontIndirectW(&logfont);
+    HGDIOBJ old = SelectObject(dc, font);
+    EXPECT_TRUE(TextOutW(dc, x, y, reinterpret_cast<LPCWSTR>(text.data()), static_cast<int>(text.size())));
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+class JobViewFaces : public test::PrintedPageTest {
+protected:
+    static constexpr int kEm = 120, kTop = 150, kPitch = 200, kLeft = 200;
+
+    // The strings of the job just printed.
+    std::vector<test::JobString> PrintedStrings() { return test::JobStrings(machine_.ReadHostFile(kJobFile)); }
+};
+
+// A line in each of the machine's faces and the printer's own, printed on the sample printer: each
+// is drawn in the free face of its kind, each character where the job places it (Japanese
+// characters of a Latin face in the Gothic or Mincho face of its kind).
+TEST_F(JobViewFaces, EachFaceIsDrawnInTheFreeFaceOfItsKind) {
+    struct Line {
+        const char16_t* face;
+        std::u16string_view text;
+        const char* freeFace;
+        const char* lacking;  // the free face of the characters the face lacks
+    };
+    const Line lines[] = {
+        {u"Arial", u"Hamburgefonts 価格", kSans, kGothic},
+        {u"Times New Roman", u"Hamburgefonts 価格", kSerif, kMincho},
+        {u"Courier New", u"Hamburgefonts 価格", kMono, kGothic},
+        {u"MS Gothic", u"MS Gothic ゴシック体", kGothic, kGothic},
+        {u"MS PGothic", u"MS PGothic ゴシック体", kPGothic, kPGothic},
+        {u"MS Mincho", u"MS Mincho 明朝体です", kMincho, kMincho},
+        {u"MS PMincho", u"MS PMincho 明朝体です", kPMincho, kPMincho},
+        {u"ＭＳ 明朝", u"Mincho 明朝体です", kMincho, kMincho},
+        {u"ＭＳ Ｐゴシック", u"PGothic ゴシック体", kPGothic, kPGothic},
+        {u"明朝", u"プリンタの明朝体です", kMincho, kMincho},
+        {u"ｺﾞｼｯｸ", u"プリンタのゴシック体", kGothic, kGothic},
+    };
+    ASSERT_TRUE(PrintAndView([&](HDC dc) {
+        SetBkMode(dc, TRANSPARENT);
+        for (const Line& line : lines) WriteLine(dc, line.face, kEm, kLeft, kTop + kPitch * static_cast<int>(&line - lines), line.text);
+    }));
+    const std::vector<JobString> strings = PrintedStrings();
+    ASSERT_EQ(strings.size(), std::size(lines));
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        const int y = kTop + kPitch * static_cast<int>(i);
+        SCOPED_TRACE(testing::Message() << "the line at " << y << " in " << lines[i].freeFace);
+        ASSERT_TRUE(strings[i].text == lines[i].text);
+        const InkMask drawn = PageInk(page_, kLeft - 50, y - 30, page_.width, y + kPitch - 30);
+        ASSERT_GT(drawn.Count(), 1000u);
+        ExpectSetIn(drawn, lines[i].freeFace, lines[i].lacking, lines[i].text, strings[i].em, strings[i].cells);
+    }
+}
+
+// Characters a Latin face lacks are drawn in the Gothic or Mincho face of its kind within the room
+// the job gives them, never into their neighbours': each cell alone holds its character, narrowed
+// to the cell where the face's glyph is wider.
+TEST_F(JobViewFaces, CharactersALatinFaceLacksKeepToTheirCells) {
+    struct Line {
+        const char16_t* face;
+        const char* freeFace;  // of the characters the face lacks
+    };
+    const Line lines[] = {{u"Arial", kGothic}, {u"Times New Roman", kMincho}, {u"Courier New", kGothic}};
+    // The kanji of a fixed and a proportional face are alike: the kinds told apart are Gothic and Mincho.
+    constexpr const char* kJapaneseKinds[] = {kGothic, kMincho};
+    constexpr std::u16string_view kText = u"Ab価格表示";
+    constexpr size_t kFirstLacking = 2;
+    ASSERT_TRUE(PrintAndView([&](HDC dc) {
+        SetBkMode(dc, TRANSPARENT);
+        for (const Line& line : lines) WriteLine(dc, line.face, kEm, kLeft, kTop + kPitch * static_cast<int>(&line - lines), kText);
+    }));
+    const std::vector<JobString> strings = PrintedStrings();
+    ASSERT_EQ(strings.size(), std::size(lines));
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        const int y = kTop + kPitch * static_cast<int>(i);
+        ASSERT_TRUE(strings[i].text == kText);
+        for (size_t c = kFirstLacking; c < kText.size(); ++c) {
+            SCOPED_TRACE(testing::Message() << "the line at " << y << ", character " << c);
+            const test::Cell cell = strings[i].cells[c];
+            const int left = strings[i].x + cell.left;
+            const InkMask drawn = PageInk(page_, left, y - 30, left + cell.width, y + kPitch - 30);
+            ASSERT_GT(drawn.Count(), 300u);
+            ExpectSetIn(drawn, lines[i].freeFace, lines[i].freeFace, kText.substr(c, 1), strings[i].em, {{0, cell.width}},
+                        Narrowed::All, kJapaneseKinds);
+        }
+    }
+}
+
+// A job's font selection record (0x50) of the face (its name's bytes as the job holds them) at an em
+// of em dots, and a string record (0x52) of the text from (x, y) at one advance.
+std::string PrinterText(std::string_view face, uint8_t charSet, uint8_t pitchAndFamily, uint16_t em, int32_t x,
+                        int32_t y, uint16_t advance, std::u16string_view text) {
+    using test::U16;
+    using test::U32;
+    std::string name(face);
+    name.resize((name.size() + 2) / 2 * 2, '\0');
+    const size_t selectSize = (name.size() + 28) & ~size_t{3};
+    std::string select = std::string{'\x50', '\0', static_cast<char>(charSet), static_cast<char>(pitchAndFamily)} +
+                         U16(0x2000) + U16(400) + U16(0) + U16(em / 2) + U16(em) + U16(static_cast<uint32_t>(selectSize)) +
+                         U32(0) + U16(0) + U16(0) + name;
+    select.resize(selectSize, '\0');
+    std::string codes;
+    for (const char16_t c : text) codes += U16(c);
+    const size_t runSize = (36 + 2 + codes.size() + 3) & ~size_t{3};
+    std::string run = std::string("\x52\0\0\0", 4) + U32(static_cast<uint32_t>(runSize)) + U32(x) + U32(y) +
+                      U32(x + advance * static_cast<int32_t>(text.size())) + U32(y + em) + U32(x) + U32(y) +
+                      U16(static_cast<uint32_t>(text.size())) + U16(0) + U16(advance) + codes;
+    run.resize(runSize, '\0');
+    return select + run;
+}
+
+// The printer prints a machine face in the face its substitution table in the job header names for
+// it (names in either case; the last table read), a face the table does not name in its own, and a
+// face it does not know by the kind its selection's character set and pitch and family byte tell:
+// each job's line is drawn in that face's free face at the job's one advance.
+TEST(JobViewSubstitutions, TheHeadersTableDecidesThePrintersFace) {
+    const struct {
+        const char* header;
+        std::string_view face;
+        uint8_t charSet, pitchAndFamily;
+        std::u16string_view text;
+        const char* freeFace;
+    } rows[] = {
+        {"", "Arial", 0, 0x22, u"Hamburgefonts", kSans},
+        {"@PJL SET SUBFONTTABLE = \"Arial+CG Times\" \r\n", "Arial", 0, 0x22, u"Hamburgefonts", kSerif},
+        {"@PJL SET SUBFONTTABLE = \"Times New Roman+CG Times/Arial+Courier\" \r\n", "Arial", 0, 0x22, u"Hamburgefonts", kMono},
+        {"@PJL SET SUBFONTTABLE = \"Arial+Univers\" \r\n", "Times New Roman", 0, 0x12, u"Hamburgefonts", kSerif},
+        {"@PJL SET SUBFONTTABLE = \"ARIAL+cg times\" \r\n", "arial", 0, 0x22, u"Hamburgefonts", kSerif},
+        {"@PJL SET SUBFONTTABLE = \"Arial+Univers\" \r\n@PJL SET SUBFONTTABLE = \"Arial+CG Times\" \r\n", "Arial", 0,
+         0x22, u"Hamburgefonts", kSerif},
+        {"", "Some Roman Face", 0, 0x12, u"Hamburgefonts", kSerif},
+        {"", "Some Modern Face", 0, 0x31, u"Hamburgefonts", kMono},
+        {"", "Some Swiss Face", 0, 0x22, u"Hamburgefonts", kSans},
+        {"", "Some Japanese Face", 128, 0x11, u"Mincho 明朝体", kMincho},
+        {"", "Some Japanese Face", 128, 0x12, u"Mincho 明朝体", kPMincho},
+        {"", "Some Japanese Face", 128, 0x21, u"Gothic ゴシック", kGothic},
+        {"", "Some Japanese Face", 128, 0x22, u"Gothic ゴシック", kPGothic},
+        {"", "\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9", 128, 0x11, u"Mincho 明朝体", kPMincho},  // ＭＳ Ｐ明朝
+    };
+    constexpr uint16_t kEm = 120, kAdvance = 84;
+    const std::string folder = std::filesystem::temp_directory_path().string() + "/tavl-view-faces-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.header << row.face << " " << int{row.pitchAndFamily});
+        const std::string page = test::PageSetup(1600, 300) +
+                                 PrinterText(row.face, row.charSet, row.pitchAndFamily, kEm, 100, 100, kAdvance, row.text) +
+                                 test::PageEnd();
+        std::ofstream(folder + "/job.tavl", std::ios::binary) << test::Packet(0xF3, row.header) + test::Packet(0xF5, page);
+        const test::ToolRun view = test::RunTool(std::string(TAVL_BINARY_DIR) + "/tavl-job-view", {folder + "/job.tavl"});
+        ASSERT_EQ(view.exitCode, 0) << view.output;
+        const std::optional<test::PngPicture> picture = test::ReadPng(folder + "/job-page1.png");
+        ASSERT_TRUE(picture);
+        const InkMask drawn = PageInk(*picture, 0, 0, picture->width, picture->height);
+        ASSERT_GT(drawn.Count(), 1000u);
+        ExpectSetIn(drawn, row.freeFace, row.freeFace, row.text, kEm, test::EvenCells(row.text.size(), kAdvance));
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace tavl
