@@ -124,6 +124,30 @@ TEST_F(ExcUpdateSettle, ALineTheBaseDroppedIsTakenBack) {
     }
 }
 
+// A value name the command does not have sets nothing: the update is refused, the base keeps its
+// line (a required command's too) and the change names the value kept.
+TEST_F(ExcUpdateSettle, AValueTheCommandLacksIsRefused) {
+    const struct {
+        const char* line;
+        const char* kept;
+    } rows[] = {
+        {"@PJL SET APLPAGESIZE = A= \r\n", "@PJL SET APLPAGESIZE = A4 \r\n"},
+        {"@PJL SET TRAY = \r\n", "@PJL SET TRAY = TRAY1 \r\n"},
+        {"@PJL SET DUPLEX = MAYBE \r\n", "@PJL SET DUPLEX = OFF \r\n"},
+        {"@PJL SET DSTRESOLUTIONW = 601 \r\n", "@PJL SET DSTRESOLUTIONW = 600 \r\n"},
+    };
+    const std::string base = ResolutionHeader("600") + "@PJL SET DUPLEX = OFF \r\n";
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        const Outcome update = Update(handle, base, row.line);
+        EXPECT_EQ(update.result, 1);
+        EXPECT_EQ(update.change, row.kept + std::string(1, '\0'));
+        EXPECT_EQ(update.base, base + '\0');
+    }
+}
+
 TEST_F(ExcUpdateSettle, EveryUpdateAnswersAsTheSetOfItsHeader) {
     ExcHandle* updated = Open();
     ExcHandle* set = Open();

@@ -80,9 +80,13 @@ extern "C" int ExcUpdateCommand(ExcSession* session, const char* text, int* chan
     const ExcCommand* command = FindExcCommand(session, line.name, kAccessJobCommand);
     if (command && !FitsPjlFields(line)) return -1;
     if (!command || !IsCommandApplicable(session, *command)) return 0;
-    if (command->setting == 0) {
-        // FORCEFEED follows the finishing and sets nothing itself: a line with another value than
-        // the base's is refused, and the base kept.
+    // FORCEFEED follows the finishing and sets nothing itself (a line with another value than the
+    // base's is refused and the base kept), and a value name the command does not have sets nothing
+    // either: the line is refused, the base keeps its line and the change names the value kept. A
+    // header with such a line would lose the command (a required one, the whole base).
+    const bool setsNothing = command->setting == 0 || ((command->flags & kRowOptionList) &&
+                                                       !FindOptionByText(session->context, *command, line.value));
+    if (setsNothing) {
         const int result = BuildCommandChange(session, &line);
         StoreSize(changeSize, session->changeLength);
         return result;
