@@ -343,13 +343,16 @@ protected:
 
         EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET COPIES = 3 \r\n", &changeSize), 0);
         EXPECT_EQ(Change(handle).size, 0);
-        // One percentage scales both ways: the length's follows, and the change says so.
-        EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET PAPERSCALEW = 75 \r\n", &changeSize), 1);
-        EXPECT_EQ(Change(handle).bytes, std::string("@PJL SET PAPERSCALEH = 75 \r\n") + '\0');
+        // The header's two percentages stand, as a set of the header keeps them; a width beyond
+        // the limit is settled into it, and the change says so.
+        EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET PAPERSCALEW = 75 \r\n", &changeSize), 0);
+        EXPECT_EQ(Change(handle).size, 0);
+        EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET PAPERSCALEW = 401 \r\n", &changeSize), 1);
+        EXPECT_EQ(Change(handle).bytes, std::string("@PJL SET PAPERSCALEW = 400 \r\n") + '\0');
         const std::string base = Base(handle).bytes;
         for (const char* kept : {"@PJL SET APLPAGESIZE = A4 \r\n", "@PJL SET PAPER = A4 \r\n", "@PJL SET TRAY = TRAY1 \r\n",
                                  "@PJL SET COPIES = 3 \r\n", "@PJL SET SCALETYPE = PAPERSCALE \r\n",
-                                 "@PJL SET PAPERSCALEW = 75 \r\n", "@PJL SET PAPERSCALEH = 75 \r\n"}) {
+                                 "@PJL SET PAPERSCALEW = 400 \r\n", "@PJL SET PAPERSCALEH = 50 \r\n"}) {
             EXPECT_NE(base.find(kept), std::string::npos) << kept << " in " << base;
         }
     }

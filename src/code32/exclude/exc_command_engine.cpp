@@ -9,7 +9,6 @@
 #include "common/capabilities/capability_conditions.h"
 #include "common/capabilities/capability_values.h"
 #include "common/computed/finishing_positions.h"
-#include "common/rules/action_list.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
@@ -114,14 +113,10 @@ void StoreSlot(ExcSession* session, uint32_t setting, uint32_t value) {
     session->values[setting - 1] = value;
 }
 
-void WriteSlot(ExcSession* session, uint32_t setting, uint32_t value, bool notify) {
+void WriteSlot(ExcSession* session, uint32_t setting, uint32_t value) {
     if (!HasSlot(setting)) return;
-    if (notify && IsSlotPresent(session, setting) && SlotValue(session, setting) == value) return;
     StoreSlot(session, setting, value);
     if (setting <= kLastDevModeSlot) SetItemValue(session->context, static_cast<uint16_t>(setting), value);
-    if (!notify) return;
-    if (const ImageRecord item = FindVariantItem(session->context, setting, 0)) RunItemActions(item, session->context);
-    RefreshSlots(session);
 }
 
 void RefreshSlots(ExcSession* session) {
@@ -173,9 +168,9 @@ const ExcCommandOption* ChooseOption(const ExcSession* session, const ExcCommand
     return nullptr;
 }
 
-void ApplyCommandLine(ExcSession* session, const ExcCommand& command, std::string_view value, bool notify) {
+void ApplyCommandLine(ExcSession* session, const ExcCommand& command, std::string_view value) {
     PrinterContext* context = session->context;
-    for (const ExcPair& pair : command.prerequisites) WriteSlot(session, pair.setting, pair.value, notify);
+    for (const ExcPair& pair : command.prerequisites) WriteSlot(session, pair.setting, pair.value);
     if (command.flags & kRowModelItem) {
         const ImageRecord item = FindCommandNode(context, command.setting, command.variant);
         if (!item) return;
@@ -206,7 +201,7 @@ void ApplyCommandLine(ExcSession* session, const ExcCommand& command, std::strin
             StoreSlot(session, command.setting, ContextValue(context, command.setting));
             return;
         }
-        for (const ExcPair& effect : option->sideEffects) WriteSlot(session, effect.setting, effect.value, notify);
+        for (const ExcPair& effect : option->sideEffects) WriteSlot(session, effect.setting, effect.value);
         if (option->flags & kOptionFallback) {
             StoreSlot(session, command.setting, ContextValue(context, command.setting));
             return;
@@ -214,11 +209,10 @@ void ApplyCommandLine(ExcSession* session, const ExcCommand& command, std::strin
         uint32_t settingValue = option->value;
         if (command.flags & kRowBookletBinding) settingValue = AdjustBindingForBooklet(session, settingValue);
         if ((command.flags & kRowBookletKind) && IsSlotPresent(session, kSettingDuplexType)) {
-            WriteSlot(session, kBookletKindSlot, settingValue, notify);
-            WriteSlot(session, kSettingDuplexType,
-                      AdjustBindingForBooklet(session, SlotValue(session, kSettingDuplexType)), notify);
+            WriteSlot(session, kBookletKindSlot, settingValue);
+            WriteSlot(session, kSettingDuplexType, AdjustBindingForBooklet(session, SlotValue(session, kSettingDuplexType)));
         }
-        WriteSlot(session, command.setting, settingValue, notify);
+        WriteSlot(session, command.setting, settingValue);
         return;
     }
     // Table rows of numbers and strings: none in this table, and no conversion without a model item.
@@ -310,6 +304,15 @@ std::string MergeBaseText(ExcSession* session, const PjlLineIndex& base, const P
             AppendPjlSetLine(out, current.name, line->name == current.name ? line->value : current.value);
         }
     }
+    return out;
+}
+
+std::string HeaderWithLine(const PjlLineIndex& base, const PjlSetLine& line) {
+    std::string out;
+    for (const PjlSetLine& current : base.Lines()) {
+        AppendPjlSetLine(out, current.name, current.name == line.name ? line.value : current.value);
+    }
+    if (!base.Has(line.name)) AppendPjlSetLine(out, line.name, line.value);
     return out;
 }
 

@@ -1,4 +1,5 @@
 // The four exports of the job-command engine: a whole header, one line, and the two texts.
+#include <string>
 #include <string_view>
 
 #include "common/base/memory.h"
@@ -21,15 +22,9 @@ bool HasRequiredCommands(const ExcSession* session) {
     return true;
 }
 
-}  // namespace
-}  // namespace tavl::exc
-
-using tavl::exc::ExcSession;
-
-extern "C" int ExcSetCommandBase(ExcSession* session, const char* text, int* changeSize) {
-    using namespace tavl;
-    using namespace tavl::exc;
-    if (!session) return -1;
+// A whole header read into the printer's stored settings and settled: its lines applied in order,
+// the required commands checked, the header kept as the base and the change built against it.
+int SettleHeader(ExcSession* session, const char* text, int* changeSize) {
     StoreSize(changeSize, 0);
     if (ResetExcHandle(session, 1) != 0) return -1;
     if (!text) return -2;
@@ -43,7 +38,7 @@ extern "C" int ExcSetCommandBase(ExcSession* session, const char* text, int* cha
         // the engine's fields.
         if (const ExcCommand* command = FindExcCommand(session, line.name, kAccessJobCommand | kAccessPrinterOption)) {
             if (!FitsPjlFields(line)) return -1;
-            ApplyCommandLine(session, *command, line.value, false);
+            ApplyCommandLine(session, *command, line.value);
         }
     }
     if (whole.empty() || !HasRequiredCommands(session)) {
@@ -56,6 +51,17 @@ extern "C" int ExcSetCommandBase(ExcSession* session, const char* text, int* cha
     const int result = BuildCommandChange(session, nullptr);
     StoreSize(changeSize, session->changeLength);
     return result;
+}
+
+}  // namespace
+}  // namespace tavl::exc
+
+using tavl::exc::ExcSession;
+
+extern "C" int ExcSetCommandBase(ExcSession* session, const char* text, int* changeSize) {
+    using namespace tavl::exc;
+    if (!session) return -1;
+    return SettleHeader(session, text, changeSize);
 }
 
 extern "C" int ExcUpdateCommand(ExcSession* session, const char* text, int* changeSize) {
@@ -74,10 +80,25 @@ extern "C" int ExcUpdateCommand(ExcSession* session, const char* text, int* chan
     const ExcCommand* command = FindExcCommand(session, line.name, kAccessJobCommand);
     if (command && !FitsPjlFields(line)) return -1;
     if (!command || !IsCommandApplicable(session, *command)) return 0;
-    ApplyCommandLine(session, *command, line.value, true);
-    const int result = BuildCommandChange(session, &line);
-    StoreSize(changeSize, session->changeLength);
-    return result;
+    // FORCEFEED follows the finishing and sets nothing itself (a line with another value than the
+    // base's is refused and the base kept), and a value name the command does not have sets nothing
+    // either: the line is refused, the base keeps its line and the change names the value kept. A
+    // header with such a line would lose the command (a required one, the whole base).
+    const bool setsNothing = command->setting == 0 || ((command->flags & kRowOptionList) &&
+                                                       !FindOptionByText(session->context, *command, line.value));
+    if (setsNothing) {
+        const int result = BuildCommandChange(session, &line);
+        StoreSize(changeSize, session->changeLength);
+        return result;
+    }
+    // The header the update results in is settled as a set of it is, from the printer's stored
+    // settings: the printer's rules see every line of the header in its order, so the answer, the
+    // change and the base are the set's. Applied on its own over the settled base, a value the
+    // rules move (a resolution the others pull back) left behind what it implied (its quality) and
+    // the base kept the value asked for.
+    const std::string_view baseText(session->baseText, session->baseLength - 1);
+    const std::string header = HeaderWithLine(PjlLineIndex(baseText), line);
+    return SettleHeader(session, header.c_str(), changeSize);
 }
 
 extern "C" int ExcGetCommandBase(ExcSession* session, int bufferSize, char* buffer, int* needed) {
