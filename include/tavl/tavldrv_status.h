@@ -310,7 +310,8 @@ typedef struct TAVLDrvWatermarkRecord {
     uint32_t density; /* percent */
     uint32_t size;    /* the font size in points (text), or the image's scale */
     uint32_t angle;   /* degrees, below 360 */
-    char text[33];
+    char text[33];     /* ANSI; TAVLDRV_ERROR_NOT_ALLOWED for a double quote or control character,
+                          TAVLDRV_ERROR_BAD_TEXT for a character the printer's Shift-JIS lacks */
     char fontName[32]; /* an installed font (else TAVLDRV_ERROR_FONT_MISSING) */
     char file[263];    /* the image or overlay file, or the pattern's text */
     uint32_t linePitch; /* version 2: the pattern's fields */
@@ -344,7 +345,7 @@ typedef struct TAVLDrvHeaderFooterRecord {
     uint32_t pageForm;
     uint32_t textPosition;
     uint32_t textForm;
-    char text[33];
+    char text[33]; /* ANSI; refused as the watermark's text is */
     uint32_t order; /* version 2 (TAVLDRV_CAPS_HEADER_FOOTER_ORDER) */
 } TAVLDrvHeaderFooterRecord;
 

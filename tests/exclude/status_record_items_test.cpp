@@ -427,26 +427,45 @@ TEST_F(RecordItems, WatermarkRefusals) {
     }
 }
 
-// The texts a job carries go out in Shift-JIS on every machine: a header and footer text or a
-// watermark text with a character Shift-JIS lacks (the accented letters of a Latin code page) is
-// refused with error 11 and the text set before is kept; one Shift-JIS holds is taken, on a Latin and
-// on a Japanese machine.
+// The texts a job carries go out in Shift-JIS on every machine, in a quoted value of a PJL line: a
+// header and footer text or a watermark text with a character Shift-JIS lacks (the accented letters
+// of a Latin code page), or with bytes that are no text of the machine's code page, is refused with
+// error 11; one with a double quote or a control character, which would end the value or its line,
+// with error 7 as every other refused value; either way the text set before is kept. One Shift-JIS
+// holds is taken, on a Latin and on a Japanese machine.
 TEST_F(RecordItems, TextsThePrinterCannotTakeAreRefused) {
     constexpr uint32_t kHeaderFooter = 47, kWatermark = 16;
+    constexpr int kTaken = 0;
     const struct {
         const char* what;
         UINT codePage;
         uint32_t item;
         const char* text;  // in the machine's code page
-        bool taken;
+        int error;         // kTaken: the set answers 0 and keeps the text
     } rows[] = {
-        {"accented header text, Latin", 1252, kHeaderFooter, "Caf\xE9 M\xFCller", false},
-        {"accented watermark text, Latin", 1252, kWatermark, "Brouillon \xE0 d\xE9truire", false},
-        {"Shift-JIS bytes read as Latin", 1252, kHeaderFooter, "\x90\xBF\x8B\x81\x8F\x91", false},
-        {"Latin signs in the header text, Latin", 1252, kHeaderFooter, "Kap. \xA7 3", true},
-        {"Latin signs in the watermark text, Latin", 1252, kWatermark, "Entwurf \xA7 3", true},
-        {"Japanese header text, Japanese", 932, kHeaderFooter, "\x90\xBF\x8B\x81\x8F\x91", true},
-        {"Japanese watermark text, Japanese", 932, kWatermark, "\x8E\xD0\x8A\x4F\x94\xE9", true},
+        {"accented header text, Latin", 1252, kHeaderFooter, "Caf\xE9 M\xFCller", kErrorBadText},
+        {"accented watermark text, Latin", 1252, kWatermark, "Brouillon \xE0 d\xE9truire", kErrorBadText},
+        {"Shift-JIS bytes read as Latin", 1252, kHeaderFooter, "\x90\xBF\x8B\x81\x8F\x91", kErrorBadText},
+        {"Latin signs in the header text, Latin", 1252, kHeaderFooter, "Kap. \xA7 3", kTaken},
+        {"Latin signs in the watermark text, Latin", 1252, kWatermark, "Entwurf \xA7 3", kTaken},
+        {"Japanese header text, Japanese", 932, kHeaderFooter, "\x90\xBF\x8B\x81\x8F\x91", kTaken},
+        {"Japanese watermark text, Japanese", 932, kWatermark, "\x8E\xD0\x8A\x4F\x94\xE9", kTaken},
+        // A double quote would end the job's quoted value, a control character its line.
+        {"double quote in the header text, Latin", 1252, kHeaderFooter, "say \"hi\"", kErrorNotAllowed},
+        {"double quote in the watermark text, Latin", 1252, kWatermark, "say \"hi\"", kErrorNotAllowed},
+        {"line break in the header text, Latin", 1252, kHeaderFooter, "Line one\r\nLine two", kErrorNotAllowed},
+        {"line feed in the header text, Japanese", 932, kHeaderFooter, "\x90\xBF\x8B\x81\n\x8F\x91", kErrorNotAllowed},
+        {"tab in the header text, Latin", 1252, kHeaderFooter, "Draft\t2", kErrorNotAllowed},
+        {"delete in the header text, Latin", 1252, kHeaderFooter, "Draft\x7F", kErrorNotAllowed},
+        {"double quote in the header text, Japanese", 932, kHeaderFooter, "\x90\xBF\"\x8B\x81\"", kErrorNotAllowed},
+        // Bytes that are no Shift-JIS text: a lead byte at the end, or before a byte that cannot
+        // trail (a blank, or a double quote or line feed hidden behind it).
+        {"lone lead byte at the end of the header text, Japanese", 932, kHeaderFooter, "AB\x82", kErrorBadText},
+        {"lone lead byte at the end of the watermark text, Japanese", 932, kWatermark, "AB\x82", kErrorBadText},
+        {"broken pair in the header text, Japanese", 932, kHeaderFooter, "A\x82\x20" "B", kErrorBadText},
+        {"broken pair in the watermark text, Japanese", 932, kWatermark, "A\x82\x20" "B", kErrorBadText},
+        {"quote behind a lead byte in the header text, Japanese", 932, kHeaderFooter, "A\x82\"B", kErrorBadText},
+        {"line feed behind a lead byte in the watermark text, Japanese", 932, kWatermark, "A\x82\nB", kErrorBadText},
     };
     const auto headerText = [](const std::string& text) {
         auto record = MakeRecord<HeaderFooterRecord>(2);
@@ -478,7 +497,7 @@ TEST_F(RecordItems, TextsThePrinterCannotTakeAreRefused) {
             auto before = headerText("OLD");
             ASSERT_EQ(Set(handle, kHeaderFooter, before), 0) << LastError(handle);
             auto record = headerText(row.text);
-            EXPECT_EQ(Set(handle, kHeaderFooter, record), row.taken ? 0 : -1);
+            EXPECT_EQ(Set(handle, kHeaderFooter, record), row.error == kTaken ? 0 : -1);
             auto read = MakeRecord<HeaderFooterRecord>(2);
             ASSERT_EQ(Get(handle, kHeaderFooter, read), 108);
             kept = read.text;
@@ -486,15 +505,15 @@ TEST_F(RecordItems, TextsThePrinterCannotTakeAreRefused) {
             auto before = watermarkText("OLD");
             ASSERT_EQ(Set(handle, kWatermark, before), 0) << LastError(handle);
             auto record = watermarkText(row.text);
-            EXPECT_EQ(Set(handle, kWatermark, record), row.taken ? 0 : -1);
+            EXPECT_EQ(Set(handle, kWatermark, record), row.error == kTaken ? 0 : -1);
             auto read = MakeRecord<WatermarkRecord>(3);
             ASSERT_EQ(Get(handle, kWatermark, read), 420);
             kept = read.text;
         }
-        if (row.taken) {
+        if (row.error == kTaken) {
             EXPECT_EQ(kept, row.text);
         } else {
-            EXPECT_EQ(LastError(handle), kErrorBadText);
+            EXPECT_EQ(LastError(handle), row.error);
             EXPECT_EQ(kept, "OLD") << "the text set before is kept";
         }
     }

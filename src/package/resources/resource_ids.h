@@ -146,12 +146,14 @@
 // The HTML manual that cannot be opened.
 #define IDS_NO_MANUAL 10065
 // A name (of a preset, stamp, overlay or custom paper size), a stamp's text and the header and
-// footer's text with characters the machine's code page cannot store, and a text of the job with
-// characters the printer cannot print.
+// footer's text with characters the machine's code page cannot store, a text of the job with
+// characters the printer cannot print, and one with a double quote or control character its quoted
+// value cannot carry.
 #define IDS_PRESET_NAME_NOT_STORABLE 10066
 #define IDS_STAMP_TEXT_NOT_STORABLE 10067
 #define IDS_HEADER_TEXT_NOT_STORABLE 10068
 #define IDS_TEXT_NOT_PRINTABLE 10069
+#define IDS_TEXT_BREAKS_JOB_LINE 10070
 
 // The page-number forms with words (page_form_strings.rc): in the language DLLs and the help-named DLL.
 #define IDS_PAGE_FORM_NUMBER 27392

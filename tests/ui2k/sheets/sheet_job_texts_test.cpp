@@ -1,9 +1,11 @@
-// The texts a job carries, typed by a user: a text stamp's text and the header and footer's own text
-// go to the printer in Shift-JIS on every machine. A text with a character the machine's code page
-// lacks, or one Shift-JIS lacks (the accented letters of a Latin machine), is refused once at OK
-// with a message that says which; the dialog stays open with the field focused and showing what was
-// typed, and nothing of it is stored, so no "?" ever stands in the job for what the user typed. A
-// text the printer takes reaches the header byte for byte in Shift-JIS.
+// The texts a job carries, typed (or pasted) by a user: a text stamp's text and the header and
+// footer's own text go to the printer in Shift-JIS on every machine, in a quoted value of a PJL line.
+// A text with a character the machine's code page lacks, one Shift-JIS lacks (the accented letters
+// of a Latin machine), or a double quote or control character (which would end the value or its
+// line) is refused once at OK with a message that says which; the dialog stays open with the field
+// focused and showing what was typed, and nothing of it is stored, so no "?" ever stands in the job
+// for what the user typed and nothing typed is dropped from it. A text the printer takes reaches the
+// header byte for byte in Shift-JIS.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -14,6 +16,8 @@
 #include "platform/windows/message_box_control.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
+#include "platform/windows/window_keys.h"
+#include "support/clipboard_text.h"
 #include "support/one_page_job.h"
 #include "support/window_text.h"
 #include "ui2k/sheet_user_fixture.h"
@@ -32,12 +36,20 @@ constexpr char16_t kJobFile[] = u"C:\\job_texts.tavl";
 constexpr char16_t kNotPrintable[] = u"This text has characters the printer cannot print. Enter another text.";
 constexpr char16_t kHeaderNotStorable[] =
     u"This header and footer text has characters this computer cannot store. Enter another text.";
+constexpr char16_t kBreaksLine[] =
+    u"This text cannot hold a double quote (\") or a control character such as a tab or line break. Enter "
+    u"another text.";
+constexpr char16_t kBreaksLineJapanese[] =
+    u"この文字列には、二重引用符 (\") や、タブや改行などの制御文字は使用できません。別の文字列を入力してください。";
 constexpr char16_t kStampNotStorableJapanese[] =
     u"このスタンプの文字列には、このコンピューターで保存できない文字が含まれています。別の文字列を入力してください。";
 constexpr char16_t kHeaderNotStorableJapanese[] =
     u"このヘッダーとフッターの文字列には、このコンピューターで保存できない文字が含まれています。別の文字列を入力してください。";
 
 enum class Field { StampText, HeaderText };
+// How the text gets into the field: typed key by key, or pasted from the clipboard (the way a tab or
+// a line break gets into a one-line field).
+enum class Entry { Typed, Pasted };
 
 struct Row {
     const char* name;
@@ -47,6 +59,7 @@ struct Row {
     const char16_t* told;    // the one message at OK; null: the text is taken
     const char16_t* mended;  // typed after the refusal, then OK; null: the dialog is cancelled
     const char* sent;        // the raw value of the job's line once the dialog is closed; null: no line
+    Entry entry = Entry::Typed;
 };
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
@@ -68,6 +81,21 @@ const Row kRows[] = {
     // Latin signs Shift-JIS has go out as its double-byte characters: § 0x8198, ± 0x817D.
     {"LatinSignsInTheHeaderText", kEnglish, Field::HeaderText, u"Kap. \u00a7 3 \u00b1 1", nullptr, nullptr,
      "Kap. \x81\x98 3 \x81\x7d 1"},
+    // A double quote would close the quoted value; the job would carry what the user did not type.
+    {"DoubleQuoteInTheStampText", kEnglish, Field::StampText, u"say \"hi\"", kBreaksLine, u"say 'hi'", "say 'hi'"},
+    {"DoubleQuoteInTheHeaderText", kEnglish, Field::HeaderText, u"say \"hi\"", kBreaksLine, u"say 'hi'",
+     "say 'hi'"},
+    {"DoubleQuoteInTheHeaderTextCancelled", kEnglish, Field::HeaderText, u"say \"hi\"", kBreaksLine, nullptr,
+     nullptr},
+    {"DoubleQuoteInTheStampTextOnJapanese", kJapanese, Field::StampText, u"\u8acb\u6c42\u66f8 \"\u6539\"",
+     kBreaksLineJapanese, u"\u8acb\u6c42\u66f8 \u6539", "\x90\xbf\x8b\x81\x8f\x91 \x89\xfc"},
+    {"DoubleQuoteInTheHeaderTextOnJapanese", kJapanese, Field::HeaderText, u"\u8acb\u6c42\u66f8 \"\u6539\"",
+     kBreaksLineJapanese, u"\u8acb\u6c42\u66f8 \u6539", "\x90\xbf\x8b\x81\x8f\x91 \x89\xfc"},
+    // A control character comes in with a paste.
+    {"PastedTabInTheStampText", kEnglish, Field::StampText, u"Draft\t2", kBreaksLine, u"Draft 2", "Draft 2",
+     Entry::Pasted},
+    {"PastedTabInTheHeaderText", kEnglish, Field::HeaderText, u"Draft\t2", kBreaksLine, u"Draft 2", "Draft 2",
+     Entry::Pasted},
 };
 
 class SheetJobTexts : public test::SheetUser, public testing::WithParamInterface<Row> {
@@ -87,12 +115,25 @@ protected:
         bool stayedOpen = false, fieldFocused = false, closed = false;
         std::u16string shown;
     };
+    // Selects the edit's text and pastes text over it with Shift+Insert, then moves the focus on.
+    static void PasteInto(HWND edit, const std::u16string& text, HWND next) {
+        ASSERT_TRUE(test::PutTextOnClipboard(text));
+        ASSERT_TRUE(machine::FocusControl(edit));
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+        machine::PressKey(edit, VK_INSERT, machine::kShift);
+        SetFocus(next);
+        machine::PumpMessages();
+    }
     // In the dialog that asks for the text: the text typed, OK pressed; when refused, the mended text
     // typed and OK pressed again, or the dialog cancelled.
     static void WorkTextDialog(HWND dialog, int field, int other, const Row& row, Seen& seen) {
         seen.asked = true;
         machine::ClearMessageBoxes();
-        TypeInto(GetDlgItem(dialog, field), row.typed, GetDlgItem(dialog, other));
+        if (row.entry == Entry::Pasted) {
+            PasteInto(GetDlgItem(dialog, field), row.typed, GetDlgItem(dialog, other));
+        } else {
+            TypeInto(GetDlgItem(dialog, field), row.typed, GetDlgItem(dialog, other));
+        }
         Press(GetDlgItem(dialog, IDOK));
         seen.onOk = Messages();
         seen.stayedOpen = IsWindow(dialog) && IsWindowVisible(dialog);

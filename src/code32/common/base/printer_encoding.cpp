@@ -1,11 +1,13 @@
 // The code table of the single-byte characters between 0x80 and 0x9F of the Windows Latin page,
-// sorted by character, the Shift-JIS lead-byte flags, and every other character in Shift-JIS.
+// sorted by character, the Shift-JIS lead-byte flags, every other character in Shift-JIS, and the
+// judge of a text on its way into a quoted value of a job's line.
 #include "common/base/printer_encoding.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
+#include "common/base/pjl_value_gate.h"
 #include "platform/base/kernel32.h"
 
 namespace tavl {
@@ -79,23 +81,30 @@ int EncodePrinterUnit(char16_t unit, char (&out)[2], bool* replaced) {
     return converted;
 }
 
-bool TextFitsPrinter(std::u16string_view text) {
-    return std::none_of(text.begin(), text.end(), [](char16_t unit) {
+PrinterTextFault FindPrinterTextFault(std::u16string_view text) {
+    if (std::any_of(text.begin(), text.end(), [](char16_t unit) { return BreaksPjlLine(unit); })) {
+        return PrinterTextFault::BreaksLine;
+    }
+    const bool replaced = std::any_of(text.begin(), text.end(), [](char16_t unit) {
         char bytes[2] = {};
-        bool replaced = false;
-        EncodePrinterUnit(unit, bytes, &replaced);
-        return replaced;
+        bool defaulted = false;
+        EncodePrinterUnit(unit, bytes, &defaulted);
+        return defaulted;
     });
+    return replaced ? PrinterTextFault::Unprintable : PrinterTextFault::None;
 }
 
-bool AnsiTextFitsPrinter(std::string_view ansi) {
-    if (ansi.empty()) return true;
+PrinterTextFault FindAnsiPrinterTextFault(std::string_view ansi) {
+    if (ansi.empty()) return PrinterTextFault::None;
     const int bytes = static_cast<int>(ansi.size());
-    const int units = MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, nullptr, 0);
-    if (units <= 0) return false;
+    // Undefined bytes fail the conversion rather than become the code page's default character.
+    const int units = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(), bytes, nullptr, 0);
+    if (units <= 0) return PrinterTextFault::Unprintable;
     std::vector<WCHAR> wide(static_cast<size_t>(units));
-    if (MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, wide.data(), units) != units) return false;
-    return TextFitsPrinter(std::u16string_view(wide.data(), wide.size()));
+    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(), bytes, wide.data(), units) != units) {
+        return PrinterTextFault::Unprintable;
+    }
+    return FindPrinterTextFault(std::u16string_view(wide.data(), wide.size()));
 }
 
 }  // namespace tavl

@@ -1,7 +1,8 @@
 // The printer's one character set for every text of a job: Shift-JIS (code page 932) whatever the
 // machine's ANSI code page, with ASCII as it is and the code table's single-byte characters; a
-// character Shift-JIS lacks goes out as "?". Whether a text goes out without such a replacement is
-// judged by the same encoder, so a field that refuses a text and the job that carries it agree.
+// character Shift-JIS lacks goes out as "?". Whether a text goes out without such a replacement, and
+// without a character the job's PJL line cannot carry, is judged by the same encoder and line gate,
+// so a field that refuses a text and the job that carries it agree.
 #pragma once
 
 #include <cstdint>
@@ -19,11 +20,19 @@ int CodeTableByte(uint16_t character);
 // *replaced (when given) tells whether Shift-JIS lacks the unit and "?" stands for it.
 int EncodePrinterUnit(char16_t unit, char (&out)[2], bool* replaced = nullptr);
 
-// Whether every unit of the text reaches the printer as itself, none as the "?" that replaces a
-// character Shift-JIS lacks.
-bool TextFitsPrinter(std::u16string_view text);
+// What keeps a text from reaching the printer as typed in a quoted value of a job's PJL line.
+enum class PrinterTextFault {
+    None,         // every character goes out as itself
+    BreaksLine,   // a double quote or a control character would end the value or its line
+    Unprintable,  // a character Shift-JIS lacks would go out as "?", or the bytes are no text
+};
 
-// The same for a text kept in the machine's ANSI code page (a setting's or a record's text).
-bool AnsiTextFitsPrinter(std::string_view ansi);
+// The fault of a text; a line break is told before a character Shift-JIS lacks.
+PrinterTextFault FindPrinterTextFault(std::u16string_view text);
+
+// The same for a text kept in the machine's ANSI code page (a setting's or a record's text): bytes
+// that are no text of that code page (a lead byte at the end, or before a byte that cannot trail
+// it) are unprintable, never read as a stand-in character.
+PrinterTextFault FindAnsiPrinterTextFault(std::string_view ansi);
 
 }  // namespace tavl

@@ -2,7 +2,6 @@
 #include <array>
 #include <string>
 
-#include "common/base/printer_encoding.h"
 #include "common/context/printer_context.h"
 #include "common/rules/rules_option_state.h"
 #include "common/settings/setting_access.h"
@@ -67,8 +66,7 @@ int SetHeaderFooterStatus(ApiSession* session, uint32_t id, uint8_t* bytes, uint
         if (!TestStatusValue(session, part.positionSetting, r.record.U32(part.positionAt))) return -1;
         if (!TestStatusValue(session, part.formSetting, r.record.U32(part.formAt))) return -1;
         if (i == kTextPart && HasTextForm(r) && text.empty()) return -1;
-        // The job carries the text in Shift-JIS: a character it lacks would print as "?".
-        if (i == kTextPart && HasTextForm(r) && !AnsiTextFitsPrinter(text)) return RefuseWith(session, kApiErrorBadText);
+        if (i == kTextPart && HasTextForm(r) && CheckJobLineText(session, text) != 1) return -1;
     }
     const std::string font = r.record.Text(TAVL_FIELD(HeaderLayout, fontName));
     const bool useOrder = flags != 0 && UsesOrder(r);

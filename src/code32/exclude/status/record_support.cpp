@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/base/printer_encoding.h"
 #include "common/context/printer_context.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings_store/setting_store_item.h"
@@ -146,6 +147,15 @@ bool IsRecordVersionAllowed(const RecordRequest& request, uint32_t id) {
 
 int RefuseWith(ApiSession* session, int32_t code) {
     SetApiLastError(session, code);
+    return -1;
+}
+
+int CheckJobLineText(ApiSession* session, std::string_view text) {
+    switch (FindAnsiPrinterTextFault(text)) {
+    case PrinterTextFault::None: return 1;
+    case PrinterTextFault::BreaksLine: return -1;
+    case PrinterTextFault::Unprintable: return RefuseWith(session, kApiErrorBadText);
+    }
     return -1;
 }
 

@@ -83,4 +83,11 @@ bool IsRecordVersionAllowed(const RecordRequest& request, uint32_t id);
 // Refuses with the error code: sets it and answers -1.
 int RefuseWith(ApiSession* session, int32_t code);
 
+// Whether a text the job carries in a quoted value of a PJL line (the watermark's, the header and
+// footer's own) may be set: 1, else -1. A double quote or a control character, which would end the
+// value or its line, is refused as every other value the item does not take (the dispatcher's
+// TAVLDRV_ERROR_NOT_ALLOWED); bytes that are no text of the machine's code page, and characters the
+// printer's Shift-JIS lacks, with TAVLDRV_ERROR_BAD_TEXT.
+int CheckJobLineText(ApiSession* session, std::string_view text);
+
 }  // namespace tavl::exc

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/base/printer_encoding.h"
 #include "common/context/printer_context.h"
 #include "common/ini/ini_access.h"
 #include "common/ini/ini_section_read.h"
@@ -126,10 +125,7 @@ int CheckWatermark(WatermarkRequest& w) {
         if (w.Field(offsetof(MarkLayout, angle)) >= kMarkFullTurn) return -1;
         const std::string text = w.Text(TAVL_FIELD(MarkLayout, text));
         if (kind == kWatermarkText && text.empty()) return -1;
-        // The text reaches the job's PJL lines: no quote, line break or control byte.
-        if (!IsPlainText(text)) return -1;
-        // The job carries the text in Shift-JIS: a character it lacks would print as "?".
-        if (!AnsiTextFitsPrinter(text)) return RefuseWith(w.r.session, kApiErrorBadText);
+        if (CheckJobLineText(w.r.session, text) != 1) return -1;
         const std::string font = w.Text(TAVL_FIELD(MarkLayout, fontName));
         if (font.empty() || !IsFontInstalled(context, font.c_str())) {
             return RefuseWith(w.r.session, kApiErrorFontMissing);

@@ -17,7 +17,8 @@ constexpr int kMaxFieldChars = 1025;
 // stamp's and an overlay's name, a custom paper size's name, the header and footer's own text. The
 // texts the job carries (the stamp's and the header and footer's) must also reach the printer as
 // typed: the job's encoding is Shift-JIS on every machine, which lacks the accented Latin letters a
-// Latin code page holds.
+// Latin code page holds, and the job's quoted PJL value can carry no double quote or control
+// character.
 struct GuardedField {
     uint16_t pageId;
     uint16_t controlId;
@@ -66,7 +67,7 @@ bool ControlTextFitsCodePage(HWND dialog, int controlId) { return TextFitsCodePa
 bool FieldTakesText(uint16_t pageId, uint16_t controlId, std::u16string_view text) {
     const GuardedField* field = FindGuardedField(pageId, controlId);
     if (!field) return true;
-    return TextFitsCodePage(text) && (!field->printed || TextFitsPrinter(text));
+    return TextFitsCodePage(text) && (!field->printed || FindPrinterTextFault(text) == PrinterTextFault::None);
 }
 
 uint16_t FirstUnstorableField(uint16_t pageId, HWND dialog) {
@@ -87,7 +88,11 @@ void RefuseUnstorableField(PrinterContext* context, HWND dialog, uint16_t pageId
     const GuardedField* field = FindGuardedField(pageId, controlId);
     const std::u16string text = ControlText(dialog, controlId);
     uint16_t message = field ? field->messageId : kMessageTextNotStorable;
-    if (field && field->printed && TextFitsCodePage(text) && !TextFitsPrinter(text)) message = kMessageTextNotPrintable;
+    if (field && field->printed && TextFitsCodePage(text)) {
+        const PrinterTextFault fault = FindPrinterTextFault(text);
+        if (fault == PrinterTextFault::BreaksLine) message = kMessageTextBreaksJobLine;
+        if (fault == PrinterTextFault::Unprintable) message = kMessageTextNotPrintable;
+    }
     ShowMessageById(context, dialog, message, MB_ICONWARNING, MB_OK);
     if (HWND control = GetDlgItem(dialog, controlId)) {
         SetFocus(control);

@@ -13,12 +13,14 @@ namespace tavl {
 
 struct PrinterContext;
 
-// The messages that refuse such a name, such a stamp text, such a header and footer text, and a
-// text the job carries with characters the printer cannot print.
+// The messages that refuse such a name, such a stamp text, such a header and footer text, a text
+// the job carries with characters the printer cannot print, and one with a double quote or a
+// control character, which the job's quoted value cannot carry.
 inline constexpr uint16_t kMessageTextNotStorable = 10066;
 inline constexpr uint16_t kMessageStampTextNotStorable = 10067;
 inline constexpr uint16_t kMessageHeaderTextNotStorable = 10068;
 inline constexpr uint16_t kMessageTextNotPrintable = 10069;
+inline constexpr uint16_t kMessageTextBreaksJobLine = 10070;
 
 // Whether the text converts to the ANSI code page without a character replaced by the default one.
 bool TextFitsCodePage(std::u16string_view text);
@@ -27,7 +29,8 @@ bool ControlTextFitsCodePage(HWND dialog, int controlId);
 // Whether the page's field takes the text. A field that refuses a text when its dialog is accepted
 // (stamp names and texts, custom paper size names, the header and footer's own text) takes only one
 // the code page holds, and one whose text the job carries (a stamp's text, the header and footer's
-// own text) only one the printer's encoding holds as well; such a text is never stored meanwhile.
+// own text) only one the printer's encoding holds, without a double quote or control character, as
+// well; such a text is never stored meanwhile.
 // Every other field takes any text.
 bool FieldTakesText(uint16_t pageId, uint16_t controlId, std::u16string_view text);
 // The first such field of the page that does not take the text it shows; 0 when none.
