@@ -116,13 +116,18 @@ TEST_F(SpoolerLock, AMachineThatLostTheSpoolersLockHasItAgainBeforeAnyUserCanTak
     }
 }
 
-// A printer added through the machine's own install call, on a machine that had none: the spooler
-// ran its driver when it added it, so its lock is the spooler's from then on.
+// A printer added through the machine's own install call beside one whose setup stopped before
+// the driver ran (the only other printer of the machine): the spooler ran the new printer's driver
+// when it added it, so its lock is the spooler's from then on.
 TEST(SpoolerLockOfANewPrinter, APrinterAddedByTheMachinesInstallCallHasTheSpoolersLockAtOnce) {
     TestMachine machine;
     std::string report;
     ASSERT_TRUE(setup::InstallSamplePrinter(report)) << report;
     ASSERT_TRUE(CreateProfiles({kAlice}));
+    machine::PrinterSetup printer;
+    printer.name = u"Office C";
+    printer.driverName = setup::kSampleDriverName;
+    ASSERT_TRUE(machine::InstallPrinter(printer));
     EXPECT_TRUE(RunInChildProcess([] {
         ActAs(kAlice);
         return SpoolerLock::NoOpenReachesTheSpoolersLock();

@@ -100,7 +100,7 @@ bool InstallDriver(const DriverSetup& driver) {
 bool InstallPrinter(const PrinterSetup& printer) {
     const std::u16string name = FullPrinterName(printer);
     if (!AddPrinterKey(printer, name)) return false;
-    RunDriverOfAddedPrinter(name);
+    if (printer.runDriver) RunDriverOfAddedPrinter(name);
     return true;
 }
 

@@ -157,12 +157,20 @@ void StoreDriverDefault(HMODULE module, const std::u16string& printerName) {
     ClosePrinter(printer);
 }
 
-// Runs every printer's driver as the spooler and records what they opened.
+// The printers the spooler has set up (their default device modes stored): a printer whose add
+// stopped before its driver ran is set up by an administrator's next use, not by the spooler's start.
+std::vector<std::u16string> SetUpPrinterNames() {
+    std::vector<std::u16string> names = PrinterNames();
+    std::erase_if(names, [](const std::u16string& name) { return !HasDefaultDevMode(name); });
+    return names;
+}
+
+// Runs every set-up printer's driver as the spooler and records what they opened.
 void StartSpooler(const std::string& folder) {
     SpoolerRecord started;
     {
         const SpoolerMutexCollection collected;
-        for (const std::u16string& name : PrinterNames()) {
+        for (const std::u16string& name : SetUpPrinterNames()) {
             if (RunPrinterDriverAsSpooler(name)) started.printers.insert(RecordKey(name));
         }
         started.lockFiles = collected.LockFiles();
@@ -170,14 +178,14 @@ void StartSpooler(const std::string& folder) {
     WriteRecord(folder, started);
 }
 
-// Whether the record names every printer and each lock file it names is there.
+// Whether the record names every set-up printer and each lock file it names is there.
 bool RecordIsWhole(const std::string& folder) {
     const SpoolerRecord record = ReadRecord(folder);
     for (const std::string& lockFile : record.lockFiles) {
         struct stat info {};
         if (lstat((folder + "/" + lockFile).c_str(), &info) != 0) return false;
     }
-    for (const std::u16string& name : PrinterNames()) {
+    for (const std::u16string& name : SetUpPrinterNames()) {
         if (!record.printers.count(RecordKey(name))) return false;
     }
     return true;

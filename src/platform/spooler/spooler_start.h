@@ -9,10 +9,12 @@ namespace tavl::platform::spooler {
 // On Windows the spooler starts with the machine, before any user, and runs the driver of every
 // printer it has. Here it runs inside the users' processes, so its start is made good before the
 // first named mutex that code outside the spooler's scope opens in a process on a machine root: when
-// the machine's record of the spooler's objects does not name every printer, or a lock file it names
-// is gone, the spooler runs each printer's driver (RunPrinterDriverAsSpooler) and records what they
-// opened. Once per process and machine root; safe against other processes doing the same and kills
-// (the record is replaced whole, and written only after the drivers ran).
+// the machine's record of the spooler's objects does not name every printer the spooler set up (its
+// default device mode stored), or a lock file it names is gone, the spooler runs each such printer's
+// driver (RunPrinterDriverAsSpooler) and records what they opened. A printer whose add stopped
+// before its driver ran is left to an administrator's next use. Once per process and machine root;
+// safe against other processes doing the same and kills (the record is replaced whole, and written
+// only after the drivers ran).
 void EnsureSpoolerStarted();
 
 // What the spooler runs of a printer's driver, in its scope: when the printer has no default device
