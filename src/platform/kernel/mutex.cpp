@@ -452,7 +452,8 @@ public:
         opened_.desired.reset();  // the handle has its access: a reopen checks nothing
     }
 
-    bool Grants(ACCESS_MASK rights) const { return (rights_ & rights) != 0; }
+    // Whether the handle was granted any of the rights.
+    bool GrantsAnyOf(ACCESS_MASK rights) const { return (rights_ & rights) != 0; }
 
     std::shared_ptr<MutexState> State() {
         std::lock_guard<std::mutex> guard(lock_);
@@ -549,7 +550,7 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
         SetLastError(ERROR_INVALID_HANDLE);
         return WAIT_FAILED;
     }
-    if (!mutex->Grants(SYNCHRONIZE)) {
+    if (!mutex->GrantsAnyOf(SYNCHRONIZE)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return WAIT_FAILED;
     }
@@ -565,7 +566,7 @@ BOOL ReleaseMutex(HANDLE handle) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (!mutex->Grants(SYNCHRONIZE | MUTEX_MODIFY_STATE)) {
+    if (!mutex->GrantsAnyOf(SYNCHRONIZE | MUTEX_MODIFY_STATE)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
