@@ -54,6 +54,7 @@ public:
             tavl::machine::PrinterSetup printer;
             printer.name = name;
             printer.driverName = tavl::setup::kSampleDriverName;
+            printer.runDriver = false;  // initialised through the setup's own step
             ready = tavl::machine::InstallPrinter(printer) && tavl::setup::InitializePrinter(name, report);
         }
         tavl::machine::SetRoot("");

@@ -70,6 +70,7 @@ public:
         tavl::machine::PrinterSetup printer;
         printer.name = name;
         printer.driverName = tavl::setup::kSampleDriverName;
+        printer.runDriver = false;  // the driver's event, measured below, installs it
         if (!tavl::machine::InstallPrinter(printer)) return -1;
         ++installed_;
         tavl::machine::ResetProfileWriteCounts();

@@ -57,6 +57,7 @@ struct SamplePrinter {
         machine::PrinterSetup setup;
         setup.name = u"Fuzz Printer";
         setup.driverName = driver.name;
+        setup.runDriver = false;  // the targets run the driver's first install themselves
         if (!machine::InstallDriver(driver) || !machine::InstallPrinter(setup)) std::abort();
         std::u16string printerName = setup.name;
         if (!OpenPrinterW(printerName.data(), &printer, nullptr)) std::abort();

@@ -5,13 +5,19 @@
 #include <unordered_map>
 
 #include "platform/base/kernel32.h"
+#include "security/security_token.h"
 
 namespace tavl::platform {
 namespace {
 
+struct HandleEntry {
+    std::shared_ptr<KernelObject> object;
+    HandleOwner owner = HandleOwner::Process;
+};
+
 struct HandleTable {
     std::mutex lock;
-    std::unordered_map<uintptr_t, std::shared_ptr<KernelObject>> objects;
+    std::unordered_map<uintptr_t, HandleEntry> objects;
     uintptr_t next = 0x1000;
 };
 
@@ -20,14 +26,17 @@ HandleTable& Table() {
     return *table;
 }
 
+// Whether the calling code may use a handle of the owner: the spooler's only inside its scope.
+bool MayUse(const HandleEntry& entry) { return entry.owner == HandleOwner::Process || InSpoolerScope(); }
+
 }  // namespace
 
-HANDLE RegisterHandle(std::shared_ptr<KernelObject> object) {
+HANDLE RegisterHandle(std::shared_ptr<KernelObject> object, HandleOwner owner) {
     HandleTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
     uintptr_t value = table.next;
     table.next += 4;
-    table.objects[value] = std::move(object);
+    table.objects[value] = HandleEntry{std::move(object), owner};
     return reinterpret_cast<HANDLE>(value);
 }
 
@@ -35,7 +44,7 @@ std::shared_ptr<KernelObject> LookupObject(HANDLE handle) {
     HandleTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
     auto found = table.objects.find(reinterpret_cast<uintptr_t>(handle));
-    return found == table.objects.end() ? nullptr : found->second;
+    return found == table.objects.end() || !MayUse(found->second) ? nullptr : found->second.object;
 }
 
 bool UnregisterHandle(HANDLE handle) {
@@ -43,8 +52,8 @@ bool UnregisterHandle(HANDLE handle) {
     HandleTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
     auto found = table.objects.find(reinterpret_cast<uintptr_t>(handle));
-    if (found == table.objects.end()) return false;
-    doomed = std::move(found->second);
+    if (found == table.objects.end() || !MayUse(found->second)) return false;
+    doomed = std::move(found->second.object);
     table.objects.erase(found);
     return true;
 }

@@ -37,11 +37,13 @@
 #include "machine/byte_locks.h"
 #include "kernel/handle_table.h"
 #include "kernel/mutex_security.h"
+#include "kernel/spooler_mutexes.h"
 #include "machine/machine_state.h"
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 #include "processes/process_object.h"
 #include "security/security_token.h"
+#include "spooler/spooler_start.h"
 
 namespace tavl::platform {
 namespace {
@@ -193,9 +195,10 @@ public:
     MutexState& operator=(const MutexState&) = delete;
 
     pid_t Pid() const { return pid_; }
-    // 0, or the error of an open by the user asking for desired of this named mutex.
-    DWORD CheckAccess(const machine::User& user, ACCESS_MASK desired) const {
-        return fd_ < 0 ? 0 : CheckMutexAccess(ReadMutexRecord(fd_), user, desired);
+    bool KeptBySpooler() const { return fd_ >= 0 && IsKeptBySpooler(fd_); }
+    // What an open by the user asking for desired of this named mutex is granted.
+    MutexGrant Grant(const machine::User& user, ACCESS_MASK desired) const {
+        return GrantMutexAccess(fd_ < 0 ? std::nullopt : ReadMutexRecord(fd_), user, desired);
     }
     DWORD Wait(DWORD milliseconds, const std::shared_ptr<MutexState>& self);
     bool Release(const std::shared_ptr<MutexState>& self);
@@ -355,7 +358,7 @@ void SweepLeftLockFiles(const std::string& folder) {
 }
 
 // How a name is opened: by whom (a new mutex gets its default security and, made by the spooler,
-// is kept), and the access an existing one must give (none checked for a handle already granted).
+// is kept), and the access asked of an existing one (none for a handle that has its rights already).
 struct MutexOpen {
     machine::User identity;
     bool spooler = false;
@@ -363,9 +366,10 @@ struct MutexOpen {
 };
 
 // The state of the named mutex of a lock file for this process; *existed tells whether the mutex
-// existed (a process had it open, or the spooler keeps it).
+// existed (a process had it open, or the spooler keeps it), *rights what the open was granted (all
+// of a mutex it made; unchanged when the open asked nothing).
 std::shared_ptr<MutexState> OpenNamed(const std::string& path, IfMissing ifMissing, const MutexOpen& how,
-                                      bool* existed) {
+                                      bool* existed, ACCESS_MASK* rights) {
     MutexRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.lock);
     auto known = registry.byLockFile.find(path);
@@ -376,10 +380,12 @@ std::shared_ptr<MutexState> OpenNamed(const std::string& path, IfMissing ifMissi
         if (state && state->Pid() == getpid()) {
             *existed = true;
             if (how.desired) {
-                if (const DWORD refused = state->CheckAccess(how.identity, *how.desired)) {
-                    SetLastError(refused);
+                const MutexGrant grant = state->Grant(how.identity, *how.desired);
+                if (grant.error) {
+                    SetLastError(grant.error);
                     return nullptr;
                 }
+                *rights = grant.rights;
             }
             return state;
         }
@@ -408,12 +414,15 @@ std::shared_ptr<MutexState> OpenNamed(const std::string& path, IfMissing ifMissi
         return nullptr;  // the state's end drops the gate and removes the file
     }
     if (*existed && how.desired) {
-        if (const DWORD refused = CheckMutexAccess(record, how.identity, *how.desired)) {
-            SetLastError(refused);
+        const MutexGrant grant = GrantMutexAccess(record, how.identity, *how.desired);
+        if (grant.error) {
+            SetLastError(grant.error);
             return nullptr;  // the state's end drops the gate; the mutex stays its holders'
         }
+        *rights = grant.rights;
     }
-    // A new mutex has no history, and its creator's security.
+    // A new mutex has no history, and its creator's security; its creator has every right of it.
+    if (!*existed) *rights = MUTEX_ALL_ACCESS;
     if (!*existed && (ftruncate(fd, 0) != 0 ||
                       !WriteMutexRecord(fd, {DefaultMutexSecurity(how.identity), how.spooler}))) {
         SetLastError(ERROR_ACCESS_DENIED);
@@ -434,20 +443,26 @@ std::shared_ptr<MutexState> OpenNamed(const std::string& path, IfMissing ifMissi
     return state;
 }
 
-// A HANDLE to a mutex. A handle carried into a forked child re-opens the mutex there, through the
-// lock file of the machine it was opened on.
+// A HANDLE to a mutex, with the rights its open was granted. A handle carried into a forked child
+// re-opens the mutex there, through the lock file of the machine it was opened on, with those rights.
 class MutexHandle : public KernelObject {
 public:
-    MutexHandle(std::string lockFile, MutexOpen opened, std::shared_ptr<MutexState> state)
-        : lockFile_(std::move(lockFile)), opened_(std::move(opened)), state_(std::move(state)) {
+    MutexHandle(std::string lockFile, MutexOpen opened, ACCESS_MASK rights, std::shared_ptr<MutexState> state)
+        : lockFile_(std::move(lockFile)), opened_(std::move(opened)), rights_(rights), state_(std::move(state)) {
         opened_.desired.reset();  // the handle has its access: a reopen checks nothing
     }
+
+    // Whether the handle was granted any of the rights.
+    bool GrantsAnyOf(ACCESS_MASK rights) const { return (rights_ & rights) != 0; }
 
     std::shared_ptr<MutexState> State() {
         std::lock_guard<std::mutex> guard(lock_);
         if (!lockFile_.empty() && state_->Pid() != getpid()) {
             bool existed = false;
-            if (auto reopened = OpenNamed(lockFile_, IfMissing::Create, opened_, &existed)) state_ = reopened;
+            ACCESS_MASK unchanged = rights_;
+            if (auto reopened = OpenNamed(lockFile_, IfMissing::Create, opened_, &existed, &unchanged)) {
+                state_ = reopened;
+            }
         }
         return state_;
     }
@@ -456,6 +471,7 @@ private:
     std::mutex lock_;
     const std::string lockFile_;  // empty for an unnamed mutex
     MutexOpen opened_;            // who opened it, for a forked child's reopen
+    const ACCESS_MASK rights_;
     std::shared_ptr<MutexState> state_;
 };
 
@@ -471,6 +487,7 @@ HANDLE OpenMutexHandle(LPCWSTR name, IfMissing ifMissing, ACCESS_MASK desired, b
     std::string lockFile;
     const MutexCaller caller = CallerOfNamedMutexes();
     const MutexOpen how{caller.identity, caller.spooler, desired};
+    ACCESS_MASK rights = MUTEX_ALL_ACCESS;  // of a new unnamed mutex
     if (text.empty()) {
         if (ifMissing == IfMissing::Fail) {
             SetLastError(ERROR_INVALID_PARAMETER);
@@ -478,11 +495,17 @@ HANDLE OpenMutexHandle(LPCWSTR name, IfMissing ifMissing, ACCESS_MASK desired, b
         }
         state = std::make_shared<MutexState>(-1, std::string());
     } else {
+        // The spooler's objects exist before any other code on the machine opens a named mutex.
+        if (!caller.spooler) spooler::EnsureSpoolerStarted();
         lockFile = LockFileOf(text, caller);
         if (lockFile.empty()) return nullptr;
-        state = OpenNamed(lockFile, ifMissing, how, existed);
+        state = OpenNamed(lockFile, ifMissing, how, existed, &rights);
+        if (state && caller.spooler && state->KeptBySpooler()) NoteSpoolerMutex(lockFile);
     }
-    return state ? RegisterHandle(std::make_shared<MutexHandle>(std::move(lockFile), how, std::move(state))) : nullptr;
+    if (!state) return nullptr;
+    // What the spooler's code opens is the spooler's handle, which no code outside its scope finds.
+    return RegisterHandle(std::make_shared<MutexHandle>(std::move(lockFile), how, rights, std::move(state)),
+                          caller.spooler ? HandleOwner::Spooler : HandleOwner::Process);
 }
 
 }  // namespace
@@ -508,7 +531,8 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name) {
     return handle;
 }
 
-// The access asked for is checked against the mutex's security (ERROR_ACCESS_DENIED).
+// The access asked for is checked against the mutex's security (see GrantMutexAccess); the handle
+// has the rights granted.
 HANDLE OpenMutexW(DWORD access, BOOL, LPCWSTR name) {
     bool existed = false;
     if (!name) {
@@ -518,6 +542,7 @@ HANDLE OpenMutexW(DWORD access, BOOL, LPCWSTR name) {
     return tavl::platform::OpenMutexHandle(name, IfMissing::Fail, access, &existed);
 }
 
+// A wait needs SYNCHRONIZE on the handle (ERROR_ACCESS_DENIED otherwise).
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
     if (auto process = tavl::platform::LookupProcessHandle(handle)) return process->Child().Wait(milliseconds);
     auto mutex = tavl::platform::LookupHandle<MutexHandle>(handle);
@@ -525,14 +550,24 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
         SetLastError(ERROR_INVALID_HANDLE);
         return WAIT_FAILED;
     }
+    if (!mutex->GrantsAnyOf(SYNCHRONIZE)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return WAIT_FAILED;
+    }
     auto state = mutex->State();
     return state->Wait(milliseconds, state);
 }
 
+// A release needs a handle that may use the mutex: SYNCHRONIZE, which is all a mutex's use needs,
+// or MUTEX_MODIFY_STATE, the right to release it (ERROR_ACCESS_DENIED otherwise).
 BOOL ReleaseMutex(HANDLE handle) {
     auto mutex = tavl::platform::LookupHandle<MutexHandle>(handle);
     if (!mutex) {
         SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!mutex->GrantsAnyOf(SYNCHRONIZE | MUTEX_MODIFY_STATE)) {
+        SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
     auto state = mutex->State();

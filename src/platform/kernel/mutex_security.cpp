@@ -28,9 +28,6 @@ static_assert(sizeof(SecurityRecordHeader) == 16);
 
 // The generic rights of a mutex, as Windows maps them.
 constexpr GENERIC_MAPPING kMutexGenericMapping = {0x00020001, 0x00020000, 0x00120000, MUTEX_ALL_ACCESS};
-// Rights an access check never needs the DACL for: the most the caller may have, and the system
-// list's right, which no open here asks.
-constexpr ACCESS_MASK kMutexRightsNotChecked = MAXIMUM_ALLOWED | 0x01000000;  // ACCESS_SYSTEM_SECURITY
 
 }  // namespace
 
@@ -40,10 +37,13 @@ ObjectSecurity DefaultMutexSecurity(const machine::User& creator) {
                                            {ACCESS_ALLOWED_ACE_TYPE, 0, MUTEX_ALL_ACCESS, SystemSid()}})};
 }
 
-DWORD CheckMutexAccess(const std::optional<MutexRecord>& record, const machine::User& user, ACCESS_MASK desired) {
-    if (!record) return 0;
-    const ACCESS_MASK wanted = MapGenericRights(desired, kMutexGenericMapping) & ~kMutexRightsNotChecked;
-    return (GrantedRights(record->security, user) & wanted) == wanted ? 0 : ERROR_ACCESS_DENIED;
+MutexGrant GrantMutexAccess(const std::optional<MutexRecord>& record, const machine::User& user, ACCESS_MASK desired) {
+    if (desired & ACCESS_SYSTEM_SECURITY) return {ERROR_PRIVILEGE_NOT_HELD, 0};
+    const ACCESS_MASK wanted = MapGenericRights(desired & ~MAXIMUM_ALLOWED, kMutexGenericMapping);
+    const ACCESS_MASK allowed = record ? GrantedRights(record->security, user) & MUTEX_ALL_ACCESS : MUTEX_ALL_ACCESS;
+    const ACCESS_MASK rights = (desired & MAXIMUM_ALLOWED) ? allowed : wanted;
+    if (rights == 0 || (allowed & wanted) != wanted) return {ERROR_ACCESS_DENIED, 0};
+    return {0, rights};
 }
 
 bool WriteMutexRecord(int fd, const MutexRecord& record) {

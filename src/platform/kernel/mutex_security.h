@@ -27,9 +27,18 @@ struct MutexRecord {
 // only; a standard user's to her and the system.
 ObjectSecurity DefaultMutexSecurity(const machine::User& creator);
 
-// 0, or ERROR_ACCESS_DENIED when the security does not give the user every right of desired (generic
-// rights mapped as for mutexes). A mutex without a recorded security is open to everyone.
-DWORD CheckMutexAccess(const std::optional<MutexRecord>& record, const machine::User& user, ACCESS_MASK desired);
+// What an open of a mutex is given: the rights of its handle, or the error that refuses it.
+struct MutexGrant {
+    DWORD error = 0;
+    ACCESS_MASK rights = 0;
+};
+
+// The rights an open asking for desired is granted, as Windows checks an open against the object's
+// DACL: generic rights mapped as for mutexes; MAXIMUM_ALLOWED stands for every right the DACL gives
+// the user; an open granted no right at all, or not every right it asks, gets ERROR_ACCESS_DENIED.
+// ACCESS_SYSTEM_SECURITY needs the security privilege enabled, which no token here has:
+// ERROR_PRIVILEGE_NOT_HELD. A mutex without a recorded security gives every mutex right.
+MutexGrant GrantMutexAccess(const std::optional<MutexRecord>& record, const machine::User& user, ACCESS_MASK desired);
 
 // Writes the record into the lock file; false on failure.
 bool WriteMutexRecord(int fd, const MutexRecord& record);

@@ -17,11 +17,17 @@
 
 namespace tavl::platform {
 
+// Whose image it is: the process's own, or the spooler's. The spooler runs its code inside the
+// printing user's process here, where on Windows it runs in a process of its own with modules of its
+// own: a module it loads there is another image of the file, with state of its own.
+enum class ImageOwner { Process, Spooler };
+
 struct KeptImage {
     void* handle = nullptr;       // the dlopen handle: the module's HMODULE
     UniqueFd copy;                // the private copy mapped (its /proc path names the object)
     struct stat source {};        // the checked file the copy was made from
     std::u16string windowsPath;   // the path it was first loaded by
+    ImageOwner owner = ImageOwner::Process;
     ImageLayout layout;
     uintptr_t base = 0;           // the load address
     std::vector<std::pair<ImageRange, std::string>> pristine;  // writable bytes before any code ran

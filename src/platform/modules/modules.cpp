@@ -22,6 +22,7 @@
 #include "machine/file_paths.h"
 #include "machine/machine_state.h"
 #include "security/security_objects.h"
+#include "security/security_token.h"
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 
@@ -60,9 +61,9 @@ struct ModuleTable {
     std::unordered_map<void*, std::unique_ptr<KeptImage>> images;
     std::deque<void*> detached;
     std::vector<void*> attachOrder;  // the loaded images, in the order they attached
-    // The paths, as callers spelled them, that loaded a module still loaded, and the machine root
-    // they were resolved in. As Windows' loader does, a further load by the path of a loaded module
-    // hands back that module without looking at the file again.
+    // The paths, as callers spelled them, that loaded a module still loaded (each owner's apart), and
+    // the machine root they were resolved in. As Windows' loader does, a further load by the path of
+    // a loaded module hands back that module without looking at the file again.
     std::unordered_map<std::u16string, void*> loadedPaths;
     std::string pathsRoot;
 };
@@ -83,6 +84,15 @@ void* SelfHandle() {
 }
 
 HMODULE AsModule(void* handle) { return static_cast<HMODULE>(handle); }
+
+// Whose module a load gives: the spooler's code (a job it plays, the spooler acting for a client or
+// as itself) loads the spooler's own images, as the spooler's process has modules of its own.
+ImageOwner LoadingOwner() { return InSpoolerScope() ? ImageOwner::Spooler : ImageOwner::Process; }
+
+// The key of a path in the loaded paths: the owner's mark, then the path as spelled.
+std::u16string LoadedPathKey(ImageOwner owner, const std::u16string& path) {
+    return (owner == ImageOwner::Spooler ? u"S" : u"P") + path;
+}
 void* AsHandle(HMODULE module) { return static_cast<void*>(module); }
 
 // A bare file name (no folder) of one of the system DLLs; a name without extension means ".dll".
@@ -95,30 +105,30 @@ bool IsSystemDllName(const std::u16string& name) {
     return false;
 }
 
-// The image mapped from this very file version; null when there is none.
-KeptImage* ImageOfFile(ModuleTable& table, const struct stat& info) {
+// The owner's image mapped from this very file version; null when there is none.
+KeptImage* ImageOfFile(ModuleTable& table, const struct stat& info, ImageOwner owner) {
     for (const auto& [handle, image] : table.images) {
-        if (IsSameFileVersion(image->source, info)) return image.get();
+        if (image->owner == owner && IsSameFileVersion(image->source, info)) return image.get();
     }
     return nullptr;
 }
 
 // A further load of a loaded code module by another path that leads to the file it was loaded
 // from, unchanged since: no look inside the file is needed. Null when no loaded module is of it.
-HMODULE LoadAgainByFile(const std::u16string& requested, const struct stat& info) {
+HMODULE LoadAgainByFile(const std::u16string& requested, const struct stat& info, ImageOwner owner) {
     ModuleTable& table = Modules();
     std::lock_guard<std::recursive_mutex> loading(table.loader);  // its attach may still be running
     std::lock_guard<std::mutex> guard(table.lock);
-    const KeptImage* image = ImageOfFile(table, info);
+    const KeptImage* image = ImageOfFile(table, info, owner);
     auto found = image ? table.modules.find(image->handle) : table.modules.end();
     if (found == table.modules.end()) return nullptr;
     ++found->second.loads;
-    if (table.pathsRoot == RootFolder()) table.loadedPaths.emplace(requested, image->handle);
+    if (table.pathsRoot == RootFolder()) table.loadedPaths.emplace(LoadedPathKey(owner, requested), image->handle);
     return AsModule(image->handle);
 }
 
 // A further load of a module loaded by this very path in this machine root; null otherwise.
-HMODULE LoadAgainByPath(const std::u16string& path) {
+HMODULE LoadAgainByPath(const std::u16string& path, ImageOwner owner) {
     const std::string root = RootFolder();
     ModuleTable& table = Modules();
     std::lock_guard<std::recursive_mutex> loading(table.loader);  // its attach may still be running
@@ -128,7 +138,7 @@ HMODULE LoadAgainByPath(const std::u16string& path) {
         table.pathsRoot = root;
         return nullptr;
     }
-    auto found = table.loadedPaths.find(path);
+    auto found = table.loadedPaths.find(LoadedPathKey(owner, path));
     if (found == table.loadedPaths.end()) return nullptr;
     ++table.modules.at(found->second).loads;
     return AsModule(found->second);
@@ -152,13 +162,13 @@ void UnmapDetachedImages(ModuleTable& table, Test picked) {
 
 // A load of the checked file open at `fd`: the module of its image, attached at its first load.
 HMODULE LoadCodeModule(const std::u16string& requested, const std::u16string& windowsPath, int fd,
-                       const struct stat& info) {
+                       const struct stat& info, ImageOwner owner) {
     ModuleTable& table = Modules();
     std::lock_guard<std::recursive_mutex> loading(table.loader);
     KeptImage* image = nullptr;
     {
         std::lock_guard<std::mutex> guard(table.lock);
-        image = ImageOfFile(table, info);
+        image = ImageOfFile(table, info, owner);
     }
     if (!image) {
         DWORD error = ERROR_MOD_NOT_FOUND;
@@ -168,8 +178,12 @@ HMODULE LoadCodeModule(const std::u16string& requested, const std::u16string& wi
             return nullptr;
         }
         mapped->windowsPath = windowsPath;
-        // The file that path led to was replaced: its old image is never loaded again.
-        UnmapDetachedImages(table, [&](const KeptImage& old) { return WideEqualsNoCase(old.windowsPath, windowsPath); });
+        mapped->owner = owner;
+        // The file that path led to was replaced: its old images are never loaded again (the other
+        // owner's image of this very version stays).
+        UnmapDetachedImages(table, [&](const KeptImage& old) {
+            return WideEqualsNoCase(old.windowsPath, windowsPath) && !IsSameFileVersion(old.source, info);
+        });
         image = mapped.get();
         std::lock_guard<std::mutex> guard(table.lock);
         table.images.emplace(image->handle, std::move(mapped));
@@ -184,7 +198,7 @@ HMODULE LoadCodeModule(const std::u16string& requested, const std::u16string& wi
             std::erase(table.detached, image->handle);
         }
         ++module.loads;
-        if (table.pathsRoot == RootFolder()) table.loadedPaths.emplace(requested, image->handle);
+        if (table.pathsRoot == RootFolder()) table.loadedPaths.emplace(LoadedPathKey(owner, requested), image->handle);
     }
     if (first) {
         {
@@ -275,8 +289,9 @@ HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags) {
     }
     const std::u16string name(path);
     const bool dataFile = (flags & kDataFileFlags) != 0;
+    const ImageOwner owner = LoadingOwner();
     if (!dataFile) {
-        if (HMODULE loaded = LoadAgainByPath(name)) return loaded;
+        if (HMODULE loaded = LoadAgainByPath(name, owner)) return loaded;
     }
     if (!dataFile && IsSystemDllName(name)) {
         if (!SelfHandle()) {
@@ -292,7 +307,7 @@ HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags) {
     const DWORD error = ResolvePath(path, resolved, FinalLink::Follow);
     const bool regular = error == ERROR_SUCCESS && resolved.exists && S_ISREG(resolved.info.st_mode);
     if (!dataFile && regular) {
-        if (HMODULE loaded = LoadAgainByFile(name, resolved.info)) return loaded;
+        if (HMODULE loaded = LoadAgainByFile(name, resolved.info, owner)) return loaded;
     }
     UniqueFd file;
     struct stat info {};
@@ -315,7 +330,7 @@ HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags) {
         SetLastError(refused);
         return nullptr;
     }
-    return LoadCodeModule(name, resolved.windows, file.Get(), info);
+    return LoadCodeModule(name, resolved.windows, file.Get(), info, owner);
 }
 
 // FALSE with ERROR_PROC_NOT_FOUND when the module does not export the name (ordinals are not

@@ -7,6 +7,7 @@
 #include "registry/registry_access.h"
 #include "security/security_token.h"
 #include "spooler/spooler_job_records.h"
+#include "spooler/spooler_start.h"
 #include "spooler/spooler_store.h"
 
 namespace tavl::platform::spooler {
@@ -32,6 +33,32 @@ std::u16string FullPrinterName(const machine::PrinterSetup& printer) {
     std::u16string server = printer.serverName;
     while (!server.empty() && server.front() == u'\\') server.erase(0, 1);
     return u"\\\\" + server + u'\\' + printer.name;
+}
+
+// The printer's key is made with all its values in one change of the hive, as Windows' spooler adds
+// a printer whole or not at all: a process killed meanwhile leaves no printer without its driver.
+bool AddPrinterKey(const machine::PrinterSetup& printer, const std::u16string& name) {
+    const SystemIdentityScope spooler;
+    if (printer.name.empty() || name.find(u',') != std::u16string::npos) return Fail(ERROR_INVALID_PRINTER_NAME);
+    DriverRecord driver;
+    if (!LoadDriver(kDefaultEnvironment, printer.driverName, driver)) return Fail(ERROR_UNKNOWN_PRINTER_DRIVER);
+    const auto text = [](const char16_t* valueName, const std::u16string& value) {
+        return registry::NewValue{valueName, REG_SZ, registry::StringBytes(value)};
+    };
+    const auto number = [](const char16_t* valueName, DWORD value) {
+        return registry::NewValue{valueName, REG_DWORD,
+                                  {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
+                                   static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)}};
+    };
+    // A printer of this name the spooler ran before (deleted since) is none of this one.
+    ForgetPrinterInSpoolerRecord(name);
+    const LONG status = registry::CreateKeyWithValues(
+        HKEY_LOCAL_MACHINE, PrinterKeyPath(name),
+        {text(u"Name", name), text(u"Share Name", printer.shareName), text(u"Port", printer.portName),
+         text(u"Printer Driver", printer.driverName), text(u"Description", printer.comment),
+         text(u"Location", printer.location), number(u"Attributes", printer.attributes), number(u"Priority", 1)});
+    if (status == ERROR_ALREADY_EXISTS) return Fail(ERROR_PRINTER_ALREADY_EXISTS);
+    return status == ERROR_SUCCESS ? true : Fail(static_cast<DWORD>(status));
 }
 
 }  // namespace
@@ -67,29 +94,14 @@ bool InstallDriver(const DriverSetup& driver) {
     return status == ERROR_SUCCESS ? true : Fail(static_cast<DWORD>(status));
 }
 
-// The printer's key is made with all its values in one change of the hive, as Windows' spooler adds
-// a printer whole or not at all: a process killed meanwhile leaves no printer without its driver.
+// The spooler adds the printer's key, then runs its driver at once, as Windows' spooler asks a new
+// printer's driver for its default device mode: what the driver makes there (its lock) is the
+// spooler's from the printer's add on (spooler_start.h).
 bool InstallPrinter(const PrinterSetup& printer) {
-    const platform::SystemIdentityScope spooler;
-    std::u16string name = FullPrinterName(printer);
-    if (printer.name.empty() || name.find(u',') != std::u16string::npos) return Fail(ERROR_INVALID_PRINTER_NAME);
-    DriverRecord driver;
-    if (!LoadDriver(kDefaultEnvironment, printer.driverName, driver)) return Fail(ERROR_UNKNOWN_PRINTER_DRIVER);
-    const auto text = [](const char16_t* valueName, const std::u16string& value) {
-        return registry::NewValue{valueName, REG_SZ, registry::StringBytes(value)};
-    };
-    const auto number = [](const char16_t* valueName, DWORD value) {
-        return registry::NewValue{valueName, REG_DWORD,
-                                  {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
-                                   static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)}};
-    };
-    const LONG status = registry::CreateKeyWithValues(
-        HKEY_LOCAL_MACHINE, PrinterKeyPath(name),
-        {text(u"Name", name), text(u"Share Name", printer.shareName), text(u"Port", printer.portName),
-         text(u"Printer Driver", printer.driverName), text(u"Description", printer.comment),
-         text(u"Location", printer.location), number(u"Attributes", printer.attributes), number(u"Priority", 1)});
-    if (status == ERROR_ALREADY_EXISTS) return Fail(ERROR_PRINTER_ALREADY_EXISTS);
-    return status == ERROR_SUCCESS ? true : Fail(static_cast<DWORD>(status));
+    const std::u16string name = FullPrinterName(printer);
+    if (!AddPrinterKey(printer, name)) return false;
+    if (printer.runDriver) RunDriverOfAddedPrinter(name);
+    return true;
 }
 
 bool DeletePrinter(const std::u16string& name) {

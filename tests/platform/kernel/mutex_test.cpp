@@ -353,6 +353,92 @@ TEST_F(MutexTest, TheSpoolersMutexesAreOpenOnlyToTheSystemAndTheAdministrators) 
     }
 }
 
+// An open is checked against the rights it asks, and its handle has what it was granted: asking for
+// nothing is refused; MAXIMUM_ALLOWED is every right the mutex's list gives the caller, refused when
+// that is none; ACCESS_SYSTEM_SECURITY needs a privilege no token has enabled; a wait needs
+// SYNCHRONIZE on the handle and a release SYNCHRONIZE or MUTEX_MODIFY_STATE. Each open is tried on a
+// mutex the process has not opened and again on one it holds open already (where the user may).
+TEST_F(MutexTest, AnOpenIsGrantedTheRightsItAsksThatTheMutexsListGives) {
+    ASSERT_TRUE(test::RunInChildProcess([] {
+        test::ActAs(test::kAdministrator);
+        return machine::RunInSpooler([] { return CreateMutexW(nullptr, FALSE, u"TavlMutexTse") != nullptr; });
+    }));
+    const test::ForkSignal made;
+    const test::ForkSignal done;
+    const pid_t alice = StartChildProcess([&] {
+        test::ActAs(test::kAlice);
+        CHILD_CHECK(CreateMutexW(nullptr, FALSE, u"Global\\Alice"));
+        made.Send();
+        CHILD_CHECK(done.Wait());
+        return 0;
+    });
+    ASSERT_TRUE(made.Wait());
+
+    constexpr DWORD kOpened = 0;
+    constexpr DWORD kNoWait = WAIT_FAILED;  // the handle may not wait: ERROR_ACCESS_DENIED
+    struct Case {
+        const machine::User* user;
+        const char16_t* name;
+        DWORD access;
+        DWORD expected;  // kOpened or the open's error
+        DWORD wait;      // with a handle: what a wait of 0 ms answers
+        bool releases;   // with a handle that waited: whether it releases
+    };
+    const Case cases[] = {
+        {&test::kAlice, u"Global\\TavlMutexTse", 0, ERROR_ACCESS_DENIED, 0, false},
+        {&test::kAlice, u"Global\\TavlMutexTse", MAXIMUM_ALLOWED, ERROR_ACCESS_DENIED, 0, false},
+        {&test::kAlice, u"Global\\TavlMutexTse", ACCESS_SYSTEM_SECURITY, ERROR_PRIVILEGE_NOT_HELD, 0, false},
+        {&test::kAlice, u"Global\\TavlMutexTse", ACCESS_SYSTEM_SECURITY | SYNCHRONIZE, ERROR_PRIVILEGE_NOT_HELD, 0, false},
+        {&test::kAlice, u"Global\\TavlMutexTse", READ_CONTROL, ERROR_ACCESS_DENIED, 0, false},
+        {&test::kBob, u"Global\\Alice", 0, ERROR_ACCESS_DENIED, 0, false},
+        {&test::kBob, u"Global\\Alice", MAXIMUM_ALLOWED, ERROR_ACCESS_DENIED, 0, false},
+        {&test::kBob, u"Global\\Alice", ACCESS_SYSTEM_SECURITY, ERROR_PRIVILEGE_NOT_HELD, 0, false},
+        {&test::kAlice, u"Global\\Alice", 0, ERROR_ACCESS_DENIED, 0, false},
+        {&test::kAlice, u"Global\\Alice", MAXIMUM_ALLOWED, kOpened, WAIT_OBJECT_0, true},
+        {&test::kAlice, u"Global\\Alice", MAXIMUM_ALLOWED | SYNCHRONIZE, kOpened, WAIT_OBJECT_0, true},
+        {&test::kAlice, u"Global\\Alice", SYNCHRONIZE, kOpened, WAIT_OBJECT_0, true},
+        {&test::kAlice, u"Global\\Alice", GENERIC_ALL, kOpened, WAIT_OBJECT_0, true},
+        {&test::kAlice, u"Global\\Alice", MUTEX_MODIFY_STATE, kOpened, kNoWait, false},
+        {&test::kAlice, u"Global\\Alice", READ_CONTROL, kOpened, kNoWait, false},
+        {&test::kAlice, u"Global\\Alice", ACCESS_SYSTEM_SECURITY, ERROR_PRIVILEGE_NOT_HELD, 0, false},
+        {&test::kAdministrator, u"Global\\TavlMutexTse", 0, ERROR_ACCESS_DENIED, 0, false},
+        {&test::kAdministrator, u"Global\\TavlMutexTse", MAXIMUM_ALLOWED, kOpened, WAIT_OBJECT_0, true},
+        {&test::kAdministrator, u"Global\\TavlMutexTse", ACCESS_SYSTEM_SECURITY, ERROR_PRIVILEGE_NOT_HELD, 0, false},
+        {&test::kSystem, u"Global\\TavlMutexTse", ACCESS_SYSTEM_SECURITY, ERROR_PRIVILEGE_NOT_HELD, 0, false},
+        {&test::kSystem, u"Global\\TavlMutexTse", MUTEX_MODIFY_STATE, kOpened, kNoWait, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.user->name.begin(), row.user->name.end()) + " " +
+                     std::string(row.name, row.name + std::char_traits<char16_t>::length(row.name)) + " access " +
+                     std::to_string(row.access));
+        const pid_t child = StartChildProcess([&] {
+            test::ActAs(*row.user);
+            const auto attempt = [&]() -> int {
+                SetLastError(0xdeadbeef);
+                HANDLE mutex = OpenMutexW(row.access, FALSE, row.name);
+                CHILD_CHECK((mutex ? kOpened : GetLastError()) == row.expected);
+                if (!mutex) return 0;
+                SetLastError(0xdeadbeef);
+                const DWORD waited = WaitForSingleObject(mutex, 0);
+                CHILD_CHECK(waited == row.wait);
+                CHILD_CHECK(waited != WAIT_FAILED || GetLastError() == ERROR_ACCESS_DENIED);
+                CHILD_CHECK(waited != WAIT_OBJECT_0 || ReleaseMutex(mutex) == row.releases);
+                CHILD_CHECK(CloseHandle(mutex));
+                return 0;
+            };
+            if (const int failed = attempt()) return failed;
+            // Again while the process has the mutex open through a handle of all its rights.
+            HANDLE held = CreateMutexW(nullptr, FALSE, row.name);
+            const int again = held ? attempt() : 0;
+            if (held) CloseHandle(held);
+            return again;
+        });
+        EXPECT_EQ(WaitChildProcess(child), 0);
+    }
+    done.Send();
+    EXPECT_EQ(WaitChildProcess(alice), 0);
+}
+
 // A mutex's lock file goes with its last handle in any process: names used once leave nothing
 // behind, and a name another process still holds keeps working.
 TEST_F(MutexTest, ALockFileGoesWithTheMutexsLastHandle) {

@@ -11,6 +11,7 @@
 
 #include "platform/base/kernel32.h"
 #include "platform/processes/libloaderapi.h"
+#include "platform/machine/machine_control.h"
 #include "platform/machine/shell.h"
 #include "platform/base/wide_string.h"
 #include "support/test_machine.h"
@@ -85,6 +86,36 @@ TEST_F(ModulesTest, LoadsByWindowsPathAndCountsLoads) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Counter(again)(), 1);
     EXPECT_TRUE(FreeLibrary(again));
+}
+
+// The spooler's code runs inside the user's process here, where on Windows it has a process of its
+// own: what it loads is the spooler's own module of the file, with state the user's module does not
+// share, and each side's further loads (by path and by address) find its own module.
+TEST_F(ModulesTest, TheSpoolersCodeLoadsAModuleOfItsOwn) {
+    HMODULE users = LoadLibraryW(kModulePath);
+    ASSERT_NE(users, nullptr);
+    EXPECT_EQ(Counter(users)(), 1);
+    HMODULE spoolers = nullptr;
+    HMODULE spoolersAgain = nullptr;
+    HMODULE spoolersByAddress = nullptr;
+    int spoolersCount = 0;
+    ASSERT_TRUE(machine::RunInSpooler([&] {
+        spoolers = LoadLibraryW(kModulePath);
+        spoolersAgain = LoadLibraryW(u"c:\\windows\\system32\\spool\\drivers\\w32x86\\3\\tvtest.dll");
+        if (!spoolers || !Counter(spoolers)) return false;
+        Counter(spoolers)();
+        spoolersCount = Counter(spoolers)();
+        const auto address = reinterpret_cast<LPCWSTR>(reinterpret_cast<void*>(Counter(spoolers)));
+        return GetModuleHandleExW(kByAddress, address, &spoolersByAddress) != FALSE;
+    }));
+    EXPECT_NE(spoolers, users);
+    EXPECT_EQ(spoolersAgain, spoolers);
+    EXPECT_EQ(spoolersByAddress, spoolers);
+    EXPECT_EQ(spoolersCount, 2);
+    EXPECT_EQ(Counter(users)(), 2);  // the user's module kept its own state
+    HMODULE usersAgain = LoadLibraryW(kModulePath);
+    EXPECT_EQ(usersAgain, users);
+    for (HMODULE module : {spoolers, spoolersAgain, users, usersAgain}) EXPECT_TRUE(FreeLibrary(module));
 }
 
 // Windows runs a DLL's process attach at its first load and its detach at its last FreeLibrary. A

@@ -323,6 +323,8 @@ bool InstallSamplePrinter(std::string& report) {
     // The port talks both ways, as the sample printer's port monitor reports it: the driver asks the
     // device over it.
     printer.attributes = PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_ENABLE_BIDI;
+    // The setup runs the spooler's part of the driver itself (InitializePrinter), as its own step.
+    printer.runDriver = false;
     if (!machine::InstallPrinter(printer)) {
         report += "cannot install the printer " + Utf8FromWide(kSamplePrinterName) + "\n";
         return false;

@@ -243,7 +243,12 @@ WINAPI_EXPORT DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size
 #define WAIT_FAILED 0xFFFFFFFFu
 #define SYNCHRONIZE 0x00100000u
 #define MUTEX_ALL_ACCESS 0x001F0001u
+#define MUTEX_MODIFY_STATE 0x00000001u
 
+// An open is granted the rights it asks (generic rights mapped as for mutexes), or with
+// MAXIMUM_ALLOWED all the mutex's list gives the caller: asking nothing, or more than the list gives,
+// fails with ERROR_ACCESS_DENIED, ACCESS_SYSTEM_SECURITY with ERROR_PRIVILEGE_NOT_HELD. The handle
+// keeps what it was granted: a wait needs SYNCHRONIZE, a release SYNCHRONIZE or MUTEX_MODIFY_STATE.
 WINAPI_EXPORT HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES security, BOOL initialOwner, LPCWSTR name);
 WINAPI_EXPORT HANDLE OpenMutexW(DWORD access, BOOL inherit, LPCWSTR name);
 WINAPI_EXPORT DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);

@@ -128,6 +128,12 @@ struct PrinterSetup {
     std::u16string comment;
     std::u16string location;
     DWORD attributes = 0x40;  // PRINTER_ATTRIBUTE_LOCAL
+    // The spooler runs the new printer's driver at once, as Windows' spooler does when it adds a
+    // printer (the driver's default device mode stored as the printer's, then the datatypes it
+    // produces), so that what the driver makes there is the spooler's. Off for a caller that runs
+    // the driver's part itself right after (the machine's setup) and for tests of a driver's first
+    // install, whose printer is one the spooler's add left before its driver ran.
+    bool runDriver = true;
 };
 // Registers a driver whose files already lie in the printer-driver folder.
 WINAPI_EXPORT bool InstallDriver(const DriverSetup& driver);

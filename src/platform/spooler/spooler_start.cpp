@@ -1,0 +1,240 @@
+// The spooler's start on a machine root and its run of each printer's driver, with the machine's
+// record of what it ran (locks/spooler-objects: a line "P <printer>" for each printer whose driver
+// set it up, "L <lock file>" for each named mutex the drivers opened there).
+#include "spooler/spooler_start.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kernel/spooler_mutexes.h"
+#include "machine/machine_state.h"
+#include "platform/base/kernel32.h"
+#include "platform/base/wide_string.h"
+#include "platform/security/advapi32.h"
+#include "platform/spooler/devmode.h"
+#include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
+#include "registry/registry_access.h"
+#include "security/security_token.h"
+#include "spooler/spooler_store.h"
+
+namespace tavl::platform::spooler {
+namespace {
+
+constexpr char kRecordName[] = "spooler-objects";
+// The record names a printer and a lock file or two per printer: far below this on any machine.
+constexpr size_t kMaxRecordBytes = 4u << 20;
+// DrvDeviceCapabilities' code for the datatypes the driver produces.
+constexpr WORD kDatatypesProduced = 21;
+
+using ConvertDevModeEntry = BOOL (*)(LPWSTR, DEVMODEW*, DEVMODEW*, LONG*, DWORD);
+
+// What the machine's record holds.
+struct SpoolerRecord {
+    std::set<std::string> printers;   // folded UTF-8 names
+    std::set<std::string> lockFiles;  // file names in the locks folder
+};
+
+std::string RecordKey(const std::u16string& printerName) {
+    std::u16string folded = printerName;
+    for (char16_t& c : folded) c = WideFoldCase(c);
+    return Utf8FromWide(folded);
+}
+
+std::string LocksFolder() {
+    const std::string root = RootFolder();
+    return root.empty() ? std::string() : root + "/locks";
+}
+
+// The record; empty when there is none or it cannot be read whole.
+SpoolerRecord ReadRecord(const std::string& folder) {
+    SpoolerRecord record;
+    const int fd = open((folder + "/" + kRecordName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return record;
+    struct stat info {};
+    std::string text;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) <= kMaxRecordBytes) {
+        text.resize(static_cast<size_t>(info.st_size));
+        if (pread(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) text.clear();
+    }
+    close(fd);
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.size() < 3 || line[1] != ' ') continue;
+        const std::string value = line.substr(2);
+        if (line[0] == 'P') record.printers.insert(value);
+        // Only a mutex's lock file of the folder itself.
+        if (line[0] == 'L' && value.rfind("mutex.", 0) == 0 && value.find('/') == std::string::npos) {
+            record.lockFiles.insert(value);
+        }
+    }
+    return record;
+}
+
+// Replaces the record whole (a reader finds the old one or the new one, also after a kill).
+void WriteRecord(const std::string& folder, const SpoolerRecord& record) {
+    std::string text;
+    for (const std::string& printer : record.printers) text += "P " + printer + "\n";
+    for (const std::string& lockFile : record.lockFiles) text += "L " + lockFile + "\n";
+    const std::string temporary = folder + "/." + kRecordName + "." + std::to_string(getpid()) + ".tmp";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return;
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    if (!written || rename(temporary.c_str(), (folder + "/" + kRecordName).c_str()) != 0) unlink(temporary.c_str());
+}
+
+// The names of the machine's printers, as their keys hold them.
+std::vector<std::u16string> PrinterNames() {
+    std::vector<std::u16string> names;
+    registry::ScopedKey printers;
+    if (printers.Open(HKEY_LOCAL_MACHINE, kPrintersKey) != ERROR_SUCCESS) return names;
+    for (DWORD index = 0;; ++index) {
+        WCHAR subKey[MAX_PATH + 1] = {};
+        DWORD chars = MAX_PATH + 1;
+        const LSTATUS status = RegEnumKeyExW(printers.Get(), index, subKey, &chars, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS) break;
+        if (status != ERROR_SUCCESS) continue;
+        registry::ScopedKey printer;
+        if (printer.Open(printers.Get(), subKey) != ERROR_SUCCESS) continue;
+        const std::u16string name = registry::ReadString(printer.Get(), u"Name");
+        if (!name.empty()) names.push_back(name);
+    }
+    return names;
+}
+
+bool HasDefaultDevMode(const std::u16string& printerName) {
+    PrinterRecord record;
+    return LoadPrinter(printerName, record) && !record.devMode.empty();
+}
+
+// The interface DLL of the printer's driver (its configuration file); null when it has none.
+HMODULE LoadInterfaceDll(const std::u16string& printerName) {
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(const_cast<LPWSTR>(printerName.c_str()), &printer, nullptr)) return nullptr;
+    DWORD needed = 0;
+    GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    HMODULE module = nullptr;
+    if (needed >= sizeof(DRIVER_INFO_2W) && GetPrinterDriverW(printer, nullptr, 2, info.data(), needed, &needed)) {
+        const auto* driver = reinterpret_cast<const DRIVER_INFO_2W*>(info.data());
+        if (driver->pConfigFile) module = LoadLibraryW(driver->pConfigFile);
+    }
+    ClosePrinter(printer);
+    return module;
+}
+
+// The driver's default device mode stored as the printer's, as the spooler keeps one for every
+// printer it adds; only for a caller who may administer the printer, who alone may store it.
+void StoreDriverDefault(HMODULE module, const std::u16string& printerName) {
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    const auto convert = reinterpret_cast<ConvertDevModeEntry>(GetProcAddress(module, "DrvConvertDevMode"));
+    if (!convert || !OpenPrinterW(const_cast<LPWSTR>(printerName.c_str()), &printer, &administer)) return;
+    LPWSTR name = const_cast<LPWSTR>(printerName.c_str());
+    LONG needed = 0;
+    convert(name, nullptr, nullptr, &needed, CDM_DRIVER_DEFAULT);
+    std::vector<BYTE> devMode(needed >= static_cast<LONG>(sizeof(DEVMODEW)) ? static_cast<size_t>(needed) : 0);
+    DWORD infoBytes = 0;
+    if (!devMode.empty() && convert(name, nullptr, reinterpret_cast<DEVMODEW*>(devMode.data()), &needed,
+                                    CDM_DRIVER_DEFAULT)) {
+        GetPrinterW(printer, 2, nullptr, 0, &infoBytes);
+    }
+    std::vector<BYTE> current(infoBytes);
+    if (infoBytes >= sizeof(PRINTER_INFO_2W) && GetPrinterW(printer, 2, current.data(), infoBytes, &infoBytes)) {
+        auto* info = reinterpret_cast<PRINTER_INFO_2W*>(current.data());
+        info->pDevMode = reinterpret_cast<DEVMODEW*>(devMode.data());
+        SetPrinterW(printer, 2, current.data(), 0);
+    }
+    ClosePrinter(printer);
+}
+
+// The printers the spooler has set up (their default device modes stored): a printer whose add
+// stopped before its driver ran is set up by an administrator's next use, not by the spooler's start.
+std::vector<std::u16string> SetUpPrinterNames() {
+    std::vector<std::u16string> names = PrinterNames();
+    std::erase_if(names, [](const std::u16string& name) { return !HasDefaultDevMode(name); });
+    return names;
+}
+
+// Runs every set-up printer's driver as the spooler and records what they opened.
+void StartSpooler(const std::string& folder) {
+    SpoolerRecord started;
+    {
+        const SpoolerMutexCollection collected;
+        for (const std::u16string& name : SetUpPrinterNames()) {
+            if (RunPrinterDriverAsSpooler(name)) started.printers.insert(RecordKey(name));
+        }
+        started.lockFiles = collected.LockFiles();
+    }
+    WriteRecord(folder, started);
+}
+
+// Whether the record names every set-up printer and each lock file it names is there.
+bool RecordIsWhole(const std::string& folder) {
+    const SpoolerRecord record = ReadRecord(folder);
+    for (const std::string& lockFile : record.lockFiles) {
+        struct stat info {};
+        if (lstat((folder + "/" + lockFile).c_str(), &info) != 0) return false;
+    }
+    for (const std::u16string& name : SetUpPrinterNames()) {
+        if (!record.printers.count(RecordKey(name))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RunPrinterDriverAsSpooler(const std::u16string& printerName) {
+    const SpoolerClientScope spooler;
+    const HMODULE module = LoadInterfaceDll(printerName);
+    if (!module) return false;
+    if (!HasDefaultDevMode(printerName)) StoreDriverDefault(module, printerName);
+    DeviceCapabilitiesW(printerName.c_str(), nullptr, kDatatypesProduced, nullptr, nullptr);
+    FreeLibrary(module);
+    return HasDefaultDevMode(printerName);
+}
+
+void EnsureSpoolerStarted() {
+    const std::string folder = LocksFolder();
+    if (folder.empty()) return;
+    static std::mutex* const starting = new std::mutex;  // outlives every static destructor
+    static std::set<std::string>* const checked = new std::set<std::string>;
+    const std::lock_guard<std::mutex> guard(*starting);
+    if (!checked->insert(std::to_string(getpid()) + ":" + folder).second) return;
+    const DWORD error = GetLastError();
+    mkdir(folder.c_str(), 0777);
+    if (!RecordIsWhole(folder)) StartSpooler(folder);
+    SetLastError(error);
+}
+
+void ForgetPrinterInSpoolerRecord(const std::u16string& printerName) {
+    const std::string folder = LocksFolder();
+    if (folder.empty()) return;
+    SpoolerRecord record = ReadRecord(folder);
+    if (record.printers.erase(RecordKey(printerName))) WriteRecord(folder, record);
+}
+
+void RunDriverOfAddedPrinter(const std::u16string& printerName) {
+    const std::string folder = LocksFolder();
+    if (folder.empty()) return;
+    const DWORD error = GetLastError();
+    mkdir(folder.c_str(), 0777);
+    const SpoolerMutexCollection collected;
+    const bool setUp = RunPrinterDriverAsSpooler(printerName);
+    SpoolerRecord record = ReadRecord(folder);
+    if (setUp) record.printers.insert(RecordKey(printerName));
+    record.lockFiles.insert(collected.LockFiles().begin(), collected.LockFiles().end());
+    WriteRecord(folder, record);
+    SetLastError(error);
+}
+
+}  // namespace tavl::platform::spooler
