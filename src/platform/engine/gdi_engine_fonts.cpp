@@ -42,7 +42,7 @@ ULONG NextFontId() {
 
 FWORD Word(int value) { return static_cast<FWORD>(std::clamp(value, -32768, 32767)); }
 
-// IFIMETRICS of the face, with the realised face's name as family, face and unique name.
+// IFIMETRICS of the face, with the name given as family, face and unique name.
 std::vector<uint8_t> MetricsOf(const fonts::FaceDesign& design, std::u16string_view name, bool japanese, bool bold) {
     const size_t units = std::min(name.size(), kMaxNameUnits) + 1;
     const size_t styleUnits = std::min(design.style.size(), kMaxNameUnits) + 1;
@@ -243,7 +243,9 @@ namespace tavl::engine {
 
 FONTOBJ* CreateTextFont(const TextFontRequest& request) {
     if (request.emPixels <= 0 || request.emPixels > kMaxEmPixels || request.faceName.empty()) return nullptr;
-    // The face the name is realised in on this machine, which the driver sees by its own name.
+    // Drawn in the face the name is realised in on this machine; the driver sees the name given, which
+    // a printer context makes the realised face's (printing/printer_text.cpp), as GDI realises a font
+    // before the engine hands it on.
     fonts::FontRequest asked;
     asked.faceName = request.faceName;
     asked.height = -request.emPixels;
@@ -260,7 +262,7 @@ FONTOBJ* CreateTextFont(const TextFontRequest& request) {
     font->role = role;
     font->emPixels = request.emPixels;
     font->escapementTenths = ((request.escapementTenths % 3600) + 3600) % 3600;
-    font->metrics = MetricsOf(design, realized.faceName, japanese, request.bold);
+    font->metrics = MetricsOf(design, request.faceName, japanese, request.bold);
     const double scale = static_cast<double>(request.emPixels) / design.unitsPerEm;
     font->ascentPixels = static_cast<int>(std::lround(design.ascender * scale));
     font->descentPixels = static_cast<int>(std::lround(design.descender * scale));

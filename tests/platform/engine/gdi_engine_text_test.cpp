@@ -116,9 +116,7 @@ TEST(EngineText, FontsCarryMetricsAndTransform) {
     EXPECT_EQ(NameOf(ifi, ifi->dpwszFamilyName), u"Arial");
     EXPECT_EQ(ifi->jWinCharSet, 0);
     EXPECT_EQ(FONTOBJ_pifi(japanese)->jWinCharSet, 128);
-    // The driver sees the face the font is realised in: a Japanese name the machine lacks is its
-    // first Japanese face.
-    EXPECT_EQ(NameOf(FONTOBJ_pifi(japanese), FONTOBJ_pifi(japanese)->dpwszFaceName), u"MS Gothic");
+    EXPECT_EQ(NameOf(FONTOBJ_pifi(japanese), FONTOBJ_pifi(japanese)->dpwszFaceName), u"明朝");
     EXPECT_GT(ifi->fwdUnitsPerEm, 0);
     EXPECT_EQ(ifi->flInfo & FM_INFO_TECH_TRUETYPE, ULONG{FM_INFO_TECH_TRUETYPE});
 
