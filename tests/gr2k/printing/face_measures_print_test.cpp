@@ -30,6 +30,7 @@ struct FaceRow {
     BYTE pitchAndFamily;
     const char16_t* realised;  // the face the job names (on this machine, in its language)
     int i, w;                  // the advances of 'i' and 'W' at the em, as Windows measures the face; 0: not pinned
+    int average;               // its tmAveCharWidth there; 0: not pinned
     bool fixedPitch;
     BYTE realisedCharSet;
 };
@@ -48,39 +49,42 @@ const char16_t kMincho[] = u"\uFF2D\uFF33 \u660E\u671D";
 const MachineRows kMachines[] = {
     {"Latin Windows 10", 1252, 10, 0,
      {
-         {u"Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, false, ANSI_CHARSET},
-         {u"Times New Roman", DEFAULT_CHARSET, 0, u"Times New Roman", 28, 94, false, ANSI_CHARSET},
-         {u"Courier New", DEFAULT_CHARSET, 0, u"Courier New", 60, 60, true, ANSI_CHARSET},
-         {u"MS Gothic", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"MS Gothic", 50, 50, true, SHIFTJIS_CHARSET},
-         {u"MS PGothic", SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, u"MS PGothic", 0, 0, false, SHIFTJIS_CHARSET},
-         {u"Verdana", DEFAULT_CHARSET, 0, u"Arial", 22, 94, false, ANSI_CHARSET},
-         {u"Georgia", ANSI_CHARSET, VARIABLE_PITCH | FF_ROMAN, u"Times New Roman", 28, 94, false, ANSI_CHARSET},
-         {u"Lucida Console", ANSI_CHARSET, FIXED_PITCH | FF_MODERN, u"Courier New", 60, 60, true, ANSI_CHARSET},
+         {u"Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+         {u"Times New Roman", DEFAULT_CHARSET, 0, u"Times New Roman", 28, 94, 40, false, ANSI_CHARSET},
+         {u"Courier New", DEFAULT_CHARSET, 0, u"Courier New", 60, 60, 60, true, ANSI_CHARSET},
+         {u"MS Gothic", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"MS Gothic", 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"MS PGothic", SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, u"MS PGothic", 0, 0, 0, false, SHIFTJIS_CHARSET},
+         {u"MS Gothic", ANSI_CHARSET, 0, u"MS Gothic", 50, 50, 50, true, ANSI_CHARSET},
+         {u"Verdana", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+         {u"Georgia", ANSI_CHARSET, VARIABLE_PITCH | FF_ROMAN, u"Times New Roman", 28, 94, 40, false, ANSI_CHARSET},
+         {u"Lucida Console", ANSI_CHARSET, FIXED_PITCH | FF_MODERN, u"Courier New", 60, 60, 60, true, ANSI_CHARSET},
      }},
     {"Latin Windows 6.1", 1252, 6, 1,
      {
-         {u"MS Gothic", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"MS Gothic", 50, 50, true, SHIFTJIS_CHARSET},
-         {u"MS Mincho", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"MS Mincho", 50, 50, true, SHIFTJIS_CHARSET},
-         {u"Verdana", DEFAULT_CHARSET, 0, u"Arial", 22, 94, false, ANSI_CHARSET},
+         {u"MS Gothic", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"MS Gothic", 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"MS Mincho", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"MS Mincho", 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"Verdana", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
      }},
     {"Latin Windows 5.1", 1252, 5, 1,
      {
          // No Japanese face: the mapper takes a face of the machine by the pitch and family asked.
-         {u"MS Gothic", DEFAULT_CHARSET, 0, u"Arial", 22, 94, false, ANSI_CHARSET},
-         {u"MS Gothic", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"Courier New", 60, 60, true, ANSI_CHARSET},
-         {u"MS PGothic", SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, u"Arial", 22, 94, false, ANSI_CHARSET},
-         {kGothic, DEFAULT_CHARSET, 0, u"Arial", 22, 94, false, ANSI_CHARSET},
-         {u"Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, false, ANSI_CHARSET},
+         {u"MS Gothic", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+         {u"MS Gothic", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"Courier New", 60, 60, 60, true, ANSI_CHARSET},
+         {u"MS PGothic", SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+         {kGothic, DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+         {u"Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
      }},
     {"Japanese Windows 10", 932, 10, 0,
      {
-         {kGothic, SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, kGothic, 50, 50, true, SHIFTJIS_CHARSET},
-         {u"MS Gothic", DEFAULT_CHARSET, 0, kGothic, 50, 50, true, SHIFTJIS_CHARSET},
-         {kPGothic, SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, kPGothic, 0, 0, false, SHIFTJIS_CHARSET},
-         {kMincho, SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, kMincho, 50, 50, true, SHIFTJIS_CHARSET},
-         {u"Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, false, ANSI_CHARSET},
-         {u"Courier New", DEFAULT_CHARSET, 0, u"Courier New", 60, 60, true, ANSI_CHARSET},
-         {u"Verdana", SHIFTJIS_CHARSET, 0, kGothic, 50, 50, true, SHIFTJIS_CHARSET},
+         {kGothic, SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, kGothic, 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"MS Gothic", DEFAULT_CHARSET, 0, kGothic, 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {kPGothic, SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, kPGothic, 0, 0, 0, false, SHIFTJIS_CHARSET},
+         {kMincho, SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, kMincho, 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+         {u"Courier New", DEFAULT_CHARSET, 0, u"Courier New", 60, 60, 60, true, ANSI_CHARSET},
+         {u"Verdana", SHIFTJIS_CHARSET, 0, kGothic, 50, 50, 50, true, SHIFTJIS_CHARSET},
+         // A Latin face does not hold the Shift-JIS character set.
+         {u"Arial", SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, kPGothic, 0, 0, 0, false, SHIFTJIS_CHARSET},
      }},
 };
 
@@ -126,6 +130,12 @@ Measures Measure(HDC dc, const FaceRow& row) {
         measures.advances.push_back(width);
     }
     EXPECT_TRUE(GetTextMetricsW(dc, &measures.metrics));
+    // Each character's box (before its ink, the ink, after it) adds up to its advance.
+    for (size_t at = 0; at < line.size(); ++at) {
+        ABC box{};
+        EXPECT_TRUE(GetCharABCWidthsW(dc, line[at], line[at], &box));
+        EXPECT_EQ(box.abcA + static_cast<int>(box.abcB) + box.abcC, measures.advances[at]) << "character " << at;
+    }
     SelectObject(dc, old);
     DeleteObject(font);
     return measures;
@@ -230,8 +240,8 @@ TEST_F(FaceMeasuresTest, EachFaceIsMeasuredAsItPrintsAndTheJobNamesIt) {
             EXPECT_EQ((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0, row.fixedPitch) << int{tm.tmPitchAndFamily};
             EXPECT_NE(tm.tmPitchAndFamily & TMPF_TRUETYPE, 0);
             EXPECT_EQ(tm.tmCharSet, row.realisedCharSet);
-            if (row.fixedPitch && row.i != 0) {
-                EXPECT_EQ(tm.tmAveCharWidth, row.i);
+            if (row.average != 0) {
+                EXPECT_EQ(tm.tmAveCharWidth, row.average);
             }
             EXPECT_GE(tm.tmMaxCharWidth, row.w);
             measured.push_back(onPrinter);
