@@ -2,7 +2,7 @@
 // measuring calls on a memory context and on the sample printer's context give the advances, line
 // and pitch of the face the text is realised in, the job places each character by those advances,
 // and its font selection names that face, a face the machine has, on Latin and Japanese machines
-// of each Windows version.
+// of each Windows version, printed directly and through an EMF spool file.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "job_stream_reader.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/machine/machine_control.h"
+#include "platform/printing/printer_datatype.h"
 
 namespace tavl::gr::test {
 namespace {
@@ -198,8 +199,11 @@ protected:
         os.minor = machine.minor;
         machine::SetOsVersion(os);
     }
-    DEVMODEW* VectorOptions() {
-        devMode_ = DevModeWith({{tavl::test::kImagePrintSetting, 0}});
+    // Vector output, printed directly or through an EMF spool file.
+    DEVMODEW* VectorOptions(bool spooled = false) {
+        devMode_ = DevModeWith({{tavl::test::kImagePrintSetting, 0},
+                                {kSettingSpoolType, spooled ? 3 : 0},
+                                {kSettingExtOutputEmfSpool, spooled ? 1 : 0}});
         return AsDevMode(devMode_);
     }
     std::vector<PrintedRun> Runs() {
@@ -249,32 +253,36 @@ TEST_F(FaceMeasuresTest, EachFaceIsMeasuredAsItPrintsAndTheJobNamesIt) {
         DeleteDC(memory);
         DeleteDC(printer);
 
-        PrintOnePage(VectorOptions(), u"Faces", [&](HDC dc) {
-            int y = 200;
-            for (const FaceRow& row : machine.faces) {
-                HFONT font = MakeFont(row);
-                HGDIOBJ old = SelectObject(dc, font);
-                EXPECT_TRUE(TextOutW(dc, 200, y, kLine, static_cast<int>(std::u16string_view(kLine).size())));
-                SelectObject(dc, old);
-                DeleteObject(font);
-                y += 2 * kEm;
+        for (const bool spooled : {false, true}) {
+            SCOPED_TRACE(spooled ? "through an EMF spool file" : "printed directly");
+            ASSERT_TRUE(tavl::test::SetPrinterDatatype(setup::kSamplePrinterName, spooled ? u"NT EMF 1.008" : u"RAW"));
+            PrintOnePage(VectorOptions(spooled), u"Faces", [&](HDC dc) {
+                int y = 200;
+                for (const FaceRow& row : machine.faces) {
+                    HFONT font = MakeFont(row);
+                    HGDIOBJ old = SelectObject(dc, font);
+                    EXPECT_TRUE(TextOutW(dc, 200, y, kLine, static_cast<int>(std::u16string_view(kLine).size())));
+                    SelectObject(dc, old);
+                    DeleteObject(font);
+                    y += 2 * kEm;
+                }
+            });
+            const std::vector<PrintedRun> runs = Runs();
+            ASSERT_EQ(runs.size(), machine.faces.size());
+            for (size_t at = 0; at < runs.size(); ++at) {
+                const FaceRow& row = machine.faces[at];
+                SCOPED_TRACE(Narrow(row.asked));
+                const PrintedRun& run = runs[at];
+                EXPECT_EQ(run.face, ShiftJis(row.realised)) << "the job names the face the text was realised in";
+                ASSERT_EQ(run.codes, std::u16string(kLine));
+                // Each character's advance is its measured width; the last one's width closes the line.
+                int along = 0;
+                for (size_t i = 0; i + 1 < run.advances.size(); ++i) {
+                    EXPECT_EQ(run.advances[i], measured[at].advances[i]) << "character " << i;
+                    along += run.advances[i];
+                }
+                EXPECT_EQ(along + measured[at].advances.back(), measured[at].line.cx);
             }
-        });
-        const std::vector<PrintedRun> runs = Runs();
-        ASSERT_EQ(runs.size(), machine.faces.size());
-        for (size_t at = 0; at < runs.size(); ++at) {
-            const FaceRow& row = machine.faces[at];
-            SCOPED_TRACE(Narrow(row.asked));
-            const PrintedRun& run = runs[at];
-            EXPECT_EQ(run.face, ShiftJis(row.realised)) << "the job names the face the text was realised in";
-            ASSERT_EQ(run.codes, std::u16string(kLine));
-            // Each character's advance is its measured width; the last one's width closes the line.
-            int along = 0;
-            for (size_t i = 0; i + 1 < run.advances.size(); ++i) {
-                EXPECT_EQ(run.advances[i], measured[at].advances[i]) << "character " << i;
-                along += run.advances[i];
-            }
-            EXPECT_EQ(along + measured[at].advances.back(), measured[at].line.cx);
         }
     }
 }
