@@ -158,7 +158,10 @@ ResolvedFace ResolveFace(const FaceRequest& request) {
     if (family && (!MachineHas(*family) || (shiftJis && !family->japanese && MachineHasJapanese()))) {
         family = MapperChoice(request, shiftJis || family->japanese || IsJapaneseName(request.name));
     } else if (!family) {
-        family = MapperChoice(request, shiftJis || IsJapaneseName(request.name));
+        // The default character set is the machine's own: a Japanese machine maps an unknown name to
+        // a Japanese face.
+        const bool machineSet = request.charSet == DEFAULT_CHARSET && JapaneseMachine();
+        family = MapperChoice(request, shiftJis || machineSet || IsJapaneseName(request.name));
     }
     ResolvedFace face;
     face.family = family;

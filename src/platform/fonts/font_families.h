@@ -52,7 +52,8 @@ struct FaceRequest {
 // The face a font request is realised in: the named family (or the family a substitute name stands
 // for) when the machine has it and it holds the character set asked; else the font mapper's choice
 // among the machine's families of the character set (Japanese ones for SHIFTJIS_CHARSET, a name in
-// Japanese characters or a Japanese family's name, when the machine has any; Latin ones otherwise):
+// Japanese characters, a Japanese family's name, or an unknown name asked in the default character
+// set of a Japanese machine, when the machine has any; Latin ones otherwise):
 // the one closest to the pitch and family asked, the first of the table on a tie (Arial; MS Gothic).
 // Bold takes the family's bold design where it has one (italic stays the engine's slant).
 struct ResolvedFace {

@@ -84,6 +84,8 @@ const MachineRows kMachines[] = {
          {u"Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
          {u"Courier New", DEFAULT_CHARSET, 0, u"Courier New", 60, 60, 60, true, ANSI_CHARSET},
          {u"Verdana", SHIFTJIS_CHARSET, 0, kGothic, 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"Verdana", DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS, kPGothic, 0, 0, 0, false, SHIFTJIS_CHARSET},
+         {u"Georgia", ANSI_CHARSET, VARIABLE_PITCH | FF_ROMAN, u"Times New Roman", 28, 94, 40, false, ANSI_CHARSET},
          // A Latin face does not hold the Shift-JIS character set.
          {u"Arial", SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, kPGothic, 0, 0, 0, false, SHIFTJIS_CHARSET},
      }},
