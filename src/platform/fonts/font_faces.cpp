@@ -209,7 +209,7 @@ public:
                 std::copy(source, source + glyph.width, glyph.coverage.begin() + static_cast<ptrdiff_t>(row) * glyph.width);
             }
         }
-        // A realised face advances as the engine's glyphs do (this loads the glyph again: last).
+        // A realised face advances by its line advance, as the engine places its glyphs.
         if (spec.face) glyph.advance = static_cast<int>((LineAdvance(role, index, Clamped(spec.pixelHeight)) + 32) >> 6);
         return glyph;
     }

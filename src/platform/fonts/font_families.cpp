@@ -86,15 +86,6 @@ bool MachineHasJapanese() {
                        [](const FaceFamily& family) { return family.japanese && MachineHas(family); });
 }
 
-uint8_t FamilyBitsOf(FamilyKind kind) {
-    switch (kind) {
-        case FamilyKind::Swiss: return FF_SWISS;
-        case FamilyKind::Roman: return FF_ROMAN;
-        case FamilyKind::Modern: return FF_MODERN;
-    }
-    return FF_DONTCARE;
-}
-
 // How well the family meets the pitch and family asked: the pitch weighs more than the family.
 int Closeness(const FaceFamily& family, uint8_t pitchAndFamily) {
     const uint8_t pitch = pitchAndFamily & 0x03, familyBits = pitchAndFamily & 0xF0;
@@ -125,6 +116,17 @@ const FaceFamily* MapperChoice(const FaceRequest& request, bool japanese) {
 }  // namespace
 
 std::span<const FaceFamily> Families() { return kFamilies; }
+
+uint8_t FamilyBitsOf(FamilyKind kind) {
+    switch (kind) {
+        case FamilyKind::Swiss: return FF_SWISS;
+        case FamilyKind::Roman: return FF_ROMAN;
+        case FamilyKind::Modern: return FF_MODERN;
+    }
+    return FF_DONTCARE;
+}
+
+bool SameFaceName(std::u16string_view a, std::u16string_view b) { return SameName(a, b); }
 
 bool MachineHas(const FaceFamily& family) {
     if (family.reach == FamilyReach::Every || JapaneseMachine()) return true;

@@ -39,6 +39,10 @@ std::u16string_view MachineName(const FaceFamily& family);
 std::u16string_view MatchedName(const FaceFamily& family, std::u16string_view name);
 // The family this machine has under either of its names (without case); null for none.
 const FaceFamily* FindMachineFamily(std::u16string_view name);
+// Whether two face names are the same, without case (of the Latin letters, as GDI compares them).
+bool SameFaceName(std::u16string_view a, std::u16string_view b);
+// The family's FF_ bits of a LOGFONT's lfPitchAndFamily.
+uint8_t FamilyBitsOf(FamilyKind kind);
 
 // What a font request asks of the font mapper: a face name and the LOGFONT's character set, pitch
 // and family (wingdi.h's values).

@@ -43,15 +43,6 @@ void CopyFaceText(std::u16string_view text, WCHAR* to, size_t capacity) {
     to[count] = 0;
 }
 
-BYTE FamilyBits(fonts::FamilyKind kind) {
-    switch (kind) {
-        case fonts::FamilyKind::Swiss: return FF_SWISS;
-        case fonts::FamilyKind::Roman: return FF_ROMAN;
-        case fonts::FamilyKind::Modern: return FF_MODERN;
-    }
-    return FF_DONTCARE;
-}
-
 std::u16string WidenedFaceText(const char* text) {
     std::u16string wide;
     for (const char* at = text ? text : ""; *at; ++at) wide.push_back(static_cast<unsigned char>(*at));
@@ -69,7 +60,7 @@ bool DescribeFace(FT_Face face, fonts::FaceRole role, const fonts::FaceFamily& f
     const bool bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     const bool italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     const bool fixed = family.fixedPitch;
-    const BYTE familyBits = FamilyBits(family.kind);
+    const BYTE familyBits = fonts::FamilyBitsOf(family.kind);
     NEWTEXTMETRICW& tm = out.metrics.ntmTm;
     tm.tmAscent = realized.ascent;
     tm.tmDescent = realized.descent;

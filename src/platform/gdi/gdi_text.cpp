@@ -39,13 +39,8 @@ bool RealFaces() {
 // window context draws them in the dialog face, Latin with Japanese for what it lacks.
 bool IsDialogFace(std::u16string_view name) {
     constexpr std::u16string_view kDialogNames[] = {u"MS Shell Dlg", u"MS Shell Dlg 2"};
-    return std::any_of(std::begin(kDialogNames), std::end(kDialogNames), [&](std::u16string_view dialog) {
-        return name.size() == dialog.size() &&
-               std::equal(name.begin(), name.end(), dialog.begin(), [](char16_t a, char16_t b) {
-                   auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-                   return fold(a) == fold(b);
-               });
-    });
+    return std::any_of(std::begin(kDialogNames), std::end(kDialogNames),
+                       [&](std::u16string_view dialog) { return fonts::SameFaceName(name, dialog); });
 }
 
 // Where the text is measured: a printer context measures as the engine prints, with no linked face.
@@ -327,15 +322,6 @@ void FillWithBackground(HDC dc, const RECT& rect) {
     DeleteObject(brush);
 }
 
-BYTE FamilyBits(fonts::FamilyKind kind) {
-    switch (kind) {
-        case fonts::FamilyKind::Swiss: return FF_SWISS;
-        case fonts::FamilyKind::Roman: return FF_ROMAN;
-        case fonts::FamilyKind::Modern: return FF_MODERN;
-    }
-    return FF_DONTCARE;
-}
-
 // TEXTMETRICW of a font realised in a TrueType face of the machine, as GDI reports one: the face's
 // design at the em, TMPF_FIXED_PITCH set for a face that is not of fixed pitch (the flag's name says
 // the opposite), the resolution of the context's device.
@@ -355,7 +341,7 @@ void FillRealizedMetrics(HDC dc, const fonts::RealizedFont& font, TEXTMETRICW* t
     tm->tmDefaultChar = metrics.defaultChar;
     tm->tmBreakChar = metrics.breakChar;
     tm->tmPitchAndFamily = static_cast<BYTE>((font.family->fixedPitch ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR |
-                                             TMPF_TRUETYPE | FamilyBits(font.family->kind));
+                                             TMPF_TRUETYPE | fonts::FamilyBitsOf(font.family->kind));
     tm->tmCharSet = font.charSet;
     const int dotsPerInch = GetDeviceCaps(dc, LOGPIXELSX);
     tm->tmDigitizedAspectX = tm->tmDigitizedAspectY = dotsPerInch > 0 ? dotsPerInch : 96;
