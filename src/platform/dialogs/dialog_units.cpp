@@ -24,7 +24,8 @@ LONG MulDivRounded(LONG value, LONG numerator, LONG denominator) {
 
 SIZE BaseUnitsOfPoints(WORD points) {
     if (!fonts::Available()) return {kCellWidth, kCellHeight};
-    const fonts::FontSpec spec{MulDivRounded(points, kScreenDpi, kPointsPerInch), false};
+    fonts::FontSpec spec;
+    spec.pixelHeight = MulDivRounded(points, kScreenDpi, kPointsPerInch);
     const int letters = fonts::TextWidth(spec, kLetters);
     return {(letters / 26 + 1) / 2, fonts::Metrics(spec).height};
 }

@@ -13,8 +13,10 @@
 #include "engine/gdi_engine_text.h"
 #include "fonts/font_families.h"
 #include "fonts/font_glyphs.h"
+#include "fonts/font_realization.h"
 #include "platform/engine/engine_host_control.h"
 #include "platform/engine/vertical_faces.h"
+#include "platform/gdi/wingdi.h"
 
 namespace tavl::platform {
 namespace {
@@ -40,7 +42,7 @@ ULONG NextFontId() {
 
 FWORD Word(int value) { return static_cast<FWORD>(std::clamp(value, -32768, 32767)); }
 
-// IFIMETRICS of the face, with the requested name as family, face and unique name.
+// IFIMETRICS of the face, with the name given as family, face and unique name.
 std::vector<uint8_t> MetricsOf(const fonts::FaceDesign& design, std::u16string_view name, bool japanese, bool bold) {
     const size_t units = std::min(name.size(), kMaxNameUnits) + 1;
     const size_t styleUnits = std::min(design.style.size(), kMaxNameUnits) + 1;
@@ -241,11 +243,18 @@ namespace tavl::engine {
 
 FONTOBJ* CreateTextFont(const TextFontRequest& request) {
     if (request.emPixels <= 0 || request.emPixels > kMaxEmPixels || request.faceName.empty()) return nullptr;
-    const bool vertical = IsVerticalFaceName(request.faceName);
-    const std::u16string_view face = std::u16string_view(request.faceName).substr(vertical ? 1 : 0);
-    const fonts::ResolvedFace resolved = fonts::ResolveFace(face, request.bold);
-    const bool japanese = resolved.family->japanese;
-    const fonts::FaceRole role = resolved.role;
+    // Drawn in the face the name is realised in on this machine; the driver sees the name given, which
+    // a printer context makes the realised face's (printing/printer_text.cpp), as GDI realises a font
+    // before the engine hands it on.
+    fonts::FontRequest asked;
+    asked.faceName = request.faceName;
+    asked.height = -request.emPixels;
+    asked.weight = request.bold ? FW_BOLD : FW_NORMAL;
+    asked.italic = request.italic;
+    const fonts::RealizedFont realized = fonts::Realize(asked, kMaxEmPixels);
+    const bool vertical = realized.vertical;
+    const bool japanese = realized.family->japanese;
+    const fonts::FaceRole role = realized.role;
     fonts::FaceDesign design;
     if (!fonts::DesignOf(role, &design)) return nullptr;
     auto* font = new (std::nothrow) EngineFont;
@@ -259,7 +268,7 @@ FONTOBJ* CreateTextFont(const TextFontRequest& request) {
     font->descentPixels = static_cast<int>(std::lround(design.descender * scale));
     font->vertical = vertical;
     font->fixedPitch = design.fixedPitch;
-    font->emboldened = request.bold && !resolved.boldDesign;
+    font->emboldened = realized.emboldened;
     font->underline = request.underline;
     font->strikeOut = request.strikeOut;
     font->lineThickness = std::max(1, static_cast<int>(std::lround(design.underlineSize * scale)));

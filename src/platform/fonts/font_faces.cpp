@@ -23,8 +23,10 @@ namespace tavl::platform::fonts {
 namespace {
 
 constexpr int kMinPixelHeight = 1;
-constexpr int kMaxPixelHeight = 256;
+constexpr int kMaxPixelHeight = 1024;  // the largest em the GDI realises
 constexpr size_t kMaxCachedGlyphs = 8192;
+// The coverage bytes the glyph cache holds (a glyph of an em of 1,024 pixels takes up to 1 MiB).
+constexpr size_t kMaxCachedBytes = size_t{64} << 20;
 constexpr char32_t kReplacement = 0xFFFD;
 
 struct Glyph {
@@ -36,7 +38,8 @@ struct Glyph {
     std::vector<uint8_t> coverage;  // width * rows, row by row
 };
 
-using GlyphKey = std::tuple<int, bool, bool, char32_t>;
+// The face (-1: the dialog face), size, weight, slant, simulated bold, linking and character.
+using GlyphKey = std::tuple<int, int, bool, bool, bool, bool, char32_t>;
 
 constexpr double kItalicShear = 0.2;
 
@@ -52,6 +55,7 @@ public:
     bool Ready() { return Opened(FaceRole::LatinRegular) != nullptr; }
 
     LineMetrics MetricsOf(const FontSpec& spec) {
+        if (spec.face) return DesignMetricsOf(spec);
         FT_Face face = Sized(LatinFace(spec.bold), spec);
         if (!face) return {};
         LineMetrics metrics;
@@ -63,10 +67,26 @@ public:
     }
 
     const Glyph& GlyphOf(const FontSpec& spec, char32_t character) {
-        const GlyphKey key{spec.pixelHeight, spec.bold, spec.italic, character};
+        const GlyphKey key{spec.face ? static_cast<int>(*spec.face) : -1, spec.pixelHeight, spec.bold, spec.italic,
+                           spec.emboldened, spec.linked, character};
         if (auto found = glyphs_.find(key); found != glyphs_.end()) return found->second;
-        if (glyphs_.size() >= kMaxCachedGlyphs) glyphs_.clear();
-        return glyphs_.emplace(key, Render(spec, character)).first->second;
+        Glyph glyph = Render(spec, character);
+        if (glyphs_.size() >= kMaxCachedGlyphs || cachedBytes_ + glyph.coverage.size() > kMaxCachedBytes) {
+            glyphs_.clear();
+            cachedBytes_ = 0;
+        }
+        cachedBytes_ += glyph.coverage.size();
+        return glyphs_.emplace(key, std::move(glyph)).first->second;
+    }
+
+    // The advance of a character on a line, in pixels: a realised face's line advance (what the
+    // engine places its glyph by), without drawing it; the dialog face's from its drawn glyph.
+    int AdvanceOf(const FontSpec& spec, char32_t character) {
+        if (!spec.face) return GlyphOf(spec, character).advance;
+        FT_UInt index = 0;
+        FaceRole role = *spec.face;
+        if (!FaceFor(spec, character, &index, &role)) return 0;
+        return static_cast<int>((LineAdvance(role, index, Clamped(spec.pixelHeight)) + 32) >> 6);
     }
 
 private:
@@ -104,59 +124,93 @@ public:
 
 private:
 
+    static int Clamped(int pixelHeight) { return std::clamp(pixelHeight, kMinPixelHeight, kMaxPixelHeight); }
+
     static FT_Face Sized(FT_Face face, const FontSpec& spec) {
         if (!face) return nullptr;
-        const int pixels = std::clamp(spec.pixelHeight, kMinPixelHeight, kMaxPixelHeight);
-        return FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) == 0 ? face : nullptr;
+        return FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(Clamped(spec.pixelHeight))) == 0 ? face : nullptr;
     }
 
-    // The face that has the character: the Latin one, else the Japanese one, else the Latin one's
-    // missing-glyph box.
-    FT_Face FaceFor(const FontSpec& spec, char32_t character, FT_UInt* index) {
-        for (FT_Face face : {LatinFace(spec.bold), Opened(FaceRole::Japanese)}) {
+    // A realised face's line, from its design scaled to the em.
+    LineMetrics DesignMetricsOf(const FontSpec& spec) {
+        DesignLine line;
+        if (!DesignLineOf(FaceOf(*spec.face), &line)) return {};
+        const double scale = static_cast<double>(Clamped(spec.pixelHeight)) / line.unitsPerEm;
+        LineMetrics metrics;
+        metrics.ascent = static_cast<int>(std::lround(line.ascender * scale));
+        metrics.descent = static_cast<int>(std::lround(line.descender * scale));
+        metrics.height = metrics.ascent + metrics.descent;
+        return metrics;
+    }
+
+    // The face that has the character and its role: a realised face (unless it lacks the character
+    // and the spec links to the Japanese face), or the dialog face: the Latin one, else the Japanese
+    // one; else the first one's missing-glyph box.
+    FT_Face FaceFor(const FontSpec& spec, char32_t character, FT_UInt* index, FaceRole* role) {
+        const FaceRole first = spec.face ? *spec.face : (spec.bold && Opened(FaceRole::LatinBold) ? FaceRole::LatinBold
+                                                                                              : FaceRole::LatinRegular);
+        const bool linked = !spec.face || spec.linked;
+        for (FaceRole candidate : {first, FaceRole::Japanese}) {
+            FT_Face face = spec.face && candidate == first ? FaceOf(candidate) : Opened(candidate);
             if (!face) continue;
             *index = FT_Get_Char_Index(face, character);
-            if (*index != 0) return face;
+            *role = candidate;
+            if (*index != 0 || !linked) return face;
         }
         *index = 0;
-        return LatinFace(spec.bold);
+        *role = first;
+        return spec.face ? FaceOf(first) : LatinFace(spec.bold);
     }
 
     // The face sized for the character, its glyph loaded untransformed or under the font's slant and
     // the angle (tenths of a degree, counter-clockwise); null when it cannot be loaded.
-    FT_Face Load(const FontSpec& spec, char32_t character, int angle, FT_Int32 flags) {
+    FT_Face Load(const FontSpec& spec, char32_t character, int angle, FT_Int32 flags, FaceRole* role = nullptr,
+                 FT_UInt* glyph = nullptr) {
         FT_UInt index = 0;
-        FT_Face face = Sized(FaceFor(spec, character, &index), spec);
+        FaceRole used = FaceRole::LatinRegular;
+        FT_Face face = Sized(FaceFor(spec, character, &index, &used), spec);
         if (!face) return nullptr;
+        if (role) *role = used;
+        if (glyph) *glyph = index;
         const double radians = angle * M_PI / 1800.0, cosine = std::cos(radians), sine = std::sin(radians);
         const double shear = spec.italic ? kItalicShear : 0.0;
         // Rotation after the shear: [cos -sin; sin cos] x [1 shear; 0 1].
         FT_Matrix matrix{static_cast<FT_Fixed>(cosine * 65536), static_cast<FT_Fixed>((cosine * shear - sine) * 65536),
                          static_cast<FT_Fixed>(sine * 65536), static_cast<FT_Fixed>((sine * shear + cosine) * 65536)};
         FT_Set_Transform(face, &matrix, nullptr);
-        const bool loaded = FT_Load_Glyph(face, index, flags) == 0;
+        bool loaded = FT_Load_Glyph(face, index, flags) == 0;
         FT_Set_Transform(face, nullptr, nullptr);
+        // A simulated bold: the outline thickened by a 24th of the em, as the engine's glyphs are.
+        if (loaded && spec.emboldened && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+            const FT_Pos strength = static_cast<FT_Pos>(Clamped(spec.pixelHeight)) * 64 / 24;
+            loaded = FT_Outline_Embolden(&face->glyph->outline, strength) == 0;
+        }
         return loaded ? face : nullptr;
     }
 
 public:
     Glyph Render(const FontSpec& spec, char32_t character, int angle = 0) {
         Glyph glyph;
-        FT_Face face = Load(spec, character, angle, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL);
-        if (!face) return glyph;
+        FaceRole role = FaceRole::LatinRegular;
+        FT_UInt index = 0;
+        FT_Face face = Load(spec, character, angle, FT_LOAD_TARGET_NORMAL, &role, &index);
+        if (!face || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return glyph;
         const FT_GlyphSlot slot = face->glyph;
         glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
         glyph.left = slot->bitmap_left;
         glyph.top = slot->bitmap_top;
         const FT_Bitmap& bitmap = slot->bitmap;
-        if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || !bitmap.buffer) return glyph;
-        glyph.width = static_cast<int>(bitmap.width);
-        glyph.rows = static_cast<int>(bitmap.rows);
-        glyph.coverage.resize(static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.rows));
-        for (int row = 0; row < glyph.rows; ++row) {
-            const uint8_t* source = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-            std::copy(source, source + glyph.width, glyph.coverage.begin() + static_cast<ptrdiff_t>(row) * glyph.width);
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.buffer) {
+            glyph.width = static_cast<int>(bitmap.width);
+            glyph.rows = static_cast<int>(bitmap.rows);
+            glyph.coverage.resize(static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.rows));
+            for (int row = 0; row < glyph.rows; ++row) {
+                const uint8_t* source = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+                std::copy(source, source + glyph.width, glyph.coverage.begin() + static_cast<ptrdiff_t>(row) * glyph.width);
+            }
         }
+        // A realised face advances by its line advance, as the engine places its glyphs.
+        if (spec.face) glyph.advance = static_cast<int>((LineAdvance(role, index, Clamped(spec.pixelHeight)) + 32) >> 6);
         return glyph;
     }
 
@@ -179,6 +233,7 @@ private:
     std::array<FT_Face, kFaceRoleCount> faces_{};
     std::array<bool, kFaceRoleCount> tried_{};
     std::map<GlyphKey, Glyph> glyphs_;
+    size_t cachedBytes_ = 0;
 };
 
 // The code points of UTF-16 text; an unpaired surrogate stands for the replacement character.
@@ -280,8 +335,8 @@ void DrawTurnedLine(const FontSpec& spec, std::u16string_view text, int x, int y
     const Turn turn(x, y, angle);
     double pen = 0;
     ForEachCodePoint(text, [&](char32_t character) {
-        const int advance = faces.GlyphOf(spec, character).advance;
         const Glyph glyph = faces.Render(spec, character, angle);
+        const int advance = faces.AdvanceOf(spec, character);
         const long long left = std::llround(turn.X(pen, ascent)) + glyph.left;
         const long long top = std::llround(turn.Y(pen, ascent)) - glyph.top;
         for (int row = 0; row < glyph.rows; ++row) {
@@ -303,7 +358,7 @@ void OutlineTurnedLine(const FontSpec& spec, std::u16string_view text, int x, in
     const Turn turn(x, y, angle);
     double pen = 0;
     ForEachCodePoint(text, [&](char32_t character) {
-        const int advance = faces.GlyphOf(spec, character).advance;
+        const int advance = faces.AdvanceOf(spec, character);
         if (const FT_Outline* outline = faces.Outline(spec, character, angle)) {
             DecomposeOutline(*outline, turn.X(pen, ascent), turn.Y(pen, ascent), sink);
         }
@@ -338,7 +393,7 @@ int TextWidth(const FontSpec& spec, std::u16string_view text) {
     FaceSet& faces = FaceSet::Instance();
     std::lock_guard<std::mutex> guard(faces.lock);
     long long width = 0;
-    ForEachCodePoint(text, [&](char32_t character) { width += faces.GlyphOf(spec, character).advance; });
+    ForEachCodePoint(text, [&](char32_t character) { width += faces.AdvanceOf(spec, character); });
     return static_cast<int>(std::min<long long>(width, 1 << 28));
 }
 

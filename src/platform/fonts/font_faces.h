@@ -1,12 +1,15 @@
-// Text in the platform's real faces through FreeType: the Latin dialog face, with the Japanese face
-// for every character the Latin one lacks. Measuring and drawing use the same glyphs, so a text
+// Text in the platform's real faces through FreeType: a realised face of the machine, or the Latin
+// dialog face, with the Japanese face for every character the face lacks. Measuring and drawing use the same glyphs, so a text
 // measured fits where it is drawn. Safe to call from any thread; the faces load on first use and
 // live until the process ends.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
+
+#include "fonts/font_files.h"
 
 namespace tavl::platform::fonts {
 
@@ -15,10 +18,15 @@ struct FontSpec {
     int pixelHeight = 11;
     bool bold = false;
     bool italic = false;  // slanted by a shear (the faces have no italic files)
+    // The machine's face a font is realised in (fonts/font_realization.h), its line and advances
+    // from the face's design, as the engine's glyphs advance; none: the dialog face.
+    std::optional<FaceRole> face;
+    bool emboldened = false;  // the face's outlines thickened as a simulated bold
+    bool linked = true;       // characters the face lacks come from the Japanese face
 };
 
 // The dialog face of "MS Shell Dlg" at 8 points on a 96-dpi screen.
-constexpr FontSpec kDialogFont{11, false};
+constexpr FontSpec kDialogFont{};
 
 struct LineMetrics {
     int ascent = 0;   // pixels above the baseline

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/base/kernel32.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/machine/machine_control.h"
 
 namespace tavl::platform::fonts {
@@ -80,9 +81,52 @@ const FaceFamily* NamedFamily(std::u16string_view name) {
     return nullptr;
 }
 
+bool MachineHasJapanese() {
+    return std::any_of(std::begin(kFamilies), std::end(kFamilies),
+                       [](const FaceFamily& family) { return family.japanese && MachineHas(family); });
+}
+
+// How well the family meets the pitch and family asked: the pitch weighs more than the family.
+int Closeness(const FaceFamily& family, uint8_t pitchAndFamily) {
+    const uint8_t pitch = pitchAndFamily & 0x03, familyBits = pitchAndFamily & 0xF0;
+    int score = 0;
+    if ((pitch == FIXED_PITCH && family.fixedPitch) || (pitch == VARIABLE_PITCH && !family.fixedPitch)) score += 2;
+    if (familyBits != FF_DONTCARE && familyBits == FamilyBitsOf(family.kind)) score += 1;
+    return score;
+}
+
+// The font mapper's face for a name the machine does not have: among the machine's Japanese families
+// when Japanese is wanted and it has any, else among its Latin ones, the closest to the pitch and
+// family asked (the first on a tie).
+const FaceFamily* MapperChoice(const FaceRequest& request, bool japanese) {
+    if (japanese && !MachineHasJapanese()) japanese = false;
+    const FaceFamily* best = &kFamilies[0];
+    int bestScore = -1;
+    for (const FaceFamily& candidate : kFamilies) {
+        if (candidate.japanese != japanese || !MachineHas(candidate)) continue;
+        const int score = Closeness(candidate, request.pitchAndFamily);
+        if (score > bestScore) {
+            best = &candidate;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 std::span<const FaceFamily> Families() { return kFamilies; }
+
+uint8_t FamilyBitsOf(FamilyKind kind) {
+    switch (kind) {
+        case FamilyKind::Swiss: return FF_SWISS;
+        case FamilyKind::Roman: return FF_ROMAN;
+        case FamilyKind::Modern: return FF_MODERN;
+    }
+    return FF_DONTCARE;
+}
+
+bool SameFaceName(std::u16string_view a, std::u16string_view b) { return SameName(a, b); }
 
 bool MachineHas(const FaceFamily& family) {
     if (family.reach == FamilyReach::Every || JapaneseMachine()) return true;
@@ -108,22 +152,22 @@ const FaceFamily* FindMachineFamily(std::u16string_view name) {
     return nullptr;
 }
 
-ResolvedFace ResolveFace(std::u16string_view name, bool bold) {
-    const FaceFamily* family = NamedFamily(name);
-    if (!family || !MachineHas(*family)) {
-        const bool japanese = (family && family->japanese) || IsJapaneseName(name);
-        family = nullptr;
-        for (const FaceFamily& candidate : kFamilies) {
-            if (candidate.japanese == japanese && MachineHas(candidate)) {
-                family = &candidate;
-                break;
-            }
-        }
-        if (!family) family = &kFamilies[0];
+ResolvedFace ResolveFace(const FaceRequest& request) {
+    const bool shiftJis = request.charSet == SHIFTJIS_CHARSET;
+    const FaceFamily* family = NamedFamily(request.name);
+    // A Latin family does not hold the Shift-JIS character set: the mapper takes a Japanese face for
+    // it where the machine has one, as the character set weighs more than the name.
+    if (family && (!MachineHas(*family) || (shiftJis && !family->japanese && MachineHasJapanese()))) {
+        family = MapperChoice(request, shiftJis || family->japanese || IsJapaneseName(request.name));
+    } else if (!family) {
+        // The default character set is the machine's own: a Japanese machine maps an unknown name to
+        // a Japanese face.
+        const bool machineSet = request.charSet == DEFAULT_CHARSET && JapaneseMachine();
+        family = MapperChoice(request, shiftJis || machineSet || IsJapaneseName(request.name));
     }
     ResolvedFace face;
     face.family = family;
-    face.boldDesign = bold && family->bold != family->regular;
+    face.boldDesign = request.bold && family->bold != family->regular;
     face.role = face.boldDesign ? family->bold : family->regular;
     return face;
 }

@@ -39,16 +39,32 @@ std::u16string_view MachineName(const FaceFamily& family);
 std::u16string_view MatchedName(const FaceFamily& family, std::u16string_view name);
 // The family this machine has under either of its names (without case); null for none.
 const FaceFamily* FindMachineFamily(std::u16string_view name);
+// Whether two face names are the same, without case (of the Latin letters, as GDI compares them).
+bool SameFaceName(std::u16string_view a, std::u16string_view b);
+// The family's FF_ bits of a LOGFONT's lfPitchAndFamily.
+uint8_t FamilyBitsOf(FamilyKind kind);
 
-// The face a font request is drawn in: the named family (or the family a substitute name stands
-// for) when the machine has it, else the font mapper's choice: the machine's first Japanese family
-// for a Japanese name, Arial for any other. Bold takes the family's bold design where it has one
-// (italic stays the engine's slant).
+// What a font request asks of the font mapper: a face name and the LOGFONT's character set, pitch
+// and family (wingdi.h's values).
+struct FaceRequest {
+    std::u16string_view name;
+    bool bold = false;
+    uint8_t charSet = 1;         // DEFAULT_CHARSET
+    uint8_t pitchAndFamily = 0;  // DEFAULT_PITCH | FF_DONTCARE
+};
+
+// The face a font request is realised in: the named family (or the family a substitute name stands
+// for) when the machine has it and it holds the character set asked; else the font mapper's choice
+// among the machine's families of the character set (Japanese ones for SHIFTJIS_CHARSET, a name in
+// Japanese characters, a Japanese family's name, or an unknown name asked in the default character
+// set of a Japanese machine, when the machine has any; Latin ones otherwise):
+// the one closest to the pitch and family asked, the first of the table on a tie (Arial; MS Gothic).
+// Bold takes the family's bold design where it has one (italic stays the engine's slant).
 struct ResolvedFace {
     const FaceFamily* family = nullptr;
     FaceRole role = FaceRole::LatinRegular;
     bool boldDesign = false;    // the role is a bold design
 };
-ResolvedFace ResolveFace(std::u16string_view name, bool bold);
+ResolvedFace ResolveFace(const FaceRequest& request);
 
 }  // namespace tavl::platform::fonts

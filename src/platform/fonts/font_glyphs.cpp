@@ -59,12 +59,6 @@ FT_Face Placed(FaceRole role, const GlyphPlacement& placement) {
     return face;
 }
 
-// A turned glyph's advance back along the baseline: FreeType turned it with the glyph.
-FT_Vector AdvanceOf(FT_GlyphSlot slot, const GlyphPlacement& placement) {
-    if (!placement.vertical.turned) return slot->advance;
-    return {slot->advance.y, -slot->advance.x};
-}
-
 void Unplaced(FT_Face face) { FT_Set_Transform(face, nullptr, nullptr); }
 
 // Thickens the loaded outline of an emboldened placement by a 24th of the em (FreeType's own
@@ -139,9 +133,6 @@ bool RenderGlyphBitmap(FaceRole role, uint32_t glyph, const GlyphPlacement& plac
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
         *image = {};
-        const FT_Vector advance = AdvanceOf(slot, placement);
-        image->advanceX = advance.x;
-        image->advanceY = -advance.y;
         image->left = slot->bitmap_left;
         image->top = -slot->bitmap_top;
         const size_t rowBytes = (bitmap.width + 7) / 8;
@@ -156,6 +147,14 @@ bool RenderGlyphBitmap(FaceRole role, uint32_t glyph, const GlyphPlacement& plac
         }
     }
     Unplaced(face);
+    if (loaded) {
+        // The glyph advances along the escapement by its line advance (a turned one's too), as text
+        // is measured: a whole number of pixels along the baseline.
+        const double along = static_cast<double>(LineAdvance(role, glyph, placement.emPixels));
+        const double radians = placement.escapementTenths / 10.0 * std::numbers::pi / 180.0;
+        image->advanceX = std::lround(along * std::cos(radians));
+        image->advanceY = -std::lround(along * std::sin(radians));
+    }
     return loaded;
 }
 

@@ -19,4 +19,18 @@ FT_Face OpenedFace(FaceRole role);
 // each figure closed.
 void DecomposeOutline(const FT_Outline& outline, double originX, double originY, OutlineSink& sink);
 
+// Lock held: the advance of the role's glyph on a line at the em, in 1/64 pixels: its design advance
+// scaled and rounded to whole pixels, as GDI advances a TrueType face's glyphs at a printer's sizes
+// (and the engine's glyphs, and the text a context measures); 0 when the face is missing.
+long LineAdvance(FaceRole role, FT_UInt glyph, int emPixels);
+// Lock held: the face's line in font units: the Windows ascender and descender of its OS/2 table
+// (its own where it has none) and the gap a Windows line adds.
+struct DesignLine {
+    int unitsPerEm = 0;
+    int ascender = 0;
+    int descender = 0;  // below the baseline, positive
+    int externalGap = 0;
+};
+bool DesignLineOf(FT_Face face, DesignLine* line);
+
 }  // namespace tavl::platform::fonts

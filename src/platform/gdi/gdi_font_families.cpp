@@ -16,6 +16,7 @@
 
 #include "fonts/font_families.h"
 #include "fonts/font_library.h"
+#include "fonts/font_realization.h"
 #include "platform/base/kernel32.h"
 #include "platform/gdi/wingdi.h"
 #include "printing/printer_fonts.h"
@@ -42,43 +43,32 @@ void CopyFaceText(std::u16string_view text, WCHAR* to, size_t capacity) {
     to[count] = 0;
 }
 
-BYTE FamilyBits(fonts::FamilyKind kind) {
-    switch (kind) {
-        case fonts::FamilyKind::Swiss: return FF_SWISS;
-        case fonts::FamilyKind::Roman: return FF_ROMAN;
-        case fonts::FamilyKind::Modern: return FF_MODERN;
-    }
-    return FF_DONTCARE;
-}
-
 std::u16string WidenedFaceText(const char* text) {
     std::u16string wide;
     for (const char* at = text ? text : ""; *at; ++at) wide.push_back(static_cast<unsigned char>(*at));
     return wide;
 }
 
-LONG ScaledToEm(FT_Long units, FT_Face face, int em) {
-    return static_cast<LONG>((units * em + face->units_per_EM / 2) / face->units_per_EM);
-}
-
 // The face of the family described at the dialog size (the em in pixels), under the family's English
-// name, or false when it cannot be sized. Lock held.
-bool DescribeFace(FT_Face face, const fonts::FaceFamily& family, EnumeratedFace& out) {
+// name, its metrics those a font realised in it reports (fonts/font_realization.h), or false when it
+// has no em. Lock held.
+bool DescribeFace(FT_Face face, fonts::FaceRole role, const fonts::FaceFamily& family, EnumeratedFace& out) {
     const int em = 11;  // the dialog face's em ("MS Shell Dlg" at 8 points on a 96-dpi screen)
-    if (!face->units_per_EM || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) != 0) return false;
+    if (!face->units_per_EM) return false;
+    const fonts::RealizedMetrics realized = fonts::FaceMetricsAt(role, em);
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const bool bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     const bool italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     const bool fixed = family.fixedPitch;
-    const BYTE familyBits = FamilyBits(family.kind);
+    const BYTE familyBits = fonts::FamilyBitsOf(family.kind);
     NEWTEXTMETRICW& tm = out.metrics.ntmTm;
-    tm.tmAscent = static_cast<LONG>((face->size->metrics.ascender + 63) >> 6);
-    tm.tmDescent = static_cast<LONG>((-face->size->metrics.descender + 63) >> 6);
+    tm.tmAscent = realized.ascent;
+    tm.tmDescent = realized.descent;
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
-    tm.tmInternalLeading = std::max<LONG>(tm.tmHeight - em, 0);
-    tm.tmExternalLeading = std::max<LONG>(ScaledToEm(face->height - (face->ascender - face->descender), face, em), 0);
-    tm.tmAveCharWidth = os2 ? ScaledToEm(os2->xAvgCharWidth, face, em) : 0;
-    tm.tmMaxCharWidth = ScaledToEm(face->max_advance_width, face, em);
+    tm.tmInternalLeading = realized.internalLeading;
+    tm.tmExternalLeading = realized.externalLeading;
+    tm.tmAveCharWidth = realized.averageWidth;
+    tm.tmMaxCharWidth = realized.maxWidth;
     tm.tmWeight = os2 && os2->usWeightClass ? static_cast<LONG>(os2->usWeightClass) : (bold ? FW_BOLD : FW_NORMAL);
     tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
     tm.tmFirstChar = os2 ? os2->usFirstCharIndex : 0x20;
@@ -91,7 +81,7 @@ bool DescribeFace(FT_Face face, const fonts::FaceFamily& family, EnumeratedFace&
     tm.ntmFlags = (bold ? NTM_BOLD : 0) | (italic ? NTM_ITALIC : 0) | (!bold && !italic ? NTM_REGULAR : 0);
     tm.ntmSizeEM = face->units_per_EM;
     tm.ntmCellHeight = static_cast<UINT>(face->ascender - face->descender);
-    tm.ntmAvgWidth = os2 ? static_cast<UINT>(os2->xAvgCharWidth) : 0;
+    tm.ntmAvgWidth = static_cast<UINT>(fonts::WeightedAverageWidth(role));
     if (os2) {
         out.metrics.ntmFontSig = {{static_cast<DWORD>(os2->ulUnicodeRange1), static_cast<DWORD>(os2->ulUnicodeRange2),
                                    static_cast<DWORD>(os2->ulUnicodeRange3), static_cast<DWORD>(os2->ulUnicodeRange4)},
@@ -137,7 +127,7 @@ const std::vector<std::vector<EnumeratedFace>>& DescribedFamilies() {
                 if (!face || std::find(seen.begin(), seen.end(), face) != seen.end()) continue;
                 seen.push_back(face);
                 EnumeratedFace entry;
-                if (DescribeFace(face, family, entry)) faces.push_back(entry);
+                if (DescribeFace(face, role, family, entry)) faces.push_back(entry);
             }
         }
         return families;

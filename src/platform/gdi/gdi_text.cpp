@@ -1,6 +1,7 @@
-// Text: TextOutW, ExtTextOutW, DrawTextW and measuring, in the selected font's face, size, weight
-// and angle (fonts/font_faces.h) when the faces are installed, else in the built-in 5x8 glyphs.
-// Measuring and drawing take the same glyphs. Fonts: CreateFontIndirectW, GetCharABCWidthsW,
+// Text: TextOutW, ExtTextOutW, DrawTextW and measuring, in the face the selected font is realised in
+// (fonts/font_realization.h) at its size, weight and angle when the faces are installed, else in the
+// built-in 5x8 glyphs. Measuring and drawing take the same glyphs, and a printer context measures
+// with the advances its text is printed with. Fonts: CreateFontIndirectW, GetCharABCWidthsW,
 // GetTextMetricsW, GetCharWidth32W; on a printer context whose selected font names a face of the
 // printer, the driver's measures (printing/printer_fonts.h).
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "fonts/font_faces.h"
+#include "fonts/font_realization.h"
 #include "gdi/gdi_font.h"
 #include "gdi/gdi_objects.h"
 #include "platform/gdi/wingdi_printing.h"
@@ -33,33 +35,53 @@ bool RealFaces() {
     return available;
 }
 
-// What the text calls draw with: the selected font's face at its size, and its angle.
+// The names of the dialog font ("MS Shell Dlg" stands for the system's dialog face): a memory or
+// window context draws them in the dialog face, Latin with Japanese for what it lacks.
+bool IsDialogFace(std::u16string_view name) {
+    constexpr std::u16string_view kDialogNames[] = {u"MS Shell Dlg", u"MS Shell Dlg 2"};
+    return std::any_of(std::begin(kDialogNames), std::end(kDialogNames),
+                       [&](std::u16string_view dialog) { return fonts::SameFaceName(name, dialog); });
+}
+
+// Where the text is measured: a printer context measures as the engine prints, with no linked face.
+enum class TextDevice { Screen, Printer };
+
+// What the text calls draw with: the selected font's face at its size, and its angle; the face the
+// font is realised in, unless it is the dialog font of a screen context.
 struct TextFont {
     fonts::FontSpec spec = fonts::kDialogFont;
     int angle = 0;
+    std::optional<fonts::RealizedFont> realized;
 };
 
-TextFont FontOfLogfont(const LOGFONTW& logfont) {
+TextFont FontOfLogfont(const LOGFONTW& logfont, TextDevice device) {
     TextFont font;
+    font.angle = static_cast<int>(logfont.lfEscapement % 3600);
+    const fonts::FontRequest request = fonts::RequestOf(logfont);
+    if (device == TextDevice::Printer || !IsDialogFace(request.faceName)) {
+        font.realized = fonts::Realize(request);
+        font.spec = fonts::SpecOf(*font.realized, device == TextDevice::Screen);
+        return font;
+    }
     if (logfont.lfHeight < 0) font.spec.pixelHeight = -std::max<LONG>(logfont.lfHeight, -1024);
     else if (logfont.lfHeight > 0 && RealFaces()) font.spec.pixelHeight = fonts::EmHeightForCell(std::min<LONG>(logfont.lfHeight, 1024));
     else if (logfont.lfHeight > 0) font.spec.pixelHeight = logfont.lfHeight;
     font.spec.bold = logfont.lfWeight >= 600;
     font.spec.italic = logfont.lfItalic != 0;
-    font.angle = static_cast<int>(logfont.lfEscapement % 3600);
     return font;
 }
 
-// The font selected into a device context; the dialog font for a null or unknown one. Lock held.
-TextFont FontOfContext(GdiTable& table, const DeviceContext* context) {
+// The font selected into a device context; the stock font's for a null or unknown one. Lock held.
+TextFont FontOfContext(GdiTable& table, const DeviceContext* context, TextDevice device) {
     const GdiFont* font = context ? table.FindAs<GdiFont>(context->font) : nullptr;
-    return font ? FontOfLogfont(font->logfont) : TextFont{};
+    return FontOfLogfont(font ? font->logfont : StockFontLogfont(), device);
 }
 
 TextFont FontOfDc(HDC dc) {
+    const TextDevice device = printing::IsPrinterDc(dc) ? TextDevice::Printer : TextDevice::Screen;
     GdiTable& table = GdiTable::Instance();
     auto guard = table.Lock();
-    return FontOfContext(table, dc ? table.FindContext(dc) : nullptr);
+    return FontOfContext(table, dc ? table.FindContext(dc) : nullptr, device);
 }
 
 int LineHeight(const TextFont& font) { return RealFaces() ? fonts::Metrics(font.spec).height : kCellHeight; }
@@ -300,6 +322,31 @@ void FillWithBackground(HDC dc, const RECT& rect) {
     DeleteObject(brush);
 }
 
+// TEXTMETRICW of a font realised in a TrueType face of the machine, as GDI reports one: the face's
+// design at the em, TMPF_FIXED_PITCH set for a face that is not of fixed pitch (the flag's name says
+// the opposite), the resolution of the context's device.
+void FillRealizedMetrics(HDC dc, const fonts::RealizedFont& font, TEXTMETRICW* tm) {
+    const fonts::RealizedMetrics metrics = fonts::MetricsOf(font);
+    tm->tmAscent = metrics.ascent;
+    tm->tmDescent = metrics.descent;
+    tm->tmHeight = metrics.ascent + metrics.descent;
+    tm->tmInternalLeading = metrics.internalLeading;
+    tm->tmExternalLeading = metrics.externalLeading;
+    tm->tmAveCharWidth = metrics.averageWidth;
+    tm->tmMaxCharWidth = metrics.maxWidth;
+    tm->tmWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    tm->tmItalic = font.italic ? 1 : 0;
+    tm->tmFirstChar = metrics.firstChar;
+    tm->tmLastChar = metrics.lastChar;
+    tm->tmDefaultChar = metrics.defaultChar;
+    tm->tmBreakChar = metrics.breakChar;
+    tm->tmPitchAndFamily = static_cast<BYTE>((font.family->fixedPitch ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR |
+                                             TMPF_TRUETYPE | fonts::FamilyBitsOf(font.family->kind));
+    tm->tmCharSet = font.charSet;
+    const int dotsPerInch = GetDeviceCaps(dc, LOGPIXELSX);
+    tm->tmDigitizedAspectX = tm->tmDigitizedAspectY = dotsPerInch > 0 ? dotsPerInch : 96;
+}
+
 LOGFONTW DialogLogfont() {
     LOGFONTW logfont{};
     logfont.lfHeight = -fonts::kDialogFont.pixelHeight;
@@ -365,6 +412,10 @@ WINAPI_EXPORT BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics) {
     if (printing::DeviceTextMetrics(dc, metrics)) return TRUE;
     const TextFont font = FontOfDc(dc);
     *metrics = {};
+    if (RealFaces() && font.realized) {
+        FillRealizedMetrics(dc, *font.realized, metrics);
+        return TRUE;
+    }
     if (RealFaces()) {
         const fonts::LineMetrics line = fonts::Metrics(font.spec);
         metrics->tmHeight = line.height;

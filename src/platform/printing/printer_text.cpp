@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fonts/font_faces.h"
+#include "fonts/font_realization.h"
 #include "gdi/gdi_objects.h"
 #include "platform/base/kernel32.h"
 #include "platform/windows/owner_draw.h"
@@ -32,8 +33,9 @@ struct TextStyle {
     bool opaqueBackground = true;
 };
 
-// The selected font as the memory GDI measures it (GetTextMetricsW and GetTextExtentPoint32W on the
-// same context give the sizes the text is printed in).
+// The selected font as the context measures it (GetTextMetricsW and GetTextExtentPoint32W on the
+// same context give the sizes the text is printed in): realised in a face of the machine, whose name
+// the engine's font gives the driver, or a face of the printer, which its driver sizes and measures.
 bool StyleOf(HDC dc, TextStyle& style) {
     GdiTable& table = GdiTable::Instance();
     auto guard = table.Lock();
@@ -41,22 +43,18 @@ bool StyleOf(HDC dc, TextStyle& style) {
     if (!context) return false;
     const GdiFont* font = table.FindAs<GdiFont>(context->font);
     const LOGFONTW logfont = font ? font->logfont : StockFontLogfont();
-    fonts::FontSpec spec = fonts::kDialogFont;
-    if (logfont.lfHeight < 0) spec.pixelHeight = -std::max<LONG>(logfont.lfHeight, -kMaxEmPixels);
-    else if (logfont.lfHeight > 0) spec.pixelHeight = fonts::EmHeightForCell(std::min<LONG>(logfont.lfHeight, kMaxEmPixels));
-    spec.pixelHeight = std::clamp(spec.pixelHeight, 1, kMaxEmPixels);
-    spec.bold = logfont.lfWeight >= 600;
-    spec.italic = logfont.lfItalic != 0;
-    style.font = {std::u16string(FaceNameOf(logfont)), spec.pixelHeight, static_cast<int>(logfont.lfEscapement % 3600),
-                  spec.bold, spec.italic};
-    style.ascent = fonts::Available() ? fonts::Metrics(spec).ascent : spec.pixelHeight * 4 / 5;
+    const fonts::RealizedFont realized = fonts::Realize(fonts::RequestOf(logfont), kMaxEmPixels);
+    style.font = {realized.faceName, realized.emPixels, static_cast<int>(logfont.lfEscapement % 3600), realized.bold,
+                  realized.italic};
+    style.ascent = fonts::Available() ? fonts::MetricsOf(realized).ascent : realized.emPixels * 4 / 5;
     style.textColour = PixelOf(context->textColor);
     style.backColour = PixelOf(context->backColor);
     style.opaqueBackground = context->backMode == OPAQUE;
     guard.unlock();
-    // A device face is sized and measured by the driver.
+    // A device face keeps its name: the driver realises it again when the page is played.
     engine::DeviceFontLine line;
     if (FONTOBJ* device = SelectedDeviceFont(dc); device && engine::DeviceFontLineOf(device, &line)) {
+        style.font.faceName = FaceNameOf(logfont);
         style.font.emPixels = DeviceFontEm(logfont, *FONTOBJ_pifi(device));
         style.ascent = line.ascent;
     }

@@ -83,7 +83,8 @@ TEST_F(PrinterTextTest, OnlyTheCountOfCharactersIsPrinted) {
 }
 
 TEST_F(PrinterTextTest, AFaceNameFillingItsFieldIsReadWithinIt) {
-    // 32 units and no terminator: the name stored is its first 31.
+    // 32 units and no terminator: the name stored is its first 31, a face the machine lacks, which
+    // the font mapper realises in Arial: the job names Arial and nothing of the name asked.
     const char16_t name[] = u"Face name of thirty-two units AB";
     static_assert(sizeof name / sizeof name[0] == LF_FACESIZE + 1);
     const std::string job = PrintPage([&](HDC dc) {
@@ -94,8 +95,8 @@ TEST_F(PrinterTextTest, AFaceNameFillingItsFieldIsReadWithinIt) {
         DeleteObject(font);
     });
     ASSERT_FALSE(job.empty());
-    EXPECT_NE(job.find("Face name of thirty-two units A"), std::string::npos);
-    EXPECT_EQ(job.find("Face name of thirty-two units AB"), std::string::npos);
+    EXPECT_NE(job.find(std::string("Arial") + '\0'), std::string::npos);
+    EXPECT_EQ(job.find("Face name of thirty-two units"), std::string::npos);
 }
 
 // The printer substitutes its own faces for Arial, Times New Roman and Courier New (the job header's

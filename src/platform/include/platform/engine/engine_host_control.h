@@ -75,13 +75,14 @@ WINAPI_EXPORT CLIPOBJ* CreateClip(const RECTL* rects, ULONG count);
 // The same region moved by (dx, dy), as a new clip.
 WINAPI_EXPORT CLIPOBJ* OffsetClip(CLIPOBJ* clip, LONG dx, LONG dy);
 WINAPI_EXPORT void DeleteClip(CLIPOBJ* clip);
-// A realized font: the named face as fonts/font_families.h resolves it (a family the machine has by
-// either of its names, a substitute name such as "Courier", else the font mapper's choice; bold in
+// A realized font: the named face as fonts/font_realization.h realises it (a family the machine has
+// by either of its names, a substitute name such as "Courier", else the font mapper's choice; bold in
 // the family's bold design, or emboldened where it has none) with an em of emPixels device pixels,
 // turned counter-clockwise by tenths of a degree. A name that starts with "@" is the face's
 // vertical form (platform/engine/vertical_faces.h): its double-byte characters are turned a quarter
 // counter-clockwise, so that its strings written at escapement 2700 run down the page with those
-// characters upright. The name is the font's family and face name in its IFIMETRICS; each font has
+// characters upright. The name given is the font's family and face name in its IFIMETRICS (a printer
+// context gives the name of the face it realised its font in; tools and tests may name any); each font has
 // its own iUniq. Underline and strike-out give horizontal strings
 // their extra rectangles.
 struct TextFontRequest {

@@ -1,0 +1,293 @@
+// An application measures text in the face it selected and prints it where it measured it: the
+// measuring calls on a memory context and on the sample printer's context give the advances, line
+// and pitch of the face the text is realised in, the job places each character by those advances,
+// and its font selection names that face, a face the machine has, on Latin and Japanese machines
+// of each Windows version, printed directly and through an EMF spool file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gr2k/document/print_job_fixture.h"
+#include "job_stream_reader.h"
+#include "platform/gdi/wingdi_printing.h"
+#include "platform/machine/machine_control.h"
+#include "platform/printing/printer_datatype.h"
+
+namespace tavl::gr::test {
+namespace {
+
+constexpr char16_t kLine[] = u"Hamburgefonstiv iiiWWW 0123 mmm";
+constexpr LONG kEm = 100;  // pixels of the context the font is selected into
+constexpr uint8_t kOpFontSelection = 0x50;
+constexpr uint8_t kOpGlyphString = 0x52;
+constexpr uint8_t kPerCharacterAdvances = 0x80;
+
+// A face an application asks for, and what it gets on the machine.
+struct FaceRow {
+    const char16_t* asked;
+    BYTE charSet;
+    BYTE pitchAndFamily;
+    const char16_t* realised;  // the face the job names (on this machine, in its language)
+    int i, w;                  // the advances of 'i' and 'W' at the em, as Windows measures the face; 0: not pinned
+    int average;               // its tmAveCharWidth there; 0: not pinned
+    bool fixedPitch;
+    BYTE realisedCharSet;
+};
+
+struct MachineRows {
+    const char* name;
+    UINT codePage;
+    DWORD major, minor;
+    std::vector<FaceRow> faces;
+};
+
+const char16_t kGothic[] = u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF";
+const char16_t kPGothic[] = u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";
+const char16_t kMincho[] = u"\uFF2D\uFF33 \u660E\u671D";
+
+const MachineRows kMachines[] = {
+    {"Latin Windows 10", 1252, 10, 0,
+     {
+         {u"Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+         {u"Times New Roman", DEFAULT_CHARSET, 0, u"Times New Roman", 28, 94, 40, false, ANSI_CHARSET},
+         {u"Courier New", DEFAULT_CHARSET, 0, u"Courier New", 60, 60, 60, true, ANSI_CHARSET},
+         {u"MS Gothic", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"MS Gothic", 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"MS PGothic", SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, u"MS PGothic", 0, 0, 0, false, SHIFTJIS_CHARSET},
+         {u"MS Gothic", ANSI_CHARSET, 0, u"MS Gothic", 50, 50, 50, true, ANSI_CHARSET},
+         {u"Verdana", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+         {u"Georgia", ANSI_CHARSET, VARIABLE_PITCH | FF_ROMAN, u"Times New Roman", 28, 94, 40, false, ANSI_CHARSET},
+         {u"Lucida Console", ANSI_CHARSET, FIXED_PITCH | FF_MODERN, u"Courier New", 60, 60, 60, true, ANSI_CHARSET},
+     }},
+    {"Latin Windows 6.1", 1252, 6, 1,
+     {
+         {u"MS Gothic", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"MS Gothic", 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"MS Mincho", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"MS Mincho", 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"Verdana", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+     }},
+    {"Latin Windows 5.1", 1252, 5, 1,
+     {
+         // No Japanese face: the mapper takes a face of the machine by the pitch and family asked.
+         {u"MS Gothic", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+         {u"MS Gothic", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"Courier New", 60, 60, 60, true, ANSI_CHARSET},
+         {u"MS PGothic", SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+         {kGothic, DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+         {u"Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+     }},
+    {"Japanese Windows 10", 932, 10, 0,
+     {
+         {kGothic, SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, kGothic, 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"MS Gothic", DEFAULT_CHARSET, 0, kGothic, 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {kPGothic, SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, kPGothic, 0, 0, 0, false, SHIFTJIS_CHARSET},
+         {kMincho, SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, kMincho, 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+         {u"Courier New", DEFAULT_CHARSET, 0, u"Courier New", 60, 60, 60, true, ANSI_CHARSET},
+         {u"Verdana", SHIFTJIS_CHARSET, 0, kGothic, 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"Verdana", DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS, kPGothic, 0, 0, 0, false, SHIFTJIS_CHARSET},
+         {u"Georgia", ANSI_CHARSET, VARIABLE_PITCH | FF_ROMAN, u"Times New Roman", 28, 94, 40, false, ANSI_CHARSET},
+         // A Latin face does not hold the Shift-JIS character set.
+         {u"Arial", SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, kPGothic, 0, 0, 0, false, SHIFTJIS_CHARSET},
+     }},
+};
+
+std::string Narrow(std::u16string_view text) {
+    std::string out;
+    for (char16_t unit : text) out += unit < 0x80 ? static_cast<char>(unit) : '?';
+    return out;
+}
+
+HFONT MakeFont(const FaceRow& row) {
+    LOGFONTW logfont{};
+    logfont.lfHeight = -kEm;
+    logfont.lfWeight = FW_NORMAL;
+    logfont.lfCharSet = row.charSet;
+    logfont.lfPitchAndFamily = row.pitchAndFamily;
+    std::u16string_view(row.asked).copy(reinterpret_cast<char16_t*>(logfont.lfFaceName), LF_FACESIZE - 1);
+    return CreateFontIndirectW(&logfont);
+}
+
+// What a context measures of the line in the selected font.
+struct Measures {
+    SIZE line{};
+    std::vector<INT> advances;  // of each character of the line
+    TEXTMETRICW metrics{};
+    bool operator==(const Measures& other) const {
+        return line.cx == other.line.cx && line.cy == other.line.cy && advances == other.advances &&
+               metrics.tmHeight == other.metrics.tmHeight && metrics.tmAscent == other.metrics.tmAscent &&
+               metrics.tmAveCharWidth == other.metrics.tmAveCharWidth &&
+               metrics.tmMaxCharWidth == other.metrics.tmMaxCharWidth &&
+               metrics.tmPitchAndFamily == other.metrics.tmPitchAndFamily && metrics.tmCharSet == other.metrics.tmCharSet;
+    }
+};
+
+Measures Measure(HDC dc, const FaceRow& row) {
+    Measures measures;
+    HFONT font = MakeFont(row);
+    HGDIOBJ old = SelectObject(dc, font);
+    const std::u16string_view line(kLine);
+    EXPECT_TRUE(GetTextExtentPoint32W(dc, kLine, static_cast<int>(line.size()), &measures.line));
+    for (char16_t character : line) {
+        INT width = -1;
+        EXPECT_TRUE(GetCharWidth32W(dc, character, character, &width));
+        measures.advances.push_back(width);
+    }
+    EXPECT_TRUE(GetTextMetricsW(dc, &measures.metrics));
+    // Each character's box (before its ink, the ink, after it) adds up to its advance.
+    for (size_t at = 0; at < line.size(); ++at) {
+        ABC box{};
+        EXPECT_TRUE(GetCharABCWidthsW(dc, line[at], line[at], &box));
+        EXPECT_EQ(box.abcA + static_cast<int>(box.abcB) + box.abcC, measures.advances[at]) << "character " << at;
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    return measures;
+}
+
+// A string the job prints, in the face its last font selection named.
+struct PrintedRun {
+    std::string face;           // the selection's name, as the job carries it (Shift-JIS)
+    std::vector<int> advances;  // from each character to the next
+    std::u16string codes;
+};
+
+uint16_t U16(std::string_view r, size_t at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(r[at]) | static_cast<uint8_t>(r[at + 1]) << 8);
+}
+
+class RunCollector : public decoder::JobStreamVisitor {
+public:
+    std::vector<PrintedRun> runs;
+
+private:
+    void OnRecordStart(uint64_t, std::string_view head, uint64_t) override {
+        if (head.empty()) return;
+        const auto opcode = static_cast<uint8_t>(head[0]);
+        if (opcode == kOpFontSelection && head.size() > 24) {
+            face_ = std::string(head.substr(24, head.find('\0', 24) - 24));
+        } else if (opcode == kOpGlyphString && head.size() >= 36) {
+            PrintedRun run{face_, {}, {}};
+            const size_t count = U16(head, 32);
+            const size_t steps = static_cast<uint8_t>(head[2]) & kPerCharacterAdvances ? count : 1;
+            if (36 + 2 * (steps + count) > head.size()) return;
+            for (size_t i = 0; i < count; ++i) {
+                run.advances.push_back(static_cast<int16_t>(U16(head, 36 + 2 * (steps == 1 ? 0 : i))));
+                run.codes.push_back(static_cast<char16_t>(U16(head, 36 + 2 * (steps + i))));
+            }
+            runs.push_back(std::move(run));
+        }
+    }
+    std::string face_;
+};
+
+// The name as the job carries it: Shift-JIS, whatever the machine's code page.
+std::string ShiftJis(const char16_t* name) {
+    char bytes[64] = {};
+    const int length = WideCharToMultiByte(932, 0, name, -1, bytes, sizeof bytes, nullptr, nullptr);
+    return length > 0 ? std::string(bytes) : std::string();
+}
+
+class FaceMeasuresTest : public PrintJobTest {
+protected:
+    void TearDown() override {
+        machine::SetAnsiCodePage(1252);
+        machine::SetOsVersion({});
+        PrintJobTest::TearDown();
+    }
+    static void BecomeMachine(const MachineRows& machine) {
+        machine::SetAnsiCodePage(machine.codePage);
+        machine::OsVersion os;
+        os.major = machine.major;
+        os.minor = machine.minor;
+        machine::SetOsVersion(os);
+    }
+    // Vector output, printed directly or through an EMF spool file.
+    DEVMODEW* VectorOptions(bool spooled = false) {
+        devMode_ = DevModeWith({{tavl::test::kImagePrintSetting, 0},
+                                {kSettingSpoolType, spooled ? 3 : 0},
+                                {kSettingExtOutputEmfSpool, spooled ? 1 : 0}});
+        return AsDevMode(devMode_);
+    }
+    std::vector<PrintedRun> Runs() {
+        RunCollector collector;
+        decoder::JobStreamReader reader(collector, decoder::Ending::Whole);
+        EXPECT_TRUE(reader.Read(JobBytes()));
+        EXPECT_TRUE(reader.Finish());
+        return collector.runs;
+    }
+    DriverDevModeBlock devMode_;
+};
+
+// Each face is measured alike on a memory context and on the printer's, with its own advances and
+// pitch, and each line prints character by character where it was measured, in a font the job names
+// after the face the machine realised it in.
+TEST_F(FaceMeasuresTest, EachFaceIsMeasuredAsItPrintsAndTheJobNamesIt) {
+    for (const MachineRows& machine : kMachines) {
+        SCOPED_TRACE(machine.name);
+        BecomeMachine(machine);
+        HDC memory = CreateCompatibleDC(nullptr);
+        HDC printer = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, VectorOptions());
+        ASSERT_NE(printer, nullptr);
+        std::vector<Measures> measured;
+        for (const FaceRow& row : machine.faces) {
+            SCOPED_TRACE(Narrow(row.asked));
+            const Measures onMemory = Measure(memory, row);
+            const Measures onPrinter = Measure(printer, row);
+            EXPECT_TRUE(onMemory == onPrinter) << "memory " << onMemory.line.cx << ", printer " << onPrinter.line.cx;
+            const TEXTMETRICW& tm = onPrinter.metrics;
+            if (row.i != 0) {
+                EXPECT_EQ(onPrinter.advances[16], row.i);  // the first 'i' of "iiiWWW"
+                EXPECT_EQ(onPrinter.advances[19], row.w);
+            }
+            EXPECT_EQ(tm.tmHeight, onPrinter.line.cy);
+            EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+            EXPECT_GE(tm.tmHeight, kEm);
+            // TMPF_FIXED_PITCH is set for a face that is not of fixed pitch.
+            EXPECT_EQ((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0, row.fixedPitch) << int{tm.tmPitchAndFamily};
+            EXPECT_NE(tm.tmPitchAndFamily & TMPF_TRUETYPE, 0);
+            EXPECT_EQ(tm.tmCharSet, row.realisedCharSet);
+            if (row.average != 0) {
+                EXPECT_EQ(tm.tmAveCharWidth, row.average);
+            }
+            EXPECT_GE(tm.tmMaxCharWidth, row.w);
+            measured.push_back(onPrinter);
+        }
+        DeleteDC(memory);
+        DeleteDC(printer);
+
+        for (const bool spooled : {false, true}) {
+            SCOPED_TRACE(spooled ? "through an EMF spool file" : "printed directly");
+            ASSERT_TRUE(tavl::test::SetPrinterDatatype(setup::kSamplePrinterName, spooled ? u"NT EMF 1.008" : u"RAW"));
+            PrintOnePage(VectorOptions(spooled), u"Faces", [&](HDC dc) {
+                int y = 200;
+                for (const FaceRow& row : machine.faces) {
+                    HFONT font = MakeFont(row);
+                    HGDIOBJ old = SelectObject(dc, font);
+                    EXPECT_TRUE(TextOutW(dc, 200, y, kLine, static_cast<int>(std::u16string_view(kLine).size())));
+                    SelectObject(dc, old);
+                    DeleteObject(font);
+                    y += 2 * kEm;
+                }
+            });
+            const std::vector<PrintedRun> runs = Runs();
+            ASSERT_EQ(runs.size(), machine.faces.size());
+            for (size_t at = 0; at < runs.size(); ++at) {
+                const FaceRow& row = machine.faces[at];
+                SCOPED_TRACE(Narrow(row.asked));
+                const PrintedRun& run = runs[at];
+                EXPECT_EQ(run.face, ShiftJis(row.realised)) << "the job names the face the text was realised in";
+                ASSERT_EQ(run.codes, std::u16string(kLine));
+                // Each character's advance is its measured width; the last one's width closes the line.
+                int along = 0;
+                for (size_t i = 0; i + 1 < run.advances.size(); ++i) {
+                    EXPECT_EQ(run.advances[i], measured[at].advances[i]) << "character " << i;
+                    along += run.advances[i];
+                }
+                EXPECT_EQ(along + measured[at].advances.back(), measured[at].line.cx);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavl::gr::test
