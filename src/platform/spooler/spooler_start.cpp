@@ -1,6 +1,5 @@
 // The spooler's start on a machine root and its run of each printer's driver, with the machine's
-// record of what it ran (locks/spooler-objects: a line "P <printer>" for each printer whose driver
-// set it up, "L <lock file>" for each named mutex the drivers opened there).
+// record of what it ran (locks/spooler-objects, spooler/spooler_record.h).
 #include "spooler/spooler_start.h"
 
 #include <fcntl.h>
@@ -22,24 +21,17 @@
 #include "platform/spooler/winspool.h"
 #include "registry/registry_access.h"
 #include "security/security_token.h"
+#include "spooler/spooler_record.h"
 #include "spooler/spooler_store.h"
 
 namespace tavl::platform::spooler {
 namespace {
 
 constexpr char kRecordName[] = "spooler-objects";
-// The record names a printer and a lock file or two per printer: far below this on any machine.
-constexpr size_t kMaxRecordBytes = 4u << 20;
 // DrvDeviceCapabilities' code for the datatypes the driver produces.
 constexpr WORD kDatatypesProduced = 21;
 
 using ConvertDevModeEntry = BOOL (*)(LPWSTR, DEVMODEW*, DEVMODEW*, LONG*, DWORD);
-
-// What the machine's record holds.
-struct SpoolerRecord {
-    std::set<std::string> printers;   // folded UTF-8 names
-    std::set<std::string> lockFiles;  // file names in the locks folder
-};
 
 std::string RecordKey(const std::u16string& printerName) {
     std::u16string folded = printerName;
@@ -54,36 +46,21 @@ std::string LocksFolder() {
 
 // The record; empty when there is none or it cannot be read whole.
 SpoolerRecord ReadRecord(const std::string& folder) {
-    SpoolerRecord record;
     const int fd = open((folder + "/" + kRecordName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return record;
+    if (fd < 0) return {};
     struct stat info {};
     std::string text;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) <= kMaxRecordBytes) {
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) <= kMaxSpoolerRecordBytes) {
         text.resize(static_cast<size_t>(info.st_size));
         if (pread(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) text.clear();
     }
     close(fd);
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = std::min(text.find('\n', at), text.size());
-        const std::string line = text.substr(at, end - at);
-        at = end + 1;
-        if (line.size() < 3 || line[1] != ' ') continue;
-        const std::string value = line.substr(2);
-        if (line[0] == 'P') record.printers.insert(value);
-        // Only a mutex's lock file of the folder itself.
-        if (line[0] == 'L' && value.rfind("mutex.", 0) == 0 && value.find('/') == std::string::npos) {
-            record.lockFiles.insert(value);
-        }
-    }
-    return record;
+    return ParseSpoolerRecord(text);
 }
 
 // Replaces the record whole (a reader finds the old one or the new one, also after a kill).
 void WriteRecord(const std::string& folder, const SpoolerRecord& record) {
-    std::string text;
-    for (const std::string& printer : record.printers) text += "P " + printer + "\n";
-    for (const std::string& lockFile : record.lockFiles) text += "L " + lockFile + "\n";
+    const std::string text = SpoolerRecordText(record);
     const std::string temporary = folder + "/." + kRecordName + "." + std::to_string(getpid()) + ".tmp";
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return;
