@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "job_bytes.h"
+#include "platform/machine/machine_control.h"
 #include "platform/printing/printed_page.h"
 #include "tools/face_likeness.h"
 
@@ -50,6 +51,8 @@ class JobViewFaces : public test::PrintedPageTest {
 protected:
     static constexpr int kEm = 120, kTop = 150, kPitch = 200, kLeft = 200;
 
+    void TearDown() override { machine::SetOsVersion({}); }
+
     // The strings of the job just printed.
     std::vector<test::JobString> PrintedStrings() { return test::JobStrings(machine_.ReadHostFile(kJobFile)); }
 };
@@ -58,6 +61,13 @@ protected:
 // is drawn in the free face of its kind, each character where the job places it (Japanese
 // characters of a Latin face in the Gothic or Mincho face of its kind).
 TEST_F(JobViewFaces, EachFaceIsDrawnInTheFreeFaceOfItsKind) {
+    // A Latin Windows 6.1 machine has all four Japanese faces (a Latin Windows 10 lacks the Mincho
+    // ones, which it realises in a Gothic face and names so in the job).
+    machine::OsVersion windows7;
+    windows7.major = 6;
+    windows7.minor = 1;
+    windows7.build = 7601;
+    machine::SetOsVersion(windows7);
     struct Line {
         const char16_t* face;
         std::u16string_view text;
