@@ -1,5 +1,5 @@
 // libFuzzer target of a named mutex's lock-file record: any bytes as a lock file read back; a record
-// that reads gives each user only rights its DACL or ownership gives, and one written again reads
+// that reads grants an open some of a mutex's rights or refuses it, and one written again reads
 // back the same.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 
 #include "kernel/mutex_security.h"
 #include "platform/base/kernel32.h"
+#include "platform/security/advapi32.h"
 
 using namespace tavl::platform;
 
@@ -30,8 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     close(fd);
     if (!record) return 0;
     for (const tavl::machine::User& user : {tavl::machine::User{u"alice", false}, tavl::machine::User{u"admin", true}}) {
-        CheckMutexAccess(record, user, MUTEX_ALL_ACCESS);
-        CheckMutexAccess(record, user, SYNCHRONIZE);
+        // A granted open holds some right, and none a mutex does not have.
+        for (const ACCESS_MASK desired : {ACCESS_MASK{MUTEX_ALL_ACCESS}, ACCESS_MASK{SYNCHRONIZE}, ACCESS_MASK{MAXIMUM_ALLOWED}, ACCESS_MASK{0}}) {
+            const MutexGrant grant = GrantMutexAccess(record, user, desired);
+            if (grant.error == 0 && (grant.rights == 0 || (grant.rights & ~ACCESS_MASK{MUTEX_ALL_ACCESS}) != 0)) std::abort();
+        }
     }
     const int again = memfd_create("mutex_record_fuzz", MFD_CLOEXEC);
     if (again < 0 || !WriteMutexRecord(again, *record)) std::abort();
