@@ -1,13 +1,15 @@
 // The job viewer draws each face as the printer prints it: a page printed through GDI on the sample
 // printer with a line in each of the machine's faces and the printer's own, drawn by tavl-job-view,
 // shows every line in the free face of its face's kind (sans, serif, fixed pitch, Gothic and Mincho,
-// fixed and proportional), the characters a Latin face lacks in a face of its kind beside them.
+// fixed and proportional), the characters a Latin face lacks in the face the machine links it to, or
+// where it links none, in a face of its kind beside them.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,23 +53,45 @@ class JobViewFaces : public test::PrintedPageTest {
 protected:
     static constexpr int kEm = 120, kTop = 150, kPitch = 200, kLeft = 200;
 
-    void TearDown() override { machine::SetOsVersion({}); }
-
+    void TearDown() override {
+        machine::SetOsVersion({});
+        test::PrintedPageTest::TearDown();
+    }
     // The strings of the job just printed.
     std::vector<test::JobString> PrintedStrings() { return test::JobStrings(machine_.ReadHostFile(kJobFile)); }
+    // The strings of the job joined into its lines of text: a line printed in several faces (the
+    // characters its face lacks in the face it links to) is one string per face, each from its own
+    // origin along the line.
+    static std::vector<test::JobString> JoinedLines(const std::vector<test::JobString>& strings,
+                                                    std::span<const std::u16string_view> texts) {
+        std::vector<test::JobString> lines;
+        size_t next = 0;
+        for (const std::u16string_view text : texts) {
+            if (next >= strings.size()) break;
+            test::JobString line = strings[next++];
+            while (line.text.size() < text.size() && next < strings.size()) {
+                const test::JobString& more = strings[next++];
+                for (test::Cell cell : more.cells) {
+                    cell.left += more.x - line.x;
+                    line.cells.push_back(cell);
+                }
+                line.text += more.text;
+            }
+            lines.push_back(std::move(line));
+        }
+        return lines;
+    }
 };
 
 // A line in each of the machine's faces and the printer's own, printed on the sample printer: each
 // is drawn in the free face of its kind, each character where the job places it (Japanese
-// characters of a Latin face in the Gothic or Mincho face of its kind).
+// characters of a Latin face printed from the linked Gothic face, and drawn in its free face).
 TEST_F(JobViewFaces, EachFaceIsDrawnInTheFreeFaceOfItsKind) {
-    // A Latin Windows 6.1 machine has all four Japanese faces (a Latin Windows 10 lacks the Mincho
-    // ones, which it realises in a Gothic face and names so in the job).
-    machine::OsVersion windows7;
-    windows7.major = 6;
-    windows7.minor = 1;
-    windows7.build = 7601;
-    machine::SetOsVersion(windows7);
+    // A Latin machine with every Japanese face: Windows 6.1 (a Latin Windows 10 has no MS Mincho).
+    machine::OsVersion withMincho;
+    withMincho.major = 6;
+    withMincho.minor = 1;
+    machine::SetOsVersion(withMincho);
     struct Line {
         const char16_t* face;
         std::u16string_view text;
@@ -76,7 +100,7 @@ TEST_F(JobViewFaces, EachFaceIsDrawnInTheFreeFaceOfItsKind) {
     };
     const Line lines[] = {
         {u"Arial", u"Hamburgefonts 価格", kSans, kGothic},
-        {u"Times New Roman", u"Hamburgefonts 価格", kSerif, kMincho},
+        {u"Times New Roman", u"Hamburgefonts 価格", kSerif, kGothic},
         {u"Courier New", u"Hamburgefonts 価格", kMono, kGothic},
         {u"MS Gothic", u"MS Gothic ゴシック体", kGothic, kGothic},
         {u"MS PGothic", u"MS PGothic ゴシック体", kPGothic, kPGothic},
@@ -91,7 +115,9 @@ TEST_F(JobViewFaces, EachFaceIsDrawnInTheFreeFaceOfItsKind) {
         SetBkMode(dc, TRANSPARENT);
         for (const Line& line : lines) WriteLine(dc, line.face, kEm, kLeft, kTop + kPitch * static_cast<int>(&line - lines), line.text);
     }));
-    const std::vector<JobString> strings = PrintedStrings();
+    std::vector<std::u16string_view> texts;
+    for (const Line& line : lines) texts.push_back(line.text);
+    const std::vector<JobString> strings = JoinedLines(PrintedStrings(), texts);
     ASSERT_EQ(strings.size(), std::size(lines));
     for (size_t i = 0; i < std::size(lines); ++i) {
         const int y = kTop + kPitch * static_cast<int>(i);
@@ -103,10 +129,15 @@ TEST_F(JobViewFaces, EachFaceIsDrawnInTheFreeFaceOfItsKind) {
     }
 }
 
-// Characters a Latin face lacks are drawn in the Gothic or Mincho face of its kind within the room
-// the job gives them, never into their neighbours': each cell alone holds its character, narrowed
-// to the cell where the face's glyph is wider.
+// Characters a Latin face lacks that the job carries in that face's string (a machine without a
+// Japanese face to link to prints them so) are drawn in the Gothic or Mincho face of its kind within
+// the room the job gives them, never into their neighbours': each cell alone holds its character,
+// narrowed to the cell where the face's glyph is wider.
 TEST_F(JobViewFaces, CharactersALatinFaceLacksKeepToTheirCells) {
+    machine::OsVersion latinBeforeVista;
+    latinBeforeVista.major = 5;
+    latinBeforeVista.minor = 1;
+    machine::SetOsVersion(latinBeforeVista);
     struct Line {
         const char16_t* face;
         const char* freeFace;  // of the characters the face lacks

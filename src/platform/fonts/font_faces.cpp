@@ -214,6 +214,15 @@ public:
         return glyph;
     }
 
+    // Whether the character is drawn from the linked face: a realised face that links lacks it and
+    // the Japanese face has it.
+    bool FromLinkedFace(const FontSpec& spec, char32_t character) {
+        if (!spec.face || !spec.linked) return false;
+        FT_UInt index = 0;
+        FaceRole role = *spec.face;
+        return FaceFor(spec, character, &index, &role) && role != *spec.face;
+    }
+
     // The glyph's outline under the angle, in 26.6 pixels (y up) from its pen position.
     const FT_Outline* Outline(const FontSpec& spec, char32_t character, int angle) {
         FT_Face face = Load(spec, character, angle, FT_LOAD_NO_BITMAP);
@@ -395,6 +404,22 @@ int TextWidth(const FontSpec& spec, std::u16string_view text) {
     long long width = 0;
     ForEachCodePoint(text, [&](char32_t character) { width += faces.AdvanceOf(spec, character); });
     return static_cast<int>(std::min<long long>(width, 1 << 28));
+}
+
+std::vector<FaceRun> FaceRunsOf(const FontSpec& spec, std::u16string_view text) {
+    FaceSet& faces = FaceSet::Instance();
+    std::lock_guard<std::mutex> guard(faces.lock);
+    std::vector<FaceRun> runs;
+    size_t at = 0;
+    ForEachCodePoint(text, [&](char32_t character) {
+        // The code point's units: two for a whole surrogate pair.
+        const size_t units = character >= 0x10000 ? 2 : 1;
+        const bool linked = faces.FromLinkedFace(spec, character);
+        if (runs.empty() || runs.back().linked != linked) runs.push_back({at, 0, linked});
+        runs.back().length += units;
+        at += units;
+    });
+    return runs;
 }
 
 void DrawLine(const FontSpec& spec, std::u16string_view text, int x, int y,

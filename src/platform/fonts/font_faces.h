@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "fonts/font_files.h"
 
@@ -43,6 +44,18 @@ int TextWidth(const FontSpec& spec, std::u16string_view text);
 // each covered pixel with its coverage (1-255).
 void DrawLine(const FontSpec& spec, std::u16string_view text, int x, int y,
               const std::function<void(int px, int py, uint8_t coverage)>& plot);
+
+// A stretch of text drawn in one face: the realised face, or the Japanese face it links to for
+// characters it lacks. start and length count UTF-16 units.
+struct FaceRun {
+    size_t start = 0;
+    size_t length = 0;
+    bool linked = false;
+};
+// The text cut where it passes between a realised face and the face it links to (one run for text
+// wholly in one face, none for no text); a surrogate pair stays whole. Characters neither face has
+// stay in the realised face (its missing glyph).
+std::vector<FaceRun> FaceRunsOf(const FontSpec& spec, std::u16string_view text);
 
 // The em height of a face whose line (ascent + descent) is cellHeight pixels: a LOGFONT's positive
 // lfHeight.

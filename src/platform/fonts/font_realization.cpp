@@ -60,6 +60,15 @@ int WeightedAverageLocked(FaceRole role) {
     return average;
 }
 
+// The family the faces link to: the Japanese Gothic face, whose glyphs the GDI draws what a face
+// lacks from.
+const FaceFamily* LinkedFamily() {
+    for (const FaceFamily& family : Families()) {
+        if (family.regular == FaceRole::Japanese) return &family;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 long LineAdvance(FaceRole role, FT_UInt glyph, int emPixels) {
@@ -139,6 +148,24 @@ RealizedFont Realize(const FontRequest& request, int maxEm) {
     }
     font.emPixels = std::clamp(em, 1, maxEm);
     return font;
+}
+
+bool MachineLinksFaces() {
+    const FaceFamily* gothic = LinkedFamily();
+    return gothic && MachineHas(*gothic);
+}
+
+RealizedFont LinkedFontOf(const RealizedFont& font) {
+    RealizedFont linked = font;
+    linked.family = LinkedFamily();
+    if (!linked.family) return font;
+    linked.role = linked.family->regular;
+    linked.emboldened = font.bold;  // the Gothic face has no bold design
+    linked.charSet = SHIFTJIS_CHARSET;
+    linked.faceName.clear();
+    if (font.vertical) linked.faceName.push_back(kVerticalPrefix);
+    linked.faceName += MachineName(*linked.family);
+    return linked;
 }
 
 FontSpec SpecOf(const RealizedFont& font, bool linked) {

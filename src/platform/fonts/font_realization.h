@@ -43,9 +43,16 @@ struct RealizedFont {
 // The request realised at an em no larger than maxEm.
 RealizedFont Realize(const FontRequest& request, int maxEm = kMaxRealisedEm);
 
+// Whether the machine links its faces to a Japanese one, as Windows' font linking does on every
+// device context: it has the Japanese Gothic face (a Latin machine before Windows 6.0 has none).
+bool MachineLinksFaces();
+// The font characters the realised font's face lacks are drawn in where the machine links faces: the
+// machine's Japanese Gothic face (its name on this machine, "@" before a vertical one) at the same
+// em, weight and slant, bold simulated as it has no bold design.
+RealizedFont LinkedFontOf(const RealizedFont& font);
+
 // The spec the GDI's text draws the realised font with; linked: characters the face lacks are drawn
-// from the Japanese face (as a screen's font linking does), else with the face's missing glyph as
-// the engine prints them.
+// from the Japanese face (font linking), else with the face's missing glyph.
 FontSpec SpecOf(const RealizedFont& font, bool linked);
 
 // The realised font's metrics in pixels, from its face's design scaled to the em, as GDI reports a

@@ -43,7 +43,7 @@ bool IsDialogFace(std::u16string_view name) {
                        [&](std::u16string_view dialog) { return fonts::SameFaceName(name, dialog); });
 }
 
-// Where the text is measured: a printer context measures as the engine prints, with no linked face.
+// Where the text is measured: a printer context measures as the engine prints.
 enum class TextDevice { Screen, Printer };
 
 // What the text calls draw with: the selected font's face at its size, and its angle; the face the
@@ -60,7 +60,9 @@ TextFont FontOfLogfont(const LOGFONTW& logfont, TextDevice device) {
     const fonts::FontRequest request = fonts::RequestOf(logfont);
     if (device == TextDevice::Printer || !IsDialogFace(request.faceName)) {
         font.realized = fonts::Realize(request);
-        font.spec = fonts::SpecOf(*font.realized, device == TextDevice::Screen);
+        // Every context links the face as the machine does; the printer's prints each linked run in
+        // the linked face (printing/printer_text.cpp).
+        font.spec = fonts::SpecOf(*font.realized, fonts::MachineLinksFaces());
         return font;
     }
     if (logfont.lfHeight < 0) font.spec.pixelHeight = -std::max<LONG>(logfont.lfHeight, -1024);

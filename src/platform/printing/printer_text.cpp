@@ -1,11 +1,14 @@
 // Text on a printer context: the selected font, text colour and background as they are when the call
 // is made, and the characters within the caller's count, recorded for the page; played back, the
-// string goes through the engine's text call, which reaches the driver's DrvTextOut.
+// string goes through the engine's text call, which reaches the driver's DrvTextOut, once for each
+// run of the faces that draw its characters (the face selected, and the face it links to).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fonts/font_faces.h"
@@ -27,6 +30,7 @@ constexpr int kMaxEmPixels = 1024;
 // The font, colours and background of a text call.
 struct TextStyle {
     engine::TextFontRequest font;
+    std::optional<fonts::RealizedFont> realized;  // none: a face of the printer
     int ascent = 0;  // pixels from the cell's top to the baseline
     ULONG textColour = 0;
     ULONG backColour = 0xFFFFFF;
@@ -46,6 +50,7 @@ bool StyleOf(HDC dc, TextStyle& style) {
     const fonts::RealizedFont realized = fonts::Realize(fonts::RequestOf(logfont), kMaxEmPixels);
     style.font = {realized.faceName, realized.emPixels, static_cast<int>(logfont.lfEscapement % 3600), realized.bold,
                   realized.italic};
+    style.realized = realized;
     style.ascent = fonts::Available() ? fonts::MetricsOf(realized).ascent : realized.emPixels * 4 / 5;
     style.textColour = PixelOf(context->textColor);
     style.backColour = PixelOf(context->backColor);
@@ -56,6 +61,7 @@ bool StyleOf(HDC dc, TextStyle& style) {
     if (FONTOBJ* device = SelectedDeviceFont(dc); device && engine::DeviceFontLineOf(device, &line)) {
         style.font.faceName = FaceNameOf(logfont);
         style.font.emPixels = DeviceFontEm(logfont, *FONTOBJ_pifi(device));
+        style.realized.reset();
         style.ascent = line.ascent;
     }
     return true;
@@ -120,6 +126,50 @@ POINTL Placed(HDC dc, const TextStyle& style, POINT point, const std::u16string&
                  nullptr);
     }
     return cellTop;
+}
+
+// The call cut into the runs of the faces that draw its text, as Windows' font linking gives a
+// driver one string per face: the characters the realised face lacks in the face it links to (its
+// own name, the same em, weight, slant and baseline), each run starting along the baseline where the
+// runs before it end by the caller's advances or the faces'. Only the first run fills the caller's
+// opaque rectangle, which the others do not fill over. Text wholly in its face stays one call.
+std::vector<TextRecord> FaceRuns(TextRecord whole, const TextStyle& style) {
+    std::vector<TextRecord> records;
+    if (!style.realized || !fonts::MachineLinksFaces()) {
+        records.push_back(std::move(whole));
+        return records;
+    }
+    const fonts::FontSpec spec = fonts::SpecOf(*style.realized, true);
+    const std::vector<fonts::FaceRun> runs = fonts::FaceRunsOf(spec, whole.text);
+    if (runs.size() <= 1 && (runs.empty() || !runs.front().linked)) {
+        records.push_back(std::move(whole));
+        return records;
+    }
+    const std::u16string linkedName = fonts::LinkedFontOf(*style.realized).faceName;
+    const double radians = whole.font.escapementTenths / 10.0 * std::numbers::pi / 180.0;
+    const double cosine = std::cos(radians), sine = std::sin(radians);
+    const std::u16string_view text(whole.text);
+    long long along = 0;  // from the line's start to the run's
+    for (const fonts::FaceRun& run : runs) {
+        TextRecord record = whole;
+        if (run.linked) record.font.faceName = linkedName;
+        record.text.assign(text.substr(run.start, run.length));
+        record.cellTop = {whole.cellTop.x + static_cast<LONG>(std::llround(static_cast<double>(along) * cosine)),
+                          whole.cellTop.y - static_cast<LONG>(std::llround(static_cast<double>(along) * sine))};
+        if (!whole.advances.empty()) {
+            const auto first = whole.advances.begin() + static_cast<ptrdiff_t>(run.start);
+            record.advances.assign(first, first + static_cast<ptrdiff_t>(run.length));
+            for (const INT advance : record.advances) along += advance;
+        } else {
+            along += fonts::TextWidth(spec, record.text);
+        }
+        if (!records.empty() && whole.hasOpaqueRect) {
+            record.hasOpaqueRect = false;
+            record.opaqueBackground = false;
+        }
+        records.push_back(std::move(record));
+    }
+    return records;
 }
 
 }  // namespace
@@ -216,7 +266,11 @@ BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPC
         // Only the opaque rectangle: a fill in the background colour.
         return RecordPageCall(dc, FillRecord{call.opaqueRect, call.backColour, std::move(call.clip)});
     }
-    return RecordPageCall(dc, std::move(call));
+    BOOL recorded = TRUE;
+    for (TextRecord& run : FaceRuns(std::move(call), style)) {
+        if (!RecordPageCall(dc, std::move(run))) recorded = FALSE;
+    }
+    return recorded;
 }
 
 BOOL PrinterTextOut(HDC dc, int x, int y, LPCWSTR text, int count) {

@@ -9,10 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gr2k/document/print_job_fixture.h"
-#include "job_stream_reader.h"
+#include "machine_print_fixture.h"
 #include "platform/gdi/wingdi_printing.h"
-#include "platform/machine/machine_control.h"
 #include "platform/printing/printer_datatype.h"
 
 namespace tavl::gr::test {
@@ -20,9 +18,6 @@ namespace {
 
 constexpr char16_t kLine[] = u"Hamburgefonstiv iiiWWW 0123 mmm";
 constexpr LONG kEm = 100;  // pixels of the context the font is selected into
-constexpr uint8_t kOpFontSelection = 0x50;
-constexpr uint8_t kOpGlyphString = 0x52;
-constexpr uint8_t kPerCharacterAdvances = 0x80;
 
 // A face an application asks for, and what it gets on the machine.
 struct FaceRow {
@@ -37,9 +32,7 @@ struct FaceRow {
 };
 
 struct MachineRows {
-    const char* name;
-    UINT codePage;
-    DWORD major, minor;
+    MachineKind kind;
     std::vector<FaceRow> faces;
 };
 
@@ -48,7 +41,7 @@ const char16_t kPGothic[] = u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";
 const char16_t kMincho[] = u"\uFF2D\uFF33 \u660E\u671D";
 
 const MachineRows kMachines[] = {
-    {"Latin Windows 10", 1252, 10, 0,
+    {{"Latin Windows 10", 1252, 10, 0},
      {
          {u"Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
          {u"Times New Roman", DEFAULT_CHARSET, 0, u"Times New Roman", 28, 94, 40, false, ANSI_CHARSET},
@@ -60,13 +53,13 @@ const MachineRows kMachines[] = {
          {u"Georgia", ANSI_CHARSET, VARIABLE_PITCH | FF_ROMAN, u"Times New Roman", 28, 94, 40, false, ANSI_CHARSET},
          {u"Lucida Console", ANSI_CHARSET, FIXED_PITCH | FF_MODERN, u"Courier New", 60, 60, 60, true, ANSI_CHARSET},
      }},
-    {"Latin Windows 6.1", 1252, 6, 1,
+    {{"Latin Windows 6.1", 1252, 6, 1},
      {
          {u"MS Gothic", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"MS Gothic", 50, 50, 50, true, SHIFTJIS_CHARSET},
          {u"MS Mincho", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"MS Mincho", 50, 50, 50, true, SHIFTJIS_CHARSET},
          {u"Verdana", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
      }},
-    {"Latin Windows 5.1", 1252, 5, 1,
+    {{"Latin Windows 5.1", 1252, 5, 1},
      {
          // No Japanese face: the mapper takes a face of the machine by the pitch and family asked.
          {u"MS Gothic", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
@@ -75,7 +68,7 @@ const MachineRows kMachines[] = {
          {kGothic, DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
          {u"Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
      }},
-    {"Japanese Windows 10", 932, 10, 0,
+    {{"Japanese Windows 10", 932, 10, 0},
      {
          {kGothic, SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, kGothic, 50, 50, 50, true, SHIFTJIS_CHARSET},
          {u"MS Gothic", DEFAULT_CHARSET, 0, kGothic, 50, 50, 50, true, SHIFTJIS_CHARSET},
@@ -90,12 +83,6 @@ const MachineRows kMachines[] = {
          {u"Arial", SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, kPGothic, 0, 0, 0, false, SHIFTJIS_CHARSET},
      }},
 };
-
-std::string Narrow(std::u16string_view text) {
-    std::string out;
-    for (char16_t unit : text) out += unit < 0x80 ? static_cast<char>(unit) : '?';
-    return out;
-}
 
 HFONT MakeFont(const FaceRow& row) {
     LOGFONTW logfont{};
@@ -144,87 +131,15 @@ Measures Measure(HDC dc, const FaceRow& row) {
     return measures;
 }
 
-// A string the job prints, in the face its last font selection named.
-struct PrintedRun {
-    std::string face;           // the selection's name, as the job carries it (Shift-JIS)
-    std::vector<int> advances;  // from each character to the next
-    std::u16string codes;
-};
-
-uint16_t U16(std::string_view r, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(r[at]) | static_cast<uint8_t>(r[at + 1]) << 8);
-}
-
-class RunCollector : public decoder::JobStreamVisitor {
-public:
-    std::vector<PrintedRun> runs;
-
-private:
-    void OnRecordStart(uint64_t, std::string_view head, uint64_t) override {
-        if (head.empty()) return;
-        const auto opcode = static_cast<uint8_t>(head[0]);
-        if (opcode == kOpFontSelection && head.size() > 24) {
-            face_ = std::string(head.substr(24, head.find('\0', 24) - 24));
-        } else if (opcode == kOpGlyphString && head.size() >= 36) {
-            PrintedRun run{face_, {}, {}};
-            const size_t count = U16(head, 32);
-            const size_t steps = static_cast<uint8_t>(head[2]) & kPerCharacterAdvances ? count : 1;
-            if (36 + 2 * (steps + count) > head.size()) return;
-            for (size_t i = 0; i < count; ++i) {
-                run.advances.push_back(static_cast<int16_t>(U16(head, 36 + 2 * (steps == 1 ? 0 : i))));
-                run.codes.push_back(static_cast<char16_t>(U16(head, 36 + 2 * (steps + i))));
-            }
-            runs.push_back(std::move(run));
-        }
-    }
-    std::string face_;
-};
-
-// The name as the job carries it: Shift-JIS, whatever the machine's code page.
-std::string ShiftJis(const char16_t* name) {
-    char bytes[64] = {};
-    const int length = WideCharToMultiByte(932, 0, name, -1, bytes, sizeof bytes, nullptr, nullptr);
-    return length > 0 ? std::string(bytes) : std::string();
-}
-
-class FaceMeasuresTest : public PrintJobTest {
-protected:
-    void TearDown() override {
-        machine::SetAnsiCodePage(1252);
-        machine::SetOsVersion({});
-        PrintJobTest::TearDown();
-    }
-    static void BecomeMachine(const MachineRows& machine) {
-        machine::SetAnsiCodePage(machine.codePage);
-        machine::OsVersion os;
-        os.major = machine.major;
-        os.minor = machine.minor;
-        machine::SetOsVersion(os);
-    }
-    // Vector output, printed directly or through an EMF spool file.
-    DEVMODEW* VectorOptions(bool spooled = false) {
-        devMode_ = DevModeWith({{tavl::test::kImagePrintSetting, 0},
-                                {kSettingSpoolType, spooled ? 3 : 0},
-                                {kSettingExtOutputEmfSpool, spooled ? 1 : 0}});
-        return AsDevMode(devMode_);
-    }
-    std::vector<PrintedRun> Runs() {
-        RunCollector collector;
-        decoder::JobStreamReader reader(collector, decoder::Ending::Whole);
-        EXPECT_TRUE(reader.Read(JobBytes()));
-        EXPECT_TRUE(reader.Finish());
-        return collector.runs;
-    }
-    DriverDevModeBlock devMode_;
-};
+using FaceMeasuresTest = MachinePrintTest;
 
 // Each face is measured alike on a memory context and on the printer's, with its own advances and
 // pitch, and each line prints character by character where it was measured, in a font the job names
 // after the face the machine realised it in.
 TEST_F(FaceMeasuresTest, EachFaceIsMeasuredAsItPrintsAndTheJobNamesIt) {
     for (const MachineRows& machine : kMachines) {
-        SCOPED_TRACE(machine.name);
-        BecomeMachine(machine);
+        SCOPED_TRACE(machine.kind.name);
+        BecomeMachine(machine.kind);
         HDC memory = CreateCompatibleDC(nullptr);
         HDC printer = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, VectorOptions());
         ASSERT_NE(printer, nullptr);
