@@ -295,10 +295,27 @@ std::map<std::string, std::string> LineValues(const std::string& text) {
 // says the header was not kept whole: resolutions the model settles to no line of their command and
 // a FORCEFEED line the finishing does not call for.
 TEST_F(ExcLibrary, LinesTheBaseDropsAreReported) {
+    // Resolutions the printer does not offer beside its print quality are settled, never dropped:
+    // the base keeps each line at the value kept and the change names it.
+    const struct {
+        const char* lines;
+        const char* settled;
+    } resolutions[] = {
+        {"@PJL SET DSTRESOLUTIONW = 1200 \r\n", "@PJL SET DSTRESOLUTIONW = 600 \r\n"},
+        {"@PJL SET DSTRESOLUTIONW = 1200 \r\n@PJL SET DSTRESOLUTIONH = 1200 \r\n",
+         "@PJL SET DSTRESOLUTIONW = 600 \r\n@PJL SET DSTRESOLUTIONH = 600 \r\n"},
+        {"@PJL SET SRCRESOLUTIONH = 1200 \r\n", "@PJL SET SRCRESOLUTIONH = 600 \r\n"},
+    };
+    for (const auto& row : resolutions) {
+        SCOPED_TRACE(row.lines);
+        ExcHandle* handle = Open();
+        ASSERT_NE(handle, nullptr);
+        int changeSize = -7;
+        EXPECT_EQ(api_.SetCommandBase(handle, WithRequired(row.lines).c_str(), &changeSize), 1);
+        EXPECT_EQ(Change(handle).bytes, row.settled + std::string(1, '\0'));
+        EXPECT_EQ(Base(handle).bytes, WithRequired(row.settled) + '\0');
+    }
     const char* cases[] = {
-        "@PJL SET DSTRESOLUTIONW = 1200 \r\n",
-        "@PJL SET DSTRESOLUTIONW = 1200 \r\n@PJL SET DSTRESOLUTIONH = 1200 \r\n",
-        "@PJL SET SRCRESOLUTIONH = 1200 \r\n",
         "@PJL SET FORCEFEED = SEF \r\n",
         "@PJL SET FORCEFEED = ALL \r\n@PJL SET COPIES = 2 \r\n",
     };

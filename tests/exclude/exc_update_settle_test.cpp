@@ -17,6 +17,26 @@ std::string ResolutionHeader(const char* dpi) {
     return header;
 }
 
+// The required header and the four resolution lines in the order given, each at 600 dpi but the
+// one named asked, which asks for the value given.
+std::string ResolutionsInOrder(const std::vector<const char*>& order, const char* asked, const char* value) {
+    std::string header = kRequiredHeader;
+    for (const char* name : order) {
+        header += std::string("@PJL SET ") + name + " = " + (std::string(name) == asked ? value : "600") + " \r\n";
+    }
+    return header;
+}
+
+// The four resolution lines with the one of the name moved to the position.
+std::vector<const char*> OrderWithAt(const char* name, size_t position) {
+    std::vector<const char*> order;
+    for (const char* other : {"DSTRESOLUTIONH", "DSTRESOLUTIONW", "SRCRESOLUTIONH", "SRCRESOLUTIONW"}) {
+        if (std::string(other) != name) order.push_back(other);
+    }
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(position), name);
+    return order;
+}
+
 // A base naming every job command the sample printer keeps, at the printer's own values.
 constexpr char kEveryCommandBase[] =
     "@PJL SET APLPAGESIZE = A4 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = SAME \r\n"
@@ -37,6 +57,20 @@ constexpr char kFinishedBase[] =
     "@PJL SET MEDIATYPE = PLAIN \r\n@PJL SET DSTRESOLUTIONH = 1200 \r\n@PJL SET SRCRESOLUTIONH = 1200 \r\n"
     "@PJL SET SRCRESOLUTIONW = 1200 \r\n@PJL SET DSTRESOLUTIONW = 1200 \r\n@PJL SET COLORSELECT = MONO \r\n"
     "@PJL SET BINDING = TOP \r\n@PJL SET BOOKLET = BOOKLETC \r\n@PJL SET MARGINODD = 10 \r\n";
+
+// The base of kEveryCommandBase's resolutions in another order: the print quality first and the
+// destination's height last.
+constexpr char kReorderedResolutionsBase[] =
+    "@PJL SET APLPAGESIZE = A4 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = A4 \r\n"
+    "@PJL SET TRAY = TRAY1 \r\n@PJL SET SRCRESOLUTIONW = 600 \r\n@PJL SET SRCRESOLUTIONH = 600 \r\n"
+    "@PJL SET DSTRESOLUTIONW = 600 \r\n@PJL SET COPIES = 2 \r\n@PJL SET DSTRESOLUTIONH = 600 \r\n";
+
+// Every line of a text has a value: a line written without one is no line a printer takes.
+void ExpectEveryLineHasAValue(const std::string& text) {
+    for (size_t at = 0; (at = text.find(" = ", at)) != std::string::npos; at += 3) {
+        EXPECT_NE(text.compare(at + 3, 3, " \r\n"), 0) << "a line without a value in " << text;
+    }
+}
 
 // What a set or an update leaves: its result, the change text and the base text.
 struct Outcome {
@@ -102,9 +136,52 @@ TEST_F(ExcUpdateSettle, ResolutionsSettleAsTheirHeaderDoes) {
     }
 }
 
-// A line the set dropped (a resolution the printer settles to no line of it) can be given again:
-// the update answers as a set of the base with the line does, and the base holds it.
-TEST_F(ExcUpdateSettle, ALineTheBaseDroppedIsTakenBack) {
+// A resolution the printer does not offer beside the others settles as it does in any other order
+// of the lines: the quality the asked value implied does not outlive the value the printer keeps.
+// The print quality (SRCRESOLUTIONW) decides; the others follow it.
+TEST_F(ExcUpdateSettle, ResolutionsSettleWhateverTheirOrder) {
+    const struct {
+        const char* asked;  // the line asking 1200
+        const char* settled;
+    } rows[] = {
+        {"DSTRESOLUTIONH", "600"},
+        {"DSTRESOLUTIONW", "600"},
+        {"SRCRESOLUTIONH", "600"},
+        {"SRCRESOLUTIONW", "1200"},
+    };
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    for (const auto& row : rows) {
+        for (size_t position = 0; position < 4; ++position) {
+            const std::vector<const char*> order = OrderWithAt(row.asked, position);
+            const std::string header = ResolutionsInOrder(order, row.asked, "1200");
+            SCOPED_TRACE(header);
+            // The change names the lines in the order the printer's settings are written.
+            std::string expectedChange;
+            for (const char* name : {"SRCRESOLUTIONW", "SRCRESOLUTIONH", "DSTRESOLUTIONW", "DSTRESOLUTIONH"}) {
+                const char* value = std::string(name) == row.asked ? "1200" : "600";
+                if (std::string(value) != row.settled) {
+                    expectedChange += std::string("@PJL SET ") + name + " = " + row.settled + " \r\n";
+                }
+            }
+            std::string expectedBase = kRequiredHeader;
+            for (const char* name : order) expectedBase += std::string("@PJL SET ") + name + " = " + row.settled + " \r\n";
+            const Outcome set = Set(handle, header);
+            const Outcome update = Update(handle, ResolutionsInOrder(order, row.asked, "600"),
+                                          std::string("@PJL SET ") + row.asked + " = 1200 \r\n");
+            for (const Outcome& outcome : {set, update}) {
+                EXPECT_EQ(outcome.result, 1);
+                EXPECT_EQ(outcome.change, expectedChange + '\0');
+                EXPECT_EQ(outcome.base, expectedBase + '\0');
+                ExpectEveryLineHasAValue(outcome.change);
+            }
+        }
+    }
+}
+
+// A resolution the printer settles back (1200 beside the printer's 600) stays in the base at the
+// value kept, and given again at that value the update answers as a set of the base with it.
+TEST_F(ExcUpdateSettle, ALineTheSetSettledIsTakenBack) {
     ExcHandle* updated = Open();
     ExcHandle* set = Open();
     ASSERT_NE(updated, nullptr);
@@ -112,11 +189,12 @@ TEST_F(ExcUpdateSettle, ALineTheBaseDroppedIsTakenBack) {
     for (const char* name : {"DSTRESOLUTIONW", "SRCRESOLUTIONH"}) {
         SCOPED_TRACE(name);
         const std::string prefix = std::string("@PJL SET ") + name + " = ";
-        const Outcome dropped = Set(updated, kRequiredHeader + prefix + "1200 \r\n");
-        ASSERT_EQ(dropped.result, 1);
-        ASSERT_EQ(dropped.base.find(prefix), std::string::npos) << dropped.base;
-        int changeSize = -7;
         const std::string line = prefix + "600 \r\n";
+        const Outcome settled = Set(updated, kRequiredHeader + prefix + "1200 \r\n");
+        ASSERT_EQ(settled.result, 1);
+        EXPECT_EQ(settled.change, line + '\0');
+        EXPECT_EQ(settled.base, kRequiredHeader + line + '\0');
+        int changeSize = -7;
         EXPECT_EQ(api_.UpdateCommand(updated, line.c_str(), &changeSize), 0);
         EXPECT_EQ(Change(updated).size, 0);
         EXPECT_EQ(Base(updated).bytes, kRequiredHeader + line + '\0');
@@ -153,7 +231,7 @@ TEST_F(ExcUpdateSettle, EveryUpdateAnswersAsTheSetOfItsHeader) {
     ExcHandle* set = Open();
     ASSERT_NE(updated, nullptr);
     ASSERT_NE(set, nullptr);
-    for (const char* header : {kEveryCommandBase, kFinishedBase}) {
+    for (const char* header : {kEveryCommandBase, kFinishedBase, kReorderedResolutionsBase}) {
         SCOPED_TRACE(header);
         const Outcome first = Set(updated, header);
         ASSERT_EQ(first.result, 0) << first.change;

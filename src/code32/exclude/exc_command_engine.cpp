@@ -77,6 +77,27 @@ int AppendForceFeed(std::string& buffer, ExcSession* session, const PjlLineIndex
     return 1;
 }
 
+// The option naming the settled value whose implied settings the slots no longer hold: a pick
+// row's option of that exact value (the printer takes it), when no option of the row agrees.
+const ExcCommandOption* OptionLeftBehind(const ExcSession* session, const ExcCommand& command) {
+    if (!(command.access & kAccessJobCommand) || !(command.flags & kRowOptionList) ||
+        (command.flags & (kRowBookletBinding | kRowBookletKind)) || !IsSlotPresent(session, command.setting)) {
+        return nullptr;
+    }
+    const uint32_t value = SlotValue(session, command.setting);
+    if (ChooseOption(session, command, value)) return nullptr;
+    for (const ExcCommandOption& option : command.options) {
+        if (option.value == value && !(option.flags & kOptionNeverOffered) &&
+            IsTakenByModel(session->context, command, option)) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+// At most this many rounds of implied settings written again; each round settles the context once.
+constexpr int kImpliedSettingRounds = 4;
+
 }  // namespace
 
 const ExcCommand* FindExcCommand(ExcSession* session, std::string_view name, uint32_t mask) {
@@ -218,6 +239,30 @@ void ApplyCommandLine(ExcSession* session, const ExcCommand& command, std::strin
     // Table rows of numbers and strings: none in this table, and no conversion without a model item.
 }
 
+void SettleSlots(ExcSession* session) {
+    ResolveScratchSettings(session->context);
+    RefreshSlots(session);
+    // A value the printer's rules moved (a resolution that follows the print quality) leaves
+    // behind the settings its line implied (the quality macro of the resolution asked for), and
+    // then no option names the settled value: the line would be lost, or kept, by the order the
+    // header names its lines in. The settled value's own implications are written and the context
+    // settled again, as a later line of that value in the header does.
+    for (int round = 0; round < kImpliedSettingRounds; ++round) {
+        bool wrote = false;
+        for (const ExcCommand& command : ExcCommandTable()) {
+            const ExcCommandOption* option = OptionLeftBehind(session, command);
+            if (!option) continue;
+            for (const ExcPair& effect : option->sideEffects) {
+                if (effect.setting < kBookletKindSlot) WriteSlot(session, effect.setting, effect.value);
+            }
+            wrote = true;
+        }
+        if (!wrote) return;
+        ResolveScratchSettings(session->context);
+        RefreshSlots(session);
+    }
+}
+
 bool IsCommandApplicable(const ExcSession* session, const ExcCommand& command) {
     if (command.setting == 0) return (command.flags & kRowSpecial) != 0;
     if (!IsSlotPresent(session, command.setting)) return false;
@@ -325,8 +370,7 @@ char* CopyText(std::string_view text) {
 }
 
 int BuildCommandChange(ExcSession* session, const PjlSetLine* line) {
-    ResolveScratchSettings(session->context);
-    RefreshSlots(session);
+    SettleSlots(session);
     const std::string_view baseText(session->baseText ? session->baseText : "",
                                     session->baseLength ? session->baseLength - 1 : 0);
     const PjlLineIndex base(baseText);

@@ -46,6 +46,10 @@ bool IsTakenByModel(PrinterContext* context, const ExcCommand& command, const Ex
 
 // One line of a header: the row's prerequisites, the option's side effects and the value written.
 void ApplyCommandLine(ExcSession* session, const ExcCommand& command, std::string_view value);
+// The context settled by the model's rules and the slots read back; an option value the rules
+// moved has its own implied settings written, and is settled again, so the settled slots name a
+// line of every command whatever the order of the lines that set them.
+void SettleSlots(ExcSession* session);
 // An update may name a command only when its slot (or FORCEFEED) and its prerequisites are present.
 bool IsCommandApplicable(const ExcSession* session, const ExcCommand& command);
 

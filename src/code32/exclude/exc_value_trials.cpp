@@ -110,8 +110,7 @@ bool TrySetCommandValue(ExcSession* session, const ExcCommand& command, const Ex
         SetItemValue(session->context, kSettingDuplexType,
                      AdjustBindingForBooklet(session, SlotValue(session, kSettingDuplexType)));
     }
-    ResolveScratchSettings(session->context);
-    RefreshSlots(session);
+    SettleSlots(session);
     const std::string rebuilt = BuildCommandText(session);
     PjlSetLine line;
     const bool hasLine = ParsePjlSetLine(requested, line) > 0;
