@@ -17,6 +17,7 @@
 #include "job_bytes.h"
 #include "platform/machine/machine_control.h"
 #include "platform/printing/printed_page.h"
+#include "support/face_text.h"
 #include "tools/face_likeness.h"
 
 namespace tavl {
@@ -35,19 +36,6 @@ using test::kSerif;
 using test::Narrowed;
 using test::PageInk;
 
-// One line of text through GDI in the face at an em of em dots from (x, y).
-void WriteLine(HDC dc, const char16_t* face, int em, int x, int y, std::u16string_view text) {
-    LOGFONTW logfont{};
-    logfont.lfHeight = -em;
-    logfont.lfWeight = FW_NORMAL;
-    logfont.lfCharSet = DEFAULT_CHARSET;
-    for (size_t i = 0; face[i] && i + 1 < LF_FACESIZE; ++i) logfont.lfFaceName[i] = face[i];
-    HFONT font = CreateFontIndirectW(&logfont);
-    HGDIOBJ old = SelectObject(dc, font);
-    EXPECT_TRUE(TextOutW(dc, x, y, reinterpret_cast<LPCWSTR>(text.data()), static_cast<int>(text.size())));
-    SelectObject(dc, old);
-    DeleteObject(font);
-}
 
 class JobViewFaces : public test::PrintedPageTest {
 protected:
@@ -113,7 +101,9 @@ TEST_F(JobViewFaces, EachFaceIsDrawnInTheFreeFaceOfItsKind) {
     };
     ASSERT_TRUE(PrintAndView([&](HDC dc) {
         SetBkMode(dc, TRANSPARENT);
-        for (const Line& line : lines) WriteLine(dc, line.face, kEm, kLeft, kTop + kPitch * static_cast<int>(&line - lines), line.text);
+        for (const Line& line : lines) {
+            test::WriteInFace(dc, line.face, kEm, 0, kLeft, kTop + kPitch * static_cast<int>(&line - lines), line.text);
+        }
     }));
     std::vector<std::u16string_view> texts;
     for (const Line& line : lines) texts.push_back(line.text);
@@ -149,7 +139,9 @@ TEST_F(JobViewFaces, CharactersALatinFaceLacksKeepToTheirCells) {
     constexpr size_t kFirstLacking = 2;
     ASSERT_TRUE(PrintAndView([&](HDC dc) {
         SetBkMode(dc, TRANSPARENT);
-        for (const Line& line : lines) WriteLine(dc, line.face, kEm, kLeft, kTop + kPitch * static_cast<int>(&line - lines), kText);
+        for (const Line& line : lines) {
+            test::WriteInFace(dc, line.face, kEm, 0, kLeft, kTop + kPitch * static_cast<int>(&line - lines), kText);
+        }
     }));
     const std::vector<JobString> strings = PrintedStrings();
     ASSERT_EQ(strings.size(), std::size(lines));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gr2k/document/document_print_fixture.h"
+#include "support/face_text.h"
 #include "platform/machine/machine_control.h"
 #include "platform/windows/owner_draw.h"
 
@@ -120,19 +121,9 @@ double SharedInk(const Mask& a, const Mask& b) {
     return either ? static_cast<double>(both) / either : 0;
 }
 
-// A line of text in a font made and deleted for it, written from the cell's top left.
+// A line of text at an em of 100 dots, written from the cell's top left.
 void Write(HDC dc, const char16_t* face, LONG escapement, int x, int y, std::u16string_view text) {
-    LOGFONTW logfont{};
-    logfont.lfHeight = -100;
-    logfont.lfEscapement = logfont.lfOrientation = escapement;
-    logfont.lfWeight = FW_NORMAL;
-    logfont.lfCharSet = DEFAULT_CHARSET;
-    for (size_t i = 0; face[i] && i + 1 < LF_FACESIZE; ++i) logfont.lfFaceName[i] = face[i];
-    HFONT font = CreateFontIndirectW(&logfont);
-    HGDIOBJ old = SelectObject(dc, font);
-    EXPECT_TRUE(TextOutW(dc, x, y, reinterpret_cast<LPCWSTR>(text.data()), static_cast<int>(text.size())));
-    SelectObject(dc, old);
-    DeleteObject(font);
+    tavl::test::WriteInFace(dc, face, 100, escapement, x, y, text);
 }
 
 // Vertical writing as Windows does it, through an application's GDI calls, in the printer's vertical
