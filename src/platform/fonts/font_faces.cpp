@@ -144,8 +144,8 @@ private:
     }
 
     // The face that has the character and its role: a realised face (unless it lacks the character
-    // and the spec links to the Japanese face), or the dialog face: the Latin one, else the Japanese
-    // one; else the first one's missing-glyph box.
+    // and the font asks for linking to the Japanese face), or the dialog face: the Latin one, else
+    // the Japanese one; else the first one's missing-glyph box.
     FT_Face FaceFor(const FontSpec& spec, char32_t character, FT_UInt* index, FaceRole* role) {
         const FaceRole first = spec.face ? *spec.face : (spec.bold && Opened(FaceRole::LatinBold) ? FaceRole::LatinBold
                                                                                               : FaceRole::LatinRegular);

@@ -51,7 +51,7 @@ bool MachineLinksFaces();
 // em, weight and slant, bold simulated as it has no bold design.
 RealizedFont LinkedFontOf(const RealizedFont& font);
 
-// The spec the GDI's text draws the realised font with; linked: characters the face lacks are drawn
+// The FontSpec the GDI's text draws the realised font with; linked: characters the face lacks are drawn
 // from the Japanese face (font linking), else with the face's missing glyph.
 FontSpec SpecOf(const RealizedFont& font, bool linked);
 
