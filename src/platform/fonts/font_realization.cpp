@@ -1,5 +1,6 @@
 // A LOGFONT realised in a face of the machine: the font mapper's family, the em of its height, the
-// name the driver sees, and the face's metrics and hinted advances that every caller measures with.
+// name the driver sees, and the face's metrics and design advances (rounded to whole pixels) that
+// every caller measures with.
 #include "fonts/font_realization.h"
 
 #include <ft2build.h>

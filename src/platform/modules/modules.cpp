@@ -84,6 +84,7 @@ void* SelfHandle() {
 }
 
 HMODULE AsModule(void* handle) { return static_cast<HMODULE>(handle); }
+void* AsHandle(HMODULE module) { return static_cast<void*>(module); }
 
 // Whose module a load gives: the spooler's code (a job it plays, the spooler acting for a client or
 // as itself) loads the spooler's own images, as the spooler's process has modules of its own.
@@ -93,7 +94,6 @@ ImageOwner LoadingOwner() { return InSpoolerScope() ? ImageOwner::Spooler : Imag
 std::u16string LoadedPathKey(ImageOwner owner, const std::u16string& path) {
     return (owner == ImageOwner::Spooler ? u"S" : u"P") + path;
 }
-void* AsHandle(HMODULE module) { return static_cast<void*>(module); }
 
 // A bare file name (no folder) of one of the system DLLs; a name without extension means ".dll".
 bool IsSystemDllName(const std::u16string& name) {

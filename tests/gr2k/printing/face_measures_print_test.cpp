@@ -11,7 +11,6 @@
 
 #include "machine_print_fixture.h"
 #include "platform/gdi/wingdi_printing.h"
-#include "platform/printing/printer_datatype.h"
 
 namespace tavl::gr::test {
 namespace {
@@ -172,8 +171,7 @@ TEST_F(FaceMeasuresTest, EachFaceIsMeasuredAsItPrintsAndTheJobNamesIt) {
 
         for (const bool spooled : {false, true}) {
             SCOPED_TRACE(spooled ? "through an EMF spool file" : "printed directly");
-            ASSERT_TRUE(tavl::test::SetPrinterDatatype(setup::kSamplePrinterName, spooled ? u"NT EMF 1.008" : u"RAW"));
-            PrintOnePage(VectorOptions(spooled), u"Faces", [&](HDC dc) {
+            ASSERT_TRUE(PrintOnRoute(spooled, u"Faces", [&](HDC dc) {
                 int y = 200;
                 for (const FaceRow& row : machine.faces) {
                     HFONT font = MakeFont(row);
@@ -183,7 +181,7 @@ TEST_F(FaceMeasuresTest, EachFaceIsMeasuredAsItPrintsAndTheJobNamesIt) {
                     DeleteObject(font);
                     y += 2 * kEm;
                 }
-            });
+            }));
             const std::vector<PrintedRun> runs = Runs();
             ASSERT_EQ(runs.size(), machine.faces.size());
             for (size_t at = 0; at < runs.size(); ++at) {

@@ -13,7 +13,6 @@
 #include "machine_print_fixture.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/windows/owner_draw.h"
-#include "platform/printing/printer_datatype.h"
 
 namespace tavl::gr::test {
 namespace {
@@ -155,8 +154,7 @@ TEST_F(LinkedFacesTest, CharactersAFaceLacksPrintFromTheLinkedFace) {
 
         for (const bool spooled : {false, true}) {
             SCOPED_TRACE(spooled ? "through an EMF spool file" : "printed directly");
-            ASSERT_TRUE(tavl::test::SetPrinterDatatype(setup::kSamplePrinterName, spooled ? u"NT EMF 1.008" : u"RAW"));
-            PrintOnePage(VectorOptions(spooled), u"Prices", [&](HDC dc) {
+            ASSERT_TRUE(PrintOnRoute(spooled, u"Prices", [&](HDC dc) {
                 int y = 200;
                 for (const char16_t* face : kFaces) {
                     HFONT font = MakeFont(face);
@@ -166,7 +164,7 @@ TEST_F(LinkedFacesTest, CharactersAFaceLacksPrintFromTheLinkedFace) {
                     DeleteObject(font);
                     y += 2 * kEm;
                 }
-            });
+            }));
             const std::vector<PrintedRun> runs = Runs();
             size_t first = 0;
             for (size_t at = 0; at < std::size(kFaces); ++at) {
@@ -192,14 +190,13 @@ TEST_F(LinkedFacesTest, TheCallersAdvancesPlaceEachString) {
         BecomeMachine(machine.kind);
         for (const bool spooled : {false, true}) {
             SCOPED_TRACE(spooled ? "through an EMF spool file" : "printed directly");
-            ASSERT_TRUE(tavl::test::SetPrinterDatatype(setup::kSamplePrinterName, spooled ? u"NT EMF 1.008" : u"RAW"));
-            PrintOnePage(VectorOptions(spooled), u"Prices", [&](HDC dc) {
+            ASSERT_TRUE(PrintOnRoute(spooled, u"Prices", [&](HDC dc) {
                 HFONT font = MakeFont(u"Arial");
                 HGDIOBJ old = SelectObject(dc, font);
                 EXPECT_TRUE(ExtTextOutW(dc, 200, 200, 0, nullptr, kLine, static_cast<UINT>(line.size()), advances.data()));
                 SelectObject(dc, old);
                 DeleteObject(font);
-            });
+            }));
             const std::vector<PrintedRun> runs = Runs();
             const std::vector<ExpectedRun> expected = ExpectedRuns(u"Arial", machine.linked);
             ExpectLinePrinted(runs, 0, expected, asGiven, advances);

@@ -6,6 +6,7 @@
 
 #include "gr2k/document/print_job_fixture.h"
 #include "platform/machine/machine_control.h"
+#include "platform/printing/printer_datatype.h"
 #include "printed_runs.h"
 
 namespace tavl::gr::test {
@@ -37,6 +38,14 @@ protected:
                                 {kSettingSpoolType, spooled ? 3 : 0},
                                 {kSettingExtOutputEmfSpool, spooled ? 1 : 0}});
         return AsDevMode(devMode_);
+    }
+    // One page of vector output drawn by draw, printed directly or through an EMF spool file (the
+    // printer's datatype set so); false when the datatype cannot be set.
+    template <typename Draw>
+    bool PrintOnRoute(bool spooled, const char16_t* documentName, Draw draw) {
+        if (!tavl::test::SetPrinterDatatype(setup::kSamplePrinterName, spooled ? u"NT EMF 1.008" : u"RAW")) return false;
+        PrintOnePage(VectorOptions(spooled), documentName, draw);
+        return true;
     }
     std::vector<PrintedRun> Runs() {
         RunCollector collector;
