@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "files/file_attributes.h"
@@ -119,10 +120,13 @@ BOOL MoveFileExW(LPCWSTR source, LPCWSTR target, DWORD flags) {
     if (DWORD error = security.Prepare(from, to, S_ISDIR(from.info.st_mode), replaces)) return FailWith(error, FALSE);
     // Without replacement the host must refuse an entry that appears meanwhile.
     const unsigned renameFlags = replaces || sameEntry ? 0 : RENAME_NOREPLACE;
+    std::optional<ReplacementsHeld> replacing;
+    if (replaces) replacing.emplace(LockMode::Shared);
     int result = renameat2(from.Folder(), from.Name(), to.Folder(), destination.c_str(), renameFlags);
     if (result != 0 && errno == EINVAL && renameFlags) {
         result = renameat(from.Folder(), from.Name(), to.Folder(), destination.c_str());
     }
+    replacing.reset();
     if (result != 0) {
         DWORD error = errno == EEXIST ? ERROR_ALREADY_EXISTS : WindowsErrorFromErrno(errno);
         security.Undo();

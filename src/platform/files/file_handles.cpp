@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "files/file_errors.h"
 #include "files/file_object.h"
 #include "files/file_sharing.h"
 #include "files/file_times.h"
+#include "machine/file_paths.h"
 #include "platform/base/kernel32.h"
 
 using namespace tavl::platform;
@@ -49,9 +51,11 @@ DWORD SplitResult(uint64_t value, LPDWORD high) {
     return low;
 }
 
-// How often an open looks its name up again when the file it found was replaced meanwhile: each
-// look-up follows another process's replacement, so only a file replaced without pause runs out.
+// How often an open looks its name up again when the file it found was replaced or deleted
+// meanwhile, and after how many such look-ups it holds the machine's replacements back: from then
+// on only a deletion can come between, after which the name is empty or holds a file made anew.
 constexpr int kOpenTries = 16;
+constexpr int kTriesBeforeHoldingReplacements = 3;
 
 }  // namespace
 
@@ -73,6 +77,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRI
     FileMemo attempt = creation == OPEN_EXISTING ? FileMemo::MayUse : FileMemo::Fresh;
     std::shared_ptr<FileObject> file;
     bool existed = false;
+    std::optional<ReplacementsHeld> replacementsHeld;
     for (int tries = 1;; ++tries) {
         ResolvedPath resolved;
         if (DWORD error = ResolvePath(path, resolved, FinalLink::Follow, mayCreate ? Creation::May : Creation::No, attempt)) {
@@ -82,6 +87,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRI
         if (error == ERROR_FILE_NOT_FOUND && resolved.exists && tries < kOpenTries) {
             if (resolved.infoRemembered) ForgetOpenedFile(resolved);
             attempt = FileMemo::Fresh;
+            if (tries == kTriesBeforeHoldingReplacements) replacementsHeld.emplace(LockMode::Exclusive);
             continue;
         }
         if (error) return FailWith(error, INVALID_HANDLE_VALUE);

@@ -65,6 +65,7 @@ public:
     // promises.)
     bool Commit(const std::string& target) {
         fd_.Reset();
+        const ReplacementsHeld replacing(LockMode::Shared);
         if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) return false;
         name_.clear();
         return true;

@@ -378,6 +378,8 @@ DWORD ResolvePath(LPCWSTR path, ResolvedPath& resolved, FinalLink link, Creation
     return 0;
 }
 
+ReplacementsHeld::ReplacementsHeld(LockMode mode) : FileLock(RootFolder() + "/locks/replacements.lock", mode) {}
+
 DWORD OpenRegularFile(const ResolvedPath& resolved, int flags, UniqueFd& fd, struct stat& info) {
     if (!resolved.exists) return ERROR_FILE_NOT_FOUND;
     if (!S_ISREG(resolved.info.st_mode)) return ERROR_ACCESS_DENIED;

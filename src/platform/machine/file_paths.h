@@ -55,6 +55,16 @@ struct ResolvedPath {
 DWORD ResolvePath(LPCWSTR path, ResolvedPath& resolved, FinalLink link = FinalLink::Keep,
                   Creation creation = Creation::No, FileMemo memo = FileMemo::Fresh);
 
+// The machine's lock on replacing named files. A rename that puts a file in the place of another
+// holds it shared for the rename itself; an open that keeps finding the file it opened replaced
+// holds it alone for its last look-ups, and then finds the file the name holds, as a Windows open
+// does, for which a replacement is one step. Held where the machine has no lock folder too, without
+// effect then.
+class ReplacementsHeld : public FileLock {
+public:
+    explicit ReplacementsHeld(LockMode mode);
+};
+
 // Remembers that the resolved name led to the regular file described by info (just opened through
 // it), so that the next resolution with FileMemo::MayUse needs no look at the entry while its
 // folder stays kept and nothing is made or moved into it; or forgets it.

@@ -1,4 +1,4 @@
-// Host-side file helpers of the layer: whole reads and writes, and exclusive lock files.
+// Host-side file helpers of the layer: whole reads and writes, and lock files.
 #include "machine/host_file_io.h"
 
 #include <fcntl.h>
@@ -31,7 +31,7 @@ bool WriteAllBytes(int fd, const char* data, size_t size) {
     return true;
 }
 
-ExclusiveFileLock::ExclusiveFileLock(const std::string& path) {
+FileLock::FileLock(const std::string& path, LockMode mode) {
     fd_ = UniqueFd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
     const size_t slash = path.find_last_of('/');
     if (!fd_.Valid() && errno == ENOENT && slash != std::string::npos && slash > 0) {
@@ -42,7 +42,7 @@ ExclusiveFileLock::ExclusiveFileLock(const std::string& path) {
         error_ = errno;
         return;
     }
-    while (::flock(fd_.Get(), LOCK_EX) != 0) {
+    while (::flock(fd_.Get(), mode == LockMode::Shared ? LOCK_SH : LOCK_EX) != 0) {
         if (errno != EINTR) {
             error_ = errno;
             fd_.Reset();
@@ -51,8 +51,11 @@ ExclusiveFileLock::ExclusiveFileLock(const std::string& path) {
     }
 }
 
-ExclusiveFileLock::~ExclusiveFileLock() {
+FileLock::~FileLock() {
+    const int error = errno;  // a caller's failure stays readable after the lock is let go
     if (fd_.Valid()) ::flock(fd_.Get(), LOCK_UN);
+    fd_.Reset();
+    errno = error;
 }
 
 }  // namespace tavl::platform

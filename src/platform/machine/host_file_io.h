@@ -1,5 +1,5 @@
-// Host-side file helpers of the layer: whole reads and writes of a descriptor, and an exclusive
-// lock file that serialises one change across the processes of a machine.
+// Host-side file helpers of the layer: whole reads and writes of a descriptor, and lock files that
+// serialise a change across the processes of a machine.
 #pragma once
 
 #include <string>
@@ -14,13 +14,18 @@ bool ReadAllBytes(int fd, std::string& bytes);
 bool WriteAllBytes(int fd, const char* data, size_t size);
 inline bool WriteAllBytes(int fd, const std::string& bytes) { return WriteAllBytes(fd, bytes.data(), bytes.size()); }
 
-// Holds an exclusive flock on a lock file (created, with its folder, when missing) while it lives.
-class ExclusiveFileLock {
+// How a lock file is held: by one holder alone, or by any number of holders while nobody holds it
+// alone.
+enum class LockMode { Exclusive, Shared };
+
+// Holds a flock on a lock file (created, with its folder, when missing) while it lives. Each holder
+// opens the file itself, so threads of one process exclude each other too. Letting it go keeps errno.
+class FileLock {
 public:
-    explicit ExclusiveFileLock(const std::string& path);
-    ~ExclusiveFileLock();
-    ExclusiveFileLock(const ExclusiveFileLock&) = delete;
-    ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
+    FileLock(const std::string& path, LockMode mode);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
 
     bool Held() const { return fd_.Valid(); }
     // The lock file's descriptor while held (-1 otherwise), for a small record kept in the file.
@@ -31,6 +36,12 @@ public:
 private:
     UniqueFd fd_;
     int error_ = 0;
+};
+
+// A lock file held by one holder at a time.
+class ExclusiveFileLock : public FileLock {
+public:
+    explicit ExclusiveFileLock(const std::string& path) : FileLock(path, LockMode::Exclusive) {}
 };
 
 }  // namespace tavl::platform

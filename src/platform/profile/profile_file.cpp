@@ -147,6 +147,7 @@ public:
     // version then removed: replacing it with rename would make ext4 flush the new file to the disk
     // first (its guard for programs that skip fsync), which costs a millisecond and more per write.
     bool Commit(const std::string& target, FileIdentity& written) {
+        const ReplacementsHeld replacing(LockMode::Shared);
         if (renameat2(folder_, name_.c_str(), folder_, target.c_str(), RENAME_EXCHANGE) != 0) {
             if ((errno != ENOENT && errno != EINVAL) || ::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) {
                 return false;

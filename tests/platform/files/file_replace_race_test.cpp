@@ -37,15 +37,18 @@ TEST(FileReplaceRace, AnOpenWhileTheFileIsReplacedFindsTheOldOrTheNewFile) {
             return true;
         }
         counters.Add(0);
+        // Opens until the replacer is done, and once more after: that open has no race to lose.
         int opens = 0;
-        while (counters.Value(1) == 0) {
+        bool replacerDone = false;
+        do {
+            replacerDone = counters.Value(1) != 0;
             const ScopedHandle file(OpenForTest(kFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING));
             if (file.Valid()) {
                 ++opens;
             } else if (GetLastError() == ERROR_FILE_NOT_FOUND) {
                 counters.Add(2);
             }
-        }
+        } while (!replacerDone);
         return opens > 0;
     }));
     EXPECT_EQ(counters.Value(2), 0) << "opens that found no file";
