@@ -198,31 +198,57 @@ inline InkMask SetText(const std::string& file, const std::string& fallback, std
     return PageInk(picture, 0, 0, width, side);
 }
 
+// A mask's ink grown by one dot all round, with a border of one dot on each side: its dot (x + 1,
+// y + 1) is inked when the mask has ink within a dot of (x, y).
+struct GrownInk {
+    explicit GrownInk(const InkMask& mask)
+        : width(mask.width + 2), height(mask.height + 2), ink(static_cast<size_t>(width) * height) {
+        for (int y = 0; y < mask.height; ++y) {
+            for (int x = 0; x < mask.width; ++x) {
+                if (!mask.At(x, y)) continue;
+                for (int dy = 0; dy <= 2; ++dy) {
+                    for (int dx = 0; dx <= 2; ++dx) ink[static_cast<size_t>(y + dy) * width + x + dx] = 1;
+                }
+            }
+        }
+    }
+
+    int width, height;
+    std::vector<uint8_t> ink;
+};
+
 // How far two masks laid on each other at their top left corners (moved by up to 3 dots for the
 // best fit) agree: the share of each one's ink that has the other's within a dot, the smaller one.
 inline double Likeness(const InkMask& a, const InkMask& b) {
-    const auto near = [](const InkMask& mask, int x, int y) {
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                if (mask.At(x + dx, y + dy)) return true;
-            }
-        }
-        return false;
+    struct Dot {
+        int x, y;
     };
-    const auto share = [&](const InkMask& of, const InkMask& in, int dx, int dy) {
-        size_t found = 0, all = 0;
-        for (int y = 0; y < of.height; ++y) {
-            for (int x = 0; x < of.width; ++x) {
-                if (!of.At(x, y)) continue;
-                all += 1;
-                found += near(in, x + dx, y + dy);
+    const auto dotsOf = [](const InkMask& mask) {
+        std::vector<Dot> dots;
+        for (int y = 0; y < mask.height; ++y) {
+            for (int x = 0; x < mask.width; ++x) {
+                if (mask.At(x, y)) dots.push_back({x, y});
             }
         }
-        return all ? static_cast<double>(found) / static_cast<double>(all) : 0.0;
+        return dots;
+    };
+    const std::vector<Dot> dotsA = dotsOf(a), dotsB = dotsOf(b);
+    const GrownInk nearA(a), nearB(b);
+    // (A plain loop: the tests are built unoptimized, and this one runs for every face of every line.)
+    const auto share = [](const std::vector<Dot>& of, const GrownInk& in, int dx, int dy) {
+        size_t found = 0;
+        const uint8_t* grown = in.ink.data();
+        for (const Dot *dot = of.data(), *end = dot + of.size(); dot != end; ++dot) {
+            const int x = dot->x + dx + 1, y = dot->y + dy + 1;
+            found += x >= 0 && y >= 0 && x < in.width && y < in.height && grown[y * in.width + x];
+        }
+        return of.empty() ? 0.0 : static_cast<double>(found) / static_cast<double>(of.size());
     };
     double best = 0;
     for (int dy = -3; dy <= 3; ++dy) {
-        for (int dx = -3; dx <= 3; ++dx) best = std::max(best, std::min(share(a, b, dx, dy), share(b, a, -dx, -dy)));
+        for (int dx = -3; dx <= 3; ++dx) {
+            best = std::max(best, std::min(share(dotsA, nearB, dx, dy), share(dotsB, nearA, -dx, -dy)));
+        }
     }
     return best;
 }
