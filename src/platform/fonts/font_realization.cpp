@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "fonts/font_library.h"
@@ -44,8 +45,26 @@ int Scaled(long units, int em, int unitsPerEm) {
     return unitsPerEm > 0 ? static_cast<int>(std::lround(static_cast<double>(units) * em / unitsPerEm)) : 0;
 }
 
-// Lock held.
-int WeightedAverageLocked(FaceRole role) {
+// The family the faces link to: the Japanese Gothic face, whose glyphs the GDI draws what a face
+// lacks from.
+const FaceFamily* LinkedFamily() {
+    for (const FaceFamily& family : Families()) {
+        if (family.regular == FaceRole::Japanese) return &family;
+    }
+    return nullptr;
+}
+
+// The name the driver sees of a font of the family: "@" before a vertical face's.
+std::u16string DriverFaceName(const FaceFamily& family, bool vertical) {
+    std::u16string name;
+    if (vertical) name.push_back(kVerticalPrefix);
+    name += MachineName(family);
+    return name;
+}
+
+}  // namespace
+
+int WeightedAverageWidth(FaceRole role) {
     static auto* averages = new std::array<int, kFaceRoleCount>{};
     int& average = (*averages)[static_cast<size_t>(role)];
     if (average != 0) return average;
@@ -60,17 +79,6 @@ int WeightedAverageLocked(FaceRole role) {
     average = static_cast<int>((total + kWeightTotal / 2) / kWeightTotal);
     return average;
 }
-
-// The family the faces link to: the Japanese Gothic face, whose glyphs the GDI draws what a face
-// lacks from.
-const FaceFamily* LinkedFamily() {
-    for (const FaceFamily& family : Families()) {
-        if (family.regular == FaceRole::Japanese) return &family;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 long LineAdvance(FaceRole role, FT_UInt glyph, int emPixels) {
     // Each glyph's design advance, read once.
@@ -131,8 +139,7 @@ RealizedFont Realize(const FontRequest& request, int maxEm) {
     font.italic = request.italic;
     // A Japanese face holds the ANSI character set too: it is realised in the one asked.
     font.charSet = font.family->japanese && request.charSet != ANSI_CHARSET ? SHIFTJIS_CHARSET : ANSI_CHARSET;
-    if (font.vertical) font.faceName.push_back(kVerticalPrefix);
-    font.faceName += MachineName(*font.family);
+    font.faceName = DriverFaceName(*font.family, font.vertical);
 
     maxEm = std::max(maxEm, 1);
     int em = kDialogFont.pixelHeight;
@@ -163,9 +170,7 @@ RealizedFont LinkedFontOf(const RealizedFont& font) {
     linked.role = linked.family->regular;
     linked.emboldened = font.bold;  // the Gothic face has no bold design
     linked.charSet = SHIFTJIS_CHARSET;
-    linked.faceName.clear();
-    if (font.vertical) linked.faceName.push_back(kVerticalPrefix);
-    linked.faceName += MachineName(*linked.family);
+    linked.faceName = DriverFaceName(*linked.family, font.vertical);
     return linked;
 }
 
@@ -195,7 +200,7 @@ RealizedMetrics FaceMetricsAt(FaceRole role, int em) {
     metrics.descent = Scaled(line.descender, em, units);
     metrics.internalLeading = std::max(0, metrics.ascent + metrics.descent - em);
     metrics.externalLeading = Scaled(line.externalGap, em, units);
-    metrics.averageWidth = Scaled(WeightedAverageLocked(role), em, units);
+    metrics.averageWidth = Scaled(WeightedAverageWidth(role), em, units);
     metrics.maxWidth = Scaled(face->max_advance_width, em, units);
     if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
         metrics.firstChar = os2->usFirstCharIndex;
@@ -207,7 +212,5 @@ RealizedMetrics FaceMetricsAt(FaceRole role, int em) {
     }
     return metrics;
 }
-
-int WeightedAverageWidth(FaceRole role) { return WeightedAverageLocked(role); }
 
 }  // namespace tavl::platform::fonts

@@ -13,6 +13,7 @@
 #include "machine_print_fixture.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/windows/owner_draw.h"
+#include "support/face_text.h"
 
 namespace tavl::gr::test {
 namespace {
@@ -157,11 +158,7 @@ TEST_F(LinkedFacesTest, CharactersAFaceLacksPrintFromTheLinkedFace) {
             ASSERT_TRUE(PrintOnRoute(spooled, u"Prices", [&](HDC dc) {
                 int y = 200;
                 for (const char16_t* face : kFaces) {
-                    HFONT font = MakeFont(face);
-                    HGDIOBJ old = SelectObject(dc, font);
-                    EXPECT_TRUE(TextOutW(dc, 200, y, kLine, static_cast<int>(line.size())));
-                    SelectObject(dc, old);
-                    DeleteObject(font);
+                    tavl::test::WriteInFace(dc, face, kEm, 0, 200, y, line);
                     y += 2 * kEm;
                 }
             }));
