@@ -6,6 +6,10 @@
 // printer's stored settings; its counter "of_file_open" is its time over one bare open and close
 // of a file of the machine (the host's open and close, in the same run). The goals: the 1 KiB call
 // within 0.8 ms, the engine at 50 MB/s or more from 64 KiB.
+// An update of one line over a settled base of 9 and of 1,000 lines (the colour flipped each time,
+// so each update writes a setting and runs its actions), with its change text handed out; its
+// counter "of_file_open" is its time over the same bare open and close, so runs of two builds on
+// one machine compare by it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -103,6 +107,42 @@ void BM_PjlHeaderApplied(benchmark::State& state) {
     state.counters["call_ms"] = engine * 1e3 / static_cast<double>(state.iterations());
     state.counters["of_file_open"] = engine / fileOpen;
 }
+// A settled base of lines lines: the required commands, the colour and a resolution, then copies.
+std::string UpdateBase(size_t lines) {
+    std::string text =
+        "@PJL SET APLPAGESIZE = A4 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = A4 \r\n"
+        "@PJL SET TRAY = TRAY1 \r\n@PJL SET COLORSELECT = COLOR \r\n@PJL SET DSTRESOLUTIONW = 600 \r\n"
+        "@PJL SET MEDIATYPE = PLAIN \r\n";
+    for (size_t line = 7; line < lines; ++line) text += "@PJL SET COPIES = 2 \r\n";
+    return text;
+}
+
+void BM_PjlLineUpdated(benchmark::State& state) {
+    ExcSession* session = SampleSession();
+    const std::string base = UpdateBase(static_cast<size_t>(state.range(0)));
+    int changeSize = 0;
+    if (ExcSetCommandBase(session, base.c_str(), &changeSize) != 0) state.SkipWithError("the base is not settled");
+    const char* lines[] = {"@PJL SET COLORSELECT = MONO \r\n", "@PJL SET COLORSELECT = COLOR \r\n"};
+    std::string change(1 << 16, '\0');
+    double engine = 0, fileOpen = 0;
+    size_t flip = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        if (ExcUpdateCommand(session, lines[flip++ & 1], &changeSize) < 0) state.SkipWithError("update failed");
+        int needed = 0;
+        if (ExcGetCommandChange(session, static_cast<int>(change.size()), change.data(), &needed) != 0) {
+            state.SkipWithError("change text not handed out");
+        }
+        engine += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        OpenFileBare();
+        fileOpen += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["call_ms"] = engine * 1e3 / static_cast<double>(state.iterations());
+    state.counters["of_file_open"] = engine / fileOpen;
+}
+BENCHMARK(BM_PjlLineUpdated)->Arg(9)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_PjlHeaderApplied)->Arg(1)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -254,10 +254,10 @@ TEST_F(ExcLibrary, NumbersOutsideTheListedLimitsAreSettledAndReported) {
         {"@PJL SET COPIES = -1 \r\n", "@PJL SET COPIES = 1 \r\n"},
         {"@PJL SET MARGINODD = 472 \r\n", ""},
         {"@PJL SET MARGINODD = 500 \r\n", "@PJL SET MARGINODD = 472 \r\n"},
+        // One percentage scales both ways: the length's follows the width's, settled or not.
         {"@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEW = 401 \r\n@PJL SET PAPERSCALEH = 100 \r\n",
-         "@PJL SET PAPERSCALEW = 400 \r\n"},
-        {"@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEW = 100 \r\n@PJL SET PAPERSCALEH = 24 \r\n",
-         "@PJL SET PAPERSCALEH = 25 \r\n"},
+         "@PJL SET PAPERSCALEW = 400 \r\n@PJL SET PAPERSCALEH = 400 \r\n"},
+        {"@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEH = 24 \r\n", "@PJL SET PAPERSCALEH = 25 \r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -360,16 +360,17 @@ protected:
 
         EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET COPIES = 3 \r\n", &changeSize), 0);
         EXPECT_EQ(Change(handle).size, 0);
-        // The header's two percentages stand, as a set of the header keeps them; a width beyond
-        // the limit is settled into it, and the change says so.
-        EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET PAPERSCALEW = 75 \r\n", &changeSize), 0);
-        EXPECT_EQ(Change(handle).size, 0);
+        // One percentage scales both ways: the length's follows, and the change says so; a width
+        // beyond the limit is settled into it, and the length's follows that.
+        EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET PAPERSCALEW = 75 \r\n", &changeSize), 1);
+        EXPECT_EQ(Change(handle).bytes, std::string("@PJL SET PAPERSCALEH = 75 \r\n") + '\0');
         EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET PAPERSCALEW = 401 \r\n", &changeSize), 1);
-        EXPECT_EQ(Change(handle).bytes, std::string("@PJL SET PAPERSCALEW = 400 \r\n") + '\0');
+        EXPECT_EQ(Change(handle).bytes,
+                  std::string("@PJL SET PAPERSCALEW = 400 \r\n@PJL SET PAPERSCALEH = 400 \r\n") + '\0');
         const std::string base = Base(handle).bytes;
         for (const char* kept : {"@PJL SET APLPAGESIZE = A4 \r\n", "@PJL SET PAPER = A4 \r\n", "@PJL SET TRAY = TRAY1 \r\n",
                                  "@PJL SET COPIES = 3 \r\n", "@PJL SET SCALETYPE = PAPERSCALE \r\n",
-                                 "@PJL SET PAPERSCALEW = 400 \r\n", "@PJL SET PAPERSCALEH = 50 \r\n"}) {
+                                 "@PJL SET PAPERSCALEW = 400 \r\n", "@PJL SET PAPERSCALEH = 400 \r\n"}) {
             EXPECT_NE(base.find(kept), std::string::npos) << kept << " in " << base;
         }
     }

@@ -1,8 +1,16 @@
-// An update of one job command answers as a set of the header it results in: the same result, the
-// same change text and the same base, over every command and value of the job-command table.
+// An update of one job command works on the handle's own settled settings: it changes its own line
+// and what the model's rules and its setting's actions move because of it, nothing else; a value
+// the printer does not take, a number that is no number and a value name the command lacks change
+// nothing; the printer's stored settings are never read again.
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/context/context_cache.h"
+#include "common/context/printer_context_open.h"
+#include "common/devmode/devmode_layout.h"
+#include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "exclude/exc_library_fixture.h"
 
 namespace tavl::test {
@@ -36,34 +44,6 @@ std::vector<const char*> OrderWithAt(const char* name, size_t position) {
     order.insert(order.begin() + static_cast<std::ptrdiff_t>(position), name);
     return order;
 }
-
-// A base naming every job command the sample printer keeps, at the printer's own values.
-constexpr char kEveryCommandBase[] =
-    "@PJL SET APLPAGESIZE = A4 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = SAME \r\n"
-    "@PJL SET TRAY = ALL \r\n@PJL SET DUPLEX = OFF \r\n@PJL SET COPIES = 1 \r\n@PJL SET SCALETYPE = PAPERSCALE \r\n"
-    "@PJL SET PAPERSCALEW = 100 \r\n@PJL SET PAPERSCALEH = 100 \r\n@PJL SET COLLATE = OFF \r\n"
-    "@PJL SET OUTBIN = UPPER \r\n@PJL SET MARGINODD = 0 \r\n@PJL SET MARGINEVEN = 0 \r\n@PJL SET NUP = OFF \r\n"
-    "@PJL SET NUPENCLOSURE = OFF \r\n@PJL SET MEDIATYPE = PLAIN \r\n@PJL SET DSTRESOLUTIONH = 600 \r\n"
-    "@PJL SET DSTRESOLUTIONW = 600 \r\n@PJL SET SRCRESOLUTIONH = 600 \r\n@PJL SET SRCRESOLUTIONW = 600 \r\n"
-    "@PJL SET COLORSELECT = COLOR \r\n@PJL SET SIMPLEXBINDING = LEFT \r\n@PJL SET BINDING = LEFT \r\n"
-    "@PJL SET BOOKLET = OFF \r\n";
-
-// Two-sided booklets in N-up at 1200 dpi, a margin in dots of that resolution, the resolutions
-// named with the width's last.
-constexpr char kFinishedBase[] =
-    "@PJL SET APLPAGESIZE = A4 \r\n@PJL SET APLPAGELAYOUT = LANDSCAPE \r\n@PJL SET PAPER = A4 \r\n"
-    "@PJL SET TRAY = TRAY1 \r\n@PJL SET DUPLEX = ON \r\n@PJL SET COPIES = 3 \r\n@PJL SET SCALETYPE = OFF \r\n"
-    "@PJL SET COLLATE = SORT \r\n@PJL SET NUP = 4IN1P2 \r\n@PJL SET NUPENCLOSURE = CHAINSTITCH \r\n"
-    "@PJL SET MEDIATYPE = PLAIN \r\n@PJL SET DSTRESOLUTIONH = 1200 \r\n@PJL SET SRCRESOLUTIONH = 1200 \r\n"
-    "@PJL SET SRCRESOLUTIONW = 1200 \r\n@PJL SET DSTRESOLUTIONW = 1200 \r\n@PJL SET COLORSELECT = MONO \r\n"
-    "@PJL SET BINDING = TOP \r\n@PJL SET BOOKLET = BOOKLETC \r\n@PJL SET MARGINODD = 10 \r\n";
-
-// The base of kEveryCommandBase's resolutions in another order: the print quality first and the
-// destination's height last.
-constexpr char kReorderedResolutionsBase[] =
-    "@PJL SET APLPAGESIZE = A4 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = A4 \r\n"
-    "@PJL SET TRAY = TRAY1 \r\n@PJL SET SRCRESOLUTIONW = 600 \r\n@PJL SET SRCRESOLUTIONH = 600 \r\n"
-    "@PJL SET DSTRESOLUTIONW = 600 \r\n@PJL SET COPIES = 2 \r\n@PJL SET DSTRESOLUTIONH = 600 \r\n";
 
 // Every line of a text has a value: a line written without one is no line a printer takes.
 void ExpectEveryLineHasAValue(const std::string& text) {
@@ -226,34 +206,103 @@ TEST_F(ExcUpdateSettle, AValueTheCommandLacksIsRefused) {
     }
 }
 
-TEST_F(ExcUpdateSettle, EveryUpdateAnswersAsTheSetOfItsHeader) {
-    ExcHandle* updated = Open();
-    ExcHandle* set = Open();
-    ASSERT_NE(updated, nullptr);
-    ASSERT_NE(set, nullptr);
-    for (const char* header : {kEveryCommandBase, kFinishedBase, kReorderedResolutionsBase}) {
-        SCOPED_TRACE(header);
-        const Outcome first = Set(updated, header);
-        ASSERT_EQ(first.result, 0) << first.change;
-        const std::string base = first.base.substr(0, first.base.size() - 1);
-        for (size_t at = 0; (at = base.find("@PJL SET ", at)) != std::string::npos;) {
-            const size_t nameStart = at + 9;
-            const std::string name = base.substr(nameStart, base.find(' ', nameStart) - nameStart);
-            const size_t end = base.find("\r\n", at) + 2;
-            for (const std::string& value : ValuesToTry(updated, name)) {
-                const std::string line = "@PJL SET " + name + " = " + value + " \r\n";
-                SCOPED_TRACE(line);
-                std::string resulting = base;
-                resulting.replace(at, end - at, line);
-                const Outcome expected = Set(set, resulting);
-                const Outcome update = Update(updated, base, line);
-                EXPECT_EQ(update.result, expected.result);
-                EXPECT_EQ(update.change, expected.change);
-                EXPECT_EQ(update.base, expected.base);
-            }
-            at = end;
+// Updates that once rewrote lines they did not name, or lost the caller's earlier value: each
+// answers with the base kept but for what its line moves.
+TEST_F(ExcUpdateSettle, AnUpdateKeepsWhatItsLineDoesNotMove) {
+    const struct {
+        const char* base;  // after the required commands, a settled base
+        std::vector<const char*> updates;
+        int result;           // of each update
+        const char* change;   // of each update
+        const char* settled;  // the base after the updates, after the required commands
+    } rows[] = {
+        {"@PJL SET SRCRESOLUTIONW = 1200 \r\n@PJL SET MARGINODD = 100 \r\n@PJL SET COLORSELECT = COLOR \r\n",
+         {"@PJL SET COLORSELECT = MONO \r\n", "@PJL SET COLORSELECT = COLOR \r\n", "@PJL SET COLORSELECT = MONO \r\n",
+          "@PJL SET COLORSELECT = COLOR \r\n"},
+         0, "",
+         "@PJL SET SRCRESOLUTIONW = 1200 \r\n@PJL SET MARGINODD = 100 \r\n@PJL SET COLORSELECT = COLOR \r\n"},
+        {"@PJL SET SRCRESOLUTIONW = 150 \r\n@PJL SET MARGINODD = 100 \r\n@PJL SET COLORSELECT = COLOR \r\n",
+         {"@PJL SET COLORSELECT = MONO \r\n", "@PJL SET COLORSELECT = COLOR \r\n"},
+         0, "",
+         "@PJL SET SRCRESOLUTIONW = 150 \r\n@PJL SET MARGINODD = 100 \r\n@PJL SET COLORSELECT = COLOR \r\n"},
+        {"@PJL SET DSTRESOLUTIONW = 600 \r\n@PJL SET MARGINODD = 10 \r\n@PJL SET MARGINEVEN = 10 \r\n",
+         {"@PJL SET DSTRESOLUTIONW = 1200 \r\n"}, 1, "@PJL SET DSTRESOLUTIONW = 600 \r\n",
+         "@PJL SET DSTRESOLUTIONW = 600 \r\n@PJL SET MARGINODD = 10 \r\n@PJL SET MARGINEVEN = 10 \r\n"},
+        {"@PJL SET COPIES = 3 \r\n", {"@PJL SET COPIES = abc \r\n", "@PJL SET COPIES = \r\n"}, 1,
+         "@PJL SET COPIES = 3 \r\n", "@PJL SET COPIES = 3 \r\n"},
+        {"@PJL SET MEDIATYPE = TRANSPARENCY \r\n@PJL SET DSTRESOLUTIONW = 600 \r\n",
+         {"@PJL SET MEDIATYPE = GLOSSY \r\n"}, 1, "@PJL SET MEDIATYPE = TRANSPARENCY \r\n",
+         "@PJL SET MEDIATYPE = TRANSPARENCY \r\n@PJL SET DSTRESOLUTIONW = 600 \r\n"},
+    };
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.base);
+        const std::string base = kRequiredHeader + std::string(row.base);
+        int changeSize = -7;
+        ASSERT_EQ(api_.SetCommandBase(handle, base.c_str(), &changeSize), 0) << Change(handle).bytes;
+        for (const char* line : row.updates) {
+            SCOPED_TRACE(line);
+            EXPECT_EQ(api_.UpdateCommand(handle, line, &changeSize), row.result);
+            EXPECT_EQ(Change(handle).bytes, row.result ? row.change + std::string(1, '\0') : "");
         }
+        EXPECT_EQ(Base(handle).bytes, kRequiredHeader + std::string(row.settled) + '\0');
     }
+    // A page size the printer does not take leaves the base's.
+    const std::string a3 = "@PJL SET APLPAGESIZE = A3 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n@PJL SET PAPER = SAME \r\n"
+                           "@PJL SET TRAY = TRAY1 \r\n";
+    const Outcome update = Update(handle, a3, "@PJL SET APLPAGESIZE = A0 \r\n");
+    EXPECT_EQ(update.result, 1);
+    EXPECT_EQ(update.change, std::string("@PJL SET APLPAGESIZE = A3 \r\n") + '\0');
+    EXPECT_EQ(update.base, a3 + '\0');
+}
+
+// The handle keeps its own copy of the settings: what another program stores for the printer after
+// the set, and a settings file grown past its bound, reach no update.
+TEST_F(ExcUpdateSettle, AnUpdateNeverReadsTheStoredSettingsAgain) {
+    ExcHandle* handle = Open();
+    ASSERT_NE(handle, nullptr);
+    const std::string base = kRequiredHeader + std::string("@PJL SET MEDIATYPE = TRANSPARENCY \r\n@PJL SET COPIES = 3 \r\n");
+    int changeSize = -7;
+    ASSERT_EQ(api_.SetCommandBase(handle, base.c_str(), &changeSize), 0) << Change(handle).bytes;
+
+    // Another program stores thick paper and two copies as the printer's default.
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, &administer));
+    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x100000);
+    ASSERT_NE(context, nullptr);
+    SetItemValue(context, kSettingMediaType, 257);
+    SetItemValue(context, kSettingCopies, 2);
+    std::string full(reinterpret_cast<const char*>(GetContextDevMode(context)->bytes), GetFullDevModeSize());
+    ClosePrinterContext(context);
+    FlushContextCache(1);
+    DWORD needed = 0;
+    GetPrinterW(printer, 2, nullptr, 0, &needed);
+    std::string info(needed, '\0');
+    ASSERT_TRUE(GetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(info.data()), needed, &needed));
+    reinterpret_cast<PRINTER_INFO_2W*>(info.data())->pDevMode = reinterpret_cast<DEVMODEW*>(full.data());
+    ASSERT_TRUE(SetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(info.data()), 0));
+    ClosePrinter(printer);
+    EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET MEDIATYPE = GLOSSY \r\n", &changeSize), 1);
+    EXPECT_EQ(Change(handle).bytes, std::string("@PJL SET MEDIATYPE = TRANSPARENCY \r\n") + '\0');
+    EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET COPIES = abc \r\n", &changeSize), 1);
+    EXPECT_EQ(Change(handle).bytes, std::string("@PJL SET COPIES = 3 \r\n") + '\0');
+    EXPECT_EQ(Base(handle).bytes, base + '\0');
+
+    // The settings file grows past its bound: updates still answer from the handle's settings.
+    char ini[261] = {};
+    int size = 0;
+    ASSERT_EQ(api_.GetIniFileName(PrinterName().c_str(), sizeof ini, ini, &size), 0);
+    const std::u16string iniPath(ini, ini + std::strlen(ini));
+    std::string grown = machine_.ReadHostFile(iniPath) + "[Grown]\r\nk=";
+    grown += std::string((8u << 20) + 1 - grown.size() - 2, 'x') + "\r\n";
+    ASSERT_TRUE(machine_.WriteHostFile(iniPath, grown));
+    FlushContextCache(1);
+    EXPECT_EQ(Open(), nullptr);  // a new handle is refused
+    EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET COPIES = 4 \r\n", &changeSize), 0);
+    EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET MEDIATYPE = PLAIN \r\n", &changeSize), 0);
+    EXPECT_EQ(Base(handle).bytes, kRequiredHeader + std::string("@PJL SET MEDIATYPE = PLAIN \r\n@PJL SET COPIES = 4 \r\n") + '\0');
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "common/capabilities/capability_conditions.h"
 #include "common/capabilities/capability_values.h"
 #include "common/computed/finishing_positions.h"
+#include "common/rules/action_list.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
@@ -95,6 +96,14 @@ const ExcCommandOption* OptionLeftBehind(const ExcSession* session, const ExcCom
     return nullptr;
 }
 
+// The first option of the value that is offered at all, whatever its side effects.
+const ExcCommandOption* OptionOfValue(const ExcCommand& command, uint32_t value) {
+    for (const ExcCommandOption& option : command.options) {
+        if (option.value == value && !(option.flags & (kOptionFallback | kOptionNeverOffered))) return &option;
+    }
+    return nullptr;
+}
+
 // At most this many rounds of implied settings written again; each round settles the context once.
 constexpr int kImpliedSettingRounds = 4;
 
@@ -134,10 +143,14 @@ void StoreSlot(ExcSession* session, uint32_t setting, uint32_t value) {
     session->values[setting - 1] = value;
 }
 
-void WriteSlot(ExcSession* session, uint32_t setting, uint32_t value) {
+void WriteSlot(ExcSession* session, uint32_t setting, uint32_t value, bool notify) {
     if (!HasSlot(setting)) return;
+    if (notify && IsSlotPresent(session, setting) && SlotValue(session, setting) == value) return;
     StoreSlot(session, setting, value);
     if (setting <= kLastDevModeSlot) SetItemValue(session->context, static_cast<uint16_t>(setting), value);
+    if (!notify) return;
+    if (const ImageRecord item = FindVariantItem(session->context, setting, 0)) RunItemActions(item, session->context);
+    RefreshSlots(session);
 }
 
 void RefreshSlots(ExcSession* session) {
@@ -189,9 +202,9 @@ const ExcCommandOption* ChooseOption(const ExcSession* session, const ExcCommand
     return nullptr;
 }
 
-void ApplyCommandLine(ExcSession* session, const ExcCommand& command, std::string_view value) {
+void ApplyCommandLine(ExcSession* session, const ExcCommand& command, std::string_view value, bool notify) {
     PrinterContext* context = session->context;
-    for (const ExcPair& pair : command.prerequisites) WriteSlot(session, pair.setting, pair.value);
+    for (const ExcPair& pair : command.prerequisites) WriteSlot(session, pair.setting, pair.value, notify);
     if (command.flags & kRowModelItem) {
         const ImageRecord item = FindCommandNode(context, command.setting, command.variant);
         if (!item) return;
@@ -222,7 +235,7 @@ void ApplyCommandLine(ExcSession* session, const ExcCommand& command, std::strin
             StoreSlot(session, command.setting, ContextValue(context, command.setting));
             return;
         }
-        for (const ExcPair& effect : option->sideEffects) WriteSlot(session, effect.setting, effect.value);
+        for (const ExcPair& effect : option->sideEffects) WriteSlot(session, effect.setting, effect.value, notify);
         if (option->flags & kOptionFallback) {
             StoreSlot(session, command.setting, ContextValue(context, command.setting));
             return;
@@ -230,10 +243,14 @@ void ApplyCommandLine(ExcSession* session, const ExcCommand& command, std::strin
         uint32_t settingValue = option->value;
         if (command.flags & kRowBookletBinding) settingValue = AdjustBindingForBooklet(session, settingValue);
         if ((command.flags & kRowBookletKind) && IsSlotPresent(session, kSettingDuplexType)) {
-            WriteSlot(session, kBookletKindSlot, settingValue);
-            WriteSlot(session, kSettingDuplexType, AdjustBindingForBooklet(session, SlotValue(session, kSettingDuplexType)));
+            // The kind is stored before the binding is written: a slot read back derives the kind
+            // from the binding, so the binding must already be in the new kind's range when the
+            // binding's actions run.
+            StoreSlot(session, kBookletKindSlot, settingValue);
+            WriteSlot(session, kSettingDuplexType, AdjustBindingForBooklet(session, SlotValue(session, kSettingDuplexType)),
+                      notify);
         }
-        WriteSlot(session, command.setting, settingValue);
+        WriteSlot(session, command.setting, settingValue, notify);
         return;
     }
     // Table rows of numbers and strings: none in this table, and no conversion without a model item.
@@ -253,7 +270,7 @@ void SettleSlots(ExcSession* session) {
             const ExcCommandOption* option = OptionLeftBehind(session, command);
             if (!option) continue;
             for (const ExcPair& effect : option->sideEffects) {
-                if (effect.setting < kBookletKindSlot) WriteSlot(session, effect.setting, effect.value);
+                if (effect.setting < kBookletKindSlot) WriteSlot(session, effect.setting, effect.value, false);
             }
             wrote = true;
         }
@@ -300,6 +317,11 @@ std::string BuildCommandText(ExcSession* session) {
             }
         } else if (const ExcCommandOption* option = ChooseOption(session, *command, slot)) {
             AppendPjlSetLine(text, command->name, option->name);
+        } else if (const ExcCommandOption* named = OptionOfValue(*command, slot)) {
+            // The settings the value implies are held by another line's value (the quality macro
+            // of the print quality beside a destination resolution the model moved): the line still
+            // names the settled value, so no command of the base is dropped for want of a name.
+            AppendPjlSetLine(text, command->name, named->name);
         }
     }
     return text;
@@ -349,15 +371,6 @@ std::string MergeBaseText(ExcSession* session, const PjlLineIndex& base, const P
             AppendPjlSetLine(out, current.name, line->name == current.name ? line->value : current.value);
         }
     }
-    return out;
-}
-
-std::string HeaderWithLine(const PjlLineIndex& base, const PjlSetLine& line) {
-    std::string out;
-    for (const PjlSetLine& current : base.Lines()) {
-        AppendPjlSetLine(out, current.name, current.name == line.name ? line.value : current.value);
-    }
-    if (!base.Has(line.name)) AppendPjlSetLine(out, line.name, line.value);
     return out;
 }
 

@@ -26,8 +26,9 @@ bool IsSlotPresent(const ExcSession* session, uint32_t setting);
 uint32_t SlotValue(const ExcSession* session, uint32_t setting);
 // Marks the slot present with the value, without writing the context.
 void StoreSlot(ExcSession* session, uint32_t setting, uint32_t value);
-// The slot and (settings up to 638) the context's setting.
-void WriteSlot(ExcSession* session, uint32_t setting, uint32_t value);
+// The slot and (settings up to 638) the context's setting; with notify, only a new value is
+// written, and then the setting's actions run and every present slot is read back.
+void WriteSlot(ExcSession* session, uint32_t setting, uint32_t value, bool notify);
 // Every present slot read back from the context; the booklet kind derived from the binding.
 void RefreshSlots(ExcSession* session);
 // A binding value moved to the binding range of the booklet kind in slot 640.
@@ -44,8 +45,9 @@ bool ConditionHolds(PrinterContext* context, CapabilityConditionList condition);
 // Whether the printer takes the option's value (ModelListTakes); fallbacks and booklet rows always.
 bool IsTakenByModel(PrinterContext* context, const ExcCommand& command, const ExcCommandOption& option);
 
-// One line of a header: the row's prerequisites, the option's side effects and the value written.
-void ApplyCommandLine(ExcSession* session, const ExcCommand& command, std::string_view value);
+// One line: the row's prerequisites, the option's side effects and the value written; with notify
+// (an update), each setting written runs its actions.
+void ApplyCommandLine(ExcSession* session, const ExcCommand& command, std::string_view value, bool notify);
 // The context settled by the model's rules and the slots read back; an option value the rules
 // moved has its own implied settings written, and is settled again, so the settled slots name a
 // line of every command whatever the order of the lines that set them.
@@ -71,10 +73,6 @@ std::string MergeBaseText(ExcSession* session, const PjlLineIndex& base, const P
 // Settles the context, rebuilds the text and stores the change: 1 a change text, 0 none, -1 when it
 // cannot be stored. The base is rewritten unless a FORCEFEED line was refused.
 int BuildCommandChange(ExcSession* session, const PjlSetLine* line);
-
-// The header an update results in: the base's lines, each line of the updated name with the
-// line's value; the line appended when the base has none of its name.
-std::string HeaderWithLine(const PjlLineIndex& base, const PjlSetLine& line);
 
 // Copies text with its NUL into a fresh allocation; null when it fails.
 char* CopyText(std::string_view text);

@@ -1,10 +1,12 @@
 // The four exports of the job-command engine: a whole header, one line, and the two texts.
-#include <string>
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "common/base/memory.h"
 #include "exclude/exc_command_engine.h"
 #include "exclude/exc_exports.h"
+#include "exclude/exc_model_items.h"
 #include "exclude/exc_session.h"
 #include "exclude/multi_string.h"
 
@@ -22,35 +24,36 @@ bool HasRequiredCommands(const ExcSession* session) {
     return true;
 }
 
-// A whole header read into the printer's stored settings and settled: its lines applied in order,
-// the required commands checked, the header kept as the base and the change built against it.
-int SettleHeader(ExcSession* session, const char* text, int* changeSize) {
-    StoreSize(changeSize, 0);
-    if (ResetExcHandle(session, 1) != 0) return -1;
-    if (!text) return -2;
-    std::string_view rest(text);
-    const std::string_view whole = rest;
+// A line of a header that names a command the engine applies.
+struct CommandLine {
+    const ExcCommand* command;
     PjlSetLine line;
-    for (int64_t used = 0; (used = ParsePjlSetLine(rest, line)) != 0;) {
-        if (used < 0) return -1;
-        rest.remove_prefix(static_cast<size_t>(used));
-        // A line that names no command is skipped whatever its length; a command's line must fit
-        // the engine's fields.
-        if (const ExcCommand* command = FindExcCommand(session, line.name, kAccessJobCommand | kAccessPrinterOption)) {
-            if (!FitsPjlFields(line)) return -1;
-            ApplyCommandLine(session, *command, line.value);
+};
+
+// Applies a header's command lines to the handle (no actions run: the settle decides). They are
+// applied by their command's row in the table, not by their place in the header, so that the
+// model's rules see a header of distinct commands alike in every order of its lines: a command
+// that conditions another comes before it (DUPLEX before BINDING, NUP before its enclosure,
+// SCALETYPE before the scales), and the width scale, which a uniform scale's length follows, after
+// the length's. Lines of one command keep their order, and the last one applied stands. A length
+// in dots at the destination resolution (a margin) is read at the resolution the header settles
+// to: those lines are applied once the others are settled.
+void ApplyHeaderLines(ExcSession* session, std::vector<CommandLine>& lines) {
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const CommandLine& a, const CommandLine& b) { return a.command < b.command; });
+    bool dotLengths = false;
+    for (const CommandLine& each : lines) {
+        if (IsDotLength(session->context, each.command->setting)) {
+            dotLengths = true;
+        } else {
+            ApplyCommandLine(session, *each.command, each.line.value, false);
         }
     }
-    if (whole.empty() || !HasRequiredCommands(session)) {
-        ResetExcHandle(session, 1);
-        return -2;
+    if (!dotLengths) return;
+    SettleSlots(session);
+    for (const CommandLine& each : lines) {
+        if (IsDotLength(session->context, each.command->setting)) ApplyCommandLine(session, *each.command, each.line.value, false);
     }
-    session->baseText = CopyText(whole);
-    if (!session->baseText) return -1;
-    session->baseLength = static_cast<uint32_t>(whole.size() + 1);
-    const int result = BuildCommandChange(session, nullptr);
-    StoreSize(changeSize, session->changeLength);
-    return result;
 }
 
 }  // namespace
@@ -61,7 +64,34 @@ using tavl::exc::ExcSession;
 extern "C" int ExcSetCommandBase(ExcSession* session, const char* text, int* changeSize) {
     using namespace tavl::exc;
     if (!session) return -1;
-    return SettleHeader(session, text, changeSize);
+    StoreSize(changeSize, 0);
+    if (ResetExcHandle(session, 1) != 0) return -1;
+    if (!text) return -2;
+    std::string_view rest(text);
+    const std::string_view whole = rest;
+    std::vector<CommandLine> lines;
+    PjlSetLine line;
+    for (int64_t used = 0; (used = ParsePjlSetLine(rest, line)) != 0;) {
+        if (used < 0) return -1;
+        rest.remove_prefix(static_cast<size_t>(used));
+        // A line that names no command is skipped whatever its length; a command's line must fit
+        // the engine's fields.
+        if (const ExcCommand* command = FindExcCommand(session, line.name, kAccessJobCommand | kAccessPrinterOption)) {
+            if (!FitsPjlFields(line)) return -1;
+            lines.push_back({command, line});
+        }
+    }
+    ApplyHeaderLines(session, lines);
+    if (whole.empty() || !HasRequiredCommands(session)) {
+        ResetExcHandle(session, 1);
+        return -2;
+    }
+    session->baseText = CopyText(whole);
+    if (!session->baseText) return -1;
+    session->baseLength = static_cast<uint32_t>(whole.size() + 1);
+    const int result = BuildCommandChange(session, nullptr);
+    StoreSize(changeSize, session->changeLength);
+    return result;
 }
 
 extern "C" int ExcUpdateCommand(ExcSession* session, const char* text, int* changeSize) {
@@ -80,25 +110,15 @@ extern "C" int ExcUpdateCommand(ExcSession* session, const char* text, int* chan
     const ExcCommand* command = FindExcCommand(session, line.name, kAccessJobCommand);
     if (command && !FitsPjlFields(line)) return -1;
     if (!command || !IsCommandApplicable(session, *command)) return 0;
-    // FORCEFEED follows the finishing and sets nothing itself (a line with another value than the
-    // base's is refused and the base kept), and a value name the command does not have sets nothing
-    // either: the line is refused, the base keeps its line and the change names the value kept. A
-    // header with such a line would lose the command (a required one, the whole base).
-    const bool setsNothing = command->setting == 0 || ((command->flags & kRowOptionList) &&
-                                                       !FindOptionByText(session->context, *command, line.value));
-    if (setsNothing) {
-        const int result = BuildCommandChange(session, &line);
-        StoreSize(changeSize, session->changeLength);
-        return result;
-    }
-    // The header the update results in is settled as a set of it is, from the printer's stored
-    // settings: the printer's rules see every line of the header in its order, so the answer, the
-    // change and the base are the set's. Applied on its own over the settled base, a value the
-    // rules move (a resolution the others pull back) left behind what it implied (its quality) and
-    // the base kept the value asked for.
-    const std::string_view baseText(session->baseText, session->baseLength - 1);
-    const std::string header = HeaderWithLine(PjlLineIndex(baseText), line);
-    return SettleHeader(session, header.c_str(), changeSize);
+    // The line is applied to the handle's own settled settings, never to the printer's stored ones:
+    // each setting it writes runs its actions, the context is settled, and the rebuilt text is
+    // compared with the base. A value the printer does not take, a number that is no number and a
+    // value name the command lacks write nothing, so the base keeps its line and the change names
+    // the value kept; FORCEFEED sets nothing and is compared with the base.
+    ApplyCommandLine(session, *command, line.value, true);
+    const int result = BuildCommandChange(session, &line);
+    StoreSize(changeSize, session->changeLength);
+    return result;
 }
 
 extern "C" int ExcGetCommandBase(ExcSession* session, int bufferSize, char* buffer, int* needed) {

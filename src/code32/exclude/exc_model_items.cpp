@@ -48,16 +48,16 @@ uint32_t Scale(uint64_t value, uint64_t numerator, uint64_t denominator) {
     return scaled == 0 ? 1 : Clamp32(scaled);
 }
 
-bool IsDotLength(PrinterContext* context, uint32_t setting) {
-    const SettingItem* item = FindSettingItem(context, static_cast<uint16_t>(setting));
-    return item && item->specialCode == kSpecialDots;
-}
-
 uint64_t DestinationResolution(PrinterContext* context) {
     return static_cast<uint32_t>(GetItemValue(context, kSettingDstResolutionW));
 }
 
 }  // namespace
+
+bool IsDotLength(PrinterContext* context, uint32_t setting) {
+    const SettingItem* item = FindSettingItem(context, static_cast<uint16_t>(setting));
+    return item && item->specialCode == kSpecialDots;
+}
 
 ImageRecord FindCommandNode(PrinterContext* context, uint32_t setting, uint32_t variant) {
     if (!context || !context->modelImage) return {};

@@ -22,6 +22,10 @@ ImageRecord FindCommandNode(PrinterContext* context, uint32_t setting, uint32_t 
 // The first item of the setting with the variant (no template needed); null when none.
 ImageRecord FindVariantItem(PrinterContext* context, uint32_t setting, uint32_t variant);
 
+// Whether the setting is a length in dots at the destination resolution (a margin): its text is
+// read and written at the current value of setting 38.
+bool IsDotLength(PrinterContext* context, uint32_t setting);
+
 std::string_view CommandPrefix(ImageRecord item);
 std::string_view CommandSuffix(ImageRecord item);
 
