@@ -87,10 +87,14 @@ TAVL_API int ExcGetDriverDevmode(const char* printerName, int mode, int bufferSi
 
 /* Applies a whole PJL job header: starts again from the printer's stored settings, applies every
  * line whose name is a job command (other lines are skipped and later left out of the base), lets
- * the model settle the settings and compares them with the text. A value the printer does not take
- * is not applied, a number outside the limits ExcGetCommandValue lists is settled to the nearer
- * limit, and a number that is not decimal digits alone (an empty value too) is not applied; the
- * change text then names the value the printer keeps. A command named on several lines is reported
+ * the model settle the settings and compares them with the text. The lines are applied command by
+ * command in the driver's own order, not in the header's, so a header of distinct commands settles
+ * alike in every order of its lines (a uniform scale's PAPERSCALEH follows PAPERSCALEW wherever its
+ * line stands), and a margin (MARGINODD, MARGINEVEN: dots at the destination resolution) is read at
+ * the resolution the header settles to; the settled base set again is kept as it is. A value the
+ * printer does not take is not applied, a number outside the limits ExcGetCommandValue lists is
+ * settled to the nearer limit, and a number that is not decimal digits alone (an empty value too)
+ * is not applied; the change text then names the value the printer keeps. A command named on several lines is reported
  * when any of its lines differs from the value it settles on (a later line whose value is not
  * taken leaves the earlier line's value, which the change names). A job command the settled base
  * no longer holds (for example a FORCEFEED line no staple or punch calls for) is named in the
@@ -103,9 +107,15 @@ TAVL_API int ExcGetDriverDevmode(const char* printerName, int mode, int bufferSi
  * base text (ExcGetCommandBase). */
 TAVL_API int ExcSetCommandBase(TAVLExcHandle* handle, const char* text, int* changeSize);
 
-/* Applies one more "@PJL SET" line to the base: results as ExcSetCommandBase. TAVLEXC_OK with
- * nothing changed when there is no base, or the line's command is not in the base or cannot be
- * updated. */
+/* Applies one more "@PJL SET" line to the handle's own settled settings (the printer's stored
+ * settings are not read again): the settings the line writes run their actions (PAPERSCALEW under a
+ * uniform scale moves PAPERSCALEH along), the model settles them, and the change text names each line
+ * of the base that settles otherwise, and the line's own when the value kept is not the one sent. A
+ * value the printer does not take, a number that is not decimal digits alone (an empty value too)
+ * and a value name the command lacks change nothing: the base keeps its line and the change names
+ * the value kept. A margin keeps its length: when the destination resolution moves, its line names
+ * the dots at the new resolution. Results as ExcSetCommandBase; TAVLEXC_OK with nothing changed when
+ * there is no base, or the line's command is not in the base or cannot be updated. */
 TAVL_API int ExcUpdateCommand(TAVLExcHandle* handle, const char* line, int* changeSize);
 
 /* The base text (the header with the settled values), zero-terminated; size 0 without a base. */
