@@ -132,7 +132,9 @@ TAVL_API int ExcGetCommandChange(TAVLExcHandle* handle, int bufferSize, char* bu
  * the base): exactly those a set keeps, each once, so ExcSetCommandBase of the base with any of
  * them changes and drops nothing (FORCEFEED is listed only while staple or punch calls for it; a
  * value that depends on another line, such as BINDING on DUPLEX, is listed whenever a set keeps
- * it). A number command gives three entries: its minimum, maximum and step. Size 0 for a name that
+ * it). A number command gives three entries: its minimum, maximum and step; they are the limits
+ * of the command's own value (under a uniform scale, SCALETYPE = PAPERSCALE, a set settles
+ * PAPERSCALEH to the value of a PAPERSCALEW line of the header, whatever its limits allow). Size 0 for a name that
  * is not a job command. */
 TAVL_API int ExcGetCommandValue(TAVLExcHandle* handle, const char* name, int allowedOnly, int bufferSize, char* buffer,
                                 int* needed);
