@@ -1,5 +1,7 @@
 // The four exports of the job-command engine: a whole header, one line, and the two texts.
 #include <algorithm>
+#include <bitset>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -41,9 +43,13 @@ struct CommandLine {
 void ApplyHeaderLines(ExcSession* session, std::vector<CommandLine>& lines) {
     std::stable_sort(lines.begin(), lines.end(),
                      [](const CommandLine& a, const CommandLine& b) { return a.command < b.command; });
+    const std::span<const ExcCommand> table = ExcCommandTable();
+    std::bitset<64> dotLengthRows;
+    for (size_t row = 0; row < table.size(); ++row) dotLengthRows[row] = IsDotLength(session->context, table[row].setting);
+    const auto isDotLength = [&](const CommandLine& each) { return dotLengthRows[static_cast<size_t>(each.command - table.data())]; };
     bool dotLengths = false;
     for (const CommandLine& each : lines) {
-        if (IsDotLength(session->context, each.command->setting)) {
+        if (isDotLength(each)) {
             dotLengths = true;
         } else {
             ApplyCommandLine(session, *each.command, each.line.value, false);
@@ -52,7 +58,7 @@ void ApplyHeaderLines(ExcSession* session, std::vector<CommandLine>& lines) {
     if (!dotLengths) return;
     SettleSlots(session);
     for (const CommandLine& each : lines) {
-        if (IsDotLength(session->context, each.command->setting)) ApplyCommandLine(session, *each.command, each.line.value, false);
+        if (isDotLength(each)) ApplyCommandLine(session, *each.command, each.line.value, false);
     }
 }
 
