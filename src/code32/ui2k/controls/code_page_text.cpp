@@ -90,7 +90,7 @@ void RefuseUnstorableField(PrinterContext* context, HWND dialog, uint16_t pageId
     uint16_t message = field ? field->messageId : kMessageTextNotStorable;
     if (field && field->printed && TextFitsCodePage(text)) {
         const PrinterTextFault fault = FindPrinterTextFault(text);
-        if (fault == PrinterTextFault::BreaksLine) message = kMessageTextBreaksJobLine;
+        if (fault == PrinterTextFault::QuoteOrControl) message = kMessageTextBreaksJobLine;
         if (fault == PrinterTextFault::Unprintable) message = kMessageTextNotPrintable;
     }
     ShowMessageById(context, dialog, message, MB_ICONWARNING, MB_OK);
