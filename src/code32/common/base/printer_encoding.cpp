@@ -47,7 +47,7 @@ constexpr std::array<bool, 256> kLeadBytes = [] {
 bool IsQuoteOrControl(char16_t unit) { return BreaksPjlLine(unit) || (unit >= 0x80 && unit <= 0x9F); }
 
 // Whether a single Shift-JIS byte is a character the printer prints: ASCII or a half-width katakana
-// (0xA1-0xDF). The printer's fonts hold no other single byte.
+// (0xA1-0xDF); the printer's Shift-JIS has no other single-byte character.
 bool IsPrintedSingleByte(uint8_t byte) { return byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF); }
 
 }  // namespace
