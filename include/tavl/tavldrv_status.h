@@ -310,8 +310,11 @@ typedef struct TAVLDrvWatermarkRecord {
     uint32_t density; /* percent */
     uint32_t size;    /* the font size in points (text), or the image's scale */
     uint32_t angle;   /* degrees, below 360 */
-    char text[33];     /* ANSI; TAVLDRV_ERROR_NOT_ALLOWED for a double quote or control character,
-                          TAVLDRV_ERROR_BAD_TEXT for a character the printer's Shift-JIS lacks */
+    char text[33];     /* ANSI; TAVLDRV_ERROR_NOT_ALLOWED when empty (kind 1) or for a double quote
+                          or a control character (C0, DEL, C1: 0x80 on a Japanese machine),
+                          TAVLDRV_ERROR_BAD_TEXT for a character the printer's Shift-JIS does not
+                          print (one it lacks; 0xA0, 0xFD-0xFF on a Japanese machine) or bytes that
+                          are no text of the machine's code page */
     char fontName[32]; /* an installed font (else TAVLDRV_ERROR_FONT_MISSING) */
     char file[263];    /* the image or overlay file, or the pattern's text */
     uint32_t linePitch; /* version 2: the pattern's fields */
@@ -345,7 +348,7 @@ typedef struct TAVLDrvHeaderFooterRecord {
     uint32_t pageForm;
     uint32_t textPosition;
     uint32_t textForm;
-    char text[33]; /* ANSI; refused as the watermark's text is */
+    char text[33]; /* ANSI; with text form 2, refused as the watermark's text is (empty too) */
     uint32_t order; /* version 2 (TAVLDRV_CAPS_HEADER_FOOTER_ORDER) */
 } TAVLDrvHeaderFooterRecord;
 

@@ -3,6 +3,7 @@
 // paper added to its paper sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -359,19 +360,35 @@ TEST_F(RecordItems, OutputPaperVersions) {
     EXPECT_EQ(Set(handle, 8, custom), -1);
 }
 
+// A header and footer record printing its own text at the bottom right, and a text watermark record.
+HeaderFooterRecord HeaderTextRecord(const std::string& text) {
+    auto record = MakeRecord<HeaderFooterRecord>(2);
+    record.flags = 4;
+    record.textPosition = 4;  // bottom right
+    record.textForm = 2;      // the record's own text
+    record.fontSize = 10;
+    CopyText(record.fontName, "Arial");
+    CopyText(record.text, text);
+    return record;
+}
+WatermarkRecord WatermarkTextRecord(const std::string& text) {
+    auto record = MakeRecord<WatermarkRecord>(3);
+    record.kind = 1;
+    record.size = 48;
+    record.density = 50;
+    record.color = 1;
+    CopyText(record.fontName, "Arial");
+    CopyText(record.text, text);
+    return record;
+}
+
 // The API's watermark is stored as watermark 256 and leaves the device mode's own watermark as it
 // was; only item 17 with number 256 selects it.
 TEST_F(RecordItems, WatermarkIsStoredApart) {
     TAVLDrvHandle* handle = Enable();
     ASSERT_NE(handle, nullptr);
     const std::vector<uint8_t> before = CurrentDevMode(handle);
-    auto record = MakeRecord<WatermarkRecord>(3);
-    record.kind = 1;
-    record.size = 48;
-    record.density = 50;
-    record.color = 1;
-    CopyText(record.text, "DRAFT");
-    CopyText(record.fontName, "Arial");
+    auto record = WatermarkTextRecord("DRAFT");
     ASSERT_EQ(Set(handle, 16, record), 0) << LastError(handle);
     EXPECT_EQ(CurrentDevMode(handle), before) << "the current watermark is left as it was";
 
@@ -427,6 +444,32 @@ TEST_F(RecordItems, WatermarkRefusals) {
     }
 }
 
+constexpr uint32_t kHeaderFooterItem = 47, kWatermarkItem = 16;
+
+// The answer of a set of item 47's own text or item 16's text after "OLD" was set, and the text the
+// item then reads back.
+struct ItemTextSet {
+    int answer = -2;
+    std::string kept;
+};
+template <typename Record>
+ItemTextSet SetRecordText(const DrvApi& drv, TAVLDrvHandle* handle, uint32_t item, Record (*make)(const std::string&),
+                          const std::string& text, uint32_t version, int size) {
+    ItemTextSet set;
+    Record before = make("OLD");
+    EXPECT_EQ(drv.SetStatus(handle, item, &before, nullptr, 0), 0) << drv.GetLastError(handle);
+    Record record = make(text);
+    set.answer = drv.SetStatus(handle, item, &record, nullptr, 0);
+    auto read = MakeRecord<Record>(version);
+    EXPECT_EQ(drv.GetStatus(handle, item, &read, 0), size);
+    set.kept = read.text;
+    return set;
+}
+ItemTextSet SetItemText(const DrvApi& drv, TAVLDrvHandle* handle, uint32_t item, const std::string& text) {
+    return item == kHeaderFooterItem ? SetRecordText(drv, handle, item, HeaderTextRecord, text, 2, 108)
+                                     : SetRecordText(drv, handle, item, WatermarkTextRecord, text, 3, 420);
+}
+
 // The texts a job carries go out in Shift-JIS on every machine, in a quoted value of a PJL line: a
 // header and footer text or a watermark text with a character Shift-JIS lacks (the accented letters
 // of a Latin code page), or with bytes that are no text of the machine's code page, is refused with
@@ -434,7 +477,7 @@ TEST_F(RecordItems, WatermarkRefusals) {
 // with error 7 as every other refused value; either way the text set before is kept. One Shift-JIS
 // holds is taken, on a Latin and on a Japanese machine.
 TEST_F(RecordItems, TextsThePrinterCannotTakeAreRefused) {
-    constexpr uint32_t kHeaderFooter = 47, kWatermark = 16;
+    constexpr uint32_t kHeaderFooter = kHeaderFooterItem, kWatermark = kWatermarkItem;
     constexpr int kTaken = 0;
     const struct {
         const char* what;
@@ -445,7 +488,7 @@ TEST_F(RecordItems, TextsThePrinterCannotTakeAreRefused) {
     } rows[] = {
         {"accented header text, Latin", 1252, kHeaderFooter, "Caf\xE9 M\xFCller", kErrorBadText},
         {"accented watermark text, Latin", 1252, kWatermark, "Brouillon \xE0 d\xE9truire", kErrorBadText},
-        {"Shift-JIS bytes read as Latin", 1252, kHeaderFooter, "\x90\xBF\x8B\x81\x8F\x91", kErrorBadText},
+        {"Shift-JIS bytes read as Latin", 1252, kHeaderFooter, "\x8E\xD0\x8A\x4F\x94\xE9", kErrorBadText},
         {"Latin signs in the header text, Latin", 1252, kHeaderFooter, "Kap. \xA7 3", kTaken},
         {"Latin signs in the watermark text, Latin", 1252, kWatermark, "Entwurf \xA7 3", kTaken},
         {"Japanese header text, Japanese", 932, kHeaderFooter, "\x90\xBF\x8B\x81\x8F\x91", kTaken},
@@ -455,8 +498,11 @@ TEST_F(RecordItems, TextsThePrinterCannotTakeAreRefused) {
         {"double quote in the watermark text, Latin", 1252, kWatermark, "say \"hi\"", kErrorNotAllowed},
         {"line break in the header text, Latin", 1252, kHeaderFooter, "Line one\r\nLine two", kErrorNotAllowed},
         {"line feed in the header text, Japanese", 932, kHeaderFooter, "\x90\xBF\x8B\x81\n\x8F\x91", kErrorNotAllowed},
+        {"empty header text, Latin", 1252, kHeaderFooter, "", kErrorNotAllowed},
         {"tab in the header text, Latin", 1252, kHeaderFooter, "Draft\t2", kErrorNotAllowed},
         {"delete in the header text, Latin", 1252, kHeaderFooter, "Draft\x7F", kErrorNotAllowed},
+        // The bytes the Latin page leaves undefined read as C1 control characters.
+        {"undefined Latin byte in the watermark text, Latin", 1252, kWatermark, "Draft\x81" "2", kErrorNotAllowed},
         {"double quote in the header text, Japanese", 932, kHeaderFooter, "\x90\xBF\"\x8B\x81\"", kErrorNotAllowed},
         // Bytes that are no Shift-JIS text: a lead byte at the end, or before a byte that cannot
         // trail (a blank, or a double quote or line feed hidden behind it).
@@ -467,54 +513,90 @@ TEST_F(RecordItems, TextsThePrinterCannotTakeAreRefused) {
         {"quote behind a lead byte in the header text, Japanese", 932, kHeaderFooter, "A\x82\"B", kErrorBadText},
         {"line feed behind a lead byte in the watermark text, Japanese", 932, kWatermark, "A\x82\nB", kErrorBadText},
     };
-    const auto headerText = [](const std::string& text) {
-        auto record = MakeRecord<HeaderFooterRecord>(2);
-        record.flags = 4;
-        record.textPosition = 4;  // bottom right
-        record.textForm = 2;      // the record's own text
-        record.fontSize = 10;
-        CopyText(record.fontName, "Arial");
-        CopyText(record.text, text);
-        return record;
-    };
-    const auto watermarkText = [](const std::string& text) {
-        auto record = MakeRecord<WatermarkRecord>(3);
-        record.kind = 1;
-        record.size = 48;
-        record.density = 50;
-        record.color = 1;
-        CopyText(record.fontName, "Arial");
-        CopyText(record.text, text);
-        return record;
-    };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         machine::SetAnsiCodePage(row.codePage);
         TAVLDrvHandle* handle = Enable();
         ASSERT_NE(handle, nullptr);
-        std::string kept;
-        if (row.item == kHeaderFooter) {
-            auto before = headerText("OLD");
-            ASSERT_EQ(Set(handle, kHeaderFooter, before), 0) << LastError(handle);
-            auto record = headerText(row.text);
-            EXPECT_EQ(Set(handle, kHeaderFooter, record), row.error == kTaken ? 0 : -1);
-            auto read = MakeRecord<HeaderFooterRecord>(2);
-            ASSERT_EQ(Get(handle, kHeaderFooter, read), 108);
-            kept = read.text;
-        } else {
-            auto before = watermarkText("OLD");
-            ASSERT_EQ(Set(handle, kWatermark, before), 0) << LastError(handle);
-            auto record = watermarkText(row.text);
-            EXPECT_EQ(Set(handle, kWatermark, record), row.error == kTaken ? 0 : -1);
-            auto read = MakeRecord<WatermarkRecord>(3);
-            ASSERT_EQ(Get(handle, kWatermark, read), 420);
-            kept = read.text;
-        }
+        const ItemTextSet set = SetItemText(drv_, handle, row.item, row.text);
+        EXPECT_EQ(set.answer, row.error == kTaken ? 0 : -1);
         if (row.error == kTaken) {
-            EXPECT_EQ(kept, row.text);
+            EXPECT_EQ(set.kept, row.text);
         } else {
             EXPECT_EQ(LastError(handle), row.error);
-            EXPECT_EQ(kept, "OLD") << "the text set before is kept";
+            EXPECT_EQ(set.kept, "OLD") << "the text set before is kept";
+        }
+    }
+    machine::SetAnsiCodePage(1252);
+}
+
+// Shift-JIS text as the characters code page 932 reads.
+std::u16string Characters932(const std::string& text) {
+    std::u16string wide(text.size(), u'\0');
+    const int units = MultiByteToWideChar(932, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                          static_cast<int>(wide.size()));
+    wide.resize(static_cast<size_t>(std::max(units, 0)));
+    return wide;
+}
+
+// On a Japanese machine code page 932 reads 0x80 as the control character U+0080 and 0xA0, 0xFD,
+// 0xFE and 0xFF as private-use characters; the printer's Shift-JIS prints none of them. A header
+// and footer text or a watermark text holding one is refused as a text with any other control
+// character (error 7) or with a character the printer lacks (error 11), and nothing of it is stored:
+// the item reads back the text set before and the printer's settings INI holds none of it. The
+// texts the printer prints are taken and kept: double-byte characters whose trail byte is 0x5C,
+// half-width katakana (0xA1-0xDF), the code page's NEC and IBM extensions and its user-defined area.
+TEST_F(RecordItems, BytesThatPrintAsNothingAreRefusedOnAJapaneseMachine) {
+    constexpr int kTaken = 0;
+    const struct {
+        const char* what;
+        const char* text;  // Shift-JIS
+        int error;         // kTaken: the set answers 0 and keeps the text
+    } rows[] = {
+        {"0x80, a control character", "A\x80" "B", kErrorNotAllowed},
+        {"0xA0, a private-use character", "A\xA0" "B", kErrorBadText},
+        {"0xFD, a private-use character", "A\xFD" "B", kErrorBadText},
+        {"0xFE, a private-use character", "A\xFE" "B", kErrorBadText},
+        {"0xFF, a private-use character", "A\xFF" "B", kErrorBadText},
+        {"0x80 after a double-byte character", "\x95\x5C\x80", kErrorNotAllowed},
+        {"0xFD after half-width katakana", "\xB1\xB2\xFD", kErrorBadText},
+        {"trail bytes 0x5C", "\x95\x5C\x8E\xA6 \x83\x5C\x83\x74\x83\x67", kTaken},  // 表示 ソフト
+        {"half-width katakana", "\xA1\xB1\xB2\xB3\xDE\xDF", kTaken},
+        {"NEC row 13", "\x87\x40\x87\x41\x87\x54\x87\x82", kTaken},  // ① ② Ⅰ №
+        {"NEC-selected IBM extensions", "\xED\x40\xEE\xEF", kTaken},
+        {"IBM extensions", "\xFA\x40\xFA\x5C\xFC\x4B", kTaken},
+        {"user-defined area, which the printer's glyph sets hold", "\xF0\x40\xF9\xFC", kTaken},
+    };
+    machine::SetAnsiCodePage(932);
+    TAVLDrvHandle* handle = Enable();
+    ASSERT_NE(handle, nullptr);
+    PrinterContext* context = OpenSampleContext();
+    ASSERT_NE(context, nullptr);
+    const std::u16string ini = GetSettingsIniPath(context);
+    for (const uint32_t item : {kHeaderFooterItem, kWatermarkItem}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (item == kHeaderFooterItem ? ", header text" : ", watermark text"));
+            const ItemTextSet set = SetItemText(drv_, handle, item, row.text);
+            EXPECT_EQ(set.answer, row.error == kTaken ? 0 : -1);
+            const std::string& kept = set.kept;
+            const std::string stored = machine_.ReadHostFile(ini);
+            ASSERT_FALSE(stored.empty());
+            if (row.error == kTaken) {
+                // The same characters; the watermark's store writes the NEC-selected copies of the
+                // IBM extensions with the IBM codes, as Windows' conversion does.
+                EXPECT_EQ(Characters932(kept), Characters932(row.text));
+                if (item == kHeaderFooterItem) {
+                    EXPECT_EQ(kept, row.text) << "the header and footer keeps the bytes set";
+                }
+                // The watermark is kept in the settings INI (the header and footer in the device mode).
+                if (item == kWatermarkItem) {
+                    EXPECT_NE(stored.find(kept), std::string::npos);
+                }
+            } else {
+                EXPECT_EQ(LastError(handle), row.error);
+                EXPECT_EQ(kept, "OLD") << "the text set before is kept";
+                EXPECT_EQ(stored.find(row.text), std::string::npos) << "the settings INI holds the refused text";
+            }
         }
     }
     machine::SetAnsiCodePage(1252);

@@ -82,20 +82,34 @@ TEST_F(PrinterTextTest, OnlyTheCountOfCharactersIsPrinted) {
     EXPECT_FALSE(HasCodes(job, u"WVK"));
 }
 
+// A face name that fills its field (32 units, no terminator) is read within it: the font keeps its
+// first 31 units, and the font mapper realises those. The 32nd unit is a Japanese character, which
+// turns the mapper to the Japanese Gothic face, as it does for a 31-unit name ending in it; read
+// within the field, the name is an unknown Latin one, realised in Arial.
 TEST_F(PrinterTextTest, AFaceNameFillingItsFieldIsReadWithinIt) {
-    // 32 units and no terminator: the name stored is its first 31, a face the machine lacks, which
-    // the font mapper realises in Arial: the job names Arial and nothing of the name asked.
-    const char16_t name[] = u"Face name of thirty-two units AB";
-    static_assert(sizeof name / sizeof name[0] == LF_FACESIZE + 1);
-    const std::string job = PrintPage([&](HDC dc) {
-        HFONT font = MakeFont(name, LF_FACESIZE);
-        HGDIOBJ old = SelectObject(dc, font);
-        EXPECT_TRUE(TextOutW(dc, 100, 100, u"Name", 4));
-        SelectObject(dc, old);
-        DeleteObject(font);
-    });
+    const char16_t filling[] = u"Face name of thirty-two units A\u3042";
+    static_assert(sizeof filling / sizeof filling[0] == LF_FACESIZE + 1);
+    const char16_t endingInJapanese[] = u"Face name of thirty-two units \u3042";
+    const auto print = [&](const char16_t* name, size_t units) {
+        return PrintPage([&](HDC dc) {
+            HFONT font = MakeFont(name, units);
+            LOGFONTW read{};
+            EXPECT_EQ(GetObjectW(font, sizeof read, &read), static_cast<int>(sizeof read));
+            const std::u16string_view face(reinterpret_cast<const char16_t*>(read.lfFaceName), LF_FACESIZE);
+            EXPECT_EQ(face.substr(0, face.find(u'\0')), std::u16string(name, std::min<size_t>(units, LF_FACESIZE - 1)));
+            HGDIOBJ old = SelectObject(dc, font);
+            EXPECT_TRUE(TextOutW(dc, 100, 100, u"Name", 4));
+            SelectObject(dc, old);
+            DeleteObject(font);
+        });
+    };
+    const std::string arial = std::string("Arial") + '\0';
+    const std::string japanese = print(endingInJapanese, LF_FACESIZE - 1);
+    ASSERT_FALSE(japanese.empty());
+    ASSERT_EQ(japanese.find(arial), std::string::npos) << "a name ending in a Japanese character is no Latin face";
+    const std::string job = print(filling, LF_FACESIZE);
     ASSERT_FALSE(job.empty());
-    EXPECT_NE(job.find(std::string("Arial") + '\0'), std::string::npos);
+    EXPECT_NE(job.find(arial), std::string::npos) << "the 32nd unit is not read";
     EXPECT_EQ(job.find("Face name of thirty-two units"), std::string::npos);
 }
 

@@ -41,6 +41,8 @@ constexpr char16_t kBreaksLine[] =
     u"another text.";
 constexpr char16_t kBreaksLineJapanese[] =
     u"この文字列には、二重引用符 (\") や、タブや改行などの制御文字は使用できません。別の文字列を入力してください。";
+constexpr char16_t kNotPrintableJapanese[] =
+    u"この文字列には、プリンターで印刷できない文字が含まれています。別の文字列を入力してください。";
 constexpr char16_t kStampNotStorableJapanese[] =
     u"このスタンプの文字列には、このコンピューターで保存できない文字が含まれています。別の文字列を入力してください。";
 constexpr char16_t kHeaderNotStorableJapanese[] =
@@ -96,6 +98,20 @@ const Row kRows[] = {
      Entry::Pasted},
     {"PastedTabInTheHeaderText", kEnglish, Field::HeaderText, u"Draft\t2", kBreaksLine, u"Draft 2", "Draft 2",
      Entry::Pasted},
+    // A Japanese machine keeps U+0080 and the private-use U+F8F0-U+F8F3 as the single bytes 0x80,
+    // 0xA0, 0xFD-0xFF, which the printer's Shift-JIS prints as nothing: a control character and
+    // characters the printer cannot print.
+    {"PastedC1ControlInTheHeaderTextOnJapanese", kJapanese, Field::HeaderText, u"A\u0080B", kBreaksLineJapanese,
+     u"AB", "AB", Entry::Pasted},
+    {"PrivateUseInTheStampTextOnJapanese", kJapanese, Field::StampText, u"A\uF8F0B", kNotPrintableJapanese, u"AB",
+     "AB"},
+    {"PrivateUseInTheHeaderTextOnJapanese", kJapanese, Field::HeaderText, u"A\uF8F1B", kNotPrintableJapanese, u"AB",
+     "AB"},
+    // What the printer prints goes out byte for byte: trail bytes 0x5C (表示 ソ), half-width katakana,
+    // the NEC row 13 (①) and the IBM extensions (ⅰ, which Windows writes as 0xFA40).
+    {"ShiftJisOfEveryRowInTheHeaderTextOnJapanese", kJapanese, Field::HeaderText,
+     u"\u8868\u793a \u30bd\uff71\uff9f\u2460\u2170", nullptr, nullptr,
+     "\x95\x5c\x8e\xa6 \x83\x5c\xb1\xdf\x87\x40\xfa\x40"},
 };
 
 class SheetJobTexts : public test::SheetUser, public testing::WithParamInterface<Row> {

@@ -42,6 +42,14 @@ constexpr std::array<bool, 256> kLeadBytes = [] {
     return flags;
 }();
 
+// Whether a UTF-16 unit is a double quote or a control character: the C0 controls and DEL end a PJL
+// line; the C1 controls (code page 932 reads 0x80 as U+0080) are no character the printer prints.
+bool IsQuoteOrControl(char16_t unit) { return BreaksPjlLine(unit) || (unit >= 0x80 && unit <= 0x9F); }
+
+// Whether a single Shift-JIS byte is a character the printer prints: ASCII or a half-width katakana
+// (0xA1-0xDF); the printer's Shift-JIS has no other single-byte character.
+bool IsPrintedSingleByte(uint8_t byte) { return byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF); }
+
 }  // namespace
 
 bool IsShiftJisLeadByte(uint8_t byte) { return kLeadBytes[byte]; }
@@ -82,16 +90,14 @@ int EncodePrinterUnit(char16_t unit, char (&out)[2], bool* replaced) {
 }
 
 PrinterTextFault FindPrinterTextFault(std::u16string_view text) {
-    if (std::any_of(text.begin(), text.end(), [](char16_t unit) { return BreaksPjlLine(unit); })) {
-        return PrinterTextFault::BreaksLine;
-    }
-    const bool replaced = std::any_of(text.begin(), text.end(), [](char16_t unit) {
+    if (std::any_of(text.begin(), text.end(), IsQuoteOrControl)) return PrinterTextFault::QuoteOrControl;
+    const bool unprintable = std::any_of(text.begin(), text.end(), [](char16_t unit) {
         char bytes[2] = {};
         bool defaulted = false;
-        EncodePrinterUnit(unit, bytes, &defaulted);
-        return defaulted;
+        const int count = EncodePrinterUnit(unit, bytes, &defaulted);
+        return defaulted || (count == 1 && !IsPrintedSingleByte(static_cast<uint8_t>(bytes[0])));
     });
-    return replaced ? PrinterTextFault::Unprintable : PrinterTextFault::None;
+    return unprintable ? PrinterTextFault::Unprintable : PrinterTextFault::None;
 }
 
 PrinterTextFault FindAnsiPrinterTextFault(std::string_view ansi) {

@@ -153,7 +153,7 @@ int RefuseWith(ApiSession* session, int32_t code) {
 int CheckJobLineText(ApiSession* session, std::string_view text) {
     switch (FindAnsiPrinterTextFault(text)) {
     case PrinterTextFault::None: return 1;
-    case PrinterTextFault::BreaksLine: return -1;
+    case PrinterTextFault::QuoteOrControl: return -1;
     case PrinterTextFault::Unprintable: return RefuseWith(session, kApiErrorBadText);
     }
     return -1;

@@ -17,8 +17,9 @@ constexpr int kMaxFieldChars = 1025;
 // stamp's and an overlay's name, a custom paper size's name, the header and footer's own text. The
 // texts the job carries (the stamp's and the header and footer's) must also reach the printer as
 // typed: the job's encoding is Shift-JIS on every machine, which lacks the accented Latin letters a
-// Latin code page holds, and the job's quoted PJL value can carry no double quote or control
-// character.
+// Latin code page holds and prints nothing for the control and private-use characters code page 932
+// keeps as 0x80, 0xA0 and 0xFD-0xFF, and the job's quoted PJL value can carry no double quote or
+// control character.
 struct GuardedField {
     uint16_t pageId;
     uint16_t controlId;
@@ -90,7 +91,7 @@ void RefuseUnstorableField(PrinterContext* context, HWND dialog, uint16_t pageId
     uint16_t message = field ? field->messageId : kMessageTextNotStorable;
     if (field && field->printed && TextFitsCodePage(text)) {
         const PrinterTextFault fault = FindPrinterTextFault(text);
-        if (fault == PrinterTextFault::BreaksLine) message = kMessageTextBreaksJobLine;
+        if (fault == PrinterTextFault::QuoteOrControl) message = kMessageTextBreaksJobLine;
         if (fault == PrinterTextFault::Unprintable) message = kMessageTextNotPrintable;
     }
     ShowMessageById(context, dialog, message, MB_ICONWARNING, MB_OK);

@@ -285,7 +285,9 @@ WINAPI_EXPORT COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 WINAPI_EXPORT BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                           DWORD operation);
 
-// Text in the built-in font (cells of 6x9 pixels), its top-left at (x, y); count -1 for a
+// Text in the selected font, realised in a face of the machine (see CreateFontIndirectW; the built-in
+// font of 6x9-pixel cells only where the face files are missing), placed at (x, y) by SetTextAlign
+// (by default the cell's top-left); count -1 for a
 // NUL-terminated string in DrawTextW. DrawTextW places one line (line breaks end it) in the
 // rectangle by DT_LEFT/CENTER/RIGHT and DT_TOP/VCENTER/BOTTOM, clipped to it, and returns the text's
 // height; DT_CALCRECT only measures, setting the rectangle's right and bottom.
@@ -294,10 +296,13 @@ WINAPI_EXPORT int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT fo
 WINAPI_EXPORT BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size);
 
 // ---- Fonts ------------------------------------------------------------------------------------
-// A font of the platform's faces (the face name is kept but every name draws in the Latin dialog face
-// with the Japanese one for what it lacks): lfHeight < 0 the em height, > 0 the line height, 0 the
-// dialog size; weight 600 and above bold; lfItalic slanted; lfEscapement turns the text counter-
-// clockwise in tenths of a degree about its top-left.
+// A font realised in a face the machine has (fonts/font_realization.h): the face its name names, else
+// the font mapper's choice by character set, pitch and family; a character the face lacks comes
+// from the Japanese Gothic face where the machine has it. The name is read within its field (the
+// first 31 units kept). lfHeight < 0 the em height, > 0 the cell height, 0 the dialog size; weight
+// 600 and above bold; lfItalic slanted; lfEscapement turns the text counter-clockwise in tenths of a
+// degree about its top-left. The dialog font's names ("MS Shell Dlg") draw in the dialog face on
+// memory and window contexts.
 WINAPI_EXPORT HFONT CreateFontIndirectW(const LOGFONTW* font);
 // The box of each character first..last of the selected font.
 WINAPI_EXPORT BOOL GetCharABCWidthsW(HDC dc, UINT first, UINT last, ABC* widths);
