@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "files/file_descriptor.h"
 #include "machine/host_file_io.h"
