@@ -15,6 +15,8 @@
 #include "files/file_attributes.h"
 #include "files/file_errors.h"
 #include "machine/machine_state.h"
+#include "machine/stored_write_watch.h"
+#include "platform/machine/machine_control.h"
 #include "platform/base/wide_string.h"
 
 namespace tavl::platform {
@@ -104,19 +106,34 @@ DWORD FileUpdate::Read(std::string& bytes, DWORD& attributes) {
     return ReadAllBytes(fd.Get(), bytes) ? 0 : WindowsErrorFromErrno(errno);
 }
 
-DWORD FileUpdate::Replace(const std::string& bytes, DWORD attributes) {
+DWORD FileUpdate::Replace(const std::string& bytes, DWORD attributes, bool executable) {
     TemporaryFile temporary(resolved_.Folder(), resolved_.name);
     struct stat info {};
-    if (temporary.Fd() < 0 || !WriteAllBytes(temporary.Fd(), bytes) || fchmod(temporary.Fd(), 0644) != 0 ||
+    if (temporary.Fd() < 0 || !WriteAllBytes(temporary.Fd(), bytes) ||
+        fchmod(temporary.Fd(), executable ? 0755 : 0644) != 0 ||
         fstat(temporary.Fd(), &info) != 0) {
         return WindowsErrorFromErrno(errno);
     }
     if ((attributes & kStorableAttributes) && !WriteAttributes({temporary.Fd()}, info, attributes)) {
         return WindowsErrorFromErrno(errno);
     }
+    const bool replaces = resolved_.exists;
+    const struct stat replaced = resolved_.info;
     if (!temporary.Commit(resolved_.name)) return WindowsErrorFromErrno(errno);
+    if (replaces) ForgetAttributes(replaced);  // what the layer kept for the file it replaced
     RefreshEntry(resolved_);
     return 0;
 }
 
 }  // namespace tavl::platform
+
+namespace tavl::machine {
+
+bool PutWholeFile(const std::u16string& windowsPath, const std::string& bytes, bool executable) {
+    platform::FileUpdate update;
+    if (update.Begin(windowsPath.c_str()) != 0 || update.Replace(bytes, 0, executable) != 0) return false;
+    platform::ReportStoredWrite(windowsPath);
+    return true;
+}
+
+}  // namespace tavl::machine

@@ -26,9 +26,10 @@ public:
     bool Exists() const { return resolved_.exists; }
     // The file's bytes and its Windows attributes; ERROR_FILE_NOT_FOUND when it does not exist.
     DWORD Read(std::string& bytes, DWORD& attributes);
-    // Writes bytes to a temporary file beside the file, gives it the storable attributes, and
-    // renames it over the file: other processes see the old file or the new one, never a part.
-    DWORD Replace(const std::string& bytes, DWORD attributes);
+    // Writes bytes to a temporary file beside the file, gives it the storable attributes (and, when
+    // executable, the host's leave to start it), and renames it over the file: other processes see
+    // the old file or the new one, never a part.
+    DWORD Replace(const std::string& bytes, DWORD attributes, bool executable = false);
 
 private:
     ResolvedPath resolved_;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -29,6 +30,18 @@ bool WriteAllBytes(int fd, const char* data, size_t size) {
         done += static_cast<size_t>(put);
     }
     return true;
+}
+
+bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
+    // A name of this thread's own: writers at once never write into one file.
+    const std::string temporary = path + "." + std::to_string(getpid()) + "-" + std::to_string(gettid()) + ".tmp";
+    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd.Valid()) return false;
+    if (WriteAllBytes(fd.Get(), bytes) && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    errno = error;
+    return false;
 }
 
 FileLock::FileLock(const std::string& path, LockMode mode) {

@@ -13,6 +13,10 @@ bool ReadAllBytes(int fd, std::string& bytes);
 // Writes every byte, retrying short and interrupted writes; false on a write error.
 bool WriteAllBytes(int fd, const char* data, size_t size);
 inline bool WriteAllBytes(int fd, const std::string& bytes) { return WriteAllBytes(fd, bytes.data(), bytes.size()); }
+// Writes the bytes to a file of this thread's own beside path and renames it over path, so that a
+// reader finds the old file or the new one whole, also when this process is killed meanwhile; a
+// failure leaves no file of its own behind. False, with errno, when it fails.
+bool ReplaceWholeFile(const std::string& path, const std::string& bytes);
 
 // How a lock file is held: by one holder alone, or by any number of holders while nobody holds it
 // alone.

@@ -204,10 +204,14 @@ bool Create(const std::string& hostPath) {
     }
     // A user's profile is private to that user, as on Windows; so is everything created below it.
     if (chmod((hostPath + "/drives/c/Users/user").c_str(), 0700) != 0) return false;
-    std::ofstream out(hostPath + "/machine.ini");
-    out << platform::FormatAnswers(platform::MachineAnswers{});
-    return static_cast<bool>(out);
+    // A machine made again keeps its answers.
+    const std::string answers = hostPath + "/machine.ini";
+    struct stat info {};
+    if (lstat(answers.c_str(), &info) == 0) return S_ISREG(info.st_mode);
+    return platform::ReplaceWholeFile(answers, DefaultAnswers());
 }
+
+std::string DefaultAnswers() { return platform::FormatAnswers(platform::MachineAnswers{}); }
 
 bool MakeUserProfile() {
     const std::string profile = platform::HostPathForTools(platform::ProfileFolder());
@@ -247,9 +251,7 @@ User GetCurrentUser() { return platform::Answers().user; }
 bool SaveSettings() {
     std::string root = platform::RootFolder();
     if (root.empty()) return false;
-    std::ofstream out(root + "/machine.ini");
-    out << platform::FormatAnswers(platform::Answers());
-    return static_cast<bool>(out);
+    return platform::ReplaceWholeFile(root + "/machine.ini", platform::FormatAnswers(platform::Answers()));
 }
 
 }  // namespace tavl::machine

@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "files/file_descriptor.h"
 #include "machine/host_file_io.h"
@@ -82,12 +81,6 @@ std::string LoadIndexFile(const std::string& path) {
     return bytes;
 }
 
-void StoreIndexFile(const std::string& path, const std::string& bytes) {
-    // A name of this thread's own: savers at once never write into one file.
-    const std::string temporary = path + "." + std::to_string(getpid()) + "-" + std::to_string(gettid()) + ".tmp";
-    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (!fd.Valid()) return;
-    if (!WriteAllBytes(fd.Get(), bytes) || ::rename(temporary.c_str(), path.c_str()) != 0) ::unlink(temporary.c_str());
-}
+void StoreIndexFile(const std::string& path, const std::string& bytes) { ReplaceWholeFile(path, bytes); }
 
 }  // namespace tavl::platform

@@ -67,12 +67,6 @@ bool ReadWhole(const fs::path& file, std::string& text) {
     return true;
 }
 
-bool WriteWhole(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out.flush());
-}
-
 // The key=value lines of machine.ini, in a map by key.
 std::map<std::string, std::string> Answers(const std::string& text) {
     std::map<std::string, std::string> answers;
@@ -119,8 +113,9 @@ std::string RefusedAnswers(const std::map<std::string, std::string>& answers) {
 }
 
 // Refreshes a machine root set up before (or makes one from a folder holding only its machine.ini):
-// its folders made again, its own machine.ini put back. A root whose first setup stopped before it
-// wrote machine.ini gets the default one.
+// its folders made again, its own machine.ini kept as it is (never written over, so a run killed
+// meanwhile leaves it whole). A root whose first setup stopped before it wrote machine.ini gets the
+// default one.
 bool RefreshMachineRoot(const fs::path& folder, std::string& report) {
     const fs::path answersFile = folder / "machine.ini";
     std::error_code error;
@@ -140,12 +135,11 @@ bool RefreshMachineRoot(const fs::path& folder, std::string& report) {
         report = answersFile.string() + ": " + why;
         return false;
     }
-    std::string defaultText;
-    if (!machine::Create(folder.string()) || !ReadWhole(answersFile, defaultText) || !WriteWhole(answersFile, userText)) {
+    if (!machine::Create(folder.string())) {
         report = "cannot refresh the machine root " + folder.string() + "\n";
         return false;
     }
-    const auto defaults = Answers(defaultText);
+    const auto defaults = Answers(machine::DefaultAnswers());
     for (const auto& [key, value] : Answers(userText)) {
         const auto standard = defaults.find(key);
         if (standard == defaults.end() || standard->second != value) {

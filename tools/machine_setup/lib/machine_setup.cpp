@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "machine_folder.h"
@@ -113,12 +114,33 @@ std::vector<CopyRow> PackageRows(const PackageSources& sources) {
     return rows;
 }
 
+// The package file's bytes and whether the host may start it; false when it cannot be read.
+bool ReadPackageFile(const fs::path& source, std::string& bytes, bool& executable) {
+    std::error_code error;
+    const fs::perms permissions = fs::status(source, error).permissions();
+    std::ifstream in(source, std::ios::binary);
+    if (error || !in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return false;
+    bytes = content.str();
+    executable = (permissions & fs::perms::owner_exec) != fs::perms::none;
+    return true;
+}
+
+// Each file is put in place whole, written beside the installed one and renamed over it: a run
+// killed half-way (a rerun on a machine in use) leaves every installed file the old one or the new
+// one, never a part, and the next run puts the rest in place.
 bool CopyPackage(const std::vector<CopyRow>& rows, std::string& report) {
     for (const CopyRow& row : rows) {
-        std::string target = machine::HostPath(std::u16string(row.folder) + u'\\' + row.windowsName);
-        std::error_code error;
-        if (target.empty() || !fs::copy_file(row.source, target, fs::copy_options::overwrite_existing, error)) {
-            report += "cannot copy " + row.source.string() + ": " + (error ? error.message() : "no target") + "\n";
+        std::string bytes;
+        bool executable = false;
+        if (!ReadPackageFile(row.source, bytes, executable)) {
+            report += "cannot read " + row.source.string() + "\n";
+            return false;
+        }
+        if (!machine::PutWholeFile(std::u16string(row.folder) + u'\\' + row.windowsName, bytes, executable)) {
+            report += "cannot copy " + row.source.string() + " to " + Utf8FromWide(row.windowsName) + "\n";
             return false;
         }
         report += "copied: " + row.source.string() + " -> " + Utf8FromWide(row.windowsName) + "\n";
@@ -131,9 +153,8 @@ bool WriteSampleDeviceDescription(std::string& report) {
     std::error_code error;
     if (target.empty()) return false;
     if (fs::exists(target, error)) return true;
-    std::ofstream file(target, std::ios::binary);
-    file << kSampleDeviceDescription;
-    if (!file.flush()) {
+    // Whole, as the package: a run killed meanwhile leaves no part of it for the next run to keep.
+    if (!machine::PutWholeFile(kDeviceDescriptionPath, kSampleDeviceDescription, false)) {
         report += "cannot write " + target + "\n";
         return false;
     }

@@ -23,7 +23,10 @@ namespace tavl::machine {
 // profiles under C:\Users (C:\Documents and Settings before Windows Vista).
 
 // Creates a fresh machine at hostPath (folders, default answers, empty registry); true on success.
+// On a machine made before, the folders are made again and its machine.ini is kept as it is.
 WINAPI_EXPORT bool Create(const std::string& hostPath);
+// The machine.ini a new machine is given: the default answers.
+WINAPI_EXPORT std::string DefaultAnswers();
 // Selects the machine root of this process and loads its machine.ini. Without a call, the root is
 // taken from the environment variable TAVL_MACHINE_ROOT at first use. A relative path is made
 // absolute against the current folder there and then: Root() and the processes this one starts
@@ -38,6 +41,12 @@ WINAPI_EXPORT std::string Root();
 // Maps a Windows path to the host path below the root (existing components matched without regard
 // to case); empty when the path is not a full Windows path.
 WINAPI_EXPORT std::string HostPath(const std::u16string& windowsPath);
+
+// Puts bytes in place as the whole file at windowsPath (made, or replacing the file there) as the
+// layer rewrites its own files: written to a temporary file beside it and renamed over it, so that
+// every process finds the old file or the new one whole, also when this one is killed meanwhile.
+// executable lets the host start it (the machine's programs). True on success.
+WINAPI_EXPORT bool PutWholeFile(const std::u16string& windowsPath, const std::string& bytes, bool executable);
 
 // Records the installed file at windowsPath as a program of the machine: CreateProcessW starts a
 // file only while its path and bytes are those recorded (<root>/programs.allow), so only the
@@ -81,7 +90,8 @@ struct User {
 WINAPI_EXPORT void SetCurrentUser(const User& user);
 WINAPI_EXPORT User GetCurrentUser();
 
-// Writes the answers above into the root's machine.ini so that other processes see them.
+// Writes the answers above into the root's machine.ini so that other processes see them (whole: a
+// process that reads it meanwhile finds the old answers or the new ones).
 WINAPI_EXPORT bool SaveSettings();
 
 // ---- Memory --------------------------------------------------------------------------------------
@@ -92,8 +102,8 @@ WINAPI_EXPORT void SetLargestGlobalBlock(SIZE_T bytes);
 
 // ---- Stored writes ---------------------------------------------------------------------------------
 // From now on watch is called after each write the machine stores, once it is in place: an INI
-// file's new version (what: the file's Windows path as the caller named it) and a registry call's
-// changes in its hive (what: "registry"). A test stops a process at a named step of an operation
+// file's new version and a file put in place whole (PutWholeFile) (what: the file's Windows path as
+// the caller named it) and a registry call's changes in its hive (what: "registry"). A test stops a process at a named step of an operation
 // through it (a child that kills itself at the step). An empty watch ends it. For the calling
 // process only.
 WINAPI_EXPORT void WatchStoredWrites(std::function<void(const std::u16string& what)> watch);
