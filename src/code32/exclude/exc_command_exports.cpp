@@ -1,5 +1,5 @@
 // The four exports of the job-command engine: a whole header, one line, and the two texts.
-#include <algorithm>
+#include <array>
 #include <bitset>
 #include <span>
 #include <string_view>
@@ -40,13 +40,18 @@ struct CommandLine {
 // the length's. Lines of one command keep their order, and the last one applied stands. A length
 // in dots at the destination resolution (a margin) is read at the resolution the header settles
 // to: those lines are applied once the others are settled.
-void ApplyHeaderLines(ExcSession* session, std::vector<CommandLine>& lines) {
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const CommandLine& a, const CommandLine& b) { return a.command < b.command; });
+void ApplyHeaderLines(ExcSession* session, const std::vector<CommandLine>& header) {
     const std::span<const ExcCommand> table = ExcCommandTable();
+    const auto rowOf = [&](const CommandLine& each) { return static_cast<size_t>(each.command - table.data()); };
+    // Grouped by row in one pass each way (a counting sort: linear in the header).
+    std::array<size_t, 65> starts{};
+    for (const CommandLine& each : header) ++starts[rowOf(each) + 1];
+    for (size_t row = 1; row < starts.size(); ++row) starts[row] += starts[row - 1];
+    std::vector<CommandLine> lines(header.size());
+    for (const CommandLine& each : header) lines[starts[rowOf(each)]++] = each;
     std::bitset<64> dotLengthRows;
     for (size_t row = 0; row < table.size(); ++row) dotLengthRows[row] = IsDotLength(session->context, table[row].setting);
-    const auto isDotLength = [&](const CommandLine& each) { return dotLengthRows[static_cast<size_t>(each.command - table.data())]; };
+    const auto isDotLength = [&](const CommandLine& each) { return dotLengthRows[rowOf(each)]; };
     bool dotLengths = false;
     for (const CommandLine& each : lines) {
         if (isDotLength(each)) {
