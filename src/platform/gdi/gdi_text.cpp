@@ -1,9 +1,11 @@
 // Text: TextOutW, ExtTextOutW, DrawTextW and measuring, in the face the selected font is realised in
 // (fonts/font_realization.h) at its size, weight and angle when the faces are installed, else in the
 // built-in 5x8 glyphs. Measuring and drawing take the same glyphs, and a printer context measures
-// with the advances its text is printed with. Fonts: CreateFontIndirectW, GetCharABCWidthsW,
-// GetTextMetricsW, GetCharWidth32W; on a printer context whose selected font names a face of the
-// printer, the driver's measures (printing/printer_fonts.h).
+// with the advances its text is printed with; DrawTextW lays its lines out by those measures and
+// writes each through ExtTextOutW, so a printer context prints them as its other text. Fonts:
+// CreateFontIndirectW, GetCharABCWidthsW, GetTextMetricsW, GetCharWidth32W; on a printer context
+// whose selected font names a face of the printer, the driver's measures (printing/printer_fonts.h),
+// which have no character boxes.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -238,15 +240,75 @@ std::vector<LinePiece> PiecesOf(const std::u16string& line) {
     return pieces;
 }
 
+// How DrawTextW measures on a context, as GetTextExtentPoint32W and GetTextMetricsW measure there: in
+// the printer's driver for a face of the printer, else in the face the font is realised in. With
+// DT_EXPANDTABS a tab moves to the next stop, every eight average character widths from the line's
+// start.
+struct TextMeasure {
+    HDC dc = nullptr;
+    TextFont font;
+    bool deviceFace = false;
+    int lineHeight = 0;
+    int tabStop = 0;  // 0: tabs are characters like the others
+
+    int Width(std::u16string_view text) const {
+        SIZE size{};
+        if (deviceFace && printing::DeviceTextExtent(dc, text, &size)) return size.cx;
+        return WidthOf(font, text);
+    }
+};
+
+TextMeasure MeasureOf(HDC dc, UINT format) {
+    TextMeasure measure{dc, FontOfDc(dc)};
+    SIZE line{};
+    measure.deviceFace = printing::DeviceTextExtent(dc, {}, &line);
+    measure.lineHeight = measure.deviceFace ? line.cy : LineHeight(measure.font);
+    TEXTMETRICW metrics{};
+    if ((format & DT_EXPANDTABS) && GetTextMetricsW(dc, &metrics)) {
+        constexpr int kCharactersPerTab = 8;
+        measure.tabStop = static_cast<int>(std::max<LONG>(kCharactersPerTab * metrics.tmAveCharWidth, 1));
+    }
+    return measure;
+}
+
+// A line cut at its tabs: each piece drawn by one text-out call, starting along the line where its
+// tab stop (or the line's start) is.
+struct LineSegment {
+    std::u16string_view text;
+    int offset = 0;
+};
+struct SegmentedLine {
+    std::vector<LineSegment> segments;
+    int width = 0;
+};
+SegmentedLine SegmentsOf(const TextMeasure& measure, std::u16string_view line) {
+    SegmentedLine laid;
+    if (measure.tabStop == 0) {
+        laid.segments.push_back({line, 0});
+        laid.width = measure.Width(line);
+        return laid;
+    }
+    for (size_t start = 0;;) {
+        const size_t tab = std::min(line.find(u'\t', start), line.size());
+        const std::u16string_view text = line.substr(start, tab - start);
+        laid.segments.push_back({text, laid.width});
+        laid.width += measure.Width(text);
+        if (tab == line.size()) break;
+        laid.width = (laid.width / measure.tabStop + 1) * measure.tabStop;
+        start = tab + 1;
+    }
+    return laid;
+}
+
 // Breaks each line between words, or between Japanese characters, so that no line is wider than
 // width (a word wider than it stands on a line of its own).
-std::vector<std::u16string> WrapLines(const TextFont& font, const std::vector<std::u16string>& lines, int width) {
+std::vector<std::u16string> WrapLines(const TextMeasure& measure, const std::vector<std::u16string>& lines, int width) {
     std::vector<std::u16string> wrapped;
     for (const std::u16string& line : lines) {
         std::u16string current;
         for (const LinePiece& piece : PiecesOf(line)) {
             const std::u16string candidate = current + piece.spaces + piece.text;
-            if (!current.empty() && WidthOf(font, candidate) > width) {
+            if (!current.empty() && SegmentsOf(measure, candidate).width > width) {
                 wrapped.push_back(current);
                 current = piece.text;
             } else {
@@ -383,6 +445,8 @@ WINAPI_EXPORT HFONT CreateFontIndirectW(const LOGFONTW* font) {
 
 WINAPI_EXPORT BOOL GetCharABCWidthsW(HDC dc, UINT first, UINT last, ABC* widths) {
     if (!widths || last < first || last - first > 0xFFFF) return FALSE;
+    // Only a TrueType face has the boxes: a face of the printer is measured with GetCharWidth32W.
+    if (printing::SelectedDeviceFont(dc)) return FALSE;
     const TextFont font = FontOfDc(dc);
     for (UINT character = first; character <= last; ++character) {
         if (RealFaces()) {
@@ -465,33 +529,41 @@ WINAPI_EXPORT BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* 
 
 WINAPI_EXPORT int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
     if (!rect) return 0;
-    const TextFont font = FontOfDc(dc);
+    const TextMeasure measure = MeasureOf(dc, format);
     std::vector<std::u16string> lines = LinesOf(TextOf(text, count), format);
-    if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) lines = WrapLines(font, lines, rect->right - rect->left);
-    const int lineHeight = LineHeight(font);
-    const int height = static_cast<int>(lines.size()) * lineHeight;
+    if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) lines = WrapLines(measure, lines, rect->right - rect->left);
+    const int height = static_cast<int>(lines.size()) * measure.lineHeight;
     if (format & DT_CALCRECT) {
         int widest = 0;
-        for (const std::u16string& line : lines) widest = std::max(widest, WidthOf(font, line));
+        for (const std::u16string& line : lines) widest = std::max(widest, SegmentsOf(measure, line).width);
         rect->right = rect->left + widest;
         rect->bottom = rect->top + height;
         return height;
     }
-    return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> int {
-        int y = rect->top;
-        if (format & DT_SINGLELINE) {
-            if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-            else if (format & DT_BOTTOM) y = rect->bottom - lineHeight;
+    int top = rect->top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER) top = rect->top + (rect->bottom - rect->top - measure.lineHeight) / 2;
+        else if (format & DT_BOTTOM) top = rect->bottom - measure.lineHeight;
+    }
+    // Each piece of each line goes through the context's own text call: a printer context prints it as
+    // it prints TextOutW's.
+    const UINT options = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
+    int y = top;
+    for (const std::u16string& line : lines) {
+        const SegmentedLine laid = SegmentsOf(measure, line);
+        int x = rect->left;
+        if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - laid.width) / 2;
+        else if (format & DT_RIGHT) x = rect->right - laid.width;
+        for (const LineSegment& segment : laid.segments) {
+            if (!ExtTextOutW(dc, x + segment.offset, y, options, rect, reinterpret_cast<LPCWSTR>(segment.text.data()),
+                             static_cast<UINT>(segment.text.size()), nullptr)) {
+                return 0;
+            }
         }
-        for (const std::u16string& line : lines) {
-            int x = rect->left;
-            if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - WidthOf(font, line)) / 2;
-            else if (format & DT_RIGHT) x = rect->right - WidthOf(font, line);
-            DrawGlyphs(surface, context, font, x, y, line, *rect);
-            y += lineHeight;
-        }
-        return height;
-    });
+        y += measure.lineHeight;
+    }
+    // The text's height, or with DT_VCENTER and DT_BOTTOM where its bottom lies below the rectangle's top.
+    return top + height - rect->top;
 }
 
 WINAPI_EXPORT UINT SetTextAlign(HDC dc, UINT align) {

@@ -1,10 +1,12 @@
 // The printer's own fonts through an application's GDI calls on a printer device context of the
 // sample printer: the enumeration lists them beside the installed faces, a font naming one is
-// measured by the renderer's advance widths and metrics, and its text reaches the job with the
-// renderer's font (not a substitute of the engine's), also through EMF spooling.
+// measured by the renderer's advance widths and metrics (with no character boxes, which only a
+// TrueType face has), and its text reaches the job with the renderer's font (not a substitute of the
+// engine's), also through EMF spooling.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gr2k/document/print_job_fixture.h"
@@ -161,6 +163,41 @@ TEST_P(DeviceFontsPrintTest, APrinterFaceIsMeasuredByTheRenderer) {
     SelectObject(dc, old);
     DeleteObject(font);
     DeleteObject(cell);
+    EXPECT_TRUE(DeleteDC(dc));
+}
+
+// Character boxes come only from a TrueType face: for the printer's face GetCharABCWidthsW fails,
+// as Windows' does, and GetCharWidth32W gives the widths the line prints with; an installed face
+// on the same context still has its boxes, each adding up to its width.
+TEST_P(DeviceFontsPrintTest, OnlyAnInstalledFaceHasCharacterBoxes) {
+    HDC dc = Open();
+    ASSERT_NE(dc, nullptr);
+    const std::u16string_view line = u"iW漢 100";
+    HFONT mincho = MakeFont(kMincho, -kEm);
+    HFONT arial = MakeFont(u"Arial", -kEm);
+    HGDIOBJ old = SelectObject(dc, mincho);
+    SIZE size{};
+    ASSERT_TRUE(GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(line.data()), static_cast<int>(line.size()), &size));
+    int widths = 0;
+    for (const char16_t c : line) {
+        ABC box{};
+        EXPECT_FALSE(GetCharABCWidthsW(dc, c, c, &box)) << int{c};
+        INT width = -1;
+        ASSERT_TRUE(GetCharWidth32W(dc, c, c, &width));
+        widths += width;
+    }
+    EXPECT_EQ(widths, size.cx);
+    SelectObject(dc, arial);
+    for (const char16_t c : line) {
+        ABC box{};
+        INT width = -1;
+        ASSERT_TRUE(GetCharABCWidthsW(dc, c, c, &box)) << int{c};
+        ASSERT_TRUE(GetCharWidth32W(dc, c, c, &width));
+        EXPECT_EQ(box.abcA + static_cast<int>(box.abcB) + box.abcC, width) << int{c};
+    }
+    SelectObject(dc, old);
+    DeleteObject(mincho);
+    DeleteObject(arial);
     EXPECT_TRUE(DeleteDC(dc));
 }
 

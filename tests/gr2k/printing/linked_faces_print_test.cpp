@@ -37,14 +37,7 @@ const struct {
 
 const char16_t* const kFaces[] = {u"Arial", u"Times New Roman", u"Courier New"};
 
-HFONT MakeFont(const char16_t* face, BYTE charSet = DEFAULT_CHARSET) {
-    LOGFONTW logfont{};
-    logfont.lfHeight = -kEm;
-    logfont.lfWeight = FW_NORMAL;
-    logfont.lfCharSet = charSet;
-    std::u16string_view(face).copy(reinterpret_cast<char16_t*>(logfont.lfFaceName), LF_FACESIZE - 1);
-    return CreateFontIndirectW(&logfont);
-}
+HFONT MakeFont(const char16_t* face, BYTE charSet = DEFAULT_CHARSET) { return tavl::test::FontInFace(face, kEm, charSet); }
 
 // What a context measures of a text in the face: the text's extent and each character's width,
 // each character's box adding up to its width.

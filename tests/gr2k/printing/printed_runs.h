@@ -16,6 +16,7 @@ namespace tavl::gr::test {
 struct PrintedRun {
     std::string face;           // the selection's name, as the job carries it (Shift-JIS)
     int originX = 0;            // where its first character starts on the page
+    int originY = 0;            // its cell's top: the baseline less its font's ascender
     std::vector<int> advances;  // from each character to the next
     std::u16string codes;
 };
@@ -38,7 +39,8 @@ private:
         if (opcode == kOpFontSelection && head.size() > 24) {
             face_ = std::string(head.substr(24, head.find('\0', 24) - 24));
         } else if (opcode == kOpGlyphString && head.size() >= 36) {
-            PrintedRun run{face_, static_cast<int>(U16(head, 24) | U16(head, 26) << 16), {}, {}};
+            PrintedRun run{face_, static_cast<int>(U16(head, 24) | U16(head, 26) << 16),
+                           static_cast<int>(U16(head, 28) | U16(head, 30) << 16), {}, {}};
             const size_t count = U16(head, 32);
             const size_t steps = static_cast<uint8_t>(head[2]) & kPerCharacterAdvances ? count : 1;
             if (36 + 2 * (steps + count) > head.size()) return;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/gdi/wingdi.h"
+#include "support/face_text.h"
 
 namespace tavl {
 namespace {
@@ -59,12 +60,7 @@ protected:
         return last < 0 ? std::pair{0, 0} : std::pair{first, last + 1};
     }
     HFONT Select(const char16_t* face) {
-        LOGFONTW logfont{};
-        logfont.lfHeight = -kEm;
-        logfont.lfWeight = FW_NORMAL;
-        logfont.lfCharSet = DEFAULT_CHARSET;
-        std::u16string_view(face).copy(reinterpret_cast<char16_t*>(logfont.lfFaceName), LF_FACESIZE - 1);
-        HFONT font = CreateFontIndirectW(&logfont);
+        HFONT font = tavl::test::FontInFace(face, kEm);
         SelectObject(dc_, font);
         return font;
     }

@@ -242,8 +242,8 @@ typedef int (*FONTENUMPROCW)(const LOGFONTW* font, const TEXTMETRICW* metrics, D
 #define DT_SINGLELINE 0x0020u
 #define DT_CALCRECT 0x0400u
 #define DT_NOPREFIX 0x0800u
-#define DT_EXPANDTABS 0x0040u  // accepted; tabs are drawn as boxes
-#define DT_NOCLIP 0x0100u      // accepted; text is always clipped to the bitmap
+#define DT_EXPANDTABS 0x0040u  // a tab moves to the next stop, every eight average character widths
+#define DT_NOCLIP 0x0100u      // the text is not clipped to the rectangle
 #define DT_WORDBREAK 0x0010u   // lines are broken between words to fit the rectangle
 
 extern "C" {
@@ -287,10 +287,12 @@ WINAPI_EXPORT BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC s
 
 // Text in the selected font, realised in a face of the machine (see CreateFontIndirectW; the built-in
 // font of 6x9-pixel cells only where the face files are missing), placed at (x, y) by SetTextAlign
-// (by default the cell's top-left); count -1 for a
-// NUL-terminated string in DrawTextW. DrawTextW places one line (line breaks end it) in the
-// rectangle by DT_LEFT/CENTER/RIGHT and DT_TOP/VCENTER/BOTTOM, clipped to it, and returns the text's
-// height; DT_CALCRECT only measures, setting the rectangle's right and bottom.
+// (by default the cell's top-left); count -1 for a NUL-terminated string in DrawTextW. DrawTextW
+// places each line (line breaks end one) in the rectangle by DT_LEFT/CENTER/RIGHT and
+// DT_TOP/VCENTER/BOTTOM, clipped to it, writing it through ExtTextOutW (so on a printer context it
+// prints), and returns the text's height (with DT_VCENTER or DT_BOTTOM, from the rectangle's top to
+// the text's bottom), 0 when a line is not written; DT_CALCRECT only measures, setting the
+// rectangle's right and bottom.
 WINAPI_EXPORT BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count);
 WINAPI_EXPORT int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format);
 WINAPI_EXPORT BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size);
@@ -304,7 +306,8 @@ WINAPI_EXPORT BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* 
 // degree about its top-left. The dialog font's names ("MS Shell Dlg") draw in the dialog face on
 // memory and window contexts.
 WINAPI_EXPORT HFONT CreateFontIndirectW(const LOGFONTW* font);
-// The box of each character first..last of the selected font.
+// The box of each character first..last of the selected font; FALSE on a printer context whose
+// selected font names one of the printer's faces, which only GetCharWidth32W measures.
 WINAPI_EXPORT BOOL GetCharABCWidthsW(HDC dc, UINT first, UINT last, ABC* widths);
 WINAPI_EXPORT BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 // The advance of each character first..last of the selected font, in logical units. On a printer
