@@ -91,23 +91,13 @@ namespace {
 
 // Passwords in the printer's default device mode never travel in the device mode handed out.
 TEST_F(ExcLibrary, DriverDevmodeCarriesNoPasswords) {
-    HANDLE printer = nullptr;
-    PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, &administer));
-    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x100000);
-    ASSERT_NE(context, nullptr);
     char secret[9] = "s3cr3t!";
-    for (const uint16_t id : {uint16_t{207}, uint16_t{208}}) SetItemValue(context, id, reinterpret_cast<LONG_PTR>(secret));
-    std::string full(reinterpret_cast<const char*>(GetContextDevMode(context)->bytes), GetFullDevModeSize());
-    ClosePrinterContext(context);
-    FlushContextCache(1);
-    DWORD needed = 0;
-    GetPrinterW(printer, 2, nullptr, 0, &needed);
-    std::string info(needed, '\0');
-    ASSERT_TRUE(GetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(info.data()), needed, &needed));
-    reinterpret_cast<PRINTER_INFO_2W*>(info.data())->pDevMode = reinterpret_cast<DEVMODEW*>(full.data());
-    ASSERT_TRUE(SetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(info.data()), 0));
-    context = OpenPrinterContext(printer, printer, nullptr, 0x100000);
+    ASSERT_TRUE(StorePrinterDefault([&](PrinterContext* context) {
+        for (const uint16_t id : {uint16_t{207}, uint16_t{208}}) SetItemValue(context, id, reinterpret_cast<LONG_PTR>(secret));
+    }));
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
+    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x100000);
     ASSERT_NE(context, nullptr);
     const std::string kept(reinterpret_cast<const char*>(GetItemValue(context, 207)));
     ClosePrinterContext(context);

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/context/context_cache.h"
+#include "common/context/printer_context_open.h"
+#include "common/devmode/devmode_layout.h"
 #include "common/files/settings_folders.h"
 #include "machine_setup.h"
 #include "platform/base/kernel32.h"
@@ -112,6 +115,32 @@ protected:
         if (text.empty() || !machine_.WriteHostFile(description, edit(text))) return false;
         DeleteFileW((description.substr(0, description.rfind(u'.')) + u".TIB").c_str());
         return true;
+    }
+
+    // Stores the printer's default device mode as another program would (an administrator's
+    // SetPrinterW at level 2), edited through a context of the printer; false when a step fails.
+    static bool StorePrinterDefault(const std::function<void(PrinterContext*)>& edit) {
+        HANDLE printer = nullptr;
+        PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
+        if (!OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, &administer)) return false;
+        PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x100000);
+        bool stored = context != nullptr;
+        if (context) {
+            edit(context);
+            std::string full(reinterpret_cast<const char*>(GetContextDevMode(context)->bytes), GetFullDevModeSize());
+            ClosePrinterContext(context);
+            FlushContextCache(1);
+            DWORD needed = 0;
+            GetPrinterW(printer, 2, nullptr, 0, &needed);
+            std::string info(needed, '\0');
+            stored = GetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(info.data()), needed, &needed);
+            if (stored) {
+                reinterpret_cast<PRINTER_INFO_2W*>(info.data())->pDevMode = reinterpret_cast<DEVMODEW*>(full.data());
+                stored = SetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(info.data()), 0);
+            }
+        }
+        ClosePrinter(printer);
+        return stored;
     }
 
     ExcHandle* Open() {

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "common/context/context_cache.h"
-#include "common/context/printer_context_open.h"
-#include "common/devmode/devmode_layout.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_ids.h"
 #include "exclude/exc_library_fixture.h"
@@ -267,23 +265,10 @@ TEST_F(ExcUpdateSettle, AnUpdateNeverReadsTheStoredSettingsAgain) {
     ASSERT_EQ(api_.SetCommandBase(handle, base.c_str(), &changeSize), 0) << Change(handle).bytes;
 
     // Another program stores thick paper and two copies as the printer's default.
-    HANDLE printer = nullptr;
-    PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, &administer));
-    PrinterContext* context = OpenPrinterContext(printer, printer, nullptr, 0x100000);
-    ASSERT_NE(context, nullptr);
-    SetItemValue(context, kSettingMediaType, 257);
-    SetItemValue(context, kSettingCopies, 2);
-    std::string full(reinterpret_cast<const char*>(GetContextDevMode(context)->bytes), GetFullDevModeSize());
-    ClosePrinterContext(context);
-    FlushContextCache(1);
-    DWORD needed = 0;
-    GetPrinterW(printer, 2, nullptr, 0, &needed);
-    std::string info(needed, '\0');
-    ASSERT_TRUE(GetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(info.data()), needed, &needed));
-    reinterpret_cast<PRINTER_INFO_2W*>(info.data())->pDevMode = reinterpret_cast<DEVMODEW*>(full.data());
-    ASSERT_TRUE(SetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(info.data()), 0));
-    ClosePrinter(printer);
+    ASSERT_TRUE(StorePrinterDefault([](PrinterContext* context) {
+        SetItemValue(context, kSettingMediaType, 257);
+        SetItemValue(context, kSettingCopies, 2);
+    }));
     EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET MEDIATYPE = GLOSSY \r\n", &changeSize), 1);
     EXPECT_EQ(Change(handle).bytes, std::string("@PJL SET MEDIATYPE = TRANSPARENCY \r\n") + '\0');
     EXPECT_EQ(api_.UpdateCommand(handle, "@PJL SET COPIES = abc \r\n", &changeSize), 1);
