@@ -122,7 +122,8 @@ TEST_F(JobViewFaces, EachFaceIsDrawnInTheFreeFaceOfItsKind) {
 // Characters a Latin face lacks that the job carries in that face's string (a machine without a
 // Japanese face to link to prints them so) are drawn in the Gothic or Mincho face of its kind within
 // the room the job gives them, never into their neighbours': each cell alone holds its character,
-// narrowed to the cell where the face's glyph is wider.
+// narrowed to the cell where the face's glyph is wider. A vertical Japanese face asked of such a
+// machine is realised in a Latin face, whose characters stand as that face's do.
 TEST_F(JobViewFaces, CharactersALatinFaceLacksKeepToTheirCells) {
     machine::OsVersion latinBeforeVista;
     latinBeforeVista.major = 5;
@@ -132,7 +133,8 @@ TEST_F(JobViewFaces, CharactersALatinFaceLacksKeepToTheirCells) {
         const char16_t* face;
         const char* freeFace;  // of the characters the face lacks
     };
-    const Line lines[] = {{u"Arial", kGothic}, {u"Times New Roman", kMincho}, {u"Courier New", kGothic}};
+    const Line lines[] = {{u"Arial", kGothic},      {u"Times New Roman", kMincho}, {u"Courier New", kGothic},
+                          {u"@MS Mincho", kGothic}, {u"@MS Gothic", kGothic}};
     // The kanji of a fixed and a proportional face are alike: the kinds told apart are Gothic and Mincho.
     constexpr const char* kJapaneseKinds[] = {kGothic, kMincho};
     constexpr std::u16string_view kText = u"Ab価格表示";
