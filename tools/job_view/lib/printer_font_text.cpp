@@ -22,6 +22,11 @@ constexpr uint8_t kPerCharacter = 0x80;
 constexpr size_t kCharacterHeader = 36;
 constexpr size_t kFaceNameAt = 24;
 constexpr size_t kBoxRightAt = 16;
+constexpr uint16_t kItalicFlag = 0x1, kBoldFlag = 0x2, kVerticalFlag = 0x80;
+constexpr uint16_t kBoldWeight = 600;
+// The slant of an italic a face has no design for: a fifth of the height across, as the machine's
+// engine slants one.
+constexpr double kObliqueShear = 0.2;
 
 std::string Utf8(char16_t c) {
     std::string out;
@@ -38,9 +43,17 @@ std::string Utf8(char16_t c) {
     return out;
 }
 
-void SelectFace(cairo_t* cr, const char* face, bool bold, uint32_t em) {
-    cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, em);
+// The free face of the kind at the em, bold and italic as the selection asks: its italic design where
+// it has one, else slanted as the engine slants an italic it makes.
+void SelectFace(cairo_t* cr, FaceKind kind, bool bold, bool italic, uint32_t em) {
+    const bool italicDesign = italic && FreeFaceHasItalic(kind);
+    cairo_select_font_face(cr, FreeFaceOf(kind), italicDesign ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_matrix_t size;
+    cairo_matrix_init_scale(&size, em, em);
+    // Up the glyph (towards negative y) the slant moves it right.
+    if (italic && !italicDesign) size.xy = -kObliqueShear * em;
+    cairo_set_font_matrix(cr, &size);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -70,8 +83,10 @@ bool PrinterFontText::SelectFont(std::string_view record) {
     verticalFace_ = name.starts_with("@");
     if (verticalFace_) name.remove_prefix(1);
     kind_ = KindOfFace(substitutions_.PrinterFace(name), ReadU8(record, 2), ReadU8(record, 3));
-    bold_ = ReadU16(record, 6) >= 600 || (ReadU16(record, 4) & 0x2);
-    vertical_ = (ReadU16(record, 4) & 0x80) != 0;
+    const uint16_t flags = ReadU16(record, 4);
+    bold_ = ReadU16(record, 6) >= kBoldWeight || (flags & kBoldFlag);
+    italic_ = (flags & kItalicFlag) != 0;
+    vertical_ = (flags & kVerticalFlag) != 0;
     angle_ = static_cast<int>(ReadU16(record, 8) % 360);
     em_ = ReadU16(record, 12);
     selected_ = em_ > 0 && em_ <= kMaxEmPixels;
@@ -82,7 +97,7 @@ cairo_font_extents_t PrinterFontText::Extents() const {
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
-    SelectFace(cr.get(), FreeFaceOf(kind_), bold_, em_);
+    SelectFace(cr.get(), kind_, bold_, italic_, em_);
     cairo_font_extents_t extents{};
     cairo_font_extents(cr.get(), &extents);
     return extents;
@@ -103,10 +118,10 @@ void PrinterFontText::DrawGlyph(char16_t code, double x, double y, double advanc
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_A8, side, side), cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
-    SelectFace(cr.get(), FreeFaceOf(kind_), bold_, em_);
+    SelectFace(cr.get(), kind_, bold_, italic_, em_);
     // A character the face lacks takes the free face of the kind that has it.
     const bool lacking = !HasGlyph(cr.get(), text);
-    if (lacking) SelectFace(cr.get(), FreeFaceOf(LackingCharactersKind(kind_)), bold_, em_);
+    if (lacking) SelectFace(cr.get(), LackingCharactersKind(kind_), bold_, italic_, em_);
     cairo_translate(cr.get(), x - static_cast<double>(left), y - static_cast<double>(top));
     cairo_rotate(cr.get(), -angle_ * std::numbers::pi / 180.0);
     const engine::VerticalSetting setting = verticalFace_ && !vertical_ ? engine::VerticalSettingOf(code)
