@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -260,6 +261,68 @@ TEST_F(JobViewFaces, ALatinFacesItalicIsItsFreeFacesItalic) {
         ASSERT_GT(drawn.Count(), 1000u);
         ExpectSetIn(drawn, lines[i].freeFace, lines[i].freeFace, kText, strings[i].em, strings[i].cells,
                     Narrowed::Fallback, kCompared);
+    }
+}
+
+// A glyph is drawn whole however it is turned or slanted, where its ink reaches further from its
+// origin than its em: a solid square of a Japanese face and of the printer's own, upright and
+// italic at escapements all round, keeps the dots of the upright one at the em the job gives it
+// (turning and slanting keep a shape's area); a wide character's italic at escapement 0 is wider
+// than its upright by the slant of its height.
+TEST_F(JobViewFaces, AGlyphIsDrawnWholeHoweverItLeansOrTurns) {
+    machine::SetOsVersion(test::WindowsVersion(6, 1));
+    const char16_t* const faces[] = {u"MS Gothic", u"明朝"};
+    constexpr LONG kEscapements[] = {0, 450, 1350, 2250, 3150};
+    constexpr int kWideEm = 200, kRoom = 800;
+    // Rows of squares, upright and italic, of each face; then a row of wide characters.
+    const auto origin = [&](size_t row, size_t column) {
+        return POINT{kRoom / 2 + kRoom * static_cast<LONG>(column), kRoom / 2 + kRoom * static_cast<LONG>(row)};
+    };
+    constexpr size_t kWideRow = 2 * std::size(faces);
+    ASSERT_TRUE(PrintAndView([&](HDC dc) {
+        SetBkMode(dc, TRANSPARENT);
+        for (size_t f = 0; f < std::size(faces); ++f) {
+            for (size_t slant = 0; slant < 2; ++slant) {
+                for (size_t turn = 0; turn < std::size(kEscapements); ++turn) {
+                    const POINT at = origin(2 * f + slant, turn);
+                    test::WriteInFace(dc, faces[f], kWideEm, kEscapements[turn], at.x, at.y, u"■", {FW_NORMAL, slant == 1});
+                }
+                const POINT at = origin(kWideRow, 2 * f + slant);
+                test::WriteInFace(dc, faces[f], kWideEm, 0, at.x, at.y, u"国", {FW_NORMAL, slant == 1});
+            }
+        }
+    }));
+    // The em's width times its height of each font selection, in their order.
+    std::vector<double> emAreas;
+    std::istringstream lines(decoder::DecodeJobStream(machine_.ReadHostFile(kJobFile)).text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t values = line.find("font selection: ");
+        long weight = 0, angle = 0, width = 0, height = 0;
+        if (values != std::string::npos && std::sscanf(line.c_str() + line.find("values ", values), "values %ld %ld %ld %ld",
+                                                       &weight, &angle, &width, &height) == 4) {
+            emAreas.push_back(static_cast<double>(width * height));
+        }
+    }
+    ASSERT_EQ(emAreas.size(), std::size(faces) * 2 * (std::size(kEscapements) + 1));
+    const auto inkAt = [&](POINT at) {
+        return PageInk(page_, at.x - kRoom / 2, at.y - kRoom / 2, at.x + kRoom / 2, at.y + kRoom / 2);
+    };
+    for (size_t f = 0; f < std::size(faces); ++f) {
+        const double upright = static_cast<double>(inkAt(origin(2 * f, 0)).Count());
+        ASSERT_GT(upright, 10000);
+        for (size_t slant = 0; slant < 2; ++slant) {
+            for (size_t turn = 0; turn < std::size(kEscapements); ++turn) {
+                SCOPED_TRACE(testing::Message() << "face " << f << (slant ? " italic" : " upright") << " at "
+                                                << kEscapements[turn]);
+                const double emArea = emAreas[(2 * f + slant) * (std::size(kEscapements) + 1) + turn];
+                const double expected = upright * emArea / (kWideEm * kWideEm);
+                EXPECT_NEAR(static_cast<double>(inkAt(origin(2 * f + slant, turn)).Count()), expected, 0.025 * expected);
+            }
+        }
+        SCOPED_TRACE(testing::Message() << "face " << f << ", the wide character");
+        const InkMask wide = inkAt(origin(kWideRow, 2 * f)), leaning = inkAt(origin(kWideRow, 2 * f + 1));
+        EXPECT_NEAR(leaning.width, wide.width + 0.2 * wide.height, 3.0);
+        EXPECT_NEAR(leaning.height, wide.height, 1.0);
     }
 }
 

@@ -23,7 +23,7 @@ namespace tavl::view {
 
 class PrinterFontText {
 public:
-    // The largest em drawn (each glyph is drawn on a square of twice its em).
+    // The largest em drawn (each glyph is drawn in a picture of its ink box).
     static constexpr uint32_t kMaxEmPixels = 1024;
 
     // A page printed with the faces the substitution table gives.
@@ -43,6 +43,9 @@ private:
     // the line (0: the character stands alone).
     void DrawGlyph(char16_t code, double x, double y, double advance, PageCanvas& page, const DrawState& state,
                    uint64_t& work) const;
+    // Sets the context for the character drawn at its origin: the face that has it, turned by the
+    // escapement and the vertical face's rule, or narrowed to the room the run gives it.
+    void SetGlyph(cairo_t* cr, char16_t code, const std::string& text, double advance) const;
     // The face's extents and ascent at the selected em, in pixels.
     cairo_font_extents_t Extents() const;
     double Ascent() const;
