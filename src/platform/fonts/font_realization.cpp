@@ -129,11 +129,14 @@ FontRequest RequestOf(const LOGFONTW& logfont) {
 
 RealizedFont Realize(const FontRequest& request, int maxEm) {
     RealizedFont font;
-    font.vertical = !request.faceName.empty() && request.faceName.front() == kVerticalPrefix;
-    const std::u16string_view name = request.faceName.substr(font.vertical ? 1 : 0);
+    const bool verticalAsked = !request.faceName.empty() && request.faceName.front() == kVerticalPrefix;
+    const std::u16string_view name = request.faceName.substr(verticalAsked ? 1 : 0);
     font.bold = request.weight >= kBoldWeight;
     const ResolvedFace resolved = ResolveFace({name, font.bold, request.charSet, request.pitchAndFamily});
     font.family = resolved.family;
+    // Only the Japanese faces have a vertical form: a vertical face asked is realised in a horizontal
+    // one where the mapper's family has none (the machine lists no other "@" face).
+    font.vertical = verticalAsked && font.family->japanese;
     font.role = resolved.role;
     font.emboldened = font.bold && !resolved.boldDesign;
     font.italic = request.italic;

@@ -36,7 +36,7 @@ struct RealizedFont {
     bool bold = false;        // the weight asked is bold
     bool emboldened = false;  // bold asked of a family without a bold design: simulated
     bool italic = false;
-    bool vertical = false;    // an "@" face
+    bool vertical = false;    // an "@" face: asked so, of a family with a vertical form (a Japanese one)
     uint8_t charSet = 0;      // the character set realised: Shift-JIS for a Japanese face unless ANSI was asked
     std::u16string faceName;  // the realised face's name on this machine, "@" before a vertical one
 };

@@ -1,10 +1,12 @@
 // An application measures text in the face it selected and prints it where it measured it: the
 // measuring calls on a memory context and on the sample printer's context give the advances, line
 // and pitch of the face the text is realised in, the job places each character by those advances,
-// and its font selection names that face, a face the machine has, on Latin and Japanese machines
-// of each Windows version, printed directly and through an EMF spool file.
+// and its font selection names that face, a face the machine has and lists (a vertical one only where
+// it has a vertical form of it), on Latin and Japanese machines of each Windows version, printed
+// directly and through an EMF spool file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,7 @@ struct MachineRows {
 const char16_t kGothic[] = u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF";
 const char16_t kPGothic[] = u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";
 const char16_t kMincho[] = u"\uFF2D\uFF33 \u660E\u671D";
+const char16_t kVerticalMincho[] = u"@\uFF2D\uFF33 \u660E\u671D";
 
 const MachineRows kMachines[] = {
     {{"Latin Windows 10", 1252, 10, 0},
@@ -51,11 +54,16 @@ const MachineRows kMachines[] = {
          {u"Verdana", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
          {u"Georgia", ANSI_CHARSET, VARIABLE_PITCH | FF_ROMAN, u"Times New Roman", 28, 94, 40, false, ANSI_CHARSET},
          {u"Lucida Console", ANSI_CHARSET, FIXED_PITCH | FF_MODERN, u"Courier New", 60, 60, 60, true, ANSI_CHARSET},
+         // A vertical face: the Japanese faces have one; a face the machine lacks takes the mapper's.
+         {u"@MS Gothic", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"@MS Gothic", 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"@MS Mincho", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"@MS Gothic", 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"@Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
      }},
     {{"Latin Windows 6.1", 1252, 6, 1},
      {
          {u"MS Gothic", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"MS Gothic", 50, 50, 50, true, SHIFTJIS_CHARSET},
          {u"MS Mincho", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"MS Mincho", 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"@MS Mincho", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"@MS Mincho", 50, 50, 50, true, SHIFTJIS_CHARSET},
          {u"Verdana", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
      }},
     {{"Latin Windows 5.1", 1252, 5, 1},
@@ -66,6 +74,10 @@ const MachineRows kMachines[] = {
          {u"MS PGothic", SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
          {kGothic, DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
          {u"Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+         // Nor a vertical ("@") face: a vertical face asked is realised in a horizontal one.
+         {u"@MS Mincho", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+         {u"@MS Gothic", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+         {u"@MS Mincho", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"Courier New", 60, 60, 60, true, ANSI_CHARSET},
      }},
     {{"Japanese Windows 10", 932, 10, 0},
      {
@@ -73,6 +85,7 @@ const MachineRows kMachines[] = {
          {u"MS Gothic", DEFAULT_CHARSET, 0, kGothic, 50, 50, 50, true, SHIFTJIS_CHARSET},
          {kPGothic, SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, kPGothic, 0, 0, 0, false, SHIFTJIS_CHARSET},
          {kMincho, SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, kMincho, 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"@MS Mincho", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, kVerticalMincho, 50, 50, 50, true, SHIFTJIS_CHARSET},
          {u"Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
          {u"Courier New", DEFAULT_CHARSET, 0, u"Courier New", 60, 60, 60, true, ANSI_CHARSET},
          {u"Verdana", SHIFTJIS_CHARSET, 0, kGothic, 50, 50, 50, true, SHIFTJIS_CHARSET},
@@ -130,6 +143,19 @@ Measures Measure(HDC dc, const FaceRow& row) {
     return measures;
 }
 
+// The face names the machine lists, as the job would carry them.
+int ListFace(const LOGFONTW* logfont, const TEXTMETRICW*, DWORD, LPARAM names) {
+    reinterpret_cast<std::vector<std::string>*>(names)->push_back(
+        ShiftJis(reinterpret_cast<const char16_t*>(logfont->lfFaceName)));
+    return 1;
+}
+
+std::vector<std::string> ListedFaces(HDC dc) {
+    std::vector<std::string> names;
+    EnumFontFamiliesW(dc, nullptr, ListFace, reinterpret_cast<LPARAM>(&names));
+    return names;
+}
+
 using FaceMeasuresTest = MachinePrintTest;
 
 // Each face is measured alike on a memory context and on the printer's, with its own advances and
@@ -142,6 +168,7 @@ TEST_F(FaceMeasuresTest, EachFaceIsMeasuredAsItPrintsAndTheJobNamesIt) {
         HDC memory = CreateCompatibleDC(nullptr);
         HDC printer = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, VectorOptions());
         ASSERT_NE(printer, nullptr);
+        const std::vector<std::string> listed = ListedFaces(memory);
         std::vector<Measures> measured;
         for (const FaceRow& row : machine.faces) {
             SCOPED_TRACE(Narrow(row.asked));
@@ -189,6 +216,8 @@ TEST_F(FaceMeasuresTest, EachFaceIsMeasuredAsItPrintsAndTheJobNamesIt) {
                 SCOPED_TRACE(Narrow(row.asked));
                 const PrintedRun& run = runs[at];
                 EXPECT_EQ(run.face, ShiftJis(row.realised)) << "the job names the face the text was realised in";
+                EXPECT_TRUE(std::find(listed.begin(), listed.end(), run.face) != listed.end())
+                    << run.face << ": the job names a face the machine lists";
                 ASSERT_EQ(run.codes, std::u16string(kLine));
                 // Each character's advance is its measured width; the last one's width closes the line.
                 int along = 0;

@@ -41,20 +41,22 @@ constexpr NamedFace kNamedFaces[] = {
     {"IPAPMincho", FaceKind::ProportionalMincho},
 };
 
-// Per kind: the free face drawn for it, and the kind drawing the characters it lacks.
+// Per kind: the free face drawn for it, whether it has an italic design, and the kind drawing the
+// characters it lacks.
 struct KindRow {
     FaceKind kind;
     const char* freeFace;
+    bool italicDesign;
     FaceKind lacking;
 };
 constexpr KindRow kKinds[] = {
-    {FaceKind::Sans, "Liberation Sans", FaceKind::Gothic},
-    {FaceKind::Serif, "Liberation Serif", FaceKind::Mincho},
-    {FaceKind::FixedPitch, "Liberation Mono", FaceKind::Gothic},
-    {FaceKind::Gothic, "IPAGothic", FaceKind::Sans},
-    {FaceKind::ProportionalGothic, "IPAPGothic", FaceKind::Sans},
-    {FaceKind::Mincho, "IPAMincho", FaceKind::Serif},
-    {FaceKind::ProportionalMincho, "IPAPMincho", FaceKind::Serif},
+    {FaceKind::Sans, "Liberation Sans", true, FaceKind::Gothic},
+    {FaceKind::Serif, "Liberation Serif", true, FaceKind::Mincho},
+    {FaceKind::FixedPitch, "Liberation Mono", true, FaceKind::Gothic},
+    {FaceKind::Gothic, "IPAGothic", false, FaceKind::Sans},
+    {FaceKind::ProportionalGothic, "IPAPGothic", false, FaceKind::Sans},
+    {FaceKind::Mincho, "IPAMincho", false, FaceKind::Serif},
+    {FaceKind::ProportionalMincho, "IPAPMincho", false, FaceKind::Serif},
 };
 // A kind's row is found at its number.
 constexpr bool RowsInKindOrder() {
@@ -119,6 +121,8 @@ FaceKind KindOfFace(std::string_view face, uint8_t charSet, uint8_t pitchAndFami
 }
 
 const char* FreeFaceOf(FaceKind kind) { return RowOf(kind).freeFace; }
+
+bool FreeFaceHasItalic(FaceKind kind) { return RowOf(kind).italicDesign; }
 
 FaceKind LackingCharactersKind(FaceKind kind) { return RowOf(kind).lacking; }
 

@@ -1,8 +1,8 @@
 // The face the printer prints a font selection's characters in: a machine face the job header's
 // substitution table names becomes the printer's face it names, and each face, resident or
 // substituted, is drawn in the machine's free face of its kind (sans, serif, fixed pitch, Gothic or
-// Mincho, fixed or proportional); the characters a face lacks in the free face of its kind that has
-// them.
+// Mincho, fixed or proportional), in its italic where it has one; the characters a face lacks in the
+// free face of its kind that has them.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +38,9 @@ private:
 FaceKind KindOfFace(std::string_view face, uint8_t charSet, uint8_t pitchAndFamily);
 // The machine's free face drawn for the kind (a fontconfig family name).
 const char* FreeFaceOf(FaceKind kind);
+// Whether the kind's free face has an italic design (the Liberation faces have; the IPA faces have
+// none, and lean by a slant).
+bool FreeFaceHasItalic(FaceKind kind);
 // The kind whose free face draws the characters a face of the kind lacks: Japanese characters of a
 // Latin face in the Gothic or Mincho face of its kind, Latin characters of a Japanese face in the
 // Latin face of its kind.

@@ -1,7 +1,8 @@
 // Characters of the printer's own fonts (the font selection 0x50, character records 0x51 kind 0 and
 // character strings 0x52) drawn as the printer prints them: the selection's face, or the printer's
 // face the header's substitution table prints for it, in the machine's free face of its kind
-// (printer_faces.h), at the selected em height and escapement, through cairo's text, each glyph's
+// (printer_faces.h), at the selected em height and escapement, bold and italic as it selects (an
+// italic in the free face's italic, or slanted where it has none), through cairo's text, each glyph's
 // coverage thresholded to the page's one ink. A character the face lacks is drawn in the free face
 // of the kind that has it, narrowed to its advance where it is wider, so that it never runs into the
 // next. A vertical face ("@" before its name) sets its characters by the machine's rule for vertical
@@ -22,7 +23,7 @@ namespace tavl::view {
 
 class PrinterFontText {
 public:
-    // The largest em drawn (each glyph is drawn on a square of twice its em).
+    // The largest em drawn (each glyph is drawn in a picture of its ink box).
     static constexpr uint32_t kMaxEmPixels = 1024;
 
     // A page printed with the faces the substitution table gives.
@@ -30,7 +31,7 @@ public:
         selected_ = false;
         substitutions_ = substitutions;
     }
-    // 0x50: the face, weight, escapement and em height of the characters that follow.
+    // 0x50: the face, weight, slant, escapement and em height of the characters that follow.
     bool SelectFont(std::string_view record);
     // 0x51 kind 0: one character whose rotated cell starts at the record's origin.
     bool DrawCharacter(std::string_view record, PageCanvas& page, const DrawState& state, uint64_t& work);
@@ -42,6 +43,9 @@ private:
     // the line (0: the character stands alone).
     void DrawGlyph(char16_t code, double x, double y, double advance, PageCanvas& page, const DrawState& state,
                    uint64_t& work) const;
+    // Sets the context for the character drawn at its origin: the face that has it, turned by the
+    // escapement and the vertical face's rule, or narrowed to the room the run gives it.
+    void SetGlyph(cairo_t* cr, char16_t code, const std::string& text, double advance) const;
     // The face's extents and ascent at the selected em, in pixels.
     cairo_font_extents_t Extents() const;
     double Ascent() const;
@@ -50,6 +54,7 @@ private:
     bool selected_ = false;
     FaceKind kind_ = FaceKind::Sans;
     bool bold_ = false;
+    bool italic_ = false;
     bool vertical_ = false;
     bool verticalFace_ = false;  // the face turns its full-width characters
     int angle_ = 0;  // degrees, counter-clockwise
