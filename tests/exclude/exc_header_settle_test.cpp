@@ -215,7 +215,11 @@ protected:
             const auto command = std::find_if(commands.begin(), commands.end(),
                                               [&](const CommandValues& each) { return each.name == name; });
             if (command == commands.end()) continue;
-            const std::string update = Line(name, AnyUpdateValue(*command, random));
+            const std::string value = AnyUpdateValue(*command, random);
+            // SCALETYPE = OFF turns scaling off and keeps the scale type the settings hold: an
+            // update keeps the handle's, a set the printer's, so the pair may settle otherwise.
+            if (name == "SCALETYPE" && value == "OFF") continue;
+            const std::string update = Line(name, value);
             const Settled updated = Update(update);
             SCOPED_TRACE(update);
             ASSERT_GE(updated.result, 0);
