@@ -311,10 +311,11 @@ typedef struct TAVLDrvWatermarkRecord {
     uint32_t size;    /* the font size in points (text), or the image's scale */
     uint32_t angle;   /* degrees, below 360 */
     char text[33];     /* ANSI; TAVLDRV_ERROR_NOT_ALLOWED when empty (kind 1) or for a double quote
-                          or a control character (C0, DEL, C1: 0x80 on a Japanese machine),
-                          TAVLDRV_ERROR_BAD_TEXT for a character the printer's Shift-JIS does not
-                          print (one it lacks; 0xA0, 0xFD-0xFF on a Japanese machine) or bytes that
-                          are no text of the machine's code page */
+                          or a control character (C0, DEL, C1: 0x80 on a Japanese machine, and
+                          0x81, 0x8D, 0x8F, 0x90, 0x9D, which code page 1252 leaves undefined, on
+                          a Latin machine), TAVLDRV_ERROR_BAD_TEXT for a character the
+                          printer's Shift-JIS does not print (one it lacks; 0xA0, 0xFD-0xFF on a
+                          Japanese machine) or bytes that are no text of the machine's code page */
     char fontName[32]; /* an installed font (else TAVLDRV_ERROR_FONT_MISSING) */
     char file[263];    /* the image or overlay file, or the pattern's text */
     uint32_t linePitch; /* version 2: the pattern's fields */

@@ -89,33 +89,39 @@ TAVL_API int ExcGetDriverDevmode(const char* printerName, int mode, int bufferSi
  * line whose name is a job command (other lines are skipped and later left out of the base), lets
  * the model settle the settings and compares them with the text. The lines are applied command by
  * command in the driver's own order, not in the header's, so a header of distinct commands settles
- * alike in every order of its lines (a uniform scale's PAPERSCALEH follows PAPERSCALEW wherever its
- * line stands), and a margin (MARGINODD, MARGINEVEN: dots at the destination resolution) is read at
- * the resolution the header settles to; the settled base set again is kept as it is. A value the
- * printer does not take is not applied, a number outside the limits ExcGetCommandValue lists is
- * settled to the nearer limit, and a number that is not decimal digits alone (an empty value too)
- * is not applied; the change text then names the value the printer keeps. A command named on several lines is reported
- * when any of its lines differs from the value it settles on (a later line whose value is not
- * taken leaves the earlier line's value, which the change names). A job command the settled base
- * no longer holds (for example a FORCEFEED line no staple or punch calls for) is named in the
- * change text with an empty value ("@PJL SET NAME =  \r\n"). changeSize (optional) receives the
- * size of the change text. TAVLEXC_MORE_DATA when a change text was produced (fetch it with
- * ExcGetCommandChange), TAVLEXC_OK when the model keeps the header as it is, TAVLEXC_FAILED for a
- * malformed line or stored settings that cannot be read (the handle then holds none until a later
- * ExcSetCommandBase reads them), TAVLEXC_BASE_REFUSED for a null or empty text or one without
- * APLPAGESIZE, APLPAGELAYOUT, PAPER or TRAY. The header, rewritten with the settled values, is the
- * base text (ExcGetCommandBase). */
+ * alike in every order of its lines, and a margin (MARGINODD, MARGINEVEN: dots at the destination
+ * resolution) is read at the resolution the header settles to; the settled base set again is kept
+ * as it is. Under a uniform scale (the printer's scale type is SCALETYPE = PAPERSCALE, also while
+ * SCALETYPE = OFF turns scaling off) PAPERSCALEH settles to the width's value: that of the
+ * PAPERSCALEW line, or the printer's width when the header has none or one whose value is not
+ * taken. A value the printer does not take is not applied, a number outside the limits
+ * ExcGetCommandValue lists is settled to the nearer limit, and a number that is not decimal digits
+ * alone (an empty value too) is not applied; the change text then names the value the printer
+ * keeps. A command named on several lines is reported when any of its lines differs from the value
+ * it settles on (a later line whose value is not taken leaves the earlier line's value, which the
+ * change names). A job command the settled base no longer holds (for example a FORCEFEED line no
+ * staple or punch calls for) is named in the change text with an empty value
+ * ("@PJL SET NAME =  \r\n"). changeSize (optional) receives the size of the change text.
+ * TAVLEXC_MORE_DATA when a change text was produced (fetch it with ExcGetCommandChange), TAVLEXC_OK
+ * when the model keeps the header as it is, TAVLEXC_FAILED for a malformed line or stored settings
+ * that cannot be read (the handle then holds none until a later ExcSetCommandBase reads them),
+ * TAVLEXC_BASE_REFUSED for a null or empty text or one without APLPAGESIZE, APLPAGELAYOUT, PAPER or
+ * TRAY. The header, rewritten with the settled values, is the base text (ExcGetCommandBase). */
 TAVL_API int ExcSetCommandBase(TAVLExcHandle* handle, const char* text, int* changeSize);
 
 /* Applies one more "@PJL SET" line to the handle's own settled settings (the printer's stored
- * settings are not read again): the settings the line writes run their actions (PAPERSCALEW under a
- * uniform scale moves PAPERSCALEH along), the model settles them, and the change text names each line
- * of the base that settles otherwise, and the line's own when the value kept is not the one sent. A
- * value the printer does not take, a number that is not decimal digits alone (an empty value too)
- * and a value name the command lacks change nothing: the base keeps its line and the change names
- * the value kept. A margin keeps its length: when the destination resolution moves, its line names
- * the dots at the new resolution. Results as ExcSetCommandBase; TAVLEXC_OK with nothing changed when
- * there is no base, or the line's command is not in the base or cannot be updated. */
+ * settings are not read again): a choice's setting, and each setting the choice implies, runs the
+ * model's actions for it when its value changes, a number is written as a set writes it, the model
+ * settles them, and the change text names each line of the base that settles otherwise, and the
+ * line's own when the value kept is not the one sent. Under a uniform scale the length follows the
+ * width as in a set: the width's own write moves PAPERSCALEH along (PAPERSCALEW = 75 names
+ * PAPERSCALEH = 75), and a PAPERSCALEH line, or SCALETYPE = PAPERSCALE, leaves PAPERSCALEH at the
+ * width's value, which the change names when it differs from the line's or the base's. A value the
+ * printer does not take, a number that is not decimal digits alone (an empty value too) and a value
+ * name the command lacks change nothing: the base keeps its line and the change names the value
+ * kept. A margin keeps its length: when the destination resolution moves, its line names the dots
+ * at the new resolution. Results as ExcSetCommandBase; TAVLEXC_OK with nothing changed when there
+ * is no base, or the line's command is not in the base or cannot be updated. */
 TAVL_API int ExcUpdateCommand(TAVLExcHandle* handle, const char* line, int* changeSize);
 
 /* The base text (the header with the settled values), zero-terminated; size 0 without a base. */
@@ -133,9 +139,8 @@ TAVL_API int ExcGetCommandChange(TAVLExcHandle* handle, int bufferSize, char* bu
  * them changes and drops nothing (FORCEFEED is listed only while staple or punch calls for it; a
  * value that depends on another line, such as BINDING on DUPLEX, is listed whenever a set keeps
  * it). A number command gives three entries: its minimum, maximum and step; they are the limits
- * of the command's own value (under a uniform scale, SCALETYPE = PAPERSCALE, a set settles
- * PAPERSCALEH to the value of a PAPERSCALEW line of the header, whatever its limits allow). Size 0 for a name that
- * is not a job command. */
+ * of the command's own value (under a uniform scale a set or an update settles PAPERSCALEH to the
+ * width's value, whatever its limits allow). Size 0 for a name that is not a job command. */
 TAVL_API int ExcGetCommandValue(TAVLExcHandle* handle, const char* name, int allowedOnly, int bufferSize, char* buffer,
                                 int* needed);
 

@@ -254,10 +254,12 @@ TEST_F(ExcLibrary, NumbersOutsideTheListedLimitsAreSettledAndReported) {
         {"@PJL SET COPIES = -1 \r\n", "@PJL SET COPIES = 1 \r\n"},
         {"@PJL SET MARGINODD = 472 \r\n", ""},
         {"@PJL SET MARGINODD = 500 \r\n", "@PJL SET MARGINODD = 472 \r\n"},
-        // One percentage scales both ways: the length's follows the width's, settled or not.
+        // One percentage scales both ways: the length's follows the width's, settled or not, and the
+        // printer's width (100) when the header names none.
         {"@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEW = 401 \r\n@PJL SET PAPERSCALEH = 100 \r\n",
          "@PJL SET PAPERSCALEW = 400 \r\n@PJL SET PAPERSCALEH = 400 \r\n"},
-        {"@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEH = 24 \r\n", "@PJL SET PAPERSCALEH = 25 \r\n"},
+        {"@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEW = 24 \r\n", "@PJL SET PAPERSCALEW = 25 \r\n"},
+        {"@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEH = 24 \r\n", "@PJL SET PAPERSCALEH = 100 \r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

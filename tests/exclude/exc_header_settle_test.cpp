@@ -1,5 +1,6 @@
 // A header settles to one answer: a settled base set again is kept byte for byte, a header of
-// distinct commands settles alike in every order of its lines, and a refused update keeps the base.
+// distinct commands settles alike in every order of its lines, a refused update keeps the base, and
+// the base an update leaves is one a set keeps.
 // Cases that once went wrong first, then headers of valid values generated over every job command
 // of the sample model.
 #include <algorithm>
@@ -110,6 +111,10 @@ TEST_F(ExcHeaderSettle, CasesThatOnceSettledTwoWays) {
                                "@PJL SET MARGINODD = 100 \r\n@PJL SET MARGINEVEN = 472 \r\n"},
         {"a uniform scale's two percentages",
          "@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEW = 200 \r\n@PJL SET PAPERSCALEH = 50 \r\n"},
+        {"a uniform scale's length beside a width that is no number",
+         "@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEW = abc \r\n@PJL SET PAPERSCALEH = 50 \r\n"},
+        {"a uniform scale's length beside an empty width",
+         "@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEW = \r\n@PJL SET PAPERSCALEH = 50 \r\n"},
         {"duplex bindings and a booklet",
          "@PJL SET DUPLEX = ON \r\n@PJL SET BINDING = LEFT \r\n@PJL SET BOOKLET = BOOKLETC \r\n"},
     };
@@ -187,8 +192,45 @@ protected:
         std::shuffle(lines.begin(), lines.end(), random);
         return Joined(lines);
     }
-    // A hundred generated headers from the seed: each settles to one answer, and an update of one of
-    // its lines to a value no command has (and no number) keeps the base.
+    // A value an application may send in an update: mostly one the command names or a number within
+    // its limits, sometimes one just outside them, 0, no number or an empty value.
+    static std::string AnyUpdateValue(const CommandValues& command, std::mt19937& random) {
+        switch (random() % 8) {
+            case 0: return "abc";
+            case 1: return "";
+            case 2:
+                if (command.values.empty()) return std::to_string(random() % 2 ? command.high + 1 : 0);
+                [[fallthrough]];
+            default: return AnyValue(command, random);
+        }
+    }
+    // Updates of the settled base's lines one after another, each to a generated value: the base
+    // each leaves, set again, answers 0 and is kept byte for byte, so an update settles as a set.
+    void ExpectUpdatesSettleAsSets(const std::vector<CommandValues>& commands, const std::string& base,
+                                   std::mt19937& random) {
+        std::vector<std::string> lines = HeaderLines(base);
+        std::shuffle(lines.begin(), lines.end(), random);
+        for (const std::string& line : lines) {
+            const std::string name = line.substr(9, line.find(' ', 9) - 9);
+            const auto command = std::find_if(commands.begin(), commands.end(),
+                                              [&](const CommandValues& each) { return each.name == name; });
+            if (command == commands.end()) continue;
+            const std::string value = AnyUpdateValue(*command, random);
+            // SCALETYPE = OFF turns scaling off and keeps the scale type the settings hold: an
+            // update keeps the handle's, a set the printer's, so the pair may settle otherwise.
+            if (name == "SCALETYPE" && value == "OFF") continue;
+            const std::string update = Line(name, value);
+            const Settled updated = Update(update);
+            SCOPED_TRACE(update);
+            ASSERT_GE(updated.result, 0);
+            const Settled again = Set(updated.base);
+            EXPECT_EQ(again.result, 0) << updated.change << again.change;
+            EXPECT_EQ(again.base, updated.base);
+        }
+    }
+    // A hundred generated headers from the seed: each settles to one answer, an update of one of
+    // its lines to a value no command has (and no number) keeps the base, and updates of each of
+    // its lines leave bases a set keeps.
     void CheckHeaders(unsigned seed) {
         const std::vector<CommandValues> commands = EveryCommand();
         std::mt19937 random(seed);
@@ -206,6 +248,7 @@ protected:
             EXPECT_EQ(refused.result, 1);
             EXPECT_EQ(refused.change, Line(name, values.at(name)));
             EXPECT_EQ(refused.base, settled.base);
+            ExpectUpdatesSettleAsSets(commands, settled.base, random);
         }
     }
 };

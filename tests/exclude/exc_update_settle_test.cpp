@@ -255,6 +255,44 @@ TEST_F(ExcUpdateSettle, AnUpdateKeepsWhatItsLineDoesNotMove) {
     EXPECT_EQ(update.base, a3 + '\0');
 }
 
+// Under a uniform scale the length is the width after every update, as after a set: an update that
+// writes the length, or makes the scale uniform, answers the length the width moves it to, and the
+// base it leaves is one a set keeps.
+TEST_F(ExcUpdateSettle, AUniformScalesLengthFollowsItsWidthAfterEveryUpdate) {
+    const struct {
+        const char* base;  // the scale lines after the required commands, a settled base
+        const char* line;
+        const char* change;
+        const char* settled;  // the scale lines after the update
+    } rows[] = {
+        {"@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEW = 100 \r\n@PJL SET PAPERSCALEH = 100 \r\n",
+         "@PJL SET PAPERSCALEH = 50 \r\n", "@PJL SET PAPERSCALEH = 100 \r\n",
+         "@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEW = 100 \r\n@PJL SET PAPERSCALEH = 100 \r\n"},
+        {"@PJL SET SCALETYPE = PAPERDEFSCALE \r\n@PJL SET PAPERSCALEW = 200 \r\n@PJL SET PAPERSCALEH = 50 \r\n",
+         "@PJL SET SCALETYPE = PAPERSCALE \r\n", "@PJL SET PAPERSCALEH = 200 \r\n",
+         "@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEW = 200 \r\n@PJL SET PAPERSCALEH = 200 \r\n"},
+        // The printer's own scale is uniform, its width 100 and not in the base.
+        {"@PJL SET PAPERSCALEH = 100 \r\n", "@PJL SET PAPERSCALEH = 50 \r\n", "@PJL SET PAPERSCALEH = 100 \r\n",
+         "@PJL SET PAPERSCALEH = 100 \r\n"},
+        {"@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEW = 100 \r\n@PJL SET PAPERSCALEH = 100 \r\n",
+         "@PJL SET PAPERSCALEW = 75 \r\n", "@PJL SET PAPERSCALEH = 75 \r\n",
+         "@PJL SET SCALETYPE = PAPERSCALE \r\n@PJL SET PAPERSCALEW = 75 \r\n@PJL SET PAPERSCALEH = 75 \r\n"},
+    };
+    ExcHandle* handle = Open();
+    ExcHandle* again = Open();
+    ASSERT_NE(handle, nullptr);
+    ASSERT_NE(again, nullptr);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.base) + row.line);
+        const Outcome update = Update(handle, kRequiredHeader + std::string(row.base), row.line);
+        EXPECT_EQ(update.result, 1);
+        EXPECT_EQ(update.change, row.change + std::string(1, '\0'));
+        EXPECT_EQ(update.base, kRequiredHeader + std::string(row.settled) + '\0');
+        const Outcome set = Set(again, kRequiredHeader + std::string(row.settled));
+        EXPECT_EQ(set.result, 0) << set.change;
+    }
+}
+
 // The handle keeps its own copy of the settings: what another program stores for the printer after
 // the set, and a settings file grown past its bound, reach no update.
 TEST_F(ExcUpdateSettle, AnUpdateNeverReadsTheStoredSettingsAgain) {

@@ -11,6 +11,7 @@
 #include "common/computed/finishing_positions.h"
 #include "common/rules/action_list.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_item.h"
 #include "common/settings/setting_lookup.h"
 #include "exclude/exc_model_items.h"
@@ -106,6 +107,21 @@ const ExcCommandOption* OptionOfValue(const ExcCommand& command, uint32_t value)
 
 // At most this many rounds of implied settings written again; each round settles the context once.
 constexpr int kImpliedSettingRounds = 4;
+
+// tdmScaleType of a uniform scale: one percentage, the width's, for both directions.
+constexpr LONG_PTR kScaleTypeUniform = 1;
+
+// The model's actions run and, under a uniform scale, the length at the width's value. The model's
+// rule for the pair is the width's own write, which pulls the length along; a set that takes no
+// width line, an update of the length and an update that makes the scale uniform write no width,
+// so the width is written again here whenever the length stands apart from it, and every settle
+// (a set's, an update's, a what-if trial's) leaves the pair as a set of its base keeps it.
+void ResolveWithUniformScale(PrinterContext* context) {
+    ResolveScratchSettings(context);
+    if (GetItemValue(context, kSettingScaleType) != kScaleTypeUniform) return;
+    const LONG_PTR width = GetItemValue(context, kSettingScaleH);
+    if (GetItemValue(context, kSettingScaleV) != width) SetItemValue(context, kSettingScaleH, width);
+}
 
 }  // namespace
 
@@ -257,7 +273,7 @@ void ApplyCommandLine(ExcSession* session, const ExcCommand& command, std::strin
 }
 
 void SettleSlots(ExcSession* session) {
-    ResolveScratchSettings(session->context);
+    ResolveWithUniformScale(session->context);
     RefreshSlots(session);
     // A value the printer's rules moved (a resolution that follows the print quality) leaves
     // behind the settings its line implied (the quality macro of the resolution asked for), and
@@ -275,7 +291,7 @@ void SettleSlots(ExcSession* session) {
             wrote = true;
         }
         if (!wrote) return;
-        ResolveScratchSettings(session->context);
+        ResolveWithUniformScale(session->context);
         RefreshSlots(session);
     }
 }
