@@ -4,6 +4,8 @@
 // cache) as Windows' engine hands it over.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -226,6 +228,63 @@ TEST_P(PensPathsTest, OneClipWritesItsPathOnce) {
         EXPECT_TRUE(Rectangle(dc, 500, 50, 1000, 800));
     });
     EXPECT_EQ(Occurrences(job, "kind 5 clip region"), 1u) << job;
+}
+
+// A page of every call above prints whole on both routes (its job is kept in TAVL_PICTURE_DIR, when
+// that is set, as "pens_paths_<route>.tavl", for the job viewer).
+TEST_P(PensPathsTest, APageOfThemAllPrints) {
+    Print([](HDC dc) {
+        const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
+        for (int i = 0; i < 5; ++i) {
+            SelectedPen pen(dc, CreatePen(styles[i], 1, RGB(0, 0, 160)));
+            EXPECT_TRUE(MoveToEx(dc, 200, 200 + 60 * i, nullptr));
+            EXPECT_TRUE(LineTo(dc, 2200, 200 + 60 * i));
+        }
+        const DWORD ends[] = {PS_ENDCAP_ROUND | PS_JOIN_ROUND, PS_ENDCAP_SQUARE | PS_JOIN_BEVEL,
+                              PS_ENDCAP_FLAT | PS_JOIN_MITER};
+        for (int i = 0; i < 3; ++i) {
+            SelectedPen pen(dc, ExtCreatePen(PS_GEOMETRIC | ends[i], 60, &kBlack, 0, nullptr));
+            const POINT corner[] = {{300 + 700 * i, 700}, {700 + 700 * i, 700}, {500 + 700 * i, 1100}};
+            EXPECT_TRUE(Polyline(dc, corner, 3));
+        }
+        HBRUSH brush = CreateSolidBrush(RGB(220, 120, 0));
+        HGDIOBJ oldBrush = SelectObject(dc, brush);
+        const POINT star[] = {{600, 1200}, {900, 2100}, {100, 1500}, {1100, 1500}, {300, 2100}};
+        SetPolyFillMode(dc, ALTERNATE);
+        EXPECT_TRUE(Polygon(dc, star, 5));
+        SetPolyFillMode(dc, WINDING);
+        EXPECT_TRUE(BeginPath(dc));
+        const POINT moved[] = {{1800, 1200}, {2100, 2100}, {1300, 1500}, {2300, 1500}, {1500, 2100}};
+        EXPECT_TRUE(Polygon(dc, moved, 5));
+        EXPECT_TRUE(EndPath(dc));
+        EXPECT_TRUE(FillPath(dc));
+        {
+            SelectedPen pen(dc, UserStylePen(PS_GEOMETRIC, 20, {80, 40}));
+            EXPECT_TRUE(BeginPath(dc));
+            EXPECT_TRUE(Ellipse(dc, 300, 2300, 2100, 3000));
+            EXPECT_TRUE(EndPath(dc));
+            EXPECT_TRUE(StrokePath(dc));
+        }
+        SetROP2(dc, R2_XORPEN);
+        const POINT squares[] = {{300, 3100}, {1100, 3100}, {1100, 3700}, {300, 3700},
+                                 {800, 3300}, {1600, 3300}, {1600, 3900}, {800, 3900}};
+        const INT counts[] = {4, 4};
+        EXPECT_TRUE(PolyPolygon(dc, squares, counts, 2));
+        SetROP2(dc, R2_COPYPEN);
+        HRGN ellipse = CreateEllipticRgn(1700, 3100, 2300, 3900);
+        SelectClipRgn(dc, ellipse);
+        DeleteObject(ellipse);
+        EXPECT_TRUE(Rectangle(dc, 1650, 3050, 2000, 3950));
+        EXPECT_TRUE(Rectangle(dc, 2000, 3050, 2350, 3950));
+        SelectClipRgn(dc, nullptr);
+        SelectObject(dc, oldBrush);
+        DeleteObject(brush);
+    });
+    if (const char* keep = std::getenv("TAVL_PICTURE_DIR")) {
+        std::ofstream(std::string(keep) + (Spooled() ? "/pens_paths_emf.tavl" : "/pens_paths_direct.tavl"),
+                      std::ios::binary)
+            << JobBytes();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Spooling, PensPathsTest, testing::Values(false, true),

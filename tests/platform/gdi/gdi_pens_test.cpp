@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/base/kernel32.h"
 #include "platform/gdi/wingdi.h"
 #include "support/test_machine.h"
 
