@@ -207,12 +207,17 @@ void AddPolygon(cairo_t* cairo, const POINT* points, int count, bool closed) {
     if (closed) cairo_close_path(cairo);
 }
 
+// Adds a figure of lines through the points to the open path, closed when closed.
+void AddFigureToPath(DeviceContext& context, const POINT* points, int count, bool closed) {
+    context.path.push_back({0, {double(points[0].x), 0, 0}, {double(points[0].y), 0, 0}});
+    for (int i = 1; i < count; ++i) context.path.push_back({1, {double(points[i].x), 0, 0}, {double(points[i].y), 0, 0}});
+    if (closed) context.path.push_back({3, {}, {}});
+}
+
 // Adds the polygons (counts[i] points each) to the open path as closed figures.
 void AddPolygonsToPath(DeviceContext& context, const POINT* points, const std::vector<int>& counts) {
     for (const int count : counts) {
-        context.path.push_back({0, {double(points[0].x), 0, 0}, {double(points[0].y), 0, 0}});
-        for (int i = 1; i < count; ++i) context.path.push_back({1, {double(points[i].x), 0, 0}, {double(points[i].y), 0, 0}});
-        context.path.push_back({3, {}, {}});
+        AddFigureToPath(context, points, count, true);
         points += count;
     }
 }
@@ -360,8 +365,7 @@ WINAPI_EXPORT BOOL Polyline(HDC dc, const POINT* points, int count) {
     if (printing::IsPrinterDc(dc)) return printing::PrinterPolyline(dc, points, count);
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
         if (context.pathOpen) {
-            context.path.push_back({0, {double(points[0].x), 0, 0}, {double(points[0].y), 0, 0}});
-            for (int i = 1; i < count; ++i) context.path.push_back({1, {double(points[i].x), 0, 0}, {double(points[i].y), 0, 0}});
+            AddFigureToPath(context, points, count, false);
             return TRUE;
         }
         Canvas canvas(context, surface);
