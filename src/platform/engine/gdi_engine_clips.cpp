@@ -2,6 +2,8 @@
 // the region as a path of closed rectangles.
 #include <algorithm>
 #include <atomic>
+#include <deque>
+#include <mutex>
 #include <new>
 
 #include "engine/gdi_engine_objects.h"
@@ -15,10 +17,34 @@ namespace {
 constexpr ULONG kMoreThanLimit = 0xFFFFFFFF;
 constexpr FIX kFixOne = 16;  // 28.4 fixed point
 
-// Every clip object gets its own non-zero id.
+// Every clip region gets its own non-zero id.
 ULONG NextClipId() {
     static std::atomic<ULONG> next{1};
     return next++;
+}
+
+// The id of a clip region of these rectangles: one equal to a region made lately keeps that
+// region's id, as the engine keeps a device context's clip id while its clip stays the same, so that
+// a driver's clip cache knows it again; a region not seen lately gets a new one.
+ULONG ClipIdOf(const std::vector<RECTL>& rects) {
+    struct Known {
+        std::vector<RECTL> rects;
+        ULONG id;
+    };
+    constexpr size_t kRemembered = 16;
+    static std::mutex lock;
+    static std::deque<Known> known;
+    auto same = [&](const Known& k) {
+        return k.rects.size() == rects.size() &&
+               std::equal(k.rects.begin(), k.rects.end(), rects.begin(), [](const RECTL& a, const RECTL& b) {
+                   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+               });
+    };
+    std::lock_guard<std::mutex> guard(lock);
+    if (auto found = std::find_if(known.begin(), known.end(), same); found != known.end()) return found->id;
+    if (known.size() == kRemembered) known.pop_front();
+    known.push_back({rects, NextClipId()});
+    return known.back().id;
 }
 
 // The region's rectangles: the bounds alone for a rectangle clip.
@@ -86,12 +112,13 @@ CLIPOBJ* CreateClip(const RECTL* rects, ULONG count) {
     auto* clip = new (std::nothrow) EngineClip;
     if (!clip) return nullptr;
     CLIPOBJ& object = clip->object;
-    object.iUniq = NextClipId();
     if (count == 0 || !rects) {
+        object.iUniq = NextClipId();
         object.iDComplexity = DC_TRIVIAL;
         object.rclBounds = RECTL{-0x7FFFFFF, -0x7FFFFFF, 0x7FFFFFF, 0x7FFFFFF};
     } else {
         clip->rects.assign(rects, rects + count);
+        object.iUniq = ClipIdOf(clip->rects);
         RECTL bounds = rects[0];
         for (ULONG i = 1; i < count; ++i) {
             bounds.left = std::min(bounds.left, rects[i].left);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "gdi/gdi_objects.h"
+#include "gdi/gdi_shape_drawing.h"
 #include "printing/printer_dc.h"
 
 using namespace tavl::platform;
@@ -84,8 +85,10 @@ WINAPI_EXPORT BOOL LineTo(HDC dc, int x, int y) {
                 context.path.push_back({0, {double(context.position.x), 0, 0}, {double(context.position.y), 0, 0}});
             }
             context.path.push_back({1, {double(x), 0, 0}, {double(y), 0, 0}});
-        } else if (pen) {
+        } else if (pen && DrawsSimply(context, pen)) {
             DrawLine(context, surface, *pen, context.position.x, context.position.y, x, y);
+        } else if (pen) {
+            DrawPenLine(context, surface, *pen, context.position, POINT{x, y});
         }
         context.position = {x, y};
         return TRUE;
@@ -100,6 +103,10 @@ WINAPI_EXPORT BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
         GdiTable& table = GdiTable::Instance();
         const GdiPen* pen = table.FindAs<GdiPen>(context.pen);
         const GdiBrush* brush = table.FindAs<GdiBrush>(context.brush);
+        if (!DrawsSimply(context, pen)) {
+            DrawShapeRectangle(context, surface, pen, brush, {left, top, right, bottom});
+            return TRUE;
+        }
         const bool outlined = pen && pen->style != PS_NULL;
         const int inset = outlined ? 1 : 0;
         if (brush && !brush->hollow) {

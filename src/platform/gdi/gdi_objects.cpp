@@ -25,9 +25,9 @@ std::vector<StockRow> StockRows() {
         {DKGRAY_BRUSH, GdiBrush{false, RGB(64, 64, 64)}},
         {BLACK_BRUSH, GdiBrush{false, RGB(0, 0, 0)}},
         {NULL_BRUSH, GdiBrush{true, 0}},
-        {WHITE_PEN, GdiPen{PS_SOLID, 1, RGB(255, 255, 255)}},
-        {BLACK_PEN, GdiPen{PS_SOLID, 1, RGB(0, 0, 0)}},
-        {NULL_PEN, GdiPen{PS_NULL, 1, 0}},
+        {WHITE_PEN, GdiPen{PS_SOLID, 1, RGB(255, 255, 255), PS_COSMETIC, {}}},
+        {BLACK_PEN, GdiPen{PS_SOLID, 1, RGB(0, 0, 0), PS_COSMETIC, {}}},
+        {NULL_PEN, GdiPen{PS_NULL, 1, 0, PS_COSMETIC, {}}},
         {SYSTEM_FONT, GdiFont{StockFontLogfont()}},
         {DEFAULT_GUI_FONT, GdiFont{StockFontLogfont()}},
         {kDefaultBitmap, GdiBitmap{1, 1, false, {0}, nullptr}},
@@ -198,12 +198,6 @@ WINAPI_EXPORT HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, 
     }
     const LONG height = info->bmiHeader.biHeight;
     return MakeBitmap(info->bmiHeader.biWidth, height < 0 ? -height : height, height > 0, bits);
-}
-
-WINAPI_EXPORT HPEN CreatePen(int style, int width, COLORREF color) {
-    GdiTable& table = GdiTable::Instance();
-    auto guard = table.Lock();
-    return As<HPEN>(table.Insert(GdiPen{style == PS_NULL ? PS_NULL : PS_SOLID, std::clamp(width, 1, 64), color}));
 }
 
 WINAPI_EXPORT HBRUSH CreateSolidBrush(COLORREF color) {

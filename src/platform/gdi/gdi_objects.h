@@ -28,9 +28,11 @@ struct GdiBitmap {
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
 struct GdiPen {
-    int style = PS_SOLID;
+    int style = PS_SOLID;  // the style alone (PS_STYLE_MASK)
     int width = 1;
     COLORREF color = 0;
+    DWORD kind = PS_COSMETIC;    // its type, end cap and join (PS_TYPE_MASK, PS_ENDCAP_MASK, PS_JOIN_MASK)
+    std::vector<DWORD> dashes;   // PS_USERSTYLE's dashes and gaps
 };
 struct GdiBrush {
     bool hollow = false;
@@ -82,6 +84,8 @@ struct DeviceContext {
         double y[3];
     };
     std::vector<PathStep> path;
+    int rop2 = R2_COPYPEN;       // SetROP2's mix of the pen and filled interiors
+    int polyFillMode = ALTERNATE;  // SetPolyFillMode's
 };
 
 // The area a device context may draw into: its bitmap, narrowed by its clip rectangle.
@@ -191,6 +195,10 @@ std::vector<RECT> CurrentClipRects(const DeviceContext& context, const GdiBitmap
 inline int RegionKind(const std::vector<RECT>& rects) {
     return rects.empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
+// A region of the polygons (counts[i] points each, one after the other in points, at most 65,536 in
+// all) filled together by the mode (ALTERNATE or WINDING); null with ERROR_INVALID_PARAMETER for bad
+// arguments, or ERROR_NOT_ENOUGH_MEMORY when it would pass the region's bounds. Lock not held.
+HRGN PolyPolygonRegion(const POINT* points, const std::vector<int>& counts, int fillMode);
 // The record of the stock fonts: the dialog face at its size.
 LOGFONTW StockFontLogfont();
 

@@ -93,6 +93,61 @@ struct EdgeCrossing {
 };
 
 }  // namespace
+
+HRGN PolyPolygonRegion(const POINT* points, const std::vector<int>& counts, int fillMode) {
+    int64_t total = 0;
+    for (const int count : counts) total += count;
+    if (!points || total > kMaxPolygonPoints || (fillMode != ALTERNATE && fillMode != WINDING)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    // Each polygon's edges, closed from its last point to its first; polygons of fewer than 3
+    // points enclose nothing.
+    std::vector<std::pair<POINT, POINT>> edges;
+    LONG top = 0, bottom = 0;
+    bool any = false;
+    const POINT* polygon = points;
+    for (const int count : counts) {
+        for (int i = 0; count >= 3 && i < count; ++i) {
+            const POINT& a = polygon[i];
+            const POINT& b = polygon[(i + 1) % count];
+            top = any ? std::min(top, a.y) : a.y;
+            bottom = any ? std::max(bottom, a.y) : a.y;
+            any = true;
+            if (a.y != b.y) edges.emplace_back(a, b);
+        }
+        polygon += std::max(count, 0);
+    }
+    if (edges.empty()) return InsertRegion({});
+    if ((int64_t{bottom} - top) * static_cast<int64_t>(edges.size()) > kMaxRegionWork) return RefusedRegion();
+    BandBuilder bands;
+    std::vector<EdgeCrossing> crossings;
+    for (LONG y = top; y < bottom; ++y) {
+        const double centre = y + 0.5;
+        crossings.clear();
+        for (const auto& [a, b] : edges) {
+            const bool down = a.y < b.y;
+            const double low = down ? a.y : b.y, high = down ? b.y : a.y;
+            if (centre < low || centre >= high) continue;
+            const double x = a.x + (centre - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y);
+            crossings.push_back({x, down ? 1 : -1});
+        }
+        std::sort(crossings.begin(), crossings.end(), [](const EdgeCrossing& p, const EdgeCrossing& q) { return p.x < q.x; });
+        std::vector<RowSpan> spans;
+        int winding = 0;
+        for (size_t k = 0; k + 1 < crossings.size(); ++k) {
+            winding += crossings[k].direction;
+            const bool inside = fillMode == ALTERNATE ? k % 2 == 0 : winding != 0;
+            if (!inside) continue;
+            const RowSpan span{PixelAtOrRightOf(crossings[k].x), PixelAtOrRightOf(crossings[k + 1].x)};
+            if (span.left >= span.right) continue;
+            if (!spans.empty() && span.left <= spans.back().right) spans.back().right = std::max(spans.back().right, span.right);
+            else spans.push_back(span);
+        }
+        if (!bands.AddRow(y, spans)) return RefusedRegion();
+    }
+    return InsertRegion(bands.Take());
+}
 }  // namespace tavl::platform
 
 using namespace tavl::platform;
@@ -120,43 +175,7 @@ WINAPI_EXPORT HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    if (count < 3) return InsertRegion({});
-    LONG top = points[0].y, bottom = points[0].y;
-    for (int i = 1; i < count; ++i) {
-        top = std::min(top, points[i].y);
-        bottom = std::max(bottom, points[i].y);
-    }
-    if ((int64_t{bottom} - top) * count > kMaxRegionWork) return RefusedRegion();
-    BandBuilder bands;
-    std::vector<EdgeCrossing> crossings;
-    for (LONG y = top; y < bottom; ++y) {
-        const double centre = y + 0.5;
-        crossings.clear();
-        for (int i = 0; i < count; ++i) {
-            const POINT& a = points[i];
-            const POINT& b = points[(i + 1) % count];
-            if (a.y == b.y) continue;
-            const bool down = a.y < b.y;
-            const double low = down ? a.y : b.y, high = down ? b.y : a.y;
-            if (centre < low || centre >= high) continue;
-            const double x = a.x + (centre - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y);
-            crossings.push_back({x, down ? 1 : -1});
-        }
-        std::sort(crossings.begin(), crossings.end(), [](const EdgeCrossing& p, const EdgeCrossing& q) { return p.x < q.x; });
-        std::vector<RowSpan> spans;
-        int winding = 0;
-        for (size_t k = 0; k + 1 < crossings.size(); ++k) {
-            winding += crossings[k].direction;
-            const bool inside = fillMode == ALTERNATE ? k % 2 == 0 : winding != 0;
-            if (!inside) continue;
-            const RowSpan span{PixelAtOrRightOf(crossings[k].x), PixelAtOrRightOf(crossings[k + 1].x)};
-            if (span.left >= span.right) continue;
-            if (!spans.empty() && span.left <= spans.back().right) spans.back().right = std::max(spans.back().right, span.right);
-            else spans.push_back(span);
-        }
-        if (!bands.AddRow(y, spans)) return RefusedRegion();
-    }
-    return InsertRegion(bands.Take());
+    return PolyPolygonRegion(points, {count}, fillMode);
 }
 
 WINAPI_EXPORT BOOL PtInRegion(HRGN region, int x, int y) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "gdi/gdi_objects.h"
+#include "gdi/gdi_pens.h"
+#include "gdi/gdi_shape_drawing.h"
 #include "printing/printer_dc.h"
 
 using namespace tavl::platform;
@@ -16,23 +18,31 @@ namespace {
 // Coordinates are held to this range so that a shape's work stays bounded.
 constexpr double kShapeCoordinateLimit = 1 << 20;
 double BoundedShape(double value) { return std::clamp(value, -kShapeCoordinateLimit, kShapeCoordinateLimit); }
+// Most points of one polygon, polyline or set of polygons.
+constexpr int kMaxShapePoints = 65536;
+
+void SetColour(cairo_t* cairo, COLORREF colour) {
+    cairo_set_source_rgb(cairo, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0);
+}
 
 // A cairo context over the bitmap (top-down rows directly; bottom-up ones through a copy written back),
-// clipped to the device context's drawable area.
+// clipped to the device context's drawable area. Under a mix other than R2_COPYPEN cairo covers a
+// mask instead, and each covered pixel is combined with the page by the mix.
 class Canvas {
 public:
-    Canvas(const DeviceContext& context, GdiBitmap& surface) : surface_(surface) {
-        uint32_t* data = surface.pixels.data();
+    Canvas(const DeviceContext& context, GdiBitmap& surface) : surface_(surface), rop2_(context.rop2) {
+        data_ = surface.pixels.data();
         if (surface.bottomUp) {
             copy_.resize(surface.pixels.size());
             for (int y = 0; y < surface.height; ++y) {
                 std::copy(surface.Row(y), surface.Row(y) + surface.width, copy_.begin() + static_cast<ptrdiff_t>(y) * surface.width);
             }
-            data = copy_.data();
+            data_ = copy_.data();
         }
-        image_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(data), CAIRO_FORMAT_RGB24,
+        image_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(data_), CAIRO_FORMAT_RGB24,
                                                      surface.width, surface.height, surface.width * 4);
-        cairo_ = cairo_create(image_);
+        if (rop2_ != R2_COPYPEN) mask_ = cairo_image_surface_create(CAIRO_FORMAT_A8, surface.width, surface.height);
+        cairo_ = cairo_create(mask_ ? mask_ : image_);
         cairo_set_antialias(cairo_, CAIRO_ANTIALIAS_NONE);
         // The drawable area less the excluded rectangles, within the selected region, as a region
         // of rectangles.
@@ -60,6 +70,7 @@ public:
     }
     ~Canvas() {
         cairo_destroy(cairo_);
+        if (mask_) cairo_surface_destroy(mask_);
         cairo_surface_flush(image_);
         cairo_surface_destroy(image_);
         if (!copy_.empty()) {
@@ -72,30 +83,78 @@ public:
     }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
-    cairo_t* operator->() const { return cairo_; }
     cairo_t* Get() const { return cairo_; }
 
+    // Fills the current path (kept) with the colour by the poly-fill mode.
+    void Fill(COLORREF colour, int fillMode) {
+        cairo_set_fill_rule(cairo_, fillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        Cover(colour, cairo_fill_preserve);
+    }
+    // Strokes the current path with the pen (on pixel centres, so a one-pixel pen covers one pixel):
+    // its width, style, ends and joins; a null pen draws nothing. The path is used up.
+    void Stroke(const GdiPen* pen) {
+        if (!pen || pen->style == PS_NULL) {
+            cairo_new_path(cairo_);
+            return;
+        }
+        const bool geometric = IsGeometricPen(*pen);
+        cairo_set_line_width(cairo_, geometric ? pen->width : 1);
+        const DWORD cap = pen->kind & PS_ENDCAP_MASK, join = pen->kind & PS_JOIN_MASK;
+        cairo_set_line_cap(cairo_, !geometric || cap == PS_ENDCAP_FLAT ? CAIRO_LINE_CAP_BUTT
+                                   : cap == PS_ENDCAP_SQUARE           ? CAIRO_LINE_CAP_SQUARE
+                                                                       : CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cairo_, !geometric || join == PS_JOIN_MITER ? CAIRO_LINE_JOIN_MITER
+                                    : join == PS_JOIN_BEVEL             ? CAIRO_LINE_JOIN_BEVEL
+                                                                        : CAIRO_LINE_JOIN_ROUND);
+        // Alternate dots are single pixels; other cosmetic styles count in the screen's style unit.
+        const double unit = geometric || pen->style == PS_ALTERNATE ? 1 : kScreenStyleUnit;
+        std::vector<double> dashes;
+        double period = 0;
+        for (const uint32_t dash : PenDashes(*pen)) {
+            dashes.push_back(dash * unit);
+            period += dash * unit;
+        }
+        // A pattern without length is drawn solid.
+        if (period > 0) cairo_set_dash(cairo_, dashes.data(), static_cast<int>(dashes.size()), 0);
+        Cover(pen->color, cairo_stroke);
+        cairo_set_dash(cairo_, nullptr, 0, 0);
+    }
+
 private:
+    // Draws with operation in the colour: directly, or under a mix through the mask.
+    void Cover(COLORREF colour, void (*operation)(cairo_t*)) {
+        if (!mask_) {
+            SetColour(cairo_, colour);
+            operation(cairo_);
+            return;
+        }
+        cairo_save(cairo_);
+        cairo_set_operator(cairo_, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cairo_);
+        cairo_restore(cairo_);
+        cairo_set_source_rgba(cairo_, 0, 0, 0, 1);
+        operation(cairo_);
+        cairo_surface_flush(mask_);
+        const unsigned char* coverage = cairo_image_surface_get_data(mask_);
+        const int stride = cairo_image_surface_get_stride(mask_);
+        const uint32_t pixel = PixelOf(colour);
+        for (int y = 0; y < surface_.height; ++y) {
+            uint32_t* row = data_ + static_cast<ptrdiff_t>(y) * surface_.width;
+            for (int x = 0; x < surface_.width; ++x) {
+                if (coverage[static_cast<ptrdiff_t>(y) * stride + x]) row[x] = MixPixel(rop2_, pixel, row[x]);
+            }
+        }
+        cairo_surface_mark_dirty(mask_);
+    }
+
     GdiBitmap& surface_;
+    int rop2_;
+    uint32_t* data_ = nullptr;
     std::vector<uint32_t> copy_;
     cairo_surface_t* image_ = nullptr;
+    cairo_surface_t* mask_ = nullptr;
     cairo_t* cairo_ = nullptr;
 };
-
-void SetColour(cairo_t* cairo, COLORREF colour) {
-    cairo_set_source_rgb(cairo, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0);
-}
-
-// Strokes the current cairo path with the pen (pixel centres, so a one-pixel pen covers one pixel).
-void Stroke(cairo_t* cairo, const GdiPen* pen) {
-    if (!pen || pen->style == PS_NULL) {
-        cairo_new_path(cairo);
-        return;
-    }
-    SetColour(cairo, pen->color);
-    cairo_set_line_width(cairo, pen->width);
-    cairo_stroke(cairo);
-}
 
 // Adds the ellipse arc in the box, counter-clockwise on the screen from the start ray to the end ray.
 void AddArc(cairo_t* cairo, double left, double top, double right, double bottom, double startX, double startY,
@@ -140,33 +199,178 @@ void AddPath(cairo_t* cairo, const std::vector<DeviceContext::PathStep>& path, b
     if (open && closeFigures) cairo_close_path(cairo);
 }
 
-}  // namespace
+// The points as cairo's current path on the pixel centres, one figure of count points, closed when
+// closed.
+void AddPolygon(cairo_t* cairo, const POINT* points, int count, bool closed) {
+    cairo_move_to(cairo, BoundedShape(points[0].x) + 0.5, BoundedShape(points[0].y) + 0.5);
+    for (int i = 1; i < count; ++i) cairo_line_to(cairo, BoundedShape(points[i].x) + 0.5, BoundedShape(points[i].y) + 0.5);
+    if (closed) cairo_close_path(cairo);
+}
 
-extern "C" {
+// Adds a figure of lines through the points to the open path, closed when closed.
+void AddFigureToPath(DeviceContext& context, const POINT* points, int count, bool closed) {
+    context.path.push_back({0, {double(points[0].x), 0, 0}, {double(points[0].y), 0, 0}});
+    for (int i = 1; i < count; ++i) context.path.push_back({1, {double(points[i].x), 0, 0}, {double(points[i].y), 0, 0}});
+    if (closed) context.path.push_back({3, {}, {}});
+}
 
-WINAPI_EXPORT BOOL Polygon(HDC dc, const POINT* points, int count) {
-    if (printing::IsPrinterDc(dc)) return printing::PrinterPolygon(dc, points, count);
-    if (!points || count < 2 || count > 65536) return FALSE;
+// Adds the polygons (counts[i] points each) to the open path as closed figures.
+void AddPolygonsToPath(DeviceContext& context, const POINT* points, const std::vector<int>& counts) {
+    for (const int count : counts) {
+        AddFigureToPath(context, points, count, true);
+        points += count;
+    }
+}
+
+// The polygons outlined with the pen and filled together with the brush by the poly-fill mode.
+BOOL DrawPolygons(HDC dc, const POINT* points, const std::vector<int>& counts) {
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
         if (context.pathOpen) {
-            context.path.push_back({0, {double(points[0].x), 0, 0}, {double(points[0].y), 0, 0}});
-            for (int i = 1; i < count; ++i) context.path.push_back({1, {double(points[i].x), 0, 0}, {double(points[i].y), 0, 0}});
-            context.path.push_back({3, {}, {}});
+            AddPolygonsToPath(context, points, counts);
             return TRUE;
         }
         GdiTable& table = GdiTable::Instance();
         const GdiPen* pen = table.FindAs<GdiPen>(context.pen);
         const GdiBrush* brush = table.FindAs<GdiBrush>(context.brush);
         Canvas canvas(context, surface);
-        cairo_move_to(canvas.Get(), BoundedShape(points[0].x) + 0.5, BoundedShape(points[0].y) + 0.5);
-        for (int i = 1; i < count; ++i) cairo_line_to(canvas.Get(), BoundedShape(points[i].x) + 0.5, BoundedShape(points[i].y) + 0.5);
-        cairo_close_path(canvas.Get());
-        if (brush && !brush->hollow) {
-            SetColour(canvas.Get(), brush->color);
-            cairo_set_fill_rule(canvas.Get(), CAIRO_FILL_RULE_EVEN_ODD);
-            cairo_fill_preserve(canvas.Get());
+        const POINT* polygon = points;
+        for (const int count : counts) {
+            AddPolygon(canvas.Get(), polygon, count, true);
+            polygon += count;
         }
-        Stroke(canvas.Get(), pen);
+        if (brush && !brush->hollow) canvas.Fill(brush->color, context.polyFillMode);
+        canvas.Stroke(pen);
+        return TRUE;
+    });
+}
+
+// The counts of a PolyPolygon call; false when one is below 2 or they pass 65,536 points.
+bool PolygonCounts(const INT* counts, int polygons, std::vector<int>& out) {
+    if (!counts || polygons < 1) return false;
+    int64_t total = 0;
+    for (int i = 0; i < polygons; ++i) {
+        if (counts[i] < 2) return false;
+        total += counts[i];
+        if (total > kMaxShapePoints) return false;
+        out.push_back(counts[i]);
+    }
+    return true;
+}
+
+// The region inside the path's figures (curves flattened), filled by the mode; null when it cannot
+// be made.
+HRGN PathRegion(const std::vector<DeviceContext::PathStep>& steps, int fillMode) {
+    constexpr int kCurvePieces = 16;
+    std::vector<POINT> points;
+    std::vector<int> counts;
+    size_t figureStart = 0;
+    auto point = [](double x, double y) {
+        return POINT{static_cast<LONG>(std::lround(BoundedShape(x))), static_cast<LONG>(std::lround(BoundedShape(y)))};
+    };
+    for (const DeviceContext::PathStep& step : steps) {
+        if (step.kind == 0) {
+            counts.push_back(0);
+            figureStart = points.size();
+            points.push_back(point(step.x[0], step.y[0]));
+        } else if (counts.empty() || step.kind == 3) {
+            continue;
+        } else if (step.kind == 1) {
+            points.push_back(point(step.x[0], step.y[0]));
+        } else {
+            const POINT start = points.back();
+            for (int piece = 1; piece <= kCurvePieces; ++piece) {
+                const double t = double(piece) / kCurvePieces, u = 1 - t;
+                const double x = u * u * u * start.x + 3 * u * u * t * step.x[0] + 3 * u * t * t * step.x[1] + t * t * t * step.x[2];
+                const double y = u * u * u * start.y + 3 * u * u * t * step.y[0] + 3 * u * t * t * step.y[1] + t * t * t * step.y[2];
+                points.push_back(point(x, y));
+            }
+        }
+        counts.back() = static_cast<int>(points.size() - figureStart);
+        if (points.size() > static_cast<size_t>(kMaxShapePoints)) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+    }
+    return PolyPolygonRegion(points.data(), counts, fillMode);
+}
+
+// Takes the closed path of a context for a path call; false (ERROR_INVALID_PARAMETER) while it is
+// open or when there is none.
+bool TakePath(DeviceContext& context, std::vector<DeviceContext::PathStep>& steps) {
+    if (context.pathOpen || context.path.empty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    steps.swap(context.path);
+    return true;
+}
+
+}  // namespace
+
+namespace tavl::platform {
+
+void DrawPenLine(DeviceContext& context, GdiBitmap& surface, const GdiPen& pen, POINT from, POINT to) {
+    Canvas canvas(context, surface);
+    const POINT points[] = {from, to};
+    AddPolygon(canvas.Get(), points, 2, false);
+    canvas.Stroke(&pen);
+}
+
+void DrawShapeRectangle(DeviceContext& context, GdiBitmap& surface, const GdiPen* pen, const GdiBrush* brush, RECT r) {
+    Canvas canvas(context, surface);
+    const bool outlined = pen && pen->style != PS_NULL;
+    const int inset = outlined ? 1 : 0;
+    if (brush && !brush->hollow && r.right - 1 > r.left + inset && r.bottom - 1 > r.top + inset) {
+        cairo_rectangle(canvas.Get(), r.left + inset, r.top + inset, r.right - 1 - r.left - inset, r.bottom - 1 - r.top - inset);
+        canvas.Fill(brush->color, ALTERNATE);
+        cairo_new_path(canvas.Get());
+    }
+    if (outlined && r.right - r.left >= 2 && r.bottom - r.top >= 2) {
+        const POINT corners[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+        AddPolygon(canvas.Get(), corners, 4, true);
+        canvas.Stroke(pen);
+    }
+}
+
+bool DrawsSimply(const DeviceContext& context, const GdiPen* pen) {
+    return context.rop2 == R2_COPYPEN &&
+           (!pen || pen->style == PS_NULL || (pen->style == PS_SOLID && !IsGeometricPen(*pen)));
+}
+
+}  // namespace tavl::platform
+
+extern "C" {
+
+WINAPI_EXPORT BOOL Polygon(HDC dc, const POINT* points, int count) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterPolygon(dc, points, count);
+    if (!points || count < 2 || count > kMaxShapePoints) return FALSE;
+    return DrawPolygons(dc, points, {count});
+}
+
+WINAPI_EXPORT BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons) {
+    std::vector<int> sizes;
+    if (!points || !PolygonCounts(counts, polygons, sizes)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (printing::IsPrinterDc(dc)) return printing::PrinterPolyPolygon(dc, points, sizes);
+    return DrawPolygons(dc, points, sizes);
+}
+
+WINAPI_EXPORT BOOL Polyline(HDC dc, const POINT* points, int count) {
+    if (!points || count < 2 || count > kMaxShapePoints) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (printing::IsPrinterDc(dc)) return printing::PrinterPolyline(dc, points, count);
+    return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
+        if (context.pathOpen) {
+            AddFigureToPath(context, points, count, false);
+            return TRUE;
+        }
+        Canvas canvas(context, surface);
+        AddPolygon(canvas.Get(), points, count, false);
+        canvas.Stroke(GdiTable::Instance().FindAs<GdiPen>(context.pen));
         return TRUE;
     });
 }
@@ -180,7 +384,7 @@ WINAPI_EXPORT BOOL Arc(HDC dc, int left, int top, int right, int bottom, int sta
         const GdiPen* pen = GdiTable::Instance().FindAs<GdiPen>(context.pen);
         Canvas canvas(context, surface);
         AddArc(canvas.Get(), l, t, r, b, BoundedShape(startX), BoundedShape(startY), BoundedShape(endX), BoundedShape(endY));
-        Stroke(canvas.Get(), pen);
+        canvas.Stroke(pen);
         return TRUE;
     });
 }
@@ -204,15 +408,28 @@ WINAPI_EXPORT BOOL EndPath(HDC dc) {
 }
 
 WINAPI_EXPORT BOOL StrokePath(HDC dc) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterPathCall(dc, printing::PathCall::Stroke);
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
-        if (context.pathOpen) return FALSE;
-        const GdiPen* pen = GdiTable::Instance().FindAs<GdiPen>(context.pen);
-        {
-            Canvas canvas(context, surface);
-            AddPath(canvas.Get(), context.path, false, 0);
-            Stroke(canvas.Get(), pen);
-        }
-        context.path.clear();
+        std::vector<DeviceContext::PathStep> steps;
+        if (!TakePath(context, steps)) return FALSE;
+        Canvas canvas(context, surface);
+        AddPath(canvas.Get(), steps, false, 0);
+        canvas.Stroke(GdiTable::Instance().FindAs<GdiPen>(context.pen));
+        return TRUE;
+    });
+}
+
+WINAPI_EXPORT BOOL FillPath(HDC dc) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterPathCall(dc, printing::PathCall::Fill);
+    return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
+        std::vector<DeviceContext::PathStep> steps;
+        if (!TakePath(context, steps)) return FALSE;
+        const GdiBrush* brush = GdiTable::Instance().FindAs<GdiBrush>(context.brush);
+        if (!brush || brush->hollow) return TRUE;
+        Canvas canvas(context, surface);
+        // On the pixel centres, as a polygon is filled.
+        AddPath(canvas.Get(), steps, true, 0.5);
+        canvas.Fill(brush->color, context.polyFillMode);
         return TRUE;
     });
 }
@@ -220,24 +437,42 @@ WINAPI_EXPORT BOOL StrokePath(HDC dc) {
 WINAPI_EXPORT BOOL StrokeAndFillPath(HDC dc) {
     if (printing::IsPrinterDc(dc)) return printing::PrinterStrokeAndFillPath(dc);
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
-        if (context.pathOpen || context.path.empty()) return FALSE;
+        std::vector<DeviceContext::PathStep> steps;
+        if (!TakePath(context, steps)) return FALSE;
         GdiTable& table = GdiTable::Instance();
         const GdiPen* pen = table.FindAs<GdiPen>(context.pen);
         const GdiBrush* brush = table.FindAs<GdiBrush>(context.brush);
-        {
-            Canvas canvas(context, surface);
-            // On the pixel centres, as a polygon is drawn.
-            AddPath(canvas.Get(), context.path, true, 0.5);
-            if (brush && !brush->hollow) {
-                SetColour(canvas.Get(), brush->color);
-                cairo_set_fill_rule(canvas.Get(), CAIRO_FILL_RULE_EVEN_ODD);
-                cairo_fill_preserve(canvas.Get());
-            }
-            Stroke(canvas.Get(), pen);
-        }
-        context.path.clear();
+        Canvas canvas(context, surface);
+        // On the pixel centres, as a polygon is drawn.
+        AddPath(canvas.Get(), steps, true, 0.5);
+        if (brush && !brush->hollow) canvas.Fill(brush->color, context.polyFillMode);
+        canvas.Stroke(pen);
         return TRUE;
     });
+}
+
+WINAPI_EXPORT BOOL SelectClipPath(HDC dc, int mode) {
+    std::vector<DeviceContext::PathStep> steps;
+    int fillMode = ALTERNATE;
+    {
+        GdiTable& table = GdiTable::Instance();
+        auto guard = table.Lock();
+        DeviceContext* context = table.FindContext(dc);
+        if (!context) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        if (mode < RGN_AND || mode > RGN_COPY || !TakePath(*context, steps)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        fillMode = context->polyFillMode;
+    }
+    HRGN region = PathRegion(steps, fillMode);
+    if (!region) return FALSE;
+    const int kind = ExtSelectClipRgn(dc, region, mode);
+    DeleteObject(region);
+    return kind != 0;
 }
 
 WINAPI_EXPORT int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {

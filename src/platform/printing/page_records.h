@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/engine_host_control.h"
+#include "platform/gdi/wingdi.h"
 
 namespace tavl::platform::printing {
 
@@ -33,6 +34,14 @@ struct ShapeRecord {
     bool fill = false;
     ULONG brushColour = 0;
     PageClip clip;
+    // The pen's type, end cap, join and style (PS_ values) and its own dashes (PS_USERSTYLE); the
+    // mix of pen and brush (R2_); a winding fill rather than an alternate one.
+    uint32_t penStyle = PS_COSMETIC;
+    std::vector<uint32_t> penDashes;
+    uint32_t rop2 = R2_COPYPEN;
+    bool winding = false;
+    // Which figures are closed, one entry each when they differ (empty: all as closed says).
+    std::vector<uint8_t> figuresClosed;
 };
 
 // How an image reaches the page: stretched into the target (SRCCOPY), copied unstretched

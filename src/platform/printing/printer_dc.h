@@ -142,6 +142,16 @@ BOOL PrinterStretchBlt(HDC target, int x, int y, int width, int height, HDC sour
 BOOL PrinterBeginPath(HDC dc);
 BOOL PrinterEndPath(HDC dc);
 BOOL PrinterStrokeAndFillPath(HDC dc);
+// StrokePath and FillPath on a printer context: the path's figures recorded as one shape stroked
+// with the pen (open figures left open) or filled with the brush (every figure closed), which
+// reaches the driver's stroke or fill as one call; FALSE (ERROR_INVALID_PARAMETER) while the path
+// is open or when there is none.
+enum class PathCall { Stroke, Fill };
+BOOL PrinterPathCall(HDC dc, PathCall call);
+// Polygons (at least 2 points each) recorded as one shape of closed figures filled together;
+// lines through the points recorded as one open figure stroked with the pen.
+BOOL PrinterPolyPolygon(HDC dc, const POINT* points, const std::vector<int>& counts);
+BOOL PrinterPolyline(HDC dc, const POINT* points, int count);
 // Text in the selected font, text colour and background: the count of characters is read, no more
 // (at most 4,096); ETO_OPAQUE and ETO_CLIPPED take the rectangle, advances (one per character) place
 // the glyphs. The text's cell has its top left at (x, y).

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "gdi/gdi_objects.h"
+#include "gdi/gdi_pens.h"
 #include "platform/base/kernel32.h"
 #include "printing/printer_dc.h"
 
@@ -15,7 +16,6 @@ namespace tavl::platform::printing {
 namespace {
 
 constexpr FIX kFix = 16;  // 28.4 fixed point
-constexpr MIX kCopyPen = R2_COPYPEN | (R2_COPYPEN << 8);
 constexpr size_t kMaxPoints = 1 << 16;
 
 // A shape with the pen and brush selected into a printer context when the call is made, and the
@@ -30,7 +30,11 @@ bool ShapeOf(HDC dc, ShapeRecord& shape, POINT& position) {
         shape.stroke = true;
         shape.penWidth = pen->width;
         shape.penColour = PixelOf(pen->color);
+        shape.penStyle = pen->kind | static_cast<uint32_t>(pen->style);
+        shape.penDashes = pen->dashes;
     }
+    shape.rop2 = static_cast<uint32_t>(context->rop2);
+    shape.winding = context->polyFillMode == WINDING;
     if (const GdiBrush* brush = table.FindAs<GdiBrush>(context->brush); brush && !brush->hollow) {
         shape.fill = true;
         shape.brushColour = PixelOf(brush->color);
@@ -38,6 +42,12 @@ bool ShapeOf(HDC dc, ShapeRecord& shape, POINT& position) {
     position = context->position;
     shape.clip = {printer->clipped, printer->clip};
     return true;
+}
+
+// Whether the figure of a shape is closed: each by its own entry where they differ, else all alike.
+bool FigureClosed(const ShapeRecord& shape, size_t figure) {
+    if (shape.figuresClosed.empty()) return shape.closed;
+    return figure < shape.figuresClosed.size() && shape.figuresClosed[figure] != 0;
 }
 
 void MoveTo(HDC dc, int x, int y) {
@@ -92,7 +102,7 @@ PATHOBJ* PathOf(const ShapeRecord& shape, POINTL origin) {
         built = PATHOBJ_bMoveTo(path, fix(points[start])) &&
                 (count == 0 || (shape.curves ? PATHOBJ_bPolyBezierTo(path, rest.data(), count)
                                              : PATHOBJ_bPolyLineTo(path, rest.data(), count)));
-        if (built && shape.closed) built = PATHOBJ_bCloseFigure(path);
+        if (built && FigureClosed(shape, figure)) built = PATHOBJ_bCloseFigure(path);
         start = end;
     }
     if (!built) {
@@ -102,19 +112,50 @@ PATHOBJ* PathOf(const ShapeRecord& shape, POINTL origin) {
     return path;
 }
 
-LINEATTRS LineOf(const ShapeRecord& shape) {
+// The line attributes of a shape's pen as the engine hands them to the driver, with the style array
+// they point to.
+struct ShapeLine {
     LINEATTRS line{};
-    if (shape.penWidth > 1) {
+    std::vector<FLOAT_LONG> style;
+};
+void MakeLine(const ShapeRecord& shape, ShapeLine& out) {
+    GdiPen pen;
+    pen.style = static_cast<int>(shape.penStyle & PS_STYLE_MASK);
+    pen.width = shape.penWidth;
+    pen.kind = shape.penStyle & (PS_TYPE_MASK | PS_ENDCAP_MASK | PS_JOIN_MASK);
+    pen.dashes = shape.penDashes;
+    LINEATTRS& line = out.line;
+    const bool geometric = IsGeometricPen(pen);
+    for (const uint32_t dash : PenDashes(pen)) {
+        FLOAT_LONG entry{};
+        if (geometric) entry.e = static_cast<FLOATL>(dash);
+        else entry.l = static_cast<LONG>(std::min<uint32_t>(dash, INT32_MAX));
+        out.style.push_back(entry);
+    }
+    if (geometric) {
         line.fl = LA_GEOMETRIC;
         line.elWidth.e = static_cast<FLOATL>(shape.penWidth);
-        line.iJoin = JOIN_MITER;
-        line.iEndCap = ENDCAP_SQUARE;
+        const DWORD join = pen.kind & PS_JOIN_MASK, cap = pen.kind & PS_ENDCAP_MASK;
+        line.iJoin = join == PS_JOIN_BEVEL ? JOIN_BEVEL : join == PS_JOIN_MITER ? JOIN_MITER : JOIN_ROUND;
+        line.iEndCap = cap == PS_ENDCAP_SQUARE ? ENDCAP_SQUARE : cap == PS_ENDCAP_FLAT ? ENDCAP_BUTT : ENDCAP_ROUND;
     } else {
         line.elWidth.l = 1;
+        // Alternate dots are the driver's own style; any other cosmetic style is styled by its array.
+        if (pen.style == PS_ALTERNATE) {
+            line.fl = LA_ALTERNATE;
+            out.style.clear();
+        } else if (!out.style.empty()) {
+            line.fl = LA_STYLED;
+        }
     }
+    line.cstyle = static_cast<ULONG>(out.style.size());
+    line.pstyle = out.style.empty() ? nullptr : out.style.data();
     line.eMiterLimit = 10.0f;
-    return line;
 }
+
+// The mix of a shape's pen and brush, foreground and background alike.
+MIX MixOf(const ShapeRecord& shape) { return static_cast<MIX>(shape.rop2 | (shape.rop2 << 8)); }
+FLONG FillModeOf(const ShapeRecord& shape) { return shape.winding ? FP_WINDINGMODE : FP_ALTERNATEMODE; }
 
 // Between BeginPath and EndPath a shape adds its figure to the context's path instead of drawing;
 // false when the context has no path open.
@@ -159,8 +200,9 @@ bool AddLineToOpenPath(HDC dc, POINT from, int x, int y) {
     return true;
 }
 
-BOOL RecordShape(HDC dc, std::vector<POINTL> points, bool curves, bool closed, bool fill = true) {
-    if (AddToOpenPath(dc, points, curves, closed)) return TRUE;
+BOOL RecordShape(HDC dc, std::vector<POINTL> points, bool curves, bool closed, bool fill = true,
+                 std::vector<uint32_t> figureStarts = {}) {
+    if (figureStarts.empty() && AddToOpenPath(dc, points, curves, closed)) return TRUE;
     ShapeRecord shape;
     POINT position{};
     if (!ShapeOf(dc, shape, position)) {
@@ -168,6 +210,7 @@ BOOL RecordShape(HDC dc, std::vector<POINTL> points, bool curves, bool closed, b
         return FALSE;
     }
     shape.points = std::move(points);
+    shape.figureStarts = std::move(figureStarts);
     shape.curves = curves;
     shape.closed = closed;
     shape.fill = shape.fill && fill;
@@ -230,21 +273,23 @@ bool PlayShape(const ShapeRecord& shape, SURFOBJ* surface, POINTL origin) {
     if (shape.strokeAndFill && shape.stroke && shape.fill) {
         objects.brush = engine::CreateSolidBrush(surface, shape.brushColour);
         objects.pen = engine::CreateSolidBrush(surface, shape.penColour);
-        LINEATTRS line = LineOf(shape);
-        return engine::DrawStrokeAndFillPath(surface, objects.path, objects.clip, nullptr, objects.pen, &line,
-                                             objects.brush, &brushOrigin, kCopyPen, FP_ALTERNATEMODE) != FALSE;
+        ShapeLine line;
+        MakeLine(shape, line);
+        return engine::DrawStrokeAndFillPath(surface, objects.path, objects.clip, nullptr, objects.pen, &line.line,
+                                             objects.brush, &brushOrigin, MixOf(shape), FillModeOf(shape)) != FALSE;
     }
     bool drawn = true;
     if (shape.fill && shape.closed) {
         objects.brush = engine::CreateSolidBrush(surface, shape.brushColour);
-        drawn = engine::DrawFillPath(surface, objects.path, objects.clip, objects.brush, &brushOrigin, kCopyPen,
-                                     FP_ALTERNATEMODE);
+        drawn = engine::DrawFillPath(surface, objects.path, objects.clip, objects.brush, &brushOrigin, MixOf(shape),
+                                     FillModeOf(shape));
     }
     if (shape.stroke) {
         objects.pen = engine::CreateSolidBrush(surface, shape.penColour);
-        LINEATTRS line = LineOf(shape);
-        drawn = engine::DrawStrokePath(surface, objects.path, objects.clip, nullptr, objects.pen, &brushOrigin, &line,
-                                       kCopyPen) && drawn;
+        ShapeLine line;
+        MakeLine(shape, line);
+        drawn = engine::DrawStrokePath(surface, objects.path, objects.clip, nullptr, objects.pen, &brushOrigin,
+                                       &line.line, MixOf(shape)) && drawn;
     }
     return drawn;
 }
@@ -464,7 +509,15 @@ BOOL PrinterEndPath(HDC dc) {
     return TRUE;
 }
 
-BOOL PrinterStrokeAndFillPath(HDC dc) {
+namespace {
+
+// What a path call draws of the path: its stroke and fill in one call, its stroke or its fill.
+enum class PathUse { StrokeAndFill, Stroke, Fill };
+
+// Records the context's path as one shape drawn by the use: its figures' lines as straight Bézier
+// curves, so that one shape holds them all, a figure of its start point alone left out; every
+// figure closed for a fill, each as the path left it for a stroke alone. The path is used up.
+BOOL RecordPath(HDC dc, PathUse use) {
     ShapeRecord shape;
     POINT position{};
     if (!ShapeOf(dc, shape, position)) {
@@ -482,17 +535,20 @@ BOOL PrinterStrokeAndFillPath(HDC dc) {
         }
         steps.swap(context->path);
     }
-    // Every figure closed, its lines as straight Bézier curves, so that one shape holds them all.
     auto point = [](double x, double y) { return POINTL{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))}; };
+    std::vector<uint8_t> closedFigures;
     for (const DeviceContext::PathStep& step : steps) {
         if (step.kind == 0) {
             if (!shape.points.empty()) shape.figureStarts.push_back(static_cast<uint32_t>(shape.points.size()));
             shape.points.push_back(point(step.x[0], step.y[0]));
+            closedFigures.push_back(0);
         } else if (step.kind == 1 && !shape.points.empty()) {
             const POINTL from = shape.points.back(), to = point(step.x[0], step.y[0]);
             shape.points.insert(shape.points.end(), {from, to, to});
         } else if (step.kind == 2 && !shape.points.empty()) {
             for (int i = 0; i < 3; ++i) shape.points.push_back(point(step.x[i], step.y[i]));
+        } else if (step.kind == 3 && !closedFigures.empty()) {
+            closedFigures.back() = 1;
         }
         if (shape.points.size() > kMaxPoints) {
             SetLastError(ERROR_INVALID_PARAMETER);
@@ -502,6 +558,7 @@ BOOL PrinterStrokeAndFillPath(HDC dc) {
     // A figure of its start point alone draws nothing.
     std::vector<POINTL> kept;
     std::vector<uint32_t> starts;
+    std::vector<uint8_t> keptClosed;
     size_t start = 0;
     for (size_t figure = 0; figure <= shape.figureStarts.size(); ++figure) {
         const size_t end = figure < shape.figureStarts.size() ? shape.figureStarts[figure] : shape.points.size();
@@ -509,6 +566,7 @@ BOOL PrinterStrokeAndFillPath(HDC dc) {
             if (!kept.empty()) starts.push_back(static_cast<uint32_t>(kept.size()));
             kept.insert(kept.end(), shape.points.begin() + static_cast<ptrdiff_t>(start),
                         shape.points.begin() + static_cast<ptrdiff_t>(end));
+            keptClosed.push_back(use == PathUse::Stroke ? closedFigures[figure] : 1);
         }
         start = end;
     }
@@ -516,9 +574,43 @@ BOOL PrinterStrokeAndFillPath(HDC dc) {
     shape.points = std::move(kept);
     shape.figureStarts = std::move(starts);
     shape.curves = true;
-    shape.closed = true;
-    shape.strokeAndFill = true;
+    shape.closed = std::all_of(keptClosed.begin(), keptClosed.end(), [](uint8_t closed) { return closed != 0; });
+    const bool mixed = std::any_of(keptClosed.begin(), keptClosed.end(), [](uint8_t closed) { return closed != 0; });
+    if (!shape.closed && mixed) shape.figuresClosed = std::move(keptClosed);
+    shape.strokeAndFill = use == PathUse::StrokeAndFill;
+    if (use == PathUse::Stroke) shape.fill = false;
+    if (use == PathUse::Fill) shape.stroke = false;
+    if (!shape.stroke && !shape.fill) return TRUE;  // a null pen or brush draws nothing
     return RecordPageCall(dc, std::move(shape));
+}
+
+}  // namespace
+
+BOOL PrinterStrokeAndFillPath(HDC dc) { return RecordPath(dc, PathUse::StrokeAndFill); }
+
+BOOL PrinterPathCall(HDC dc, PathCall call) {
+    return RecordPath(dc, call == PathCall::Stroke ? PathUse::Stroke : PathUse::Fill);
+}
+
+BOOL PrinterPolyPolygon(HDC dc, const POINT* points, const std::vector<int>& counts) {
+    std::vector<POINTL> path;
+    std::vector<uint32_t> starts;
+    for (const int count : counts) {
+        if (!path.empty()) starts.push_back(static_cast<uint32_t>(path.size()));
+        std::vector<POINTL> polygon;
+        for (int i = 0; i < count; ++i, ++points) polygon.push_back({points->x, points->y});
+        // Between BeginPath and EndPath each polygon adds a closed figure.
+        if (AddToOpenPath(dc, polygon, false, true)) continue;
+        path.insert(path.end(), polygon.begin(), polygon.end());
+    }
+    if (path.empty()) return TRUE;
+    return RecordShape(dc, std::move(path), false, true, true, std::move(starts));
+}
+
+BOOL PrinterPolyline(HDC dc, const POINT* points, int count) {
+    std::vector<POINTL> path;
+    for (int i = 0; i < count; ++i) path.push_back({points[i].x, points[i].y});
+    return RecordShape(dc, std::move(path), false, false, false);
 }
 
 BOOL PrinterPolygon(HDC dc, const POINT* points, int count) {

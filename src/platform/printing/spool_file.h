@@ -42,6 +42,12 @@ enum SpoolRecordKind : uint16_t {
     kSpoolImageOperation = 12,  // an image copied, or stretched with a raster operation
 };
 
+// The flag of a shape record whose pen style, mix, fill mode, dashes and closed figures follow its
+// points and figures.
+inline constexpr uint32_t kSpoolShapePenAndMix = 64;
+// Most dashes and gaps of a pen's own style.
+inline constexpr uint32_t kMaxSpoolPenDashes = 16;
+
 // Largest spool file: a job whose pages would pass it stops with an error.
 inline constexpr uint64_t kMaxSpoolFileBytes = uint64_t{256} << 20;
 // Largest device mode, document name (UTF-16 units) and escape input a spool file holds.

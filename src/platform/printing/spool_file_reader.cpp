@@ -86,6 +86,29 @@ PageClip ReadClip(Payload& in) {
     return clip;
 }
 
+// The pen style, mix, fill mode, dashes and closed figures of a shape; false for values no pen,
+// mix or shape has.
+bool ReadPenAndMix(Payload& in, ShapeRecord& shape) {
+    shape.penStyle = in.U32();
+    shape.rop2 = in.U32();
+    const uint32_t winding = in.U32();
+    shape.winding = winding == 1;
+    const uint32_t dashes = in.Count(kMaxSpoolPenDashes, 4);
+    for (uint32_t i = 0; i < dashes; ++i) shape.penDashes.push_back(in.U32());
+    const uint32_t figures = in.Count(kMaxSpoolPoints, 4);
+    for (uint32_t i = 0; i < figures; ++i) {
+        const uint32_t closed = in.U32();
+        if (closed > 1) return false;
+        shape.figuresClosed.push_back(static_cast<uint8_t>(closed));
+    }
+    const uint32_t style = shape.penStyle & PS_STYLE_MASK;
+    return in.ok() && winding <= 1 && shape.rop2 >= R2_BLACK && shape.rop2 <= R2_WHITE && style <= PS_ALTERNATE &&
+           (shape.penStyle & ~(PS_STYLE_MASK | PS_ENDCAP_MASK | PS_JOIN_MASK | PS_TYPE_MASK)) == 0 &&
+           (shape.penStyle & PS_ENDCAP_MASK) <= PS_ENDCAP_FLAT && (shape.penStyle & PS_JOIN_MASK) <= PS_JOIN_MITER &&
+           (shape.penStyle & PS_TYPE_MASK) <= PS_GEOMETRIC && (figures == 0 || figures == shape.figureStarts.size() + 1) &&
+           (style == PS_USERSTYLE) == (dashes != 0);
+}
+
 bool ReadShape(Payload& in, PageRecord& record) {
     ShapeRecord shape;
     const uint32_t flags = in.U32();
@@ -116,8 +139,10 @@ bool ReadShape(Payload& in, PageRecord& record) {
             previous = start;
         }
     }
+    shape.penStyle = shape.penWidth > 1 ? PS_GEOMETRIC : PS_COSMETIC;
+    if ((flags & kSpoolShapePenAndMix) && !ReadPenAndMix(in, shape)) return false;
     const uint32_t lastStart = shape.figureStarts.empty() ? 0 : shape.figureStarts.back();
-    if (flags > 63 || !IsColour(shape.penColour) || !IsColour(shape.brushColour) || count < 2 ||
+    if (flags > 127 || !IsColour(shape.penColour) || !IsColour(shape.brushColour) || count < 2 ||
         (shape.curves && (count - lastStart - 1) % 3 != 0)) {
         return false;
     }

@@ -54,7 +54,7 @@ private:
 void Write(std::vector<uint8_t>& out, const ShapeRecord& shape) {
     RecordBytes r(out, kSpoolShape);
     r.U32((shape.curves ? 1u : 0u) | (shape.closed ? 2u : 0u) | (shape.stroke ? 4u : 0u) | (shape.fill ? 8u : 0u) |
-          (shape.strokeAndFill ? 16u : 0u) | (shape.figureStarts.empty() ? 0u : 32u));
+          (shape.strokeAndFill ? 16u : 0u) | (shape.figureStarts.empty() ? 0u : 32u) | kSpoolShapePenAndMix);
     r.I32(shape.penWidth);
     r.U32(shape.penColour);
     r.U32(shape.brushColour);
@@ -68,6 +68,13 @@ void Write(std::vector<uint8_t>& out, const ShapeRecord& shape) {
         r.U32(static_cast<uint32_t>(shape.figureStarts.size()));
         for (const uint32_t start : shape.figureStarts) r.U32(start);
     }
+    r.U32(shape.penStyle);
+    r.U32(shape.rop2);
+    r.U32(shape.winding ? 1 : 0);
+    r.U32(static_cast<uint32_t>(shape.penDashes.size()));
+    for (const uint32_t dash : shape.penDashes) r.U32(dash);
+    r.U32(static_cast<uint32_t>(shape.figuresClosed.size()));
+    for (const uint8_t closed : shape.figuresClosed) r.U32(closed);
 }
 
 void Write(std::vector<uint8_t>& out, const ImageRecord& image) {

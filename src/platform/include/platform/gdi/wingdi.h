@@ -210,9 +210,56 @@ typedef int (*FONTENUMPROCW)(const LOGFONTW* font, const TEXTMETRICW* metrics, D
 #define SYSTEM_FONT 13
 #define DEFAULT_GUI_FONT 17
 
-// CreatePen
+// Pens (CreatePen, ExtCreatePen): a style, and for a geometric pen its end cap and join, with its
+// type. Round ends and round joins are the default (both 0).
 #define PS_SOLID 0
+#define PS_DASH 1
+#define PS_DOT 2
+#define PS_DASHDOT 3
+#define PS_DASHDOTDOT 4
 #define PS_NULL 5
+#define PS_INSIDEFRAME 6
+#define PS_USERSTYLE 7
+#define PS_ALTERNATE 8
+#define PS_STYLE_MASK 0x0000000F
+#define PS_ENDCAP_ROUND 0x00000000
+#define PS_ENDCAP_SQUARE 0x00000100
+#define PS_ENDCAP_FLAT 0x00000200
+#define PS_ENDCAP_MASK 0x00000F00
+#define PS_JOIN_ROUND 0x00000000
+#define PS_JOIN_BEVEL 0x00001000
+#define PS_JOIN_MITER 0x00002000
+#define PS_JOIN_MASK 0x0000F000
+#define PS_COSMETIC 0x00000000
+#define PS_GEOMETRIC 0x00010000
+#define PS_TYPE_MASK 0x000F0000
+// The brush of ExtCreatePen: a solid colour (BS_SOLID) or none (BS_NULL, BS_HOLLOW).
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+struct LOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    ULONG_PTR lbHatch;
+};
+
+// Mixes of SetROP2: how the pen and the interiors of filled shapes combine with the page.
+#define R2_BLACK 1
+#define R2_NOTMERGEPEN 2
+#define R2_MASKNOTPEN 3
+#define R2_NOTCOPYPEN 4
+#define R2_MASKPENNOT 5
+#define R2_NOT 6
+#define R2_XORPEN 7
+#define R2_NOTMASKPEN 8
+#define R2_MASKPEN 9
+#define R2_NOTXORPEN 10
+#define R2_NOP 11
+#define R2_MERGENOTPEN 12
+#define R2_COPYPEN 13
+#define R2_MERGEPENNOT 14
+#define R2_MERGEPEN 15
+#define R2_WHITE 16
 
 // SetBkMode
 #define TRANSPARENT 1
@@ -257,7 +304,19 @@ WINAPI_EXPORT BOOL DeleteDC(HDC dc);
 WINAPI_EXPORT HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 WINAPI_EXPORT HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                                        DWORD offset);
+// A pen of the style (PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL; any other draws
+// solid) in logical units: width 0 or 1 a cosmetic one-dot pen, wider a geometric pen (at most 64)
+// with round ends and round joins; a dashed or dotted style asked of a wider pen is solid, as
+// Windows makes it.
 WINAPI_EXPORT HPEN CreatePen(int style, int width, COLORREF color);
+// A cosmetic pen (width 1; PS_ALTERNATE or a style above; PS_USERSTYLE with its dashes and gaps in
+// the device's style units) or a geometric pen (any width to 64; the styles above or PS_USERSTYLE
+// in logical units; PS_ENDCAP_ROUND, _SQUARE or _FLAT; PS_JOIN_ROUND, _BEVEL or _MITER), drawn with
+// a solid brush's colour (BS_SOLID; BS_NULL draws nothing). styleCount (1 to 16) and style are
+// given for PS_USERSTYLE only, and not all of its entries may be 0. Null with
+// ERROR_INVALID_PARAMETER for anything else (another brush style among them).
+WINAPI_EXPORT HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount,
+                                const DWORD* styles);
 WINAPI_EXPORT HBRUSH CreateSolidBrush(COLORREF color);
 WINAPI_EXPORT HGDIOBJ GetStockObject(int which);
 // Selects a bitmap, pen, brush or font into a memory device context; the object it replaces, null
@@ -268,6 +327,15 @@ WINAPI_EXPORT HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 WINAPI_EXPORT BOOL DeleteObject(HGDIOBJ object);
 
 WINAPI_EXPORT COLORREF SetTextColor(HDC dc, COLORREF color);
+// The mix of the pen and of filled interiors (R2_BLACK .. R2_WHITE; R2_COPYPEN to start with):
+// SetROP2 answers the previous one, 0 (ERROR_INVALID_PARAMETER) for another value, GetROP2 the
+// current one; both 0 for an unknown context.
+WINAPI_EXPORT int SetROP2(HDC dc, int mix);
+WINAPI_EXPORT int GetROP2(HDC dc);
+// How polygons and paths are filled: ALTERNATE (to start with) or WINDING. SetPolyFillMode answers
+// the previous mode, 0 for another value or an unknown context.
+WINAPI_EXPORT int SetPolyFillMode(HDC dc, int mode);
+WINAPI_EXPORT int GetPolyFillMode(HDC dc);
 WINAPI_EXPORT COLORREF SetBkColor(HDC dc, COLORREF color);
 WINAPI_EXPORT int SetBkMode(HDC dc, int mode);
 
@@ -363,20 +431,31 @@ WINAPI_EXPORT HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background);
 WINAPI_EXPORT UINT RealizePalette(HDC dc);
 
 // ---- Shapes and paths (cairo) -----------------------------------------------------------------
-// Polygon: outlined with the pen, filled with the brush (alternate fill). Arc: the part of the ellipse
-// in the rectangle counter-clockwise from the ray to (startX, startY) to the ray to (endX, endY)
-// (a full ellipse when both are the same point).
+// Polygon: outlined with the pen, filled with the brush by the poly-fill mode. PolyPolygon: the
+// polygons (counts[i] points each, at least 2; at most 65,536 points in all) as one shape filled
+// together by the mode. Polyline: lines with the pen through the points (at least 2), the current
+// position unused and unchanged. Arc: the part of the ellipse in the rectangle counter-clockwise
+// from the ray to (startX, startY) to the ray to (endX, endY) (a full ellipse when both are the
+// same point). Pens draw with their style, ends and joins and the mix, on memory, window and
+// printer contexts alike.
 WINAPI_EXPORT BOOL Polygon(HDC dc, const POINT* points, int count);
+WINAPI_EXPORT BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons);
+WINAPI_EXPORT BOOL Polyline(HDC dc, const POINT* points, int count);
 WINAPI_EXPORT BOOL Arc(HDC dc, int left, int top, int right, int bottom, int startX, int startY, int endX,
                        int endY);
-// Between BeginPath and EndPath, lines, polygons, arcs and text add their outlines to the device
-// context's path instead of drawing; StrokePath then draws the path with the pen and empties it.
+// Between BeginPath and EndPath, lines, polylines, polygons and (on printer contexts) ellipses and
+// Béziers add their outlines to the device context's path instead of drawing. Each of the calls
+// below uses the path up and empties it; FALSE (ERROR_INVALID_PARAMETER) while the path is open or
+// when the context has none. StrokePath draws it with the pen; FillPath closes its open figures
+// and fills it with the brush by the poly-fill mode; StrokeAndFillPath does both in one call.
+// SelectClipPath combines the clip with the path's inside (filled by the poly-fill mode) by the
+// mode (RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY) as ExtSelectClipRgn does.
 WINAPI_EXPORT BOOL BeginPath(HDC dc);
 WINAPI_EXPORT BOOL EndPath(HDC dc);
 WINAPI_EXPORT BOOL StrokePath(HDC dc);
-// Closes the path's open figures, fills it with the brush (alternate mode) and strokes it with the
-// pen, then empties it; FALSE while the path is open or when it is empty.
+WINAPI_EXPORT BOOL FillPath(HDC dc);
 WINAPI_EXPORT BOOL StrokeAndFillPath(HDC dc);
+WINAPI_EXPORT BOOL SelectClipPath(HDC dc, int mode);
 
 // ---- Clipping ----------------------------------------------------------------------------------
 // One clip rectangle per device context (in its coordinates) less any excluded rectangles:

@@ -1,0 +1,106 @@
+// Pens: CreatePen and ExtCreatePen, with their styles, ends and joins, and the dashes a style draws.
+#include "gdi/gdi_pens.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tavl::platform {
+namespace {
+
+// The predefined styles' dashes and gaps in style units (a display's step of 3 pixels draws a dash
+// of 18 pixels): a power of two long each, so that a printer's 32-bit dash pattern repeats them.
+struct StyleRow {
+    int style;
+    std::vector<uint32_t> dashes;
+};
+const std::vector<StyleRow>& StyleRows() {
+    static const std::vector<StyleRow> rows = {
+        {PS_DASH, {6, 2}},
+        {PS_DOT, {1, 1}},
+        {PS_DASHDOT, {3, 2, 1, 2}},
+        {PS_DASHDOTDOT, {3, 1, 1, 1, 1, 1}},
+    };
+    return rows;
+}
+
+constexpr int kMaxPenWidth = 64;
+constexpr DWORD kMaxUserStyles = 16;
+constexpr DWORD kKnownBits = PS_STYLE_MASK | PS_ENDCAP_MASK | PS_JOIN_MASK | PS_TYPE_MASK;
+
+bool IsDashed(int style) { return style >= PS_DASH && style <= PS_DASHDOTDOT; }
+
+HPEN InsertPen(GdiPen pen) {
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    return reinterpret_cast<HPEN>(table.Insert(std::move(pen)));
+}
+
+HPEN Refused() {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<uint32_t> PenDashes(const GdiPen& pen) {
+    if (pen.style == PS_USERSTYLE) return pen.dashes;
+    if (pen.style == PS_ALTERNATE) return {1, 1};
+    for (const StyleRow& row : StyleRows()) {
+        if (row.style != pen.style) continue;
+        std::vector<uint32_t> dashes = row.dashes;
+        if (IsGeometricPen(pen)) {
+            for (uint32_t& dash : dashes) dash *= static_cast<uint32_t>(std::max(pen.width, 1));
+        }
+        return dashes;
+    }
+    return {};
+}
+
+}  // namespace tavl::platform
+
+using namespace tavl::platform;
+
+extern "C" {
+
+WINAPI_EXPORT HPEN CreatePen(int style, int width, COLORREF color) {
+    GdiPen pen;
+    pen.width = std::clamp(width, 1, kMaxPenWidth);
+    pen.color = color;
+    // A pen wider than a dot is geometric, round-ended and round-joined, and never dashed.
+    pen.kind = width > 1 ? PS_GEOMETRIC : PS_COSMETIC;
+    pen.style = style == PS_NULL ? PS_NULL : IsDashed(style) && width <= 1 ? style : PS_SOLID;
+    return InsertPen(std::move(pen));
+}
+
+WINAPI_EXPORT HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount,
+                                const DWORD* styles) {
+    const DWORD type = style & PS_TYPE_MASK, endCap = style & PS_ENDCAP_MASK, join = style & PS_JOIN_MASK;
+    const int kind = static_cast<int>(style & PS_STYLE_MASK);
+    if (!brush || (style & ~kKnownBits) || (type != PS_COSMETIC && type != PS_GEOMETRIC) ||
+        endCap > PS_ENDCAP_FLAT || join > PS_JOIN_MITER || kind > PS_ALTERNATE ||
+        (brush->lbStyle != BS_SOLID && brush->lbStyle != BS_NULL)) {
+        return Refused();
+    }
+    const bool geometric = type == PS_GEOMETRIC;
+    // A cosmetic pen is one dot wide, of a solid colour, without ends or joins; alternate dots are
+    // its own.
+    if (!geometric && (width != 1 || brush->lbStyle != BS_SOLID || endCap != 0 || join != 0)) return Refused();
+    if (geometric && (kind == PS_ALTERNATE || width > static_cast<DWORD>(kMaxPenWidth))) return Refused();
+    if (kind == PS_USERSTYLE) {
+        if (!styles || styleCount == 0 || styleCount > kMaxUserStyles ||
+            std::all_of(styles, styles + styleCount, [](DWORD entry) { return entry == 0; })) {
+            return Refused();
+        }
+    } else if (styleCount != 0 || styles) {
+        return Refused();
+    }
+    GdiPen pen;
+    pen.style = brush->lbStyle == BS_NULL ? PS_NULL : kind;
+    pen.width = std::max<int>(static_cast<int>(width), 1);
+    pen.color = brush->lbColor;
+    pen.kind = type | endCap | join;
+    if (kind == PS_USERSTYLE) pen.dashes.assign(styles, styles + styleCount);
+    return InsertPen(std::move(pen));
+}
+
+}  // extern "C"
