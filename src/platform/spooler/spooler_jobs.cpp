@@ -1,7 +1,8 @@
 // The spooler's jobs: each job being printed has a record of its own in the spooler's job store
 // (spooler_job_store.h) with its printer, owner and document name, its status and the process that
-// prints it; GetJobW reports them at levels 1 and 2. A job's record goes when its document ends, or
-// when its process is found ended.
+// prints it (none for a job held in the queue); GetJobW reports them at levels 1 and 2. A job's
+// record goes when its document ends, or when its process is found ended; a held job's when its
+// printer is deleted.
 #include <unistd.h>
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "security/security_token.h"
 #include "spooler/spooler_packing.h"
 #include "platform/security/advapi32.h"
+#include "spooler/spooler_job_files.h"
 #include "spooler/spooler_job_records.h"
 #include "spooler/spooler_job_store.h"
 #include "spooler/spooler_store.h"
@@ -96,6 +98,7 @@ void FillCommonJobFields(InfoPacker& packer, DWORD jobId, const JobRecord& job, 
     info.pPrinterName = packer.AddString(printerName);
     info.pUserName = packer.AddOptionalString(job.user);
     info.pDocument = packer.AddOptionalString(job.document);
+    info.pStatus = packer.AddOptionalString(job.statusText);
     info.Status = job.status;
     info.Priority = 1;
 }
@@ -161,8 +164,21 @@ void MarkJobDeleting(std::u16string_view printerName, DWORD jobId) {
     WriteJobRecord(jobId, *job);
 }
 
+bool HoldJob(std::u16string_view printerName, DWORD jobId, const std::u16string& reason) {
+    std::optional<JobRecord> job = PrinterJob(printerName, jobId);
+    if (!job) return false;
+    job->status = (job->status & ~JOB_STATUS_SPOOLING) | JOB_STATUS_BLOCKED_DEVQ;
+    job->statusText = reason.substr(0, kMaxJobStatusUnits);
+    job->hasProcess = false;
+    return WriteJobRecord(jobId, *job);
+}
+
 void ForgetJob(std::u16string_view printerName, DWORD jobId) {
-    if (PrinterJob(printerName, jobId)) RemoveJobRecord(jobId);
+    const std::optional<JobRecord> job = PrinterJob(printerName, jobId);
+    if (!job) return;
+    // A held job kept its spool file in the queue; it goes with the job.
+    if (job->status & JOB_STATUS_BLOCKED_DEVQ) DeleteJobFile(JobSpoolPath(jobId));
+    RemoveJobRecord(jobId);
 }
 
 void MoveJobsToPrinter(std::u16string_view oldName, std::u16string_view newName) {

@@ -14,6 +14,7 @@
 #define JOB_STATUS_SPOOLING 0x00000008
 #define JOB_STATUS_PRINTING 0x00000010
 #define JOB_STATUS_DELETED 0x00000100
+#define JOB_STATUS_BLOCKED_DEVQ 0x00000200  // held: the driver said the job cannot print
 
 struct JOB_INFO_1W {
     DWORD JobId;
@@ -66,6 +67,9 @@ static_assert(sizeof(JOB_INFO_2W) == (sizeof(void*) == 8 ? 160 : 104));
 // printer's data type, print processor, parameters and driver, the owner as the name to notify, and
 // the printer's default device mode as the job's (null when the printer has none). Both give the
 // job's status: JOB_STATUS_SPOOLING while its document is written, JOB_STATUS_DELETING once it is
-// aborted and until its record goes. A job is known from StartDocW until its document ends
-// (EndDoc, AbortDoc, DeleteDC, or the end of the process that printed it).
+// aborted and until its record goes, JOB_STATUS_BLOCKED_DEVQ once the driver of a printer that holds
+// mismatched documents said it cannot print, with the driver's reason as pStatus (null when the job
+// has no status text). A job is known from StartDocW until its document ends (EndDoc, AbortDoc,
+// DeleteDC, or the end of the process that printed it); a held job stays until its printer is
+// deleted.
 WINAPI_EXPORT BOOL GetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed);
