@@ -1,7 +1,7 @@
 // Held jobs: on a printer that holds mismatched documents, the spooler asks the printer's driver
 // whether a spooled job can print before it despools it; a job the driver refuses stays in the
 // queue with the driver's reason as its status text, after its application has ended, and prints
-// nothing; a job the driver accepts, and any job of a printer that does not hold mismatched
+// nothing (the queue a user lists shows it); a job the driver accepts, and any job of a printer that does not hold mismatched
 // documents, prints.
 #include <gtest/gtest.h>
 
@@ -89,6 +89,20 @@ protected:
         return count;
     }
     bool JobWritten() const { return std::filesystem::exists(machine_.HostPath(kJobFile)); }
+    // The printer's queue as a user lists it (EnumJobsW, level 1): the records one after the other.
+    static std::vector<BYTE> Queue(DWORD* jobs) {
+        std::u16string name = setup::kSamplePrinterName;
+        HANDLE printer = nullptr;
+        std::vector<BYTE> records;
+        *jobs = 0;
+        if (!OpenPrinterW(name.data(), &printer, nullptr)) return records;
+        DWORD needed = 0;
+        EnumJobsW(printer, 0, 100, 1, nullptr, 0, &needed, jobs);
+        records.resize(needed);
+        if (!EnumJobsW(printer, 0, 100, 1, records.data(), needed, &needed, jobs)) records.clear();
+        ClosePrinter(printer);
+        return records;
+    }
     // The job's record at the level, or empty when the spooler does not know the job.
     static std::vector<BYTE> Job(int jobId, DWORD level) {
         std::u16string name = setup::kSamplePrinterName;
@@ -114,9 +128,12 @@ TEST_F(PrinterHeldJobTest, AJobTheDriverRefusesWaitsInTheQueueWithTheDriversReas
     EXPECT_FALSE(JobWritten()) << "nothing reaches the printer";
     EXPECT_EQ(SpoolFiles(), 1) << "the job keeps its spool file in the queue";
 
-    const std::vector<BYTE> one = Job(jobId, 1);
-    ASSERT_FALSE(one.empty()) << "the job outlives the application that printed it";
-    const auto* info1 = reinterpret_cast<const JOB_INFO_1W*>(one.data());
+    DWORD jobs = 0;
+    const std::vector<BYTE> queue = Queue(&jobs);
+    ASSERT_EQ(jobs, 1u) << "the job outlives the application that printed it";
+    const auto* info1 = reinterpret_cast<const JOB_INFO_1W*>(queue.data());
+    EXPECT_EQ(info1->JobId, static_cast<DWORD>(jobId));
+    EXPECT_EQ(info1->Position, 1u);
     EXPECT_EQ(info1->Status & (JOB_STATUS_BLOCKED_DEVQ | JOB_STATUS_SPOOLING), static_cast<DWORD>(JOB_STATUS_BLOCKED_DEVQ));
     ASSERT_NE(info1->pStatus, nullptr);
     EXPECT_EQ(std::u16string(info1->pStatus), kReason);
@@ -156,6 +173,9 @@ TEST_F(PrinterHeldJobTest, AJobPrintsWhenTheDriverAcceptsItOrIsNotAsked) {
         EXPECT_TRUE(JobWritten());
         EXPECT_EQ(SpoolFiles(), 0);
         EXPECT_TRUE(Job(jobId, 1).empty()) << "a printed job leaves the queue";
+        DWORD jobs = 1;
+        Queue(&jobs);
+        EXPECT_EQ(jobs, 0u);
     }
 }
 

@@ -1,4 +1,4 @@
-// The spooler's job queries: GetJobW with its level-1 and level-2 records.
+// The spooler's job queries: GetJobW and EnumJobsW with their level-1 and level-2 records.
 #pragma once
 
 #include <cstddef>
@@ -73,3 +73,9 @@ static_assert(sizeof(JOB_INFO_2W) == (sizeof(void*) == 8 ? 160 : 104));
 // DeleteDC, or the end of the process that printed it); a held job stays until its printer is
 // deleted.
 WINAPI_EXPORT BOOL GetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed);
+// The printer's queue: its jobs in the order they were started (Position from 1), from the
+// firstJob-th (from 0) at most count of them, as GetJobW gives each, the records one after the other
+// and their strings behind them all, with the two-call size contract; *returned the number given.
+// No jobs (or a firstJob past the last) give TRUE with 0 and need no buffer.
+WINAPI_EXPORT BOOL EnumJobsW(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE buffer, DWORD size,
+                             LPDWORD needed, LPDWORD returned);
