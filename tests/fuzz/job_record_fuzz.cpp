@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<JobRecord> record = DecodeJobRecord(std::string_view(bytes.data(), bytes.size()));
     if (!record) return 0;
     if (record->document.size() > kMaxJobDocumentUnits || record->printer.size() > kMaxJobNameUnits ||
-        record->user.size() > kMaxJobNameUnits) {
+        record->user.size() > kMaxJobNameUnits || record->statusText.size() > kMaxJobStatusUnits) {
         std::abort();
     }
     const std::vector<uint8_t> again = EncodeJobRecord(*record);

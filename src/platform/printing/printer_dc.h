@@ -37,6 +37,8 @@ struct PrinterDc {
     HANDLE spoolFile = nullptr;
     uint64_t spoolBytes = 0;          // written so far
     std::vector<uint8_t> spoolPending;  // escapes sent before the file is opened
+    std::vector<BYTE> spoolDevMode;     // the job's device mode, as the spool file starts with it
+    bool jobHeld = false;               // the driver said the job cannot print: it waits in the queue
     // Image colour management: on or off, and the colour transform the driver made for it.
     bool icmOn = false;
     HANDLE colourTransform = nullptr;
@@ -51,7 +53,7 @@ HDC CreatePrinterDc(const std::u16string& device, const DEVMODEW* devMode, Docum
 // The driver's StartDoc for the document of the job; false when the driver refuses it.
 bool StartDriverDocument(PrinterDc& context, std::u16string documentName, DWORD jobId);
 // The document has ended, whole or not: the context leaves it and the spooler's record of the job
-// goes.
+// goes, unless the job waits in the queue held.
 void EndJob(PrinterDc& context);
 // Aborts the open document: the spooler marks the job as being deleted (so that the output the
 // driver ends next is not kept), the spool file or the driver's document ends, and the job's record
@@ -69,7 +71,9 @@ bool OpenSpoolFile(PrinterDc& context, const std::u16string& documentName);
 // marked failed, when a write fails or the file would pass its bound.
 bool AppendSpool(PrinterDc& context, const std::vector<uint8_t>& bytes);
 // Ends and closes the spool file; with print, the print processor then plays it back and the file
-// is deleted. False when the spool failed or the playback did.
+// is deleted. On a printer that holds mismatched documents the driver is asked first whether the
+// job can print (DevQueryPrintEx); a job it refuses is held with its reason and keeps its file
+// (jobHeld), which counts as spooled. False when the spool failed or the playback did.
 bool FinishSpoolFile(PrinterDc& context, bool print);
 // The print processor: plays a spool file of the job on a printer context of its own opened on the
 // printer, as Windows' print processor plays an EMF job; false when the file does not read whole or

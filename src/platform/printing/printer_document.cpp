@@ -41,10 +41,12 @@ bool PlayPage(PrinterDc& context) {
 
 }  // namespace
 
-// The document has ended, whole or not: the spooler's record of the job goes.
+// The document has ended, whole or not: the spooler's record of the job goes, unless the job waits
+// in the queue held.
 void EndJob(PrinterDc& context) {
-    if (context.jobId != 0) spooler::ForgetJob(context.printerName, context.jobId);
+    if (context.jobId != 0 && !context.jobHeld) spooler::ForgetJob(context.printerName, context.jobId);
     context.jobId = 0;
+    context.jobHeld = false;
     context.inDocument = false;
     context.pageOpen = false;
     context.page.clear();

@@ -2,31 +2,18 @@
 // spool folder ("<job id>.SPL"), written as the document goes and handed to the print processor
 // when it ends.
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/base/kernel32.h"
 #include "platform/spooler/winspool.h"
 #include "printing/printer_dc.h"
 #include "printing/spool_file.h"
 #include "spooler/spooler_job_files.h"
+#include "spooler/spooler_job_records.h"
 
 namespace tavl::platform::printing {
 namespace {
 
 constexpr char16_t kEmfDatatypePrefix[] = u"NT EMF";
-
-// The spool folder's file for the job: "C:\WINDOWS\system32\spool\PRINTERS\00007.SPL".
-std::u16string SpoolPathOf(DWORD jobId) {
-    char16_t folder[260] = {};
-    const UINT length = GetSystemDirectoryW(folder, 260);
-    if (length == 0 || length >= 260) return {};
-    char number[16];
-    std::snprintf(number, sizeof number, "%05u", static_cast<unsigned>(jobId));
-    std::u16string path(folder, length);
-    path += u"\\spool\\PRINTERS\\";
-    for (const char* c = number; *c; ++c) path += static_cast<char16_t>(*c);
-    return path + u".SPL";
-}
 
 bool WriteAll(HANDLE file, const std::vector<uint8_t>& bytes) {
     size_t at = 0;
@@ -71,12 +58,13 @@ bool AppendSpool(PrinterDc& context, const std::vector<uint8_t>& bytes) {
 }
 
 bool OpenSpoolFile(PrinterDc& context, const std::u16string& documentName) {
-    context.spoolPath = SpoolPathOf(context.jobId);
+    context.spoolPath = spooler::JobSpoolPath(context.jobId);
     if (context.spoolPath.empty()) return false;
     // The spooler writes the job for its client: the spool folder lets no user in.
     const HANDLE file = spooler::CreateClientJobFile(context.spoolPath, CREATE_ALWAYS);
     if (file == INVALID_HANDLE_VALUE) return false;
     context.spoolFile = file;
+    context.spoolDevMode = context.devMode;
     // Names past the file's bound are cut: the driver takes the job's name from the spooler anyway.
     const std::u16string name = documentName.substr(0, kMaxSpoolNameUnits);
     const std::vector<uint8_t> pending = std::move(context.spoolPending);
@@ -90,14 +78,21 @@ bool FinishSpoolFile(PrinterDc& context, bool print) {
     if (context.spoolFile) CloseHandle(context.spoolFile);
     context.spoolFile = nullptr;
     done = done && !context.spoolFailed;
-    if (print && done) {
+    // The job is ready to be despooled: the driver is asked first when the printer holds mismatched
+    // documents, and a job it refuses waits in the queue with its spool file.
+    std::u16string reason;
+    if (print && done && !spooler::DriverCanPrintJob(context.printerName, context.spoolDevMode, reason)) {
+        context.jobHeld = spooler::HoldJob(context.printerName, context.jobId, reason);
+        done = context.jobHeld;
+    } else if (print && done) {
         // The spooler hands the finished job to the print processor, as it does an EMF job.
         done = HandJobToPrintProcessor(context.printerName, context.jobId, context.spoolDatatype, context.spoolPath);
     }
     // The file goes once its job has printed or failed, as the spooler keeps no printed documents.
-    if (!context.spoolPath.empty()) spooler::DeleteJobFile(context.spoolPath);
+    if (!context.spoolPath.empty() && !context.jobHeld) spooler::DeleteJobFile(context.spoolPath);
     context.spoolPath.clear();
     context.spoolPending.clear();
+    context.spoolDevMode.clear();
     context.spoolBytes = 0;
     context.spoolFailed = false;
     context.spooling = false;

@@ -27,7 +27,8 @@ LONG WriteStrings(HKEY key, std::initializer_list<StringRow> rows) {
     return ERROR_SUCCESS;
 }
 
-// The printer's full name: a printer set up with a server is the connection \\server\name.
+// The printer's full name: a printer set up with a server is the one that server shares,
+// \\server\name, which a user connects to with AddPrinterConnectionW.
 std::u16string FullPrinterName(const machine::PrinterSetup& printer) {
     if (printer.serverName.empty() || printer.name.rfind(u"\\\\", 0) == 0) return printer.name;
     std::u16string server = printer.serverName;

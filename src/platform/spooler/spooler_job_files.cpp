@@ -1,6 +1,7 @@
 // The spooler's job files in the spool folder (see spooler_job_files.h).
 #include "spooler/spooler_job_files.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/base/kernel32.h"
@@ -28,6 +29,18 @@ bool GiveClientTheReading(const std::u16string& path, const machine::User& clien
 }
 
 }  // namespace
+
+std::u16string JobSpoolPath(DWORD jobId) {
+    char16_t folder[260] = {};
+    const UINT length = GetSystemDirectoryW(folder, 260);
+    if (length == 0 || length >= 260) return {};
+    char number[16];
+    std::snprintf(number, sizeof number, "%05u", static_cast<unsigned>(jobId));
+    std::u16string path(folder, length);
+    path += u"\\spool\\PRINTERS\\";
+    for (const char* c = number; *c; ++c) path += static_cast<char16_t>(*c);
+    return path + u".SPL";
+}
 
 HANDLE CreateClientJobFile(const std::u16string& path, DWORD creation) {
     const machine::User client = EffectiveUser();

@@ -13,6 +13,9 @@ namespace tavl::platform::spooler {
 // thread's user (the client) the reading of it; INVALID_HANDLE_VALUE with the last error when it
 // cannot be made or secured (nothing is left then).
 HANDLE CreateClientJobFile(const std::u16string& path, DWORD creation);
+// The spool file of a job: "C:\WINDOWS\system32\spool\PRINTERS\00007.SPL"; empty when the
+// system folder cannot be read.
+std::u16string JobSpoolPath(DWORD jobId);
 // Deletes a job file as the spooler.
 bool DeleteJobFile(const std::u16string& path);
 

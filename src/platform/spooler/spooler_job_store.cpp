@@ -19,7 +19,7 @@
 namespace tavl::platform::spooler {
 namespace {
 
-constexpr char kMagic[8] = {'T', 'A', 'V', 'L', 'J', 'O', 'B', '1'};
+constexpr char kMagic[8] = {'T', 'A', 'V', 'L', 'J', 'O', 'B', '2'};
 // Magic, status, process flag, process id, process start.
 constexpr size_t kFixedBytes = sizeof kMagic + 4 + 4 + 4 + 8;
 
@@ -119,7 +119,7 @@ std::u16string CutDocumentName(std::u16string_view name) {
 
 std::vector<uint8_t> EncodeJobRecord(const JobRecord& record) {
     if (record.printer.size() > kMaxJobNameUnits || record.user.size() > kMaxJobNameUnits ||
-        record.document.size() > kMaxJobDocumentUnits) {
+        record.document.size() > kMaxJobDocumentUnits || record.statusText.size() > kMaxJobStatusUnits) {
         return {};
     }
     std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
@@ -130,6 +130,7 @@ std::vector<uint8_t> EncodeJobRecord(const JobRecord& record) {
     PutName(out, record.printer);
     PutName(out, record.user);
     PutName(out, record.document);
+    PutName(out, record.statusText);
     return out;
 }
 
@@ -144,7 +145,8 @@ std::optional<JobRecord> DecodeJobRecord(std::string_view bytes) {
     if (!fields.Skip(sizeof kMagic) || !fields.U32(status) || !fields.U32(hasProcess) || hasProcess > 1 ||
         !fields.U32(record.processId) || !fields.U64(record.processStart) ||
         !fields.Name(record.printer, kMaxJobNameUnits) || !fields.Name(record.user, kMaxJobNameUnits) ||
-        !fields.Name(record.document, kMaxJobDocumentUnits) || !fields.AtEnd()) {
+        !fields.Name(record.document, kMaxJobDocumentUnits) || !fields.Name(record.statusText, kMaxJobStatusUnits) ||
+        !fields.AtEnd()) {
         return std::nullopt;
     }
     record.status = status;

@@ -1,9 +1,12 @@
 // The spooler's jobs: each job being printed has a record of its own in the spooler's job store
 // (spooler_job_store.h) with its printer, owner and document name, its status and the process that
-// prints it; GetJobW reports them at levels 1 and 2. A job's record goes when its document ends, or
-// when its process is found ended.
+// prints it (none for a job held in the queue); GetJobW and EnumJobsW report them at levels 1 and 2.
+// A job's record goes when its document ends, or when its process is found ended; a held job's
+// when its printer is deleted.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +24,7 @@
 #include "security/security_token.h"
 #include "spooler/spooler_packing.h"
 #include "platform/security/advapi32.h"
+#include "spooler/spooler_job_files.h"
 #include "spooler/spooler_job_records.h"
 #include "spooler/spooler_job_store.h"
 #include "spooler/spooler_store.h"
@@ -88,16 +92,61 @@ std::optional<JobRecord> PrinterJob(std::u16string_view printerName, DWORD jobId
     return job;
 }
 
+// A job of a printer's queue: its id, its record and its place in the queue (from 1).
+struct QueuedJob {
+    DWORD id;
+    JobRecord record;
+    DWORD position;
+};
+
+// The printer's jobs in the order they were started (their ids ascending).
+std::vector<QueuedJob> PrinterQueue(std::u16string_view printerName) {
+    std::vector<DWORD> ids = RecordedJobIds();
+    std::sort(ids.begin(), ids.end());
+    std::vector<QueuedJob> queue;
+    for (const DWORD id : ids) {
+        std::optional<JobRecord> job = PrinterJob(printerName, id);
+        if (job) queue.push_back({id, std::move(*job), static_cast<DWORD>(queue.size() + 1)});
+    }
+    return queue;
+}
+
+DWORD QueuePosition(std::u16string_view printerName, DWORD jobId) {
+    for (const QueuedJob& job : PrinterQueue(printerName)) {
+        if (job.id == jobId) return job.position;
+    }
+    return 0;
+}
+
 // The fields levels 1 and 2 share, in the same names.
 template <typename Info>
-void FillCommonJobFields(InfoPacker& packer, DWORD jobId, const JobRecord& job, const std::u16string& printerName,
-                         Info& info) {
-    info.JobId = jobId;
+void FillCommonJobFields(InfoPacker& packer, const QueuedJob& queued, const std::u16string& printerName, Info& info) {
+    const JobRecord& job = queued.record;
+    info.JobId = queued.id;
     info.pPrinterName = packer.AddString(printerName);
     info.pUserName = packer.AddOptionalString(job.user);
     info.pDocument = packer.AddOptionalString(job.document);
+    info.pStatus = packer.AddOptionalString(job.statusText);
     info.Status = job.status;
     info.Priority = 1;
+    info.Position = queued.position;
+}
+
+void FillJobInfo1(InfoPacker& packer, const QueuedJob& job, const std::u16string& printerName, JOB_INFO_1W& info) {
+    FillCommonJobFields(packer, job, printerName, info);
+}
+
+void FillJobInfo2(InfoPacker& packer, const QueuedJob& job, const std::u16string& printerName,
+                  const PrinterRecord& printerRecord, JOB_INFO_2W& info) {
+    FillCommonJobFields(packer, job, printerName, info);
+    info.pNotifyName = packer.AddOptionalString(job.record.user);
+    info.pDatatype = packer.AddOptionalString(printerRecord.datatype);
+    info.pPrintProcessor = packer.AddOptionalString(printerRecord.printProcessor);
+    info.pParameters = packer.AddOptionalString(printerRecord.parameters);
+    info.pDriverName = packer.AddOptionalString(printerRecord.driverName);
+    info.pDevMode = reinterpret_cast<DEVMODEW*>(packer.AddBytes(printerRecord.devMode));
+    info.StartTime = printerRecord.startTime;
+    info.UntilTime = printerRecord.untilTime;
 }
 
 }  // namespace
@@ -114,23 +163,43 @@ BOOL GetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size
     PrinterRecord printerRecord;
     const std::optional<JobRecord> found = PrinterJob(handle->Name(), jobId);
     if (!found || !LoadPrinter(handle->Name(), printerRecord)) return Fail(ERROR_INVALID_PARAMETER);
-    const JobRecord& job = *found;
+    const QueuedJob job{jobId, *found, QueuePosition(handle->Name(), jobId)};
     if (level == 1) {
         return PackInfo<JOB_INFO_1W>(buffer, size, needed, [&](InfoPacker& packer, JOB_INFO_1W& info) {
-            FillCommonJobFields(packer, jobId, job, handle->Name(), info);
+            FillJobInfo1(packer, job, handle->Name(), info);
         });
     }
     return PackInfo<JOB_INFO_2W>(buffer, size, needed, [&](InfoPacker& packer, JOB_INFO_2W& info) {
-        FillCommonJobFields(packer, jobId, job, handle->Name(), info);
-        info.pNotifyName = packer.AddOptionalString(job.user);
-        info.pDatatype = packer.AddOptionalString(printerRecord.datatype);
-        info.pPrintProcessor = packer.AddOptionalString(printerRecord.printProcessor);
-        info.pParameters = packer.AddOptionalString(printerRecord.parameters);
-        info.pDriverName = packer.AddOptionalString(printerRecord.driverName);
-        info.pDevMode = reinterpret_cast<DEVMODEW*>(packer.AddBytes(printerRecord.devMode));
-        info.StartTime = printerRecord.startTime;
-        info.UntilTime = printerRecord.untilTime;
+        FillJobInfo2(packer, job, handle->Name(), printerRecord, info);
     });
+}
+
+BOOL EnumJobsW(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed,
+               LPDWORD returned) {
+    std::shared_ptr<PrinterHandle> handle = LookupPrinter(printer);
+    if (!handle) return Fail(ERROR_INVALID_HANDLE);
+    if (level != 1 && level != 2) return Fail(kErrorInvalidLevel);
+    if (!needed || !returned || (!buffer && size > 0)) return Fail(ERROR_INVALID_PARAMETER);
+    *returned = 0;
+    PrinterRecord printerRecord;
+    if (!LoadPrinter(handle->Name(), printerRecord)) return Fail(ERROR_INVALID_HANDLE);
+    std::vector<QueuedJob> queue = PrinterQueue(handle->Name());
+    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(firstJob, queue.size())));
+    if (queue.size() > count) queue.resize(count);
+    BOOL packed = FALSE;
+    if (level == 1) {
+        packed = PackInfoArray<JOB_INFO_1W>(buffer, size, needed, queue.size(),
+                                            [&](InfoPacker& packer, JOB_INFO_1W& info, size_t index) {
+                                                FillJobInfo1(packer, queue[index], handle->Name(), info);
+                                            });
+    } else {
+        packed = PackInfoArray<JOB_INFO_2W>(
+            buffer, size, needed, queue.size(), [&](InfoPacker& packer, JOB_INFO_2W& info, size_t index) {
+                FillJobInfo2(packer, queue[index], handle->Name(), printerRecord, info);
+            });
+    }
+    if (packed) *returned = static_cast<DWORD>(queue.size());
+    return packed;
 }
 
 namespace tavl::platform::spooler {
@@ -161,8 +230,21 @@ void MarkJobDeleting(std::u16string_view printerName, DWORD jobId) {
     WriteJobRecord(jobId, *job);
 }
 
+bool HoldJob(std::u16string_view printerName, DWORD jobId, const std::u16string& reason) {
+    std::optional<JobRecord> job = PrinterJob(printerName, jobId);
+    if (!job) return false;
+    job->status = (job->status & ~JOB_STATUS_SPOOLING) | JOB_STATUS_BLOCKED_DEVQ;
+    job->statusText = reason.substr(0, kMaxJobStatusUnits);
+    job->hasProcess = false;
+    return WriteJobRecord(jobId, *job);
+}
+
 void ForgetJob(std::u16string_view printerName, DWORD jobId) {
-    if (PrinterJob(printerName, jobId)) RemoveJobRecord(jobId);
+    const std::optional<JobRecord> job = PrinterJob(printerName, jobId);
+    if (!job) return;
+    // A held job kept its spool file in the queue; it goes with the job.
+    if (job->status & JOB_STATUS_BLOCKED_DEVQ) DeleteJobFile(JobSpoolPath(jobId));
+    RemoveJobRecord(jobId);
 }
 
 void MoveJobsToPrinter(std::u16string_view oldName, std::u16string_view newName) {

@@ -54,4 +54,24 @@ BOOL PackInfo(LPBYTE buffer, DWORD size, LPDWORD needed, Fill fill) {
     return TRUE;
 }
 
+// The same for an array of count records, fill(packer, record, index) for each, their data behind
+// them all; no records need no buffer.
+template <typename Record, typename Fill>
+BOOL PackInfoArray(LPBYTE buffer, DWORD size, LPDWORD needed, size_t count, Fill fill) {
+    std::vector<Record> records(count);
+    InfoPacker measure(count * sizeof(Record), nullptr);
+    for (size_t index = 0; index < count; ++index) fill(measure, records[index], index);
+    const size_t total = measure.Size();
+    if (needed) *needed = static_cast<DWORD>(total);
+    if (size < total || (!buffer && total > 0)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    records.assign(count, Record{});
+    InfoPacker writer(count * sizeof(Record), buffer);
+    for (size_t index = 0; index < count; ++index) fill(writer, records[index], index);
+    if (count > 0) std::memcpy(buffer, records.data(), count * sizeof(Record));
+    return TRUE;
+}
+
 }  // namespace tavl::platform::spooler

@@ -9,42 +9,16 @@
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
 #include "platform/windows/user32.h"
+#include "spooler/spooler_interface_dll.h"
 #include "spooler/spooler_store.h"
 #include "spooler/spooler_user_defaults.h"
 
 namespace {
 
+using tavl::platform::spooler::InterfaceDll;
 using DocumentPropertiesEntry = LONG (*)(HWND, HANDLE, LPWSTR, DEVMODEW*, DEVMODEW*, DWORD);
 using DeviceCapabilitiesEntry = DWORD (*)(HANDLE, LPWSTR, WORD, void*, DEVMODEW*);
 using ConvertDevModeEntry = BOOL (*)(LPWSTR, DEVMODEW*, DEVMODEW*, LONG*, DWORD);
-
-// The printer's interface DLL, loaded for one call.
-class InterfaceDll {
-public:
-    explicit InterfaceDll(HANDLE printer) {
-        DWORD needed = 0;
-        GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed);
-        if (needed == 0) return;
-        std::vector<BYTE> buffer(needed);
-        if (!GetPrinterDriverW(printer, nullptr, 2, buffer.data(), needed, &needed)) return;
-        const auto* info = reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data());
-        if (info->pConfigFile) module_ = LoadLibraryW(info->pConfigFile);
-    }
-    ~InterfaceDll() {
-        if (module_) FreeLibrary(module_);
-    }
-    InterfaceDll(const InterfaceDll&) = delete;
-    InterfaceDll& operator=(const InterfaceDll&) = delete;
-
-    // The entry point of that name, or null (the last error says why).
-    template <typename Entry>
-    Entry Find(const char* name) const {
-        return module_ ? reinterpret_cast<Entry>(GetProcAddress(module_, name)) : nullptr;
-    }
-
-private:
-    HMODULE module_ = nullptr;
-};
 
 // Whether two device modes are of one driver version and layout.
 bool SameLayout(const DEVMODEW& a, const DEVMODEW& b) {

@@ -242,7 +242,7 @@ TEST_F(PrinterJobRecordTest, LeftoverRegistryJobsGoAtTheNextJob) {
     EXPECT_LE(RegistryText(), before + 64 * 1024);
 }
 
-// A job record that does not read whole (cut short, another format, a name past its bound or longer
+// A job record that does not read whole (cut short, the earlier format, a name past its bound or longer
 // than the bytes left, bytes after its end, past the size read) is no job: GetJobW does not report
 // it, and the next job starts as well. The record as the spooler wrote it reads again.
 TEST_F(PrinterJobRecordTest, ARecordThatDoesNotReadWholeIsNoJob) {
@@ -255,7 +255,8 @@ TEST_F(PrinterJobRecordTest, ARecordThatDoesNotReadWholeIsNoJob) {
     const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
     ASSERT_GT(whole.size(), 28u);
-    const size_t documentCount = whole.size() - 2 * 16 - 4;  // "Quarterly report" is the last name
+    // "Quarterly report" is the last name, before the empty status text.
+    const size_t documentCount = whole.size() - 4 - 2 * 16 - 4;
     auto withCount = [&](uint32_t count) {
         std::string bytes = whole;
         std::memcpy(bytes.data() + documentCount, &count, sizeof count);
@@ -267,7 +268,7 @@ TEST_F(PrinterJobRecordTest, ARecordThatDoesNotReadWholeIsNoJob) {
     };
     const Case cases[] = {
         {"empty", ""},
-        {"another format", "TAVLJOB2" + whole.substr(8)},
+        {"the earlier format", "TAVLJOB1" + whole.substr(8, whole.size() - 12)},
         {"cut short", whole.substr(0, whole.size() - 1)},
         {"a byte after its end", whole + '\0'},
         {"a name longer than the bytes left", withCount(17)},

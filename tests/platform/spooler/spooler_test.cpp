@@ -653,5 +653,66 @@ TEST_F(Spooler, AJobsFullRecordCarriesThePrintersFields) {
     EXPECT_LT(levelOne, bytes.size());
 }
 
+// The printer's queue lists its jobs in the order they were started, from the place asked and as
+// many as asked, each record as GetJobW gives it; another printer's jobs are not in it.
+TEST_F(Spooler, TheQueueListsThePrintersJobsInOrder) {
+    machine::PrinterSetup other;
+    other.name = u"Other Printer";
+    other.driverName = kDriver;
+    ASSERT_TRUE(machine::InstallPrinter(other));
+    ASSERT_TRUE(machine::AddPrintJob(kPrinter, 31, u"bob", u"Minutes.doc"));
+    ASSERT_TRUE(machine::AddPrintJob(u"Other Printer", 20, u"carol", u"Elsewhere.txt"));
+    ASSERT_TRUE(machine::AddPrintJob(kPrinter, 12, u"alice", u"Budget.xls"));
+    const struct {
+        DWORD first;
+        DWORD count;
+        std::vector<DWORD> ids;
+        std::vector<DWORD> positions;
+    } cases[] = {
+        {0, 10, {12, 31}, {1, 2}},
+        {1, 10, {31}, {2}},
+        {0, 1, {12}, {1}},
+        {2, 10, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.first << ", " << c.count << " asked");
+        DWORD returned = 99;
+        Bytes bytes;
+        if (c.ids.empty()) {
+            DWORD needed = 99;
+            EXPECT_TRUE(EnumJobsW(printer_, c.first, c.count, 1, nullptr, 0, &needed, &returned));
+            EXPECT_EQ(needed, 0u);
+        } else {
+            bytes = TwoCalls([&](LPBYTE b, DWORD s, LPDWORD n) {
+                return EnumJobsW(printer_, c.first, c.count, 1, b, s, n, &returned);
+            });
+        }
+        ASSERT_EQ(returned, c.ids.size());
+        for (size_t i = 0; i < c.ids.size(); ++i) {
+            JOB_INFO_1W job;
+            std::memcpy(&job, bytes.data() + i * sizeof job, sizeof job);
+            EXPECT_EQ(job.JobId, c.ids[i]);
+            EXPECT_EQ(job.Position, c.positions[i]);
+            ASSERT_NE(job.pDocument, nullptr);
+            EXPECT_TRUE(Inside(bytes, job.pDocument));
+            EXPECT_EQ(std::u16string(job.pPrinterName), kPrinter);
+            EXPECT_EQ(job.pStatus, nullptr) << "a job being printed has no status text";
+        }
+    }
+    const Bytes full = TwoCalls([&](LPBYTE b, DWORD s, LPDWORD n) {
+        DWORD returned = 0;
+        return EnumJobsW(printer_, 0, 10, 2, b, s, n, &returned);
+    });
+    ASSERT_GE(full.size(), 2 * sizeof(JOB_INFO_2W));
+    JOB_INFO_2W second;
+    std::memcpy(&second, full.data() + sizeof second, sizeof second);
+    EXPECT_EQ(second.JobId, 31u);
+    EXPECT_EQ(std::u16string(second.pUserName), u"bob");
+    DWORD needed = 0, returned = 0;
+    SetLastError(0);
+    EXPECT_FALSE(EnumJobsW(printer_, 0, 10, 3, nullptr, 0, &needed, &returned));
+    EXPECT_EQ(GetLastError(), 124u);
+}
+
 }  // namespace
 }  // namespace tavl

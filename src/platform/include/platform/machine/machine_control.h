@@ -131,7 +131,10 @@ struct DriverSetup {
 };
 struct PrinterSetup {
     std::u16string name;
-    std::u16string serverName;  // empty for a local printer
+    // Empty for a local printer. Set, the printer is one that server shares, reachable by its name
+    // "\\server\name" as a shared printer is; a user connects to it with AddPrinterConnectionW,
+    // which tells its driver.
+    std::u16string serverName;
     std::u16string shareName;
     std::u16string portName = u"LPT1:";
     std::u16string driverName;

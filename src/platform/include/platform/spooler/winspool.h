@@ -18,6 +18,7 @@ extern "C" {
 #define PRINTER_ATTRIBUTE_SHARED 0x00000008
 #define PRINTER_ATTRIBUTE_NETWORK 0x00000010
 #define PRINTER_ATTRIBUTE_LOCAL 0x00000040
+#define PRINTER_ATTRIBUTE_ENABLE_DEVQ 0x00000080  // hold a job the driver says cannot print (DevQueryPrintEx)
 #define PRINTER_ATTRIBUTE_ENABLE_BIDI 0x00000800
 
 struct PRINTER_DEFAULTSW {
@@ -177,9 +178,35 @@ WINAPI_EXPORT DWORD SetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR v
 WINAPI_EXPORT DWORD DeletePrinterDataW(HANDLE printer, LPWSTR valueName);
 WINAPI_EXPORT DWORD DeletePrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName);
 
+// A connection of the calling user to a printer another server shares ("\\server\printer", as
+// machine::InstallPrinter with a server name makes one reachable), kept in the user's hive under
+// "Printers\Connections" (the printer's key name, backslashes as commas). Once it is made the
+// printer's driver hears of it (DrvPrinterEvent, PRINTER_EVENT_ADD_CONNECTION) in the spooler for
+// the user as its client, so that its client-side install runs for her; a connection made again is
+// made again and the driver told again. FALSE with ERROR_INVALID_PRINTER_NAME for a name no server
+// shares.
+WINAPI_EXPORT BOOL AddPrinterConnectionW(LPWSTR name);
+// Removes the calling user's connection; the driver hears of it first
+// (PRINTER_EVENT_DELETE_CONNECTION), while it can still open the printer. FALSE with
+// ERROR_INVALID_PRINTER_NAME when the user has no such connection. The printer stays reachable by
+// its name: the server still shares it.
+WINAPI_EXPORT BOOL DeletePrinterConnectionW(LPWSTR name);
+
 // Answered by the printer's interface DLL (its driver's configuration file): see spooler_ui_calls.cpp.
 WINAPI_EXPORT LONG DocumentPropertiesW(HWND window, HANDLE printer, LPWSTR deviceName, DEVMODEW* output,
                                        DEVMODEW* input, DWORD mode);
+// The printer's device sheets (its Properties), shown by its interface DLL's DrvDevicePropertySheets
+// through the common property-sheet interface (spooler_sheets.cpp). A caller who may not administer
+// the printer gets them with DPS_NOPERMISSION on the caller's handle: nothing is stored. TRUE when
+// the sheets were shown (OK or Cancel); FALSE with ERROR_INVALID_HANDLE for a handle that names no
+// printer, and FALSE when the driver's entry cannot be called or the sheets cannot be shown.
+WINAPI_EXPORT BOOL PrinterProperties(HWND window, HANDLE printer);
+// The printer's document sheets for an application's device mode, answered by the interface DLL's
+// DrvAdvancedDocumentProperties: with a null output the size of the driver's device mode, else 1
+// when the user pressed OK (output then names the printer in dmDeviceName) and 0 when cancelled or
+// when the driver's entry cannot be called.
+WINAPI_EXPORT LONG AdvancedDocumentPropertiesW(HWND window, HANDLE printer, LPWSTR deviceName, DEVMODEW* output,
+                                               DEVMODEW* input);
 WINAPI_EXPORT int DeviceCapabilitiesW(LPCWSTR device, LPCWSTR port, WORD capability, LPWSTR output,
                                       const DEVMODEW* devmode);
 

@@ -1,4 +1,4 @@
-// The spooler's job queries: GetJobW with its level-1 and level-2 records.
+// The spooler's job queries: GetJobW and EnumJobsW with their level-1 and level-2 records.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,7 @@
 #define JOB_STATUS_SPOOLING 0x00000008
 #define JOB_STATUS_PRINTING 0x00000010
 #define JOB_STATUS_DELETED 0x00000100
+#define JOB_STATUS_BLOCKED_DEVQ 0x00000200  // held: the driver said the job cannot print
 
 struct JOB_INFO_1W {
     DWORD JobId;
@@ -66,6 +67,15 @@ static_assert(sizeof(JOB_INFO_2W) == (sizeof(void*) == 8 ? 160 : 104));
 // printer's data type, print processor, parameters and driver, the owner as the name to notify, and
 // the printer's default device mode as the job's (null when the printer has none). Both give the
 // job's status: JOB_STATUS_SPOOLING while its document is written, JOB_STATUS_DELETING once it is
-// aborted and until its record goes. A job is known from StartDocW until its document ends
-// (EndDoc, AbortDoc, DeleteDC, or the end of the process that printed it).
+// aborted and until its record goes, JOB_STATUS_BLOCKED_DEVQ once the driver of a printer that holds
+// mismatched documents said it cannot print, with the driver's reason as pStatus (null when the job
+// has no status text). A job is known from StartDocW until its document ends (EndDoc, AbortDoc,
+// DeleteDC, or the end of the process that printed it); a held job stays until its printer is
+// deleted.
 WINAPI_EXPORT BOOL GetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed);
+// The printer's queue: its jobs in the order they were started (Position from 1), from the
+// firstJob-th (from 0) at most count of them, as GetJobW gives each, the records one after the other
+// and their strings behind them all, with the two-call size contract; *returned the number given.
+// No jobs (or a firstJob past the last) give TRUE with 0 and need no buffer.
+WINAPI_EXPORT BOOL EnumJobsW(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE buffer, DWORD size,
+                             LPDWORD needed, LPDWORD returned);
