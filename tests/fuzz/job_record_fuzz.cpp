@@ -1,6 +1,6 @@
 // libFuzzer target of the spooler's job records: any bytes as a record file, in a buffer of exactly
-// their size so that a read past it shows under ASan. A record that decodes is encoded again into
-// exactly its bytes, its names within their bounds.
+// their size so that a read past it shows under ASan. A record that decodes has its names within
+// their bounds, and one of the current form ("TAVLJOB2") is encoded again into exactly its bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         record->user.size() > kMaxJobNameUnits || record->statusText.size() > kMaxJobStatusUnits) {
         std::abort();
     }
+    if (size < 8 || std::memcmp(data, "TAVLJOB2", 8) != 0) return 0;  // an older build's form
     const std::vector<uint8_t> again = EncodeJobRecord(*record);
     if (again.size() != size || (size > 0 && std::memcmp(again.data(), data, size) != 0)) std::abort();
     return 0;

@@ -20,6 +20,9 @@ namespace tavl::platform::spooler {
 namespace {
 
 constexpr char kMagic[8] = {'T', 'A', 'V', 'L', 'J', 'O', 'B', '2'};
+// The record of a job queued by an older build, which kept no status text: still read, so a job
+// queued before an upgrade is neither lost nor left without its owner.
+constexpr char kMagicWithoutStatusText[8] = {'T', 'A', 'V', 'L', 'J', 'O', 'B', '1'};
 // Magic, status, process flag, process id, process start.
 constexpr size_t kFixedBytes = sizeof kMagic + 4 + 4 + 4 + 8;
 
@@ -36,6 +39,14 @@ void PutName(std::vector<uint8_t>& out, std::u16string_view name) {
         out.push_back(static_cast<uint8_t>(unit));
         out.push_back(static_cast<uint8_t>(unit >> 8));
     }
+}
+
+// Which of the two record forms the bytes start with: 2 (with a status text), 1 (without) or 0.
+int RecordForm(std::string_view bytes) {
+    if (bytes.size() < sizeof kMagic) return 0;
+    if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) == 0) return 2;
+    if (std::memcmp(bytes.data(), kMagicWithoutStatusText, sizeof kMagic) == 0) return 1;
+    return 0;
 }
 
 // Reads the record's fields in order; every read checks the bytes left.
@@ -135,18 +146,16 @@ std::vector<uint8_t> EncodeJobRecord(const JobRecord& record) {
 }
 
 std::optional<JobRecord> DecodeJobRecord(std::string_view bytes) {
-    if (bytes.size() < kFixedBytes || bytes.size() > kMaxJobRecordBytes ||
-        std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-        return std::nullopt;
-    }
+    const int form = RecordForm(bytes);
+    if (bytes.size() < kFixedBytes || bytes.size() > kMaxJobRecordBytes || form == 0) return std::nullopt;
     Fields fields(bytes);
     JobRecord record;
     uint32_t status = 0, hasProcess = 0;
     if (!fields.Skip(sizeof kMagic) || !fields.U32(status) || !fields.U32(hasProcess) || hasProcess > 1 ||
         !fields.U32(record.processId) || !fields.U64(record.processStart) ||
         !fields.Name(record.printer, kMaxJobNameUnits) || !fields.Name(record.user, kMaxJobNameUnits) ||
-        !fields.Name(record.document, kMaxJobDocumentUnits) || !fields.Name(record.statusText, kMaxJobStatusUnits) ||
-        !fields.AtEnd()) {
+        !fields.Name(record.document, kMaxJobDocumentUnits) ||
+        (form == 2 && !fields.Name(record.statusText, kMaxJobStatusUnits)) || !fields.AtEnd()) {
         return std::nullopt;
     }
     record.status = status;
@@ -196,7 +205,7 @@ std::optional<JobProcess> ReadJobProcess(DWORD jobId) {
     UniqueFd file(::open(RecordPath(folder, jobId).c_str(), O_RDONLY | O_CLOEXEC));
     char bytes[kFixedBytes];
     if (!file.Valid() || ::pread(file.Get(), bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes) ||
-        std::memcmp(bytes, kMagic, sizeof kMagic) != 0) {
+        RecordForm(std::string_view(bytes, sizeof bytes)) == 0) {
         return std::nullopt;
     }
     Fields fields(std::string_view(bytes, sizeof bytes));

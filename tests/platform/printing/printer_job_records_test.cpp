@@ -268,7 +268,7 @@ TEST_F(PrinterJobRecordTest, ARecordThatDoesNotReadWholeIsNoJob) {
     };
     const Case cases[] = {
         {"empty", ""},
-        {"the earlier format", "TAVLJOB1" + whole.substr(8, whole.size() - 12)},
+        {"the earlier format with a status text", "TAVLJOB1" + whole.substr(8)},
         {"cut short", whole.substr(0, whole.size() - 1)},
         {"a byte after its end", whole + '\0'},
         {"a name longer than the bytes left", withCount(17)},
@@ -280,6 +280,9 @@ TEST_F(PrinterJobRecordTest, ARecordThatDoesNotReadWholeIsNoJob) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << one.bytes;
         EXPECT_EQ(JobStatus(job), -1);
     }
+    // A job an older build queued, whose record has no status text, is still the job it was.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "TAVLJOB1" + whole.substr(8, whole.size() - 12);
+    EXPECT_EQ(JobStatus(job), JOB_STATUS_SPOOLING);
     HDC other = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, nullptr);
     ASSERT_NE(other, nullptr);
     const int next = StartJob(other, u"Next");
