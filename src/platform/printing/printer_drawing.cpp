@@ -214,6 +214,15 @@ constexpr DWORD kPatCopy = 0x00F00021u;
 constexpr DWORD kBlackness = 0x00000042u;
 constexpr DWORD kWhiteness = 0x00FF0062u;
 
+// Whether the brush selected into the context paints one colour (or nothing).
+bool SelectedBrushIsSolid(HDC dc) {
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    const DeviceContext* context = table.FindContext(dc);
+    const GdiBrush* brush = context ? table.FindAs<GdiBrush>(context->brush) : nullptr;
+    return !brush || brush->hollow || IsSolidBrush(*brush);
+}
+
 bool ValidSize(LONG width, LONG height) {
     return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
            int64_t{width} * height <= kMaxBitmapPixels;
@@ -292,6 +301,7 @@ bool PlayPageRecord(const PageRecord& record, SURFOBJ* surface, POINTL origin) {
             if constexpr (std::is_same_v<Call, ShapeRecord>) return PlayShape(call, surface, origin);
             else if constexpr (std::is_same_v<Call, ImageRecord>) return PlayImage(call, surface, origin);
             else if constexpr (std::is_same_v<Call, FillRecord>) return PlayFill(call, surface, origin);
+            else if constexpr (std::is_same_v<Call, BlitRecord>) return PlayBlit(call, surface, origin);
             else return PlayText(call, surface, origin);
         },
         record);
@@ -304,6 +314,11 @@ namespace {
 bool RopReadsPattern(uint32_t rop3) { return (((rop3 >> 4) ^ rop3) & 0x0F) != 0; }
 
 }  // namespace
+
+BlitOperation BlitOperationOf(uint32_t rop3, bool stretched) {
+    if ((rop3 & 0xFF) != 0xCC) return BlitOperation::StretchBltRop;
+    return stretched ? BlitOperation::StretchBlt : BlitOperation::CopyBits;
+}
 
 ImageOperation ImageOperationOf(uint32_t rop3, bool stretched) {
     if ((rop3 & 0xFF) != 0xCC) return ImageOperation::StretchRop;
@@ -377,7 +392,12 @@ BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, 
     }
     if (!ValidSize(width, height)) return width == 0 || height == 0 ? TRUE : FALSE;
     const RECTL rect{x, y, x + width, y + height};
-    if (operation == kPatCopy || operation == kBlackness || operation == kWhiteness) {
+    const uint32_t rop3 = (operation >> 16) & 0xFF;
+    // A fill in the solid brush, black or white is a fill record; any other operation without the
+    // source a pattern fill with its own operation and brush. One that mixes the source, or any
+    // while colours are managed, keeps the source and its operation for the driver's blit.
+    if ((operation == kPatCopy || operation == kBlackness || operation == kWhiteness) && !context->icmOn &&
+        SelectedBrushIsSolid(target)) {
         ShapeRecord paint;
         POINT position{};
         ShapeOf(target, paint, position);
@@ -385,9 +405,9 @@ BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, 
         const ULONG colour = operation == kBlackness ? 0 : operation == kWhiteness ? 0xFFFFFF : paint.brushColour;
         return RecordPageCall(target, FillRecord{rect, colour, {context->clipped, context->clip}});
     }
-    if (operation != SRCCOPY) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+    if (!RopReadsSource(rop3)) return PrinterPatBlt(target, x, y, width, height, operation, nullptr);
+    if (rop3 != 0xCC || context->icmOn) {
+        return PrinterSourceBlt(target, x, y, width, height, source, sourceX, sourceY, operation);
     }
     // The source is a memory context: its pixels are taken now, clipped to its bitmap (white outside).
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0xFFFFFF);
@@ -437,6 +457,10 @@ BOOL PrinterStretchBlt(HDC target, int x, int y, int width, int height, HDC sour
     if (!read) return FALSE;
     const RECTL rect{x, y, static_cast<LONG>(right), static_cast<LONG>(bottom)};
     const bool stretched = sourceWidth != width || sourceHeight != height;
+    if (ManagesColours(target)) {
+        return RecordPageBitmap(target, PackPixels(pixels.data(), sourceWidth, sourceHeight),
+                                {0, 0, sourceWidth, sourceHeight}, rect, BlitOperationOf(rop3, stretched), rop3);
+    }
     return RecordPageImage(target, std::move(pixels), sourceWidth, sourceHeight, rect,
                            ImageOperationOf(rop3, stretched), rop3);
 }
