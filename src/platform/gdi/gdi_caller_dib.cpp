@@ -108,17 +108,17 @@ std::optional<CallerDib> DecodeCallerDib(const BITMAPINFO* info, const void* bit
                 out[x] = red->Of(value) << 16 | green->Of(value) << 8 | blue->Of(value);
             }
         }
-        return dib;
-    }
-    const picture::DibView view{*layout, headerBytes, stored};
-    std::optional<std::vector<uint32_t>> pixels = picture::DecodePixels(view);
-    if (!pixels) return std::nullopt;
-    dib.pixels = std::move(*pixels);
-    if (dib.bitCount <= 8) {
-        std::optional<std::vector<uint8_t>> indices = picture::DecodeIndices(view);
-        if (!indices) return std::nullopt;
-        dib.indices = std::move(*indices);
-        for (uint32_t i = 0; i < (1u << dib.bitCount); ++i) dib.palette.push_back(view.Colour(i));
+    } else {
+        const picture::DibView view{*layout, headerBytes, stored};
+        std::optional<std::vector<uint32_t>> pixels = picture::DecodePixels(view);
+        if (!pixels) return std::nullopt;
+        dib.pixels = std::move(*pixels);
+        if (dib.bitCount <= 8) {
+            std::optional<std::vector<uint8_t>> indices = picture::DecodeIndices(view);
+            if (!indices) return std::nullopt;
+            dib.indices = std::move(*indices);
+            for (uint32_t i = 0; i < (1u << dib.bitCount); ++i) dib.palette.push_back(view.Colour(i));
+        }
     }
     if (topDown) {  // the reader took the first stored row for the bottom one
         FlipRows(dib.pixels, dib.width, dib.height);
