@@ -307,7 +307,8 @@ WINAPI_EXPORT int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 WINAPI_EXPORT COLORREF GetPixel(HDC dc, int x, int y);
 WINAPI_EXPORT COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 // Transfers a block between device contexts with any ternary raster operation (see "Block
-// transfers"), clipped to the target; outside its bitmap the source reads black.
+// transfers"), clipped to the target; outside its bitmap the source reads black (white on a printer
+// context).
 WINAPI_EXPORT BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                           DWORD operation);
 
