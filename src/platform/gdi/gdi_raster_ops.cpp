@@ -158,15 +158,9 @@ bool ReadMask(HBITMAP mask, int maskX, int maskY, int width, int height, std::ve
     auto guard = table.Lock();
     GdiBitmap* bitmap = table.FindAs<GdiBitmap>(reinterpret_cast<HGDIOBJ>(mask));
     if (!bitmap) return false;
-    bits.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const int64_t mx = int64_t{maskX} + column, my = int64_t{maskY} + row;
-            if (mx >= 0 && my >= 0 && mx < bitmap->width && my < bitmap->height) {
-                bits[static_cast<size_t>(row) * width + column] = (bitmap->Row(static_cast<int>(my))[mx] & 0xFFFFFF) != 0;
-            }
-        }
-    }
+    const std::vector<uint32_t> block = ReadBlock(*bitmap, maskX, maskY, width, height);
+    bits.resize(block.size());
+    for (size_t i = 0; i < block.size(); ++i) bits[i] = (block[i] & 0xFFFFFF) != 0;
     return true;
 }
 

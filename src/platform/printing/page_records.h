@@ -120,6 +120,11 @@ inline RECTL MovedToSurface(RECTL r, POINTL origin) {
     return {r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
 }
 
+// The engine's clip of a call's clip in the coordinates of the surface whose top left lies at
+// origin (none when the call is not clipped); false when the clip hides everything. The caller
+// deletes what it made.
+bool MakeClip(const PageClip& clip, POINTL origin, CLIPOBJ*& made);
+
 // Plays a record on the surface whose top left lies at origin on the page, through the engine's
 // calls (which reach the driver's hooks); false when a call failed. A call whose clip hides
 // everything draws nothing and succeeds.

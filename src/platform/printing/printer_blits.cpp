@@ -86,16 +86,6 @@ BRUSHOBJ* MakeBrush(const PageBrush& brush, SURFOBJ* surface) {
     return engine::CreateSolidBrush(surface, brush.colour);
 }
 
-// The clip in surface coordinates; false when the clip hides everything.
-bool MakeBlitClip(const PageClip& clip, POINTL origin, BlitObjects& objects) {
-    if (!clip.clipped) return true;
-    if (clip.rects.empty()) return false;
-    std::vector<RECTL> moved;
-    for (const RECTL& r : clip.rects) moved.push_back(MovedToSurface(r, origin));
-    objects.clip = engine::CreateClip(moved.data(), static_cast<ULONG>(moved.size()));
-    return objects.clip != nullptr;
-}
-
 // The brush selected into a context as a record takes it; nullopt for a hollow or unknown brush.
 std::optional<PageBrush> RecordedBrush(HGDIOBJ handle, COLORREF back) {
     GdiTable& table = GdiTable::Instance();
@@ -139,6 +129,13 @@ bool StartBlit(HDC dc, HBRUSH given, uint32_t rop4, BlitRecord& blit, bool& pain
         }
     }
     return true;
+}
+
+// A hollow brush where a source operation reads the brush: white, as the driver takes a blit
+// without one, so that the engine too has a brush to read.
+void WhiteBrush(BlitRecord& blit) {
+    blit.hasBrush = true;
+    blit.brush = PageBrush{};
 }
 
 BOOL Refuse(DWORD error) {
@@ -191,7 +188,7 @@ PackedBitmap MaskOf(const std::vector<uint32_t>& pixels, int width, int height, 
 
 bool PlayBlit(const BlitRecord& blit, SURFOBJ* surface, POINTL origin) {
     BlitObjects objects;
-    if (!MakeBlitClip(blit.clip, origin, objects)) return true;
+    if (!MakeClip(blit.clip, origin, objects.clip)) return true;
     EngineBitmap source(blit.source);
     EngineBitmap mask(blit.mask);
     if ((!blit.source.Empty() && !source.object) || (!blit.mask.Empty() && !mask.object)) return false;
@@ -257,7 +254,7 @@ BOOL PrinterSourceBlt(HDC target, int x, int y, int width, int height, HDC sourc
     BlitRecord blit;
     bool painted = false;
     if (!StartBlit(target, nullptr, rop3 | rop3 << 8, blit, painted)) return Refuse(ERROR_INVALID_HANDLE);
-    if (!painted) blit.hasBrush = false;  // no brush reads as white, as the driver takes none
+    if (!painted) WhiteBrush(blit);
     // The source is a memory context: its pixels are taken now, white outside its bitmap.
     const std::optional<std::vector<uint32_t>> pixels = ReadSourceBlock(source, sourceX, sourceY, width, height, 0xFFFFFF);
     if (!pixels) return FALSE;
@@ -280,7 +277,7 @@ BOOL PrinterMaskBlt(HDC target, int x, int y, int width, int height, HDC source,
     BlitRecord blit;
     bool painted = false;
     if (!StartBlit(target, nullptr, foreground | background << 8, blit, painted)) return Refuse(ERROR_INVALID_HANDLE);
-    if (!painted) blit.hasBrush = false;
+    if (!painted) WhiteBrush(blit);
     // The mask's block: a pixel other than black is 1 (the foreground operation), as a monochrome
     // bitmap holds it; outside the mask bitmap 0.
     std::vector<uint32_t> maskPixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
@@ -349,7 +346,7 @@ BOOL RecordPageBitmap(HDC dc, PackedBitmap bitmap, RECTL sourceRect, RECTL targe
     BlitRecord blit;
     bool painted = false;
     if (!StartBlit(dc, nullptr, rop3 | rop3 << 8, blit, painted)) return Refuse(ERROR_INVALID_HANDLE);
-    if (!painted) blit.hasBrush = false;
+    if (!painted) WhiteBrush(blit);
     blit.operation = operation;
     blit.target = target;
     blit.source = std::move(bitmap);

@@ -60,15 +60,6 @@ struct Objects {
     }
 };
 
-// The clip in surface coordinates; false when the clip hides everything.
-bool MakeClip(const PageClip& clip, POINTL origin, Objects& objects) {
-    if (!clip.clipped) return true;
-    if (clip.rects.empty()) return false;
-    std::vector<RECTL> moved;
-    for (const RECTL& r : clip.rects) moved.push_back(MovedToSurface(r, origin));
-    objects.clip = engine::CreateClip(moved.data(), static_cast<ULONG>(moved.size()));
-    return objects.clip != nullptr;
-}
 
 // A path of the shape's points moved to the surface, figure by figure: lines, or Bézier curves of
 // three points each.
@@ -230,9 +221,18 @@ bool ValidSize(LONG width, LONG height) {
 
 }  // namespace
 
+bool MakeClip(const PageClip& clip, POINTL origin, CLIPOBJ*& made) {
+    if (!clip.clipped) return true;
+    if (clip.rects.empty()) return false;
+    std::vector<RECTL> moved;
+    for (const RECTL& r : clip.rects) moved.push_back(MovedToSurface(r, origin));
+    made = engine::CreateClip(moved.data(), static_cast<ULONG>(moved.size()));
+    return made != nullptr;
+}
+
 bool PlayShape(const ShapeRecord& shape, SURFOBJ* surface, POINTL origin) {
     Objects objects;
-    if (!MakeClip(shape.clip, origin, objects)) return true;
+    if (!MakeClip(shape.clip, origin, objects.clip)) return true;
     objects.path = PathOf(shape, origin);
     if (!objects.path) return false;
     POINTL brushOrigin{-origin.x, -origin.y};
@@ -260,7 +260,7 @@ bool PlayShape(const ShapeRecord& shape, SURFOBJ* surface, POINTL origin) {
 
 bool PlayImage(const ImageRecord& image, SURFOBJ* surface, POINTL origin) {
     Objects objects;
-    if (!MakeClip(image.clip, origin, objects)) return true;
+    if (!MakeClip(image.clip, origin, objects.clip)) return true;
     if (!ValidSize(image.width, image.height) ||
         image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
         return false;
@@ -286,7 +286,7 @@ bool PlayImage(const ImageRecord& image, SURFOBJ* surface, POINTL origin) {
 
 bool PlayFill(const FillRecord& fill, SURFOBJ* surface, POINTL origin) {
     Objects objects;
-    if (!MakeClip(fill.clip, origin, objects)) return true;
+    if (!MakeClip(fill.clip, origin, objects.clip)) return true;
     objects.brush = engine::CreateSolidBrush(surface, fill.colour);
     RECTL moved = MovedToSurface(fill.rect, origin);
     POINTL brushOrigin{-origin.x, -origin.y};

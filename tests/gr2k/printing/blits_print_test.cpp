@@ -10,69 +10,20 @@
 #include <vector>
 
 #include "gr2k/bitmaps/bitmap_helpers.h"
-#include "gr2k/document/print_job_fixture.h"
+#include "gr2k/printing/roads_print_fixture.h"
 #include "gr2k/records/state_setters.h"
 #include "platform/gdi/wingdi_icm.h"
-#include "platform/gdi/wingdi_printing.h"
-#include "platform/printing/printer_datatype.h"
 
 namespace tavl::gr::test {
 namespace {
 
-class BlitsPrintTest : public PrintJobTest, public testing::WithParamInterface<bool> {
-protected:
-    void SetUp() override {
-        PrintJobTest::SetUp();
-        ASSERT_TRUE(tavl::test::SetPrinterDatatype(setup::kSamplePrinterName, Spooled() ? u"NT EMF 1.008" : u"RAW"));
-    }
-    bool Spooled() const { return GetParam(); }
-
-    // One page on which draw runs; the decoded job. hookCalls: how often the hook of the index was
-    // called meanwhile.
-    template <typename Draw>
-    std::string Print(ULONG index, uint64_t* hookCalls, Draw draw) {
-        DriverDevModeBlock devMode = DevModeWith({{tavl::test::kImagePrintSetting, 0},
-                                                  {kSettingSpoolType, Spooled() ? 3 : 0},
-                                                  {kSettingExtOutputEmfSpool, Spooled() ? 1 : 0}});
-        const uint64_t before = engine::HookCallCount(index);
-        PrintOnePage(AsDevMode(devMode), u"Blits", draw);
-        *hookCalls = engine::HookCallCount(index) - before;
-        return DecodedJob().text;
-    }
-};
-
-size_t Occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
+using BlitsPrintTest = RoadsPrintTest;
 
 std::string RopLine(uint8_t rop) {
     char text[32];
     std::snprintf(text, sizeof text, "raster operation: 0x%02X", rop);
     return text;
 }
-
-// A memory context holding a 40 x 30 picture: blue on the left half, red on the right.
-struct MemoryPicture {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, 40, 30);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    MemoryPicture() {
-        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
-        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-        const RECT left{0, 0, 20, 30}, right{20, 0, 40, 30};
-        FillRect(dc, &left, blue);
-        FillRect(dc, &right, red);
-        DeleteObject(blue);
-        DeleteObject(red);
-    }
-    ~MemoryPicture() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-};
 
 // A bottom-up paletted DIB of 4 x 2 pixels with its colour table.
 struct PalettedDib {
@@ -179,38 +130,29 @@ TEST_P(BlitsPrintTest, PalettedCopiesKeepTheirFormat) {
 }
 
 // With ICM on and the system matching colours, the brush and the image's translation say the host
-// manages them: the colour state's extra flag and the image's host-managed bit.
+// manages them: the colour state's extra flag and the image's host-managed bit; without ICM the
+// same calls carry no mark.
 TEST_P(BlitsPrintTest, ColoursManagedOnTheHostAreMarked) {
-    uint64_t calls = 0;
-    const std::string job = Print(INDEX_DrvBitBlt, &calls, [](HDC dc) {
-        EXPECT_EQ(SetICMMode(dc, ICM_ON), 1);
-        HBRUSH brush = CreateSolidBrush(RGB(0, 128, 255));
-        HGDIOBJ old = SelectObject(dc, brush);
-        EXPECT_TRUE(PatBlt(dc, 300, 300, 400, 200, PATINVERT));
-        PalettedDib dib(8, false);
-        EXPECT_EQ(StretchDIBits(dc, 100, 600, 400, 200, 0, 0, 4, 2, dib.bits, dib.Info(), DIB_RGB_COLORS, SRCCOPY), 2);
-        SelectObject(dc, old);
-        DeleteObject(brush);
-    });
-    EXPECT_EQ(calls, 1u);
-    EXPECT_NE(job.find("colour: flags 0x8"), std::string::npos) << job;
-    EXPECT_NE(job.find("mode 0x08"), std::string::npos) << job;
-}
-
-// Without ICM the same calls carry no mark.
-TEST_P(BlitsPrintTest, ColoursNotManagedAreNotMarked) {
-    uint64_t calls = 0;
-    const std::string job = Print(INDEX_DrvBitBlt, &calls, [](HDC dc) {
-        HBRUSH brush = CreateSolidBrush(RGB(0, 128, 255));
-        HGDIOBJ old = SelectObject(dc, brush);
-        EXPECT_TRUE(PatBlt(dc, 300, 300, 400, 200, PATINVERT));
-        PalettedDib dib(8, false);
-        EXPECT_EQ(StretchDIBits(dc, 100, 600, 400, 200, 0, 0, 4, 2, dib.bits, dib.Info(), DIB_RGB_COLORS, SRCCOPY), 2);
-        SelectObject(dc, old);
-        DeleteObject(brush);
-    });
-    EXPECT_EQ(job.find("colour: flags 0x8"), std::string::npos) << job;
-    EXPECT_EQ(job.find("mode 0x08"), std::string::npos) << job;
+    for (const bool managed : {true, false}) {
+        SCOPED_TRACE(managed ? "ICM on" : "ICM off");
+        uint64_t calls = 0;
+        const std::string job = Print(INDEX_DrvBitBlt, &calls, [&](HDC dc) {
+            if (managed) {
+                EXPECT_EQ(SetICMMode(dc, ICM_ON), 1);
+            }
+            HBRUSH brush = CreateSolidBrush(RGB(0, 128, 255));
+            HGDIOBJ old = SelectObject(dc, brush);
+            EXPECT_TRUE(PatBlt(dc, 300, 300, 400, 200, PATINVERT));
+            PalettedDib dib(8, false);
+            EXPECT_EQ(StretchDIBits(dc, 100, 600, 400, 200, 0, 0, 4, 2, dib.bits, dib.Info(), DIB_RGB_COLORS, SRCCOPY),
+                      2);
+            SelectObject(dc, old);
+            DeleteObject(brush);
+        });
+        EXPECT_EQ(calls, 1u);
+        EXPECT_EQ(job.find("colour: flags 0x8") != std::string::npos, managed) << job;
+        EXPECT_EQ(job.find("mode 0x08") != std::string::npos, managed) << job;
+    }
 }
 
 // Hatch and pattern brushes are realised by the renderer: a hatch or a 1-bit pattern as a one-bit
