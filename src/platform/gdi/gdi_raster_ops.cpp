@@ -116,8 +116,25 @@ std::vector<uint32_t> ScaleBlock(std::vector<uint32_t> block, int blockWidth, in
 // Blocks larger than this are refused, so that a transfer's work stays bounded.
 constexpr int64_t kMaxBlockPixels = kMaxBitmapPixels;
 
+// The source context's block of sourceWidth x sourceHeight from (sourceX, sourceY) scaled to width x
+// height; false (ERROR_INVALID_HANDLE) for a context without a bitmap. Lock held.
+bool ReadScaledBlock(GdiTable& table, HDC source, int sourceX, int sourceY, int sourceWidth, int sourceHeight,
+                     int width, int height, std::vector<uint32_t>& block) {
+    DeviceContext* from = table.FindContext(source);
+    GdiBitmap* fromSurface = from ? table.SurfaceOf(*from) : nullptr;
+    if (!fromSurface) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    block = ReadBlock(*fromSurface, sourceX, sourceY, sourceWidth, sourceHeight);
+    if (sourceWidth != width || sourceHeight != height) {
+        block = ScaleBlock(std::move(block), sourceWidth, sourceHeight, width, height);
+    }
+    return true;
+}
+
 bool Transfer(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-              int sourceWidth, int sourceHeight, DWORD operation, const MaskChoice& mask = {}, HBRUSH brush = nullptr) {
+              int sourceWidth, int sourceHeight, DWORD operation, const MaskChoice& mask = {}) {
     const uint32_t code = CodeOf(operation);
     if (width <= 0 || height <= 0) return TRUE;
     if (int64_t{width} * height > kMaxBlockPixels || sourceWidth <= 0 || sourceHeight <= 0 ||
@@ -134,19 +151,11 @@ bool Transfer(HDC target, int x, int y, int width, int height, HDC source, int s
         return FALSE;
     }
     std::vector<uint32_t> block;
-    if (ReadsSource(code) || (mask.bits && ReadsSource(mask.background))) {
-        DeviceContext* from = table.FindContext(source);
-        GdiBitmap* fromSurface = from ? table.SurfaceOf(*from) : nullptr;
-        if (!fromSurface) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return FALSE;
-        }
-        block = ReadBlock(*fromSurface, sourceX, sourceY, sourceWidth, sourceHeight);
-        if (sourceWidth != width || sourceHeight != height) {
-            block = ScaleBlock(std::move(block), sourceWidth, sourceHeight, width, height);
-        }
+    if ((ReadsSource(code) || (mask.bits && ReadsSource(mask.background))) &&
+        !ReadScaledBlock(table, source, sourceX, sourceY, sourceWidth, sourceHeight, width, height, block)) {
+        return FALSE;
     }
-    const Pattern pattern{table.FindAs<GdiBrush>(brush ? reinterpret_cast<HGDIOBJ>(brush) : to->brush), to->backColor};
+    const Pattern pattern{table.FindAs<GdiBrush>(to->brush), to->backColor};
     Combine(*to, *toSurface, x, y, width, height, block.empty() ? nullptr : block.data(), code, pattern, mask);
     return TRUE;
 }
@@ -227,15 +236,9 @@ WINAPI_EXPORT BOOL TransparentBlt(HDC target, int x, int y, int width, int heigh
     {
         GdiTable& table = GdiTable::Instance();
         auto guard = table.Lock();
-        DeviceContext* from = table.FindContext(source);
-        GdiBitmap* fromSurface = from ? table.SurfaceOf(*from) : nullptr;
-        if (!fromSurface) {
-            SetLastError(ERROR_INVALID_HANDLE);
+        std::vector<uint32_t> block;
+        if (!ReadScaledBlock(table, source, sourceX, sourceY, sourceWidth, sourceHeight, width, height, block)) {
             return FALSE;
-        }
-        std::vector<uint32_t> block = ReadBlock(*fromSurface, sourceX, sourceY, sourceWidth, sourceHeight);
-        if (sourceWidth != width || sourceHeight != height) {
-            block = ScaleBlock(std::move(block), sourceWidth, sourceHeight, width, height);
         }
         const uint32_t clear = PixelOf(transparent);
         bits.resize(block.size());
