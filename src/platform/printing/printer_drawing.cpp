@@ -60,7 +60,6 @@ struct Objects {
     }
 };
 
-
 // A path of the shape's points moved to the surface, figure by figure: lines, or Bézier curves of
 // three points each.
 PATHOBJ* PathOf(const ShapeRecord& shape, POINTL origin) {
