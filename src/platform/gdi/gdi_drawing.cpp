@@ -47,14 +47,14 @@ const GdiBrush* BrushOf(GdiTable& table, HBRUSH brush) {
     return table.FindAs<GdiBrush>(reinterpret_cast<HGDIOBJ>(brush));
 }
 
-// Runs f(surface, brush) for FillRect and FrameRect; 0 for an unknown context or brush.
+// Runs f(context, surface, brush) for FillRect and FrameRect; 0 for an unknown context or brush.
 template <typename F>
 int WithBrush(HDC dc, const RECT* rect, HBRUSH brush, F&& f) {
     if (!rect) return 0;
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> int {
         const GdiBrush* paint = BrushOf(GdiTable::Instance(), brush);
         if (!paint) return 0;
-        if (!paint->hollow) f(context, surface, PixelOf(paint->color));
+        if (!paint->hollow) f(context, surface, *paint);
         return 1;
     });
 }
@@ -110,8 +110,7 @@ WINAPI_EXPORT BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
         const bool outlined = pen && pen->style != PS_NULL;
         const int inset = outlined ? 1 : 0;
         if (brush && !brush->hollow) {
-            FillClipped(context, surface, {left + inset, top + inset, right - 1, bottom - 1},
-                        PixelOf(brush->color));
+            FillBrushClipped(context, surface, {left + inset, top + inset, right - 1, bottom - 1}, *brush);
         }
         if (outlined && right - left >= 2 && bottom - top >= 2) {
             const int lastX = right - 1, lastY = bottom - 1;
@@ -125,19 +124,30 @@ WINAPI_EXPORT BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 }
 
 WINAPI_EXPORT int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
-    return WithBrush(dc, rect, brush, [&](const DeviceContext& context, GdiBitmap& surface, uint32_t pixel) {
-        FillClipped(context, surface, *rect, pixel);
+    if (printing::IsPrinterDc(dc)) {
+        // A fill of the rectangle with the brush, as PatBlt PATCOPY makes it.
+        {
+            GdiTable& table = GdiTable::Instance();
+            auto guard = table.Lock();
+            if (!rect || !BrushOf(table, brush)) return 0;
+        }
+        if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
+        return printing::PrinterPatBlt(dc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
+                                       PATCOPY, brush);
+    }
+    return WithBrush(dc, rect, brush, [&](const DeviceContext& context, GdiBitmap& surface, const GdiBrush& paint) {
+        FillBrushClipped(context, surface, *rect, paint);
     });
 }
 
 WINAPI_EXPORT int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
-    return WithBrush(dc, rect, brush, [&](const DeviceContext& context, GdiBitmap& surface, uint32_t pixel) {
+    return WithBrush(dc, rect, brush, [&](const DeviceContext& context, GdiBitmap& surface, const GdiBrush& paint) {
         if (rect->right <= rect->left || rect->bottom <= rect->top) return;
         const RECT& r = *rect;
-        FillClipped(context, surface, {r.left, r.top, r.right, r.top + 1}, pixel);
-        FillClipped(context, surface, {r.left, r.bottom - 1, r.right, r.bottom}, pixel);
-        FillClipped(context, surface, {r.left, r.top, r.left + 1, r.bottom}, pixel);
-        FillClipped(context, surface, {r.right - 1, r.top, r.right, r.bottom}, pixel);
+        FillBrushClipped(context, surface, {r.left, r.top, r.right, r.top + 1}, paint);
+        FillBrushClipped(context, surface, {r.left, r.bottom - 1, r.right, r.bottom}, paint);
+        FillBrushClipped(context, surface, {r.left, r.top, r.left + 1, r.bottom}, paint);
+        FillBrushClipped(context, surface, {r.right - 1, r.top, r.right, r.bottom}, paint);
     });
 }
 

@@ -34,10 +34,38 @@ struct GdiPen {
     DWORD kind = PS_COSMETIC;    // its type, end cap and join (PS_TYPE_MASK, PS_ENDCAP_MASK, PS_JOIN_MASK)
     std::vector<DWORD> dashes;   // PS_USERSTYLE's dashes and gaps
 };
+// A bitmap in its own format: 1, 4 or 8 bits per pixel with its palette, or 24 bits (blue, green,
+// red bytes); rows top-down, each (width x bits + 31) / 32 x 4 bytes, as the engine's bitmaps.
+struct PackedBitmap {
+    int width = 0;
+    int height = 0;
+    uint32_t bitsPerPixel = 24;
+    std::vector<uint32_t> palette;  // 0x00RRGGBB, 2^bits entries (none for 24 bits)
+    std::vector<uint8_t> bits;
+
+    size_t Stride() const { return (static_cast<size_t>(width) * bitsPerPixel + 31) / 32 * 4; }
+    bool Empty() const { return width <= 0 || height <= 0; }
+    // The 0x00RRGGBB colour of a pixel inside the bitmap.
+    uint32_t Colour(int x, int y) const;
+};
+// The packed form of 0x00RRGGBB pixels (rows top-down): 24 bits.
+PackedBitmap PackPixels(const uint32_t* pixels, int width, int height);
+// The packed form of colour indices (one byte each, rows top-down) at 1, 4 or 8 bits per pixel.
+PackedBitmap PackIndices(const uint8_t* indices, int width, int height, uint32_t bitsPerPixel,
+                         std::vector<uint32_t> palette);
+
+// A brush: solid, a standard hatch (HS_*) in its colour over the context's background colour, or
+// a pattern bitmap tiled from the origin.
 struct GdiBrush {
     bool hollow = false;
     COLORREF color = 0;
+    int hatch = -1;        // HS_HORIZONTAL .. HS_DIAGCROSS; -1 for none
+    PackedBitmap pattern{};  // empty for none
 };
+// Whether a brush paints one colour everywhere.
+inline bool IsSolidBrush(const GdiBrush& brush) { return brush.hatch < 0 && brush.pattern.Empty(); }
+// The 0x00RRGGBB colour a brush paints at (x, y) of a context whose background colour is back.
+uint32_t BrushPixelAt(const GdiBrush& brush, int x, int y, COLORREF back);
 // A font's record; the stock fonts are the dialog face at its size (lfHeight 0).
 struct GdiFont {
     LOGFONTW logfont{};
@@ -168,6 +196,8 @@ auto WithSurface(HDC dc, F&& f) -> decltype(f(std::declval<DeviceContext&>(), st
     return f(*context, *surface);
 }
 
+// Fills with a brush, clipped to the context's drawable area (its clip, excluded rectangles and region).
+void FillBrushClipped(const DeviceContext& context, GdiBitmap& surface, RECT rect, const GdiBrush& brush);
 // Fills [left, right) x [top, bottom), clipped to the bitmap.
 void FillPixels(GdiBitmap& surface, RECT rect, uint32_t pixel);
 // As FillPixels, also clipped to the device context's clip rectangle.

@@ -1,5 +1,6 @@
-// Block transfers with ternary raster operations: BitBlt, PatBlt and StretchBlt. The source is scaled
-// by pixman (nearest pixel) before the operation combines it with the brush and the target.
+// Block transfers with ternary raster operations: BitBlt, PatBlt, StretchBlt, MaskBlt and
+// TransparentBlt. The source is scaled by pixman (nearest pixel) before the operation combines it
+// with the brush (solid, hatch or pattern, pixel by pixel) and the target.
 #include <pixman.h>
 
 #include <algorithm>
@@ -32,22 +33,31 @@ constexpr uint32_t kSourceCopyCode = 0xCC;
 bool ReadsSource(uint32_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
 bool ReadsPattern(uint32_t code) { return (code >> 4) != (code & 0x0F); }
 
-// The brush colour of a device context (black for a hollow or missing brush).
-uint32_t PatternOf(GdiTable& table, const DeviceContext& context) {
-    const GdiBrush* brush = table.FindAs<GdiBrush>(context.brush);
-    return brush && !brush->hollow ? PixelOf(brush->color) : 0;
-}
+// The brush of a device context, where the operation reads it: its colour at each target pixel
+// (black for a hollow or missing brush).
+struct Pattern {
+    const GdiBrush* brush = nullptr;
+    COLORREF back = 0;
+    uint32_t At(int x, int y) const { return brush && !brush->hollow ? BrushPixelAt(*brush, x, y, back) : 0; }
+};
+
+// A mask choosing between two operations, pixel by pixel: the foreground one where it holds 1.
+struct MaskChoice {
+    const std::vector<uint8_t>* bits = nullptr;  // one byte a pixel of the block, row-major; null: none
+    uint32_t background = 0;
+};
 
 // Combines a width x height block of source pixels (row-major, null when unused) into the target at
-// (x, y), clipped to the target's drawable area.
+// (x, y), clipped to the target's drawable area; with a mask, its 0 pixels take the background
+// operation (0xAA leaves the target as it is).
 void Combine(const DeviceContext& context, GdiBitmap& target, int x, int y, int width, int height,
-             const uint32_t* source, uint32_t code, uint32_t pattern) {
+             const uint32_t* source, uint32_t code, const Pattern& pattern, const MaskChoice& mask = {}) {
     const RECT area = DrawableArea(context, target);
     const int64_t startX = std::max<int64_t>(0, int64_t{area.left} - x);
     const int64_t endX = std::min<int64_t>(width, int64_t{area.right} - x);
     const int64_t startY = std::max<int64_t>(0, int64_t{area.top} - y);
     const int64_t endY = std::min<int64_t>(height, int64_t{area.bottom} - y);
-    const bool plainCopy = code == kSourceCopyCode && source && !HasCutClip(context);
+    const bool plainCopy = code == kSourceCopyCode && source && !HasCutClip(context) && !mask.bits;
     for (int64_t row = startY; row < endY; ++row) {
         uint32_t* out = target.Row(static_cast<int>(y + row)) + x;
         const uint32_t* in = source ? source + row * width : nullptr;
@@ -58,7 +68,10 @@ void Combine(const DeviceContext& context, GdiBitmap& target, int x, int y, int 
         for (int64_t column = startX; column < endX; ++column) {
             if (HasCutClip(context) && IsExcluded(context, static_cast<int>(x + column), static_cast<int>(y + row)))
                 continue;
-            out[column] = ApplyRop(code, pattern, in ? in[column] : 0, out[column]);
+            const uint32_t chosen =
+                mask.bits && !(*mask.bits)[static_cast<size_t>(row * width + column)] ? mask.background : code;
+            const int px = static_cast<int>(x + column), py = static_cast<int>(y + row);
+            out[column] = ApplyRop(chosen, ReadsPattern(chosen) ? pattern.At(px, py) : 0, in ? in[column] : 0, out[column]);
         }
     }
 }
@@ -103,8 +116,25 @@ std::vector<uint32_t> ScaleBlock(std::vector<uint32_t> block, int blockWidth, in
 // Blocks larger than this are refused, so that a transfer's work stays bounded.
 constexpr int64_t kMaxBlockPixels = kMaxBitmapPixels;
 
+// The source context's block of sourceWidth x sourceHeight from (sourceX, sourceY) scaled to width x
+// height; false (ERROR_INVALID_HANDLE) for a context without a bitmap. Lock held.
+bool ReadScaledBlock(GdiTable& table, HDC source, int sourceX, int sourceY, int sourceWidth, int sourceHeight,
+                     int width, int height, std::vector<uint32_t>& block) {
+    DeviceContext* from = table.FindContext(source);
+    GdiBitmap* fromSurface = from ? table.SurfaceOf(*from) : nullptr;
+    if (!fromSurface) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    block = ReadBlock(*fromSurface, sourceX, sourceY, sourceWidth, sourceHeight);
+    if (sourceWidth != width || sourceHeight != height) {
+        block = ScaleBlock(std::move(block), sourceWidth, sourceHeight, width, height);
+    }
+    return true;
+}
+
 bool Transfer(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-              int sourceWidth, int sourceHeight, DWORD operation) {
+              int sourceWidth, int sourceHeight, DWORD operation, const MaskChoice& mask = {}) {
     const uint32_t code = CodeOf(operation);
     if (width <= 0 || height <= 0) return TRUE;
     if (int64_t{width} * height > kMaxBlockPixels || sourceWidth <= 0 || sourceHeight <= 0 ||
@@ -121,21 +151,26 @@ bool Transfer(HDC target, int x, int y, int width, int height, HDC source, int s
         return FALSE;
     }
     std::vector<uint32_t> block;
-    if (ReadsSource(code)) {
-        DeviceContext* from = table.FindContext(source);
-        GdiBitmap* fromSurface = from ? table.SurfaceOf(*from) : nullptr;
-        if (!fromSurface) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return FALSE;
-        }
-        block = ReadBlock(*fromSurface, sourceX, sourceY, sourceWidth, sourceHeight);
-        if (sourceWidth != width || sourceHeight != height) {
-            block = ScaleBlock(std::move(block), sourceWidth, sourceHeight, width, height);
-        }
+    if ((ReadsSource(code) || (mask.bits && ReadsSource(mask.background))) &&
+        !ReadScaledBlock(table, source, sourceX, sourceY, sourceWidth, sourceHeight, width, height, block)) {
+        return FALSE;
     }
-    const uint32_t pattern = ReadsPattern(code) ? PatternOf(table, *to) : 0;
-    Combine(*to, *toSurface, x, y, width, height, block.empty() ? nullptr : block.data(), code, pattern);
+    const Pattern pattern{table.FindAs<GdiBrush>(to->brush), to->backColor};
+    Combine(*to, *toSurface, x, y, width, height, block.empty() ? nullptr : block.data(), code, pattern, mask);
     return TRUE;
+}
+
+// The mask bitmap's block of width x height from (maskX, maskY) as one byte a pixel: 1 where it is
+// not black, as a monochrome bitmap holds it, 0 outside it; false for another handle.
+bool ReadMask(HBITMAP mask, int maskX, int maskY, int width, int height, std::vector<uint8_t>& bits) {
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    GdiBitmap* bitmap = table.FindAs<GdiBitmap>(reinterpret_cast<HGDIOBJ>(mask));
+    if (!bitmap) return false;
+    const std::vector<uint32_t> block = ReadBlock(*bitmap, maskX, maskY, width, height);
+    bits.resize(block.size());
+    for (size_t i = 0; i < block.size(); ++i) bits[i] = (block[i] & 0xFFFFFF) != 0;
+    return true;
 }
 
 }  // namespace
@@ -151,11 +186,67 @@ WINAPI_EXPORT BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC s
 }
 
 WINAPI_EXPORT BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD operation) {
+    if (printing::IsPrinterDc(dc)) return printing::PrinterPatBlt(dc, x, y, width, height, operation, nullptr);
     if (ReadsSource(CodeOf(operation))) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    // Negative extents reach back from (x, y).
+    if (width < 0) x += width, width = -width;
+    if (height < 0) y += height, height = -height;
     return Transfer(dc, x, y, width, height, nullptr, 0, 0, width, height, operation);
+}
+
+WINAPI_EXPORT BOOL MaskBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                           HBITMAP mask, int maskX, int maskY, DWORD operation) {
+    if (printing::IsPrinterDc(target)) {
+        return printing::PrinterMaskBlt(target, x, y, width, height, source, sourceX, sourceY, mask, maskX, maskY,
+                                        operation);
+    }
+    const DWORD foreground = operation & 0x00FFFFFF;
+    if (!mask) return BitBlt(target, x, y, width, height, source, sourceX, sourceY, foreground);
+    if (width <= 0 || height <= 0) return width == 0 || height == 0 ? TRUE : FALSE;
+    if (int64_t{width} * height > kMaxBlockPixels) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::vector<uint8_t> bits;
+    if (!ReadMask(mask, maskX, maskY, width, height, bits)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return Transfer(target, x, y, width, height, source, sourceX, sourceY, width, height, foreground,
+                    MaskChoice{&bits, operation >> 24 & 0xFF});
+}
+
+WINAPI_EXPORT BOOL TransparentBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
+                                  int sourceY, int sourceWidth, int sourceHeight, UINT transparent) {
+    if (printing::IsPrinterDc(target)) {
+        return printing::PrinterTransparentBlt(target, x, y, width, height, source, sourceX, sourceY, sourceWidth,
+                                               sourceHeight, transparent);
+    }
+    if (width < 0 || height < 0 || sourceWidth < 0 || sourceHeight < 0 ||
+        int64_t{width} * height > kMaxBlockPixels || int64_t{sourceWidth} * sourceHeight > kMaxBlockPixels) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0) return TRUE;
+    // The source scaled to the target; where it has the transparent colour the target stays.
+    std::vector<uint8_t> bits;
+    {
+        GdiTable& table = GdiTable::Instance();
+        auto guard = table.Lock();
+        std::vector<uint32_t> block;
+        if (!ReadScaledBlock(table, source, sourceX, sourceY, sourceWidth, sourceHeight, width, height, block)) {
+            return FALSE;
+        }
+        const uint32_t clear = PixelOf(transparent);
+        bits.resize(block.size());
+        for (size_t i = 0; i < block.size(); ++i) bits[i] = block[i] != clear;
+    }
+    constexpr uint32_t kKeepTarget = 0xAA;
+    return Transfer(target, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, SRCCOPY,
+                    MaskChoice{&bits, kKeepTarget});
 }
 
 WINAPI_EXPORT BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX,

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "gdi/gdi_objects.h"
 #include "platform/engine/engine_host_control.h"
 #include "platform/gdi/wingdi.h"
 
@@ -83,12 +84,55 @@ struct TextRecord {
     PageClip clip;
 };
 
-using PageRecord = std::variant<ShapeRecord, ImageRecord, FillRecord, TextRecord>;
+// A brush as a call took it: one colour, a standard hatch (its colour over the background), or a
+// pattern bitmap in its own format.
+struct PageBrush {
+    enum class Kind : uint32_t { Solid = 0, Hatch = 1, Pattern = 2 };
+    Kind kind = Kind::Solid;
+    ULONG colour = 0xFFFFFF;      // the solid colour, or the hatch's lines
+    ULONG background = 0xFFFFFF;  // the hatch's gaps
+    uint32_t hatch = 0;           // HS_*
+    PackedBitmap pattern;
+};
+
+// Which engine call a blit record is played through, as GDI sends the call it came from: BitBlt,
+// PatBlt, MaskBlt and TransparentBlt to DrvBitBlt, a plain unstretched copy to DrvCopyBits, a plain
+// stretch to DrvStretchBlt and a stretch with another operation to DrvStretchBltROP.
+enum class BlitOperation : uint32_t { BitBlt = 0, CopyBits = 1, StretchBlt = 2, StretchBltRop = 3 };
+
+// How the colours of a call are managed (SetICMMode): not at all, on the host (the brushes and
+// colour translations say BR_HOST_ICM and XO_HOST_ICM) or by the device (BR_DEVICE_ICM, XO_DEVICE_ICM).
+enum class ColourManagement : uint32_t { None = 0, Host = 1, Device = 2 };
+
+// A block transfer with its ROP4 (low byte the foreground operation, the next the background one
+// where a mask is 0): the target, the brush when the operation reads it, the source bitmap in its
+// own format (a paletted one with its colour table, which reaches the driver as the colour
+// translation) and its rectangle, and a 1-bit mask.
+struct BlitRecord {
+    BlitOperation operation = BlitOperation::BitBlt;
+    uint32_t rop4 = 0xF0F0;
+    RECTL target{};
+    bool hasBrush = false;
+    PageBrush brush;
+    PackedBitmap source;   // empty: none
+    RECTL sourceRect{};    // within the source; the copies and blits read from its top left
+    PackedBitmap mask;     // 1 bit per pixel; empty: none
+    POINTL maskPoint{};
+    ColourManagement colours = ColourManagement::None;
+    PageClip clip;
+};
+
+using PageRecord = std::variant<ShapeRecord, ImageRecord, FillRecord, TextRecord, BlitRecord>;
 
 // A page rectangle moved to the surface whose top left lies at origin.
 inline RECTL MovedToSurface(RECTL r, POINTL origin) {
     return {r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
 }
+
+// The engine's clip of a call's clip in the coordinates of the surface whose top left lies at
+// origin (none when the call is not clipped); false when the clip hides everything. The caller
+// deletes what it made.
+bool MakeClip(const PageClip& clip, POINTL origin, CLIPOBJ*& made);
 
 // Plays a record on the surface whose top left lies at origin on the page, through the engine's
 // calls (which reach the driver's hooks); false when a call failed. A call whose clip hides
@@ -97,6 +141,7 @@ bool PlayShape(const ShapeRecord& shape, SURFOBJ* surface, POINTL origin);
 bool PlayImage(const ImageRecord& image, SURFOBJ* surface, POINTL origin);
 bool PlayFill(const FillRecord& fill, SURFOBJ* surface, POINTL origin);
 bool PlayText(const TextRecord& text, SURFOBJ* surface, POINTL origin);
+bool PlayBlit(const BlitRecord& blit, SURFOBJ* surface, POINTL origin);
 bool PlayPageRecord(const PageRecord& record, SURFOBJ* surface, POINTL origin);
 
 }  // namespace tavl::platform::printing

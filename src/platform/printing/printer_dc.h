@@ -124,6 +124,14 @@ BOOL RecordPageImage(HDC dc, std::vector<uint32_t> pixels, LONG width, LONG heig
 ImageOperation ImageOperationOf(uint32_t rop3, bool stretched);
 // Whether a raster operation reads the source.
 bool RopReadsSource(uint32_t rop3);
+// The engine call an image with the raster operation goes by (as ImageOperationOf).
+BlitOperation BlitOperationOf(uint32_t rop3, bool stretched);
+// Records a bitmap in its own format (its source rectangle) onto the target rectangle, played
+// through the operation with the raster operation and the brush selected now when it reads it.
+BOOL RecordPageBitmap(HDC dc, PackedBitmap bitmap, RECTL sourceRect, RECTL target, BlitOperation operation,
+                      uint32_t rop3);
+// Whether the printer context manages colours (SetICMMode on): its calls then say so to the driver.
+bool ManagesColours(HDC dc);
 
 // The memory GDI's drawing calls on printer contexts.
 BOOL PrinterLineTo(HDC dc, int x, int y);
@@ -136,6 +144,23 @@ int PrinterIntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int PrinterExtSelectClipRgn(HDC dc, HANDLE region, int mode);
 BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                    DWORD operation);
+// PatBlt (and FillRect, with its brush given): a rectangle of any extents' signs filled by an
+// operation that reads no source, with the brush (given, else selected: solid, hatch or pattern).
+// Recorded as a blit played through DrvBitBlt with the operation as its ROP4. FALSE
+// (ERROR_INVALID_PARAMETER) for an operation that reads a source.
+BOOL PrinterPatBlt(HDC dc, int x, int y, int width, int height, DWORD operation, HBRUSH brush);
+// BitBlt with an operation that reads the source from a memory context: the block and the operation
+// (and the selected brush when it reads it) recorded for DrvBitBlt; SRCCOPY for DrvCopyBits.
+BOOL PrinterSourceBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                      DWORD operation);
+// MaskBlt: the source's block, the mask's block (a pixel other than black is 1) and the foreground
+// and background operations of MAKEROP4 recorded for DrvBitBlt with the mask; without a mask BitBlt.
+BOOL PrinterMaskBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                    HBITMAP mask, int maskX, int maskY, DWORD operation);
+// TransparentBlt: the source's block stretched to the target (nearest pixel) and recorded as the
+// masked copy (ROP4 0xAACC) whose mask leaves out the transparent colour.
+BOOL PrinterTransparentBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                           int sourceWidth, int sourceHeight, UINT transparent);
 // StretchBlt onto a printer context from a memory context: the source block recorded as an image
 // stretched to the target, with its raster operation; operations that read no source as BitBlt.
 BOOL PrinterStretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,

@@ -70,16 +70,6 @@ struct Objects {
     }
 };
 
-// The clip in surface coordinates; false when the clip hides everything.
-bool MakeClip(const PageClip& clip, POINTL origin, Objects& objects) {
-    if (!clip.clipped) return true;
-    if (clip.rects.empty()) return false;
-    std::vector<RECTL> moved;
-    for (const RECTL& r : clip.rects) moved.push_back(MovedToSurface(r, origin));
-    objects.clip = engine::CreateClip(moved.data(), static_cast<ULONG>(moved.size()));
-    return objects.clip != nullptr;
-}
-
 // A path of the shape's points moved to the surface, figure by figure: lines, or Bézier curves of
 // three points each.
 PATHOBJ* PathOf(const ShapeRecord& shape, POINTL origin) {
@@ -257,6 +247,15 @@ constexpr DWORD kPatCopy = 0x00F00021u;
 constexpr DWORD kBlackness = 0x00000042u;
 constexpr DWORD kWhiteness = 0x00FF0062u;
 
+// Whether the brush selected into the context paints one colour (or nothing).
+bool SelectedBrushIsSolid(HDC dc) {
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    const DeviceContext* context = table.FindContext(dc);
+    const GdiBrush* brush = context ? table.FindAs<GdiBrush>(context->brush) : nullptr;
+    return !brush || brush->hollow || IsSolidBrush(*brush);
+}
+
 bool ValidSize(LONG width, LONG height) {
     return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
            int64_t{width} * height <= kMaxBitmapPixels;
@@ -264,9 +263,18 @@ bool ValidSize(LONG width, LONG height) {
 
 }  // namespace
 
+bool MakeClip(const PageClip& clip, POINTL origin, CLIPOBJ*& made) {
+    if (!clip.clipped) return true;
+    if (clip.rects.empty()) return false;
+    std::vector<RECTL> moved;
+    for (const RECTL& r : clip.rects) moved.push_back(MovedToSurface(r, origin));
+    made = engine::CreateClip(moved.data(), static_cast<ULONG>(moved.size()));
+    return made != nullptr;
+}
+
 bool PlayShape(const ShapeRecord& shape, SURFOBJ* surface, POINTL origin) {
     Objects objects;
-    if (!MakeClip(shape.clip, origin, objects)) return true;
+    if (!MakeClip(shape.clip, origin, objects.clip)) return true;
     objects.path = PathOf(shape, origin);
     if (!objects.path) return false;
     POINTL brushOrigin{-origin.x, -origin.y};
@@ -296,7 +304,7 @@ bool PlayShape(const ShapeRecord& shape, SURFOBJ* surface, POINTL origin) {
 
 bool PlayImage(const ImageRecord& image, SURFOBJ* surface, POINTL origin) {
     Objects objects;
-    if (!MakeClip(image.clip, origin, objects)) return true;
+    if (!MakeClip(image.clip, origin, objects.clip)) return true;
     if (!ValidSize(image.width, image.height) ||
         image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
         return false;
@@ -322,7 +330,7 @@ bool PlayImage(const ImageRecord& image, SURFOBJ* surface, POINTL origin) {
 
 bool PlayFill(const FillRecord& fill, SURFOBJ* surface, POINTL origin) {
     Objects objects;
-    if (!MakeClip(fill.clip, origin, objects)) return true;
+    if (!MakeClip(fill.clip, origin, objects.clip)) return true;
     objects.brush = engine::CreateSolidBrush(surface, fill.colour);
     RECTL moved = MovedToSurface(fill.rect, origin);
     POINTL brushOrigin{-origin.x, -origin.y};
@@ -337,6 +345,7 @@ bool PlayPageRecord(const PageRecord& record, SURFOBJ* surface, POINTL origin) {
             if constexpr (std::is_same_v<Call, ShapeRecord>) return PlayShape(call, surface, origin);
             else if constexpr (std::is_same_v<Call, ImageRecord>) return PlayImage(call, surface, origin);
             else if constexpr (std::is_same_v<Call, FillRecord>) return PlayFill(call, surface, origin);
+            else if constexpr (std::is_same_v<Call, BlitRecord>) return PlayBlit(call, surface, origin);
             else return PlayText(call, surface, origin);
         },
         record);
@@ -349,6 +358,11 @@ namespace {
 bool RopReadsPattern(uint32_t rop3) { return (((rop3 >> 4) ^ rop3) & 0x0F) != 0; }
 
 }  // namespace
+
+BlitOperation BlitOperationOf(uint32_t rop3, bool stretched) {
+    if ((rop3 & 0xFF) != 0xCC) return BlitOperation::StretchBltRop;
+    return stretched ? BlitOperation::StretchBlt : BlitOperation::CopyBits;
+}
 
 ImageOperation ImageOperationOf(uint32_t rop3, bool stretched) {
     if ((rop3 & 0xFF) != 0xCC) return ImageOperation::StretchRop;
@@ -422,7 +436,12 @@ BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, 
     }
     if (!ValidSize(width, height)) return width == 0 || height == 0 ? TRUE : FALSE;
     const RECTL rect{x, y, x + width, y + height};
-    if (operation == kPatCopy || operation == kBlackness || operation == kWhiteness) {
+    const uint32_t rop3 = (operation >> 16) & 0xFF;
+    // A fill in the solid brush, black or white is a fill record; any other operation without the
+    // source a pattern fill with its own operation and brush. One that mixes the source, or any
+    // while colours are managed, keeps the source and its operation for the driver's blit.
+    if ((operation == kPatCopy || operation == kBlackness || operation == kWhiteness) && !context->icmOn &&
+        SelectedBrushIsSolid(target)) {
         ShapeRecord paint;
         POINT position{};
         ShapeOf(target, paint, position);
@@ -430,9 +449,9 @@ BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, 
         const ULONG colour = operation == kBlackness ? 0 : operation == kWhiteness ? 0xFFFFFF : paint.brushColour;
         return RecordPageCall(target, FillRecord{rect, colour, {context->clipped, context->clip}});
     }
-    if (operation != SRCCOPY) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+    if (!RopReadsSource(rop3)) return PrinterPatBlt(target, x, y, width, height, operation, nullptr);
+    if (rop3 != 0xCC || context->icmOn) {
+        return PrinterSourceBlt(target, x, y, width, height, source, sourceX, sourceY, operation);
     }
     // The source is a memory context: its pixels are taken now, clipped to its bitmap (white outside).
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0xFFFFFF);
@@ -482,6 +501,10 @@ BOOL PrinterStretchBlt(HDC target, int x, int y, int width, int height, HDC sour
     if (!read) return FALSE;
     const RECTL rect{x, y, static_cast<LONG>(right), static_cast<LONG>(bottom)};
     const bool stretched = sourceWidth != width || sourceHeight != height;
+    if (ManagesColours(target)) {
+        return RecordPageBitmap(target, PackPixels(pixels.data(), sourceWidth, sourceHeight),
+                                {0, 0, sourceWidth, sourceHeight}, rect, BlitOperationOf(rop3, stretched), rop3);
+    }
     return RecordPageImage(target, std::move(pixels), sourceWidth, sourceHeight, rect,
                            ImageOperationOf(rop3, stretched), rop3);
 }

@@ -40,6 +40,7 @@ enum SpoolRecordKind : uint16_t {
     kSpoolEnd = 10,      // the document ends; nothing may follow
     kSpoolResetDc = 11,  // the device mode changes between pages (ResetDCW)
     kSpoolImageOperation = 12,  // an image copied, or stretched with a raster operation
+    kSpoolBlit = 20,            // a block transfer with its brush, source bitmap and mask
 };
 
 // The flag of a shape record whose pen style, mix, fill mode, dashes and closed figures follow its
@@ -62,6 +63,7 @@ inline constexpr uint32_t kMaxSpoolFaceUnits = 32;
 inline constexpr int32_t kMaxSpoolImageSide = 16384;
 inline constexpr uint64_t kMaxSpoolImagePixels = uint64_t{1} << 26;
 inline constexpr int32_t kMaxSpoolEmPixels = 1024;
+inline constexpr int32_t kMaxSpoolPatternSide = 256;
 
 struct SpoolDocument {
     std::vector<uint8_t> devMode;

@@ -223,6 +223,76 @@ bool ReadText(Payload& in, PageRecord& record) {
     return true;
 }
 
+// A bitmap of a blit record: none (0 x 0), or at most maxSide pixels a side and
+// kMaxSpoolImagePixels in all, of 1, 4, 8 or 24 bits, a palette of 2^bits colours (none for 24),
+// and exactly its rows' bytes.
+bool ReadBitmap(Payload& in, PackedBitmap& bitmap, int32_t maxSide) {
+    bitmap.width = in.I32();
+    bitmap.height = in.I32();
+    bitmap.bitsPerPixel = in.U32();
+    const uint32_t colours = in.Count(256, 4);
+    for (uint32_t i = 0; i < colours; ++i) {
+        bitmap.palette.push_back(in.U32());
+        if (!IsColour(bitmap.palette.back())) return false;
+    }
+    if (!in.ok()) return false;
+    if (bitmap.width == 0 && bitmap.height == 0) return colours == 0 && in.Bytes(0).empty() && in.ok();
+    const uint32_t bits = bitmap.bitsPerPixel;
+    if (bitmap.width <= 0 || bitmap.height <= 0 || bitmap.width > maxSide || bitmap.height > maxSide ||
+        uint64_t{static_cast<uint32_t>(bitmap.width)} * static_cast<uint32_t>(bitmap.height) > kMaxSpoolImagePixels ||
+        (bits != 1 && bits != 4 && bits != 8 && bits != 24) || colours != (bits == 24 ? 0u : 1u << bits)) {
+        return false;
+    }
+    const uint64_t size = uint64_t{bitmap.Stride()} * static_cast<uint32_t>(bitmap.height);
+    if (size > in.Left()) return false;
+    bitmap.bits = in.Bytes(static_cast<uint32_t>(size));
+    return in.ok() && bitmap.bits.size() == size;
+}
+
+bool ReadBlit(Payload& in, PageRecord& record) {
+    BlitRecord blit;
+    const uint32_t operation = in.U32();
+    blit.rop4 = in.U32();
+    blit.target = in.Rect();
+    blit.clip = ReadClip(in);
+    const uint32_t colours = in.U32();
+    const uint32_t hasBrush = in.U32();
+    if (!in.ok() || operation > static_cast<uint32_t>(BlitOperation::StretchBltRop) || blit.rop4 > 0xFFFF ||
+        !IsOrdered(blit.target) || colours > static_cast<uint32_t>(ColourManagement::Device) || hasBrush > 1) {
+        return false;
+    }
+    blit.operation = static_cast<BlitOperation>(operation);
+    blit.colours = static_cast<ColourManagement>(colours);
+    blit.hasBrush = hasBrush == 1;
+    if (blit.hasBrush) {
+        const uint32_t kind = in.U32();
+        blit.brush.colour = in.U32();
+        blit.brush.background = in.U32();
+        blit.brush.hatch = in.U32();
+        if (!ReadBitmap(in, blit.brush.pattern, kMaxSpoolPatternSide)) return false;
+        const bool pattern = kind == static_cast<uint32_t>(PageBrush::Kind::Pattern);
+        if (kind > static_cast<uint32_t>(PageBrush::Kind::Pattern) || !IsColour(blit.brush.colour) ||
+            !IsColour(blit.brush.background) || blit.brush.hatch >= HS_DDI_MAX || pattern == blit.brush.pattern.Empty()) {
+            return false;
+        }
+        blit.brush.kind = static_cast<PageBrush::Kind>(kind);
+    }
+    if (!ReadBitmap(in, blit.source, kMaxSpoolImageSide)) return false;
+    blit.sourceRect = in.Rect();
+    if (!ReadBitmap(in, blit.mask, kMaxSpoolImageSide)) return false;
+    blit.maskPoint.x = in.I32();
+    blit.maskPoint.y = in.I32();
+    const RECTL& s = blit.sourceRect;
+    const bool sourceInside = s.left >= 0 && s.top >= 0 && s.left < s.right && s.top < s.bottom &&
+                              s.right <= blit.source.width && s.bottom <= blit.source.height;
+    // Every call but the blit's takes a source; only the blit takes a mask, of one bit.
+    const bool sourceAsNeeded = blit.source.Empty() ? blit.operation == BlitOperation::BitBlt : sourceInside;
+    const bool maskAsNeeded = blit.mask.Empty() || (blit.mask.bitsPerPixel == 1 && blit.operation == BlitOperation::BitBlt);
+    if (!in.ok() || !sourceAsNeeded || !maskAsNeeded) return false;
+    record = std::move(blit);
+    return true;
+}
+
 }  // namespace
 
 bool SpoolFileReader::ReadStart(SpoolDocument& document) {
@@ -259,7 +329,8 @@ SpoolFileReader::Item SpoolFileReader::Next(SpooledItem& item) {
         if (reserved != 0 || length > bytes_.size() - at_) return Item::Malformed;
         Payload in(bytes_.subspan(at_, length));
         at_ += length;
-        const bool drawing = (kind >= kSpoolShape && kind <= kSpoolText) || kind == kSpoolImageOperation;
+        const bool drawing =
+            (kind >= kSpoolShape && kind <= kSpoolText) || kind == kSpoolImageOperation || kind == kSpoolBlit;
         if (inPage != (drawing || kind == kSpoolPageEnd)) return Item::Malformed;
         switch (kind) {
             case kSpoolEscape:
@@ -287,6 +358,7 @@ SpoolFileReader::Item SpoolFileReader::Next(SpooledItem& item) {
         else if (kind == kSpoolImageOperation) read = ReadImage(in, record, true);
         else if (kind == kSpoolFill) read = ReadFill(in, record);
         else if (kind == kSpoolText) read = ReadText(in, record);
+        else if (kind == kSpoolBlit) read = ReadBlit(in, record);
         if (!read || !in.Done()) return Item::Malformed;
         page.push_back(std::move(record));
     }

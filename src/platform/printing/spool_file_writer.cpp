@@ -100,6 +100,38 @@ void Write(std::vector<uint8_t>& out, const FillRecord& fill) {
     r.Clip(fill.clip);
 }
 
+// A bitmap in its own format: width, height (0 and 0 for none), bits per pixel, its palette and rows.
+void Bitmap(RecordBytes& r, const PackedBitmap& bitmap) {
+    r.I32(bitmap.width);
+    r.I32(bitmap.height);
+    r.U32(bitmap.bitsPerPixel);
+    r.U32(static_cast<uint32_t>(bitmap.palette.size()));
+    for (const uint32_t colour : bitmap.palette) r.U32(colour);
+    r.Bytes(bitmap.bits);
+}
+
+void Write(std::vector<uint8_t>& out, const BlitRecord& blit) {
+    RecordBytes r(out, kSpoolBlit);
+    r.U32(static_cast<uint32_t>(blit.operation));
+    r.U32(blit.rop4);
+    r.Rect(blit.target);
+    r.Clip(blit.clip);
+    r.U32(static_cast<uint32_t>(blit.colours));
+    r.U32(blit.hasBrush ? 1 : 0);
+    if (blit.hasBrush) {
+        r.U32(static_cast<uint32_t>(blit.brush.kind));
+        r.U32(blit.brush.colour);
+        r.U32(blit.brush.background);
+        r.U32(blit.brush.hatch);
+        Bitmap(r, blit.brush.pattern);
+    }
+    Bitmap(r, blit.source);
+    r.Rect(blit.sourceRect);
+    Bitmap(r, blit.mask);
+    r.I32(blit.maskPoint.x);
+    r.I32(blit.maskPoint.y);
+}
+
 void Write(std::vector<uint8_t>& out, const TextRecord& text) {
     RecordBytes r(out, kSpoolText);
     r.U32((text.font.bold ? 1u : 0u) | (text.font.italic ? 2u : 0u) | (text.opaqueBackground ? 4u : 0u) |

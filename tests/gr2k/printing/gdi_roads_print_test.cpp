@@ -8,61 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "gr2k/document/print_job_fixture.h"
-#include "platform/gdi/wingdi_printing.h"
-#include "platform/printing/printer_datatype.h"
+#include "gr2k/printing/roads_print_fixture.h"
 
 namespace tavl::gr::test {
 namespace {
 
-class GdiRoadsTest : public PrintJobTest, public testing::WithParamInterface<bool> {
-protected:
-    void SetUp() override {
-        PrintJobTest::SetUp();
-        ASSERT_TRUE(tavl::test::SetPrinterDatatype(setup::kSamplePrinterName, Spooled() ? u"NT EMF 1.008" : u"RAW"));
-    }
-    bool Spooled() const { return GetParam(); }
-
-    // One page on which draw runs; the decoded job. hookCalls: how often the hook of the index was
-    // called meanwhile.
-    template <typename Draw>
-    std::string Print(ULONG index, uint64_t* hookCalls, Draw draw) {
-        DriverDevModeBlock devMode = DevModeWith({{tavl::test::kImagePrintSetting, 0},
-                                                  {kSettingSpoolType, Spooled() ? 3 : 0},
-                                                  {kSettingExtOutputEmfSpool, Spooled() ? 1 : 0}});
-        const uint64_t before = engine::HookCallCount(index);
-        PrintOnePage(AsDevMode(devMode), u"GDI roads", draw);
-        *hookCalls = engine::HookCallCount(index) - before;
-        return DecodedJob().text;
-    }
-};
-
-size_t Occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
-// A memory context holding a 40 x 30 picture: blue on the left half, red on the right.
-struct MemoryPicture {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, 40, 30);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    MemoryPicture() {
-        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
-        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-        const RECT left{0, 0, 20, 30}, right{20, 0, 40, 30};
-        FillRect(dc, &left, blue);
-        FillRect(dc, &right, red);
-        DeleteObject(blue);
-        DeleteObject(red);
-    }
-    ~MemoryPicture() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-};
+using GdiRoadsTest = RoadsPrintTest;
 
 // A 2 x 2 DIB of 32 bits, top-down: green, red / blue, black.
 struct SmallDib {

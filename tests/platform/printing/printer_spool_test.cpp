@@ -179,6 +179,11 @@ TEST_F(PrinterSpoolTest, ThePrintProcessorRefusesSpoolFilesThatDoNotReadWhole) {
     EXPECT_TRUE(PrintSpoolBytes(machine_, FileBytes(std::filesystem::path(TAVL_SOURCE_DIR) / "tests/fuzz/seeds/spool_file/valid.spl"),
                                 &error));
     EXPECT_TRUE(JobWritten());
+    // So does the well-formed blit the malformed blit records were cut from.
+    std::filesystem::remove(machine_.HostPath(kJobFile));
+    EXPECT_TRUE(PrintSpoolBytes(machine_, FileBytes(std::filesystem::path(TAVL_SOURCE_DIR) / "tests/fuzz/seeds/spool_file/blit.spl"),
+                                &error)) << error;
+    EXPECT_TRUE(JobWritten());
     // The print processor plays EMF jobs only: a RAW job the spooler hands it is refused, and prints
     // nothing.
     std::filesystem::remove(machine_.HostPath(kJobFile));

@@ -275,9 +275,23 @@ struct LOGBRUSH {
 #define NOTSRCCOPY 0x00330008u
 #define PATCOPY 0x00F00021u
 #define PATINVERT 0x005A0049u
+#define PATPAINT 0x00FB0A09u
+#define MERGECOPY 0x00C000CAu
+#define NOTSRCERASE 0x001100A6u
+#define SRCERASE 0x00440328u
 #define DSTINVERT 0x00550009u
 #define BLACKNESS 0x00000042u
 #define WHITENESS 0x00FF0062u
+// MaskBlt's operation: the foreground operation where the mask is 1, the background one where it is 0.
+#define MAKEROP4(fore, back) ((((back) << 8) & 0xFF000000u) | (fore))
+
+// CreateHatchBrush: the standard hatches.
+#define HS_HORIZONTAL 0
+#define HS_VERTICAL 1
+#define HS_FDIAGONAL 2
+#define HS_BDIAGONAL 3
+#define HS_CROSS 4
+#define HS_DIAGCROSS 5
 
 // DrawTextW
 #define DT_TOP 0x0000u
@@ -318,6 +332,16 @@ WINAPI_EXPORT HPEN CreatePen(int style, int width, COLORREF color);
 WINAPI_EXPORT HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount,
                                 const DWORD* styles);
 WINAPI_EXPORT HBRUSH CreateSolidBrush(COLORREF color);
+// A hatch brush: the hatch's lines (8 x 8 pixels a tile) in the colour, its gaps in the background
+// colour of the device context it fills (SetBkColor); null (ERROR_INVALID_PARAMETER) for another hatch.
+WINAPI_EXPORT HBRUSH CreateHatchBrush(int hatch, COLORREF color);
+// A pattern brush of a bitmap's pixels (a copy, at most 256 pixels each way from its top left),
+// tiled from the device context's origin.
+WINAPI_EXPORT HBRUSH CreatePatternBrush(HBITMAP bitmap);
+// A pattern brush of a packed device-independent bitmap (BITMAPINFO, colour table, bits; BI_RGB of 1,
+// 4, 8, 16, 24 or 32 bits, at most 256 pixels each way) with DIB_RGB_COLORS; a paletted one keeps its
+// format and colour table, and so reaches a printer's driver. Null (ERROR_INVALID_PARAMETER) otherwise.
+WINAPI_EXPORT HBRUSH CreateDIBPatternBrushPt(const void* packed, UINT usage);
 WINAPI_EXPORT HGDIOBJ GetStockObject(int which);
 // Selects a bitmap, pen, brush or font into a memory device context; the object it replaces, null
 // (or HGDI_ERROR for a bitmap already selected elsewhere) on failure.
@@ -344,12 +368,15 @@ WINAPI_EXPORT BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
 WINAPI_EXPORT BOOL LineTo(HDC dc, int x, int y);
 // Outline with the selected pen and inside with the selected brush, right and bottom excluded.
 WINAPI_EXPORT BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
-// Fills, or frames one pixel wide, a rectangle (right and bottom excluded) with a brush.
+// Fills, or frames one pixel wide, a rectangle (right and bottom excluded) with a brush (any kind);
+// on a printer context FillRect prints as PatBlt PATCOPY with that brush.
 WINAPI_EXPORT int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 WINAPI_EXPORT int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 WINAPI_EXPORT COLORREF GetPixel(HDC dc, int x, int y);
 WINAPI_EXPORT COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
-// Copies pixels between device contexts (SRCCOPY only), clipped to both bitmaps.
+// Transfers a block between device contexts with any ternary raster operation (see "Block
+// transfers"), clipped to the target; outside its bitmap the source reads black (white on a printer
+// context).
 WINAPI_EXPORT BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                           DWORD operation);
 
@@ -403,10 +430,23 @@ WINAPI_EXPORT int GetObjectW(HGDIOBJ object, int size, void* buffer);
 
 // ---- Block transfers ------------------------------------------------------------------------------
 // BitBlt and StretchBlt take any ternary raster operation; a source is needed only when the
-// operation reads it. StretchBlt scales by nearest pixel (pixman); mirrored sizes are refused.
+// operation reads it, and the selected brush (solid, hatch or pattern) is read pixel by pixel.
+// StretchBlt scales by nearest pixel (pixman); mirrored sizes are refused. PatBlt takes operations
+// that read no source (FALSE, ERROR_INVALID_PARAMETER otherwise), negative extents reaching back
+// from (x, y). On a printer context each reaches the driver's blit hooks as Windows' engine sends
+// it (docs/platform.md, "EMF spooling and spool files").
 WINAPI_EXPORT BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD operation);
 WINAPI_EXPORT BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
                               int sourceY, int sourceWidth, int sourceHeight, DWORD operation);
+// BitBlt through a mask bitmap: where the mask's pixel is not black (1 in a monochrome bitmap) the
+// foreground operation of MAKEROP4, elsewhere its background one; outside the mask bitmap 0. A null
+// mask is BitBlt with the foreground operation.
+WINAPI_EXPORT BOOL MaskBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                           HBITMAP mask, int maskX, int maskY, DWORD operation);
+// The source block stretched (nearest pixel) to the target, leaving the target where the source has
+// the transparent colour; negative extents are refused.
+WINAPI_EXPORT BOOL TransparentBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
+                                  int sourceY, int sourceWidth, int sourceHeight, UINT transparent);
 
 // ---- Device-independent bitmaps ----------------------------------------------------------------
 // A bitmap from a BITMAPINFO (1, 4, 8, 16, 24 or 32 bits; BI_RGB, BI_RLE8 or BI_RLE4) and its pixels

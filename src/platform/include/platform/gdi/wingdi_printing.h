@@ -2,7 +2,9 @@
 // on a printer loads its graphics DLL, and the document calls drive it as Windows GDI does; the
 // drawing calls a document uses reach the driver's hooks through the graphics engine. Pens,
 // brushes, the current position and colours are the memory GDI's (SelectObject, MoveToEx,
-// CreatePen, CreateSolidBrush); LineTo, Rectangle, BitBlt and DeleteDC take printer contexts too.
+// CreatePen, CreateSolidBrush, CreateHatchBrush, CreatePatternBrush, CreateDIBPatternBrushPt);
+// LineTo, Rectangle, FillRect, BitBlt, StretchBlt, PatBlt, MaskBlt, TransparentBlt and DeleteDC take
+// printer contexts too.
 // Text (TextOutW, ExtTextOutW) is drawn in the font selected by CreateFontIndirectW and SelectObject,
 // with SetTextColor, SetBkColor and SetBkMode, placed by SetTextAlign (by default the cell's top left
 // is at the given point).
@@ -62,7 +64,9 @@ WINAPI_EXPORT BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 WINAPI_EXPORT BOOL PolyBezier(HDC dc, const POINT* points, DWORD count);
 // A bitmap of 1, 4 or 8 bits with its colour table, 16 bits (BI_RGB 5-5-5, or BI_BITFIELDS with three
 // contiguous masks after a 40-byte header), 24 or 32 bits (bottom-up for a positive height),
-// stretched to the target; DIB_RGB_COLORS and SRCCOPY only. The header and colour table are read
+// stretched to the target; DIB_RGB_COLORS only, with any raster operation that reads the source. A
+// bitmap of 1, 4 or 8 bits reaches the driver in its own format, its colour table the colour
+// translation, as Windows' engine hands it. The header and colour table are read
 // within their stated sizes, and a non-zero biSizeImage must hold the rows the header describes.
 // The source rectangle's rows count from the image's top. The lines copied, or 0.
 WINAPI_EXPORT int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
