@@ -58,8 +58,8 @@ struct FillRecord {
     PageClip clip;
 };
 
-// A string: its characters, the cell's top left, the caller's advances when given, the font and
-// colours, and what to fill behind it.
+// A string: its characters (or glyph indices of the font's face), the cell's top left, the caller's
+// advances when given, the font (underline and strike-out too) and colours, and what to fill behind it.
 struct TextRecord {
     engine::TextFontRequest font;
     int ascent = 0;  // pixels from the cell's top to the baseline
@@ -72,6 +72,7 @@ struct TextRecord {
     bool hasOpaqueRect = false;
     RECTL opaqueRect{};
     PageClip clip;
+    bool glyphIndices = false;  // text holds glyph indices (ExtTextOutW's ETO_GLYPH_INDEX)
 };
 
 using PageRecord = std::variant<ShapeRecord, ImageRecord, FillRecord, TextRecord>;
