@@ -114,6 +114,11 @@ bool Realize(EngineDevice& device, HDEV handle, ULONG face, const engine::TextFo
     const double scale = static_cast<double>(request.emPixels) / ifi.fwdUnitsPerEm;
     font.ascentPixels = static_cast<int>(std::lround(ifi.fwdWinAscender * scale));
     font.descentPixels = static_cast<int>(std::lround(ifi.fwdWinDescender * scale));
+    // Lines as the driver's metrics place them (the underscore's middle, the strike-out's top).
+    font.underline = request.underline;
+    font.strikeOut = request.strikeOut;
+    SetLines(font, ifi.fwdUnderscorePosition, ifi.fwdUnderscoreSize, ifi.fwdStrikeoutPosition, ifi.fwdStrikeoutSize,
+             ifi.fwdUnitsPerEm);
     font.object.iFace = face;
     font.object.flFontType = FO_TYPE_DEVICE | (request.bold ? FO_SIM_BOLD : 0) | (request.italic ? FO_SIM_ITALIC : 0);
     font.object.cxMax = static_cast<ULONG>(std::lround(std::max<int>(ifi.fwdMaxCharInc, 0) * scale));
@@ -144,7 +149,8 @@ std::map<HDEV, std::vector<EngineFont*>>& DeviceFonts() {
 bool SameRealization(const EngineFont& font, ULONG face, const engine::TextFontRequest& request, int escapement) {
     const FLONG simulations = (request.bold ? FO_SIM_BOLD : 0) | (request.italic ? FO_SIM_ITALIC : 0);
     return font.object.iFace == face && font.emPixels == request.emPixels && font.escapementTenths == escapement &&
-           (font.object.flFontType & (FO_SIM_BOLD | FO_SIM_ITALIC)) == simulations;
+           (font.object.flFontType & (FO_SIM_BOLD | FO_SIM_ITALIC)) == simulations &&
+           font.underline == request.underline && font.strikeOut == request.strikeOut;
 }
 
 // Frees fonts realised on a device: the driver hears of each (DrvDestroyFont) before it goes. Lock held.

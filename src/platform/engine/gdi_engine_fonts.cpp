@@ -8,7 +8,9 @@
 #include <new>
 #include <numbers>
 #include <set>
+#include <map>
 #include <string_view>
+#include <tuple>
 
 #include "engine/gdi_engine_text.h"
 #include "fonts/font_families.h"
@@ -38,6 +40,26 @@ std::set<const void*>& Fonts() {
 ULONG NextFontId() {
     static std::atomic<ULONG> next{1};
     return next++;
+}
+
+// What makes two realisations one font: the same request realised in the same face. Windows keeps
+// a realised font's id (iUniq) while it stays the same, and a driver's caches of fonts and their
+// glyphs rest on that.
+using RealizationKey = std::tuple<std::u16string, int, int, bool, bool, bool, bool, int, bool, bool>;
+constexpr size_t kMaxKnownRealizations = 4096;
+
+// The id of the realisation; a new one for a realisation not met before. Past the bound the ids
+// known are forgotten (later ones are new: no two realisations ever share one).
+ULONG RealizationId(const RealizationKey& key) {
+    static auto* lock = new std::mutex;
+    static auto* ids = new std::map<RealizationKey, ULONG>;
+    std::lock_guard<std::mutex> guard(*lock);
+    const auto found = ids->find(key);
+    if (found != ids->end()) return found->second;
+    if (ids->size() >= kMaxKnownRealizations) ids->clear();
+    const ULONG id = NextFontId();
+    ids->emplace(key, id);
+    return id;
 }
 
 FWORD Word(int value) { return static_cast<FWORD>(std::clamp(value, -32768, 32767)); }
@@ -72,8 +94,8 @@ std::vector<uint8_t> MetricsOf(const fonts::FaceDesign& design, std::u16string_v
     ifi->fwdMaxCharInc = Word(design.maxAdvance);
     ifi->fwdUnderscoreSize = Word(design.underlineSize);
     ifi->fwdUnderscorePosition = Word(design.underlinePosition);
-    ifi->fwdStrikeoutSize = Word(design.underlineSize);
-    ifi->fwdStrikeoutPosition = Word(design.ascender / 3);
+    ifi->fwdStrikeoutSize = Word(design.strikeoutSize);
+    ifi->fwdStrikeoutPosition = Word(design.strikeoutPosition);
     ifi->chFirstChar = 0x20;
     ifi->chLastChar = 0xFF;
     ifi->chDefaultChar = 0x3F;
@@ -91,7 +113,7 @@ std::vector<uint8_t> MetricsOf(const fonts::FaceDesign& design, std::u16string_v
 
 // The glyph's placement in the font; a vertical face sets each glyph by its character.
 fonts::GlyphPlacement PlacementOf(const EngineFont& font, HGLYPH glyph) {
-    fonts::GlyphPlacement placement{font.emPixels, font.escapementTenths, font.emboldened};
+    fonts::GlyphPlacement placement{font.emPixels, font.escapementTenths, font.emboldened, font.sheared};
     if (font.vertical) placement.vertical = engine::VerticalSettingOf(fonts::CharacterOfGlyph(font.role, glyph));
     return placement;
 }
@@ -115,7 +137,7 @@ EngineFont* FontOf(FONTOBJ* font) {
 
 void RegisterFont(EngineFont* font) {
     RegisterObject(&font->transform);
-    font->object.iUniq = NextFontId();
+    if (font->object.iUniq == 0) font->object.iUniq = NextFontId();
     std::lock_guard<std::mutex> guard(FontsLock());
     Fonts().insert(font);
 }
@@ -126,6 +148,16 @@ void UnregisterFont(EngineFont* font) {
         Fonts().erase(font);
     }
     UnregisterObject(&font->transform);
+}
+
+void SetLines(EngineFont& font, int underlineMiddle, int underlineSize, int strikeOutTop, int strikeOutSize,
+              int unitsPerEm) {
+    const fonts::LineSpan underline = fonts::UnderlineSpan(underlineMiddle, underlineSize, unitsPerEm, font.emPixels);
+    const fonts::LineSpan strikeOut = fonts::StrikeOutSpan(strikeOutTop, strikeOutSize, unitsPerEm, font.emPixels);
+    font.underlineTop = underline.top;
+    font.lineThickness = underline.thickness;
+    font.strikeOutTop = strikeOut.top;
+    font.strikeOutThickness = strikeOut.thickness;
 }
 
 XFORML FontTransform(double emPixels, int unitsPerEm, int escapementTenths) {
@@ -269,16 +301,19 @@ FONTOBJ* CreateTextFont(const TextFontRequest& request) {
     font->vertical = vertical;
     font->fixedPitch = design.fixedPitch;
     font->emboldened = realized.emboldened;
+    font->sheared = request.italic && !fonts::IsItalicDesign(role);
     font->underline = request.underline;
     font->strikeOut = request.strikeOut;
-    font->lineThickness = std::max(1, static_cast<int>(std::lround(design.underlineSize * scale)));
-    font->underlineTop = static_cast<int>(std::lround(-design.underlinePosition * scale)) - font->lineThickness / 2;
-    font->strikeOutTop = -static_cast<int>(std::lround(design.ascender / 3.0 * scale)) - font->lineThickness / 2;
+    SetLines(*font, design.underlinePosition, design.underlineSize, design.strikeoutPosition, design.strikeoutSize,
+             design.unitsPerEm);
     font->transform.matrix = FontTransform(request.emPixels, design.unitsPerEm, font->escapementTenths);
-    font->object.flFontType = FO_TYPE_TRUETYPE | (request.italic ? FO_SIM_ITALIC : 0) |
+    font->object.flFontType = FO_TYPE_TRUETYPE | (font->sheared ? FO_SIM_ITALIC : 0) |
                               (font->emboldened ? FO_SIM_BOLD : 0);
     font->object.cxMax = static_cast<ULONG>(std::lround(design.maxAdvance * scale));
     font->object.sizLogResPpi = {600, 600};
+    font->object.iUniq = RealizationId({request.faceName, request.emPixels, font->escapementTenths, request.bold,
+                                        request.italic, request.underline, request.strikeOut, static_cast<int>(role),
+                                        vertical, realized.emboldened});
     RegisterFont(font);
     return &font->object;
 }

@@ -267,8 +267,9 @@ void AddLines(const EngineFont& font, POINTL baseline, const Layout& layout, Eng
     }
     if (font.strikeOut) {
         const LONG top = baseline.y + font.strikeOutTop;
-        string.lines[count++] = {baseline.x, top, right, top + font.lineThickness};
+        string.lines[count++] = {baseline.x, top, right, top + font.strikeOutThickness};
     }
+    string.lines[count] = {};
 }
 
 // A string of the glyphs with the codes (characters, or the indices themselves) the driver reads.
@@ -322,6 +323,29 @@ STROBJ* CreateGlyphIndexString(FONTOBJ* font, std::u16string_view glyphIndices, 
     if (glyphIndices.size() > kMaxStringUnits) return nullptr;
     const std::vector<HGLYPH> glyphs(glyphIndices.begin(), glyphIndices.end());
     return CreateString(font, glyphIndices, glyphs, baseline, SO_GLYPHINDEX_TEXTOUT);
+}
+
+BOOL PlaceTextString(FONTOBJ* font, STROBJ* text, POINTL baseline, const INT* advances) {
+    EngineFont* engineFont = FontOf(font);
+    EngineString* string = StringOf(text);
+    if (!engineFont || !string || !advances) return FALSE;
+    const double radians = engineFont->escapementTenths / 10.0 * std::numbers::pi / 180.0;
+    const double cosine = std::cos(radians), sine = std::sin(radians);
+    double along = 0;
+    for (size_t i = 0; i < string->positions.size(); ++i) {
+        string->positions[i].ptl = {baseline.x + static_cast<LONG>(std::lround(along * cosine)),
+                                    baseline.y - static_cast<LONG>(std::lround(along * sine))};
+        along += advances[i];
+    }
+    // Neither the font's default places nor one increment hold any more.
+    string->object.flAccel &= ~SO_FLAG_DEFAULT_PLACEMENT;
+    string->object.ulCharInc = 0;
+    Layout layout;
+    layout.endX = std::lround(along * cosine * 64);
+    layout.endY = -std::lround(along * sine * 64);
+    string->object.rclBkGround = Background(*engineFont, baseline, layout);
+    AddLines(*engineFont, baseline, layout, *string);
+    return TRUE;
 }
 
 void DeleteTextString(STROBJ* text) {

@@ -47,12 +47,14 @@ struct EngineFont {
     bool vertical = false;    // an "@" face: its double-byte characters turned (platform/engine/vertical_faces.h)
     bool fixedPitch = false;  // every character advances by the same whole number of pixels
     bool emboldened = false;  // a bold asked of a face without a bold design: simulated (FO_SIM_BOLD)
+    bool sheared = false;     // an italic asked of a face without an italic design: simulated (FO_SIM_ITALIC)
     bool underline = false;
     bool strikeOut = false;
     // The lines' tops below the baseline (negative: above) and their thickness, in pixels.
     int underlineTop = 0;
     int strikeOutTop = 0;
-    int lineThickness = 1;
+    int lineThickness = 1;  // the underline's
+    int strikeOutThickness = 1;
     std::vector<uint8_t> metrics;  // IFIMETRICS followed by its names
     EngineXform transform;
     std::map<HGLYPH, std::unique_ptr<EngineGlyph>> glyphs;
@@ -62,9 +64,14 @@ struct EngineFont {
     void ClearGlyphs();
 };
 EngineFont* FontOf(FONTOBJ* font);
-// Entered into and taken out of the fonts FONTOBJ_* calls accept.
+// Entered into and taken out of the fonts FONTOBJ_* calls accept; a font without an id (iUniq) gets a
+// new one.
 void RegisterFont(EngineFont* font);
 void UnregisterFont(EngineFont* font);
+// The underline and strike-out of the font at its em from the face's metrics in units of its em: the
+// underline's middle and the strike-out's top above the baseline, and their thickness.
+void SetLines(EngineFont& font, int underlineMiddle, int underlineSize, int strikeOutTop, int strikeOutSize,
+              int unitsPerEm);
 // The notional-to-device transform of an em of emPixels over unitsPerEm turned by the escapement.
 XFORML FontTransform(double emPixels, int unitsPerEm, int escapementTenths);
 // The glyph's bitmap and advance, rendered on first use; null when the face cannot render it. Valid

@@ -41,8 +41,6 @@ struct Glyph {
 // The face (-1: the dialog face), size, weight, slant, simulated bold, linking and character.
 using GlyphKey = std::tuple<int, int, bool, bool, bool, bool, char32_t>;
 
-constexpr double kItalicShear = 0.2;
-
 class FaceSet {
 public:
     static FaceSet& Instance() {

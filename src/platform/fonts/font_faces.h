@@ -26,6 +26,10 @@ struct FontSpec {
     bool linked = true;       // characters the face lacks come from the Japanese face
 };
 
+// The slant of a simulated italic: x moves by this share of the height above the baseline, on every
+// context and in the engine's glyphs alike.
+inline constexpr double kItalicShear = 0.2;
+
 // The dialog face of "MS Shell Dlg" at 8 points on a 96-dpi screen.
 constexpr FontSpec kDialogFont{};
 

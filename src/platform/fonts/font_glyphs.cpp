@@ -42,8 +42,11 @@ FT_Face Placed(FaceRole role, const GlyphPlacement& placement) {
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(placement.emPixels)) != 0) return nullptr;
     const double radians = placement.escapementTenths / 10.0 * std::numbers::pi / 180.0;
     const double c = std::cos(radians), s = std::sin(radians);
+    // The line's frame A: a sheared italic slants x by k y before the escapement turns it, A = R(e) (1, k; 0, 1).
+    const double k = placement.sheared ? kItalicShear : 0.0;
+    const double a11 = c, a12 = c * k - s, a21 = s, a22 = s * k + c;
     if (!placement.vertical.turned) {
-        FT_Matrix matrix{Fixed(c), Fixed(-s), Fixed(s), Fixed(c)};
+        FT_Matrix matrix{Fixed(a11), Fixed(a12), Fixed(a21), Fixed(a22)};
         FT_Set_Transform(face, &matrix, nullptr);
         return face;
     }
@@ -51,10 +54,10 @@ FT_Face Placed(FaceRole role, const GlyphPlacement& placement) {
     // (its typographic line, as text layout measures it).
     const double em = placement.emPixels;
     const double mx = em / 2, my = (face->ascender + face->descender) / 2.0 * em / face->units_per_EM;
-    // m - Q m + Q shift, then turned by the escapement.
+    // m - Q m + Q shift, then taken into the line's frame: A Q and A d.
     const double dx = mx + my - placement.vertical.shiftUp * em, dy = my - mx + placement.vertical.shiftRight * em;
-    FT_Matrix matrix{Fixed(-s), Fixed(-c), Fixed(c), Fixed(-s)};
-    FT_Vector delta{Pos(c * dx - s * dy), Pos(s * dx + c * dy)};
+    FT_Matrix matrix{Fixed(a12), Fixed(-a11), Fixed(a22), Fixed(-a21)};
+    FT_Vector delta{Pos(a11 * dx + a12 * dy), Pos(a21 * dx + a22 * dy)};
     FT_Set_Transform(face, &matrix, &delta);
     return face;
 }
@@ -90,11 +93,43 @@ bool DesignOf(FaceRole role, FaceDesign* design) {
     design->boxBottom = static_cast<int>(face->bbox.yMin);
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     design->averageWidth = os2 ? os2->xAvgCharWidth : face->max_advance_width / 2;
+    // The strike-out as the face's OS/2 table places it; a face without one strikes a third of its
+    // ascender up, as thick as its underline.
+    design->strikeoutSize = os2 && os2->yStrikeoutSize > 0 ? os2->yStrikeoutSize : design->underlineSize;
+    design->strikeoutPosition = os2 && os2->yStrikeoutSize > 0 ? os2->yStrikeoutPosition
+                                                               : face->ascender / 3 + design->strikeoutSize / 2;
     if (os2 && os2->usWinAscent != 0) {
         design->ascender = os2->usWinAscent;
         design->descender = os2->usWinDescent;
     }
     return true;
+}
+
+LineSpan UnderlineSpan(int middle, int size, int unitsPerEm, int emPixels) {
+    const double scale = static_cast<double>(emPixels) / std::max(unitsPerEm, 1);
+    LineSpan span;
+    span.thickness = std::max(1, static_cast<int>(std::lround(size * scale)));
+    span.top = static_cast<int>(std::lround(-middle * scale)) - span.thickness / 2;
+    return span;
+}
+
+LineSpan StrikeOutSpan(int top, int size, int unitsPerEm, int emPixels) {
+    const double scale = static_cast<double>(emPixels) / std::max(unitsPerEm, 1);
+    return {-static_cast<int>(std::lround(top * scale)), std::max(1, static_cast<int>(std::lround(size * scale)))};
+}
+
+bool IsItalicDesign(FaceRole role) {
+    switch (role) {
+        case FaceRole::LatinItalic:
+        case FaceRole::LatinBoldItalic:
+        case FaceRole::SerifItalic:
+        case FaceRole::SerifBoldItalic:
+        case FaceRole::FixedPitchItalic:
+        case FaceRole::FixedPitchBoldItalic:
+            return true;
+        default:
+            return false;
+    }
 }
 
 uint32_t GlyphIndexOf(FaceRole role, char32_t character) {

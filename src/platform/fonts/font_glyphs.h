@@ -21,11 +21,25 @@ struct FaceDesign {
     int averageWidth = 0;
     int maxAdvance = 0;
     int underlineSize = 0;
-    int underlinePosition = 0;
+    int underlinePosition = 0;  // the underline's middle above the baseline (below: negative)
+    int strikeoutSize = 0;
+    int strikeoutPosition = 0;  // the strike-out's top above the baseline
     bool fixedPitch = false;
     int boxLeft = 0, boxTop = 0, boxRight = 0, boxBottom = 0;
 };
 bool DesignOf(FaceRole role, FaceDesign* design);
+// An underline or a strike-out at an em: its top below the baseline (negative: above) and its
+// thickness, in whole pixels (at least one), from a face's metrics in units of its em: the
+// underline's middle, or the strike-out's top, above the baseline and the line's size.
+struct LineSpan {
+    int top = 0;
+    int thickness = 1;
+};
+LineSpan UnderlineSpan(int middle, int size, int unitsPerEm, int emPixels);
+LineSpan StrikeOutSpan(int top, int size, int unitsPerEm, int emPixels);
+
+// Whether the role is a face's italic design (an italic asked of any other is simulated).
+bool IsItalicDesign(FaceRole role);
 
 // The glyph index of a character in the face (0: the face lacks it).
 uint32_t GlyphIndexOf(FaceRole role, char32_t character);
@@ -38,10 +52,13 @@ char32_t CharacterOfGlyph(FaceRole role, uint32_t glyph);
 // outline thickened by a 24th of the em), the advance kept.
 // Vertical: how a vertical face sets the glyph (platform/engine/vertical_faces.h); a turned glyph
 // keeps its advance along the baseline.
+// Sheared: an italic asked of a face without an italic design, slanted as a simulated italic
+// (kItalicShear along the line), the advance kept.
 struct GlyphPlacement {
     int emPixels = 0;
     int escapementTenths = 0;
     bool emboldened = false;
+    bool sheared = false;
     engine::VerticalSetting vertical{};
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fonts/font_faces.h"
+#include "fonts/font_glyphs.h"
 #include "fonts/font_realization.h"
 #include "gdi/gdi_font.h"
 #include "gdi/gdi_objects.h"
@@ -179,9 +180,11 @@ std::u16string_view TextOf(LPCWSTR text, int count) {
 }
 
 // The lines DrawTextW lays out: split at line breaks unless single-line, '&' prefixes taken out
-// ("&&" stays one '&') unless DT_NOPREFIX.
-std::vector<std::u16string> LinesOf(std::u16string_view text, UINT format) {
+// ("&&" stays one '&') unless DT_NOPREFIX. prefixed, when given, gets the places of the characters
+// after a prefix, counted over the lines' characters one after the other.
+std::vector<std::u16string> LinesOf(std::u16string_view text, UINT format, std::vector<size_t>* prefixed = nullptr) {
     std::vector<std::u16string> lines(1);
+    size_t kept = 0;  // the lines' characters so far
     for (size_t at = 0; at < text.size(); ++at) {
         const char16_t character = text[at];
         if (character == u'\r') continue;
@@ -190,12 +193,36 @@ std::vector<std::u16string> LinesOf(std::u16string_view text, UINT format) {
             continue;
         }
         if (character == u'&' && !(format & DT_NOPREFIX)) {
-            if (at + 1 < text.size() && text[at + 1] == u'&') ++at;
-            else continue;
+            if (at + 1 < text.size() && text[at + 1] == u'&') {
+                ++at;
+            } else {
+                const char16_t next = at + 1 < text.size() ? text[at + 1] : u'\0';
+                if (prefixed && next != u'\r' && next != u'\n' && next != u'\0') prefixed->push_back(kept);
+                continue;
+            }
         }
         lines.back() += character;
+        ++kept;
     }
     return lines;
+}
+
+// The prefixed characters of each wrapped line, as places in that line: the wrapped lines hold the
+// lines' characters in order, less the spaces a break takes.
+std::vector<std::vector<size_t>> PrefixesOf(const std::vector<std::u16string>& lines,
+                                            const std::vector<std::u16string>& wrapped, const std::vector<size_t>& prefixed) {
+    std::u16string all;
+    for (const std::u16string& line : lines) all += line;
+    std::vector<std::vector<size_t>> places(wrapped.size());
+    size_t at = 0, next = 0;  // in all, and in prefixed
+    for (size_t line = 0; line < wrapped.size(); ++line) {
+        for (size_t i = 0; i < wrapped[line].size(); ++i, ++at) {
+            while (at < all.size() && all[at] != wrapped[line][i]) ++at;
+            while (next < prefixed.size() && prefixed[next] < at) ++next;
+            if (next < prefixed.size() && prefixed[next] == at) places[line].push_back(i);
+        }
+    }
+    return places;
 }
 
 // Japanese text has no spaces between its words: a line may break before any of its characters,
@@ -318,6 +345,60 @@ std::vector<std::u16string> WrapLines(const TextMeasure& measure, const std::vec
         wrapped.push_back(current);
     }
     return wrapped;
+}
+
+// Where the font's underline lies below a line's top, as the engine underlines text: the face's
+// metrics at the font's em (a printer's face by its driver's), below its ascent.
+fonts::LineSpan UnderlineBelowTop(HDC dc, const TextFont& font) {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    fonts::LineSpan span{static_cast<int>(metrics.tmDescent / 2), 1};
+    fonts::FaceDesign design;
+    XFORMOBJ* transform = nullptr;
+    if (FONTOBJ* device = printing::SelectedDeviceFont(dc); device && (transform = FONTOBJ_pxoGetXform(device))) {
+        const IFIMETRICS* ifi = FONTOBJ_pifi(device);
+        XFORML matrix{};
+        if (ifi && XFORMOBJ_iGetXform(transform, &matrix) != DDI_ERROR) {
+            const int em = static_cast<int>(std::lround(std::hypot(matrix.eM21, matrix.eM22) * ifi->fwdUnitsPerEm));
+            span = fonts::UnderlineSpan(ifi->fwdUnderscorePosition, ifi->fwdUnderscoreSize, ifi->fwdUnitsPerEm, em);
+        }
+    } else if (font.realized && fonts::DesignOf(font.realized->role, &design)) {
+        span = fonts::UnderlineSpan(design.underlinePosition, design.underlineSize, design.unitsPerEm,
+                                    font.realized->emPixels);
+    }
+    span.top += metrics.tmAscent;
+    return span;
+}
+
+// Underlines the prefixed characters of a line DrawTextW wrote from its top left, in the text colour,
+// inside the rectangle unless none is given: each a rectangle filled as ETO_OPAQUE fills one (so a
+// printer context prints it), in the text colour for the while.
+bool UnderlinePrefixed(HDC dc, const TextMeasure& measure, const SegmentedLine& laid, std::u16string_view line,
+                       const std::vector<size_t>& places, POINT lineTop, const RECT* clip) {
+    const fonts::LineSpan span = UnderlineBelowTop(dc, measure.font);
+    const COLORREF ink = SetTextColor(dc, 0);
+    SetTextColor(dc, ink);
+    const COLORREF background = SetBkColor(dc, ink);
+    bool drawn = true;
+    for (const size_t place : places) {
+        // The segment holding the character, and where the character starts in it.
+        for (const LineSegment& segment : laid.segments) {
+            const size_t start = static_cast<size_t>(segment.text.data() - line.data());
+            if (place < start || place >= start + segment.text.size()) continue;
+            const int left = lineTop.x + segment.offset + measure.Width(segment.text.substr(0, place - start));
+            RECT underline{left, lineTop.y + span.top, left + measure.Width(line.substr(place, 1)),
+                           lineTop.y + span.top + span.thickness};
+            if (clip) {
+                underline = {std::max(underline.left, clip->left), std::max(underline.top, clip->top),
+                             std::min(underline.right, clip->right), std::min(underline.bottom, clip->bottom)};
+            }
+            if (drawn && underline.left < underline.right && underline.top < underline.bottom) {
+                drawn = ExtTextOutW(dc, underline.left, underline.top, ETO_OPAQUE, &underline, nullptr, 0, nullptr) != 0;
+            }
+        }
+    }
+    SetBkColor(dc, background);
+    return drawn;
 }
 
 // A path sink adding a text's outlines to a device context's path.
@@ -516,7 +597,16 @@ WINAPI_EXPORT BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* r
     if ((options & ETO_OPAQUE) && rect) FillWithBackground(dc, *rect);
     if (count == 0) return TRUE;
     const RECT clip = (options & ETO_CLIPPED) && rect ? *rect : kNoClip;
-    return DrawAlignedText(dc, x, y, TextOf(text, static_cast<int>(std::min<UINT>(count, kMaxTextLength))), clip);
+    const std::u16string_view codes = TextOf(text, static_cast<int>(std::min<UINT>(count, kMaxTextLength)));
+    const TextFont font = FontOfDc(dc);
+    if (!(options & ETO_GLYPH_INDEX) || !font.realized) return DrawAlignedText(dc, x, y, codes, clip);
+    // Glyph indices of the face: each drawn as the character it stands for.
+    std::u16string characters;
+    for (const char16_t glyph : codes) {
+        const char32_t character = fonts::CharacterOfGlyph(font.realized->role, glyph);
+        characters.push_back(character > 0 && character <= 0xFFFF ? static_cast<char16_t>(character) : u'\0');
+    }
+    return DrawAlignedText(dc, x, y, characters, clip);
 }
 
 WINAPI_EXPORT BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size) {
@@ -530,8 +620,14 @@ WINAPI_EXPORT BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* 
 WINAPI_EXPORT int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
     if (!rect) return 0;
     const TextMeasure measure = MeasureOf(dc, format);
-    std::vector<std::u16string> lines = LinesOf(TextOf(text, count), format);
-    if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) lines = WrapLines(measure, lines, rect->right - rect->left);
+    std::vector<size_t> prefixed;
+    std::vector<std::u16string> lines = LinesOf(TextOf(text, count), format, &prefixed);
+    std::vector<std::vector<size_t>> prefixes = PrefixesOf(lines, lines, prefixed);
+    if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
+        std::vector<std::u16string> wrapped = WrapLines(measure, lines, rect->right - rect->left);
+        prefixes = PrefixesOf(lines, wrapped, prefixed);
+        lines = std::move(wrapped);
+    }
     const int height = static_cast<int>(lines.size()) * measure.lineHeight;
     if (format & DT_CALCRECT) {
         int widest = 0;
@@ -549,7 +645,8 @@ WINAPI_EXPORT int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT fo
     // it prints TextOutW's.
     const UINT options = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
     int y = top;
-    for (const std::u16string& line : lines) {
+    for (size_t at = 0; at < lines.size(); ++at) {
+        const std::u16string& line = lines[at];
         const SegmentedLine laid = SegmentsOf(measure, line);
         int x = rect->left;
         if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - laid.width) / 2;
@@ -559,6 +656,10 @@ WINAPI_EXPORT int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT fo
                              static_cast<UINT>(segment.text.size()), nullptr)) {
                 return 0;
             }
+        }
+        if (!prefixes[at].empty() && !UnderlinePrefixed(dc, measure, laid, line, prefixes[at], {x, y},
+                                                        (format & DT_NOCLIP) ? nullptr : rect)) {
+            return 0;
         }
         y += measure.lineHeight;
     }

@@ -68,8 +68,8 @@ struct FillRecord {
     PageClip clip;
 };
 
-// A string: its characters, the cell's top left, the caller's advances when given, the font and
-// colours, and what to fill behind it.
+// A string: its characters (or glyph indices of the font's face), the cell's top left, the caller's
+// advances when given, the font (underline and strike-out too) and colours, and what to fill behind it.
 struct TextRecord {
     engine::TextFontRequest font;
     int ascent = 0;  // pixels from the cell's top to the baseline
@@ -82,6 +82,7 @@ struct TextRecord {
     bool hasOpaqueRect = false;
     RECTL opaqueRect{};
     PageClip clip;
+    bool glyphIndices = false;  // text holds glyph indices (ExtTextOutW's ETO_GLYPH_INDEX)
 };
 
 // A brush as a call took it: one colour, a standard hatch (its colour over the background), or a

@@ -1,7 +1,8 @@
-// Text on a printer context: the selected font, text colour and background as they are when the call
-// is made, and the characters within the caller's count, recorded for the page; played back, the
-// string goes through the engine's text call, which reaches the driver's DrvTextOut, once for each
-// run of the faces that draw its characters (the face selected, and the face it links to).
+// Text on a printer context: the selected font (underline and strike-out too), text colour and
+// background as they are when the call is made, and the characters (or glyph indices) within the
+// caller's count, recorded for the page; played back, the string goes through the engine's text call,
+// which reaches the driver's DrvTextOut, once for each run of the faces that draw its characters (the
+// face selected, and the face it links to).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -48,8 +49,13 @@ bool StyleOf(HDC dc, TextStyle& style) {
     const GdiFont* font = table.FindAs<GdiFont>(context->font);
     const LOGFONTW logfont = font ? font->logfont : StockFontLogfont();
     const fonts::RealizedFont realized = fonts::Realize(fonts::RequestOf(logfont), kMaxEmPixels);
-    style.font = {realized.faceName, realized.emPixels, static_cast<int>(logfont.lfEscapement % 3600), realized.bold,
-                  realized.italic};
+    style.font = {realized.faceName,
+                  realized.emPixels,
+                  static_cast<int>(logfont.lfEscapement % 3600),
+                  realized.bold,
+                  realized.italic,
+                  logfont.lfUnderline != 0,
+                  logfont.lfStrikeOut != 0};
     style.realized = realized;
     style.ascent = fonts::Available() ? fonts::MetricsOf(realized).ascent : realized.emPixels * 4 / 5;
     style.textColour = PixelOf(context->textColor);
@@ -89,10 +95,32 @@ std::vector<RECTL> Intersected(const std::vector<RECTL>& clip, bool clipped, REC
     return result;
 }
 
+// The width along the baseline of a string of the font's glyph indices, as the engine places them.
+LONG GlyphIndexWidth(const engine::TextFontRequest& font, const std::u16string& indices) {
+    FONTOBJ* engineFont = engine::CreateTextFont(font);
+    STROBJ* string = engineFont ? engine::CreateGlyphIndexString(engineFont, indices, {0, 0}) : nullptr;
+    LONG width = 0;
+    if (string && string->cGlyphs > 0) {
+        // The last glyph's place plus its advance.
+        const GLYPHPOS& last = string->pgp[string->cGlyphs - 1];
+        GLYPHDATA* data = nullptr;
+        HGLYPH glyph = last.hg;
+        const LONG advance = FONTOBJ_cGetGlyphs(engineFont, FO_GLYPHBITS, 1, &glyph, reinterpret_cast<LPVOID*>(&data)) == 1
+                                 ? static_cast<LONG>((data->fxD + 8) >> 4)
+                                 : 0;
+        width = static_cast<LONG>(std::lround(std::hypot(last.ptl.x, last.ptl.y))) + advance;
+    }
+    engine::DeleteTextString(string);
+    engine::DeleteTextFont(engineFont);
+    return width;
+}
+
 // The string's width along its baseline (the caller's advances, or the font's) and its cell's height.
-SIZE Extent(HDC dc, const std::u16string& text, const std::vector<INT>& advances) {
+SIZE Extent(HDC dc, const TextStyle& style, const std::u16string& text, const std::vector<INT>& advances,
+            bool glyphIndices) {
     SIZE size{};
     GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(text.c_str()), static_cast<int>(text.size()), &size);
+    if (glyphIndices) size.cx = GlyphIndexWidth(style.font, text);
     if (!advances.empty()) {
         long long along = 0;
         for (const INT advance : advances) along += advance;
@@ -106,13 +134,13 @@ SIZE Extent(HDC dc, const std::u16string& text, const std::vector<INT>& advances
 // baseline or bottom, along the text's escapement. With TA_UPDATECP the current position moves to
 // the text's right side.
 POINTL Placed(HDC dc, const TextStyle& style, POINT point, const std::u16string& text,
-              const std::vector<INT>& advances) {
+              const std::vector<INT>& advances, bool glyphIndices) {
     const UINT align = GetTextAlign(dc);
     const bool leftAligned = (align & TA_CENTER) == TA_LEFT, topAligned = (align & TA_BASELINE) == TA_TOP;
     const bool updates = (align & TA_UPDATECP) != 0;
     if (leftAligned && topAligned && !updates) return {point.x, point.y};
     if (updates) MoveToEx(dc, 0, 0, &point);  // the reference point is the current position
-    const SIZE extent = Extent(dc, text, advances);
+    const SIZE extent = Extent(dc, style, text, advances, glyphIndices);
     const double along = (align & TA_CENTER) == TA_CENTER ? -extent.cx / 2.0 : (align & TA_CENTER) == TA_RIGHT ? -extent.cx : 0.0;
     const double down = (align & TA_BASELINE) == TA_BASELINE ? -style.ascent : (align & TA_BASELINE) == TA_BOTTOM ? -extent.cy : 0.0;
     const double radians = style.font.escapementTenths / 10.0 * std::numbers::pi / 180.0;
@@ -135,7 +163,8 @@ POINTL Placed(HDC dc, const TextStyle& style, POINT point, const std::u16string&
 // opaque rectangle, which the others do not fill over. Text wholly in its face stays one call.
 std::vector<TextRecord> FaceRuns(TextRecord whole, const TextStyle& style) {
     std::vector<TextRecord> records;
-    if (!style.realized || !fonts::MachineLinksFaces()) {
+    // Glyph indices are the selected face's own: they link to nothing.
+    if (!style.realized || whole.glyphIndices || !fonts::MachineLinksFaces()) {
         records.push_back(std::move(whole));
         return records;
     }
@@ -192,25 +221,15 @@ bool PlayText(const TextRecord& call, SURFOBJ* surface, POINTL origin) {
     // The cell's top lies an ascent above the baseline, along the text's up direction.
     const POINTL baseline{call.cellTop.x - origin.x + static_cast<LONG>(std::lround(call.ascent * sine)),
                           call.cellTop.y - origin.y + static_cast<LONG>(std::lround(call.ascent * cosine))};
-    STROBJ* string = font ? engine::CreateTextString(font, call.text, baseline) : nullptr;
+    // Glyph indices go to the driver marked as such; a device face has none (taken as characters).
+    STROBJ* string = !font ? nullptr
+                     : call.glyphIndices && !deviceFont ? engine::CreateGlyphIndexString(font, call.text, baseline)
+                                                        : engine::CreateTextString(font, call.text, baseline);
     BRUSHOBJ* foreground = string ? engine::CreateSolidBrush(surface, call.textColour) : nullptr;
     bool drawn = foreground != nullptr;
     if (drawn) {
-        if (!call.advances.empty()) {
-            // Each glyph placed by the caller's advance after the one before, turned with the text.
-            double along = 0;
-            for (ULONG i = 0; i < string->cGlyphs; ++i) {
-                string->pgp[i].ptl = {baseline.x + static_cast<LONG>(std::lround(along * cosine)),
-                                      baseline.y - static_cast<LONG>(std::lround(along * sine))};
-                along += call.advances[i];
-            }
-            // The caller placed the glyphs: neither the font's default places nor one increment hold.
-            string->flAccel &= ~SO_FLAG_DEFAULT_PLACEMENT;
-            string->ulCharInc = 0;
-            if (call.font.escapementTenths == 0) {
-                string->rclBkGround.right = std::max(string->rclBkGround.left, baseline.x + static_cast<LONG>(along));
-            }
-        }
+        // Each glyph placed by the caller's advance after the one before, turned with the text.
+        if (!call.advances.empty()) engine::PlaceTextString(font, string, baseline, call.advances.data());
         RECTL opaque{};
         bool fill = false;
         if (call.hasOpaqueRect) {
@@ -254,7 +273,9 @@ BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPC
     // Only the caller's count of characters is read: the text needs no terminator.
     if (count > 0) call.text.assign(reinterpret_cast<const char16_t*>(text), count);
     if (advances && count > 0) call.advances.assign(advances, advances + count);
-    call.cellTop = Placed(dc, style, {x, y}, call.text, call.advances);
+    // Only a face of the machine has glyph indices; a printer's face takes the string as characters.
+    call.glyphIndices = (options & ETO_GLYPH_INDEX) && style.realized;
+    call.cellTop = Placed(dc, style, {x, y}, call.text, call.advances, call.glyphIndices);
     call.clip = {context->clipped, context->clip};
     if (rect && (options & ETO_CLIPPED)) call.clip = {true, Intersected(context->clip, context->clipped, Ordered(*rect))};
     if (rect && (options & ETO_OPAQUE)) {

@@ -199,6 +199,9 @@ bool ReadText(Payload& in, PageRecord& record) {
     text.font.italic = flags & 2;
     text.opaqueBackground = flags & 4;
     text.hasOpaqueRect = flags & 8;
+    text.font.underline = flags & 16;
+    text.font.strikeOut = flags & 32;
+    text.glyphIndices = flags & 64;
     text.font.emPixels = in.I32();
     text.font.escapementTenths = in.I32();
     text.ascent = in.I32();
@@ -213,7 +216,7 @@ bool ReadText(Payload& in, PageRecord& record) {
     const uint32_t advances = in.Count(kMaxSpoolTextUnits, 4);
     text.advances.reserve(advances);
     for (uint32_t i = 0; i < advances; ++i) text.advances.push_back(in.I32());
-    if (flags > 15 || text.font.emPixels < 1 || text.font.emPixels > kMaxSpoolEmPixels ||
+    if (flags > 127 || text.font.emPixels < 1 || text.font.emPixels > kMaxSpoolEmPixels ||
         text.font.escapementTenths <= -3600 || text.font.escapementTenths >= 3600 || text.ascent < 0 ||
         text.ascent > kMaxSpoolEmPixels * 2 || !IsColour(text.textColour) || !IsColour(text.backColour) ||
         text.text.empty() || (advances != 0 && advances != text.text.size()) || !IsOrdered(text.opaqueRect)) {

@@ -135,7 +135,8 @@ void Write(std::vector<uint8_t>& out, const BlitRecord& blit) {
 void Write(std::vector<uint8_t>& out, const TextRecord& text) {
     RecordBytes r(out, kSpoolText);
     r.U32((text.font.bold ? 1u : 0u) | (text.font.italic ? 2u : 0u) | (text.opaqueBackground ? 4u : 0u) |
-          (text.hasOpaqueRect ? 8u : 0u));
+          (text.hasOpaqueRect ? 8u : 0u) | (text.font.underline ? 16u : 0u) | (text.font.strikeOut ? 32u : 0u) |
+          (text.glyphIndices ? 64u : 0u));
     r.I32(text.font.emPixels);
     r.I32(text.font.escapementTenths);
     r.I32(text.ascent);

@@ -11,16 +11,9 @@
 #include <vector>
 
 #include "gr2k/document/print_job_fixture.h"
-#include "support/png_reading.h"
 #include "tools/grey_blocks.h"
-#include "tools/tool_runner.h"
 
 namespace tavl::gr::test {
-
-// Whether the picture's dot is ink (darker than mid-grey).
-inline bool Dark(const tavl::test::PngPicture& picture, int x, int y) {
-    return tavl::test::GreyLevel(picture.At(x, y)) < 128;
-}
 
 // A sample document script of the repository.
 inline std::string Sample(const std::string& name) {
@@ -49,22 +42,6 @@ protected:
         printed = printhost::PrintPages(setup::kSamplePrinterName, kJobFile, printhost::kDocumentName, mode, pages, draw,
                                         report);
         return decoder::DecodeJobStream(JobBytes());
-    }
-    // The viewer's pictures of the job's pages (empty when the viewer is not built).
-    std::vector<tavl::test::PngPicture> Pictures(const std::string& copyName, size_t pages) {
-        const std::string job = machine_.HostPath(kJobFile);
-        const std::string copy = job.substr(0, job.rfind('/') + 1) + copyName + ".tavl";
-        std::ofstream(copy, std::ios::binary) << JobBytes();
-        const std::string viewer = std::string(TAVL_BINARY_DIR) + "/tavl-job-view";
-        std::vector<tavl::test::PngPicture> pictures;
-        const tavl::test::ToolRun run = tavl::test::RunTool(viewer, {copy});
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        for (size_t page = 1; page <= pages; ++page) {
-            auto picture = tavl::test::ReadPng(copy.substr(0, copy.size() - 5) + "-page" + std::to_string(page) + ".png");
-            EXPECT_TRUE(picture.has_value());
-            if (picture) pictures.push_back(std::move(*picture));
-        }
-        return pictures;
     }
     // The viewer's pictures of a document printed in raster mode and in vector mode, and the
     // vector job.

@@ -1,10 +1,12 @@
 // The sample printer in a fresh machine, its installed renderer driven through the engine host,
-// and the job file its output plug-in writes.
+// the job file its output plug-in writes, and the job viewer's pictures of that job.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "gr2k/device_record.h"
 #include "gr2k/fixtures/renderer_fixture.h"
@@ -13,11 +15,19 @@
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/base/kernel32.h"
 #include "platform/machine/machine_control.h"
+#include "support/png_reading.h"
 #include "test_page_print.h"
+#include "tools/grey_blocks.h"
+#include "tools/tool_runner.h"
 
 namespace tavl::gr::test {
 
 constexpr char16_t kJobFile[] = u"C:\\job.tavl";
+
+// Whether the picture's dot is ink (darker than mid-grey).
+inline bool Dark(const tavl::test::PngPicture& picture, int x, int y) {
+    return tavl::test::GreyLevel(picture.At(x, y)) < 128;
+}
 
 class PrintJobTest : public tavl::test::RendererPrinter {
 protected:
@@ -74,6 +84,23 @@ protected:
     // The same with a rectangle on the page.
     std::string PrintOnePage(const DEVMODEW* options, const char16_t* documentName = u"Report") {
         return PrintOnePage(options, documentName, [](HDC dc) { EXPECT_TRUE(Rectangle(dc, 100, 100, 500, 500)); });
+    }
+
+    // The viewer's pictures of the job's pages (empty when the viewer is not built).
+    std::vector<tavl::test::PngPicture> Pictures(const std::string& copyName, size_t pages) {
+        const std::string job = machine_.HostPath(kJobFile);
+        const std::string copy = job.substr(0, job.rfind('/') + 1) + copyName + ".tavl";
+        std::ofstream(copy, std::ios::binary) << JobBytes();
+        const std::string viewer = std::string(TAVL_BINARY_DIR) + "/tavl-job-view";
+        std::vector<tavl::test::PngPicture> pictures;
+        const tavl::test::ToolRun run = tavl::test::RunTool(viewer, {copy});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        for (size_t page = 1; page <= pages; ++page) {
+            auto picture = tavl::test::ReadPng(copy.substr(0, copy.size() - 5) + "-page" + std::to_string(page) + ".png");
+            EXPECT_TRUE(picture.has_value());
+            if (picture) pictures.push_back(std::move(*picture));
+        }
+        return pictures;
     }
 
     engine::EngineHost host_;

@@ -1,10 +1,12 @@
 // ExtTextOutW on a memory context places its text by SetTextAlign as TextOutW does, with and
 // without ETO_CLIPPED and ETO_OPAQUE, and with TA_UPDATECP starts at the current position and moves
-// it as TextOutW does.
+// it as TextOutW does; with ETO_GLYPH_INDEX it draws the glyphs the indices name.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "platform/engine/engine_host_control.h"
 #include "platform/gdi/logfont.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/gdi/wingdi_printing.h"
@@ -124,6 +126,33 @@ TEST_F(ExtTextAlignCanvas, TheCurrentPositionMovesPastTheText) {
             for (int x = 0; x < 10; ++x) ASSERT_EQ(GetPixel(dc_, x, y), RGB(255, 255, 255)) << x << "," << y;
         }
     }
+}
+
+// A string of Arial's glyph indices draws what the characters of those glyphs draw, not the
+// characters whose codes the indices are.
+TEST_F(ExtTextAlignCanvas, GlyphIndicesDrawTheirGlyphs) {
+    FONTOBJ* engineFont = engine::CreateTextFont({u"Arial", 20});
+    ASSERT_NE(engineFont, nullptr);
+    const std::u16string indices = engine::GlyphIndicesOf(engineFont, kText);
+    engine::DeleteTextFont(engineFont);
+    ASSERT_NE(indices, std::u16string(kText));
+    LOGFONTW logfont{};
+    logfont.lfHeight = -20;
+    const std::u16string face = u"Arial";
+    std::copy(face.begin(), face.end(), logfont.lfFaceName);
+    HFONT arial = CreateFontIndirectW(&logfont);
+    SelectObject(dc_, arial);
+    const auto picture = [&](const std::u16string& text, UINT options) {
+        Reset(TA_LEFT | TA_TOP);
+        EXPECT_TRUE(ExtTextOutW(dc_, 10, 10, options, nullptr, reinterpret_cast<LPCWSTR>(text.c_str()),
+                                static_cast<UINT>(text.size()), nullptr));
+        return Picture();
+    };
+    const std::vector<COLORREF> characters = picture(kText, 0);
+    EXPECT_EQ(picture(indices, ETO_GLYPH_INDEX), characters);
+    EXPECT_NE(picture(indices, 0), characters);
+    SelectObject(dc_, font_);
+    DeleteObject(arial);
 }
 
 }  // namespace

@@ -83,8 +83,11 @@ WINAPI_EXPORT void DeleteClip(CLIPOBJ* clip);
 // counter-clockwise, so that its strings written at escapement 2700 run down the page with those
 // characters upright. The name given is the font's family and face name in its IFIMETRICS (a printer
 // context gives the name of the face it realised its font in; tools and tests may name any); each font has
-// its own iUniq. Underline and strike-out give horizontal strings
-// their extra rectangles.
+// the id (iUniq) of the realisation: the same request realised in the same face keeps its id across
+// fonts, as Windows keeps a realised font's. A simulated italic (a face without an italic design) is
+// sheared in its glyph bits and outlines (FO_SIM_ITALIC). Underline and strike-out give horizontal
+// strings their extra rectangles, placed by the face's metrics (the underline's position and
+// thickness, the strike-out's of its OS/2 table) and spanning the string's advances.
 struct TextFontRequest {
     std::u16string faceName;
     int emPixels = 0;
@@ -108,6 +111,10 @@ WINAPI_EXPORT std::u16string GlyphIndicesOf(FONTOBJ* font, std::u16string_view t
 // A string of glyph indices (SO_GLYPHINDEX_TEXTOUT: pwszOrg holds the indices), placed as
 // CreateTextString places characters.
 WINAPI_EXPORT STROBJ* CreateGlyphIndexString(FONTOBJ* font, std::u16string_view glyphIndices, POINTL baseline);
+// Places the string's glyphs by the caller's advances (one for each glyph, pixels along the font's
+// escapement) from the baseline's start, as ExtTextOutW's lpDx places them: its background, underline
+// and strike-out span the advances, and its glyphs no longer take their default places.
+WINAPI_EXPORT BOOL PlaceTextString(FONTOBJ* font, STROBJ* text, POINTL baseline, const INT* advances);
 WINAPI_EXPORT void DeleteTextString(STROBJ* text);
 WINAPI_EXPORT XFORMOBJ* CreateTransform(const XFORML& matrix);
 WINAPI_EXPORT void DeleteTransform(XFORMOBJ* transform);

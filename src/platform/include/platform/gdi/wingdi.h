@@ -307,6 +307,11 @@ struct LOGBRUSH {
 #define DT_NOCLIP 0x0100u      // the text is not clipped to the rectangle
 #define DT_WORDBREAK 0x0010u   // lines are broken between words to fit the rectangle
 
+// ExtTextOutW
+#define ETO_OPAQUE 0x0002u       // the rectangle is filled with the background colour first
+#define ETO_CLIPPED 0x0004u      // the text is clipped to the rectangle
+#define ETO_GLYPH_INDEX 0x0010u  // the string holds glyph indices of the font's face, not characters
+
 extern "C" {
 
 // A memory device context with a 1x1 bitmap selected; null when out of handles.
@@ -387,8 +392,20 @@ WINAPI_EXPORT BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC s
 // DT_TOP/VCENTER/BOTTOM, clipped to it, writing it through ExtTextOutW (so on a printer context it
 // prints), and returns the text's height (with DT_VCENTER or DT_BOTTOM, from the rectangle's top to
 // the text's bottom), 0 when a line is not written; DT_CALCRECT only measures, setting the
-// rectangle's right and bottom.
+// rectangle's right and bottom. Without DT_NOPREFIX an '&' is taken out and the character after it
+// is underlined ("&&" is one '&'), in the text colour where the font's underline lies.
+// A font's lfUnderline and lfStrikeOut print on a printer context (lines placed by the face's
+// metrics, spanning the string's advances); memory and window contexts draw neither.
 WINAPI_EXPORT BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count);
+// TextOutW with options: ETO_OPAQUE fills the rectangle with the background colour first,
+// ETO_CLIPPED keeps the text inside it; dx, when given, holds each character's advance (count of
+// them; a printer context places the characters by them, memory and window contexts by the face's
+// advances). With ETO_GLYPH_INDEX the string holds glyph indices of the selected font's face: a printer
+// context hands them to its driver as glyph indices (SO_GLYPHINDEX_TEXTOUT), memory and window
+// contexts draw the character each glyph stands for; a face of the printer has no glyph indices, and
+// its string is taken as characters, as Windows takes it for a font that is not TrueType.
+WINAPI_EXPORT BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                               const INT* dx);
 WINAPI_EXPORT int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format);
 WINAPI_EXPORT BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size);
 

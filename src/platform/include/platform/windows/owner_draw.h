@@ -48,10 +48,6 @@ struct DRAWITEMSTRUCT {
     ULONG_PTR itemData;
 };
 
-// ExtTextOutW
-#define ETO_OPAQUE 0x0002u
-#define ETO_CLIPPED 0x0004u
-
 // DrawTextW: accepted; the built-in font's single line is clipped, never shortened.
 #define DT_END_ELLIPSIS 0x8000u
 
@@ -61,10 +57,6 @@ extern "C" {
 WINAPI_EXPORT LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Inverts the one-pixel frame of the rectangle, so drawing it twice removes it.
 WINAPI_EXPORT BOOL DrawFocusRect(HDC dc, const RECT* rect);
-// ETO_OPAQUE fills the rectangle with the background colour first; ETO_CLIPPED keeps the text
-// inside it.
-WINAPI_EXPORT BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
-                               const INT* dx);
 // Counted for the tests (owner_draw_control.h); there is no sound.
 WINAPI_EXPORT BOOL MessageBeep(UINT type);
 
