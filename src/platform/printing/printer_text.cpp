@@ -25,6 +25,8 @@ namespace {
 constexpr MIX kTextMix = R2_COPYPEN | (R2_COPYPEN << 8);
 // The engine's longest string, and the memory GDI's largest em (measuring and printing agree).
 constexpr UINT kMaxTextUnits = 4096;
+// The longest text one call prints (in pieces of the engine's longest string), as the memory GDI draws.
+constexpr UINT kMaxCallUnits = 1u << 16;
 constexpr int kMaxEmPixels = 1024;
 
 // The font, colours and background of a text call.
@@ -128,40 +130,93 @@ POINTL Placed(HDC dc, const TextStyle& style, POINT point, const std::u16string&
     return cellTop;
 }
 
-// The call cut into the runs of the faces that draw its text, as Windows' font linking gives a
-// driver one string per face: the characters the realised face lacks in the face it links to (its
-// own name, the same em, weight, slant and baseline), each run starting along the baseline where the
-// runs before it end by the caller's advances or the faces'. Only the first run fills the caller's
-// opaque rectangle, which the others do not fill over. Text wholly in its face stays one call.
-std::vector<TextRecord> FaceRuns(TextRecord whole, const TextStyle& style) {
+bool IsLeadSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsTrailSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+// Whether a character beyond the basic plane (a surrogate pair) starts at the unit.
+bool PairAt(std::u16string_view text, size_t at) {
+    return at + 1 < text.size() && IsLeadSurrogate(text[at]) && IsTrailSurrogate(text[at + 1]);
+}
+
+bool HoldsPair(std::u16string_view text) {
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (PairAt(text, at)) return true;
+    }
+    return false;
+}
+
+// A piece of a call's text that one record prints: its units, and whether the face linked to draws it.
+struct TextPiece {
+    size_t start = 0;
+    size_t length = 0;
+    bool linked = false;
+};
+
+// The text cut where it passes between the realised face and the face it links to, each character
+// beyond the basic plane a piece of its own (played as its glyph: the printer takes no code for it),
+// and the rest in pieces of at most the engine's longest string, never inside a surrogate pair.
+std::vector<TextPiece> PiecesOf(std::u16string_view text, const TextStyle& style) {
+    std::vector<TextPiece> runs;
+    if (style.realized && fonts::MachineLinksFaces()) {
+        for (const fonts::FaceRun& run : fonts::FaceRunsOf(fonts::SpecOf(*style.realized, true), text)) {
+            runs.push_back({run.start, run.length, run.linked});
+        }
+    } else {
+        runs.push_back({0, text.size(), false});
+    }
+    std::vector<TextPiece> pieces;
+    for (const TextPiece& run : runs) {
+        const size_t end = run.start + run.length;
+        for (size_t at = run.start; at < end;) {
+            // A device face's characters are the driver's: its pairs stay in its text.
+            if (style.realized && PairAt(text, at)) {
+                pieces.push_back({at, 2, run.linked});
+                at += 2;
+                continue;
+            }
+            size_t stop = at;
+            while (stop < end && stop - at < kMaxTextUnits && !(style.realized && PairAt(text, stop))) {
+                stop += PairAt(text, stop) ? 2 : 1;
+            }
+            if (stop - at > kMaxTextUnits) stop -= 2;  // a device face's pair that would pass the bound
+            pieces.push_back({at, stop - at, run.linked});
+            at = stop;
+        }
+    }
+    return pieces;
+}
+
+// The call cut into the records of its pieces (PiecesOf), as Windows' font linking gives a driver one
+// string per face: the characters the realised face lacks in the face it links to (its own name, the
+// same em, weight, slant and baseline), each piece starting along the baseline where the pieces before
+// it end by the caller's advances or as the context measures them. Only the first piece fills the
+// caller's opaque rectangle, which the others do not fill over. Text in one piece stays one call.
+std::vector<TextRecord> TextPieces(HDC dc, TextRecord whole, const TextStyle& style) {
     std::vector<TextRecord> records;
-    if (!style.realized || !fonts::MachineLinksFaces()) {
+    const std::vector<TextPiece> pieces = PiecesOf(whole.text, style);
+    if (pieces.size() == 1 && !pieces.front().linked) {
         records.push_back(std::move(whole));
         return records;
     }
-    const fonts::FontSpec spec = fonts::SpecOf(*style.realized, true);
-    const std::vector<fonts::FaceRun> runs = fonts::FaceRunsOf(spec, whole.text);
-    if (runs.size() <= 1 && (runs.empty() || !runs.front().linked)) {
-        records.push_back(std::move(whole));
-        return records;
-    }
-    const std::u16string linkedName = fonts::LinkedFontOf(*style.realized).faceName;
+    const std::u16string linkedName = style.realized ? fonts::LinkedFontOf(*style.realized).faceName : u"";
     const double radians = whole.font.escapementTenths / 10.0 * std::numbers::pi / 180.0;
     const double cosine = std::cos(radians), sine = std::sin(radians);
     const std::u16string_view text(whole.text);
-    long long along = 0;  // from the line's start to the run's
-    for (const fonts::FaceRun& run : runs) {
+    long long along = 0;  // from the line's start to the piece's
+    for (const TextPiece& piece : pieces) {
         TextRecord record = whole;
-        if (run.linked) record.font.faceName = linkedName;
-        record.text.assign(text.substr(run.start, run.length));
+        if (piece.linked) record.font.faceName = linkedName;
+        record.text.assign(text.substr(piece.start, piece.length));
         record.cellTop = {whole.cellTop.x + static_cast<LONG>(std::llround(static_cast<double>(along) * cosine)),
                           whole.cellTop.y - static_cast<LONG>(std::llround(static_cast<double>(along) * sine))};
         if (!whole.advances.empty()) {
-            const auto first = whole.advances.begin() + static_cast<ptrdiff_t>(run.start);
-            record.advances.assign(first, first + static_cast<ptrdiff_t>(run.length));
+            const auto first = whole.advances.begin() + static_cast<ptrdiff_t>(piece.start);
+            record.advances.assign(first, first + static_cast<ptrdiff_t>(piece.length));
             for (const INT advance : record.advances) along += advance;
         } else {
-            along += fonts::TextWidth(spec, record.text);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(record.text.c_str()), static_cast<int>(record.text.size()),
+                                  &size);
+            along += size.cx;
         }
         if (!records.empty() && whole.hasOpaqueRect) {
             record.hasOpaqueRect = false;
@@ -170,6 +225,18 @@ std::vector<TextRecord> FaceRuns(TextRecord whole, const TextStyle& style) {
         records.push_back(std::move(record));
     }
     return records;
+}
+
+// The advances of the text's characters, a surrogate pair's two units' together: the advances of the
+// glyphs a string of its code points places.
+std::vector<INT> CharacterAdvances(std::u16string_view text, const std::vector<INT>& advances) {
+    std::vector<INT> joined;
+    for (size_t at = 0; at < advances.size(); ++at) {
+        const bool pair = PairAt(text, at);
+        joined.push_back(pair ? advances[at] + advances[at + 1] : advances[at]);
+        if (pair) ++at;
+    }
+    return joined;
 }
 
 }  // namespace
@@ -192,17 +259,24 @@ bool PlayText(const TextRecord& call, SURFOBJ* surface, POINTL origin) {
     // The cell's top lies an ascent above the baseline, along the text's up direction.
     const POINTL baseline{call.cellTop.x - origin.x + static_cast<LONG>(std::lround(call.ascent * sine)),
                           call.cellTop.y - origin.y + static_cast<LONG>(std::lround(call.ascent * cosine))};
-    STROBJ* string = font ? engine::CreateTextString(font, call.text, baseline) : nullptr;
+    // A character beyond the basic plane reaches the driver as its glyph, which a string of glyph
+    // indices carries, as GDI hands a driver what no code of the printer's stands for; the engine's
+    // fonts only (a device face's text is its driver's).
+    const bool asGlyphs = font && !deviceFont && HoldsPair(call.text);
+    STROBJ* string = !font       ? nullptr
+                     : asGlyphs ? engine::CreateGlyphIndexString(font, engine::GlyphIndicesOf(font, call.text), baseline)
+                                : engine::CreateTextString(font, call.text, baseline);
     BRUSHOBJ* foreground = string ? engine::CreateSolidBrush(surface, call.textColour) : nullptr;
     bool drawn = foreground != nullptr;
     if (drawn) {
         if (!call.advances.empty()) {
             // Each glyph placed by the caller's advance after the one before, turned with the text.
+            const std::vector<INT> advances = asGlyphs ? CharacterAdvances(call.text, call.advances) : call.advances;
             double along = 0;
-            for (ULONG i = 0; i < string->cGlyphs; ++i) {
+            for (ULONG i = 0; i < string->cGlyphs && i < advances.size(); ++i) {
                 string->pgp[i].ptl = {baseline.x + static_cast<LONG>(std::lround(along * cosine)),
                                       baseline.y - static_cast<LONG>(std::lround(along * sine))};
-                along += call.advances[i];
+                along += advances[i];
             }
             // The caller placed the glyphs: neither the font's default places nor one increment hold.
             string->flAccel &= ~SO_FLAG_DEFAULT_PLACEMENT;
@@ -241,7 +315,7 @@ BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPC
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if ((count > 0 && !text) || count > kMaxTextUnits) {
+    if ((count > 0 && !text) || count > kMaxCallUnits) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -267,7 +341,7 @@ BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPC
         return RecordPageCall(dc, FillRecord{call.opaqueRect, call.backColour, std::move(call.clip)});
     }
     BOOL recorded = TRUE;
-    for (TextRecord& run : FaceRuns(std::move(call), style)) {
+    for (TextRecord& run : TextPieces(dc, std::move(call), style)) {
         if (!RecordPageCall(dc, std::move(run))) recorded = FALSE;
     }
     return recorded;
