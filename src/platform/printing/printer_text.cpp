@@ -33,6 +33,7 @@ constexpr int kMaxEmPixels = 1024;
 struct TextStyle {
     engine::TextFontRequest font;
     std::optional<fonts::RealizedFont> realized;  // none: a face of the printer
+    FONTOBJ* device = nullptr;                    // a face of the printer: its font, which the device keeps
     int ascent = 0;  // pixels from the cell's top to the baseline
     ULONG textColour = 0;
     ULONG backColour = 0xFFFFFF;
@@ -64,6 +65,7 @@ bool StyleOf(HDC dc, TextStyle& style) {
         style.font.faceName = FaceNameOf(logfont);
         style.font.emPixels = DeviceFontEm(logfont, *FONTOBJ_pifi(device));
         style.realized.reset();
+        style.device = device;
         style.ascent = line.ascent;
     }
     return true;
@@ -153,7 +155,7 @@ struct TextPiece {
 
 // The text cut where it passes between the realised face and the face it links to, each character
 // beyond the basic plane a piece of its own (played as its glyph: the printer takes no code for it),
-// and the rest in pieces of at most the engine's longest string, never inside a surrogate pair.
+// and the rest in pieces of at most the engine's longest string.
 std::vector<TextPiece> PiecesOf(std::u16string_view text, const TextStyle& style) {
     std::vector<TextPiece> runs;
     if (style.realized && fonts::MachineLinksFaces()) {
@@ -167,17 +169,12 @@ std::vector<TextPiece> PiecesOf(std::u16string_view text, const TextStyle& style
     for (const TextPiece& run : runs) {
         const size_t end = run.start + run.length;
         for (size_t at = run.start; at < end;) {
-            // A device face's characters are the driver's: its pairs stay in its text.
-            if (style.realized && PairAt(text, at)) {
-                pieces.push_back({at, 2, run.linked});
-                at += 2;
-                continue;
+            size_t stop = at + 1;
+            if (PairAt(text, at)) {
+                stop = at + 2;
+            } else {
+                while (stop < end && stop - at < kMaxTextUnits && !PairAt(text, stop)) ++stop;
             }
-            size_t stop = at;
-            while (stop < end && stop - at < kMaxTextUnits && !(style.realized && PairAt(text, stop))) {
-                stop += PairAt(text, stop) ? 2 : 1;
-            }
-            if (stop - at > kMaxTextUnits) stop -= 2;  // a device face's pair that would pass the bound
             pieces.push_back({at, stop - at, run.linked});
             at = stop;
         }
@@ -328,6 +325,11 @@ BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPC
     // Only the caller's count of characters is read: the text needs no terminator.
     if (count > 0) call.text.assign(reinterpret_cast<const char16_t*>(text), count);
     if (advances && count > 0) call.advances.assign(advances, advances + count);
+    if (style.device) {
+        // The printer's face takes a character beyond the basic plane as its default character.
+        if (!call.advances.empty()) call.advances = CharacterAdvances(call.text, call.advances);
+        call.text = DeviceCharacters(style.device, call.text);
+    }
     call.cellTop = Placed(dc, style, {x, y}, call.text, call.advances);
     call.clip = {context->clipped, context->clip};
     if (rect && (options & ETO_CLIPPED)) call.clip = {true, Intersected(context->clip, context->clipped, Ordered(*rect))};

@@ -1,8 +1,8 @@
 // Text an application draws on the sample printer's context prints whole and where it was measured,
 // on a Latin and a Japanese machine, printed directly and through an EMF spool file: a character
 // beyond the basic plane (a surrogate pair) is measured once, printed once as its glyph (no face of
-// the machine has the ones tried, so the face's missing glyph) and never sent as two half-characters,
-// so a right-aligned line keeps its last character; a line longer than the engine's longest string
+// the machine has the ones tried, so the face's missing glyph; the printer's own face's default
+// character) and never sent as two half-characters, so a right-aligned line keeps its last character; a line longer than the engine's longest string
 // (4,096 characters) prints whole, each of its strings where the line's characters before it end.
 #include <gtest/gtest.h>
 
@@ -172,6 +172,48 @@ TEST_F(TextPiecesTest, ACharacterBeyondTheBasicPlaneIsMeasuredAndPrintedOnce) {
                 for (size_t i = 0; i + 1 < last.advances.size(); ++i) lastEnd += last.advances[i];
                 EXPECT_EQ(lastEnd, kPairRect.right);
             }
+        }
+    }
+}
+
+// The printer's own face holds no character beyond the basic plane: the pair is its default character
+// ("・"), measured and printed once, so the right-aligned line still ends at the rectangle's side.
+TEST_F(TextPiecesTest, InThePrintersOwnFaceAPairIsItsDefaultCharacterOnce) {
+    const std::u16string_view line = kPairCases[0].line;
+    constexpr char16_t kDefaultCharacter = u'\u30FB';
+    for (const MachineKind& machine : kMachines) {
+        SCOPED_TRACE(machine.name);
+        BecomeMachine(machine);
+        for (const bool spooled : {false, true}) {
+            SCOPED_TRACE(spooled ? "through an EMF spool file" : "printed directly");
+            int pair = 0, defaultWidth = 0, last = 0, whole = 0, rest = 0;
+            ASSERT_TRUE(PrintOnRoute(spooled, u"Pairs", [&](HDC dc) {
+                HFONT font = tavl::test::FontInFace(u"\u660E\u671D", kPairEm);  // the printer's Mincho
+                HGDIOBJ old = SelectObject(dc, font);
+                pair = Extent(dc, line.substr(0, 2));
+                rest = Extent(dc, line.substr(2));
+                whole = Extent(dc, line);
+                last = Extent(dc, line.substr(line.size() - 1));
+                EXPECT_TRUE(GetCharWidth32W(dc, kDefaultCharacter, kDefaultCharacter, &defaultWidth));
+                RECT rect = kPairRect;
+                EXPECT_GT(DrawTextW(dc, reinterpret_cast<LPCWSTR>(line.data()), static_cast<int>(line.size()), &rect,
+                                    DT_RIGHT | DT_SINGLELINE),
+                          0);
+                SelectObject(dc, old);
+                DeleteObject(font);
+            }));
+            EXPECT_EQ(pair, defaultWidth);
+            EXPECT_EQ(whole, pair + rest);
+            const std::vector<PrintedRun> runs = Runs();
+            ASSERT_EQ(runs.size(), 1u);
+            const PrintedRun& run = runs[0];
+            ASSERT_EQ(run.codes.size(), line.size() - 1);
+            EXPECT_EQ(run.codes[0], kDefaultCharacter);
+            EXPECT_EQ(run.advances[0], pair);
+            int end = run.originX + last;
+            for (size_t i = 0; i + 1 < run.advances.size(); ++i) end += run.advances[i];
+            EXPECT_EQ(run.originX, kPairRect.right - whole);
+            EXPECT_EQ(end, kPairRect.right);
         }
     }
 }
