@@ -307,7 +307,9 @@ FONTOBJ* CreateTextFont(const TextFontRequest& request) {
     SetLines(*font, design.underlinePosition, design.underlineSize, design.strikeoutPosition, design.strikeoutSize,
              design.unitsPerEm);
     font->transform.matrix = FontTransform(request.emPixels, design.unitsPerEm, font->escapementTenths);
-    font->object.flFontType = FO_TYPE_TRUETYPE | (font->sheared ? FO_SIM_ITALIC : 0) |
+    // Every italic is marked simulated, an italic design's too: the driver takes a font's slant from
+    // this mark alone, and only a face without an italic design has its glyphs sheared.
+    font->object.flFontType = FO_TYPE_TRUETYPE | (request.italic ? FO_SIM_ITALIC : 0) |
                               (font->emboldened ? FO_SIM_BOLD : 0);
     font->object.cxMax = static_cast<ULONG>(std::lround(design.maxAdvance * scale));
     font->object.sizLogResPpi = {600, 600};

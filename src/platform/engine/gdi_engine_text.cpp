@@ -315,7 +315,15 @@ std::u16string GlyphIndicesOf(FONTOBJ* font, std::u16string_view text) {
     EngineFont* engineFont = FontOf(font);
     std::u16string indices;
     if (!engineFont) return indices;
-    for (char16_t c : text) indices.push_back(static_cast<char16_t>(fonts::GlyphIndexOf(engineFont->role, c)));
+    for (size_t at = 0; at < text.size(); ++at) {
+        char32_t character = text[at];
+        // A surrogate pair is one character beyond the basic plane, one glyph.
+        if (character >= 0xD800 && character <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
+            text[at + 1] <= 0xDFFF) {
+            character = 0x10000 + ((character - 0xD800) << 10) + (text[++at] - 0xDC00);
+        }
+        indices.push_back(static_cast<char16_t>(fonts::GlyphIndexOf(engineFont->role, character)));
+    }
     return indices;
 }
 

@@ -18,7 +18,7 @@ namespace tavl::platform::fonts {
 struct FontSpec {
     int pixelHeight = 11;
     bool bold = false;
-    bool italic = false;  // slanted by a shear (the faces have no italic files)
+    bool italic = false;  // slanted by a shear (an italic realised in its family's italic design is not)
     // The machine's face a font is realised in (fonts/font_realization.h), its line and advances
     // from the face's design, as the engine's glyphs advance; none: the dialog face.
     std::optional<FaceRole> face;

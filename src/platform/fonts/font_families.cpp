@@ -168,7 +168,9 @@ ResolvedFace ResolveFace(const FaceRequest& request) {
     ResolvedFace face;
     face.family = family;
     face.boldDesign = request.bold && family->bold != family->regular;
-    face.role = face.boldDesign ? family->bold : family->regular;
+    face.italicDesign = request.italic && family->italic != family->regular;
+    if (face.italicDesign) face.role = request.bold ? family->boldItalic : family->italic;
+    else face.role = face.boldDesign ? family->bold : family->regular;
     return face;
 }
 

@@ -49,6 +49,7 @@ uint8_t FamilyBitsOf(FamilyKind kind);
 struct FaceRequest {
     std::u16string_view name;
     bool bold = false;
+    bool italic = false;
     uint8_t charSet = 1;         // DEFAULT_CHARSET
     uint8_t pitchAndFamily = 0;  // DEFAULT_PITCH | FF_DONTCARE
 };
@@ -59,11 +60,14 @@ struct FaceRequest {
 // Japanese characters, a Japanese family's name, or an unknown name asked in the default character
 // set of a Japanese machine, when the machine has any; Latin ones otherwise):
 // the one closest to the pitch and family asked, the first of the table on a tie (Arial; MS Gothic).
-// Bold takes the family's bold design where it has one (italic stays the engine's slant).
+// Bold and italic take the family's designs of them where it has them (a bold italic its bold italic
+// design), as Windows takes a face's bold and italic font files; an italic without a design is the
+// engine's slant.
 struct ResolvedFace {
     const FaceFamily* family = nullptr;
     FaceRole role = FaceRole::LatinRegular;
     bool boldDesign = false;    // the role is a bold design
+    bool italicDesign = false;  // the role is an italic design
 };
 ResolvedFace ResolveFace(const FaceRequest& request);
 

@@ -132,7 +132,7 @@ RealizedFont Realize(const FontRequest& request, int maxEm) {
     const bool verticalAsked = !request.faceName.empty() && request.faceName.front() == kVerticalPrefix;
     const std::u16string_view name = request.faceName.substr(verticalAsked ? 1 : 0);
     font.bold = request.weight >= kBoldWeight;
-    const ResolvedFace resolved = ResolveFace({name, font.bold, request.charSet, request.pitchAndFamily});
+    const ResolvedFace resolved = ResolveFace({name, font.bold, request.italic, request.charSet, request.pitchAndFamily});
     font.family = resolved.family;
     // Only the Japanese faces have a vertical form: a vertical face asked is realised in a horizontal
     // one where the mapper's family has none (the machine lists no other "@" face).
@@ -140,6 +140,7 @@ RealizedFont Realize(const FontRequest& request, int maxEm) {
     font.role = resolved.role;
     font.emboldened = font.bold && !resolved.boldDesign;
     font.italic = request.italic;
+    font.italicDesign = resolved.italicDesign;
     // A Japanese face holds the ANSI character set too: it is realised in the one asked.
     font.charSet = font.family->japanese && request.charSet != ANSI_CHARSET ? SHIFTJIS_CHARSET : ANSI_CHARSET;
     font.faceName = DriverFaceName(*font.family, font.vertical);
@@ -172,6 +173,7 @@ RealizedFont LinkedFontOf(const RealizedFont& font) {
     if (!linked.family) return font;
     linked.role = linked.family->regular;
     linked.emboldened = font.bold;  // the Gothic face has no bold design
+    linked.italicDesign = false;    // nor an italic one
     linked.charSet = SHIFTJIS_CHARSET;
     linked.faceName = DriverFaceName(*linked.family, font.vertical);
     return linked;
@@ -181,7 +183,7 @@ FontSpec SpecOf(const RealizedFont& font, bool linked) {
     FontSpec spec;
     spec.pixelHeight = font.emPixels;
     spec.bold = font.bold;
-    spec.italic = font.italic;
+    spec.italic = font.italic && !font.italicDesign;
     spec.face = font.role;
     spec.emboldened = font.emboldened;
     spec.linked = linked;

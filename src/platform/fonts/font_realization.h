@@ -36,6 +36,7 @@ struct RealizedFont {
     bool bold = false;        // the weight asked is bold
     bool emboldened = false;  // bold asked of a family without a bold design: simulated
     bool italic = false;
+    bool italicDesign = false;  // italic in the family's italic design (its role); else slanted by the engine
     bool vertical = false;    // an "@" face: asked so, of a family with a vertical form (a Japanese one)
     uint8_t charSet = 0;      // the character set realised: Shift-JIS for a Japanese face unless ANSI was asked
     std::u16string faceName;  // the realised face's name on this machine, "@" before a vertical one
@@ -51,8 +52,9 @@ bool MachineLinksFaces();
 // em, weight and slant, bold simulated as it has no bold design.
 RealizedFont LinkedFontOf(const RealizedFont& font);
 
-// The FontSpec the GDI's text draws the realised font with; linked: characters the face lacks are drawn
-// from the Japanese face (font linking), else with the face's missing glyph.
+// The FontSpec the GDI's text draws the realised font with (an italic slanted only where its face is no
+// italic design); linked: characters the face lacks are drawn from the Japanese face (font linking),
+// else with the face's missing glyph.
 FontSpec SpecOf(const RealizedFont& font, bool linked);
 
 // The realised font's metrics in pixels, from its face's design scaled to the em, as GDI reports a

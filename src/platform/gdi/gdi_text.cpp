@@ -618,7 +618,9 @@ WINAPI_EXPORT BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* 
 }
 
 WINAPI_EXPORT int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
-    if (!rect) return 0;
+    // No characters (a count of 0, or no text) lay out no line: nothing is measured or drawn. An empty
+    // NUL-terminated text is one empty line, which DT_CALCRECT measures as an empty rectangle.
+    if (!rect || !text || count == 0) return 0;
     const TextMeasure measure = MeasureOf(dc, format);
     std::vector<size_t> prefixed;
     std::vector<std::u16string> lines = LinesOf(TextOf(text, count), format, &prefixed);
@@ -629,6 +631,11 @@ WINAPI_EXPORT int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT fo
         lines = std::move(wrapped);
     }
     const int height = static_cast<int>(lines.size()) * measure.lineHeight;
+    if ((format & DT_CALCRECT) && text[0] == u'\0' && count < 0) {
+        rect->right = rect->left;
+        rect->bottom = rect->top;
+        return measure.lineHeight;
+    }
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const std::u16string& line : lines) widest = std::max(widest, SegmentsOf(measure, line).width);

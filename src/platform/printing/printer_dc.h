@@ -182,8 +182,10 @@ BOOL PrinterPathCall(HDC dc, PathCall call);
 BOOL PrinterPolyPolygon(HDC dc, const POINT* points, const std::vector<int>& counts);
 BOOL PrinterPolyline(HDC dc, const POINT* points, int count);
 // Text in the selected font, text colour and background: the count of characters is read, no more
-// (at most 4,096); ETO_OPAQUE and ETO_CLIPPED take the rectangle, advances (one per character) place
-// the glyphs. The text's cell has its top left at (x, y).
+// (at most 65,536, recorded in strings of at most 4,096 each placed where the text before it ends; a
+// character beyond the basic plane in a string of its own, played as its glyph); ETO_OPAQUE and
+// ETO_CLIPPED take the rectangle, advances (one per UTF-16 unit) place the glyphs. The text's cell
+// has its top left at (x, y).
 BOOL PrinterTextOut(HDC dc, int x, int y, LPCWSTR text, int count);
 // StretchDIBits on a printer context: the source rectangle (rows from the image's top) of the
 // caller's bitmap recorded as an image stretched to the target. The lines copied, or 0.

@@ -166,11 +166,24 @@ FONTOBJ* SelectedDeviceFont(HDC dc) {
     return SelectedDeviceFontAndFace(dc, &logfont);
 }
 
+std::u16string DeviceCharacters(FONTOBJ* font, std::u16string_view text) {
+    const IFIMETRICS* ifi = font ? FONTOBJ_pifi(font) : nullptr;
+    std::u16string characters;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const bool pair = at + 1 < text.size() && text[at] >= 0xD800 && text[at] <= 0xDBFF && text[at + 1] >= 0xDC00 &&
+                          text[at + 1] <= 0xDFFF;
+        characters.push_back(pair && ifi ? static_cast<char16_t>(ifi->wcDefaultChar) : text[at]);
+        if (pair && ifi) ++at;
+    }
+    return characters;
+}
+
 bool DeviceTextExtent(HDC dc, std::u16string_view text, SIZE* size) {
     FONTOBJ* font = SelectedDeviceFont(dc);
     std::vector<LONG> advances;
     engine::DeviceFontLine line;
-    if (!font || !engine::DeviceFontAdvances(font, text, &advances) || !engine::DeviceFontLineOf(font, &line)) {
+    if (!font || !engine::DeviceFontAdvances(font, DeviceCharacters(font, text), &advances) ||
+        !engine::DeviceFontLineOf(font, &line)) {
         return false;
     }
     long long along = 0;  // 28.4

@@ -34,6 +34,10 @@ FONTOBJ* SelectedDeviceFont(HDC dc);
 // (ascender and descender), 0 the dialog size.
 int DeviceFontEm(const LOGFONTW& logfont, const IFIMETRICS& ifi);
 
+// A device font's text as its driver takes it: a character beyond the basic plane (a surrogate pair),
+// which no glyph set of a printer's holds, is the font's default character, one character as it is one.
+std::u16string DeviceCharacters(FONTOBJ* font, std::u16string_view text);
+
 // The measures of text in the selected device font: false when no device font is selected (the
 // caller measures in the platform's faces then).
 bool DeviceTextExtent(HDC dc, std::u16string_view text, SIZE* size);

@@ -26,12 +26,15 @@ namespace {
 constexpr MIX kTextMix = R2_COPYPEN | (R2_COPYPEN << 8);
 // The engine's longest string, and the memory GDI's largest em (measuring and printing agree).
 constexpr UINT kMaxTextUnits = 4096;
+// The longest text one call prints (in pieces of the engine's longest string), as the memory GDI draws.
+constexpr UINT kMaxCallUnits = 1u << 16;
 constexpr int kMaxEmPixels = 1024;
 
 // The font, colours and background of a text call.
 struct TextStyle {
     engine::TextFontRequest font;
     std::optional<fonts::RealizedFont> realized;  // none: a face of the printer
+    FONTOBJ* device = nullptr;                    // a face of the printer: its font, which the device keeps
     int ascent = 0;  // pixels from the cell's top to the baseline
     ULONG textColour = 0;
     ULONG backColour = 0xFFFFFF;
@@ -68,6 +71,7 @@ bool StyleOf(HDC dc, TextStyle& style) {
         style.font.faceName = FaceNameOf(logfont);
         style.font.emPixels = DeviceFontEm(logfont, *FONTOBJ_pifi(device));
         style.realized.reset();
+        style.device = device;
         style.ascent = line.ascent;
     }
     return true;
@@ -156,41 +160,97 @@ POINTL Placed(HDC dc, const TextStyle& style, POINT point, const std::u16string&
     return cellTop;
 }
 
-// The call cut into the runs of the faces that draw its text, as Windows' font linking gives a
-// driver one string per face: the characters the realised face lacks in the face it links to (its
-// own name, the same em, weight, slant and baseline), each run starting along the baseline where the
-// runs before it end by the caller's advances or the faces'. Only the first run fills the caller's
-// opaque rectangle, which the others do not fill over. Text wholly in its face stays one call.
-std::vector<TextRecord> FaceRuns(TextRecord whole, const TextStyle& style) {
+bool IsLeadSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsTrailSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+// Whether a character beyond the basic plane (a surrogate pair) starts at the unit.
+bool PairAt(std::u16string_view text, size_t at) {
+    return at + 1 < text.size() && IsLeadSurrogate(text[at]) && IsTrailSurrogate(text[at + 1]);
+}
+
+bool HoldsPair(std::u16string_view text) {
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (PairAt(text, at)) return true;
+    }
+    return false;
+}
+
+// A piece of a call's text that one record prints: its units, and whether the face linked to draws it.
+struct TextPiece {
+    size_t start = 0;
+    size_t length = 0;
+    bool linked = false;
+};
+
+// The text cut where it passes between the realised face and the face it links to, each character
+// beyond the basic plane a piece of its own (played as its glyph: the printer takes no code for it),
+// and the rest in pieces of at most the engine's longest string. Glyph indices are the selected
+// face's own: they link to nothing, and no two of them make a pair.
+std::vector<TextPiece> PiecesOf(std::u16string_view text, const TextStyle& style, bool glyphIndices) {
+    std::vector<TextPiece> pieces;
+    if (glyphIndices) {
+        for (size_t at = 0; at < text.size(); at += kMaxTextUnits) {
+            pieces.push_back({at, std::min<size_t>(kMaxTextUnits, text.size() - at), false});
+        }
+        return pieces;
+    }
+    std::vector<TextPiece> runs;
+    if (style.realized && fonts::MachineLinksFaces()) {
+        for (const fonts::FaceRun& run : fonts::FaceRunsOf(fonts::SpecOf(*style.realized, true), text)) {
+            runs.push_back({run.start, run.length, run.linked});
+        }
+    } else {
+        runs.push_back({0, text.size(), false});
+    }
+    for (const TextPiece& run : runs) {
+        const size_t end = run.start + run.length;
+        for (size_t at = run.start; at < end;) {
+            size_t stop = at + 1;
+            if (PairAt(text, at)) {
+                stop = at + 2;
+            } else {
+                while (stop < end && stop - at < kMaxTextUnits && !PairAt(text, stop)) ++stop;
+            }
+            pieces.push_back({at, stop - at, run.linked});
+            at = stop;
+        }
+    }
+    return pieces;
+}
+
+// The call cut into the records of its pieces (PiecesOf), as Windows' font linking gives a driver one
+// string per face: the characters the realised face lacks in the face it links to (its own name, the
+// same em, weight, slant and baseline), each piece starting along the baseline where the pieces before
+// it end by the caller's advances or as the context measures them. Only the first piece fills the
+// caller's opaque rectangle, which the others do not fill over. Text in one piece stays one call.
+std::vector<TextRecord> TextPieces(HDC dc, TextRecord whole, const TextStyle& style) {
     std::vector<TextRecord> records;
-    // Glyph indices are the selected face's own: they link to nothing.
-    if (!style.realized || whole.glyphIndices || !fonts::MachineLinksFaces()) {
+    const std::vector<TextPiece> pieces = PiecesOf(whole.text, style, whole.glyphIndices);
+    if (pieces.size() <= 1 && (pieces.empty() || !pieces.front().linked)) {
         records.push_back(std::move(whole));
         return records;
     }
-    const fonts::FontSpec spec = fonts::SpecOf(*style.realized, true);
-    const std::vector<fonts::FaceRun> runs = fonts::FaceRunsOf(spec, whole.text);
-    if (runs.size() <= 1 && (runs.empty() || !runs.front().linked)) {
-        records.push_back(std::move(whole));
-        return records;
-    }
-    const std::u16string linkedName = fonts::LinkedFontOf(*style.realized).faceName;
+    const std::u16string linkedName = style.realized ? fonts::LinkedFontOf(*style.realized).faceName : u"";
     const double radians = whole.font.escapementTenths / 10.0 * std::numbers::pi / 180.0;
     const double cosine = std::cos(radians), sine = std::sin(radians);
     const std::u16string_view text(whole.text);
-    long long along = 0;  // from the line's start to the run's
-    for (const fonts::FaceRun& run : runs) {
+    long long along = 0;  // from the line's start to the piece's
+    for (const TextPiece& piece : pieces) {
         TextRecord record = whole;
-        if (run.linked) record.font.faceName = linkedName;
-        record.text.assign(text.substr(run.start, run.length));
+        if (piece.linked) record.font.faceName = linkedName;
+        record.text.assign(text.substr(piece.start, piece.length));
         record.cellTop = {whole.cellTop.x + static_cast<LONG>(std::llround(static_cast<double>(along) * cosine)),
                           whole.cellTop.y - static_cast<LONG>(std::llround(static_cast<double>(along) * sine))};
         if (!whole.advances.empty()) {
-            const auto first = whole.advances.begin() + static_cast<ptrdiff_t>(run.start);
-            record.advances.assign(first, first + static_cast<ptrdiff_t>(run.length));
+            const auto first = whole.advances.begin() + static_cast<ptrdiff_t>(piece.start);
+            record.advances.assign(first, first + static_cast<ptrdiff_t>(piece.length));
             for (const INT advance : record.advances) along += advance;
+        } else if (whole.glyphIndices) {
+            along += GlyphIndexWidth(record.font, record.text);
         } else {
-            along += fonts::TextWidth(spec, record.text);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(record.text.c_str()), static_cast<int>(record.text.size()),
+                                  &size);
+            along += size.cx;
         }
         if (!records.empty() && whole.hasOpaqueRect) {
             record.hasOpaqueRect = false;
@@ -199,6 +259,18 @@ std::vector<TextRecord> FaceRuns(TextRecord whole, const TextStyle& style) {
         records.push_back(std::move(record));
     }
     return records;
+}
+
+// The advances of the text's characters, a surrogate pair's two units' together: the advances of the
+// glyphs a string of its code points places.
+std::vector<INT> CharacterAdvances(std::u16string_view text, const std::vector<INT>& advances) {
+    std::vector<INT> joined;
+    for (size_t at = 0; at < advances.size(); ++at) {
+        const bool pair = PairAt(text, at);
+        joined.push_back(pair ? advances[at] + advances[at + 1] : advances[at]);
+        if (pair) ++at;
+    }
+    return joined;
 }
 
 }  // namespace
@@ -222,14 +294,24 @@ bool PlayText(const TextRecord& call, SURFOBJ* surface, POINTL origin) {
     const POINTL baseline{call.cellTop.x - origin.x + static_cast<LONG>(std::lround(call.ascent * sine)),
                           call.cellTop.y - origin.y + static_cast<LONG>(std::lround(call.ascent * cosine))};
     // Glyph indices go to the driver marked as such; a device face has none (taken as characters).
-    STROBJ* string = !font ? nullptr
-                     : call.glyphIndices && !deviceFont ? engine::CreateGlyphIndexString(font, call.text, baseline)
-                                                        : engine::CreateTextString(font, call.text, baseline);
+    // A character beyond the basic plane reaches the driver as its glyph too, which a string of glyph
+    // indices carries, as GDI hands a driver what no code of the printer's stands for; the engine's
+    // fonts only (a device face's text is its driver's).
+    const bool indices = font && !deviceFont && call.glyphIndices;
+    const bool asGlyphs = font && !deviceFont && !call.glyphIndices && HoldsPair(call.text);
+    STROBJ* string = !font      ? nullptr
+                     : indices  ? engine::CreateGlyphIndexString(font, call.text, baseline)
+                     : asGlyphs ? engine::CreateGlyphIndexString(font, engine::GlyphIndicesOf(font, call.text), baseline)
+                                : engine::CreateTextString(font, call.text, baseline);
     BRUSHOBJ* foreground = string ? engine::CreateSolidBrush(surface, call.textColour) : nullptr;
     bool drawn = foreground != nullptr;
     if (drawn) {
-        // Each glyph placed by the caller's advance after the one before, turned with the text.
-        if (!call.advances.empty()) engine::PlaceTextString(font, string, baseline, call.advances.data());
+        // Each glyph placed by the caller's advance after the one before, turned with the text; a
+        // pair's two advances are its one glyph's.
+        if (!call.advances.empty()) {
+            const std::vector<INT> advances = asGlyphs ? CharacterAdvances(call.text, call.advances) : call.advances;
+            engine::PlaceTextString(font, string, baseline, advances.data());
+        }
         RECTL opaque{};
         bool fill = false;
         if (call.hasOpaqueRect) {
@@ -260,7 +342,7 @@ BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPC
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if ((count > 0 && !text) || count > kMaxTextUnits) {
+    if ((count > 0 && !text) || count > kMaxCallUnits) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -275,6 +357,11 @@ BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPC
     if (advances && count > 0) call.advances.assign(advances, advances + count);
     // Only a face of the machine has glyph indices; a printer's face takes the string as characters.
     call.glyphIndices = (options & ETO_GLYPH_INDEX) && style.realized;
+    if (style.device) {
+        // The printer's face takes a character beyond the basic plane as its default character.
+        if (!call.advances.empty()) call.advances = CharacterAdvances(call.text, call.advances);
+        call.text = DeviceCharacters(style.device, call.text);
+    }
     call.cellTop = Placed(dc, style, {x, y}, call.text, call.advances, call.glyphIndices);
     call.clip = {context->clipped, context->clip};
     if (rect && (options & ETO_CLIPPED)) call.clip = {true, Intersected(context->clip, context->clipped, Ordered(*rect))};
@@ -288,7 +375,7 @@ BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPC
         return RecordPageCall(dc, FillRecord{call.opaqueRect, call.backColour, std::move(call.clip)});
     }
     BOOL recorded = TRUE;
-    for (TextRecord& run : FaceRuns(std::move(call), style)) {
+    for (TextRecord& run : TextPieces(dc, std::move(call), style)) {
         if (!RecordPageCall(dc, std::move(run))) recorded = FALSE;
     }
     return recorded;

@@ -220,5 +220,64 @@ TEST_F(DrawTextPrintTest, EachFormatPrintsWhatDtCalcrectMeasures) {
     }
 }
 
+// DrawTextW of no text answers as Windows does: a count of 0 (of a text or of a null pointer) lays out
+// no line, answering 0 and leaving the rectangle; an empty NUL-terminated text is one empty line,
+// which DT_CALCRECT measures as an empty rectangle (right = left, bottom = top) with a non-zero
+// answer. Nothing of it prints.
+struct EmptyCase {
+    const char* name;
+    const char16_t* text;
+    int count;
+    UINT format;
+    bool answersLine;   // a non-zero answer (one line's height); else 0
+    bool emptiesRect;   // right = left, bottom = top; else the rectangle as it was
+};
+const EmptyCase kEmptyCases[] = {
+    {"a count of 0, measured", u"Text", 0, DT_CALCRECT, false, false},
+    {"a null text, measured", nullptr, 0, DT_CALCRECT, false, false},
+    {"an empty terminated text, measured", u"", -1, DT_CALCRECT, true, true},
+    {"a count of 0, drawn", u"Text", 0, DT_LEFT, false, false},
+    {"an empty terminated text, drawn", u"", -1, DT_LEFT, true, false},
+};
+
+void ExpectEmptyAnswers(HDC dc) {
+    HFONT font = tavl::test::FontInFace(u"Arial", 50);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE cell{};
+    EXPECT_TRUE(GetTextExtentPoint32W(dc, u"M", 1, &cell));
+    for (const EmptyCase& c : kEmptyCases) {
+        SCOPED_TRACE(c.name);
+        constexpr RECT kAsked = {10, 10, 400, 300};
+        RECT rect = kAsked;
+        const int answer = DrawTextW(dc, reinterpret_cast<LPCWSTR>(c.text), c.count, &rect, c.format);
+        EXPECT_EQ(answer, c.answersLine ? cell.cy : 0);
+        const RECT expected = c.emptiesRect ? RECT{10, 10, 10, 10} : kAsked;
+        EXPECT_EQ(rect.left, expected.left);
+        EXPECT_EQ(rect.top, expected.top);
+        EXPECT_EQ(rect.right, expected.right);
+        EXPECT_EQ(rect.bottom, expected.bottom);
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+TEST_F(DrawTextPrintTest, NoTextAnswersAsWindowsDoes) {
+    HDC memory = CreateCompatibleDC(nullptr);
+    {
+        SCOPED_TRACE("memory context");
+        ExpectEmptyAnswers(memory);
+    }
+    DeleteDC(memory);
+    for (const MachineKind& machine : kMachines) {
+        SCOPED_TRACE(machine.name);
+        BecomeMachine(machine);
+        for (const bool spooled : {false, true}) {
+            SCOPED_TRACE(spooled ? "through an EMF spool file" : "printed directly");
+            ASSERT_TRUE(PrintOnRoute(spooled, u"No text", [&](HDC dc) { ExpectEmptyAnswers(dc); }));
+            EXPECT_TRUE(Runs().empty());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavl::gr::test

@@ -106,7 +106,7 @@ WINAPI_EXPORT void DeleteTextFont(FONTOBJ* font);
 // or vertical string also gives the one increment (ulCharInc) they are placed by.
 WINAPI_EXPORT STROBJ* CreateTextString(FONTOBJ* font, std::u16string_view text, POINTL baseline);
 // The font's glyph indices of the characters, as GetGlyphIndicesW gives them (0 where the font
-// has no glyph); empty for an unknown font.
+// has no glyph), one for each character (a surrogate pair is one); empty for an unknown font.
 WINAPI_EXPORT std::u16string GlyphIndicesOf(FONTOBJ* font, std::u16string_view text);
 // A string of glyph indices (SO_GLYPHINDEX_TEXTOUT: pwszOrg holds the indices), placed as
 // CreateTextString places characters.

@@ -390,10 +390,14 @@ WINAPI_EXPORT BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC s
 // (by default the cell's top-left); count -1 for a NUL-terminated string in DrawTextW. DrawTextW
 // places each line (line breaks end one) in the rectangle by DT_LEFT/CENTER/RIGHT and
 // DT_TOP/VCENTER/BOTTOM, clipped to it, writing it through ExtTextOutW (so on a printer context it
-// prints), and returns the text's height (with DT_VCENTER or DT_BOTTOM, from the rectangle's top to
-// the text's bottom), 0 when a line is not written; DT_CALCRECT only measures, setting the
-// rectangle's right and bottom. Without DT_NOPREFIX an '&' is taken out and the character after it
-// is underlined ("&&" is one '&'), in the text colour where the font's underline lies.
+// prints, a line of any length whole), and returns the text's height (with DT_VCENTER or DT_BOTTOM,
+// from the rectangle's top to the text's bottom), 0 when a line is not written; DT_CALCRECT only
+// measures, setting the rectangle's right and bottom. A count of 0 (or a null text) answers 0 and
+// leaves the rectangle; an empty NUL-terminated text is one empty line, which DT_CALCRECT makes an
+// empty rectangle (right = left, bottom = top), answering its height. A surrogate pair is one
+// character, measured and drawn once (as its face's missing glyph where no face of the machine has it).
+// Without DT_NOPREFIX an '&' is taken out and the character after it is underlined ("&&" is one
+// '&'), in the text colour where the font's underline lies.
 // A font's lfUnderline and lfStrikeOut print on a printer context (lines placed by the face's
 // metrics, spanning the string's advances); memory and window contexts draw neither.
 WINAPI_EXPORT BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count);
@@ -414,9 +418,10 @@ WINAPI_EXPORT BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* 
 // the font mapper's choice by character set, pitch and family; a character the face lacks comes
 // from the Japanese Gothic face where the machine has it. The name is read within its field (the
 // first 31 units kept). lfHeight < 0 the em height, > 0 the cell height, 0 the dialog size; weight
-// 600 and above bold; lfItalic slanted; lfEscapement turns the text counter-clockwise in tenths of a
-// degree about its top-left. The dialog font's names ("MS Shell Dlg") draw in the dialog face on
-// memory and window contexts.
+// 600 and above bold; lfItalic in the family's italic design where it has one (Arial, Times New
+// Roman, Courier New: its glyphs and advances), else slanted; lfEscapement turns the text
+// counter-clockwise in tenths of a degree about its top-left. The dialog font's names ("MS Shell
+// Dlg") draw in the dialog face on memory and window contexts.
 WINAPI_EXPORT HFONT CreateFontIndirectW(const LOGFONTW* font);
 // The box of each character first..last of the selected font; FALSE on a printer context whose
 // selected font names one of the printer's faces, which only GetCharWidth32W measures.
