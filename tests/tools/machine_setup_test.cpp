@@ -131,7 +131,9 @@ TEST(MachineSetup, KeepsWhatTheUserChangedInMachineIni) {
     const size_t at = text.find("AnsiCodePage=1252");
     ASSERT_NE(at, std::string::npos) << text;
     text.replace(at, 17, "AnsiCodePage=932");
-    text += "UserName=Ola\n";
+    const size_t user = text.find("UserName=user\n");
+    ASSERT_NE(user, std::string::npos) << text;
+    text.replace(user, 14, "UserName=Ola\n");
     std::ofstream(answers, std::ios::binary | std::ios::trunc) << text;
 
     ASSERT_TRUE(setup::SetUpSampleMachine(machine.Root(), report)) << report;

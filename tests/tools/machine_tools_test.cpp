@@ -2,8 +2,11 @@
 // refuse, run as the user runs them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,67 @@ TEST(MachineTools, TheSetupRefusesACodePageTheMachineHasNot) {
         << run.output;
     EXPECT_NE(run.output.find("UserLcid=x1 is not a number"), std::string::npos) << run.output;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), std::filesystem::directory_iterator()), 1);
+}
+
+// Every entry below a folder with what tells a write: its size, modification time and inode.
+std::map<std::string, std::string> EntriesOf(const std::string& root) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        struct stat info {};
+        if (lstat(entry.path().c_str(), &info) != 0) continue;
+        entries[entry.path().string()] = std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+                                         std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(info.st_ino);
+    }
+    return entries;
+}
+
+// A damaged machine.ini of a Japanese machine is refused by the setup, naming the file and the line,
+// before anything is written, and by the tools that read it; blanks around '=' and a key in another
+// case are read as Windows reads them, and the machine stays Japanese.
+TEST(MachineTools, ADamagedMachineIniIsRefusedAndTheMachineLeftAsItWas) {
+    test::TestMachine scratch;
+    const std::string root = scratch.Root() + "/japanese";
+    const std::string answers = root + "/machine.ini";
+    std::filesystem::create_directory(root);
+    WriteText(answers, "ansicodepage = 932\nUserLcid=1041\n");
+    test::ToolRun run = RunNamed("tavl-machine-setup", {root});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("(help file TVK8KSjp.HLP)"), std::string::npos) << run.output;
+    const std::string japanese = "AnsiCodePage=932\nUserLcid=1041\n";
+    const struct {
+        std::string text;
+        std::string fault;
+    } damaged[] = {
+        {japanese + "\x8e\xfd\xff\x01\x02garbage\n", " line 3: bytes that are no text (\\x8E at column 1)"},
+        {japanese + std::string(512, '\0'), " line 3: bytes that are no text (\\x00 at column 1)"},
+        {japanese + "OsMaj", " line 3: no '=' (each line is key=value)"},
+        {"AnsiCodePage=932\nUserLcid=99999999999\n", " line 2: UserLcid=99999999999 is out of range: it takes 0 to 4294967295"},
+    };
+    for (const auto& row : damaged) {
+        SCOPED_TRACE(row.fault);
+        WriteText(answers, row.text);
+        const auto before = EntriesOf(root);
+        run = RunNamed("tavl-machine-setup", {root});
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(answers + row.fault + "\n"), std::string::npos) << run.output;
+        EXPECT_EQ(EntriesOf(root), before);
+        run = RunNamed("tavl-drv-info", {root});
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_EQ(run.output, "tavl-drv-info: " + answers + row.fault + "\n");
+        EXPECT_EQ(EntriesOf(root), before);
+    }
+    for (const char* text : {"AnsiCodePage = 932\nUserLcid=1041\n", "ansicodepage=932\r\nuserlcid=\t1041\r\n"}) {
+        SCOPED_TRACE(text);
+        WriteText(answers, text);
+        run = RunNamed("tavl-machine-setup", {root});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("machine.ini: kept AnsiCodePage=932 (default 1252)\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("(help file TVK8KSjp.HLP)"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("the machine is now English"), std::string::npos) << run.output;
+    }
+    run = RunNamed("tavl-drv-info", {root});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("\"トレイ 1\""), std::string::npos) << run.output;
 }
 
 // Below the levels that keep error codes and at level 0 the tool says what it works at.

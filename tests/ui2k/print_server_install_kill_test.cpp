@@ -6,6 +6,7 @@
 #include <string>
 
 #include "print_server_fixture.h"
+#include "support/sanitizer_sample.h"
 #include "support/shared_counters.h"
 
 namespace tavl::test {
@@ -53,7 +54,7 @@ protected:
 
 
     // The administrator's add of a printer killed after kills steps spread evenly over its stored
-    // writes, alice's use of it meanwhile, the administrator's next open; alice keeps what she saved
+    // writes (the first and the last among them), alice's use of it meanwhile, the administrator's next open; alice keeps what she saved
     // and another user finds what the install gives (on a workstation, the shared settings alice
     // saved in).
     void KillInstalls(int kills, const UserView& others) {
@@ -85,11 +86,11 @@ protected:
 };
 
 TEST_F(PrintServerInstallKills, AnInstallCutAnywhereIsFinishedByTheNextOpenKeepingWhatUsersSaved) {
-    KillInstalls(16, {"Standard;Black and white;", "0"});
+    KillInstalls(AllOrSanitizerSample(16, 6), {"Standard;Black and white;", "0"});
 }
 
 TEST_F(WorkstationInstallKills, AnInstallCutAnywhereIsFinishedByTheNextOpenKeepingWhatUsersSaved) {
-    KillInstalls(8, {"Standard;Black and white;Alice;", "7"});
+    KillInstalls(AllOrSanitizerSample(8, 4), {"Standard;Black and white;Alice;", "7"});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "print_server_fixture.h"
+#include "support/sanitizer_sample.h"
 
 namespace tavl::test {
 namespace {
@@ -91,10 +92,14 @@ protected:
         return values;
     }
 
-    // Every user finds all they hold, each printer in a process of its own.
+    // Every user finds all they hold, each printer in a process of its own (under the sanitizers
+    // every other holding, alternating from step to step).
     void EveryoneFindsTheirs(const char* step) {
         SCOPED_TRACE(step);
-        for (const Holding& held : held_) {
+        const int round = rounds_++;
+        for (int index = 0; index < static_cast<int>(held_.size()); ++index) {
+            if (!MakesCheckOfRound(round, index)) continue;
+            const Holding& held = held_[index];
             SCOPED_TRACE(Narrow(held.user->name) + " of " + Narrow(held.printer));
             EXPECT_TRUE(AsUserInNewProcess(*held.user, [&] {
                 return Sees(held.printer.c_str(), held.view) && HasOwnDefault(held.printer.c_str(), held.choice);
@@ -134,6 +139,7 @@ protected:
     }
 
     std::vector<Holding> held_;
+    int rounds_ = 0;  // the steps checked so far
 };
 
 TEST_F(PrintServerLife, NoUserLosesPresetsSettingsOrDefaultsAndAPrinterAddedAgainStartsFresh) {
@@ -221,10 +227,13 @@ protected:
     static constexpr char16_t kOfficeT[] = u"Office T";
 
     // Every user finds what is theirs of each printer they hold and prints on it, in a process of
-    // their own.
+    // their own (under the sanitizers every other holding, alternating from step to step).
     void EveryoneFindsAndPrints(const char* step) {
         SCOPED_TRACE(step);
-        for (const Holding& held : held_) {
+        const int round = rounds_++;
+        for (int index = 0; index < static_cast<int>(held_.size()); ++index) {
+            if (!MakesCheckOfRound(round, index)) continue;
+            const Holding& held = held_[index];
             SCOPED_TRACE(Narrow(held.user->name) + " of " + Narrow(held.printer));
             EXPECT_TRUE(AsUserInNewProcess(*held.user, [&] {
                 const char16_t* printer = held.printer.c_str();

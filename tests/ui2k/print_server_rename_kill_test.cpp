@@ -6,6 +6,7 @@
 #include <string>
 
 #include "print_server_fixture.h"
+#include "support/sanitizer_sample.h"
 
 namespace tavl::test {
 namespace {
@@ -88,6 +89,8 @@ TEST_F(PrintServerRenameKills, ASpoolerRenameIsWholeOrNotDone) {
 
 // The driver's handling of a rename cut after any write of the machine settings INI is finished by
 // the next open: the printer's shared lists and machine-wide gamma stay, and so do alice's own.
+// Under the sanitizers every third write is a kill point (the first among them), until the handling
+// runs whole.
 TEST_F(PrintServerRenameKills, ARenameHandlingCutAnywhereIsFinishedByTheNextOpen) {
     ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [] {
         return OpenAsApplication(kOfficeB) && WriteMachineKey(kOfficeB, u"GammaC", u"4") &&
@@ -98,7 +101,7 @@ TEST_F(PrintServerRenameKills, ARenameHandlingCutAnywhereIsFinishedByTheNextOpen
     const UserView alices{"Standard;Black and white;Alice;", "7"};
     std::u16string current = kOfficeB;
     int status = 100;
-    for (int step = 1; status == 100 && step < kStepLimit; ++step) {
+    for (int step = 1; status == 100 && step < kStepLimit; step += AllOrSanitizerSample(1, 3)) {
         SCOPED_TRACE(step);
         const std::u16string next = std::u16string(kOfficeB) + print_server::Decimal(step);
         ASSERT_TRUE(AsUserInNewProcess(kAdministrator, [&] { return Rename(current.c_str(), next.c_str()); }));

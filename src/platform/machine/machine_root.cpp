@@ -4,9 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <vector>
 
 #include "machine/file_paths.h"
@@ -24,6 +22,7 @@ struct RootState {
     bool initialised = false;
     std::string folder;
     MachineAnswers answers;
+    std::string refusal;  // why the chosen root's machine.ini was refused
 };
 
 RootState& CurrentRoot() {
@@ -46,45 +45,6 @@ bool MakeFolders(const std::string& path) {
     }
 }
 
-void ParseAnswers(const std::string& file, MachineAnswers& answers) {
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        std::string key = line.substr(0, eq);
-        std::string value = line.substr(eq + 1);
-        unsigned long number = std::strtoul(value.c_str(), nullptr, 0);
-        machine::OsVersion& os = answers.os;
-        if (key == "OsMajor") os.major = number;
-        else if (key == "OsMinor") os.minor = number;
-        else if (key == "OsBuild") os.build = number;
-        else if (key == "OsPlatformId") os.platformId = number;
-        else if (key == "OsServicePackMajor") os.servicePackMajor = static_cast<WORD>(number);
-        else if (key == "OsServicePackMinor") os.servicePackMinor = static_cast<WORD>(number);
-        else if (key == "OsSuiteMask") os.suiteMask = static_cast<WORD>(number);
-        else if (key == "OsProductType") os.productType = static_cast<BYTE>(number);
-        else if (key == "OsFailQueries") os.failQueries = number != 0;
-        else if (key == "AnsiCodePage") answers.ansiCodePage = number;
-        else if (key == "UserLcid") answers.userLcid = number;
-        else if (key == "UserName") answers.user.name = WideFromUtf8(value);
-        else if (key == "UserIsAdministrator") answers.user.administrator = number != 0;
-    }
-}
-
-std::string FormatAnswers(const MachineAnswers& answers) {
-    const machine::OsVersion& os = answers.os;
-    std::ostringstream out;
-    out << "OsMajor=" << os.major << "\nOsMinor=" << os.minor << "\nOsBuild=" << os.build
-        << "\nOsPlatformId=" << os.platformId << "\nOsServicePackMajor=" << os.servicePackMajor
-        << "\nOsServicePackMinor=" << os.servicePackMinor << "\nOsSuiteMask=" << os.suiteMask
-        << "\nOsProductType=" << unsigned(os.productType) << "\nOsFailQueries=" << os.failQueries
-        << "\nAnsiCodePage=" << answers.ansiCodePage << "\nUserLcid=" << answers.userLcid
-        << "\nUserName=" << Utf8FromWide(answers.user.name)
-        << "\nUserIsAdministrator=" << answers.user.administrator << "\n";
-    return out.str();
-}
-
 // The folder as an absolute host path, so that it names the same folder from any current folder
 // (a child process starts in another one); unchanged when the current folder cannot be had.
 std::string AbsoluteFolder(const std::string& folder) {
@@ -98,7 +58,15 @@ void SelectRoot(RootState& state, const std::string& folder) {
     state.folder = AbsoluteFolder(folder);
     while (state.folder.size() > 1 && state.folder.back() == '/') state.folder.pop_back();
     state.answers = MachineAnswers{};
-    if (!state.folder.empty()) ParseAnswers(state.folder + "/machine.ini", state.answers);
+    state.refusal.clear();
+    if (!state.folder.empty()) {
+        const std::string file = state.folder + "/machine.ini";
+        const machine::AnswersReading reading = machine::ReadAnswersFile(file);
+        state.refusal = machine::DescribeAnswerFaults(file, reading);
+        // Answers it could not read are no machine's: no root, rather than the defaults' English one.
+        if (state.refusal.empty()) state.answers = AnswersFrom(reading);
+        else state.folder.clear();
+    }
     state.initialised = true;
 }
 
@@ -234,7 +202,14 @@ bool SetRoot(const std::string& hostPath) {
     platform::RootState& state = platform::CurrentRoot();
     std::lock_guard<std::mutex> guard(state.lock);
     platform::SelectRoot(state, hostPath);
-    return platform::IsFolder(state.folder);
+    return !state.folder.empty() && platform::IsFolder(state.folder);
+}
+
+std::string AnswersRefusal() {
+    platform::InitialisedState();
+    platform::RootState& state = platform::CurrentRoot();
+    std::lock_guard<std::mutex> guard(state.lock);
+    return state.refusal;
 }
 
 std::string Root() { return platform::RootFolder(); }

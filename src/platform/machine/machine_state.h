@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "machine/machine_answers.h"
 #include "platform/machine/machine_control.h"
 #include "platform/base/win_types.h"
 
@@ -18,13 +19,7 @@ std::string RootFolder();
 // dropped. Empty for relative, UNC or otherwise unmappable paths.
 std::u16string NormaliseWindowsPath(const std::u16string& windowsPath);
 
-// The machine's answers, as loaded from machine.ini or set by the controls.
-struct MachineAnswers {
-    machine::OsVersion os;
-    UINT ansiCodePage = 1252;
-    LCID userLcid = 0x0409;
-    machine::User user;
-};
+// The selected machine's answers, as loaded from machine.ini or set by the controls.
 MachineAnswers& Answers();
 
 // Well-known Windows folders of this machine.

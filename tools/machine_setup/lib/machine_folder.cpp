@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -17,9 +16,6 @@ namespace tavl::setup {
 namespace {
 
 namespace fs = std::filesystem;
-
-// machine.ini holds a dozen short lines; a larger file is not one the setup wrote.
-constexpr std::uintmax_t kMaxAnswersFileSize = 64 * 1024;
 
 // Written into the machine root before anything else of a setup that makes a machine or a printer,
 // removed once the printer is installed and initialised: a setup that was stopped half-way leaves
@@ -58,58 +54,11 @@ bool WriteUnfinishedMarker(const fs::path& folder) {
     return static_cast<bool>(out.flush());
 }
 
-bool ReadWhole(const fs::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return true;
-}
-
-// The key=value lines of machine.ini, in a map by key.
-std::map<std::string, std::string> Answers(const std::string& text) {
-    std::map<std::string, std::string> answers;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t eq = line.find('=');
-        if (eq != std::string::npos) answers[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return answers;
-}
-
-// The keys of machine.ini whose values are numbers (decimal, or hexadecimal after 0x).
-constexpr const char* kNumberKeys[] = {"OsMajor", "OsMinor", "OsBuild", "OsPlatformId", "OsServicePackMajor",
-                                       "OsServicePackMinor", "OsSuiteMask", "OsProductType", "OsFailQueries",
-                                       "UserLcid", "UserIsAdministrator"};
-
-bool IsNumber(const std::string& value) {
-    if (value.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    std::strtoul(value.c_str(), &end, 0);
-    return errno == 0 && *end == '\0' && value.front() != '-' && value.front() != '+' && value.front() != ' ';
-}
-
-// Why machine.ini's answers cannot be taken (empty when they can): a value that is not a number where
-// one is needed, or a code page this machine does not have.
-std::string RefusedAnswers(const std::map<std::string, std::string>& answers) {
-    std::string why;
-    for (const auto& [key, value] : answers) {
-        if (key == "AnsiCodePage") {
-            if (value != "1252" && value != "932") {
-                why += "AnsiCodePage=" + value + " is not a code page of this machine: it takes 1252 (Western, English) "
-                       "or 932 (Japanese)\n";
-            }
-            continue;
-        }
-        for (const char* numberKey : kNumberKeys) {
-            if (key == numberKey && !IsNumber(value)) why += key + "=" + value + " is not a number\n";
-        }
-    }
-    return why;
+// Why the folder's machine.ini cannot be taken, one line per fault naming the file and the line
+// (empty when it can: the same reader as every process of the machine).
+std::string RefusedAnswers(const fs::path& folder) {
+    const std::string file = (folder / "machine.ini").string();
+    return machine::DescribeAnswerFaults(file, machine::ReadAnswersFile(file));
 }
 
 // Refreshes a machine root set up before (or makes one from a folder holding only its machine.ini):
@@ -124,26 +73,23 @@ bool RefreshMachineRoot(const fs::path& folder, std::string& report) {
         report = "cannot refresh the machine root " + folder.string() + "\n";
         return false;
     }
-    const std::uintmax_t size = fs::file_size(answersFile, error);
-    std::string userText;
-    if (error || size > kMaxAnswersFileSize || !ReadWhole(answersFile, userText)) {
-        report = "cannot read " + answersFile.string() + ": " +
-                 (error ? error.message() : size > kMaxAnswersFileSize ? "larger than 64 KiB" : std::strerror(errno)) + "\n";
-        return false;
-    }
-    if (const std::string why = RefusedAnswers(Answers(userText)); !why.empty()) {
-        report = answersFile.string() + ": " + why;
+    const machine::AnswersReading reading = machine::ReadAnswersFile(answersFile.string());
+    if (!reading.faults.empty()) {
+        report = machine::DescribeAnswerFaults(answersFile.string(), reading);
         return false;
     }
     if (!machine::Create(folder.string())) {
         report = "cannot refresh the machine root " + folder.string() + "\n";
         return false;
     }
-    const auto defaults = Answers(machine::DefaultAnswers());
-    for (const auto& [key, value] : Answers(userText)) {
-        const auto standard = defaults.find(key);
-        if (standard == defaults.end() || standard->second != value) {
-            report += "machine.ini: kept " + key + "=" + value +
+    std::map<std::string, std::string> defaults;
+    for (const machine::AnswerLine& line : machine::ReadAnswers(machine::DefaultAnswers()).answers) {
+        defaults[line.key] = line.value;
+    }
+    for (const machine::AnswerLine& line : reading.answers) {
+        const auto standard = defaults.find(line.key);
+        if (standard == defaults.end() || standard->second != line.value) {
+            report += "machine.ini: kept " + line.key + "=" + line.value +
                       (standard == defaults.end() ? "" : " (default " + standard->second + ")") + "\n";
         }
     }
@@ -166,6 +112,9 @@ bool PrepareMachineFolder(const std::string& hostPath, std::string& report) {
         made = WriteUnfinishedMarker(folder) && machine::Create(hostPath);
     } else if (HoldsOnlyAnswers(folder)) {
         // The user's answers for a machine still to be made: it is made with them from the start.
+        // Answers it cannot take leave the folder as it was, before anything is written.
+        report = RefusedAnswers(folder);
+        if (!report.empty()) return false;
         made = WriteUnfinishedMarker(folder) && RefreshMachineRoot(folder, report);
         if (!made) {
             // Refused answers leave the folder as it was.
@@ -210,6 +159,12 @@ bool SelectMachineRoot(const char* toolName, const std::string& hostPath) {
         return false;
     }
     if (machine::SetRoot(hostPath)) return true;
+    // A machine.ini it cannot read: each fault on a line of its own, naming the file and the line.
+    if (const std::string refusal = machine::AnswersRefusal(); !refusal.empty()) {
+        std::istringstream faults(refusal);
+        for (std::string fault; std::getline(faults, fault);) std::fprintf(stderr, "%s: %s\n", toolName, fault.c_str());
+        return false;
+    }
     std::fprintf(stderr, "%s: %s: not a machine root\n", toolName, hostPath.c_str());
     return false;
 }

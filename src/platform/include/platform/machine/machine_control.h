@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/win_types.h"
@@ -30,8 +31,14 @@ WINAPI_EXPORT std::string DefaultAnswers();
 // Selects the machine root of this process and loads its machine.ini. Without a call, the root is
 // taken from the environment variable TAVL_MACHINE_ROOT at first use. A relative path is made
 // absolute against the current folder there and then: Root() and the processes this one starts
-// name the same folder wherever they run.
+// name the same folder wherever they run. A machine.ini that ReadAnswersFile refuses selects no
+// root (Root() is empty and every call that needs the machine fails; AnswersRefusal says why),
+// chosen either way: a process never works on a machine under answers it could not read. False
+// when the folder is none or its machine.ini is refused.
 WINAPI_EXPORT bool SetRoot(const std::string& hostPath);
+// Why the machine.ini of the root last chosen (by SetRoot or TAVL_MACHINE_ROOT) was refused: one
+// line per fault, naming the file and the line (DescribeAnswerFaults); empty when it was taken.
+WINAPI_EXPORT std::string AnswersRefusal();
 // Makes the logged-on user's profile folder of the selected machine where its Windows version keeps
 // it (C:\Users\<user>, or C:\Documents and Settings\<user> before 6.0), private to that user as
 // Create makes the default one, with the documents, application-data and temporary folders the
@@ -89,6 +96,44 @@ struct User {
 };
 WINAPI_EXPORT void SetCurrentUser(const User& user);
 WINAPI_EXPORT User GetCurrentUser();
+
+// ---- machine.ini ---------------------------------------------------------------------------------
+// The one reader of machine.ini, for the layer and every tool. The file is read as Windows reads the
+// lines of an INI file: key names in any letter case, blanks (spaces and tabs) around the key and
+// around the value dropped, then one pair of enclosing " or ' of the value; blank lines and lines
+// starting with ';' are skipped; LF, CR LF and CR end a line, and a UTF-8 byte-order mark at the
+// start is no text of the first line. Unlike Windows, which reads past what it cannot use, a line is
+// refused (a fault naming it) when it holds bytes that are no UTF-8 text (a NUL among them, as in a
+// file padded with NULs) or control characters other than a tab, has no '=' (a cut line) or nothing
+// before it, gives a key the machine knows a second time (Windows would take the first silently), or
+// gives a known key a value outside its range: a number (decimal, or hexadecimal after 0x) within
+// its field (OsMajor, OsMinor, OsBuild, OsPlatformId and UserLcid 32 bits; OsServicePackMajor,
+// OsServicePackMinor and OsSuiteMask 16 bits; OsProductType 8 bits; OsFailQueries and
+// UserIsAdministrator 0 or 1), AnsiCodePage 1252 or 932, UserName a Windows user name (not empty,
+// not only dots and blanks, none of " / \ [ ] : ; | = , + * ? < >). A file larger than 64 KiB is
+// refused whole. Keys the machine does not know are kept as they are, unused.
+struct AnswerLine {
+    unsigned line = 0;     // from 1
+    std::string key;       // a known key in the machine's spelling ("AnsiCodePage"), any other as written
+    std::string value;     // as read: blanks and enclosing quotes dropped
+    bool known = false;
+};
+struct AnswerFault {
+    unsigned line = 0;     // 0: the file as a whole
+    std::string why;
+};
+struct AnswersReading {
+    std::vector<AnswerLine> answers;
+    std::vector<AnswerFault> faults;  // empty when the text is taken
+};
+// Reads machine.ini's text as above; its work and memory are linear in the text's size.
+WINAPI_EXPORT AnswersReading ReadAnswers(std::string_view text);
+// Reads the file at hostPath (a host path) as above. A missing file reads as no answers and no fault
+// (a new machine's answers are the defaults); a file that cannot be read, or is larger than 64 KiB,
+// reads as one fault of the file.
+WINAPI_EXPORT AnswersReading ReadAnswersFile(const std::string& hostPath);
+// The faults of a reading, one line each: "FILE line N: why" ("FILE: why" for the file as a whole).
+WINAPI_EXPORT std::string DescribeAnswerFaults(const std::string& file, const AnswersReading& reading);
 
 // Writes the answers above into the root's machine.ini so that other processes see them (whole: a
 // process that reads it meanwhile finds the old answers or the new ones).
