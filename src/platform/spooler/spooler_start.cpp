@@ -214,4 +214,24 @@ void RunDriverOfAddedPrinter(const std::u16string& printerName) {
     SetLastError(error);
 }
 
+void RunDriversAsSpooler(const std::function<void()>& work) {
+    const std::string folder = LocksFolder();
+    const SpoolerClientScope spooler;
+    if (folder.empty()) {
+        work();
+        return;
+    }
+    const DWORD error = GetLastError();
+    mkdir(folder.c_str(), 0777);
+    SpoolerRecord record;
+    {
+        const SpoolerMutexCollection collected;
+        work();
+        record = ReadRecord(folder);
+        record.lockFiles.insert(collected.LockFiles().begin(), collected.LockFiles().end());
+    }
+    WriteRecord(folder, record);
+    SetLastError(error);
+}
+
 }  // namespace tavl::platform::spooler

@@ -11,12 +11,15 @@ namespace tavl::setup {
 // made and what of machine.ini was kept, or why the folder was refused.
 bool PrepareMachineFolder(const std::string& hostPath, std::string& report);
 
-// The record of a setup that has not finished, kept in the selected machine root: written before a
-// setup makes a machine or installs a printer, removed when the printer is installed and
-// initialised. A machine root that holds it is finished by the next setup and refused by the other
-// tools.
-bool IsSetupUnfinished();
-bool MarkSetupUnfinished();
+// The record of a setup that has not finished, kept in the selected machine root, and what it left
+// to do: written before a setup makes a machine or installs a printer (Install: the printer's
+// initialisation is left), or before a setup on a finished machine replaces its first file (Upgrade:
+// the driver's upgrade is left), and removed when the setup's work is whole. A machine root that holds
+// it is finished by the next setup and refused by the other tools. The record is put in place whole;
+// one that does not say Upgrade is taken as Install.
+enum class Unfinished { No, Install, Upgrade };
+Unfinished SetupUnfinished();
+bool MarkSetupUnfinished(Unfinished left = Unfinished::Install);
 bool MarkSetupFinished();
 
 }  // namespace tavl::setup
