@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // The sanitizers' build takes a fixed sample of the kill points (every kSampleStride-th, from the
 // first), which keeps its run within CI's time; the other builds take every one.
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#if __has_feature(address_sanitizer)
 #define TAVL_KILL_SAMPLE 1
 #endif
 #endif
