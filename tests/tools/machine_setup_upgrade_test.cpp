@@ -43,16 +43,26 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// A machine set up with the older package.
+class MachineSetupUpgrade : public testing::Test {
+protected:
+    void SetUp() override {
+        const test::ToolRun install = older_.Install(root_);
+        ASSERT_EQ(install.exitCode, 0) << install.output;
+    }
+
+    test::TestMachine scratch_;
+    const test::OlderPackage older_{scratch_.Root() + "/older"};
+    const std::string root_ = scratch_.Root() + "/machine";
+};
+
 // The printer-data value the driver's upgrade stores again (the names of its files): taken away
 // before the upgrade, so that the upgrade's reaching the driver shows.
 constexpr char kUpgradeStoredValue[] = "\"DriverIniFileName\"";
 
-TEST(MachineSetupUpgrade, ReachesTheDriverAndLeavesTheNewPackageWhole) {
-    test::TestMachine scratch;
-    const test::OlderPackage older(scratch.Root() + "/older");
-    const std::string root = scratch.Root() + "/machine";
-    const test::ToolRun install = older.Install(root);
-    ASSERT_EQ(install.exitCode, 0) << install.output;
+TEST_F(MachineSetupUpgrade, ReachesTheDriverAndLeavesTheNewPackageWhole) {
+    const test::OlderPackage& older = older_;
+    const std::string& root = root_;
     ExpectVersion(root, older, false);
     ASSERT_TRUE(machine::SetRoot(root));
     {
@@ -63,7 +73,7 @@ TEST(MachineSetupUpgrade, ReachesTheDriverAndLeavesTheNewPackageWhole) {
         ClosePrinter(printer);
         ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
     }
-    ASSERT_TRUE(machine::SetRoot(scratch.Root()));
+    ASSERT_TRUE(machine::SetRoot(scratch_.Root()));
     ASSERT_EQ(test::ReadBytes(root + "/registry/HKLM.reg").find(kUpgradeStoredValue), std::string::npos);
 
     const test::ToolRun upgrade = test::RunTool(test::kSetupProgram, {root});
@@ -92,12 +102,9 @@ TEST(MachineSetupUpgrade, ReachesTheDriverAndLeavesTheNewPackageWhole) {
     }
 }
 
-TEST(MachineSetupUpgrade, AStandardUsersRunWritesNothingIntoTheDriverFolder) {
-    test::TestMachine scratch;
-    const test::OlderPackage older(scratch.Root() + "/older");
-    const std::string root = scratch.Root() + "/machine";
-    const test::ToolRun install = older.Install(root);
-    ASSERT_EQ(install.exitCode, 0) << install.output;
+TEST_F(MachineSetupUpgrade, AStandardUsersRunWritesNothingIntoTheDriverFolder) {
+    const test::OlderPackage& older = older_;
+    const std::string& root = root_;
     const std::string answers = test::ReadBytes(root + "/machine.ini");
     test::WriteBytes(root + "/machine.ini",
                      Replaced(Replaced(answers, "UserName=user", "UserName=alice"), "UserIsAdministrator=1",

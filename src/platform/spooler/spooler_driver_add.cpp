@@ -10,7 +10,6 @@
 #include "platform/security/advapi32.h"
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
-#include "registry/registry_access.h"
 #include "security/security_token.h"
 #include "spooler/spooler_start.h"
 #include "spooler/spooler_store.h"
@@ -77,30 +76,9 @@ bool FilesAreInPlace(const machine::DriverSetup& driver, const std::u16string& f
     return true;
 }
 
-// The names of the printers whose driver is the named one.
-std::vector<std::u16string> PrintersOfDriver(const std::u16string& driverName) {
-    std::vector<std::u16string> names;
-    registry::ScopedKey printers;
-    if (printers.Open(HKEY_LOCAL_MACHINE, kPrintersKey) != ERROR_SUCCESS) return names;
-    for (DWORD index = 0;; ++index) {
-        WCHAR subKey[MAX_PATH + 1] = {};
-        DWORD chars = MAX_PATH + 1;
-        const LSTATUS status = RegEnumKeyExW(printers.Get(), index, subKey, &chars, nullptr, nullptr, nullptr, nullptr);
-        if (status == ERROR_NO_MORE_ITEMS) break;
-        if (status != ERROR_SUCCESS) continue;
-        registry::ScopedKey printer;
-        if (printer.Open(printers.Get(), subKey) != ERROR_SUCCESS) continue;
-        const std::u16string name = registry::ReadString(printer.Get(), u"Name");
-        if (!name.empty() && WideEqualsNoCase(registry::ReadString(printer.Get(), u"Printer Driver"), driverName)) {
-            names.push_back(name);
-        }
-    }
-    return names;
-}
-
 // The spooler upgrades each printer of the driver through the new interface DLL, as itself.
 void UpgradePrinters(const machine::DriverSetup& driver, const std::u16string& folder) {
-    const std::vector<std::u16string> printers = PrintersOfDriver(driver.name);
+    const std::vector<std::u16string> printers = PrinterNames(driver.name);
     if (printers.empty() || driver.configFile.empty()) return;
     const SystemIdentityScope spooler;
     RunDriversAsSpooler([&] {

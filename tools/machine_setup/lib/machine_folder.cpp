@@ -52,19 +52,12 @@ bool HoldsOnlyAnswers(const fs::path& folder) {
     return answers && !error && entries == fs::directory_iterator();
 }
 
-// Written beside it and renamed into place, so that no run killed meanwhile leaves a part of one
-// kind that reads as the other.
+// Put in place whole, so that no run killed meanwhile leaves a part of one kind that reads as the
+// other.
 bool WriteUnfinishedMarker(const fs::path& folder, const char* text = kUnfinishedText) {
     std::error_code error;
     fs::create_directories(folder, error);
-    const fs::path temporary = folder / (std::string(kUnfinishedMarker) + ".new");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) return false;
-    }
-    fs::rename(temporary, folder / kUnfinishedMarker, error);
-    return !error;
+    return PutWholeHostFile(folder / kUnfinishedMarker, text);
 }
 
 bool ReadWhole(const fs::path& file, std::string& text) {
@@ -236,6 +229,19 @@ Unfinished SetupUnfinished() {
 
 bool MarkSetupUnfinished(Unfinished left) {
     return WriteUnfinishedMarker(machine::Root(), left == Unfinished::Upgrade ? kUnfinishedUpgradeText : kUnfinishedText);
+}
+
+bool PutWholeHostFile(const fs::path& path, const std::string& text) {
+    fs::path temporary = path;
+    temporary += ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) return false;
+    }
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    return !error;
 }
 
 bool MarkSetupFinished() {

@@ -3,6 +3,7 @@
 // folder is refused, so that the setup never writes into a folder of the user's.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace tavl::setup {
@@ -21,5 +22,10 @@ enum class Unfinished { No, Install, Upgrade };
 Unfinished SetupUnfinished();
 bool MarkSetupUnfinished(Unfinished left = Unfinished::Install);
 bool MarkSetupFinished();
+
+// Puts text in place as the whole host file at path (the setup's own files in the machine root):
+// written beside it and renamed over it, so that a run killed meanwhile leaves the old file or the
+// new one. False when it cannot.
+bool PutWholeHostFile(const std::filesystem::path& path, const std::string& text);
 
 }  // namespace tavl::setup

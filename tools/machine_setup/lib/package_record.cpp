@@ -3,10 +3,10 @@
 
 #include <sodium.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "machine_folder.h"
 #include "platform/machine/machine_control.h"
 
 namespace tavl::setup {
@@ -52,14 +52,7 @@ std::string PackageRecord::DigestOf(const std::string& windowsPath) const {
 bool PackageRecord::Write() const {
     std::string text;
     for (const auto& [path, digest] : digests_) text += digest + " " + path + "\n";
-    const std::string path = machine::Root() + kRecordName;
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) return false;
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+    return PutWholeHostFile(machine::Root() + kRecordName, text);
 }
 
 }  // namespace tavl::setup
