@@ -146,8 +146,7 @@ std::optional<std::string> InstalledBytes(const std::u16string& windowsPath) {
 std::string WriteFailure() {
     const DWORD error = GetLastError();
     if (error == ERROR_ACCESS_DENIED) {
-        return " (error 5: access denied: the folder is the administrators'; only an administrator installs the "
-               "driver)";
+        return " (error 5: access denied: only an administrator installs the driver)";
     }
     return " (error " + std::to_string(error) + ")";
 }
@@ -169,7 +168,8 @@ bool CopyPackage(const std::vector<CopyRow>& rows, PackageInstall& install, std:
         const std::string digest = install.installed || install.record ? PackageDigest(bytes) : std::string();
         if (install.record) install.record->Set(path, digest);
         const std::optional<std::string> installed = InstalledBytes(windowsPath);
-        const bool kept = installed && (*installed == bytes || (install.installed && install.installed->DigestOf(path) == digest));
+        const bool kept =
+            installed && (*installed == bytes || (install.installed && install.installed->DigestOf(path) == digest));
         const std::string names = row.source.string() + " -> " + Utf8FromWide(row.windowsName) + "\n";
         if (kept) {
             report += "up to date: " + names;
@@ -180,7 +180,8 @@ bool CopyPackage(const std::vector<CopyRow>& rows, PackageInstall& install, std:
             return false;
         }
         if (!machine::PutWholeFile(windowsPath, bytes, executable)) {
-            report += "cannot copy " + row.source.string() + " to " + Utf8FromWide(row.windowsName) + WriteFailure() + "\n";
+            report +=
+                "cannot copy " + row.source.string() + " to " + Utf8FromWide(row.windowsName) + WriteFailure() + "\n";
             return false;
         }
         install.replaced = true;
@@ -324,7 +325,8 @@ bool RefreshApplicationLibraries(const std::vector<CopyRow>& rows, PackageInstal
             return false;
         }
         if (!machine::PutWholeFile(systemPath, bytes, executable)) {
-            report += "cannot copy " + row->source.string() + " to " + Utf8FromWide(systemPath) + WriteFailure() + "\n";
+            report +=
+                "cannot copy " + row->source.string() + " to " + Utf8FromWide(systemPath) + WriteFailure() + "\n";
             return false;
         }
         install.replaced = true;
