@@ -88,10 +88,11 @@ TEST_F(MachineSetupUpgrade, ReachesTheDriverAndLeavesTheNewPackageWhole) {
     EXPECT_EQ(use.exitCode, 0) << use.output;
 
     // Run again with the same package: nothing the setup or the driver wrote changes, the sections
-    // the driver added to its model INI at install included.
+    // the driver added to its model INI at install included. (The variable the tests once killed the
+    // setup with, left set in a user's environment, does nothing.)
     const std::map<std::string, std::string> before = DriveFiles(root);
     ASSERT_NE(before.at(root + test::kDriverFolder + "TVK7K172.ini").find("[BatchInstallDone]"), std::string::npos);
-    const test::ToolRun again = test::RunTool(test::kSetupProgram, {root});
+    const test::ToolRun again = test::RunTool(test::kSetupProgram, {root}, "TAVL_SETUP_KILLED_AT_WRITE=1");
     ASSERT_EQ(again.exitCode, 0) << again.output;
     EXPECT_EQ(again.output.find("copied: "), std::string::npos) << again.output;
     const std::map<std::string, std::string> after = DriveFiles(root);
