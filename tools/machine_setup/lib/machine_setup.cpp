@@ -151,6 +151,23 @@ std::string WriteFailure() {
     return " (error " + std::to_string(error) + ")";
 }
 
+// Puts a package file's bytes in place at windowsPath (shown as shownName), the machine marked first
+// when it is the install's first replaced file; false, with the reason in the report, when it fails.
+bool ReplaceFile(const std::u16string& windowsPath, const fs::path& source, const std::string& shownName,
+                 const std::string& bytes, bool executable, PackageInstall& install, std::string& report) {
+    if (!install.replaced && install.beforeReplacing && !install.beforeReplacing()) {
+        report += "cannot write into the machine root " + machine::Root() + "\n";
+        return false;
+    }
+    if (!machine::PutWholeFile(windowsPath, bytes, executable)) {
+        report += "cannot copy " + source.string() + " to " + shownName + WriteFailure() + "\n";
+        return false;
+    }
+    install.replaced = true;
+    report += "copied: " + source.string() + " -> " + shownName + "\n";
+    return true;
+}
+
 // Each file is put in place whole, written beside the installed one and renamed over it: a run
 // killed half-way leaves every installed file the old one or the new one, never a part, and the next
 // run puts the rest in place. A file that is the package's already is not written; nor is one whose
@@ -170,22 +187,12 @@ bool CopyPackage(const std::vector<CopyRow>& rows, PackageInstall& install, std:
         const std::optional<std::string> installed = InstalledBytes(windowsPath);
         const bool kept =
             installed && (*installed == bytes || (install.installed && install.installed->DigestOf(path) == digest));
-        const std::string names = row.source.string() + " -> " + Utf8FromWide(row.windowsName) + "\n";
         if (kept) {
-            report += "up to date: " + names;
-            continue;
-        }
-        if (!install.replaced && install.beforeReplacing && !install.beforeReplacing()) {
-            report += "cannot write into the machine root " + machine::Root() + "\n";
+            report += "up to date: " + row.source.string() + " -> " + Utf8FromWide(row.windowsName) + "\n";
+        } else if (!ReplaceFile(windowsPath, row.source, Utf8FromWide(row.windowsName), bytes, executable, install,
+                                report)) {
             return false;
         }
-        if (!machine::PutWholeFile(windowsPath, bytes, executable)) {
-            report +=
-                "cannot copy " + row.source.string() + " to " + Utf8FromWide(row.windowsName) + WriteFailure() + "\n";
-            return false;
-        }
-        install.replaced = true;
-        report += "copied: " + names;
     }
     return true;
 }
@@ -320,17 +327,9 @@ bool RefreshApplicationLibraries(const std::vector<CopyRow>& rows, PackageInstal
         if (!installed || row == rows.end() || !ReadPackageFile(row->source, bytes, executable) || *installed == bytes) {
             continue;
         }
-        if (!install.replaced && install.beforeReplacing && !install.beforeReplacing()) {
-            report += "cannot write into the machine root " + machine::Root() + "\n";
+        if (!ReplaceFile(systemPath, row->source, Utf8FromWide(systemPath), bytes, executable, install, report)) {
             return false;
         }
-        if (!machine::PutWholeFile(systemPath, bytes, executable)) {
-            report +=
-                "cannot copy " + row->source.string() + " to " + Utf8FromWide(systemPath) + WriteFailure() + "\n";
-            return false;
-        }
-        install.replaced = true;
-        report += "copied: " + row->source.string() + " -> " + Utf8FromWide(systemPath) + "\n";
     }
     return true;
 }
