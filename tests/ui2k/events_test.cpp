@@ -6,7 +6,9 @@
 
 #include "platform/spooler/devmode.h"
 #include "platform/base/kernel32.h"
+#include "platform/machine/machine_control.h"
 #include "platform/spooler/winddiui.h"
+#include "platform/spooler/winspool.h"
 #include "ui2k/sample_printer_fixture.h"
 
 namespace tavl::test {
@@ -87,6 +89,65 @@ TEST_F(Events, UpgradeTakesLevelOneOfAnExistingPrinter) {
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << c.level;
         }
     }
+}
+
+// An installer adds the driver again over its registered version: the spooler has the new interface
+// DLL upgrade each printer of the driver, which stores again the names of its files in the printer's
+// data. Only an administrator adds a driver, and only one whose files lie in the driver folder.
+TEST_F(Events, AddingTheDriverAgainUpgradesItsPrinters) {
+    constexpr char16_t kStoredAgain[] = u"DriverIniFileName";
+    const auto stored = [&] {
+        DWORD type = 0, needed = 0;
+        BYTE data[520];
+        return GetPrinterDataW(printer_, const_cast<LPWSTR>(kStoredAgain), &type, data, sizeof data, &needed) ==
+               ERROR_SUCCESS;
+    };
+    HANDLE administered = OpenAdministered();
+    ASSERT_NE(administered, nullptr);
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(DeletePrinterDataW(administered, const_cast<LPWSTR>(kStoredAgain)), static_cast<DWORD>(ERROR_SUCCESS));
+    ClosePrinter(administered);
+    ASSERT_FALSE(stored());
+
+    DWORD needed = 0;
+    GetPrinterDriverW(printer_, nullptr, 3, nullptr, 0, &needed);
+    std::vector<BYTE> registered(needed);
+    ASSERT_TRUE(GetPrinterDriverW(printer_, nullptr, 3, registered.data(), needed, &needed));
+    // Full paths in the driver folder, as an installer may name the files.
+    DRIVER_INFO_3W driver = *reinterpret_cast<const DRIVER_INFO_3W*>(registered.data());
+    DRIVER_INFO_3W lacking = driver;
+    std::u16string missing = u"NoSuchData.TPD";
+    lacking.pDataFile = missing.data();
+    struct Refused {
+        const char* what;
+        DWORD level;
+        DRIVER_INFO_3W* info;
+        DWORD copyFlags;
+        bool administrator;
+        DWORD error;
+    };
+    constexpr DWORD kErrorInvalidLevel = 124;  // ERROR_INVALID_LEVEL
+    const Refused refusals[] = {
+        {"level 1", 1, &driver, APD_COPY_NEW_FILES, true, kErrorInvalidLevel},
+        {"no info", 3, nullptr, APD_COPY_NEW_FILES, true, ERROR_INVALID_PARAMETER},
+        {"a strict upgrade", 3, &driver, APD_STRICT_UPGRADE, true, ERROR_INVALID_PARAMETER},
+        {"a file the folder lacks", 3, &lacking, APD_COPY_NEW_FILES, true, ERROR_FILE_NOT_FOUND},
+        {"a standard user", 3, &driver, APD_COPY_NEW_FILES, false, ERROR_ACCESS_DENIED},
+    };
+    const machine::User administrator = machine::GetCurrentUser();
+    for (const Refused& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        machine::SetCurrentUser({u"alice", refusal.administrator});
+        SetLastError(0);
+        EXPECT_FALSE(AddPrinterDriverExW(nullptr, refusal.level, reinterpret_cast<LPBYTE>(refusal.info),
+                                         refusal.copyFlags));
+        EXPECT_EQ(GetLastError(), refusal.error);
+        machine::SetCurrentUser(administrator);
+    }
+    EXPECT_FALSE(stored());
+
+    EXPECT_TRUE(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&driver), APD_COPY_NEW_FILES));
+    EXPECT_TRUE(stored());
 }
 
 }  // namespace

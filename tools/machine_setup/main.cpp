@@ -1,12 +1,9 @@
 // tavl-machine-setup: creates an emulated machine root with the sample printer installed.
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "machine_setup.h"
 #include "package_sources.h"
-#include "platform/machine/machine_control.h"
 #include "tool_command_line.h"
 
 namespace {
@@ -16,32 +13,19 @@ const tavl::tools::ToolDescription kTool = {
     "Creates an emulated Windows machine in the folder MACHINE_ROOT (a new or empty folder), copies the\n"
     "driver package into its printer-driver folder and installs the sample printer \"TAVL Office 5000\".\n"
     "Run on a machine root set up before, it refreshes it: the printer and its stored settings stay,\n"
-    "and so does what was changed in machine.ini. Any other folder that is not empty is refused.\n"
+    "and so does what was changed in machine.ini; the files the package changed since are replaced and\n"
+    "the driver is registered again, which upgrades its printers. Any other folder that is not empty is\n"
+    "refused.\n"
     "\n"
     "The package files are taken from beside the program: PREFIX/lib and PREFIX/share/tavl when it is\n"
     "installed in PREFIX/bin, or the build's bin/ folder. TAVL_PREFIX=PREFIX names another install\n"
     "prefix. docs/getting_started.md says what the machine root holds.\n"};
-
-// For the tests that kill a setup half-way: with TAVL_SETUP_KILLED_AT_WRITE=N in its environment, the
-// run kills itself once the N-th write it stores into the machine is in place (an installed file, an
-// INI file, a change of the registry), so that each kill lands at a known step.
-constexpr char kKilledAtWriteVariable[] = "TAVL_SETUP_KILLED_AT_WRITE";
-
-void KillAtWriteWhenAsked() {
-    const char* value = std::getenv(kKilledAtWriteVariable);
-    const long step = value ? std::strtol(value, nullptr, 10) : 0;
-    if (step <= 0) return;
-    tavl::machine::WatchStoredWrites([step, writes = 0L](const std::u16string&) mutable {
-        if (++writes == step) raise(SIGKILL);
-    });
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string folder;
     if (const auto exitCode = tavl::tools::ReadToolCommandLine(argc, argv, kTool, folder)) return *exitCode;
-    KillAtWriteWhenAsked();
     std::string report;
     if (!tavl::setup::SetUpSampleMachine(folder, report)) {
         std::fprintf(stderr, "%s%s: failed\n", report.c_str(), kTool.name);

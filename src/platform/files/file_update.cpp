@@ -4,20 +4,25 @@
 // and is renamed over the file there.
 #include "files/file_update.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "files/file_attributes.h"
 #include "files/file_errors.h"
 #include "machine/machine_state.h"
 #include "machine/stored_write_watch.h"
 #include "platform/machine/machine_control.h"
+#include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
+#include "security/security_objects.h"
 
 namespace tavl::platform {
 namespace {
@@ -79,6 +84,35 @@ private:
     UniqueFd fd_;
 };
 
+// Whether an entry's name is one of TemporaryFile's for target: ".~<target>.<8 hex digits>".
+bool IsTemporaryOf(const std::string& entry, const std::string& target) {
+    const std::string prefix = ".~" + target + ".";
+    if (entry.size() != prefix.size() + 8 || entry.compare(0, prefix.size(), prefix) != 0) return false;
+    for (size_t i = prefix.size(); i < entry.size(); ++i) {
+        if (!std::isxdigit(static_cast<unsigned char>(entry[i]))) return false;
+    }
+    return true;
+}
+
+// Removes the temporary files writers of target killed before their rename left in the open folder.
+// Under target's lock: a live writer holds it while its temporary file exists, so every one found is
+// a dead writer's.
+void RemoveLeftTemporaries(int folder, const std::string& target) {
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR* entries = fdopendir(listing);
+    if (!entries) {
+        ::close(listing);
+        return;
+    }
+    std::vector<std::string> left;
+    while (const dirent* entry = readdir(entries)) {
+        if (IsTemporaryOf(entry->d_name, target)) left.emplace_back(entry->d_name);
+    }
+    closedir(entries);
+    for (const std::string& name : left) ::unlinkat(folder, name.c_str(), 0);
+}
+
 }  // namespace
 
 DWORD ReadFileAt(LPCWSTR windowsPath, std::string& bytes) {
@@ -107,6 +141,9 @@ DWORD FileUpdate::Read(std::string& bytes, DWORD& attributes) {
 }
 
 DWORD FileUpdate::Replace(const std::string& bytes, DWORD attributes, bool executable) {
+    // The writer rewrites the file's bytes or adds it to its folder, which its user must be let do.
+    if (DWORD error = CheckRewriteAccess(resolved_)) return error;
+    RemoveLeftTemporaries(resolved_.Folder(), resolved_.name);
     TemporaryFile temporary(resolved_.Folder(), resolved_.name);
     struct stat info {};
     if (temporary.Fd() < 0 || !WriteAllBytes(temporary.Fd(), bytes) ||
@@ -131,7 +168,12 @@ namespace tavl::machine {
 
 bool PutWholeFile(const std::u16string& windowsPath, const std::string& bytes, bool executable) {
     platform::FileUpdate update;
-    if (update.Begin(windowsPath.c_str()) != 0 || update.Replace(bytes, 0, executable) != 0) return false;
+    DWORD error = update.Begin(windowsPath.c_str());
+    if (error == 0) error = update.Replace(bytes, 0, executable);
+    if (error != 0) {
+        SetLastError(error);
+        return false;
+    }
     platform::ReportStoredWrite(windowsPath);
     return true;
 }

@@ -28,7 +28,9 @@ public:
     DWORD Read(std::string& bytes, DWORD& attributes);
     // Writes bytes to a temporary file beside the file, gives it the storable attributes (and, when
     // executable, the host's leave to start it), and renames it over the file: other processes see
-    // the old file or the new one, never a part.
+    // the old file or the new one, never a part. The calling thread's user must be let rewrite the
+    // file (read and write it, or add it to its folder), else ERROR_ACCESS_DENIED before anything is
+    // written; the temporary files of writers killed before their rename are removed first.
     DWORD Replace(const std::string& bytes, DWORD attributes, bool executable = false);
 
 private:

@@ -69,25 +69,6 @@ void WriteRecord(const std::string& folder, const SpoolerRecord& record) {
     if (!written || rename(temporary.c_str(), (folder + "/" + kRecordName).c_str()) != 0) unlink(temporary.c_str());
 }
 
-// The names of the machine's printers, as their keys hold them.
-std::vector<std::u16string> PrinterNames() {
-    std::vector<std::u16string> names;
-    registry::ScopedKey printers;
-    if (printers.Open(HKEY_LOCAL_MACHINE, kPrintersKey) != ERROR_SUCCESS) return names;
-    for (DWORD index = 0;; ++index) {
-        WCHAR subKey[MAX_PATH + 1] = {};
-        DWORD chars = MAX_PATH + 1;
-        const LSTATUS status = RegEnumKeyExW(printers.Get(), index, subKey, &chars, nullptr, nullptr, nullptr, nullptr);
-        if (status == ERROR_NO_MORE_ITEMS) break;
-        if (status != ERROR_SUCCESS) continue;
-        registry::ScopedKey printer;
-        if (printer.Open(printers.Get(), subKey) != ERROR_SUCCESS) continue;
-        const std::u16string name = registry::ReadString(printer.Get(), u"Name");
-        if (!name.empty()) names.push_back(name);
-    }
-    return names;
-}
-
 bool HasDefaultDevMode(const std::u16string& printerName) {
     PrinterRecord record;
     return LoadPrinter(printerName, record) && !record.devMode.empty();
@@ -210,6 +191,26 @@ void RunDriverOfAddedPrinter(const std::u16string& printerName) {
     SpoolerRecord record = ReadRecord(folder);
     if (setUp) record.printers.insert(RecordKey(printerName));
     record.lockFiles.insert(collected.LockFiles().begin(), collected.LockFiles().end());
+    WriteRecord(folder, record);
+    SetLastError(error);
+}
+
+void RunDriversAsSpooler(const std::function<void()>& work) {
+    const std::string folder = LocksFolder();
+    const SpoolerClientScope spooler;
+    if (folder.empty()) {
+        work();
+        return;
+    }
+    const DWORD error = GetLastError();
+    mkdir(folder.c_str(), 0777);
+    SpoolerRecord record;
+    {
+        const SpoolerMutexCollection collected;
+        work();
+        record = ReadRecord(folder);
+        record.lockFiles.insert(collected.LockFiles().begin(), collected.LockFiles().end());
+    }
     WriteRecord(folder, record);
     SetLastError(error);
 }

@@ -2,6 +2,7 @@
 // make in the spooler's scope (their locks) is the spooler's before any user's program runs.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace tavl::platform::spooler {
@@ -28,5 +29,9 @@ bool RunPrinterDriverAsSpooler(const std::u16string& printerName);
 void ForgetPrinterInSpoolerRecord(const std::u16string& printerName);
 // ... and once the key is written, its driver runs at once and the record takes what it opened.
 void RunDriverOfAddedPrinter(const std::u16string& printerName);
+
+// Runs drivers' code the spooler runs for work of its own (a driver's upgrade of its printers), in its
+// scope: the record takes what they opened, as the spooler keeps it.
+void RunDriversAsSpooler(const std::function<void()>& work);
 
 }  // namespace tavl::platform::spooler

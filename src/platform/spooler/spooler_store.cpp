@@ -132,6 +132,27 @@ bool DriverFrom(const Key& machine, std::u16string_view environment, std::u16str
 
 // Each record comes from one read of the hive: one consistent view, and one check of the hive's
 // files for all its values.
+std::vector<std::u16string> PrinterNames(std::u16string_view driverName) {
+    std::vector<std::u16string> names;
+    registry::ScopedKey printers;
+    if (printers.Open(HKEY_LOCAL_MACHINE, kPrintersKey) != ERROR_SUCCESS) return names;
+    for (DWORD index = 0;; ++index) {
+        WCHAR subKey[MAX_PATH + 1] = {};
+        DWORD chars = MAX_PATH + 1;
+        const LSTATUS status = RegEnumKeyExW(printers.Get(), index, subKey, &chars, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS) break;
+        if (status != ERROR_SUCCESS) continue;
+        registry::ScopedKey printer;
+        if (printer.Open(printers.Get(), subKey) != ERROR_SUCCESS) continue;
+        const std::u16string name = registry::ReadString(printer.Get(), u"Name");
+        if (name.empty()) continue;
+        if (driverName.empty() || WideEqualsNoCase(registry::ReadString(printer.Get(), u"Printer Driver"), driverName)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
 bool LoadPrinter(std::u16string_view name, PrinterRecord& record) {
     return ReadMachine([&](const Key& machine) { return PrinterFrom(machine, name, record); });
 }

@@ -76,6 +76,9 @@ struct PrinterRecord {
 };
 // False when there is no such printer.
 bool LoadPrinter(std::u16string_view name, PrinterRecord& record);
+// The names of the machine's printers, as their keys hold them; with a driver's name, only those of
+// that driver (compared without regard to case).
+std::vector<std::u16string> PrinterNames(std::u16string_view driverName = {});
 
 // A driver as its key holds it (file names only, as registered).
 struct DriverRecord {

@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 constexpr char kUnfinishedMarker[] = "setup.unfinished";
 constexpr char kUnfinishedText[] =
     "tavl-machine-setup has not finished setting this machine up; run it again on this folder.\n";
+constexpr char kUnfinishedUpgradeText[] =
+    "tavl-machine-setup has not finished upgrading this machine's driver; run it again on this folder.\n";
 
 bool HasUnfinishedMarker(const fs::path& folder) {
     std::error_code error;
@@ -46,12 +48,12 @@ bool HoldsOnlyAnswers(const fs::path& folder) {
     return answers && !error && entries == fs::directory_iterator();
 }
 
-bool WriteUnfinishedMarker(const fs::path& folder) {
+// Put in place whole, so that no run killed meanwhile leaves a part of one kind that reads as the
+// other.
+bool WriteUnfinishedMarker(const fs::path& folder, const char* text = kUnfinishedText) {
     std::error_code error;
     fs::create_directories(folder, error);
-    std::ofstream out(folder / kUnfinishedMarker, std::ios::binary | std::ios::trunc);
-    out << kUnfinishedText;
-    return static_cast<bool>(out.flush());
+    return PutWholeHostFile(folder / kUnfinishedMarker, text);
 }
 
 // Why the folder's machine.ini cannot be taken, one line per fault naming the file and the line
@@ -169,9 +171,33 @@ bool SelectMachineRoot(const char* toolName, const std::string& hostPath) {
     return false;
 }
 
-bool IsSetupUnfinished() { return HasUnfinishedMarker(machine::Root()); }
+Unfinished SetupUnfinished() {
+    const fs::path folder = machine::Root();
+    if (!HasUnfinishedMarker(folder)) return Unfinished::No;
+    // Only a record of the upgrade's own size is read to compare.
+    std::error_code error;
+    std::string text;
+    const bool upgrade = fs::file_size(folder / kUnfinishedMarker, error) == sizeof kUnfinishedUpgradeText - 1 &&
+                         !error && ReadWhole(folder / kUnfinishedMarker, text) && text == kUnfinishedUpgradeText;
+    return upgrade ? Unfinished::Upgrade : Unfinished::Install;
+}
 
-bool MarkSetupUnfinished() { return WriteUnfinishedMarker(machine::Root()); }
+bool MarkSetupUnfinished(Unfinished left) {
+    return WriteUnfinishedMarker(machine::Root(), left == Unfinished::Upgrade ? kUnfinishedUpgradeText : kUnfinishedText);
+}
+
+bool PutWholeHostFile(const fs::path& path, const std::string& text) {
+    fs::path temporary = path;
+    temporary += ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) return false;
+    }
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    return !error;
+}
 
 bool MarkSetupFinished() {
     std::error_code error;

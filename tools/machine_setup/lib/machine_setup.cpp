@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/base/win32.h"
 #include "platform/resources/resources.h"
 #include "platform/security/advapi32.h"
+#include "platform/spooler/winspool.h"
 
 namespace tavl::setup {
 namespace {
@@ -128,10 +130,49 @@ bool ReadPackageFile(const fs::path& source, std::string& bytes, bool& executabl
     return true;
 }
 
+// The bytes of the installed file at a Windows path; nothing when there is none.
+std::optional<std::string> InstalledBytes(const std::u16string& windowsPath) {
+    const std::string hostPath = machine::HostPath(windowsPath);
+    std::error_code error;
+    if (hostPath.empty() || !fs::is_regular_file(hostPath, error)) return std::nullopt;
+    std::ifstream in(hostPath, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (!in && !in.eof()) return std::nullopt;
+    return content.str();
+}
+
+// Why a file could not be put in place, from the platform's last error.
+std::string WriteFailure() {
+    const DWORD error = GetLastError();
+    if (error == ERROR_ACCESS_DENIED) {
+        return " (error 5: access denied: only an administrator installs the driver)";
+    }
+    return " (error " + std::to_string(error) + ")";
+}
+
+// Puts a package file's bytes in place at windowsPath (shown as shownName), the machine marked first
+// when it is the install's first replaced file; false, with the reason in the report, when it fails.
+bool ReplaceFile(const std::u16string& windowsPath, const fs::path& source, const std::string& shownName,
+                 const std::string& bytes, bool executable, PackageInstall& install, std::string& report) {
+    if (!install.replaced && install.beforeReplacing && !install.beforeReplacing()) {
+        report += "cannot write into the machine root " + machine::Root() + "\n";
+        return false;
+    }
+    if (!machine::PutWholeFile(windowsPath, bytes, executable)) {
+        report += "cannot copy " + source.string() + " to " + shownName + WriteFailure() + "\n";
+        return false;
+    }
+    install.replaced = true;
+    report += "copied: " + source.string() + " -> " + shownName + "\n";
+    return true;
+}
+
 // Each file is put in place whole, written beside the installed one and renamed over it: a run
-// killed half-way (a rerun on a machine in use) leaves every installed file the old one or the new
-// one, never a part, and the next run puts the rest in place.
-bool CopyPackage(const std::vector<CopyRow>& rows, std::string& report) {
+// killed half-way leaves every installed file the old one or the new one, never a part, and the next
+// run puts the rest in place. A file that is the package's already is not written; nor is one whose
+// package bytes are those the last setup installed (what the driver wrote into it since stays).
+bool CopyPackage(const std::vector<CopyRow>& rows, PackageInstall& install, std::string& report) {
     for (const CopyRow& row : rows) {
         std::string bytes;
         bool executable = false;
@@ -139,11 +180,19 @@ bool CopyPackage(const std::vector<CopyRow>& rows, std::string& report) {
             report += "cannot read " + row.source.string() + "\n";
             return false;
         }
-        if (!machine::PutWholeFile(std::u16string(row.folder) + u'\\' + row.windowsName, bytes, executable)) {
-            report += "cannot copy " + row.source.string() + " to " + Utf8FromWide(row.windowsName) + "\n";
+        const std::u16string windowsPath = std::u16string(row.folder) + u'\\' + row.windowsName;
+        const std::string path = Utf8FromWide(windowsPath);
+        const std::string digest = install.installed || install.record ? PackageDigest(bytes) : std::string();
+        if (install.record) install.record->Set(path, digest);
+        const std::optional<std::string> installed = InstalledBytes(windowsPath);
+        const bool kept =
+            installed && (*installed == bytes || (install.installed && install.installed->DigestOf(path) == digest));
+        if (kept) {
+            report += "up to date: " + row.source.string() + " -> " + Utf8FromWide(row.windowsName) + "\n";
+        } else if (!ReplaceFile(windowsPath, row.source, Utf8FromWide(row.windowsName), bytes, executable, install,
+                                report)) {
             return false;
         }
-        report += "copied: " + row.source.string() + " -> " + Utf8FromWide(row.windowsName) + "\n";
     }
     return true;
 }
@@ -235,6 +284,56 @@ bool PrinterExists(const char16_t* name) {
     return true;
 }
 
+// The driver registered as the package's installer registers it (AddPrinterDriverExW, its files in
+// the driver folder): when a file changed, its help file is another or it has no printer yet, or when
+// asked. Registered over an older version, the spooler has the driver upgrade its printers.
+bool RegisterDriver(const std::vector<CopyRow>& rows, const PackageInstall& install, std::string& report) {
+    std::u16string helpFile = HelpFileOfTheMachine();
+    const std::u16string registered = PrinterExists(kSamplePrinterName) ? RegisteredHelpFile(kSamplePrinterName) : u"";
+    report += "driver: " + Utf8FromWide(kSampleDriverName) + " (help file " + Utf8FromWide(helpFile) + ")\n";
+    if (!install.replaced && !install.registerAgain && !registered.empty() && WideEqualsNoCase(registered, helpFile)) {
+        return true;
+    }
+    std::u16string name = kSampleDriverName, environment = u"Windows NT x86";
+    std::u16string driverFile = kDriverFile, dataFile = kDataFile, configFile = kConfigFile;
+    std::u16string dependent;
+    for (const CopyRow& row : rows) {
+        if (row.folder == kDriverFolder && !IsRegisteredFile(row.windowsName)) dependent += row.windowsName + u'\0';
+    }
+    dependent += u'\0';
+    DRIVER_INFO_3W info{3, name.data(), environment.data(), driverFile.data(), dataFile.data(), configFile.data(),
+                        helpFile.data(), dependent.data(), nullptr, nullptr};
+    if (!AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info), APD_COPY_NEW_FILES)) {
+        report += "cannot register the driver " + Utf8FromWide(kSampleDriverName) + WriteFailure() + "\n";
+        return false;
+    }
+    return true;
+}
+
+// The libraries the driver's install copies from its folder into the system folder for applications
+// (its application library). The driver's upgrade leaves such a copy as it was, so the package's
+// installer puts the package's in place of an older one; where the driver has put none, it puts none.
+constexpr const char16_t* kApplicationLibraries[] = {u"tavlexc.DLL"};
+
+bool RefreshApplicationLibraries(const std::vector<CopyRow>& rows, PackageInstall& install, std::string& report) {
+    for (const char16_t* library : kApplicationLibraries) {
+        const std::u16string systemPath = std::u16string(kSystemFolder) + u'\\' + library;
+        const std::optional<std::string> installed = InstalledBytes(systemPath);
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const CopyRow& candidate) {
+            return candidate.folder == kDriverFolder && WideEqualsNoCase(candidate.windowsName, library);
+        });
+        std::string bytes;
+        bool executable = false;
+        if (!installed || row == rows.end() || !ReadPackageFile(row->source, bytes, executable) || *installed == bytes) {
+            continue;
+        }
+        if (!ReplaceFile(systemPath, row->source, Utf8FromWide(systemPath), bytes, executable, install, report)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SetMachineLanguage(MachineLanguage language) {
@@ -254,21 +353,45 @@ bool SetUpSampleMachine(const std::string& hostPath, std::string& report, std::o
     const bool newPrinter = !PrinterExists(kSamplePrinterName);
     // Recorded before the printer exists: a setup stopped before the driver initialised it leaves the
     // record, and the next run initialises the printer it finds.
-    if (newPrinter && !MarkSetupUnfinished()) {
+    if (newPrinter && !MarkSetupUnfinished(Unfinished::Install)) {
         report += "cannot write into the machine root " + machine::Root() + "\n";
         return false;
     }
-    const bool unfinished = IsSetupUnfinished();
+    const Unfinished unfinished = SetupUnfinished();
     const std::u16string helpFileBefore = newPrinter ? std::u16string() : RegisteredHelpFile(kSamplePrinterName);
     const size_t failuresBefore = machine::FailedPrograms().size();
-    if (!InstallSamplePrinter(report)) return false;
-    if (!newPrinter && unfinished) {
+    const PackageRecord installed = PackageRecord::Read();
+    PackageRecord record;
+    PackageInstall install;
+    install.installed = &installed;
+    install.record = &record;
+    // A finished machine is marked before its first file is replaced: a setup stopped before the
+    // driver's upgrade, the programs' record and the application library are whole leaves the mark,
+    // and no tool takes a machine mixing versions meanwhile.
+    bool markedHere = false;
+    install.beforeReplacing = [&] {
+        if (SetupUnfinished() != Unfinished::No) return true;
+        markedHere = MarkSetupUnfinished(Unfinished::Upgrade);
+        return markedHere;
+    };
+    install.registerAgain = unfinished == Unfinished::Upgrade;
+    if (unfinished == Unfinished::Upgrade) {
+        report += "driver: " + Utf8FromWide(kSampleDriverName) +
+                  ": the setup that upgraded it stopped before it finished; finishing the upgrade now\n";
+    }
+    if (!InstallSamplePrinter(report, install)) {
+        // Refused before its first write (a user who may not install the driver): the machine stays
+        // as it was.
+        if (markedHere && !install.replaced) MarkSetupFinished();
+        return false;
+    }
+    if (!newPrinter && unfinished == Unfinished::Install) {
         report += "printer: " + Utf8FromWide(kSamplePrinterName) +
                   ": the setup that installed it stopped before the driver initialised it; initialising it now\n";
     }
-    if (!newPrinter && !unfinished) ReportLanguageNotChanged(helpFileBefore, report);
+    if (!newPrinter && unfinished != Unfinished::Install) ReportLanguageNotChanged(helpFileBefore, report);
     // A new printer is initialised by its driver, as the spooler does after adding it.
-    if ((newPrinter || unfinished) && !InitializePrinter(kSamplePrinterName, report)) return false;
+    if ((newPrinter || unfinished == Unfinished::Install) && !InitializePrinter(kSamplePrinterName, report)) return false;
     // The driver starts the package's programs and does not look at how they ended: a program that
     // failed left the package incomplete.
     bool programsFailed = false;
@@ -286,6 +409,10 @@ bool SetUpSampleMachine(const std::string& hostPath, std::string& report, std::o
         report += "cannot write the registry's text " + machine::Root() + "/registry/HKLM.reg\n";
         return false;
     }
+    if (!(record == installed) && !record.Write()) {
+        report += "cannot write into the machine root " + machine::Root() + "\n";
+        return false;
+    }
     // The printer is initialised either way (the driver does not start its programs again): the
     // record of an unfinished setup goes, and a failed program fails this run.
     if (!MarkSetupFinished()) {
@@ -296,6 +423,11 @@ bool SetUpSampleMachine(const std::string& hostPath, std::string& report, std::o
 }
 
 bool InstallSamplePrinter(std::string& report) {
+    PackageInstall install;
+    return InstallSamplePrinter(report, install);
+}
+
+bool InstallSamplePrinter(std::string& report, PackageInstall& install) {
     report += "driver folder: " + Utf8FromWide(kDriverFolder) + " (" + machine::HostPath(kDriverFolder) + ")\n";
     std::string why;
     const std::optional<PackageSources> sources = FindPackageSources(why);
@@ -304,33 +436,19 @@ bool InstallSamplePrinter(std::string& report) {
         return false;
     }
     std::vector<CopyRow> rows = PackageRows(*sources);
-    if (!CopyPackage(rows, report) || !WriteSampleDeviceDescription(report) || !RegisterJobBindingApplication(report)) {
+    if (!CopyPackage(rows, install, report) || !WriteSampleDeviceDescription(report) ||
+        !RegisterJobBindingApplication(report)) {
         return false;
     }
-    // The package's programs are the machine's host programs, recorded by their installed files.
+    // The package's programs are the machine's host programs, recorded by their installed files
+    // before the driver's upgrade may start them.
     for (const char16_t* program : kPrograms) {
         if (!machine::AllowProgram(std::u16string(kDriverFolder) + u'\\' + program)) {
             report += "cannot record the program " + Utf8FromWide(program) + "\n";
             return false;
         }
     }
-
-    machine::DriverSetup driver;
-    driver.name = kSampleDriverName;
-    driver.driverFile = kDriverFile;
-    driver.configFile = kConfigFile;
-    driver.dataFile = kDataFile;
-    driver.helpFile = HelpFileOfTheMachine();
-    for (const CopyRow& row : rows) {
-        if (row.folder == kDriverFolder && !IsRegisteredFile(row.windowsName)) {
-            driver.dependentFiles.push_back(row.windowsName);
-        }
-    }
-    if (!machine::InstallDriver(driver)) {
-        report += "cannot register the driver " + Utf8FromWide(kSampleDriverName) + "\n";
-        return false;
-    }
-    report += "driver: " + Utf8FromWide(kSampleDriverName) + " (help file " + Utf8FromWide(driver.helpFile) + ")\n";
+    if (!RegisterDriver(rows, install, report) || !RefreshApplicationLibraries(rows, install, report)) return false;
 
     // A machine set up before keeps its printer, with the settings stored for it.
     if (PrinterExists(kSamplePrinterName)) {

@@ -1,8 +1,11 @@
 // Building an emulated machine with the sample printer: shared by the setup tool and the tests.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "package_record.h"
 
 namespace tavl::setup {
 
@@ -33,10 +36,34 @@ bool SetUpSampleMachine(const std::string& hostPath, std::string& report,
 // with "TOOL: PATH: not a machine root" on standard error, when the folder is none.
 bool SelectMachineRoot(const char* toolName, const std::string& hostPath);
 
+// How an install over a machine set up before goes, and what it did.
+struct PackageInstall {
+    // The package the last setup put in place (package_record.h): a file whose installed bytes
+    // differ from the package's is replaced only when the package's changed since (or none is
+    // recorded for it), so what the driver wrote into a package file stays. Null: every file that
+    // differs is replaced.
+    const PackageRecord* installed = nullptr;
+    // Receives the digest of every package file when not null: the record of this install.
+    PackageRecord* record = nullptr;
+    // Called once before the first file is replaced or added; false stops the install.
+    std::function<bool()> beforeReplacing;
+    // Registers the driver again (its printers upgraded) even when no file changed: the upgrade of a
+    // setup that stopped half-way.
+    bool registerAgain = false;
+    // Set when a file was replaced or added.
+    bool replaced = false;
+};
+
 // Installs the sample printer into the machine this process has selected, with the package files
-// found relative to the running program (package_sources.h). The driver is registered with the
-// package's help file of the machine's language (its user locale: Japanese or else English), as the
-// package's installer chooses it; the driver takes the printer's language from that file's name.
+// found relative to the running program (package_sources.h): the files that differ put in place
+// whole, the package's programs recorded, the driver registered (AddPrinterDriverExW) when a file
+// changed, its help file changed or it has no printer yet, and the printer added. The driver is
+// registered with the package's help file of the machine's language (its user locale: Japanese or
+// else English), as the package's installer chooses it; the driver takes the printer's language
+// from that file's name. Registered over an older version, the driver upgrades its printers
+// (DrvUpgradePrinter, through the spooler); the copy of the application library the driver keeps in
+// the system folder is then made the package's, as the package's installer leaves it.
 bool InstallSamplePrinter(std::string& report);
+bool InstallSamplePrinter(std::string& report, PackageInstall& install);
 
 }  // namespace tavl::setup

@@ -51,8 +51,11 @@ WINAPI_EXPORT std::string HostPath(const std::u16string& windowsPath);
 
 // Puts bytes in place as the whole file at windowsPath (made, or replacing the file there) as the
 // layer rewrites its own files: written to a temporary file beside it and renamed over it, so that
-// every process finds the old file or the new one whole, also when this one is killed meanwhile.
-// executable lets the host start it (the machine's programs). True on success.
+// every process finds the old file or the new one whole, also when this one is killed meanwhile;
+// the temporary files of writers killed before their rename are removed. The calling thread's user
+// must be let rewrite the file (read and write it, or add a new one to its folder), as an INI write
+// must. executable lets the host start it (the machine's programs). True on success; false with the
+// Windows error (ERROR_ACCESS_DENIED, ERROR_PATH_NOT_FOUND, ...) as the last error, nothing written.
 WINAPI_EXPORT bool PutWholeFile(const std::u16string& windowsPath, const std::string& bytes, bool executable);
 
 // Records the installed file at windowsPath as a program of the machine: CreateProcessW starts a

@@ -88,3 +88,22 @@ struct DRIVER_UPGRADE_INFO_1 {
     LPWSTR pPrinterName;
     LPWSTR pOldDriverDirectory;
 };
+
+// DrvUpgradePrinter's level-2 information: the printer and the new driver's registration (its files
+// as full paths in the printer-driver folder), which AddPrinterDriverExW offers before level 1.
+struct DRIVER_UPGRADE_INFO_2 {
+    LPWSTR pPrinterName;
+    LPWSTR pOldDriverDirectory;
+    DWORD cVersion;
+    LPWSTR pName;
+    LPWSTR pEnvironment;
+    LPWSTR pDriverPath;
+    LPWSTR pDataFile;
+    LPWSTR pConfigFile;
+    LPWSTR pHelpFile;
+    LPWSTR pDependentFiles;  // multi-string
+    LPWSTR pMonitorName;
+    LPWSTR pDefaultDataType;
+    LPWSTR pszzPreviousNames;  // multi-string
+};
+static_assert(sizeof(DRIVER_UPGRADE_INFO_1) == 16 && sizeof(DRIVER_UPGRADE_INFO_2) == 104);

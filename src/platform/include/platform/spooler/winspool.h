@@ -165,6 +165,24 @@ WINAPI_EXPORT BOOL SetPrinterW(HANDLE printer, DWORD level, LPBYTE info, DWORD c
 WINAPI_EXPORT BOOL GetPrinterDriverW(HANDLE printer, LPWSTR environment, DWORD level, LPBYTE buffer,
                                      DWORD size, LPDWORD needed);
 
+// AddPrinterDriverExW's copy options. The driver's files must already lie in the printer-driver
+// folder, as Windows asks of a caller: nothing is copied, so only the two copying options are taken.
+#define APD_STRICT_UPGRADE 0x00000001
+#define APD_STRICT_DOWNGRADE 0x00000002
+#define APD_COPY_ALL_FILES 0x00000004
+#define APD_COPY_NEW_FILES 0x00000008
+
+// Registers a driver (level 2 or 3) whose files lie in the printer-driver folder of its environment
+// (version 3), named by file name or by full path there, on the local machine (server null or
+// empty). An administrator's call: others get ERROR_ACCESS_DENIED. When a driver of that name was
+// registered before, the spooler then calls the new interface DLL's DrvUpgradePrinter for each
+// printer of the driver, as itself (the local system), with level 2 and, when that answers FALSE,
+// level 1; their answers do not change the result, as Windows only logs them. ERROR_INVALID_LEVEL,
+// ERROR_INVALID_PARAMETER (no info, no name or driver file, another copy option),
+// ERROR_INVALID_NAME (a server), ERROR_INVALID_ENVIRONMENT, ERROR_FILE_NOT_FOUND (a file other than
+// the help file missing from the folder).
+WINAPI_EXPORT BOOL AddPrinterDriverExW(LPWSTR server, DWORD level, LPBYTE info, DWORD copyFlags);
+
 // Results are Windows error codes; sizes are exact byte counts; a too-small buffer gives
 // ERROR_MORE_DATA with *needed set.
 WINAPI_EXPORT DWORD GetPrinterDataW(HANDLE printer, LPWSTR valueName, LPDWORD type, LPBYTE data,
