@@ -26,6 +26,16 @@ constexpr char kUnfinishedText[] =
 constexpr char kUnfinishedUpgradeText[] =
     "tavl-machine-setup has not finished upgrading this machine's driver; run it again on this folder.\n";
 
+// The file's bytes; false when it cannot be read.
+bool ReadWhole(const fs::path& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return true;
+}
+
 bool HasUnfinishedMarker(const fs::path& folder) {
     std::error_code error;
     return fs::is_regular_file(folder / kUnfinishedMarker, error);
