@@ -9,40 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "gr2k/document/print_job_fixture.h"
-#include "platform/gdi/wingdi_printing.h"
-#include "platform/printing/printer_datatype.h"
+#include "gr2k/printing/roads_print_fixture.h"
 
 namespace tavl::gr::test {
 namespace {
 
-class PensPathsTest : public PrintJobTest, public testing::WithParamInterface<bool> {
+class PensPathsTest : public RoadsPrintTest {
 protected:
-    void SetUp() override {
-        PrintJobTest::SetUp();
-        ASSERT_TRUE(tavl::test::SetPrinterDatatype(setup::kSamplePrinterName, Spooled() ? u"NT EMF 1.008" : u"RAW"));
-    }
-    bool Spooled() const { return GetParam(); }
-
     // One page on which draw runs; the decoded job. hookCalls: how often the hook of the index was
     // called meanwhile.
     template <typename Draw>
     std::string Print(Draw draw, ULONG index = INDEX_DrvStrokePath, uint64_t* hookCalls = nullptr) {
-        DriverDevModeBlock devMode = DevModeWith({{tavl::test::kImagePrintSetting, 0},
-                                                  {kSettingSpoolType, Spooled() ? 3 : 0},
-                                                  {kSettingExtOutputEmfSpool, Spooled() ? 1 : 0}});
-        const uint64_t before = engine::HookCallCount(index);
-        PrintOnePage(AsDevMode(devMode), u"Pens and paths", draw);
-        if (hookCalls) *hookCalls = engine::HookCallCount(index) - before;
-        return DecodedJob().text;
+        uint64_t calls = 0;
+        std::string job = RoadsPrintTest::Print(index, &calls, draw);
+        if (hookCalls) *hookCalls = calls;
+        return job;
     }
 };
-
-size_t Occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
 
 // A pen selected into a context for a scope, deleted after it.
 class SelectedPen {

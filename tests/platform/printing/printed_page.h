@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "machine_setup.h"
@@ -54,6 +55,17 @@ protected:
         page_ = std::move(*picture);
         return true;
     }
+
+    // The spool files (".SPL") in the spool folder now, and whether the job file was written.
+    int SpoolFiles() const {
+        int count = 0;
+        const std::string folder = machine_.HostPath(u"C:\\WINDOWS\\system32\\spool\\PRINTERS");
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            count += entry.path().extension() == ".SPL";
+        }
+        return count;
+    }
+    bool JobWritten() const { return std::filesystem::exists(machine_.HostPath(kJobFile)); }
 
     // The colour at a point of the page (the viewer draws the printable area, as the device's dots).
     uint32_t At(int x, int y) const { return page_.At(x, y); }

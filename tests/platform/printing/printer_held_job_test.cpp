@@ -19,7 +19,6 @@
 namespace tavl {
 namespace {
 
-constexpr char16_t kSpoolFolder[] = u"C:\\WINDOWS\\system32\\spool\\PRINTERS";
 constexpr char16_t kRefusingInterface[] = u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\TVREFUSE.DLL";
 constexpr char16_t kReason[] = u"Load A3 paper in tray 2";
 
@@ -81,14 +80,6 @@ protected:
         });
         return child > 0 ? test::WaitChildProcess(child) : 0;
     }
-    int SpoolFiles() const {
-        int count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(machine_.HostPath(kSpoolFolder))) {
-            count += entry.path().extension() == ".SPL";
-        }
-        return count;
-    }
-    bool JobWritten() const { return std::filesystem::exists(machine_.HostPath(kJobFile)); }
     // The printer's queue as a user lists it (EnumJobsW, level 1): the records one after the other.
     static std::vector<BYTE> Queue(DWORD* jobs) {
         std::u16string name = setup::kSamplePrinterName;

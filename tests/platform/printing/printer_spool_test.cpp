@@ -24,15 +24,6 @@ constexpr char16_t kSpoolFolder[] = u"C:\\WINDOWS\\system32\\spool\\PRINTERS";
 
 class PrinterSpoolTest : public test::PrintedPageTest {
 protected:
-    // The spool files (".SPL") in the spool folder now.
-    int SpoolFiles() const {
-        int count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(machine_.HostPath(kSpoolFolder))) {
-            count += entry.path().extension() == ".SPL";
-        }
-        return count;
-    }
-    bool JobWritten() const { return std::filesystem::exists(machine_.HostPath(kJobFile)); }
 
     // A page of shapes, text, a picture and a clip region; checks on the way that the spool file
     // exists and nothing reached the job yet when spooled.
