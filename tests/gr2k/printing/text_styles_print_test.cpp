@@ -285,6 +285,31 @@ TEST_F(TextStylesPrintTest, GlyphIndicesPrintTheirGlyphs) {
     }
 }
 
+// A string of glyph indices longer than the engine's longest string prints whole, every glyph once
+// in its order (the caller's advances of 0 keep the line on the page).
+TEST_F(TextStylesPrintTest, AGlyphIndexStringLongerThanTheEnginesLongestStringPrintsWhole) {
+    FONTOBJ* arial = engine::CreateTextFont({u"Arial", kEm});
+    ASSERT_NE(arial, nullptr);
+    const std::u16string indices = engine::GlyphIndicesOf(arial, u"ABC");
+    engine::DeleteTextFont(arial);
+    std::u16string line;
+    while (line.size() < 5000) line += indices;
+    line.resize(5000);
+    const std::vector<INT> advances(line.size(), 0);
+    for (const bool spooled : {false, true}) {
+        SCOPED_TRACE(spooled ? "through an EMF spool file" : "printed directly");
+        ASSERT_TRUE(PrintWith(spooled, false, false, [&](HDC dc) {
+            HFONT font = StyledFont(u"Arial", false, false);
+            HGDIOBJ old = SelectObject(dc, font);
+            EXPECT_TRUE(ExtTextOutW(dc, 1000, 300, ETO_GLYPH_INDEX, nullptr, reinterpret_cast<LPCWSTR>(line.data()),
+                                    static_cast<UINT>(line.size()), advances.data()));
+            SelectObject(dc, old);
+            DeleteObject(font);
+        }));
+        EXPECT_EQ(Records().outlineCodes, std::vector<uint16_t>(line.begin(), line.end()));
+    }
+}
+
 // One font drawn by two calls is one font to the renderer: one font record, and with text as bitmaps
 // each glyph downloaded once.
 TEST_F(TextStylesPrintTest, OneFontDrawnTwiceIsSelectedOnce) {
