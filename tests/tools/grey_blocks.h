@@ -22,8 +22,9 @@ inline constexpr int kGreyBlock = 32;
 // Blocks whose mean grey levels differ by more than this count as disagreeing.
 inline constexpr int kGreyTolerance = 40;
 
-// The grey level of a colour (the printer's own weights).
-inline long GreyLevel(uint32_t rgb) {
+// The grey level of a colour (the printer's own weights); inlined even in an unoptimized build, since
+// it is asked for every pixel of a page.
+[[gnu::always_inline]] inline long GreyLevel(uint32_t rgb) {
     return long((306 * ((rgb >> 16) & 0xFF) + 601 * ((rgb >> 8) & 0xFF) + 117 * (rgb & 0xFF)) / 1024);
 }
 
@@ -37,13 +38,21 @@ struct GreyBlocks {
 
 inline GreyBlocks BlockGreys(const PngPicture& picture) {
     GreyBlocks blocks{picture.width / kGreyBlock, picture.height / kGreyBlock, {}};
+    blocks.means.reserve(static_cast<size_t>(blocks.columns) * blocks.rows);
+    // Row by row through plain pointers: the sanitizer build compiles test code unoptimized, where
+    // every vector access is a call, and a page is tens of millions of pixels.
+    std::vector<long> sums(static_cast<size_t>(blocks.columns));
     for (int by = 0; by < blocks.rows; ++by) {
-        for (int bx = 0; bx < blocks.columns; ++bx) {
-            long sum = 0;
-            for (int y = by * kGreyBlock; y < (by + 1) * kGreyBlock; ++y) {
-                for (int x = bx * kGreyBlock; x < (bx + 1) * kGreyBlock; ++x) sum += GreyLevel(picture.At(x, y));
+        std::fill(sums.begin(), sums.end(), 0L);
+        long* const blockSums = sums.data();
+        for (int y = by * kGreyBlock; y < (by + 1) * kGreyBlock; ++y) {
+            const uint32_t* row = picture.pixels.data() + static_cast<size_t>(y) * picture.width;
+            for (int x = 0; x < blocks.columns * kGreyBlock; ++x) {
+                blockSums[x / kGreyBlock] += GreyLevel(row[x]);
             }
-            blocks.means.push_back(static_cast<uint8_t>(sum / (kGreyBlock * kGreyBlock)));
+        }
+        for (int bx = 0; bx < blocks.columns; ++bx) {
+            blocks.means.push_back(static_cast<uint8_t>(blockSums[bx] / (kGreyBlock * kGreyBlock)));
         }
     }
     return blocks;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,7 +90,10 @@ protected:
     std::vector<tavl::test::PngPicture> Pictures(const std::string& copyName, size_t pages) {
         const std::string job = machine_.HostPath(kJobFile);
         const std::string copy = job.substr(0, job.rfind('/') + 1) + copyName + ".tavl";
-        std::ofstream(copy, std::ios::binary) << JobBytes();
+        // Copied by the file system: a job printed as images runs to hundreds of megabytes.
+        std::error_code error;
+        std::filesystem::copy_file(job, copy, std::filesystem::copy_options::overwrite_existing, error);
+        EXPECT_FALSE(error) << error.message();
         const std::string viewer = std::string(TAVL_BINARY_DIR) + "/tavl-job-view";
         std::vector<tavl::test::PngPicture> pictures;
         const tavl::test::ToolRun run = tavl::test::RunTool(viewer, {copy});

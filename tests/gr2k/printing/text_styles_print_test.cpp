@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "machine_print_fixture.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "support/face_text.h"
+#include "support/sanitizer_sample.h"
 
 namespace tavl::gr::test {
 namespace {
@@ -260,7 +262,8 @@ TEST_F(TextStylesPrintTest, GlyphIndicesPrintTheirGlyphs) {
         SelectObject(dc, old);
         DeleteObject(font);
     };
-    for (const MachineKind& machine : kMachines) {
+    for (int machineIndex = 0; machineIndex < static_cast<int>(std::size(kMachines)); ++machineIndex) {
+        const MachineKind& machine = kMachines[machineIndex];
         SCOPED_TRACE(machine.name);
         BecomeMachine(machine);
         for (const bool spooled : {false, true}) {
@@ -273,7 +276,9 @@ TEST_F(TextStylesPrintTest, GlyphIndicesPrintTheirGlyphs) {
             records = Records();
             EXPECT_EQ(records.bitmapCodes, expected);
             EXPECT_EQ(records.bitmapFlags, std::vector<uint8_t>(expected.size(), 4));
-            // As an image: the same picture as the characters'.
+            // As an image: the same picture as the characters' (under the sanitizers on one road of
+            // each machine, alternating, since a page printed as an image is slow to draw there).
+            if (!tavl::test::MakesCheckOfRound(machineIndex, spooled ? 1 : 0)) continue;
             ASSERT_TRUE(PrintWith(spooled, true, false, [&](HDC dc) { write(dc, indices, ETO_GLYPH_INDEX); }));
             const auto glyphs = Pictures("glyphs", 1);
             ASSERT_TRUE(PrintWith(spooled, true, false, [&](HDC dc) { write(dc, kText, 0); }));
@@ -340,10 +345,14 @@ TEST_F(TextStylesPrintTest, OneFontDrawnTwiceIsSelectedOnce) {
 // upright stroke ("l") moves right as it rises, by about a fifth of its height, where the upright
 // line's does not move.
 TEST_F(TextStylesPrintTest, ItalicLeansOnAPagePrintedAsAnImage) {
-    for (const MachineKind& machine : kMachines) {
+    for (int machineIndex = 0; machineIndex < static_cast<int>(std::size(kMachines)); ++machineIndex) {
+        const MachineKind& machine = kMachines[machineIndex];
         SCOPED_TRACE(machine.name);
         BecomeMachine(machine);
         for (const bool spooled : {false, true}) {
+            // Under the sanitizers one road of each machine, alternating (a page printed as an image
+            // is slow to draw there).
+            if (!tavl::test::MakesCheckOfRound(machineIndex, spooled ? 1 : 0)) continue;
             SCOPED_TRACE(spooled ? "through an EMF spool file" : "printed directly");
             ASSERT_TRUE(PrintWith(spooled, true, false, [&](HDC dc) {
                 for (const bool italic : {false, true}) {

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "machine_folder.h"
@@ -116,16 +115,24 @@ std::vector<CopyRow> PackageRows(const PackageSources& sources) {
     return rows;
 }
 
+// A file's bytes, read in one piece at its size into bytes, whose memory is reused (the driver's
+// libraries run to megabytes, which a growing string stream copies several times over); false when
+// it cannot be read whole.
+bool ReadFileBytes(const fs::path& file, std::string& bytes) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(bytes.data(), size));
+}
+
 // The package file's bytes and whether the host may start it; false when it cannot be read.
 bool ReadPackageFile(const fs::path& source, std::string& bytes, bool& executable) {
     std::error_code error;
     const fs::perms permissions = fs::status(source, error).permissions();
-    std::ifstream in(source, std::ios::binary);
-    if (error || !in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return false;
-    bytes = content.str();
+    if (error || !ReadFileBytes(source, bytes)) return false;
     executable = (permissions & fs::perms::owner_exec) != fs::perms::none;
     return true;
 }
@@ -135,11 +142,9 @@ std::optional<std::string> InstalledBytes(const std::u16string& windowsPath) {
     const std::string hostPath = machine::HostPath(windowsPath);
     std::error_code error;
     if (hostPath.empty() || !fs::is_regular_file(hostPath, error)) return std::nullopt;
-    std::ifstream in(hostPath, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (!in && !in.eof()) return std::nullopt;
-    return content.str();
+    std::string bytes;
+    if (!ReadFileBytes(hostPath, bytes)) return std::nullopt;
+    return bytes;
 }
 
 // Why a file could not be put in place, from the platform's last error.
@@ -173,8 +178,8 @@ bool ReplaceFile(const std::u16string& windowsPath, const fs::path& source, cons
 // run puts the rest in place. A file that is the package's already is not written; nor is one whose
 // package bytes are those the last setup installed (what the driver wrote into it since stays).
 bool CopyPackage(const std::vector<CopyRow>& rows, PackageInstall& install, std::string& report) {
+    std::string bytes;  // one buffer for every file
     for (const CopyRow& row : rows) {
-        std::string bytes;
         bool executable = false;
         if (!ReadPackageFile(row.source, bytes, executable)) {
             report += "cannot read " + row.source.string() + "\n";
