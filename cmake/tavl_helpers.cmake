@@ -45,15 +45,11 @@ function(tavl_glob_tree out folder)
 endfunction()
 
 # The test programs' own code is compiled for build speed, not run speed: GoogleTest's macros make
-# large functions that optimizing (and, in a sanitizer build, instrumenting at -O2) costs most of the
-# build's time, while the code under test keeps its build's optimization. The sanitizers still watch
-# every access the tests make.
+# large functions that optimizing costs most of the build's time (a quarter of a test file's compile
+# at -O1 with g++), while the code under test keeps its build's optimization. The sanitizers still
+# watch every access the tests make.
 function(tavl_test_compile_options target)
-  if(TAVL_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0)
-  else()
-    target_compile_options(${target} PRIVATE -O1)
-  endif()
+  target_compile_options(${target} PRIVATE -O0)
   # g++ 12 reports false -Warray-bounds, -Wstringop-overflow and -Wstringop-overread overruns inside
   # std::string's copies when the test headers come precompiled (the family of GCC bugs of
   # -Wrestrict, GCC bug 105329): tests only.

@@ -1,6 +1,6 @@
-// Comparing page pictures within a tolerance: a picture's mean grey level (the printer's weights)
-// in blocks of 32 x 32 dots, the share of blocks whose means differ by more than 40 levels, and
-// such block pictures kept as reviewed goldens in binary PGM files.
+// Comparing page pictures within a tolerance: the share of blocks whose mean grey levels
+// (support/block_greys.h) differ by more than 40 levels, and such block pictures kept as reviewed
+// goldens in binary PGM files.
 #pragma once
 
 #include <algorithm>
@@ -12,51 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "support/block_greys.h"
 #include "support/png_reading.h"
 
 namespace tavl::test {
 
-// The block of dots over which grey levels are compared: hatches, patterns and glyph edges differ
-// in detail between drawings of one page, not in their density.
-inline constexpr int kGreyBlock = 32;
 // Blocks whose mean grey levels differ by more than this count as disagreeing.
 inline constexpr int kGreyTolerance = 40;
-
-// The grey level of a colour (the printer's own weights); inlined even in an unoptimized build, since
-// it is asked for every pixel of a page.
-[[gnu::always_inline]] inline long GreyLevel(uint32_t rgb) {
-    return long((306 * ((rgb >> 16) & 0xFF) + 601 * ((rgb >> 8) & 0xFF) + 117 * (rgb & 0xFF)) / 1024);
-}
-
-// Mean grey levels of a picture's whole blocks, row by row.
-struct GreyBlocks {
-    int columns = 0;
-    int rows = 0;
-    std::vector<uint8_t> means;
-    int At(int column, int row) const { return means[static_cast<size_t>(row) * columns + column]; }
-};
-
-inline GreyBlocks BlockGreys(const PngPicture& picture) {
-    GreyBlocks blocks{picture.width / kGreyBlock, picture.height / kGreyBlock, {}};
-    blocks.means.reserve(static_cast<size_t>(blocks.columns) * blocks.rows);
-    // Row by row through plain pointers: the sanitizer build compiles test code unoptimized, where
-    // every vector access is a call, and a page is tens of millions of pixels.
-    std::vector<long> sums(static_cast<size_t>(blocks.columns));
-    for (int by = 0; by < blocks.rows; ++by) {
-        std::fill(sums.begin(), sums.end(), 0L);
-        long* const blockSums = sums.data();
-        for (int y = by * kGreyBlock; y < (by + 1) * kGreyBlock; ++y) {
-            const uint32_t* row = picture.pixels.data() + static_cast<size_t>(y) * picture.width;
-            for (int x = 0; x < blocks.columns * kGreyBlock; ++x) {
-                blockSums[x / kGreyBlock] += GreyLevel(row[x]);
-            }
-        }
-        for (int bx = 0; bx < blocks.columns; ++bx) {
-            blocks.means.push_back(static_cast<uint8_t>(blockSums[bx] / (kGreyBlock * kGreyBlock)));
-        }
-    }
-    return blocks;
-}
 
 // The share of the blocks both pictures have whose means differ by more than the tolerance (1 when
 // they share none).

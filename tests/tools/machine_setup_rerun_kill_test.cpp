@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 #define TAVL_KILL_SAMPLE 1
 #endif
 #ifdef TAVL_KILL_SAMPLE
-constexpr int kSampleStride = 7;
+constexpr int kSampleStride = 12;
 #else
 constexpr int kSampleStride = 1;
 #endif

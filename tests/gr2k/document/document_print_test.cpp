@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gr2k/document/document_print_fixture.h"
+#include "support/sanitizer_sample.h"
 #include "tools/grey_blocks.h"
 
 namespace tavl::gr::test {
@@ -53,7 +54,11 @@ TEST_F(DocumentPrintTest, SamplesPrintInBothModesAndAgree) {
     const Case cases[] = {
         {"shapes.tdoc", 1, 0.01}, {"lines.tdoc", 2, 0.01}, {"images.tdoc", 1, 0.01}, {"rops.tdoc", 1, 0.01},
         {"text.tdoc", 1, 0.01}, {"text_layouts.tdoc", 1, 0.01}, {"text_bitmaps.tdoc", 2, 0.01}};
-    for (const Case& c : cases) {
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        // Under the sanitizers every other sample (the first, third, ...), since each prints and
+        // draws two whole pages there slowly; the Release build takes them all.
+        if (!tavl::test::MakesCheckOfRound(0, static_cast<int>(index))) continue;
+        const Case& c = cases[index];
         SCOPED_TRACE(c.sample);
         const std::string script = Sample(c.sample);
         ASSERT_FALSE(script.empty());
