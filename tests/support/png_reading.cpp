@@ -24,10 +24,7 @@ std::optional<PngPicture> ReadPng(const std::string& path) {
         png_image_free(&image);
         return std::nullopt;
     }
-    // Through a plain pointer: the sanitizer build compiles test code unoptimized, where each step of
-    // a vector's iterator is a call, and a page is tens of millions of pixels.
-    uint32_t* pixel = picture.pixels.data();
-    for (uint32_t* const end = pixel + picture.pixels.size(); pixel != end; ++pixel) *pixel &= 0xFFFFFF;
+    for (uint32_t& pixel : picture.pixels) pixel &= 0xFFFFFF;
     return picture;
 }
 
@@ -37,13 +34,10 @@ size_t PixelsDiffering(const PngPicture& a, const PngPicture& b) {
     if (std::memcmp(a.pixels.data(), b.pixels.data(), a.pixels.size() * sizeof(uint32_t)) == 0) return 0;
     constexpr int kTolerance = 48;
     size_t different = 0;
-    const uint32_t* first = a.pixels.data();
-    const uint32_t* second = b.pixels.data();
     for (size_t i = 0; i < a.pixels.size(); ++i) {
-        if (first[i] == second[i]) continue;
         for (int shift = 0; shift <= 16; shift += 8) {
-            const int one = static_cast<int>(first[i] >> shift & 0xFF), other = static_cast<int>(second[i] >> shift & 0xFF);
-            if (std::abs(one - other) > kTolerance) {
+            const int first = static_cast<int>(a.pixels[i] >> shift & 0xFF), second = static_cast<int>(b.pixels[i] >> shift & 0xFF);
+            if (std::abs(first - second) > kTolerance) {
                 ++different;
                 break;
             }
