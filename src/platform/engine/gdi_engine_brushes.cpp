@@ -58,13 +58,27 @@ BRUSHOBJ* Publish(EngineBrush* brush) {
 
 }  // namespace
 
-ULONG BrushPixel(const EngineBrush& brush, LONG x, LONG y, POINTL origin) {
-    if (brush.width <= 0 || brush.height <= 0) return brush.object.iSolidColor;
+namespace {
+
+// The index of (x, y) in the brush's tile for the brush origin.
+size_t TileIndex(const EngineBrush& brush, LONG x, LONG y, POINTL origin) {
     LONG px = static_cast<LONG>((int64_t{x} - origin.x) % brush.width);
     LONG py = static_cast<LONG>((int64_t{y} - origin.y) % brush.height);
     if (px < 0) px += brush.width;
     if (py < 0) py += brush.height;
-    return brush.pixels[static_cast<size_t>(py) * static_cast<size_t>(brush.width) + static_cast<size_t>(px)];
+    return static_cast<size_t>(py) * static_cast<size_t>(brush.width) + static_cast<size_t>(px);
+}
+
+}  // namespace
+
+ULONG BrushPixel(const EngineBrush& brush, LONG x, LONG y, POINTL origin) {
+    if (brush.width <= 0 || brush.height <= 0) return brush.object.iSolidColor;
+    return brush.pixels[TileIndex(brush, x, y, origin)];
+}
+
+bool BrushGap(const EngineBrush& brush, LONG x, LONG y, POINTL origin) {
+    if (brush.gaps.empty() || brush.width <= 0 || brush.height <= 0) return false;
+    return brush.gaps[TileIndex(brush, x, y, origin)] != 0;
 }
 
 }  // namespace tavl::platform
@@ -139,10 +153,12 @@ BRUSHOBJ* CreateHatchBrush(SURFOBJ* target, ULONG hatch, ULONG foreground, ULONG
     const LONG scale = HatchScale(target);
     brush->width = brush->height = 8 * scale;
     brush->pixels.resize(static_cast<size_t>(brush->width * brush->height));
+    brush->gaps.resize(brush->pixels.size());
     for (LONG y = 0; y < brush->height; ++y) {
         for (LONG x = 0; x < brush->width; ++x) {
             const ULONG bit = (kHatchRows[hatch][y / scale] >> (7 - x / scale)) & 1;
             brush->pixels[static_cast<size_t>(y * brush->width + x)] = brush->colours[bit];
+            brush->gaps[static_cast<size_t>(y * brush->width + x)] = bit == 0 ? 1 : 0;
         }
     }
     return Publish(brush);

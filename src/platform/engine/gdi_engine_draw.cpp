@@ -115,11 +115,13 @@ void BlitPiece(SURFOBJ* target, const RECTL& piece, const RECTL& whole, const Bl
         uint8_t* row = ScanLine(target, y);
         for (LONG x = piece.left; x < piece.right; ++x) {
             uint8_t rop3 = foreground;
-            if (masked) {
+            if (masked && op.mask) {
                 const int64_t mx = int64_t{op.maskPoint.x} + (x - whole.left);
-                const bool on = op.mask && InSurface(op.mask, mx, my) &&
+                const bool on = InSurface(op.mask, mx, my) &&
                                 GetPixel(ScanLine(op.mask, static_cast<LONG>(my)), static_cast<LONG>(mx), maskBits) != 0;
                 rop3 = on ? foreground : background;
+            } else if (masked) {
+                rop3 = BrushGap(*op.pattern.brush, x, y, op.pattern.origin) ? background : foreground;
             }
             if (rop3 == 0xAA) continue;
             ULONG s = 0;
@@ -178,11 +180,6 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
         op.sourcePoint = *pptlSrc;
         op.translation = pxlo;
     }
-    if (foreground != background) {
-        if (!IsDrawableBitmap(psoMask)) return FailInvalid();
-        op.mask = psoMask;
-        op.maskPoint = pptlMask ? *pptlMask : POINTL{0, 0};
-    }
     if (UsesPattern(foreground) || UsesPattern(background)) {
         if (!pbo) return FailInvalid();
         if (pbo->iSolidColor == kPatternBrushColour) {
@@ -191,6 +188,17 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
         }
         op.pattern.solid = pbo->iSolidColor;
         op.pattern.origin = pptlBrush ? *pptlBrush : POINTL{0, 0};
+    }
+    // Two operations need a mask: the one given, or else the hatch brush's own (its lines 1, its
+    // gaps 0).
+    if (foreground != background) {
+        if (psoMask) {
+            if (!IsDrawableBitmap(psoMask)) return FailInvalid();
+            op.mask = psoMask;
+            op.maskPoint = pptlMask ? *pptlMask : POINTL{0, 0};
+        } else if (!op.pattern.brush || op.pattern.brush->gaps.empty()) {
+            return FailInvalid();
+        }
     }
     // The destination as given; a source copy reads from the point that matches its top left.
     const RECTL whole{std::min(prclTrg->left, prclTrg->right), std::min(prclTrg->top, prclTrg->bottom),

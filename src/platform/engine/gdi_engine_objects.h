@@ -93,13 +93,18 @@ struct EngineBrush {
     XLATEOBJ translation{};
     std::unique_ptr<uint8_t[]> realization;  // what BRUSHOBJ_pvAllocRbrush gave the driver
     bool realizeFailed = false;
-    // The brush's pixels in the target's format, width × height, tiled from the brush origin.
+    // The brush's pixels in the target's format, width × height, tiled from the brush origin; a
+    // hatch's gaps (1) and lines (0) alike, which a background mix other than the foreground one
+    // paints (its implicit mask).
     LONG width = 0, height = 0;
     std::vector<ULONG> pixels;
+    std::vector<uint8_t> gaps;  // empty: no gaps
 };
 EngineBrush* BrushOf(BRUSHOBJ* brush);
 // The colour the brush paints at (x, y) of the target for the brush origin.
 ULONG BrushPixel(const EngineBrush& brush, LONG x, LONG y, POINTL origin);
+// Whether (x, y) is a gap of a hatch brush for the brush origin (false for any other brush).
+bool BrushGap(const EngineBrush& brush, LONG x, LONG y, POINTL origin);
 
 // A translation the engine made: the table, and the source's own colours (0x00RRGGBB) for halftoning.
 struct EngineXlate {

@@ -27,8 +27,8 @@ constexpr double kMaxDashes = 1 << 20;
 
 // The paint of a brush under a mix; false for a brush the engine cannot paint.
 bool PaintOf(BRUSHOBJ* brush, POINTL* origin, MIX mix, SpanPaint& paint) {
-    paint.rop2 = mix & 0xFF;
-    if (!MixUsesPen(paint.rop2)) return true;
+    SetPaintMix(paint, mix);
+    if (!MixUsesPen(paint.rop2) && !MixUsesPen(paint.backgroundRop2)) return true;
     if (!brush) return false;
     if (brush->iSolidColor == kPatternBrushColour) {
         paint.brush = BrushOf(brush);

@@ -158,8 +158,36 @@ ULONG ApplyRop3(uint8_t rop3, ULONG p, ULONG s, ULONG d) {
     return result;
 }
 
+void SetPaintMix(SpanPaint& paint, MIX mix) {
+    paint.rop2 = mix & 0xFF;
+    paint.backgroundRop2 = (mix >> 8) & 0xFF;
+    if (paint.backgroundRop2 == 0) paint.backgroundRop2 = paint.rop2;
+}
+
+namespace {
+
+// A span of a brush with gaps whose background mix differs from its foreground one: each pixel
+// under the mix of its part of the hatch.
+void PaintGappedSpan(SURFOBJ* target, LONG y, LONG left, LONG right, const SpanPaint& paint) {
+    const ULONG bits = BitsPerPixel(target->iBitmapFormat);
+    const ULONG mask = PixelMask(bits);
+    uint8_t* row = ScanLine(target, y);
+    for (LONG x = left; x < right; ++x) {
+        const ULONG rop2 = (BrushGap(*paint.brush, x, y, paint.origin) ? paint.backgroundRop2 : paint.rop2) & 0xFF;
+        if (!MixDraws(rop2)) continue;
+        const ULONG pen = BrushPixel(*paint.brush, x, y, paint.origin);
+        SetPixel(row, x, bits, ApplyRop2(rop2, pen, GetPixel(row, x, bits)) & mask);
+    }
+}
+
+}  // namespace
+
 void PaintSpan(SURFOBJ* target, LONG y, LONG left, LONG right, const SpanPaint& paint) {
-    if (left >= right || !MixDraws(paint.rop2)) return;
+    if (left >= right) return;
+    if (paint.brush && !paint.brush->gaps.empty() && paint.backgroundRop2 != 0 && paint.backgroundRop2 != paint.rop2) {
+        return PaintGappedSpan(target, y, left, right, paint);
+    }
+    if (!MixDraws(paint.rop2)) return;
     const ULONG rop2 = paint.rop2 & 0xFF;
     const ULONG bits = BitsPerPixel(target->iBitmapFormat);
     const ULONG mask = PixelMask(bits);

@@ -33,13 +33,17 @@ void FillSpan(SURFOBJ* target, LONG y, LONG left, LONG right, ULONG colour);
 void FillRectangle(SURFOBJ* target, const RECTL& rect, ULONG colour);
 
 // What paints a span: a solid colour or a brush's pattern, combined with the target under a mix
-// (the R2_ code of the foreground).
+// (the R2_ code of the foreground; a hatch's gaps take the background one, R2_NOP leaving them).
 struct SpanPaint {
     const EngineBrush* brush = nullptr;  // a pattern brush; null for the solid colour
     ULONG colour = 0;
     POINTL origin{0, 0};                 // the brush origin
     ULONG rop2 = R2_COPYPEN;
+    ULONG backgroundRop2 = 0;            // 0: as the foreground
 };
+// The paint's mix (foreground and background R2_ codes) from a MIX: a background of 0 is the
+// foreground's.
+void SetPaintMix(SpanPaint& paint, MIX mix);
 // Whether a mix draws anything (R2_NOP does not) and whether it needs the brush at all.
 bool MixDraws(ULONG rop2);
 bool MixUsesPen(ULONG rop2);

@@ -20,7 +20,53 @@ HBRUSH InsertBrush(GdiBrush brush) {
     return reinterpret_cast<HBRUSH>(table.Insert(std::move(brush)));
 }
 
+HBRUSH InsertOrRefuse(std::optional<GdiBrush> brush) {
+    if (!brush) return nullptr;
+    return InsertBrush(std::move(*brush));
+}
+
+std::optional<GdiBrush> Refused(DWORD error) {
+    SetLastError(error);
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<GdiBrush> HatchBrushOf(int hatch, COLORREF color) {
+    if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return Refused(ERROR_INVALID_PARAMETER);
+    GdiBrush brush;
+    brush.color = color;
+    brush.hatch = hatch;
+    return brush;
+}
+
+std::optional<GdiBrush> PatternBrushOf(HBITMAP bitmap) {
+    GdiBrush brush;
+    GdiTable& table = GdiTable::Instance();
+    auto guard = table.Lock();
+    GdiBitmap* pattern = table.FindAs<GdiBitmap>(reinterpret_cast<HGDIOBJ>(bitmap));
+    if (!pattern) return Refused(ERROR_INVALID_HANDLE);
+    // The brush keeps a copy: the bitmap may change or go afterwards. Larger bitmaps give their
+    // top-left part, as far as a pattern reaches.
+    const int width = std::min(pattern->width, kMaxPatternSide), height = std::min(pattern->height, kMaxPatternSide);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < height; ++y) pixels.insert(pixels.end(), pattern->Row(y), pattern->Row(y) + width);
+    brush.pattern = PackPixels(pixels.data(), width, height);
+    return brush;
+}
+
+std::optional<GdiBrush> DibPatternBrushOf(const void* packed, UINT usage) {
+    const auto* info = static_cast<const BITMAPINFO*>(packed);
+    const size_t infoBytes = CallerDibInfoBytes(info);
+    if (usage != DIB_RGB_COLORS || infoBytes == 0) return Refused(ERROR_INVALID_PARAMETER);
+    const std::optional<CallerDib> dib = DecodeCallerDib(info, static_cast<const uint8_t*>(packed) + infoBytes);
+    if (!dib || dib->width > kMaxPatternSide || dib->height > kMaxPatternSide) return Refused(ERROR_INVALID_PARAMETER);
+    GdiBrush brush;
+    // A paletted pattern stays in its own format, as the engine hands it to a printer's driver.
+    brush.pattern = dib->bitCount <= 8 ? PackIndices(dib->indices.data(), dib->width, dib->height, dib->bitCount, dib->palette)
+                                       : PackPixels(dib->pixels.data(), dib->width, dib->height);
+    return brush;
+}
 
 uint32_t PackedBitmap::Colour(int x, int y) const {
     const uint8_t* row = bits.data() + Stride() * static_cast<size_t>(y);
@@ -64,11 +110,13 @@ PackedBitmap PackIndices(const uint8_t* indices, int width, int height, uint32_t
     return packed;
 }
 
+bool IsHatchGap(const GdiBrush& brush, int x, int y) {
+    if (brush.hatch < 0 || brush.hatch >= HS_DDI_MAX) return false;
+    return ((kHatchRows[brush.hatch][y & 7] >> (7 - (x & 7))) & 1) == 0;
+}
+
 uint32_t BrushPixelAt(const GdiBrush& brush, int x, int y, COLORREF back) {
-    if (brush.hatch >= 0 && brush.hatch < HS_DDI_MAX) {
-        const bool line = (kHatchRows[brush.hatch][y & 7] >> (7 - (x & 7))) & 1;
-        return PixelOf(line ? brush.color : back);
-    }
+    if (brush.hatch >= 0 && brush.hatch < HS_DDI_MAX) return PixelOf(IsHatchGap(brush, x, y) ? back : brush.color);
     if (!brush.pattern.Empty()) {
         const int px = ((x % brush.pattern.width) + brush.pattern.width) % brush.pattern.width;
         const int py = ((y % brush.pattern.height) + brush.pattern.height) % brush.pattern.height;
@@ -85,7 +133,7 @@ void FillBrushClipped(const DeviceContext& context, GdiBitmap& surface, RECT rec
                          std::min(rect.bottom, area.bottom)};
     for (LONG y = inside.top; y < inside.bottom; ++y) {
         for (LONG x = inside.left; x < inside.right; ++x) {
-            if (!HasCutClip(context) || !IsExcluded(context, x, y)) {
+            if ((!HasCutClip(context) || !IsExcluded(context, x, y)) && !LeavesPixel(brush, context.backMode, x, y)) {
                 surface.Row(y)[x] = BrushPixelAt(brush, x, y, context.backColor);
             }
         }
@@ -98,54 +146,12 @@ using namespace tavl::platform;
 
 extern "C" {
 
-WINAPI_EXPORT HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
-    if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    GdiBrush brush;
-    brush.color = color;
-    brush.hatch = hatch;
-    return InsertBrush(std::move(brush));
-}
+WINAPI_EXPORT HBRUSH CreateHatchBrush(int hatch, COLORREF color) { return InsertOrRefuse(HatchBrushOf(hatch, color)); }
 
-WINAPI_EXPORT HBRUSH CreatePatternBrush(HBITMAP bitmap) {
-    GdiBrush brush;
-    {
-        GdiTable& table = GdiTable::Instance();
-        auto guard = table.Lock();
-        GdiBitmap* pattern = table.FindAs<GdiBitmap>(reinterpret_cast<HGDIOBJ>(bitmap));
-        if (!pattern) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return nullptr;
-        }
-        // The brush keeps a copy: the bitmap may change or go afterwards. Larger bitmaps give their
-        // top-left part, as far as a pattern reaches.
-        const int width = std::min(pattern->width, kMaxPatternSide), height = std::min(pattern->height, kMaxPatternSide);
-        std::vector<uint32_t> pixels;
-        for (int y = 0; y < height; ++y) pixels.insert(pixels.end(), pattern->Row(y), pattern->Row(y) + width);
-        brush.pattern = PackPixels(pixels.data(), width, height);
-    }
-    return InsertBrush(std::move(brush));
-}
+WINAPI_EXPORT HBRUSH CreatePatternBrush(HBITMAP bitmap) { return InsertOrRefuse(PatternBrushOf(bitmap)); }
 
 WINAPI_EXPORT HBRUSH CreateDIBPatternBrushPt(const void* packed, UINT usage) {
-    const auto* info = static_cast<const BITMAPINFO*>(packed);
-    const size_t infoBytes = CallerDibInfoBytes(info);
-    if (usage != DIB_RGB_COLORS || infoBytes == 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    const std::optional<CallerDib> dib = DecodeCallerDib(info, static_cast<const uint8_t*>(packed) + infoBytes);
-    if (!dib || dib->width > kMaxPatternSide || dib->height > kMaxPatternSide) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    GdiBrush brush;
-    // A paletted pattern stays in its own format, as the engine hands it to a printer's driver.
-    brush.pattern = dib->bitCount <= 8 ? PackIndices(dib->indices.data(), dib->width, dib->height, dib->bitCount, dib->palette)
-                                       : PackPixels(dib->pixels.data(), dib->width, dib->height);
-    return InsertBrush(std::move(brush));
+    return InsertOrRefuse(DibPatternBrushOf(packed, usage));
 }
 
 }  // extern "C"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -26,13 +27,6 @@ struct GdiBitmap {
 
     uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(bottomUp ? height - 1 - y : y) * width; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-};
-struct GdiPen {
-    int style = PS_SOLID;  // the style alone (PS_STYLE_MASK)
-    int width = 1;
-    COLORREF color = 0;
-    DWORD kind = PS_COSMETIC;    // its type, end cap and join (PS_TYPE_MASK, PS_ENDCAP_MASK, PS_JOIN_MASK)
-    std::vector<DWORD> dashes;   // PS_USERSTYLE's dashes and gaps
 };
 // A bitmap in its own format: 1, 4 or 8 bits per pixel with its palette, or 24 bits (blue, green,
 // red bytes); rows top-down, each (width x bits + 31) / 32 x 4 bytes, as the engine's bitmaps.
@@ -66,6 +60,29 @@ struct GdiBrush {
 inline bool IsSolidBrush(const GdiBrush& brush) { return brush.hatch < 0 && brush.pattern.Empty(); }
 // The 0x00RRGGBB colour a brush paints at (x, y) of a context whose background colour is back.
 uint32_t BrushPixelAt(const GdiBrush& brush, int x, int y, COLORREF back);
+// Whether (x, y) is a gap of a hatch brush (not one of its lines): under the background mode
+// TRANSPARENT the gaps leave the page as it is, under OPAQUE they take the background colour.
+bool IsHatchGap(const GdiBrush& brush, int x, int y);
+// Whether a brush painting with the context's background mode leaves (x, y) as it is.
+inline bool LeavesPixel(const GdiBrush& brush, int backMode, int x, int y) {
+    return backMode == TRANSPARENT && IsHatchGap(brush, x, y);
+}
+// The brushes of CreateHatchBrush, CreatePatternBrush and CreateDIBPatternBrushPt (and of the
+// LOGBRUSH that ExtCreatePen takes); nullopt, with the last error set, for what those refuse.
+// Lock not held.
+std::optional<GdiBrush> HatchBrushOf(int hatch, COLORREF color);
+std::optional<GdiBrush> PatternBrushOf(HBITMAP bitmap);
+std::optional<GdiBrush> DibPatternBrushOf(const void* packed, UINT usage);
+// A pen: its style, width and colour; a geometric pen may paint with a hatch or a pattern instead
+// of its colour (ExtCreatePen's BS_HATCHED, BS_PATTERN and BS_DIBPATTERNPT).
+struct GdiPen {
+    int style = PS_SOLID;  // the style alone (PS_STYLE_MASK)
+    int width = 1;
+    COLORREF color = 0;
+    DWORD kind = PS_COSMETIC;    // its type, end cap and join (PS_TYPE_MASK, PS_ENDCAP_MASK, PS_JOIN_MASK)
+    std::vector<DWORD> dashes;   // PS_USERSTYLE's dashes and gaps
+    GdiBrush brush{};            // what it paints with: solid (its colour), a hatch in its colour or a pattern
+};
 // A font's record; the stock fonts are the dialog face at its size (lfHeight 0).
 struct GdiFont {
     LOGFONTW logfont{};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace tavl::platform {
 namespace {
@@ -78,7 +79,8 @@ WINAPI_EXPORT HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush,
     const int kind = static_cast<int>(style & PS_STYLE_MASK);
     if (!brush || (style & ~kKnownBits) || (type != PS_COSMETIC && type != PS_GEOMETRIC) ||
         endCap > PS_ENDCAP_FLAT || join > PS_JOIN_MITER || kind > PS_ALTERNATE ||
-        (brush->lbStyle != BS_SOLID && brush->lbStyle != BS_NULL)) {
+        (brush->lbStyle != BS_SOLID && brush->lbStyle != BS_NULL && brush->lbStyle != BS_HATCHED &&
+         brush->lbStyle != BS_PATTERN && brush->lbStyle != BS_DIBPATTERNPT)) {
         return Refused();
     }
     const bool geometric = type == PS_GEOMETRIC;
@@ -94,7 +96,19 @@ WINAPI_EXPORT HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush,
     } else if (styleCount != 0 || styles) {
         return Refused();
     }
+    // A geometric pen paints with any brush: a hatch in the brush's colour, or a pattern.
+    std::optional<GdiBrush> paint = GdiBrush{};
+    switch (brush->lbStyle) {
+        case BS_HATCHED: paint = HatchBrushOf(static_cast<int>(brush->lbHatch), brush->lbColor); break;
+        case BS_PATTERN: paint = PatternBrushOf(reinterpret_cast<HBITMAP>(brush->lbHatch)); break;
+        case BS_DIBPATTERNPT:
+            paint = DibPatternBrushOf(reinterpret_cast<const void*>(brush->lbHatch), LOWORD(brush->lbColor));
+            break;
+        default: paint->color = brush->lbColor; break;
+    }
+    if (!paint) return nullptr;
     GdiPen pen;
+    pen.brush = std::move(*paint);
     pen.style = brush->lbStyle == BS_NULL ? PS_NULL : kind;
     pen.width = std::max<int>(static_cast<int>(width), 1);
     pen.color = brush->lbColor;

@@ -34,11 +34,14 @@ bool ReadsSource(uint32_t code) { return ((code >> 2) & 0x33) != (code & 0x33); 
 bool ReadsPattern(uint32_t code) { return (code >> 4) != (code & 0x0F); }
 
 // The brush of a device context, where the operation reads it: its colour at each target pixel
-// (black for a hollow or missing brush).
+// (black for a hollow or missing brush); a hatch's gaps under the background mode TRANSPARENT leave
+// the target as it is where the operation reads no source.
 struct Pattern {
     const GdiBrush* brush = nullptr;
     COLORREF back = 0;
+    int backMode = OPAQUE;
     uint32_t At(int x, int y) const { return brush && !brush->hollow ? BrushPixelAt(*brush, x, y, back) : 0; }
+    bool Leaves(int x, int y) const { return brush && !brush->hollow && LeavesPixel(*brush, backMode, x, y); }
 };
 
 // A mask choosing between two operations, pixel by pixel: the foreground one where it holds 1.
@@ -71,6 +74,7 @@ void Combine(const DeviceContext& context, GdiBitmap& target, int x, int y, int 
             const uint32_t chosen =
                 mask.bits && !(*mask.bits)[static_cast<size_t>(row * width + column)] ? mask.background : code;
             const int px = static_cast<int>(x + column), py = static_cast<int>(y + row);
+            if (!source && ReadsPattern(chosen) && pattern.Leaves(px, py)) continue;
             out[column] = ApplyRop(chosen, ReadsPattern(chosen) ? pattern.At(px, py) : 0, in ? in[column] : 0, out[column]);
         }
     }
@@ -155,7 +159,7 @@ bool Transfer(HDC target, int x, int y, int width, int height, HDC source, int s
         !ReadScaledBlock(table, source, sourceX, sourceY, sourceWidth, sourceHeight, width, height, block)) {
         return FALSE;
     }
-    const Pattern pattern{table.FindAs<GdiBrush>(to->brush), to->backColor};
+    const Pattern pattern{table.FindAs<GdiBrush>(to->brush), to->backColor, to->backMode};
     Combine(*to, *toSurface, x, y, width, height, block.empty() ? nullptr : block.data(), code, pattern, mask);
     return TRUE;
 }

@@ -30,7 +30,9 @@ void SetColour(cairo_t* cairo, COLORREF colour) {
 // mask instead, and each covered pixel is combined with the page by the mix.
 class Canvas {
 public:
-    Canvas(const DeviceContext& context, GdiBitmap& surface) : surface_(surface), rop2_(context.rop2) {
+    // The pen and brush the canvas is to draw with (null: none).
+    Canvas(const DeviceContext& context, GdiBitmap& surface, const GdiPen* pen, const GdiBrush* brush)
+        : surface_(surface), rop2_(context.rop2), back_(context.backColor), backMode_(context.backMode) {
         data_ = surface.pixels.data();
         if (surface.bottomUp) {
             copy_.resize(surface.pixels.size());
@@ -41,7 +43,10 @@ public:
         }
         image_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(data_), CAIRO_FORMAT_RGB24,
                                                      surface.width, surface.height, surface.width * 4);
-        if (rop2_ != R2_COPYPEN) mask_ = cairo_image_surface_create(CAIRO_FORMAT_A8, surface.width, surface.height);
+        // Under a mix, or with a hatch or pattern, coverage is drawn into a mask, which the brush or
+        // pen then paints pixel by pixel; a solid copy is drawn directly.
+        const bool patterned = (pen && !IsSolidBrush(pen->brush)) || (brush && !brush->hollow && !IsSolidBrush(*brush));
+        if (rop2_ != R2_COPYPEN || patterned) mask_ = cairo_image_surface_create(CAIRO_FORMAT_A8, surface.width, surface.height);
         cairo_ = cairo_create(mask_ ? mask_ : image_);
         cairo_set_antialias(cairo_, CAIRO_ANTIALIAS_NONE);
         // The drawable area less the excluded rectangles, within the selected region, as a region
@@ -85,10 +90,10 @@ public:
     Canvas& operator=(const Canvas&) = delete;
     cairo_t* Get() const { return cairo_; }
 
-    // Fills the current path (kept) with the colour by the poly-fill mode.
-    void Fill(COLORREF colour, int fillMode) {
+    // Fills the current path (kept) with the brush by the poly-fill mode.
+    void Fill(const GdiBrush& brush, int fillMode) {
         cairo_set_fill_rule(cairo_, fillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-        Cover(colour, cairo_fill_preserve);
+        Cover(brush, cairo_fill_preserve);
     }
     // Strokes the current path with the pen (on pixel centres, so a one-pixel pen covers one pixel):
     // its width, style, ends and joins; a null pen draws nothing. The path is used up.
@@ -116,15 +121,18 @@ public:
         }
         // A pattern without length is drawn solid.
         if (period > 0) cairo_set_dash(cairo_, dashes.data(), static_cast<int>(dashes.size()), 0);
-        Cover(pen->color, cairo_stroke);
+        GdiBrush paint = pen->brush;
+        if (IsSolidBrush(paint)) paint.color = pen->color;
+        Cover(paint, cairo_stroke);
         cairo_set_dash(cairo_, nullptr, 0, 0);
     }
 
 private:
-    // Draws with operation in the colour: directly, or under a mix through the mask.
-    void Cover(COLORREF colour, void (*operation)(cairo_t*)) {
+    // Covers with operation and paints each covered pixel with the brush under the mix; a hatch's
+    // gaps under the background mode TRANSPARENT are left as they are.
+    void Cover(const GdiBrush& brush, void (*operation)(cairo_t*)) {
         if (!mask_) {
-            SetColour(cairo_, colour);
+            SetColour(cairo_, brush.color);
             operation(cairo_);
             return;
         }
@@ -137,11 +145,14 @@ private:
         cairo_surface_flush(mask_);
         const unsigned char* coverage = cairo_image_surface_get_data(mask_);
         const int stride = cairo_image_surface_get_stride(mask_);
-        const uint32_t pixel = PixelOf(colour);
+        const bool solid = IsSolidBrush(brush);
+        const uint32_t colour = PixelOf(brush.color);
         for (int y = 0; y < surface_.height; ++y) {
             uint32_t* row = data_ + static_cast<ptrdiff_t>(y) * surface_.width;
             for (int x = 0; x < surface_.width; ++x) {
-                if (coverage[static_cast<ptrdiff_t>(y) * stride + x]) row[x] = MixPixel(rop2_, pixel, row[x]);
+                if (!coverage[static_cast<ptrdiff_t>(y) * stride + x] || LeavesPixel(brush, backMode_, x, y)) continue;
+                const uint32_t pen = solid ? colour : BrushPixelAt(brush, x, y, back_);
+                row[x] = MixPixel(rop2_, pen, row[x]);
             }
         }
         cairo_surface_mark_dirty(mask_);
@@ -149,6 +160,8 @@ private:
 
     GdiBitmap& surface_;
     int rop2_;
+    COLORREF back_;
+    int backMode_;
     uint32_t* data_ = nullptr;
     std::vector<uint32_t> copy_;
     cairo_surface_t* image_ = nullptr;
@@ -232,13 +245,13 @@ BOOL DrawPolygons(HDC dc, const POINT* points, const std::vector<int>& counts) {
         GdiTable& table = GdiTable::Instance();
         const GdiPen* pen = table.FindAs<GdiPen>(context.pen);
         const GdiBrush* brush = table.FindAs<GdiBrush>(context.brush);
-        Canvas canvas(context, surface);
+        Canvas canvas(context, surface, pen, brush);
         const POINT* polygon = points;
         for (const int count : counts) {
             AddPolygon(canvas.Get(), polygon, count, true);
             polygon += count;
         }
-        if (brush && !brush->hollow) canvas.Fill(brush->color, context.polyFillMode);
+        if (brush && !brush->hollow) canvas.Fill(*brush, context.polyFillMode);
         canvas.Stroke(pen);
         return TRUE;
     });
@@ -310,19 +323,19 @@ bool TakePath(DeviceContext& context, std::vector<DeviceContext::PathStep>& step
 namespace tavl::platform {
 
 void DrawPenLine(DeviceContext& context, GdiBitmap& surface, const GdiPen& pen, POINT from, POINT to) {
-    Canvas canvas(context, surface);
+    Canvas canvas(context, surface, &pen, nullptr);
     const POINT points[] = {from, to};
     AddPolygon(canvas.Get(), points, 2, false);
     canvas.Stroke(&pen);
 }
 
 void DrawShapeRectangle(DeviceContext& context, GdiBitmap& surface, const GdiPen* pen, const GdiBrush* brush, RECT r) {
-    Canvas canvas(context, surface);
+    Canvas canvas(context, surface, pen, brush);
     const bool outlined = pen && pen->style != PS_NULL;
     const int inset = outlined ? 1 : 0;
     if (brush && !brush->hollow && r.right - 1 > r.left + inset && r.bottom - 1 > r.top + inset) {
         cairo_rectangle(canvas.Get(), r.left + inset, r.top + inset, r.right - 1 - r.left - inset, r.bottom - 1 - r.top - inset);
-        canvas.Fill(brush->color, ALTERNATE);
+        canvas.Fill(*brush, ALTERNATE);
         cairo_new_path(canvas.Get());
     }
     if (outlined && r.right - r.left >= 2 && r.bottom - r.top >= 2) {
@@ -368,7 +381,7 @@ WINAPI_EXPORT BOOL Polyline(HDC dc, const POINT* points, int count) {
             AddFigureToPath(context, points, count, false);
             return TRUE;
         }
-        Canvas canvas(context, surface);
+        Canvas canvas(context, surface, GdiTable::Instance().FindAs<GdiPen>(context.pen), nullptr);
         AddPolygon(canvas.Get(), points, count, false);
         canvas.Stroke(GdiTable::Instance().FindAs<GdiPen>(context.pen));
         return TRUE;
@@ -382,7 +395,7 @@ WINAPI_EXPORT BOOL Arc(HDC dc, int left, int top, int right, int bottom, int sta
         const double l = BoundedShape(left) + 0.5, t = BoundedShape(top) + 0.5, r = BoundedShape(right) - 0.5, b = BoundedShape(bottom) - 0.5;
         if (context.pathOpen) return TRUE;  // arcs are not recorded in paths here
         const GdiPen* pen = GdiTable::Instance().FindAs<GdiPen>(context.pen);
-        Canvas canvas(context, surface);
+        Canvas canvas(context, surface, pen, nullptr);
         AddArc(canvas.Get(), l, t, r, b, BoundedShape(startX), BoundedShape(startY), BoundedShape(endX), BoundedShape(endY));
         canvas.Stroke(pen);
         return TRUE;
@@ -412,7 +425,7 @@ WINAPI_EXPORT BOOL StrokePath(HDC dc) {
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
         std::vector<DeviceContext::PathStep> steps;
         if (!TakePath(context, steps)) return FALSE;
-        Canvas canvas(context, surface);
+        Canvas canvas(context, surface, GdiTable::Instance().FindAs<GdiPen>(context.pen), nullptr);
         AddPath(canvas.Get(), steps, false, 0);
         canvas.Stroke(GdiTable::Instance().FindAs<GdiPen>(context.pen));
         return TRUE;
@@ -426,10 +439,10 @@ WINAPI_EXPORT BOOL FillPath(HDC dc) {
         if (!TakePath(context, steps)) return FALSE;
         const GdiBrush* brush = GdiTable::Instance().FindAs<GdiBrush>(context.brush);
         if (!brush || brush->hollow) return TRUE;
-        Canvas canvas(context, surface);
+        Canvas canvas(context, surface, nullptr, brush);
         // On the pixel centres, as a polygon is filled.
         AddPath(canvas.Get(), steps, true, 0.5);
-        canvas.Fill(brush->color, context.polyFillMode);
+        canvas.Fill(*brush, context.polyFillMode);
         return TRUE;
     });
 }
@@ -442,10 +455,10 @@ WINAPI_EXPORT BOOL StrokeAndFillPath(HDC dc) {
         GdiTable& table = GdiTable::Instance();
         const GdiPen* pen = table.FindAs<GdiPen>(context.pen);
         const GdiBrush* brush = table.FindAs<GdiBrush>(context.brush);
-        Canvas canvas(context, surface);
+        Canvas canvas(context, surface, pen, brush);
         // On the pixel centres, as a polygon is drawn.
         AddPath(canvas.Get(), steps, true, 0.5);
-        if (brush && !brush->hollow) canvas.Fill(brush->color, context.polyFillMode);
+        if (brush && !brush->hollow) canvas.Fill(*brush, context.polyFillMode);
         canvas.Stroke(pen);
         return TRUE;
     });

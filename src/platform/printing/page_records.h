@@ -13,14 +13,36 @@
 
 namespace tavl::platform::printing {
 
+// How the colours of a call are managed (SetICMMode): not at all, on the host (the brushes and
+// colour translations say BR_HOST_ICM and XO_HOST_ICM) or by the device (BR_DEVICE_ICM, XO_DEVICE_ICM).
+enum class ColourManagement : uint32_t { None = 0, Host = 1, Device = 2 };
+
+// A brush as a call took it: one colour, a standard hatch (its colour over the background, or over
+// what the page holds where the background mode was TRANSPARENT), or a pattern bitmap in its own format.
+struct PageBrush {
+    enum class Kind : uint32_t { Solid = 0, Hatch = 1, Pattern = 2 };
+    Kind kind = Kind::Solid;
+    ULONG colour = 0xFFFFFF;      // the solid colour, or the hatch's lines
+    ULONG background = 0xFFFFFF;  // the hatch's gaps
+    uint32_t hatch = 0;           // HS_*
+    bool gapsLeft = false;        // a hatch whose gaps leave the page as it is
+    PackedBitmap pattern;
+};
+// A solid brush of the colour.
+inline PageBrush SolidPageBrush(ULONG colour) {
+    PageBrush brush;
+    brush.colour = colour;
+    return brush;
+}
+
 // The clip of a call in page dots: no clip, or its rectangles (none: everything hidden).
 struct PageClip {
     bool clipped = false;
     std::vector<RECTL> rects;
 };
 
-// An outline filled with the brush and stroked with the pen: lines, or Bézier curves of three
-// points each after the first. A path of several figures starts a new one at each index of
+// An outline filled with the brush and stroked with the pen (each solid, a hatch or a pattern):
+// lines, or Bézier curves of three points each after the first. A path of several figures starts a new one at each index of
 // figureStarts (ascending, each after the first point; a curve figure's count is 1 + 3k too).
 // strokeAndFill: both in one call (StrokeAndFillPath), which reaches the driver as one.
 struct ShapeRecord {
@@ -31,9 +53,10 @@ struct ShapeRecord {
     bool strokeAndFill = false;
     bool stroke = false;
     LONG penWidth = 1;
-    ULONG penColour = 0;  // 0x00RRGGBB, as every colour of a record
+    PageBrush penBrush = SolidPageBrush(0);  // colours 0x00RRGGBB, as every colour of a record
     bool fill = false;
-    ULONG brushColour = 0;
+    PageBrush brush = SolidPageBrush(0);
+    ColourManagement colours = ColourManagement::None;
     PageClip clip;
     // The pen's type, end cap, join and style (PS_ values) and its own dashes (PS_USERSTYLE); the
     // mix of pen and brush (R2_); a winding fill rather than an alternate one.
@@ -83,27 +106,15 @@ struct TextRecord {
     RECTL opaqueRect{};
     PageClip clip;
     bool glyphIndices = false;  // text holds glyph indices (ExtTextOutW's ETO_GLYPH_INDEX)
+    ColourManagement colours = ColourManagement::None;
 };
 
-// A brush as a call took it: one colour, a standard hatch (its colour over the background), or a
-// pattern bitmap in its own format.
-struct PageBrush {
-    enum class Kind : uint32_t { Solid = 0, Hatch = 1, Pattern = 2 };
-    Kind kind = Kind::Solid;
-    ULONG colour = 0xFFFFFF;      // the solid colour, or the hatch's lines
-    ULONG background = 0xFFFFFF;  // the hatch's gaps
-    uint32_t hatch = 0;           // HS_*
-    PackedBitmap pattern;
-};
 
 // Which engine call a blit record is played through, as GDI sends the call it came from: BitBlt,
 // PatBlt, MaskBlt and TransparentBlt to DrvBitBlt, a plain unstretched copy to DrvCopyBits, a plain
 // stretch to DrvStretchBlt and a stretch with another operation to DrvStretchBltROP.
 enum class BlitOperation : uint32_t { BitBlt = 0, CopyBits = 1, StretchBlt = 2, StretchBltRop = 3 };
 
-// How the colours of a call are managed (SetICMMode): not at all, on the host (the brushes and
-// colour translations say BR_HOST_ICM and XO_HOST_ICM) or by the device (BR_DEVICE_ICM, XO_DEVICE_ICM).
-enum class ColourManagement : uint32_t { None = 0, Host = 1, Device = 2 };
 
 // A block transfer with its ROP4 (low byte the foreground operation, the next the background one
 // where a mask is 0): the target, the brush when the operation reads it, the source bitmap in its

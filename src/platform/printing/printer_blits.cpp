@@ -9,6 +9,8 @@
 
 #include "gdi/gdi_objects.h"
 #include "platform/base/kernel32.h"
+#include "printing/engine_bitmap.h"
+#include "printing/page_paint.h"
 #include "printing/printer_dc.h"
 
 namespace tavl::platform::printing {
@@ -17,39 +19,6 @@ namespace {
 constexpr uint32_t kMaskedCopy = 0xAACC;  // the source where the mask is 1, the target elsewhere
 
 bool ReadsPattern(uint32_t rop3) { return (((rop3 >> 4) ^ rop3) & 0x0F) != 0; }
-
-ULONG EngineFormatOf(uint32_t bitsPerPixel) {
-    switch (bitsPerPixel) {
-        case 1: return BMF_1BPP;
-        case 4: return BMF_4BPP;
-        case 8: return BMF_8BPP;
-        default: return BMF_24BPP;
-    }
-}
-
-// An engine bitmap of a packed bitmap (top-down), freed with the call.
-struct EngineBitmap {
-    HSURF handle = nullptr;
-    SURFOBJ* object = nullptr;
-    explicit EngineBitmap(const PackedBitmap& bitmap) {
-        if (bitmap.Empty()) return;
-        const auto stride = static_cast<LONG>(bitmap.Stride());
-        handle = reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{bitmap.width, bitmap.height}, stride,
-                                                         EngineFormatOf(bitmap.bitsPerPixel), BMF_TOPDOWN, nullptr));
-        object = handle ? EngLockSurface(handle) : nullptr;
-        if (!object) return;
-        for (int y = 0; y < bitmap.height; ++y) {
-            std::copy_n(bitmap.bits.begin() + static_cast<ptrdiff_t>(bitmap.Stride() * static_cast<size_t>(y)),
-                        bitmap.Stride(), static_cast<uint8_t*>(object->pvScan0) + static_cast<ptrdiff_t>(y) * object->lDelta);
-        }
-    }
-    ~EngineBitmap() {
-        if (object) EngUnlockSurface(object);
-        if (handle) EngDeleteSurface(handle);
-    }
-    EngineBitmap(const EngineBitmap&) = delete;
-    EngineBitmap& operator=(const EngineBitmap&) = delete;
-};
 
 // The engine's objects of one blit's playback, freed when it ends.
 struct BlitObjects {
@@ -64,44 +33,8 @@ struct BlitObjects {
     }
 };
 
-FLONG BrushFlags(ColourManagement colours) {
-    return colours == ColourManagement::Host ? BR_HOST_ICM : colours == ColourManagement::Device ? BR_DEVICE_ICM : 0;
-}
 FLONG TranslationFlags(ColourManagement colours) {
     return colours == ColourManagement::Host ? XO_HOST_ICM : colours == ColourManagement::Device ? XO_DEVICE_ICM : 0;
-}
-
-// The engine's brush of a recorded one on the surface; null when it cannot be made.
-BRUSHOBJ* MakeBrush(const PageBrush& brush, SURFOBJ* surface) {
-    switch (brush.kind) {
-        case PageBrush::Kind::Hatch: return engine::CreateHatchBrush(surface, brush.hatch, brush.colour, brush.background);
-        case PageBrush::Kind::Pattern: {
-            EngineBitmap pattern(brush.pattern);
-            if (!pattern.object) return nullptr;
-            return engine::CreatePatternBrush(surface, pattern.object, brush.pattern.palette.data(),
-                                              static_cast<ULONG>(brush.pattern.palette.size()));
-        }
-        case PageBrush::Kind::Solid: break;
-    }
-    return engine::CreateSolidBrush(surface, brush.colour);
-}
-
-// The brush selected into a context as a record takes it; nullopt for a hollow or unknown brush.
-std::optional<PageBrush> RecordedBrush(HGDIOBJ handle, COLORREF back) {
-    GdiTable& table = GdiTable::Instance();
-    const GdiBrush* brush = table.FindAs<GdiBrush>(handle);
-    if (!brush || brush->hollow) return std::nullopt;
-    PageBrush recorded;
-    recorded.colour = PixelOf(brush->color);
-    if (brush->hatch >= 0) {
-        recorded.kind = PageBrush::Kind::Hatch;
-        recorded.hatch = static_cast<uint32_t>(brush->hatch);
-        recorded.background = PixelOf(back);
-    } else if (!brush->pattern.Empty()) {
-        recorded.kind = PageBrush::Kind::Pattern;
-        recorded.pattern = brush->pattern;
-    }
-    return recorded;
 }
 
 // What a blit on the context starts from: the context's clip and colour management, and its brush
@@ -115,17 +48,16 @@ bool StartBlit(HDC dc, HBRUSH given, uint32_t rop4, BlitRecord& blit, bool& pain
     if (!printer || !context) return false;
     blit.rop4 = rop4;
     blit.clip = {printer->clipped, printer->clip};
-    blit.colours = !printer->icmOn                ? ColourManagement::None
-                   : printer->colourTransform ? ColourManagement::Device
-                                                  : ColourManagement::Host;
+    blit.colours = ColourManagementOf(*printer);
     painted = true;
     if (ReadsPattern(rop4 & 0xFF) || ReadsPattern((rop4 >> 8) & 0xFF)) {
-        const std::optional<PageBrush> brush =
-            RecordedBrush(given ? reinterpret_cast<HGDIOBJ>(given) : context->brush, context->backColor);
+        const GdiBrush* selected = table.FindAs<GdiBrush>(given ? reinterpret_cast<HGDIOBJ>(given) : context->brush);
+        const std::optional<PageBrush> brush = selected ? RecordedBrush(*selected, *context) : std::nullopt;
         painted = brush.has_value();
         if (brush) {
             blit.hasBrush = true;
             blit.brush = *brush;
+            blit.rop4 = BlitRop4(rop4, *brush);
         }
     }
     return true;
@@ -205,9 +137,8 @@ bool PlayBlit(const BlitRecord& blit, SURFOBJ* surface, POINTL origin) {
     }
     if (translation) translation->flXlate |= TranslationFlags(blit.colours);
     if (blit.hasBrush) {
-        objects.brush = MakeBrush(blit.brush, surface);
+        objects.brush = MakeEngineBrush(blit.brush, surface, blit.colours);
         if (!objects.brush) return false;
-        objects.brush->flColorType |= BrushFlags(blit.colours);
     }
     RECTL target = MovedToSurface(blit.target, origin);
     RECTL sourceRect = blit.sourceRect;

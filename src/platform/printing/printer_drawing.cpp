@@ -10,6 +10,7 @@
 #include "gdi/gdi_objects.h"
 #include "gdi/gdi_pens.h"
 #include "platform/base/kernel32.h"
+#include "printing/page_paint.h"
 #include "printing/printer_dc.h"
 
 namespace tavl::platform::printing {
@@ -29,16 +30,19 @@ bool ShapeOf(HDC dc, ShapeRecord& shape, POINT& position) {
     if (const GdiPen* pen = table.FindAs<GdiPen>(context->pen); pen && pen->style != PS_NULL) {
         shape.stroke = true;
         shape.penWidth = pen->width;
-        shape.penColour = PixelOf(pen->color);
+        shape.penBrush = RecordedPenBrush(*pen, *context);
         shape.penStyle = pen->kind | static_cast<uint32_t>(pen->style);
         shape.penDashes = pen->dashes;
     }
     shape.rop2 = static_cast<uint32_t>(context->rop2);
     shape.winding = context->polyFillMode == WINDING;
-    if (const GdiBrush* brush = table.FindAs<GdiBrush>(context->brush); brush && !brush->hollow) {
-        shape.fill = true;
-        shape.brushColour = PixelOf(brush->color);
+    if (const GdiBrush* brush = table.FindAs<GdiBrush>(context->brush)) {
+        if (std::optional<PageBrush> recorded = RecordedBrush(*brush, *context)) {
+            shape.fill = true;
+            shape.brush = std::move(*recorded);
+        }
     }
+    shape.colours = ColourManagementOf(*printer);
     position = context->position;
     shape.clip = {printer->clipped, printer->clip};
     return true;
@@ -143,8 +147,6 @@ void MakeLine(const ShapeRecord& shape, ShapeLine& out) {
     line.eMiterLimit = 10.0f;
 }
 
-// The mix of a shape's pen and brush, foreground and background alike.
-MIX MixOf(const ShapeRecord& shape) { return static_cast<MIX>(shape.rop2 | (shape.rop2 << 8)); }
 FLONG FillModeOf(const ShapeRecord& shape) { return shape.winding ? FP_WINDINGMODE : FP_ALTERNATEMODE; }
 
 // Between BeginPath and EndPath a shape adds its figure to the context's path instead of drawing;
@@ -247,15 +249,6 @@ constexpr DWORD kPatCopy = 0x00F00021u;
 constexpr DWORD kBlackness = 0x00000042u;
 constexpr DWORD kWhiteness = 0x00FF0062u;
 
-// Whether the brush selected into the context paints one colour (or nothing).
-bool SelectedBrushIsSolid(HDC dc) {
-    GdiTable& table = GdiTable::Instance();
-    auto guard = table.Lock();
-    const DeviceContext* context = table.FindContext(dc);
-    const GdiBrush* brush = context ? table.FindAs<GdiBrush>(context->brush) : nullptr;
-    return !brush || brush->hollow || IsSolidBrush(*brush);
-}
-
 bool ValidSize(LONG width, LONG height) {
     return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
            int64_t{width} * height <= kMaxBitmapPixels;
@@ -278,26 +271,27 @@ bool PlayShape(const ShapeRecord& shape, SURFOBJ* surface, POINTL origin) {
     objects.path = PathOf(shape, origin);
     if (!objects.path) return false;
     POINTL brushOrigin{-origin.x, -origin.y};
+    const bool fills = shape.fill && (shape.closed || shape.strokeAndFill);
+    if (fills) objects.brush = MakeEngineBrush(shape.brush, surface, shape.colours);
+    if (shape.stroke) objects.pen = MakeEngineBrush(shape.penBrush, surface, shape.colours);
+    if ((fills && !objects.brush) || (shape.stroke && !objects.pen)) return false;
+    const MIX fillMix = ShapeMix(shape.rop2, shape.brush), strokeMix = ShapeMix(shape.rop2, shape.penBrush);
     if (shape.strokeAndFill && shape.stroke && shape.fill) {
-        objects.brush = engine::CreateSolidBrush(surface, shape.brushColour);
-        objects.pen = engine::CreateSolidBrush(surface, shape.penColour);
         ShapeLine line;
         MakeLine(shape, line);
         return engine::DrawStrokeAndFillPath(surface, objects.path, objects.clip, nullptr, objects.pen, &line.line,
-                                             objects.brush, &brushOrigin, MixOf(shape), FillModeOf(shape)) != FALSE;
+                                             objects.brush, &brushOrigin, fillMix, FillModeOf(shape)) != FALSE;
     }
     bool drawn = true;
-    if (shape.fill && shape.closed) {
-        objects.brush = engine::CreateSolidBrush(surface, shape.brushColour);
-        drawn = engine::DrawFillPath(surface, objects.path, objects.clip, objects.brush, &brushOrigin, MixOf(shape),
+    if (fills) {
+        drawn = engine::DrawFillPath(surface, objects.path, objects.clip, objects.brush, &brushOrigin, fillMix,
                                      FillModeOf(shape));
     }
     if (shape.stroke) {
-        objects.pen = engine::CreateSolidBrush(surface, shape.penColour);
         ShapeLine line;
         MakeLine(shape, line);
         drawn = engine::DrawStrokePath(surface, objects.path, objects.clip, nullptr, objects.pen, &brushOrigin,
-                                       &line.line, MixOf(shape)) && drawn;
+                                       &line.line, strokeMix) && drawn;
     }
     return drawn;
 }
@@ -380,10 +374,13 @@ BOOL RecordPageImage(HDC dc, std::vector<uint32_t> pixels, LONG width, LONG heig
     image.operation = operation;
     image.rop3 = rop3 & 0xFF;
     if (operation == ImageOperation::StretchRop && RopReadsPattern(image.rop3)) {
-        ShapeRecord paint;
-        POINT position{};
-        ShapeOf(dc, paint, position);
-        image.brushColour = paint.fill ? paint.brushColour : 0xFFFFFF;
+        // A hatch or pattern reaches the driver whole, as the brush of a block transfer.
+        const std::optional<PageBrush> brush = SelectedBrush(dc);
+        if (brush && brush->kind != PageBrush::Kind::Solid) {
+            return RecordPageBitmap(dc, PackPixels(image.pixels.data(), width, height), {0, 0, width, height}, target,
+                                    BlitOperation::StretchBltRop, image.rop3);
+        }
+        image.brushColour = brush ? brush->colour : 0xFFFFFF;
     }
     return RecordPageCall(dc, std::move(image));
 }
@@ -440,13 +437,11 @@ BOOL PrinterBitBlt(HDC target, int x, int y, int width, int height, HDC source, 
     // A fill in the solid brush, black or white is a fill record; any other operation without the
     // source a pattern fill with its own operation and brush. One that mixes the source, or any
     // while colours are managed, keeps the source and its operation for the driver's blit.
+    const std::optional<PageBrush> brush = SelectedBrush(target);
     if ((operation == kPatCopy || operation == kBlackness || operation == kWhiteness) && !context->icmOn &&
-        SelectedBrushIsSolid(target)) {
-        ShapeRecord paint;
-        POINT position{};
-        ShapeOf(target, paint, position);
-        if (operation == kPatCopy && !paint.fill) return TRUE;
-        const ULONG colour = operation == kBlackness ? 0 : operation == kWhiteness ? 0xFFFFFF : paint.brushColour;
+        (!brush || brush->kind == PageBrush::Kind::Solid)) {
+        if (operation == kPatCopy && !brush) return TRUE;
+        const ULONG colour = operation == kBlackness ? 0 : operation == kWhiteness ? 0xFFFFFF : brush->colour;
         return RecordPageCall(target, FillRecord{rect, colour, {context->clipped, context->clip}});
     }
     if (!RopReadsSource(rop3)) return PrinterPatBlt(target, x, y, width, height, operation, nullptr);

@@ -17,6 +17,7 @@
 #include "gdi/gdi_objects.h"
 #include "platform/base/kernel32.h"
 #include "platform/windows/owner_draw.h"
+#include "printing/page_paint.h"
 #include "printing/printer_dc.h"
 #include "printing/printer_fonts.h"
 
@@ -303,7 +304,7 @@ bool PlayText(const TextRecord& call, SURFOBJ* surface, POINTL origin) {
                      : indices  ? engine::CreateGlyphIndexString(font, call.text, baseline)
                      : asGlyphs ? engine::CreateGlyphIndexString(font, engine::GlyphIndicesOf(font, call.text), baseline)
                                 : engine::CreateTextString(font, call.text, baseline);
-    BRUSHOBJ* foreground = string ? engine::CreateSolidBrush(surface, call.textColour) : nullptr;
+    BRUSHOBJ* foreground = string ? MakeEngineBrush(SolidPageBrush(call.textColour), surface, call.colours) : nullptr;
     bool drawn = foreground != nullptr;
     if (drawn) {
         // Each glyph placed by the caller's advance after the one before, turned with the text; a
@@ -321,7 +322,7 @@ bool PlayText(const TextRecord& call, SURFOBJ* surface, POINTL origin) {
             opaque = string->rclBkGround;
             fill = true;
         }
-        BRUSHOBJ* background = fill ? engine::CreateSolidBrush(surface, call.backColour) : nullptr;
+        BRUSHOBJ* background = fill ? MakeEngineBrush(SolidPageBrush(call.backColour), surface, call.colours) : nullptr;
         POINTL brushOrigin{-origin.x, -origin.y};
         drawn = engine::DrawText(surface, string, font, clipObject, background ? &opaque : nullptr, foreground,
                                  background, &brushOrigin, kTextMix) == TRUE;
@@ -364,6 +365,7 @@ BOOL PrinterExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPC
     }
     call.cellTop = Placed(dc, style, {x, y}, call.text, call.advances, call.glyphIndices);
     call.clip = {context->clipped, context->clip};
+    call.colours = ColourManagementOf(*context);
     if (rect && (options & ETO_CLIPPED)) call.clip = {true, Intersected(context->clip, context->clipped, Ordered(*rect))};
     if (rect && (options & ETO_OPAQUE)) {
         call.hasOpaqueRect = true;

@@ -46,6 +46,13 @@ enum SpoolRecordKind : uint16_t {
 // The flag of a shape record whose pen style, mix, fill mode, dashes and closed figures follow its
 // points and figures.
 inline constexpr uint32_t kSpoolShapePenAndMix = 64;
+// The flag of a shape record whose pen's and brush's kinds, hatches and patterns and its colour
+// management follow, after the pen style and mix (without it both are solid, colours unmanaged).
+inline constexpr uint32_t kSpoolShapeBrushes = 128;
+// The flag of a text record whose colour management follows its advances.
+inline constexpr uint32_t kSpoolTextColours = 128;
+// The bit of a brush's kind word that marks a hatch whose gaps leave the page as it is.
+inline constexpr uint32_t kSpoolBrushGapsLeft = 0x100;
 // Most dashes and gaps of a pen's own style.
 inline constexpr uint32_t kMaxSpoolPenDashes = 16;
 

@@ -86,6 +86,59 @@ PageClip ReadClip(Payload& in) {
     return clip;
 }
 
+// A bitmap of a record (a pattern, a blit's source or mask): none (0 x 0), or at most maxSide pixels a side and
+// kMaxSpoolImagePixels in all, of 1, 4, 8 or 24 bits, a palette of 2^bits colours (none for 24),
+// and exactly its rows' bytes.
+bool ReadBitmap(Payload& in, PackedBitmap& bitmap, int32_t maxSide) {
+    bitmap.width = in.I32();
+    bitmap.height = in.I32();
+    bitmap.bitsPerPixel = in.U32();
+    const uint32_t colours = in.Count(256, 4);
+    for (uint32_t i = 0; i < colours; ++i) {
+        bitmap.palette.push_back(in.U32());
+        if (!IsColour(bitmap.palette.back())) return false;
+    }
+    if (!in.ok()) return false;
+    if (bitmap.width == 0 && bitmap.height == 0) return colours == 0 && in.Bytes(0).empty() && in.ok();
+    const uint32_t bits = bitmap.bitsPerPixel;
+    if (bitmap.width <= 0 || bitmap.height <= 0 || bitmap.width > maxSide || bitmap.height > maxSide ||
+        uint64_t{static_cast<uint32_t>(bitmap.width)} * static_cast<uint32_t>(bitmap.height) > kMaxSpoolImagePixels ||
+        (bits != 1 && bits != 4 && bits != 8 && bits != 24) || colours != (bits == 24 ? 0u : 1u << bits)) {
+        return false;
+    }
+    const uint64_t size = uint64_t{bitmap.Stride()} * static_cast<uint32_t>(bitmap.height);
+    if (size > in.Left()) return false;
+    bitmap.bits = in.Bytes(static_cast<uint32_t>(size));
+    return in.ok() && bitmap.bits.size() == size;
+}
+
+// A brush: solid, a hatch (which may leave its gaps) or a pattern of at most
+// kMaxSpoolPatternSide pixels a side; false for values no brush has.
+bool ReadBrush(Payload& in, PageBrush& brush) {
+    const uint32_t word = in.U32();
+    const uint32_t kind = word & ~kSpoolBrushGapsLeft;
+    brush.colour = in.U32();
+    brush.background = in.U32();
+    brush.hatch = in.U32();
+    if (!ReadBitmap(in, brush.pattern, kMaxSpoolPatternSide)) return false;
+    const bool pattern = kind == static_cast<uint32_t>(PageBrush::Kind::Pattern);
+    brush.gapsLeft = word & kSpoolBrushGapsLeft;
+    if (kind > static_cast<uint32_t>(PageBrush::Kind::Pattern) || !IsColour(brush.colour) || !IsColour(brush.background) ||
+        brush.hatch >= HS_DDI_MAX || pattern == brush.pattern.Empty() ||
+        (brush.gapsLeft && kind != static_cast<uint32_t>(PageBrush::Kind::Hatch))) {
+        return false;
+    }
+    brush.kind = static_cast<PageBrush::Kind>(kind);
+    return true;
+}
+
+// Colour management: none, the host's or the device's.
+bool ReadColours(Payload& in, ColourManagement& colours) {
+    const uint32_t value = in.U32();
+    colours = static_cast<ColourManagement>(value);
+    return in.ok() && value <= static_cast<uint32_t>(ColourManagement::Device);
+}
+
 // The pen style, mix, fill mode, dashes and closed figures of a shape; false for values no pen,
 // mix or shape has.
 bool ReadPenAndMix(Payload& in, ShapeRecord& shape) {
@@ -117,8 +170,8 @@ bool ReadShape(Payload& in, PageRecord& record) {
     shape.stroke = flags & 4;
     shape.fill = flags & 8;
     shape.penWidth = in.I32();
-    shape.penColour = in.U32();
-    shape.brushColour = in.U32();
+    shape.penBrush.colour = in.U32();
+    shape.brush.colour = in.U32();
     shape.clip = ReadClip(in);
     const uint32_t count = in.Count(kMaxSpoolPoints, 8);
     shape.points.reserve(count);
@@ -141,8 +194,16 @@ bool ReadShape(Payload& in, PageRecord& record) {
     }
     shape.penStyle = shape.penWidth > 1 ? PS_GEOMETRIC : PS_COSMETIC;
     if ((flags & kSpoolShapePenAndMix) && !ReadPenAndMix(in, shape)) return false;
+    if (flags & kSpoolShapeBrushes) {
+        // The brushes' own colours come again with them.
+        const ULONG penColour = shape.penBrush.colour, brushColour = shape.brush.colour;
+        if (!(flags & kSpoolShapePenAndMix) || !ReadBrush(in, shape.penBrush) || !ReadBrush(in, shape.brush) ||
+            !ReadColours(in, shape.colours) || shape.penBrush.colour != penColour || shape.brush.colour != brushColour) {
+            return false;
+        }
+    }
     const uint32_t lastStart = shape.figureStarts.empty() ? 0 : shape.figureStarts.back();
-    if (flags > 127 || !IsColour(shape.penColour) || !IsColour(shape.brushColour) || count < 2 ||
+    if (flags > 255 || !IsColour(shape.penBrush.colour) || !IsColour(shape.brush.colour) || count < 2 ||
         (shape.curves && (count - lastStart - 1) % 3 != 0)) {
         return false;
     }
@@ -216,7 +277,8 @@ bool ReadText(Payload& in, PageRecord& record) {
     const uint32_t advances = in.Count(kMaxSpoolTextUnits, 4);
     text.advances.reserve(advances);
     for (uint32_t i = 0; i < advances; ++i) text.advances.push_back(in.I32());
-    if (flags > 127 || text.font.emPixels < 1 || text.font.emPixels > kMaxSpoolEmPixels ||
+    if ((flags & kSpoolTextColours) && !ReadColours(in, text.colours)) return false;
+    if (flags > 255 || text.font.emPixels < 1 || text.font.emPixels > kMaxSpoolEmPixels ||
         text.font.escapementTenths <= -3600 || text.font.escapementTenths >= 3600 || text.ascent < 0 ||
         text.ascent > kMaxSpoolEmPixels * 2 || !IsColour(text.textColour) || !IsColour(text.backColour) ||
         text.text.empty() || (advances != 0 && advances != text.text.size()) || !IsOrdered(text.opaqueRect)) {
@@ -224,32 +286,6 @@ bool ReadText(Payload& in, PageRecord& record) {
     }
     record = std::move(text);
     return true;
-}
-
-// A bitmap of a blit record: none (0 x 0), or at most maxSide pixels a side and
-// kMaxSpoolImagePixels in all, of 1, 4, 8 or 24 bits, a palette of 2^bits colours (none for 24),
-// and exactly its rows' bytes.
-bool ReadBitmap(Payload& in, PackedBitmap& bitmap, int32_t maxSide) {
-    bitmap.width = in.I32();
-    bitmap.height = in.I32();
-    bitmap.bitsPerPixel = in.U32();
-    const uint32_t colours = in.Count(256, 4);
-    for (uint32_t i = 0; i < colours; ++i) {
-        bitmap.palette.push_back(in.U32());
-        if (!IsColour(bitmap.palette.back())) return false;
-    }
-    if (!in.ok()) return false;
-    if (bitmap.width == 0 && bitmap.height == 0) return colours == 0 && in.Bytes(0).empty() && in.ok();
-    const uint32_t bits = bitmap.bitsPerPixel;
-    if (bitmap.width <= 0 || bitmap.height <= 0 || bitmap.width > maxSide || bitmap.height > maxSide ||
-        uint64_t{static_cast<uint32_t>(bitmap.width)} * static_cast<uint32_t>(bitmap.height) > kMaxSpoolImagePixels ||
-        (bits != 1 && bits != 4 && bits != 8 && bits != 24) || colours != (bits == 24 ? 0u : 1u << bits)) {
-        return false;
-    }
-    const uint64_t size = uint64_t{bitmap.Stride()} * static_cast<uint32_t>(bitmap.height);
-    if (size > in.Left()) return false;
-    bitmap.bits = in.Bytes(static_cast<uint32_t>(size));
-    return in.ok() && bitmap.bits.size() == size;
 }
 
 bool ReadBlit(Payload& in, PageRecord& record) {
@@ -267,19 +303,7 @@ bool ReadBlit(Payload& in, PageRecord& record) {
     blit.operation = static_cast<BlitOperation>(operation);
     blit.colours = static_cast<ColourManagement>(colours);
     blit.hasBrush = hasBrush == 1;
-    if (blit.hasBrush) {
-        const uint32_t kind = in.U32();
-        blit.brush.colour = in.U32();
-        blit.brush.background = in.U32();
-        blit.brush.hatch = in.U32();
-        if (!ReadBitmap(in, blit.brush.pattern, kMaxSpoolPatternSide)) return false;
-        const bool pattern = kind == static_cast<uint32_t>(PageBrush::Kind::Pattern);
-        if (kind > static_cast<uint32_t>(PageBrush::Kind::Pattern) || !IsColour(blit.brush.colour) ||
-            !IsColour(blit.brush.background) || blit.brush.hatch >= HS_DDI_MAX || pattern == blit.brush.pattern.Empty()) {
-            return false;
-        }
-        blit.brush.kind = static_cast<PageBrush::Kind>(kind);
-    }
+    if (blit.hasBrush && !ReadBrush(in, blit.brush)) return false;
     if (!ReadBitmap(in, blit.source, kMaxSpoolImageSide)) return false;
     blit.sourceRect = in.Rect();
     if (!ReadBitmap(in, blit.mask, kMaxSpoolImageSide)) return false;

@@ -51,13 +51,34 @@ private:
     size_t start_;
 };
 
+// A bitmap in its own format: width, height (0 and 0 for none), bits per pixel, its palette and rows.
+void Bitmap(RecordBytes& r, const PackedBitmap& bitmap) {
+    r.I32(bitmap.width);
+    r.I32(bitmap.height);
+    r.U32(bitmap.bitsPerPixel);
+    r.U32(static_cast<uint32_t>(bitmap.palette.size()));
+    for (const uint32_t colour : bitmap.palette) r.U32(colour);
+    r.Bytes(bitmap.bits);
+}
+
+// A brush: its kind (with kSpoolBrushGapsLeft for a hatch that leaves its gaps), colours, hatch
+// and pattern.
+void Brush(RecordBytes& r, const PageBrush& brush) {
+    r.U32(static_cast<uint32_t>(brush.kind) | (brush.gapsLeft ? kSpoolBrushGapsLeft : 0u));
+    r.U32(brush.colour);
+    r.U32(brush.background);
+    r.U32(brush.hatch);
+    Bitmap(r, brush.pattern);
+}
+
 void Write(std::vector<uint8_t>& out, const ShapeRecord& shape) {
     RecordBytes r(out, kSpoolShape);
     r.U32((shape.curves ? 1u : 0u) | (shape.closed ? 2u : 0u) | (shape.stroke ? 4u : 0u) | (shape.fill ? 8u : 0u) |
-          (shape.strokeAndFill ? 16u : 0u) | (shape.figureStarts.empty() ? 0u : 32u) | kSpoolShapePenAndMix);
+          (shape.strokeAndFill ? 16u : 0u) | (shape.figureStarts.empty() ? 0u : 32u) | kSpoolShapePenAndMix |
+          kSpoolShapeBrushes);
     r.I32(shape.penWidth);
-    r.U32(shape.penColour);
-    r.U32(shape.brushColour);
+    r.U32(shape.penBrush.colour);
+    r.U32(shape.brush.colour);
     r.Clip(shape.clip);
     r.U32(static_cast<uint32_t>(shape.points.size()));
     for (const POINTL& p : shape.points) {
@@ -75,6 +96,9 @@ void Write(std::vector<uint8_t>& out, const ShapeRecord& shape) {
     for (const uint32_t dash : shape.penDashes) r.U32(dash);
     r.U32(static_cast<uint32_t>(shape.figuresClosed.size()));
     for (const uint8_t closed : shape.figuresClosed) r.U32(closed);
+    Brush(r, shape.penBrush);
+    Brush(r, shape.brush);
+    r.U32(static_cast<uint32_t>(shape.colours));
 }
 
 void Write(std::vector<uint8_t>& out, const ImageRecord& image) {
@@ -100,16 +124,6 @@ void Write(std::vector<uint8_t>& out, const FillRecord& fill) {
     r.Clip(fill.clip);
 }
 
-// A bitmap in its own format: width, height (0 and 0 for none), bits per pixel, its palette and rows.
-void Bitmap(RecordBytes& r, const PackedBitmap& bitmap) {
-    r.I32(bitmap.width);
-    r.I32(bitmap.height);
-    r.U32(bitmap.bitsPerPixel);
-    r.U32(static_cast<uint32_t>(bitmap.palette.size()));
-    for (const uint32_t colour : bitmap.palette) r.U32(colour);
-    r.Bytes(bitmap.bits);
-}
-
 void Write(std::vector<uint8_t>& out, const BlitRecord& blit) {
     RecordBytes r(out, kSpoolBlit);
     r.U32(static_cast<uint32_t>(blit.operation));
@@ -118,13 +132,7 @@ void Write(std::vector<uint8_t>& out, const BlitRecord& blit) {
     r.Clip(blit.clip);
     r.U32(static_cast<uint32_t>(blit.colours));
     r.U32(blit.hasBrush ? 1 : 0);
-    if (blit.hasBrush) {
-        r.U32(static_cast<uint32_t>(blit.brush.kind));
-        r.U32(blit.brush.colour);
-        r.U32(blit.brush.background);
-        r.U32(blit.brush.hatch);
-        Bitmap(r, blit.brush.pattern);
-    }
+    if (blit.hasBrush) Brush(r, blit.brush);
     Bitmap(r, blit.source);
     r.Rect(blit.sourceRect);
     Bitmap(r, blit.mask);
@@ -136,7 +144,7 @@ void Write(std::vector<uint8_t>& out, const TextRecord& text) {
     RecordBytes r(out, kSpoolText);
     r.U32((text.font.bold ? 1u : 0u) | (text.font.italic ? 2u : 0u) | (text.opaqueBackground ? 4u : 0u) |
           (text.hasOpaqueRect ? 8u : 0u) | (text.font.underline ? 16u : 0u) | (text.font.strikeOut ? 32u : 0u) |
-          (text.glyphIndices ? 64u : 0u));
+          (text.glyphIndices ? 64u : 0u) | kSpoolTextColours);
     r.I32(text.font.emPixels);
     r.I32(text.font.escapementTenths);
     r.I32(text.ascent);
@@ -150,6 +158,7 @@ void Write(std::vector<uint8_t>& out, const TextRecord& text) {
     r.Units(text.text);
     r.U32(static_cast<uint32_t>(text.advances.size()));
     for (const INT advance : text.advances) r.I32(advance);
+    r.U32(static_cast<uint32_t>(text.colours));
 }
 
 }  // namespace

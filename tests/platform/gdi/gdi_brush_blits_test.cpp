@@ -1,6 +1,8 @@
 // Brushes beyond one colour and the masked transfers on memory contexts: hatches and patterns
-// painted pixel by pixel by PatBlt, FillRect and Rectangle, MaskBlt choosing an operation by its
-// mask, and TransparentBlt leaving the target where the source has the transparent colour.
+// painted pixel by pixel by PatBlt, FillRect and every shape, a hatch's gaps left under the
+// background mode TRANSPARENT, geometric pens painting with a hatch or pattern, MaskBlt choosing an
+// operation by its mask, and TransparentBlt leaving the target where the source has the transparent
+// colour.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -131,6 +133,147 @@ TEST(GdiBrushBlits, MaskedTransfers) {
     EXPECT_EQ(GetPixel(other.dc, 3, 0), kBlue);
     EXPECT_EQ(GetPixel(other.dc, 4, 0), kYellow);
     EXPECT_FALSE(TransparentBlt(other.dc, 0, 0, -8, 1, source.dc, 0, 0, 4, 1, kRed));
+}
+
+// The cross hatch's tile: whether (x, y) is one of its lines.
+bool CrossLine(int x, int y) { return x % 8 == 4 || y % 8 == 4; }
+
+// The ways an application fills a shape, each covering [20, 60) x [20, 60) at least.
+struct ShapeCall {
+    const char* name;
+    void (*draw)(HDC dc);
+};
+const ShapeCall kShapeCalls[] = {
+    {"Rectangle", [](HDC dc) { EXPECT_TRUE(Rectangle(dc, 10, 10, 70, 70)); }},
+    {"Polygon",
+     [](HDC dc) {
+         const POINT points[] = {{10, 10}, {70, 10}, {70, 70}, {10, 70}};
+         EXPECT_TRUE(Polygon(dc, points, 4));
+     }},
+    {"PolyPolygon",
+     [](HDC dc) {
+         const POINT points[] = {{10, 10}, {70, 10}, {70, 70}, {10, 70}, {75, 10}, {78, 10}, {78, 13}};
+         const INT counts[] = {4, 3};
+         EXPECT_TRUE(PolyPolygon(dc, points, counts, 2));
+     }},
+    {"FillPath",
+     [](HDC dc) {
+         EXPECT_TRUE(BeginPath(dc));
+         const POINT points[] = {{10, 10}, {70, 10}, {70, 70}, {10, 70}};
+         EXPECT_TRUE(Polygon(dc, points, 4));
+         EXPECT_TRUE(EndPath(dc));
+         EXPECT_TRUE(FillPath(dc));
+     }},
+    {"StrokeAndFillPath",
+     [](HDC dc) {
+         EXPECT_TRUE(BeginPath(dc));
+         const POINT points[] = {{10, 10}, {70, 10}, {70, 70}, {10, 70}};
+         EXPECT_TRUE(Polygon(dc, points, 4));
+         EXPECT_TRUE(EndPath(dc));
+         EXPECT_TRUE(StrokeAndFillPath(dc));
+     }},
+};
+
+// Every shape fills with the brush as PatBlt does: a hatch's tile over the background colour, a
+// pattern's pixels; under the background mode TRANSPARENT a hatch's gaps keep what the page held
+// (red), under OPAQUE they take the background colour, and the shape's mix still applies.
+TEST(GdiBrushBlits, EveryShapeFillsWithItsBrush) {
+    Canvas pattern(2, 2, kRed);
+    SetPixel(pattern.dc, 1, 1, kBlue);
+    for (const ShapeCall& call : kShapeCalls) {
+        for (const int mode : {OPAQUE, TRANSPARENT}) {
+            SCOPED_TRACE(testing::Message() << call.name << (mode == OPAQUE ? " opaque" : " transparent"));
+            Canvas canvas(80, 80, kRed);
+            SetBkColor(canvas.dc, kYellow);
+            SetBkMode(canvas.dc, mode);
+            SelectObject(canvas.dc, GetStockObject(NULL_PEN));
+            HBRUSH hatch = CreateHatchBrush(HS_CROSS, kBlue);
+            HGDIOBJ old = SelectObject(canvas.dc, hatch);
+            call.draw(canvas.dc);
+            for (int y = 20; y < 60; ++y) {
+                for (int x = 20; x < 60; ++x) {
+                    const COLORREF gap = mode == OPAQUE ? kYellow : kRed;
+                    ASSERT_EQ(GetPixel(canvas.dc, x, y), CrossLine(x, y) ? kBlue : gap) << x << "," << y;
+                }
+            }
+            // A pattern ignores the background mode; XOR with it twice leaves the page as it was.
+            HBRUSH tiles = CreatePatternBrush(pattern.bitmap);
+            SelectObject(canvas.dc, tiles);
+            call.draw(canvas.dc);
+            EXPECT_EQ(GetPixel(canvas.dc, 30, 30), kRed);
+            EXPECT_EQ(GetPixel(canvas.dc, 31, 31), kBlue);
+            EXPECT_EQ(GetPixel(canvas.dc, 31, 30), kRed);
+            SetROP2(canvas.dc, R2_XORPEN);
+            call.draw(canvas.dc);
+            call.draw(canvas.dc);
+            EXPECT_EQ(GetPixel(canvas.dc, 31, 31), kBlue);
+            SelectObject(canvas.dc, old);
+            DeleteObject(hatch);
+            DeleteObject(tiles);
+        }
+    }
+}
+
+// PatBlt and FillRect with a hatch leave its gaps under TRANSPARENT and paint them under OPAQUE.
+TEST(GdiBrushBlits, HatchGapsFollowTheBackgroundMode) {
+    for (const int mode : {OPAQUE, TRANSPARENT}) {
+        for (const bool fillRect : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (fillRect ? "FillRect" : "PatBlt") << (mode == OPAQUE ? " opaque" : " transparent"));
+            Canvas canvas(16, 16, kRed);
+            SetBkColor(canvas.dc, kYellow);
+            SetBkMode(canvas.dc, mode);
+            HBRUSH hatch = CreateHatchBrush(HS_CROSS, kBlue);
+            HGDIOBJ old = SelectObject(canvas.dc, hatch);
+            const RECT all{0, 0, 16, 16};
+            if (fillRect) {
+                EXPECT_EQ(FillRect(canvas.dc, &all, hatch), 1);
+            } else {
+                EXPECT_TRUE(PatBlt(canvas.dc, 0, 0, 16, 16, PATCOPY));
+            }
+            EXPECT_EQ(GetPixel(canvas.dc, 4, 0), kBlue);
+            EXPECT_EQ(GetPixel(canvas.dc, 0, 0), mode == OPAQUE ? kYellow : kRed);
+            SelectObject(canvas.dc, old);
+            DeleteObject(hatch);
+        }
+    }
+}
+
+// A geometric pen made with a hatch, a pattern bitmap or a packed DIB paints its line with that
+// brush; a cosmetic pen takes none of them.
+TEST(GdiBrushBlits, AGeometricPenPaintsWithItsBrush) {
+    Canvas pattern(2, 2, kRed);
+    SetPixel(pattern.dc, 1, 1, kBlue);
+    struct {
+        BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), 8, 1, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+        RGBQUAD colours[2] = {{0, 0, 0, 0}, {0, 255, 255, 0}};  // black, yellow
+        uint8_t rows[4] = {0xAA, 0, 0, 0};
+    } packed;
+    const LOGBRUSH brushes[] = {{BS_HATCHED, kBlue, HS_CROSS},
+                                {BS_PATTERN, 0, reinterpret_cast<ULONG_PTR>(pattern.bitmap)},
+                                {BS_DIBPATTERNPT, DIB_RGB_COLORS, reinterpret_cast<ULONG_PTR>(&packed)}};
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        Canvas canvas(80, 40, kWhite);
+        SetBkColor(canvas.dc, kYellow);
+        HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_FLAT, 20, &brushes[kind], 0, nullptr);
+        ASSERT_NE(pen, nullptr);
+        HGDIOBJ old = SelectObject(canvas.dc, pen);
+        EXPECT_TRUE(MoveToEx(canvas.dc, 0, 20, nullptr));
+        EXPECT_TRUE(LineTo(canvas.dc, 80, 20));
+        // Row 15: the hatch's gaps but at its vertical lines, the pattern's second row (red, blue),
+        // the DIB's one row (yellow, black).
+        for (int x = 10; x < 70; ++x) {
+            const COLORREF expected = kind == 0   ? (CrossLine(x, 15) ? kBlue : kYellow)
+                                      : kind == 1 ? (x % 2 ? kBlue : kRed)
+                                                  : (x % 2 ? kBlack : kYellow);
+            ASSERT_EQ(GetPixel(canvas.dc, x, 15), expected) << x;
+        }
+        EXPECT_EQ(GetPixel(canvas.dc, 40, 5), kWhite) << "above the line";
+        SelectObject(canvas.dc, old);
+        DeleteObject(pen);
+    }
+    const LOGBRUSH hatch{BS_HATCHED, kBlue, HS_CROSS};
+    EXPECT_EQ(ExtCreatePen(PS_COSMETIC, 1, &hatch, 0, nullptr), nullptr);
 }
 
 }  // namespace

@@ -107,7 +107,10 @@ TEST(GdiPens, ExtCreatePenChecksItsArguments) {
     const DWORD dashes[] = {4, 2};
     const DWORD zeros[] = {0, 0};
     const DWORD many[17] = {1};
-    const LOGBRUSH hatched{2, kBlack, 0};
+    const LOGBRUSH hatched{BS_HATCHED, kBlack, HS_CROSS};
+    const LOGBRUSH unknownHatch{BS_HATCHED, kBlack, HS_DIAGCROSS + 1};
+    const LOGBRUSH noBitmap{BS_PATTERN, 0, 0x1234};
+    const LOGBRUSH gradient{4, kBlack, 0};  // BS_INDEXED and the like: no brush of a pen
     const LOGBRUSH none{BS_NULL, 0, 0};
     struct Row {
         const char* name;
@@ -130,7 +133,10 @@ TEST(GdiPens, ExtCreatePenChecksItsArguments) {
         {"user style of zeros", PS_COSMETIC | PS_USERSTYLE, 1, &kBlackBrush, 2, zeros, false},
         {"17 dashes", PS_COSMETIC | PS_USERSTYLE, 1, &kBlackBrush, 17, many, false},
         {"dashes without a user style", PS_COSMETIC | PS_DASH, 1, &kBlackBrush, 2, dashes, false},
-        {"hatched brush", PS_GEOMETRIC, 4, &hatched, 0, nullptr, false},
+        {"geometric hatched", PS_GEOMETRIC, 4, &hatched, 0, nullptr, true},
+        {"cosmetic hatched", PS_COSMETIC, 1, &hatched, 0, nullptr, false},
+        {"unknown hatch", PS_GEOMETRIC, 4, &unknownHatch, 0, nullptr, false},
+        {"another brush style", PS_GEOMETRIC, 4, &gradient, 0, nullptr, false},
         {"no brush", PS_GEOMETRIC, 4, nullptr, 0, nullptr, false},
         {"unknown join", PS_GEOMETRIC | 0x3000, 4, &kBlackBrush, 0, nullptr, false},
     };
@@ -142,6 +148,9 @@ TEST(GdiPens, ExtCreatePenChecksItsArguments) {
         if (pen) EXPECT_TRUE(DeleteObject(pen));
         else EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     }
+    SetLastError(0);
+    EXPECT_EQ(ExtCreatePen(PS_GEOMETRIC, 4, &noBitmap, 0, nullptr), nullptr) << "a pattern that is no bitmap";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
 // The mix combines the pen and the brush with the page: XOR twice leaves the page as it was, R2_NOP

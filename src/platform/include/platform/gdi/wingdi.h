@@ -233,10 +233,16 @@ typedef int (*FONTENUMPROCW)(const LOGFONTW* font, const TEXTMETRICW* metrics, D
 #define PS_COSMETIC 0x00000000
 #define PS_GEOMETRIC 0x00010000
 #define PS_TYPE_MASK 0x000F0000
-// The brush of ExtCreatePen: a solid colour (BS_SOLID) or none (BS_NULL, BS_HOLLOW).
+// The brush of ExtCreatePen: a solid colour (BS_SOLID), none (BS_NULL, BS_HOLLOW), a hatch in the
+// colour (BS_HATCHED, lbHatch an HS_ value), a pattern bitmap (BS_PATTERN, lbHatch its HBITMAP) or a
+// packed device-independent bitmap (BS_DIBPATTERNPT, lbHatch its address, the low word of lbColor
+// DIB_RGB_COLORS).
 #define BS_SOLID 0
 #define BS_NULL 1
 #define BS_HOLLOW BS_NULL
+#define BS_HATCHED 2
+#define BS_PATTERN 3
+#define BS_DIBPATTERNPT 6
 struct LOGBRUSH {
     UINT lbStyle;
     COLORREF lbColor;
@@ -330,15 +336,19 @@ WINAPI_EXPORT HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usag
 WINAPI_EXPORT HPEN CreatePen(int style, int width, COLORREF color);
 // A cosmetic pen (width 1; PS_ALTERNATE or a style above; PS_USERSTYLE with its dashes and gaps in
 // the device's style units) or a geometric pen (any width to 64; the styles above or PS_USERSTYLE
-// in logical units; PS_ENDCAP_ROUND, _SQUARE or _FLAT; PS_JOIN_ROUND, _BEVEL or _MITER), drawn with
-// a solid brush's colour (BS_SOLID; BS_NULL draws nothing). styleCount (1 to 16) and style are
+// in logical units; PS_ENDCAP_ROUND, _SQUARE or _FLAT; PS_JOIN_ROUND, _BEVEL or _MITER). A cosmetic
+// pen draws in a solid brush's colour (BS_SOLID); a geometric one with any brush (BS_SOLID,
+// BS_HATCHED, BS_PATTERN, BS_DIBPATTERNPT as CreateHatchBrush, CreatePatternBrush and
+// CreateDIBPatternBrushPt take them); BS_NULL draws nothing. styleCount (1 to 16) and style are
 // given for PS_USERSTYLE only, and not all of its entries may be 0. Null with
-// ERROR_INVALID_PARAMETER for anything else (another brush style among them).
+// ERROR_INVALID_PARAMETER for anything else (another brush style among them), ERROR_INVALID_HANDLE
+// for a pattern that is no bitmap.
 WINAPI_EXPORT HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount,
                                 const DWORD* styles);
 WINAPI_EXPORT HBRUSH CreateSolidBrush(COLORREF color);
 // A hatch brush: the hatch's lines (8 x 8 pixels a tile) in the colour, its gaps in the background
-// colour of the device context it fills (SetBkColor); null (ERROR_INVALID_PARAMETER) for another hatch.
+// colour of the device context it fills (SetBkColor) under the background mode OPAQUE, left as they
+// were under TRANSPARENT (SetBkMode); null (ERROR_INVALID_PARAMETER) for another hatch.
 WINAPI_EXPORT HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 // A pattern brush of a bitmap's pixels (a copy, at most 256 pixels each way from its top left),
 // tiled from the device context's origin.
