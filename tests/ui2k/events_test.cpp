@@ -91,30 +91,47 @@ TEST_F(Events, UpgradeTakesLevelOneOfAnExistingPrinter) {
     }
 }
 
-// An installer adds the driver again over its registered version: the spooler has the new interface
-// DLL upgrade each printer of the driver, which stores again the names of its files in the printer's
-// data. Only an administrator adds a driver, and only one whose files lie in the driver folder.
-TEST_F(Events, AddingTheDriverAgainUpgradesItsPrinters) {
-    constexpr char16_t kStoredAgain[] = u"DriverIniFileName";
-    const auto stored = [&] {
+// The sample printer with the printer data its driver's upgrade stores again (the names of its files)
+// taken away, and the driver's registration as an installer names it to the spooler again.
+class DriverUpgrade : public Events {
+protected:
+    static constexpr char16_t kStoredAgain[] = u"DriverIniFileName";
+
+    void SetUp() override {
+        Events::SetUp();
+        if (HasFatalFailure()) return;
+        HANDLE administered = OpenAdministered();
+        ASSERT_NE(administered, nullptr);
+        ASSERT_TRUE(StoredAgain());
+        EXPECT_EQ(DeletePrinterDataW(administered, const_cast<LPWSTR>(kStoredAgain)),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+        ClosePrinter(administered);
+        ASSERT_FALSE(StoredAgain());
+        DWORD needed = 0;
+        GetPrinterDriverW(printer_, nullptr, 3, nullptr, 0, &needed);
+        registered_.resize(needed);
+        ASSERT_TRUE(GetPrinterDriverW(printer_, nullptr, 3, registered_.data(), needed, &needed));
+    }
+    // Whether the printer's data holds what the driver's upgrade stores.
+    bool StoredAgain() const {
         DWORD type = 0, needed = 0;
         BYTE data[520];
         return GetPrinterDataW(printer_, const_cast<LPWSTR>(kStoredAgain), &type, data, sizeof data, &needed) ==
                ERROR_SUCCESS;
-    };
-    HANDLE administered = OpenAdministered();
-    ASSERT_NE(administered, nullptr);
-    ASSERT_TRUE(stored());
-    EXPECT_EQ(DeletePrinterDataW(administered, const_cast<LPWSTR>(kStoredAgain)), static_cast<DWORD>(ERROR_SUCCESS));
-    ClosePrinter(administered);
-    ASSERT_FALSE(stored());
+    }
+    // The registered driver, its files named by full paths in the driver folder, as an installer may
+    // name them; its strings live as long as the test.
+    DRIVER_INFO_3W Registered() const { return *reinterpret_cast<const DRIVER_INFO_3W*>(registered_.data()); }
 
-    DWORD needed = 0;
-    GetPrinterDriverW(printer_, nullptr, 3, nullptr, 0, &needed);
-    std::vector<BYTE> registered(needed);
-    ASSERT_TRUE(GetPrinterDriverW(printer_, nullptr, 3, registered.data(), needed, &needed));
-    // Full paths in the driver folder, as an installer may name the files.
-    DRIVER_INFO_3W driver = *reinterpret_cast<const DRIVER_INFO_3W*>(registered.data());
+private:
+    std::vector<BYTE> registered_;
+};
+
+// An installer adds the driver again over its registered version: the spooler has the new interface
+// DLL upgrade each printer of the driver, which stores again the names of its files in the printer's
+// data. Only an administrator adds a driver, and only one whose files lie in the driver folder.
+TEST_F(DriverUpgrade, AddingTheDriverAgainUpgradesItsPrinters) {
+    DRIVER_INFO_3W driver = Registered();
     DRIVER_INFO_3W lacking = driver;
     std::u16string missing = u"NoSuchData.TPD";
     lacking.pDataFile = missing.data();
@@ -144,10 +161,22 @@ TEST_F(Events, AddingTheDriverAgainUpgradesItsPrinters) {
         EXPECT_EQ(GetLastError(), refusal.error);
         machine::SetCurrentUser(administrator);
     }
-    EXPECT_FALSE(stored());
+    EXPECT_FALSE(StoredAgain());
 
     EXPECT_TRUE(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&driver), APD_COPY_NEW_FILES));
-    EXPECT_TRUE(stored());
+    EXPECT_TRUE(StoredAgain());
+}
+
+// The spooler only logs a printer's upgrade that fails: a driver added again whose interface DLL
+// cannot be loaded (here its configuration file names the model description, no library) upgrades
+// no printer, and the add still succeeds.
+TEST_F(DriverUpgrade, AnInterfaceDllThatCannotBeLoadedUpgradesNothingAndTheAddSucceeds) {
+    DRIVER_INFO_3W driver = Registered();
+    driver.pConfigFile = driver.pDataFile;
+    SetLastError(0xdeadbeef);
+    EXPECT_TRUE(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&driver), APD_COPY_NEW_FILES));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_FALSE(StoredAgain());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
 #include "security/security_token.h"
+#include "spooler/spooler_interface_dll.h"
 #include "spooler/spooler_start.h"
 #include "spooler/spooler_store.h"
 
@@ -82,31 +83,28 @@ void UpgradePrinters(const machine::DriverSetup& driver, const std::u16string& f
     if (printers.empty() || driver.configFile.empty()) return;
     const SystemIdentityScope spooler;
     RunDriversAsSpooler([&] {
-        const HMODULE module = LoadLibraryW((folder + u'\\' + driver.configFile).c_str());
-        const auto upgrade =
-            module ? reinterpret_cast<UpgradePrinterEntry>(GetProcAddress(module, "DrvUpgradePrinter")) : nullptr;
-        if (upgrade) {
-            const auto full = [&](const std::u16string& file) { return file.empty() ? file : folder + u'\\' + file; };
-            std::u16string driverPath = full(driver.driverFile), dataFile = full(driver.dataFile);
-            std::u16string configFile = full(driver.configFile), helpFile = full(driver.helpFile);
-            std::u16string environment = driver.environment, name = driver.name, oldFolder = folder;
-            std::u16string monitor = driver.monitorName, datatype = driver.defaultDataType;
-            std::u16string dependent;
-            for (const std::u16string& file : driver.dependentFiles) dependent += full(file) + u'\0';
-            dependent += u'\0';
-            const auto text = [](std::u16string& value) { return value.empty() ? nullptr : value.data(); };
-            for (std::u16string printer : printers) {
-                // The old files are not kept apart: they were replaced in the driver folder itself.
-                DRIVER_UPGRADE_INFO_2 second{printer.data(), oldFolder.data(), driver.version, name.data(),
-                                             environment.data(), driverPath.data(), text(dataFile),
-                                             text(configFile), text(helpFile), dependent.data(), text(monitor),
-                                             text(datatype), nullptr};
-                if (upgrade(2, reinterpret_cast<LPBYTE>(&second))) continue;
-                DRIVER_UPGRADE_INFO_1 first{printer.data(), oldFolder.data()};
-                upgrade(1, reinterpret_cast<LPBYTE>(&first));
-            }
+        const InterfaceDll dll = InterfaceDll::InDriverFolder(folder, driver.configFile);
+        const auto upgrade = dll.Find<UpgradePrinterEntry>("DrvUpgradePrinter");
+        if (!upgrade) return;
+        const auto full = [&](const std::u16string& file) { return file.empty() ? file : folder + u'\\' + file; };
+        std::u16string driverPath = full(driver.driverFile), dataFile = full(driver.dataFile);
+        std::u16string configFile = full(driver.configFile), helpFile = full(driver.helpFile);
+        std::u16string environment = driver.environment, name = driver.name, oldFolder = folder;
+        std::u16string monitor = driver.monitorName, datatype = driver.defaultDataType;
+        std::u16string dependent;
+        for (const std::u16string& file : driver.dependentFiles) dependent += full(file) + u'\0';
+        dependent += u'\0';
+        const auto text = [](std::u16string& value) { return value.empty() ? nullptr : value.data(); };
+        for (std::u16string printer : printers) {
+            // The old files are not kept apart: they were replaced in the driver folder itself.
+            DRIVER_UPGRADE_INFO_2 second{printer.data(), oldFolder.data(), driver.version, name.data(),
+                                         environment.data(), driverPath.data(), text(dataFile),
+                                         text(configFile), text(helpFile), dependent.data(), text(monitor),
+                                         text(datatype), nullptr};
+            if (upgrade(2, reinterpret_cast<LPBYTE>(&second))) continue;
+            DRIVER_UPGRADE_INFO_1 first{printer.data(), oldFolder.data()};
+            upgrade(1, reinterpret_cast<LPBYTE>(&first));
         }
-        if (module) FreeLibrary(module);
     });
 }
 

@@ -21,6 +21,7 @@
 #include "platform/spooler/winspool.h"
 #include "registry/registry_access.h"
 #include "security/security_token.h"
+#include "spooler/spooler_interface_dll.h"
 #include "spooler/spooler_record.h"
 #include "spooler/spooler_store.h"
 
@@ -74,28 +75,12 @@ bool HasDefaultDevMode(const std::u16string& printerName) {
     return LoadPrinter(printerName, record) && !record.devMode.empty();
 }
 
-// The interface DLL of the printer's driver (its configuration file); null when it has none.
-HMODULE LoadInterfaceDll(const std::u16string& printerName) {
-    HANDLE printer = nullptr;
-    if (!OpenPrinterW(const_cast<LPWSTR>(printerName.c_str()), &printer, nullptr)) return nullptr;
-    DWORD needed = 0;
-    GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed);
-    std::vector<BYTE> info(needed);
-    HMODULE module = nullptr;
-    if (needed >= sizeof(DRIVER_INFO_2W) && GetPrinterDriverW(printer, nullptr, 2, info.data(), needed, &needed)) {
-        const auto* driver = reinterpret_cast<const DRIVER_INFO_2W*>(info.data());
-        if (driver->pConfigFile) module = LoadLibraryW(driver->pConfigFile);
-    }
-    ClosePrinter(printer);
-    return module;
-}
-
 // The driver's default device mode stored as the printer's, as the spooler keeps one for every
 // printer it adds; only for a caller who may administer the printer, who alone may store it.
-void StoreDriverDefault(HMODULE module, const std::u16string& printerName) {
+void StoreDriverDefault(const InterfaceDll& dll, const std::u16string& printerName) {
     HANDLE printer = nullptr;
     PRINTER_DEFAULTSW administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    const auto convert = reinterpret_cast<ConvertDevModeEntry>(GetProcAddress(module, "DrvConvertDevMode"));
+    const auto convert = dll.Find<ConvertDevModeEntry>("DrvConvertDevMode");
     if (!convert || !OpenPrinterW(const_cast<LPWSTR>(printerName.c_str()), &printer, &administer)) return;
     LPWSTR name = const_cast<LPWSTR>(printerName.c_str());
     LONG needed = 0;
@@ -153,11 +138,13 @@ bool RecordIsWhole(const std::string& folder) {
 
 bool RunPrinterDriverAsSpooler(const std::u16string& printerName) {
     const SpoolerClientScope spooler;
-    const HMODULE module = LoadInterfaceDll(printerName);
-    if (!module) return false;
-    if (!HasDefaultDevMode(printerName)) StoreDriverDefault(module, printerName);
-    DeviceCapabilitiesW(printerName.c_str(), nullptr, kDatatypesProduced, nullptr, nullptr);
-    FreeLibrary(module);
+    {
+        // Freed, its detach run, before the printer is looked at for the answer.
+        const InterfaceDll dll = InterfaceDll::OfPrinterNamed(printerName);
+        if (!dll) return false;
+        if (!HasDefaultDevMode(printerName)) StoreDriverDefault(dll, printerName);
+        DeviceCapabilitiesW(printerName.c_str(), nullptr, kDatatypesProduced, nullptr, nullptr);
+    }
     return HasDefaultDevMode(printerName);
 }
 
