@@ -24,7 +24,9 @@ const std::vector<StyleRow>& StyleRows() {
     return rows;
 }
 
-constexpr int kMaxPenWidth = 64;
+// The widest pen: the widest line the printer's line records hold (a line that wide covers any
+// page, so a wider pen draws the same at this width).
+constexpr int kMaxPenWidth = 32767;
 constexpr DWORD kMaxUserStyles = 16;
 constexpr DWORD kKnownBits = PS_STYLE_MASK | PS_ENDCAP_MASK | PS_JOIN_MASK | PS_TYPE_MASK;
 

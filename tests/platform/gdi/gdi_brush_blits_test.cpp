@@ -138,6 +138,12 @@ TEST(GdiBrushBlits, MaskedTransfers) {
 // The cross hatch's tile: whether (x, y) is one of its lines.
 bool CrossLine(int x, int y) { return x % 8 == 4 || y % 8 == 4; }
 
+// The square (10, 10)-(70, 70) as the context's path.
+bool SquarePath(HDC dc) {
+    const POINT points[] = {{10, 10}, {70, 10}, {70, 70}, {10, 70}};
+    return BeginPath(dc) && Polygon(dc, points, 4) && EndPath(dc);
+}
+
 // The ways an application fills a shape, each covering [20, 60) x [20, 60) at least.
 struct ShapeCall {
     const char* name;
@@ -156,22 +162,8 @@ const ShapeCall kShapeCalls[] = {
          const INT counts[] = {4, 3};
          EXPECT_TRUE(PolyPolygon(dc, points, counts, 2));
      }},
-    {"FillPath",
-     [](HDC dc) {
-         EXPECT_TRUE(BeginPath(dc));
-         const POINT points[] = {{10, 10}, {70, 10}, {70, 70}, {10, 70}};
-         EXPECT_TRUE(Polygon(dc, points, 4));
-         EXPECT_TRUE(EndPath(dc));
-         EXPECT_TRUE(FillPath(dc));
-     }},
-    {"StrokeAndFillPath",
-     [](HDC dc) {
-         EXPECT_TRUE(BeginPath(dc));
-         const POINT points[] = {{10, 10}, {70, 10}, {70, 70}, {10, 70}};
-         EXPECT_TRUE(Polygon(dc, points, 4));
-         EXPECT_TRUE(EndPath(dc));
-         EXPECT_TRUE(StrokeAndFillPath(dc));
-     }},
+    {"FillPath", [](HDC dc) { EXPECT_TRUE(SquarePath(dc) && FillPath(dc)); }},
+    {"StrokeAndFillPath", [](HDC dc) { EXPECT_TRUE(SquarePath(dc) && StrokeAndFillPath(dc)); }},
 };
 
 // Every shape fills with the brush as PatBlt does: a hatch's tile over the background colour, a

@@ -75,6 +75,25 @@ TEST(GdiPens, DashedPensDrawTheirDashes) {
     }
 }
 
+// A pen is as wide as it is made, far beyond the dialog sizes (a printed page's pens run to hundreds
+// of dots).
+TEST(GdiPens, APenIsAsWideAsItIsMade) {
+    for (const int width : {100, 300}) {
+        SCOPED_TRACE(width);
+        const LOGBRUSH black{BS_SOLID, kBlack, 0};
+        for (HPEN pen : {CreatePen(PS_SOLID, width, kBlack),
+                         ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_FLAT, static_cast<DWORD>(width), &black, 0, nullptr)}) {
+            ASSERT_NE(pen, nullptr);
+            Page page(400, 400, pen);
+            MoveToEx(page.Dc(), 0, 200, nullptr);
+            ASSERT_TRUE(LineTo(page.Dc(), 400, 200));
+            EXPECT_TRUE(page.Inked(350, 200 - width / 2 + 2));
+            EXPECT_TRUE(page.Inked(350, 200 + width / 2 - 2));
+            EXPECT_FALSE(page.Inked(350, 200 - width / 2 - 3));
+        }
+    }
+}
+
 // A wide pen has round ends unless the pen asks for square or flat ones.
 TEST(GdiPens, WidePensHaveTheEndsTheyAskFor) {
     struct Row {

@@ -175,6 +175,13 @@ TEST_F(PrinterSpoolTest, ThePrintProcessorRefusesSpoolFilesThatDoNotReadWhole) {
     EXPECT_TRUE(PrintSpoolBytes(machine_, FileBytes(std::filesystem::path(TAVL_SOURCE_DIR) / "tests/fuzz/seeds/spool_file/blit.spl"),
                                 &error)) << error;
     EXPECT_TRUE(JobWritten());
+    // And the shapes with a hatch that leaves its gaps and a pattern, colours managed, the malformed
+    // brushes were cut from.
+    std::filesystem::remove(machine_.HostPath(kJobFile));
+    EXPECT_TRUE(PrintSpoolBytes(machine_,
+                                FileBytes(std::filesystem::path(TAVL_SOURCE_DIR) / "tests/fuzz/seeds/spool_file/brush_shapes.spl"),
+                                &error)) << error;
+    EXPECT_TRUE(JobWritten());
     // The print processor plays EMF jobs only: a RAW job the spooler hands it is refused, and prints
     // nothing.
     std::filesystem::remove(machine_.HostPath(kJobFile));

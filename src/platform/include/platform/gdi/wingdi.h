@@ -330,12 +330,12 @@ WINAPI_EXPORT HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 WINAPI_EXPORT HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                                        DWORD offset);
 // A pen of the style (PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL; any other draws
-// solid) in logical units: width 0 or 1 a cosmetic one-dot pen, wider a geometric pen (at most 64)
+// solid) in logical units: width 0 or 1 a cosmetic one-dot pen, wider a geometric pen (at most 32,767; wider draws that wide)
 // with round ends and round joins; a dashed or dotted style asked of a wider pen is solid, as
 // Windows makes it.
 WINAPI_EXPORT HPEN CreatePen(int style, int width, COLORREF color);
 // A cosmetic pen (width 1; PS_ALTERNATE or a style above; PS_USERSTYLE with its dashes and gaps in
-// the device's style units) or a geometric pen (any width to 64; the styles above or PS_USERSTYLE
+// the device's style units) or a geometric pen (any width to 32,767; the styles above or PS_USERSTYLE
 // in logical units; PS_ENDCAP_ROUND, _SQUARE or _FLAT; PS_JOIN_ROUND, _BEVEL or _MITER). A cosmetic
 // pen draws in a solid brush's colour (BS_SOLID); a geometric one with any brush (BS_SOLID,
 // BS_HATCHED, BS_PATTERN, BS_DIBPATTERNPT as CreateHatchBrush, CreatePatternBrush and
