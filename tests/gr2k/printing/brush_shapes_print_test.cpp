@@ -123,11 +123,14 @@ const Shape kShapes[] = {
      }},
     {"StrokeAndFillPath",
      [](HDC dc, int x, int y) {
+         // With a pen: the renderer fills with the pattern, then strokes.
+         HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_PEN));
          EXPECT_TRUE(BeginPath(dc));
          const POINT points[] = {{x, y}, {x + 500, y}, {x + 500, y + 500}, {x, y + 500}};
          EXPECT_TRUE(Polygon(dc, points, 4));
          EXPECT_TRUE(EndPath(dc));
          EXPECT_TRUE(StrokeAndFillPath(dc));
+         SelectObject(dc, old);
      }},
 };
 
@@ -215,8 +218,11 @@ TEST_P(BrushShapesPrintTest, EveryShapeAndPenPaintsWithItsBrush) {
         DrawHatchesOverBlue(dc);
     });
     if (Vector()) {
-        // The 18 shapes and the two hatched rectangles over blue.
-        EXPECT_EQ(Occurrences(job, "fill (alternate)") + Occurrences(job, "stroke and fill (alternate)"), 20u) << job;
+        // The 18 shapes (StrokeAndFillPath's as a fill, then a stroke) and the two hatched
+        // rectangles over blue.
+        EXPECT_EQ(Occurrences(job, "fill (alternate)"), 20u) << job;
+        EXPECT_EQ(Occurrences(job, "stroke and fill"), 0u) << job;
+        EXPECT_EQ(Occurrences(job, "kind 0 stroke"), 3u) << job;
         EXPECT_GE(Occurrences(job, "brush pattern:"), 3u) << "each brush realised: " << job;
         EXPECT_GE(Occurrences(job, "fill (winding)"), 3u) << "each pen's outline filled: " << job;
     }
@@ -272,6 +278,34 @@ TEST_P(VectorBrushesPrintTest, ColoursManagedOnTheHostMarkLinesShapesAndText) {
 std::string RoadName(const testing::TestParamInfo<Road>& road) {
     return road.param == Road::Direct ? "Direct" : road.param == Road::Emf ? "Emf" : "Image";
 }
+// A pattern of more than two colours fills a shape through the renderer's full-colour pattern: a
+// 24-bit brush and the pattern paint mode.
+TEST_P(VectorBrushesPrintTest, AColourPatternFillsThroughTheFullColourPattern) {
+    const std::string job = Print([](HDC dc) {
+        HDC memory = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(memory, 8, 8);
+        HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) SetPixel(memory, x, y, RGB(x * 32, y * 32, 128));
+        }
+        HBRUSH brush = CreatePatternBrush(bitmap);
+        HGDIOBJ old = SelectObject(dc, brush);
+        SelectObject(dc, GetStockObject(NULL_PEN));
+        EXPECT_TRUE(Ellipse(dc, 300, 300, 900, 700));
+        SelectObject(dc, old);
+        DeleteObject(brush);
+        SelectObject(memory, oldBitmap);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+    });
+    const size_t brush = job.find("size 32, 3072 bytes of pattern");
+    ASSERT_NE(brush, std::string::npos) << job;
+    const size_t mode = job.find("paint mode: 2", brush);
+    const size_t fill = job.find("fill (alternate)", brush);
+    EXPECT_NE(mode, std::string::npos) << job;
+    EXPECT_LT(mode, fill) << job;
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, BrushShapesPrintTest, testing::Values(Road::Direct, Road::Emf, Road::Image), RoadName);
 // A page printed as an image has no colour states.
 INSTANTIATE_TEST_SUITE_P(Roads, VectorBrushesPrintTest, testing::Values(Road::Direct, Road::Emf), RoadName);
