@@ -9,8 +9,6 @@ namespace {
 
 constexpr uint32_t kKeepTarget = 0xAA;
 
-bool ReadsSource(uint32_t rop3) { return (((rop3 >> 2) ^ rop3) & 0x33) != 0; }
-
 }  // namespace
 
 std::optional<PageBrush> RecordedBrush(const GdiBrush& brush, const DeviceContext& context) {
@@ -79,7 +77,7 @@ MIX ShapeMix(uint32_t rop2, const PageBrush& brush) {
 uint32_t BlitRop4(uint32_t rop4, const PageBrush& brush) {
     const uint32_t foreground = rop4 & 0xFF, background = (rop4 >> 8) & 0xFF;
     if (brush.kind != PageBrush::Kind::Hatch || !brush.gapsLeft || foreground != background ||
-        ReadsSource(foreground)) {
+        RopReadsSource(foreground)) {
         return rop4;
     }
     return foreground | kKeepTarget << 8;
