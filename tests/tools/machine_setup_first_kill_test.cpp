@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -99,24 +100,26 @@ TEST(MachineSetupFirstKills, TheNextRunMakesTheMachineAnUncutSetupMakes) {
     ASSERT_EQ(whole.exitCode, 0) << whole.output;
     const std::map<std::string, std::string> expected = MachineFiles(uncut);
 
+    // Under the sanitizers, which run a setup several times slower, one kill: the registry's text
+    // cut half-way, whose next run initialises the printer again over the first initialisation.
     const struct {
         const char* named;
         const char* what;
+        bool sampled;
     } files[] = {
-        {"setup.unfinished", "the record of the unfinished setup, made first and removed last"},
-        {"machine.ini", "the machine's answers"},
-        {"machine.key", "the machine's data-protection key"},
-        {"TAVL5000.TIB", "the driver's compiled model"},
-        {"HKLM.reg", "the registry's text, after the driver's initialisation of the printer"},
+        {"setup.unfinished", "the record of the unfinished setup, made first and removed last", false},
+        {"machine.ini", "the machine's answers", false},
+        {"machine.key", "the machine's data-protection key", false},
+        {"TAVL5000.TIB", "the driver's compiled model", false},
+        {"HKLM.reg", "the registry's text, after the driver's initialisation of the printer", true},
     };
     const std::string root = fs::weakly_canonical(scratch.Root() + "/machine").string();
-    // Under the sanitizers every second change of each file, from the second: the writes cut half-way
-    // (none of the key's, which is linked whole).
-    const int first = test::AllOrSanitizerSample(1, 2);
-    const int stride = test::AllOrSanitizerSample(1, 2);
     for (const auto& file : files) {
+        if (test::kSanitizedBuild && !file.sampled) continue;
+        const int first = test::AllOrSanitizerSample(1, 2);
+        const int last = test::AllOrSanitizerSample(std::numeric_limits<int>::max(), 2);
         int kills = 0;
-        for (int step = first;; step += stride) {
+        for (int step = first; step <= last; ++step) {
             SCOPED_TRACE(std::string(file.what) + ", killed at its change " + std::to_string(step));
             test::RemoveHostTree(root);
             const test::ToolRun killed =
@@ -137,9 +140,7 @@ TEST(MachineSetupFirstKills, TheNextRunMakesTheMachineAnUncutSetupMakes) {
             if (HasFailure()) return;
         }
         // Each file is changed: a file the setup no longer writes would leave its row killing nothing.
-        if (!test::kSanitizedBuild) {
-            EXPECT_GT(kills, 0) << file.what;
-        }
+        EXPECT_GT(kills, 0) << file.what;
     }
 }
 
