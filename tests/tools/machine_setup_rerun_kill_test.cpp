@@ -1,6 +1,7 @@
 // The setup run again on a machine an older package was installed on (an upgrade), killed at each of
-// its writes into the machine: the test library kills the real program at its n-th call that writes
-// a file's bytes (after half of them) or puts a name in place, so no kill depends on timing. A tool
+// its changes to the machine: the test library kills the real program at its n-th call that writes a
+// file's bytes (after half of them), puts a name in place or removes one, cuts a file, or makes a file
+// or a folder, so no kill depends on timing. A tool
 // then never meets a machine mixing the versions: the root is either whole (old or new) or marked
 // unfinished and refused with the message of a first setup that was stopped; the next run finishes
 // the upgrade and removes the killed run's temporary files.
@@ -10,29 +11,19 @@
 #include <filesystem>
 #include <string>
 
+#include "support/sanitizer_sample.h"
 #include "support/test_machine.h"
 #include "tools/older_package.h"
+#include "tools/setup_kills.h"
 
 namespace tavl {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The sanitizers' build takes a fixed sample of the kill points (every kSampleStride-th, from the
-// first), which keeps its run within CI's time; the other builds take every one.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAVL_KILL_SAMPLE 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TAVL_KILL_SAMPLE 1
-#endif
-#ifdef TAVL_KILL_SAMPLE
-constexpr int kSampleStride = 12;
-#else
-constexpr int kSampleStride = 1;
-#endif
+// The sanitizers' build takes a fixed sample of the kill points (every kSampleStride-th from the
+// first, four or so), which keeps its run within CI's time; the other builds take every one.
+constexpr int kSampleStride = test::AllOrSanitizerSample(1, 20);
 
 // The version every changed file holds: "old", "new", "mixed", or "part" for a file that is neither.
 std::string VersionOf(const std::string& root, const test::OlderPackage& older) {
@@ -68,16 +59,13 @@ TEST(MachineSetupRerunKills, AToolNeverMeetsAMixAndTheNextRunFinishesTheUpgrade)
     test::WriteBytes(snapshot + "/machine.ini", answers);
 
     const std::string root = fs::weakly_canonical(scratch.Root() + "/machine").string();
-    const std::string killAt = std::string("LD_PRELOAD='") + TAVL_KILL_LIBRARY + "' TAVL_KILL_UNDER='" + root +
-                               "' TAVL_KILL_AT_CALL=";
     int kills = 0;
     for (int step = 1;; step += kSampleStride) {
         SCOPED_TRACE("killed at call " + std::to_string(step));
         Restore(snapshot, root);
-        const test::ToolRun killed = test::RunTool(test::kSetupProgram, {root}, killAt + std::to_string(step));
+        const test::ToolRun killed = test::RunTool(test::kSetupProgram, {root}, test::KilledAtCall(root, step));
         if (killed.exitCode == 0) break;
-        // The shell reports a program SIGKILL ended as 128 + 9, or the run's own end when it ran it.
-        ASSERT_TRUE(killed.exitCode == 137 || killed.exitCode == -1) << killed.exitCode << "\n" << killed.output;
+        ASSERT_TRUE(test::EndedByKill(killed.exitCode)) << killed.exitCode << "\n" << killed.output;
         ++kills;
         const std::string version = VersionOf(root, older);
         EXPECT_TRUE(version == "old" || version == "new" || version == "mixed") << version;
@@ -104,7 +92,7 @@ TEST(MachineSetupRerunKills, AToolNeverMeetsAMixAndTheNextRunFinishesTheUpgrade)
         EXPECT_EQ(test::ReadBytes(root + "/machine.ini"), answers);
         if (HasFailure()) break;
     }
-    // Every call that writes into the machine was a kill point: at least two for each changed file.
+    // Every call that changes the machine was a kill point: at least two for each changed file.
     EXPECT_GT(kills * kSampleStride, 2 * static_cast<int>(older.changed.size()));
     RecordProperty("kill_points", kills);
 }

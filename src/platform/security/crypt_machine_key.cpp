@@ -62,21 +62,42 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
-// Writes a new key to a private temporary file and links it in under the key's name; a key that
-// another process linked first wins, and is the one read back.
+// What a host answers to O_TMPFILE when the file system cannot make unnamed files.
+bool LacksUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// Writes the new key into the open private file; true when it is all there.
+bool WriteKey(int fd, MachineKey& fresh) {
+    const bool written = fchmod(fd, 0600) == 0 && WriteAll(fd, fresh.data(), fresh.size()) && fsync(fd) == 0;
+    sodium_memzero(fresh.data(), fresh.size());
+    return written;
+}
+
+// Writes a new key to a private file and links it in under the key's name; a key that another
+// process linked first wins, and is the one read back. The file is made unnamed, so a process killed
+// before the link leaves nothing; where the host cannot make unnamed files, it is a temporary file
+// named for the process, removed after the link.
 DWORD CreateKey(const std::string& folder, const std::string& path, MachineKey& key) {
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return ErrorFromErrno(errno);
     MachineKey fresh{};
     randombytes_buf(fresh.data(), fresh.size());
-    const std::string temporary = folder + "/.machine.key." + std::to_string(getpid()) + "." +
-                                  std::to_string(randombytes_random());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return ErrorFromErrno(errno);
-    const bool written = fchmod(fd, 0600) == 0 && WriteAll(fd, fresh.data(), fresh.size()) && fsync(fd) == 0;
-    close(fd);
-    sodium_memzero(fresh.data(), fresh.size());
-    const bool linked = written && (link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST);
-    unlink(temporary.c_str());
+    bool linked = false;
+    if (const int fd = open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600); fd >= 0) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        linked = WriteKey(fd, fresh) &&
+                 (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 || errno == EEXIST);
+        close(fd);
+    } else if (LacksUnnamedFiles(errno)) {
+        const std::string temporary = folder + "/.machine.key." + std::to_string(getpid()) + "." +
+                                      std::to_string(randombytes_random());
+        const int named = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (named < 0) return ErrorFromErrno(errno);
+        linked = WriteKey(named, fresh) && (link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST);
+        close(named);
+        unlink(temporary.c_str());
+    } else {
+        sodium_memzero(fresh.data(), fresh.size());
+        return ErrorFromErrno(errno);
+    }
     if (!linked) return ERROR_ACCESS_DENIED;
     return OpenAndReadKey(path, key);
 }

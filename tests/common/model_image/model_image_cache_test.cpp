@@ -112,6 +112,22 @@ TEST_F(ModelImageCacheTest, WrittenCacheReadsBackAsTheSameBlock) {
     EXPECT_EQ(CacheBytes().size(), expected.size());
 }
 
+// A writer killed before its rename leaves its temporary file beside the cache; the next write
+// removes it, and leaves a live writer's, which it holds open without sharing its deletion.
+TEST_F(ModelImageCacheTest, AWriteRemovesTheTemporaryFilesOfKilledWriters) {
+    const ModelImageBlock built = CompileModelImage(nullptr, path_.c_str(), false);
+    ASSERT_NE(built, nullptr);
+    const std::u16string killed = CachePath() + u".~1a2b1a2b";
+    const std::u16string live = CachePath() + u".~3c4d3c4d";
+    ASSERT_TRUE(machine_.WriteHostFile(killed, "a part of an image"));
+    const HANDLE writing = CreateFileW(live.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writing, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(WriteModelImageCache(path_.c_str(), built.get()));
+    CloseHandle(writing);
+    EXPECT_EQ(FolderEntries(machine_.HostPath(test::kModelFolder)),
+              (std::vector<std::string>{"small_model.TIB", "small_model.TIB.~3c4d3c4d", "small_model.tmd"}));
+}
+
 // The version read from an open description (in growing pieces) is the one the whole file gives.
 TEST_F(ModelImageCacheTest, VersionOfAnOpenDescriptionMatchesTheWholeFile) {
     const std::string comments = [] {

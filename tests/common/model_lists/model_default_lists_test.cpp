@@ -2,6 +2,7 @@
 // bundle's overrides, the version test and the repair of a printer's own lists.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "common/context/printer_context.h"
@@ -16,6 +17,8 @@
 #include "common/system/printer_identity.h"
 #include "common/system/printer_paths.h"
 #include "platform/base/win32.h"
+#include "platform/machine/machine_control.h"
+#include "support/child_processes.h"
 
 namespace tavl::test {
 namespace {
@@ -79,6 +82,37 @@ TEST_F(ModelDefaultListsTest, CopiesEntriesAndKeysIntoAnOutdatedTargetOnly) {
     SetIniValue(modelIni_, Entry(u"FreeSize", 1), Key(832), u"999");
     ASSERT_TRUE(CopyModelFreeSizesAndStamps(target_.c_str(), modelIni_.c_str(), context_));
     EXPECT_EQ(IniValue(target_, Entry(u"FreeSize", 1), Key(832)), u"2100");
+}
+
+// A copy stopped after any of its writes (its process killed there) is finished by the next copy,
+// which leaves the target as an uncut copy does: the version, which says the lists are copied, is the
+// copy's last write.
+TEST_F(ModelDefaultListsTest, ACopyStoppedAfterAnyWriteIsFinishedByTheNext) {
+    SetIniValue(modelIni_, language_, u"FreeSizeCount", u"1");
+    SetIniValue(modelIni_, language_, u"TstVersion", u"317");
+    SetIniValue(modelIni_, language_, u"bIsBIDISupportForTAVLModel", u"1");
+    SetIniValue(modelIni_, language_, u"bIsBIDISupportForTAVLFont", u"0");
+    SetIniValue(modelIni_, language_, u"bIsBIDISupportForTAVL", u"1");
+    SetIniValue(modelIni_, Entry(u"FreeSize", 0), Key(832), u"2100");
+    ASSERT_TRUE(CopyModelFreeSizesAndStamps(target_.c_str(), modelIni_.c_str(), context_));
+    const std::string uncut = ReadFile(target_);
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("stopped after write " + std::to_string(step));
+        ASSERT_TRUE(DeleteFileW(target_.c_str()));
+        const pid_t child = StartChildProcess([&] {
+            int writes = 0;
+            machine::WatchStoredWrites([&](const std::u16string&) {
+                if (++writes == step) raise(SIGKILL);
+            });
+            return CopyModelFreeSizesAndStamps(target_.c_str(), modelIni_.c_str(), context_) ? 0 : 1;
+        });
+        const int ended = WaitChildProcess(child);
+        if (ended == 0) break;
+        ASSERT_EQ(ended, 100) << "the copy failed";
+        ASSERT_TRUE(CopyModelFreeSizesAndStamps(target_.c_str(), modelIni_.c_str(), context_));
+        EXPECT_EQ(ReadFile(target_), uncut);
+        if (HasFailure()) break;
+    }
 }
 
 TEST_F(ModelDefaultListsTest, BundleValuesOverrideAndTheMarkerKeepsTheModelIniTime) {

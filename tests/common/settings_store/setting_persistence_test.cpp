@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "machine_setup.h"
 #include "platform/base/win32.h"
 #include "platform/base/wide_string.h"
+#include "platform/machine/machine_control.h"
+#include "support/child_processes.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -342,6 +345,62 @@ TEST_F(SettingPersistence, ARewrittenShorterSubstitutionTableLeavesNoSurplusRows
     EXPECT_FALSE(LoadFontSubstitutionTable(printer_, context));
     EXPECT_EQ(GetItemValue(context, 10004), 0);
     EXPECT_EQ(GetItemValue(context, 10005), 0);
+    Close(context);
+}
+
+// The model's default substitution table stopped after any of its writes (its process killed there)
+// is written whole by the next check an install makes: its count, which says the table is there, is
+// its last write.
+TEST_F(SettingPersistence, ADefaultTableStoppedAfterAnyWriteIsWrittenWholeByTheNextCheck) {
+    PrinterContext* context = Open();
+    ASSERT_NE(context, nullptr);
+    // The table as printer data holds it: its count and each row's two faces (the names a row holds),
+    // one line each.
+    auto table = [&] {
+        std::string text;
+        const std::vector<BYTE> count = PrinterData(u"DefFontTableNum");
+        if (count.size() == 2) text += "count " + std::to_string(count[0] | count[1] << 8) + "\n";
+        for (int n = 1; n <= 64; ++n) {
+            const std::u16string number = WideFromUtf8(std::to_string(n));
+            for (const std::u16string& name : {u"TTFontDefTable" + number, u"DevFontDefTable" + number}) {
+                const std::vector<BYTE> row = PrinterData(name.c_str());
+                if (row.empty()) continue;
+                std::u16string face(row.size() / 2, u'\0');
+                std::memcpy(face.data(), row.data(), face.size() * 2);
+                text += Utf8FromWide(name) + " " + Utf8FromWide(face.c_str()) + " (" + std::to_string(row.size()) + " bytes)\n";
+            }
+        }
+        return text;
+    };
+    auto removeTable = [&] {
+        DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"DefFontTableNum"));
+        for (int n = 1; n <= 64; ++n) {
+            const std::u16string number = WideFromUtf8(std::to_string(n));
+            DeletePrinterDataW(printer_, const_cast<LPWSTR>((u"TTFontDefTable" + number).c_str()));
+            DeletePrinterDataW(printer_, const_cast<LPWSTR>((u"DevFontDefTable" + number).c_str()));
+        }
+    };
+    removeTable();
+    ASSERT_TRUE(EnsureDefaultFontTable(printer_, context));
+    const std::string uncut = table();
+    ASSERT_NE(uncut.find("TTFontDefTable1 "), std::string::npos) << uncut;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("stopped after write " + std::to_string(step));
+        removeTable();
+        const pid_t child = test::StartChildProcess([&] {
+            int writes = 0;
+            machine::WatchStoredWrites([&](const std::u16string&) {
+                if (++writes == step) raise(SIGKILL);
+            });
+            return EnsureDefaultFontTable(printer_, context) ? 0 : 1;
+        });
+        const int ended = test::WaitChildProcess(child);
+        if (ended == 0) break;
+        ASSERT_EQ(ended, 100) << "the table was not written";
+        ASSERT_TRUE(EnsureDefaultFontTable(printer_, context));
+        EXPECT_EQ(table(), uncut);
+        if (HasFailure()) break;
+    }
     Close(context);
 }
 

@@ -1,8 +1,16 @@
-// Path mapping of the machine root and the wide-string formatter.
+// Path mapping of the machine root, the saving of its answers and the wide-string formatter.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/base/wide_string.h"
+#include "platform/machine/machine_control.h"
 #include "support/test_machine.h"
 
 namespace tavl {
@@ -22,6 +30,32 @@ TEST(MachineRoot, TheUsersProfileIsPrivate) {
     struct stat info {};
     ASSERT_EQ(stat(machine.HostPath(u"C:\\Users\\user").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// The answers saved while other writers' temporary files of machine.ini lie beside it (a setup killed
+// before its rename left one): a dead writer's goes; a running writer's stays, and so does a locked
+// one (its writer's process number taken since by another process).
+TEST(MachineRoot, SavingTheAnswersRemovesTheFilesOfKilledWriters) {
+    test::TestMachine machine;
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    auto temporary = [&](pid_t writer, pid_t thread) {
+        return machine.Root() + "/machine.ini." + std::to_string(writer) + "-" + std::to_string(thread) + ".tmp";
+    };
+    const std::string killed = temporary(ended, ended);
+    const std::string running = temporary(getppid(), getppid());
+    const std::string locked = temporary(ended, ended + 1);
+    for (const std::string& path : {killed, running, locked}) std::ofstream(path) << "Os";
+    const int lock = open(locked.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    EXPECT_TRUE(machine::SaveSettings());
+    close(lock);
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(running));
+    EXPECT_TRUE(std::filesystem::exists(locked));
 }
 
 TEST(PathMapping, RelativeAndUncPathsAreNotMapped) {

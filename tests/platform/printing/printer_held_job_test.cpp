@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/printing/printed_page.h"
@@ -19,7 +20,13 @@
 namespace tavl {
 namespace {
 
-constexpr char16_t kRefusingInterface[] = u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\TVREFUSE.DLL";
+constexpr char16_t kDriverFolder[] = u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\";
+// Interface DLLs in front of the sample's (tests/platform/fixtures/query_interface.cpp), each
+// recording the questions whether a job can print in kQuestions: one gives the sample driver's
+// answer, the other refuses every job.
+constexpr char16_t kQueryInterface[] = u"TVQUERY.DLL";
+constexpr char16_t kRefusingInterface[] = u"TVREFUSE.DLL";
+constexpr char16_t kQuestions[] = u"C:\\WINDOWS\\temp\\TVQUERY.TXT";
 constexpr char16_t kReason[] = u"Load A3 paper in tray 2";
 
 class PrinterHeldJobTest : public test::PrintedPageTest {
@@ -27,8 +34,11 @@ protected:
     void SetUp() override {
         test::PrintedPageTest::SetUp();
         ASSERT_TRUE(test::SetPrinterDatatype(setup::kSamplePrinterName, u"NT EMF 1.008"));
-        std::filesystem::copy_file(std::string(TAVL_BINARY_DIR) + "/libtavlrefusingui.so",
-                                   machine_.HostPath(kRefusingInterface));
+        for (const auto& [built, name] : {std::pair{"/libtavlqueryui.so", kQueryInterface},
+                                          std::pair{"/libtavlrefusingui.so", kRefusingInterface}}) {
+            std::filesystem::copy_file(std::string(TAVL_BINARY_DIR) + built,
+                                       machine_.HostPath(std::u16string(kDriverFolder) + name));
+        }
     }
     // Ticks or clears "Hold mismatched documents" in the printer's attributes, as an administrator does.
     static bool HoldMismatched(bool hold) {
@@ -50,15 +60,14 @@ protected:
         ClosePrinter(printer);
         return set;
     }
-    // The sample driver's interface DLL replaced by one that refuses every job, as a driver update
-    // would replace it.
-    static bool InstallRefusingInterface() {
+    // The sample driver's interface DLL replaced by the named one of the driver folder, as a driver
+    // update would replace it.
+    static bool InstallInterface(const std::u16string& file) {
         const std::u16string key = std::u16string(u"SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows NT x86\\"
                                                   u"Drivers\\Version-3\\") +
                                    setup::kSampleDriverName;
         HKEY driver = nullptr;
         if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_SET_VALUE, &driver) != ERROR_SUCCESS) return false;
-        const std::u16string file = u"TVREFUSE.DLL";
         const LSTATUS status = RegSetValueExW(driver, u"Configuration File", 0, REG_SZ,
                                               reinterpret_cast<const BYTE*>(file.c_str()),
                                               static_cast<DWORD>((file.size() + 1) * sizeof(char16_t)));
@@ -113,9 +122,10 @@ protected:
 
 TEST_F(PrinterHeldJobTest, AJobTheDriverRefusesWaitsInTheQueueWithTheDriversReason) {
     ASSERT_TRUE(HoldMismatched(true));
-    ASSERT_TRUE(InstallRefusingInterface());
+    ASSERT_TRUE(InstallInterface(kRefusingInterface));
     const int jobId = PrintInAProcessOfItsOwn();
     ASSERT_GT(jobId, 0) << "the application's document spools whole";
+    EXPECT_EQ(machine_.ReadHostFile(kQuestions), "asked for TAVL Office 5000: refused\n");
     EXPECT_FALSE(JobWritten()) << "nothing reaches the printer";
     EXPECT_EQ(SpoolFiles(), 1) << "the job keeps its spool file in the queue";
 
@@ -142,25 +152,27 @@ TEST_F(PrinterHeldJobTest, AJobTheDriverRefusesWaitsInTheQueueWithTheDriversReas
 }
 
 // The jobs that print: the driver is asked only on a printer that holds mismatched documents, and
-// the sample driver accepts a job of its own device mode.
+// the sample driver accepts a job of its own device mode (asked through an interface DLL in front of
+// its own, which records the question and the sample's answer).
 TEST_F(PrinterHeldJobTest, AJobPrintsWhenTheDriverAcceptsItOrIsNotAsked) {
     const struct {
         const char* what;
         bool hold;
-        bool refusingDriver;
+        const char16_t* interface;
+        const char* questions;
     } cases[] = {
-        {"the sample driver asked", true, false},
-        {"a refusing driver not asked", false, true},
+        {"the sample driver asked", true, kQueryInterface, "asked for TAVL Office 5000: prints\n"},
+        {"a refusing driver not asked", false, kRefusingInterface, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(machine_.HostPath(kJobFile));
+        std::filesystem::remove(machine_.HostPath(kQuestions));
         ASSERT_TRUE(HoldMismatched(c.hold));
-        if (c.refusingDriver) {
-            ASSERT_TRUE(InstallRefusingInterface());
-        }
+        ASSERT_TRUE(InstallInterface(c.interface));
         const int jobId = PrintInAProcessOfItsOwn();
         ASSERT_GT(jobId, 0);
+        EXPECT_EQ(machine_.ReadHostFile(kQuestions), c.questions);
         EXPECT_TRUE(JobWritten());
         EXPECT_EQ(SpoolFiles(), 0);
         EXPECT_TRUE(Job(jobId, 1).empty()) << "a printed job leaves the queue";

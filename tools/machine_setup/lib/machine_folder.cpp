@@ -58,12 +58,18 @@ bool HoldsOnlyAnswers(const fs::path& folder) {
     return answers && !error && entries == fs::directory_iterator();
 }
 
-// Put in place whole, so that no run killed meanwhile leaves a part of one kind that reads as the
-// other.
-bool WriteUnfinishedMarker(const fs::path& folder, const char* text = kUnfinishedText) {
+// The record of a setup that makes a machine or a printer is written in place: it marks the folder
+// from its file's creation on and any part of it reads as that record, so a run killed meanwhile
+// leaves a folder the next run takes for a machine of its own (a temporary file beside it left one
+// the next run refused as the user's). The upgrade's record, a part of which would read as the other
+// kind, is put in place whole: it is only written into a whole machine root.
+bool WriteUnfinishedMarker(const fs::path& folder, Unfinished left = Unfinished::Install) {
     std::error_code error;
     fs::create_directories(folder, error);
-    return PutWholeHostFile(folder / kUnfinishedMarker, text);
+    if (left == Unfinished::Upgrade) return PutWholeHostFile(folder / kUnfinishedMarker, kUnfinishedUpgradeText);
+    std::ofstream out(folder / kUnfinishedMarker, std::ios::binary | std::ios::trunc);
+    out << kUnfinishedText;
+    return static_cast<bool>(out.flush());
 }
 
 // Why the folder's machine.ini cannot be taken, one line per fault naming the file and the line
@@ -193,7 +199,9 @@ Unfinished SetupUnfinished() {
 }
 
 bool MarkSetupUnfinished(Unfinished left) {
-    return WriteUnfinishedMarker(machine::Root(), left == Unfinished::Upgrade ? kUnfinishedUpgradeText : kUnfinishedText);
+    // A record that says so already stays as it is.
+    if (SetupUnfinished() == left) return true;
+    return WriteUnfinishedMarker(machine::Root(), left);
 }
 
 bool PutWholeHostFile(const fs::path& path, const std::string& text) {

@@ -16,8 +16,9 @@ bool PrepareMachineFolder(const std::string& hostPath, std::string& report);
 // to do: written before a setup makes a machine or installs a printer (Install: the printer's
 // initialisation is left), or before a setup on a finished machine replaces its first file (Upgrade:
 // the driver's upgrade is left), and removed when the setup's work is whole. A machine root that holds
-// it is finished by the next setup and refused by the other tools. The record is put in place whole;
-// one that does not say Upgrade is taken as Install.
+// it is finished by the next setup and refused by the other tools. One that does not say Upgrade is
+// taken as Install, so the Install record is written in place (a part of it is one) and the Upgrade
+// record put in place whole. Marking a machine as it is marked already writes nothing.
 enum class Unfinished { No, Install, Upgrade };
 Unfinished SetupUnfinished();
 bool MarkSetupUnfinished(Unfinished left = Unfinished::Install);

@@ -414,10 +414,6 @@ bool SetUpSampleMachine(const std::string& hostPath, std::string& report, std::o
         report += "cannot write the registry's text " + machine::Root() + "/registry/HKLM.reg\n";
         return false;
     }
-    if (!(record == installed) && !record.Write()) {
-        report += "cannot write into the machine root " + machine::Root() + "\n";
-        return false;
-    }
     // The printer is initialised either way (the driver does not start its programs again): the
     // record of an unfinished setup goes, and a failed program fails this run.
     if (!MarkSetupFinished()) {
@@ -441,10 +437,17 @@ bool InstallSamplePrinter(std::string& report, PackageInstall& install) {
         return false;
     }
     std::vector<CopyRow> rows = PackageRows(*sources);
-    if (!CopyPackage(rows, install, report) || !WriteSampleDeviceDescription(report) ||
-        !RegisterJobBindingApplication(report)) {
+    if (!CopyPackage(rows, install, report)) return false;
+    // Recorded as soon as the files are in place, before the driver may write into one (its
+    // initialisation and upgrade do): a run killed after that leaves the record, and the next run keeps
+    // what the driver wrote. Recorded at the end, the next run took such a file for one the package
+    // had changed and put the package's over it.
+    const bool recordChanged = install.record && !(install.installed && *install.record == *install.installed);
+    if (recordChanged && !install.record->Write()) {
+        report += "cannot write into the machine root " + machine::Root() + "\n";
         return false;
     }
+    if (!WriteSampleDeviceDescription(report) || !RegisterJobBindingApplication(report)) return false;
     // The package's programs are the machine's host programs, recorded by their installed files
     // before the driver's upgrade may start them.
     for (const char16_t* program : kPrograms) {

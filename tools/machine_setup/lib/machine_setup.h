@@ -43,7 +43,8 @@ struct PackageInstall {
     // recorded for it), so what the driver wrote into a package file stays. Null: every file that
     // differs is replaced.
     const PackageRecord* installed = nullptr;
-    // Receives the digest of every package file when not null: the record of this install.
+    // Receives the digest of every package file when not null: the record of this install, written
+    // into the machine root (when it differs from installed) as soon as the files are in place.
     PackageRecord* record = nullptr;
     // Called once before the first file is replaced or added; false stops the install.
     std::function<bool()> beforeReplacing;

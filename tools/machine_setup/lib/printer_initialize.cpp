@@ -19,7 +19,10 @@ using PrinterEventEntry = BOOL (*)(LPWSTR, INT, DWORD, LPARAM);
 using ConvertDevModeEntry = BOOL (*)(LPWSTR, DEVMODEW*, DEVMODEW*, LONG*, DWORD);
 
 // The driver's default device mode (DrvConvertDevMode with CDM_DRIVER_DEFAULT), stored as the
-// printer's default device mode, as the spooler keeps one for every printer it adds.
+// printer's default device mode, as the spooler keeps one for every printer it adds: once. A printer
+// that holds one already (its setup was stopped after this step) keeps it: stored again over the one
+// the driver's finished initialisation left, it lost what the initialisation put in it, which a
+// second initialisation does not put in again.
 bool StoreDriverDefaultDevMode(HMODULE module, const char16_t* printerName) {
     const auto convert = reinterpret_cast<ConvertDevModeEntry>(GetProcAddress(module, "DrvConvertDevMode"));
     if (!convert) return false;
@@ -41,8 +44,10 @@ bool StoreDriverDefaultDevMode(HMODULE module, const char16_t* printerName) {
     if (stored) {
         PRINTER_INFO_2W info;
         std::memcpy(&info, current.data(), sizeof info);
-        info.pDevMode = output;
-        stored = SetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(&info), 0);
+        if (!info.pDevMode) {
+            info.pDevMode = output;
+            stored = SetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(&info), 0);
+        }
     }
     ClosePrinter(printer);
     return stored;

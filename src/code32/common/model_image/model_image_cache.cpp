@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/base/detach_safe_static.h"
+#include "common/base/owned_handles.h"
 #include "common/files/file_ops.h"
 #include "common/model_compiler/model_description_file.h"
 #include "common/model_image/model_image_builder.h"
@@ -147,9 +148,33 @@ ModelImageBlock ReadModelImageCache(const WCHAR* descriptionPath, WCHAR (&descri
     return ReadFreshCache(descriptionPath, descriptionVersion);
 }
 
+namespace {
+
+// Removes the temporary files that writers killed before their rename left beside the cache
+// ("<cache>.~..."): a live writer holds its file open without sharing its deletion, so only a dead
+// writer's goes (or one a writer has just closed and not yet renamed, whose write of the cache is
+// then lost, as a cache's write may be).
+void RemoveLeftTemporaries(const WCHAR* cachePath) {
+    const std::u16string cache(cachePath);
+    const size_t slash = cache.find_last_of(u'\\');
+    if (slash == std::u16string::npos) return;
+    const std::u16string pattern = cache + u".~*";
+    WIN32_FIND_DATAW entry{};
+    const FindHandle find(FindFirstFileW(pattern.c_str(), &entry));
+    if (!find) return;
+    do {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            DeleteFileW((cache.substr(0, slash + 1) + entry.cFileName).c_str());
+        }
+    } while (FindNextFileW(find.Get(), &entry));
+}
+
+}  // namespace
+
 bool WriteModelImageCache(const WCHAR* descriptionPath, const ModelImage* image) {
     WCHAR cachePath[kMaxPathChars];
     if (!image || !MakeImageCachePath(cachePath, descriptionPath)) return false;
+    RemoveLeftTemporaries(cachePath);
     // A temporary file in the same folder, named for this process and thread.
     WCHAR tempPath[kMaxPathChars];
     const int length = FormatWide(tempPath, kMaxPathChars, u"%s.~%x%x", cachePath, GetCurrentProcessId(),

@@ -35,7 +35,8 @@ ModelImageBlock ReadModelImageCache(const WCHAR* descriptionPath);
 // so that a cache hit opens the description file once.
 ModelImageBlock ReadModelImageCache(const WCHAR* descriptionPath, WCHAR (&descriptionVersion)[16]);
 // Writes the image to a temporary file beside the cache file and renames it over the cache file,
-// so that readers see the old file or the whole new one; false when any step fails.
+// so that readers see the old file or the whole new one; false when any step fails. The temporary
+// files that writers killed before their rename left are removed first.
 bool WriteModelImageCache(const WCHAR* descriptionPath, const ModelImage* image);
 // Deletes the cache file; the result is not examined.
 void DeleteModelImageCache(const WCHAR* descriptionPath);

@@ -27,11 +27,13 @@ namespace {
 
 constexpr uint32_t kNoticeModelLists = 15;
 constexpr int kAbsentVersion = 0xFFFF;
+// The version last: it says the lists are copied (IsSettingsIniOutdated), so a copy stopped before
+// it is made again whole, and one stopped after it has nothing left to do.
 constexpr const WCHAR* kLanguageKeys[] = {
-    u"TstVersion",
     u"bIsBIDISupportForTAVLModel",
     u"bIsBIDISupportForTAVLFont",
     u"bIsBIDISupportForTAVL",
+    u"TstVersion",
 };
 
 using SectionMaker = WCHAR* (*)(PrinterContext*, int, WCHAR (&)[kSectionChars]);

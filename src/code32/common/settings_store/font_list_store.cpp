@@ -263,10 +263,9 @@ BOOL SaveFontSubstitutionTable(HANDLE printer, PrinterContext* context, uint32_t
         TakeContextRows(context, kSubstitutionCountId, kSubstitutionBufferId, &rows);
     }
     if (rows.rows == nullptr) return TRUE;
-    if (flags & kFontListDefaultTable) {
-        return WriteCount(printer, u"DefFontTableNum", rows.count) &&
-               WriteFontTable(printer, rows.rows, rows.count, kFontListDefaultTable);
-    }
+    // The default table's count is written after its rows (WriteFontTable's last write): it says the
+    // table is there (EnsureDefaultFontTable), so a save stopped before it is made again whole.
+    if (flags & kFontListDefaultTable) return WriteFontTable(printer, rows.rows, rows.count, kFontListDefaultTable);
     if ((flags & kFontListUnlessUnchanged) &&
         EqualsSnapshotList(context, kSubstitutionCountId, kSubstitutionBufferId, kFontSubstitutionRowBytes, rows)) {
         return TRUE;
