@@ -83,8 +83,12 @@ void RemoveLeftTemporaries(const std::string& path) {
 
 }  // namespace
 
-bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
+bool ReplaceWholeFileClearingLeftovers(const std::string& path, const std::string& bytes) {
     RemoveLeftTemporaries(path);
+    return ReplaceWholeFile(path, bytes);
+}
+
+bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
     // A name of this thread's own: writers at once never write into one file.
     const std::string temporary = path + "." + std::to_string(getpid()) + "-" + std::to_string(gettid()) + ".tmp";
     UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));

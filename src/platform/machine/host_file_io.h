@@ -15,9 +15,12 @@ bool WriteAllBytes(int fd, const char* data, size_t size);
 inline bool WriteAllBytes(int fd, const std::string& bytes) { return WriteAllBytes(fd, bytes.data(), bytes.size()); }
 // Writes the bytes to a file of this thread's own beside path and renames it over path, so that a
 // reader finds the old file or the new one whole, also when this process is killed meanwhile; a
-// failure leaves no file of its own behind, and the files writers killed before their rename left
-// beside path are removed first. False, with errno, when it fails.
+// failure leaves no file of its own behind. False, with errno, when it fails.
 bool ReplaceWholeFile(const std::string& path, const std::string& bytes);
+// As ReplaceWholeFile, first removing the files writers of path killed before their rename left
+// beside it. The folder is read for them, so this is for the machine's own few files (machine.ini),
+// not for the per-file indexes a busy machine writes.
+bool ReplaceWholeFileClearingLeftovers(const std::string& path, const std::string& bytes);
 
 // How a lock file is held: by one holder alone, or by any number of holders while nobody holds it
 // alone.

@@ -176,7 +176,7 @@ bool Create(const std::string& hostPath) {
     const std::string answers = hostPath + "/machine.ini";
     struct stat info {};
     if (lstat(answers.c_str(), &info) == 0) return S_ISREG(info.st_mode);
-    return platform::ReplaceWholeFile(answers, DefaultAnswers());
+    return platform::ReplaceWholeFileClearingLeftovers(answers, DefaultAnswers());
 }
 
 std::string DefaultAnswers() { return platform::FormatAnswers(platform::MachineAnswers{}); }
@@ -226,7 +226,8 @@ User GetCurrentUser() { return platform::Answers().user; }
 bool SaveSettings() {
     std::string root = platform::RootFolder();
     if (root.empty()) return false;
-    return platform::ReplaceWholeFile(root + "/machine.ini", platform::FormatAnswers(platform::Answers()));
+    return platform::ReplaceWholeFileClearingLeftovers(root + "/machine.ini",
+                                                       platform::FormatAnswers(platform::Answers()));
 }
 
 }  // namespace tavl::machine
