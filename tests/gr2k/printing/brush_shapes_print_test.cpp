@@ -12,6 +12,7 @@
 
 #include "gr2k/printing/roads_print_fixture.h"
 #include "platform/gdi/wingdi_icm.h"
+#include "support/hatch_directions.h"
 
 namespace tavl::gr::test {
 namespace {
@@ -203,24 +204,40 @@ void DrawHatchesOverBlue(HDC dc) {
     DeleteObject(blue);
 }
 
+// Fills a 200-dot square with each standard hatch, from (2400 + 220 x hatch, 3400).
+void DrawEveryHatch(HDC dc) {
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    SetBkColor(dc, RGB(255, 255, 255));
+    for (int hatch = HS_HORIZONTAL; hatch <= HS_DIAGCROSS; ++hatch) {
+        HBRUSH brush = CreateHatchBrush(hatch, RGB(0, 0, 0));
+        HGDIOBJ old = SelectObject(dc, brush);
+        const int x = 2400 + 220 * hatch;
+        EXPECT_TRUE(Rectangle(dc, x, 3400, x + 201, 3601));
+        SelectObject(dc, old);
+        DeleteObject(brush);
+    }
+}
+
 // A page of every shape with every brush, a geometric pen of each brush and hatches over a colour:
 // - each shape's middle holds its brush's share of ink, not a solid block, and in vector mode each
 //   fill reaches the renderer's fill step with the brush it realised;
 // - each pen's line holds its brush's share: the renderer leaves a pattern stroke to the engine,
 //   which fills the stroke's outline with the brush, and nothing is drawn beside the line;
 // - a hatch's gaps keep the blue under TRANSPARENT and are white under OPAQUE, for a shape and for
-//   PatBlt alike.
+//   PatBlt alike;
+// - each standard hatch's lines run their own way (a hatch's cells are 4 dots a side at 600 dpi).
 TEST_P(BrushShapesPrintTest, EveryShapeAndPenPaintsWithItsBrush) {
     const std::string job = Print([](HDC dc) {
         Checkerboard board;
         DrawEveryShape(dc, board);
         DrawEveryPen(dc, board);
         DrawHatchesOverBlue(dc);
+        DrawEveryHatch(dc);
     });
     if (Vector()) {
-        // The 18 shapes (StrokeAndFillPath's as a fill, then a stroke) and the two hatched
-        // rectangles over blue.
-        EXPECT_EQ(Occurrences(job, "fill (alternate)"), 20u) << job;
+        // The 18 shapes (StrokeAndFillPath's as a fill, then a stroke), the two hatched rectangles
+        // over blue and the six hatches.
+        EXPECT_EQ(Occurrences(job, "fill (alternate)"), 26u) << job;
         EXPECT_EQ(Occurrences(job, "stroke and fill"), 0u) << job;
         EXPECT_EQ(Occurrences(job, "kind 0 stroke"), 3u) << job;
         EXPECT_GE(Occurrences(job, "brush pattern:"), 3u) << "each brush realised: " << job;
@@ -243,6 +260,12 @@ TEST_P(BrushShapesPrintTest, EveryShapeAndPenPaintsWithItsBrush) {
         EXPECT_NEAR(ColourShare(page, x, 2150, 200, 0xFFFFFF), 49.0 / 64, 0.03) << "opaque: white gaps";
         EXPECT_NEAR(ColourShare(page, x, 2850, 200, 0x0000FF), 49.0 / 64, 0.03) << "transparent: blue gaps";
         EXPECT_NEAR(DarkShare(page, x, 2850, 200, 200), 1.0, 0.01) << "blue and black";
+    }
+    for (int hatch = HS_HORIZONTAL; hatch <= HS_DIAGCROSS; ++hatch) {
+        const auto inked = [&page](int x, int y) { return Dark(page, x, y); };
+        EXPECT_EQ(tavl::test::HatchLineDirections(inked, 2420 + 220 * hatch, 3420, 160, 8),
+                  tavl::test::kHatchLineDirections[hatch])
+            << "hatch " << hatch;
     }
 }
 
