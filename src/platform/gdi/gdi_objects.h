@@ -129,6 +129,9 @@ struct DeviceContext {
         double y[3];
     };
     std::vector<PathStep> path;
+    // Most steps a path holds: a figure that would pass it is refused (ERROR_NOT_ENOUGH_MEMORY) and
+    // the path keeps what it held.
+    static constexpr size_t kMaxPathSteps = size_t{1} << 20;
     int rop2 = R2_COPYPEN;       // SetROP2's mix of the pen and filled interiors
     int polyFillMode = ALTERNATE;  // SetPolyFillMode's
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "gdi/gdi_arc_curve.h"
 #include "gdi/gdi_objects.h"
 #include "gdi/gdi_pens.h"
 #include "gdi/gdi_shape_drawing.h"
@@ -169,21 +170,14 @@ private:
     cairo_t* cairo_ = nullptr;
 };
 
-// Adds the ellipse arc in the box, counter-clockwise on the screen from the start ray to the end ray.
-void AddArc(cairo_t* cairo, double left, double top, double right, double bottom, double startX, double startY,
-            double endX, double endY) {
-    const double cx = (left + right) / 2, cy = (top + bottom) / 2;
-    const double rx = (right - left) / 2, ry = (bottom - top) / 2;
-    if (rx <= 0 || ry <= 0) return;
-    double from = std::atan2((startY - cy) / ry, (startX - cx) / rx);
-    double to = std::atan2((endY - cy) / ry, (endX - cx) / rx);
-    if (to >= from) to -= 2 * M_PI;  // counter-clockwise on screen is decreasing angle with y down
-    cairo_save(cairo);
-    cairo_translate(cairo, cx, cy);
-    cairo_scale(cairo, rx, ry);
-    cairo_new_sub_path(cairo);
-    cairo_arc_negative(cairo, 0, 0, 1, from, to);
-    cairo_restore(cairo);
+// The curve (its first point and three for each Bézier curve) as cairo's current path, moved by the
+// offset.
+void AddCurve(cairo_t* cairo, const std::vector<CurvePoint>& curve, double offset) {
+    cairo_move_to(cairo, curve[0].x + offset, curve[0].y + offset);
+    for (size_t i = 1; i + 2 < curve.size(); i += 3) {
+        cairo_curve_to(cairo, curve[i].x + offset, curve[i].y + offset, curve[i + 1].x + offset, curve[i + 1].y + offset,
+                       curve[i + 2].x + offset, curve[i + 2].y + offset);
+    }
 }
 
 // The context's path as cairo's current path, moved by the offset; every figure closed when
@@ -225,6 +219,20 @@ void AddFigureToPath(DeviceContext& context, const POINT* points, int count, boo
     context.path.push_back({0, {double(points[0].x), 0, 0}, {double(points[0].y), 0, 0}});
     for (int i = 1; i < count; ++i) context.path.push_back({1, {double(points[i].x), 0, 0}, {double(points[i].y), 0, 0}});
     if (closed) context.path.push_back({3, {}, {}});
+}
+
+// Adds the curve (its first point and three for each Bézier curve) to the open path as an open
+// figure; FALSE (ERROR_NOT_ENOUGH_MEMORY) when the path has no room for it.
+BOOL AddCurveToPath(DeviceContext& context, const std::vector<CurvePoint>& curve) {
+    if (context.path.size() + 1 + curve.size() / 3 > DeviceContext::kMaxPathSteps) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    context.path.push_back({0, {curve[0].x, 0, 0}, {curve[0].y, 0, 0}});
+    for (size_t i = 1; i + 2 < curve.size(); i += 3) {
+        context.path.push_back({2, {curve[i].x, curve[i + 1].x, curve[i + 2].x}, {curve[i].y, curve[i + 1].y, curve[i + 2].y}});
+    }
+    return TRUE;
 }
 
 // Adds the polygons (counts[i] points each) to the open path as closed figures.
@@ -390,13 +398,18 @@ WINAPI_EXPORT BOOL Polyline(HDC dc, const POINT* points, int count) {
 
 WINAPI_EXPORT BOOL Arc(HDC dc, int left, int top, int right, int bottom, int startX, int startY, int endX,
                        int endY) {
+    const std::vector<CurvePoint> curve = ArcCurve(left, top, right, bottom, {startX, startY}, {endX, endY});
+    if (curve.empty()) {  // a box without width or height has no arc to draw
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (printing::IsPrinterDc(dc)) return printing::PrinterArc(dc, curve);
     return WithSurface(dc, [&](DeviceContext& context, GdiBitmap& surface) -> BOOL {
-        // The arc runs on the pixel centres of the box's inside (right and bottom excluded).
-        const double l = BoundedShape(left) + 0.5, t = BoundedShape(top) + 0.5, r = BoundedShape(right) - 0.5, b = BoundedShape(bottom) - 0.5;
-        if (context.pathOpen) return TRUE;  // arcs are not recorded in paths here
+        if (context.pathOpen) return AddCurveToPath(context, curve);
         const GdiPen* pen = GdiTable::Instance().FindAs<GdiPen>(context.pen);
         Canvas canvas(context, surface, pen, nullptr);
-        AddArc(canvas.Get(), l, t, r, b, BoundedShape(startX), BoundedShape(startY), BoundedShape(endX), BoundedShape(endY));
+        // On the pixel centres, as lines and polygons are drawn.
+        AddCurve(canvas.Get(), curve, 0.5);
         canvas.Stroke(pen);
         return TRUE;
     });

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi/gdi_arc_curve.h"
 #include "platform/engine/engine_host_control.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "printing/page_records.h"
@@ -181,6 +182,9 @@ BOOL PrinterPathCall(HDC dc, PathCall call);
 // lines through the points recorded as one open figure stroked with the pen.
 BOOL PrinterPolyPolygon(HDC dc, const POINT* points, const std::vector<int>& counts);
 BOOL PrinterPolyline(HDC dc, const POINT* points, int count);
+// Arc's curve (gdi_arc_curve.h) recorded as one open figure of Bézier curves stroked with the pen,
+// or added to the open path.
+BOOL PrinterArc(HDC dc, const std::vector<CurvePoint>& curve);
 // Text in the selected font, text colour and background: the count of characters is read, no more
 // (at most 65,536, recorded in strings of at most 4,096 each placed where the text before it ends; a
 // character beyond the basic plane in a string of its own, played as its glyph); ETO_OPAQUE and

@@ -149,15 +149,25 @@ void MakeLine(const ShapeRecord& shape, ShapeLine& out) {
 
 FLONG FillModeOf(const ShapeRecord& shape) { return shape.winding ? FP_WINDINGMODE : FP_ALTERNATEMODE; }
 
-// Between BeginPath and EndPath a shape adds its figure to the context's path instead of drawing;
-// false when the context has no path open.
-bool AddToOpenPath(HDC dc, const std::vector<POINTL>& points, bool curves, bool closed) {
+// What adding a figure to a context's path came to: no path was open (the shape draws), the figure
+// was added, or the path had no room for it (ERROR_NOT_ENOUGH_MEMORY; the call fails).
+enum class PathAddition { NotOpen, Added, Full };
+
+// Whether the open path has room for steps more; when not, ERROR_NOT_ENOUGH_MEMORY.
+bool PathHasRoom(const DeviceContext& context, size_t steps) {
+    if (context.path.size() + steps <= DeviceContext::kMaxPathSteps) return true;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return false;
+}
+
+// Between BeginPath and EndPath a shape adds its figure to the context's path instead of drawing.
+PathAddition AddToOpenPath(HDC dc, const std::vector<POINTL>& points, bool curves, bool closed) {
     GdiTable& table = GdiTable::Instance();
     auto guard = table.Lock();
     DeviceContext* context = table.FindContext(dc);
-    if (!context || !context->pathOpen || points.empty()) return false;
-    constexpr size_t kMaxPathSteps = size_t{1} << 20;
-    if (context->path.size() + points.size() + 1 > kMaxPathSteps) return true;  // a path that big is cut
+    if (!context || !context->pathOpen || points.empty()) return PathAddition::NotOpen;
+    const size_t steps = (curves ? 1 + (points.size() - 1) / 3 : points.size()) + (closed ? 1 : 0);
+    if (!PathHasRoom(*context, steps)) return PathAddition::Full;
     context->path.push_back({0, {double(points[0].x), 0, 0}, {double(points[0].y), 0, 0}});
     if (curves) {
         for (size_t i = 1; i + 2 < points.size(); i += 3) {
@@ -171,30 +181,31 @@ bool AddToOpenPath(HDC dc, const std::vector<POINTL>& points, bool curves, bool 
         }
     }
     if (closed) context->path.push_back({3, {}, {}});
-    return true;
+    return PathAddition::Added;
 }
 
-// A line from the current position added to an open path, continuing the figure that ends there;
-// false when the context has no path open.
-bool AddLineToOpenPath(HDC dc, POINT from, int x, int y) {
+// A line from the current position added to an open path, continuing the figure that ends there.
+PathAddition AddLineToOpenPath(HDC dc, POINT from, int x, int y) {
     GdiTable& table = GdiTable::Instance();
     auto guard = table.Lock();
     DeviceContext* context = table.FindContext(dc);
-    if (!context || !context->pathOpen) return false;
-    constexpr size_t kMaxPathSteps = size_t{1} << 20;
-    if (context->path.size() + 2 > kMaxPathSteps) return true;
+    if (!context || !context->pathOpen) return PathAddition::NotOpen;
+    if (!PathHasRoom(*context, 2)) return PathAddition::Full;
     const std::vector<DeviceContext::PathStep>& path = context->path;
     const bool continues = !path.empty() && path.back().kind != 3 &&
                            path.back().x[path.back().kind == 2 ? 2 : 0] == from.x &&
                            path.back().y[path.back().kind == 2 ? 2 : 0] == from.y;
     if (!continues) context->path.push_back({0, {double(from.x), 0, 0}, {double(from.y), 0, 0}});
     context->path.push_back({1, {double(x), 0, 0}, {double(y), 0, 0}});
-    return true;
+    return PathAddition::Added;
 }
 
 BOOL RecordShape(HDC dc, std::vector<POINTL> points, bool curves, bool closed, bool fill = true,
                  std::vector<uint32_t> figureStarts = {}) {
-    if (figureStarts.empty() && AddToOpenPath(dc, points, curves, closed)) return TRUE;
+    if (figureStarts.empty()) {
+        const PathAddition added = AddToOpenPath(dc, points, curves, closed);
+        if (added != PathAddition::NotOpen) return added == PathAddition::Added;
+    }
     ShapeRecord shape;
     POINT position{};
     if (!ShapeOf(dc, shape, position)) {
@@ -411,8 +422,10 @@ BOOL PrinterLineTo(HDC dc, int x, int y) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    const PathAddition added = AddLineToOpenPath(dc, position, x, y);
+    if (added == PathAddition::Full) return FALSE;
     MoveTo(dc, x, y);
-    if (AddLineToOpenPath(dc, position, x, y)) return TRUE;
+    if (added == PathAddition::Added) return TRUE;
     if (!shape.stroke) return TRUE;
     return RecordShape(dc, {POINTL{position.x, position.y}, POINTL{x, y}}, false, false, false);
 }
@@ -618,7 +631,9 @@ BOOL PrinterPolyPolygon(HDC dc, const POINT* points, const std::vector<int>& cou
         std::vector<POINTL> polygon;
         for (int i = 0; i < count; ++i, ++points) polygon.push_back({points->x, points->y});
         // Between BeginPath and EndPath each polygon adds a closed figure.
-        if (AddToOpenPath(dc, polygon, false, true)) continue;
+        const PathAddition added = AddToOpenPath(dc, polygon, false, true);
+        if (added == PathAddition::Full) return FALSE;
+        if (added == PathAddition::Added) continue;
         path.insert(path.end(), polygon.begin(), polygon.end());
     }
     if (path.empty()) return TRUE;
@@ -629,6 +644,12 @@ BOOL PrinterPolyline(HDC dc, const POINT* points, int count) {
     std::vector<POINTL> path;
     for (int i = 0; i < count; ++i) path.push_back({points[i].x, points[i].y});
     return RecordShape(dc, std::move(path), false, false, false);
+}
+
+BOOL PrinterArc(HDC dc, const std::vector<CurvePoint>& curve) {
+    std::vector<POINTL> points;
+    for (const CurvePoint& p : curve) points.push_back({static_cast<LONG>(std::lround(p.x)), static_cast<LONG>(std::lround(p.y))});
+    return RecordShape(dc, std::move(points), true, false, false);
 }
 
 BOOL PrinterPolygon(HDC dc, const POINT* points, int count) {

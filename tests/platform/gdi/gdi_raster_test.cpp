@@ -234,6 +234,50 @@ TEST(GdiRaster, PolygonsArcsAndTheClipRectangle) {
     DeleteObject(red);
 }
 
+// Arc from the top of a circle counter-clockwise to its left, with a pen 5 wide: drawn, it inks that
+// quarter alone; between BeginPath and EndPath it draws nothing and StrokePath draws the same
+// quarter; a path full to its limit refuses another arc.
+TEST(GdiRaster, AnArcIsDrawnAndStrokedFromAPathAlike) {
+    Canvas canvas(60, 60);
+    HPEN pen = CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
+    HGDIOBJ oldPen = SelectObject(canvas.Dc(), pen);
+    const RECT topLeft{5, 5, 25, 25}, topRight{35, 5, 55, 25}, bottomLeft{5, 35, 25, 55}, bottomRight{35, 35, 55, 55};
+    auto quarter = [&](bool inPath) {
+        canvas.Fill(kWhite);
+        if (inPath) {
+            EXPECT_TRUE(BeginPath(canvas.Dc()));
+        }
+        EXPECT_TRUE(Arc(canvas.Dc(), 5, 5, 55, 55, 30, 5, 5, 30));
+        if (inPath) {
+            EXPECT_TRUE(EndPath(canvas.Dc()));
+            EXPECT_EQ(canvas.Ink(), 0) << "nothing drawn while the path is open";
+            EXPECT_TRUE(StrokePath(canvas.Dc()));
+        }
+        EXPECT_GT(400 - canvas.Count(topLeft, kWhite), 50);
+        for (const RECT& rest : {topRight, bottomLeft, bottomRight}) EXPECT_EQ(canvas.Count(rest, kWhite), 400);
+        EXPECT_EQ(canvas.Ink(), 34 * 34 - canvas.Count({0, 0, 34, 34}, kWhite)) << "nothing beyond the quarter's ends";
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) pixels.push_back(GetPixel(canvas.Dc(), x, y));
+        return pixels;
+    };
+    const std::vector<COLORREF> drawn = quarter(false), stroked = quarter(true);
+    int differing = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != stroked[i];
+    // StrokePath strokes a path on the pixels' corners where drawing runs on their centres: the
+    // same arc, half a pixel apart.
+    EXPECT_LT(differing, 60);
+
+    ASSERT_TRUE(BeginPath(canvas.Dc()));
+    int added = 0;
+    while (added < 300000 && Arc(canvas.Dc(), 5, 5, 55, 55, 30, 5, 30, 5)) ++added;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    EXPECT_EQ(added, (1 << 20) / 5) << "each whole ellipse a move and four curves";
+    ASSERT_TRUE(EndPath(canvas.Dc()));
+    SelectObject(canvas.Dc(), oldPen);
+    DeleteObject(pen);
+}
+
 TEST(GdiRaster, WindowDeviceContextsDrawIntoTheWindowsPicture) {
     HWND window = CreateWindowExW(0, u"Static", u"", WS_VISIBLE | WS_POPUP, 0, 0, 30, 20, nullptr, nullptr,
                                   nullptr, nullptr);

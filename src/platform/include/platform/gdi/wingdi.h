@@ -506,17 +506,23 @@ WINAPI_EXPORT UINT RealizePalette(HDC dc);
 // Polygon: outlined with the pen, filled with the brush by the poly-fill mode. PolyPolygon: the
 // polygons (counts[i] points each, at least 2; at most 65,536 points in all) as one shape filled
 // together by the mode. Polyline: lines with the pen through the points (at least 2), the current
-// position unused and unchanged. Arc: the part of the ellipse in the rectangle counter-clockwise
-// from the ray to (startX, startY) to the ray to (endX, endY) (a full ellipse when both are the
-// same point). Pens draw with their style, ends and joins and the mix, on memory, window and
-// printer contexts alike.
+// position unused and unchanged. Arc: the part of the ellipse in the rectangle (right and bottom
+// excluded, as Ellipse's; its sides in either order) counter-clockwise from where the radial from
+// its centre through (startX, startY) meets it to where the radial through (endX, endY) does (the
+// whole ellipse when both are the same point or lie on one radial), stroked with the pen, unfilled,
+// the current position unused and unchanged; FALSE (ERROR_INVALID_PARAMETER) for a rectangle
+// without width or height. Its arc is the same Bézier curves on every context and in a path
+// (SetArcDirection is not provided). Pens draw with their style, ends and joins and the mix, on
+// memory, window and printer contexts alike.
 WINAPI_EXPORT BOOL Polygon(HDC dc, const POINT* points, int count);
 WINAPI_EXPORT BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons);
 WINAPI_EXPORT BOOL Polyline(HDC dc, const POINT* points, int count);
 WINAPI_EXPORT BOOL Arc(HDC dc, int left, int top, int right, int bottom, int startX, int startY, int endX,
                        int endY);
-// Between BeginPath and EndPath, lines, polylines, polygons and (on printer contexts) ellipses and
-// Béziers add their outlines to the device context's path instead of drawing. Each of the calls
+// Between BeginPath and EndPath, lines, polylines, polygons, arcs (an open figure), ellipses and
+// Béziers add their outlines to the device context's path instead of drawing. A path holds at most
+// 2^20 steps: an arc, ellipse or Bézier, or any line or shape a printer context adds, that would pass it
+// fails (ERROR_NOT_ENOUGH_MEMORY) and adds nothing. Each of the calls
 // below uses the path up and empties it; FALSE (ERROR_INVALID_PARAMETER) while the path is open or
 // when the context has none. StrokePath draws it with the pen; FillPath closes its open figures
 // and fills it with the brush by the poly-fill mode; StrokeAndFillPath does both in one call.
