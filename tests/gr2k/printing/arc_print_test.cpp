@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "gr2k/printing/roads_print_fixture.h"
 
@@ -154,15 +155,23 @@ TEST_F(PathLimitTest, AShapePastThePathsLimitFails) {
         {"Arc", [](HDC dc) { return Arc(dc, 100, 100, 300, 300, 200, 100, 200, 100); }, 5},  // a move, four curves
         {"Ellipse", [](HDC dc) { return Ellipse(dc, 100, 100, 300, 300); }, 6},  // and the close
     };
+    // The path is filled most of the way by the longest Bézier figures a call takes: a move and
+    // 21,845 curves each.
+    const std::vector<POINT> longest(65536, POINT{200, 200});
+    constexpr int kLongFigures = 47, kLongFigureSteps = 21846;
+    constexpr int kLeft = (1 << 20) - kLongFigures * kLongFigureSteps;
     DriverDevModeBlock devMode = DevModeWith({});
     PrintOnePage(AsDevMode(devMode), u"Paths", [&](HDC dc) {
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name);
             EXPECT_TRUE(BeginPath(dc));
+            for (int figure = 0; figure < kLongFigures; ++figure) {
+                ASSERT_TRUE(PolyBezier(dc, longest.data(), static_cast<DWORD>(longest.size())));
+            }
             int added = 0;
-            while (added < 300000 && row.add(dc)) ++added;
+            while (added < kLeft && row.add(dc)) ++added;
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
-            EXPECT_EQ(added, (1 << 20) / row.steps);
+            EXPECT_EQ(added, kLeft / row.steps);
             EXPECT_TRUE(EndPath(dc));
         }
         EXPECT_TRUE(BeginPath(dc)) << "a new path, empty";
