@@ -186,8 +186,8 @@ bool StretchesOf(const Figure& figure, const StrokeStyle& style, std::vector<Str
             for (const PointD& p : out[first].points) Append(joined, p);
             out[first].points = std::move(joined);
         }
-    } else if (current.points.size() > 1 || place.left == 0) {
-        out.push_back(std::move(current));  // a dash at the figure's end (not one that starts there)
+    } else if (current.points.size() > 1) {
+        out.push_back(std::move(current));  // a dash at the figure's end (not one that only starts there)
     }
     return true;
 }
@@ -290,16 +290,16 @@ private:
         return true;
     }
 
-    // The pen's mark of a stretch of one point: a disc for round ends, a square (along direction,
-    // or upright without one) for square ends, nothing for flat ones.
+    // The pen's mark of a stretch of one point: a disc for round ends; for square ends a square
+    // along the line it lies on (a figure that goes nowhere has no way to turn one: nothing, as the
+    // engine's own stroke draws it); nothing for flat ones.
     bool Mark(PointD at, PointD direction) {
         std::vector<PointD> corners;
         if (style_.cap == LineCap::Round) {
             Arc(corners, at, PointD{radius_, 0}, 2 * kPi);
             corners.pop_back();
-        } else if (style_.cap == LineCap::Square) {
-            const PointD d = direction.x == 0 && direction.y == 0 ? PointD{1, 0} : direction;
-            const PointD along = d * radius_, side = QuarterTurned(d) * radius_;
+        } else if (style_.cap == LineCap::Square && (direction.x != 0 || direction.y != 0)) {
+            const PointD along = direction * radius_, side = QuarterTurned(direction) * radius_;
             corners = {at - along + side, at + along + side, at + along - side, at - along - side};
         }
         return corners.empty() || Piece(corners);

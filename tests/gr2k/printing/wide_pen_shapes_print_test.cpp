@@ -17,7 +17,6 @@ namespace {
 using WidePenShapesPrintTest = PageRoadsTest;
 
 constexpr int kWidth = 100;  // the pens of the ends and joins
-constexpr int kHalf = kWidth / 2;
 
 // The share of the box that is inked, against the share the same pen inks in the box moved by
 // (dx, dy) into its body: whole tiles of the hatch or pattern (which the printer draws 32 dots to a
