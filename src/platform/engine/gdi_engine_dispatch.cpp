@@ -1,15 +1,18 @@
 // The GDI-level drawing calls of a host program: the driver's hook when the target surface hooked
 // the call, the engine's own drawing otherwise, and the simpler calls GDI makes when a driver
 // declines a path.
+#include <algorithm>
 #include <cmath>
 #include <new>
-#include <vector>
+#include <optional>
 
 #include "engine/gdi_engine_common.h"
 #include "engine/gdi_engine_objects.h"
 #include "engine/gdi_engine_pixels.h"
 #include "engine/gdi_engine_spans.h"
 #include "engine/gdi_engine_text.h"
+#include "engine/stroke_outline.h"
+#include "engine/stroke_style.h"
 #include "platform/base/kernel32.h"
 #include "platform/engine/engine_host_control.h"
 
@@ -33,9 +36,6 @@ using TextOutHook = BOOL (*)(SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECT
 
 
 constexpr ROP4 kSourceCopy = 0xCCCC;
-constexpr int kCurveSteps = 16;  // line pieces of one flattened Bézier curve
-// The most quadrilaterals of one stroke's outline: far beyond a page's lines.
-constexpr size_t kMaxOutlinePieces = size_t{1} << 20;
 
 // A path hook's answer: TRUE drawn, FALSE declined (draw by simpler calls), anything else an error.
 enum class PathAnswer { Drawn, Declined, Error };
@@ -43,143 +43,17 @@ PathAnswer AnswerOf(BOOL answer) {
     return answer == TRUE ? PathAnswer::Drawn : answer == FALSE ? PathAnswer::Declined : PathAnswer::Error;
 }
 
-struct PointD {
-    double x, y;
-};
-
-// The path's figures flattened to polylines (device units), each with its closed flag.
-struct Polyline {
-    std::vector<PointD> points;
-    bool closed = false;
-};
-std::vector<Polyline> Flatten(PATHOBJ* path) {
-    std::vector<Polyline> lines;
-    PATHOBJ_vEnumStart(path);
-    PATHDATA data{};
-    bool more = true;
-    while (more) {
-        more = PATHOBJ_bEnum(path, &data) != FALSE;
-        if (data.count == 0) continue;
-        ULONG i = 0;
-        if ((data.flags & PD_BEGINSUBPATH) || lines.empty()) {
-            lines.emplace_back();
-            lines.back().points.push_back({data.pptfx[0].x / kFixUnit, data.pptfx[0].y / kFixUnit});
-            i = 1;
-        }
-        Polyline& line = lines.back();
-        if (data.flags & PD_BEZIERS) {
-            for (; i + 2 < data.count; i += 3) {
-                const PointD p0 = line.points.back();
-                const PointD p1{data.pptfx[i].x / kFixUnit, data.pptfx[i].y / kFixUnit};
-                const PointD p2{data.pptfx[i + 1].x / kFixUnit, data.pptfx[i + 1].y / kFixUnit};
-                const PointD p3{data.pptfx[i + 2].x / kFixUnit, data.pptfx[i + 2].y / kFixUnit};
-                for (int step = 1; step <= kCurveSteps; ++step) {
-                    const double t = double(step) / kCurveSteps, u = 1 - t;
-                    line.points.push_back({u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
-                                           u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y});
-                }
-            }
-        } else {
-            for (; i < data.count; ++i) line.points.push_back({data.pptfx[i].x / kFixUnit, data.pptfx[i].y / kFixUnit});
-        }
-        if ((data.flags & PD_ENDSUBPATH) && (data.flags & PD_CLOSEFIGURE)) line.closed = true;
-    }
-    return lines;
-}
-
-FIX ToFix(double value) { return static_cast<FIX>(std::lround(std::clamp(value, -1.0e8, 1.0e8) * kFixUnit)); }
-
-// The dash pattern of a line in device units (empty: solid).
-std::vector<double> DashesOf(const LINEATTRS& line, double scale, double styleUnit) {
-    std::vector<double> dashes;
-    if (!(line.fl & (LA_STYLED | LA_GEOMETRIC)) || line.cstyle == 0 || !line.pstyle || line.cstyle > 64) return dashes;
-    const bool geometric = line.fl & LA_GEOMETRIC;
-    double total = 0;
-    if (line.fl & LA_STARTGAP) dashes.push_back(0);
-    for (ULONG i = 0; i < line.cstyle; ++i) {
-        const double entry = geometric ? double{line.pstyle[i].e} * scale : double(line.pstyle[i].l) * styleUnit;
-        if (!std::isfinite(entry) || entry < 0) return {};
-        dashes.push_back(entry);
-        total += entry;
-    }
-    double period = 0;
-    for (double dash : dashes) period += dash;
-    // A pattern shorter than a dot cannot be seen: the line is solid.
-    if (total <= 0 || period < 1) dashes.clear();
-    if (dashes.size() % 2) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
-    return dashes;
-}
-
-// The stroke's outline as a fill path: one quadrilateral per drawn piece of each segment.
-PATHOBJ* StrokeOutline(PATHOBJ* path, const LINEATTRS& line, XFORMOBJ* transform, double styleUnit) {
-    double scale = 1;
-    XFORML m{};
-    if (transform && XFORMOBJ_iGetXform(transform, &m) != DDI_ERROR) scale = (std::fabs(m.eM11) + std::fabs(m.eM22)) / 2;
-    double width = line.fl & LA_GEOMETRIC ? double{line.elWidth.e} * scale : 1;
-    if (!std::isfinite(width) || width < 1) width = 1;
-    width = std::min(width, 1.0e7);  // far beyond any page
-    const std::vector<double> dashes = DashesOf(line, scale, styleUnit);
-    PATHOBJ* outline = EngCreatePath();
-    if (!outline) return nullptr;
-    size_t dash = 0;
-    double left = dashes.empty() ? 0 : dashes[0];
-    size_t pieces = 0;
-    auto piece = [&](PointD a, PointD b) {
-        const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
-        if (length <= 0) return true;
-        if (++pieces > kMaxOutlinePieces) return false;
-        const double nx = -dy / length * width / 2, ny = dx / length * width / 2;
-        POINTFIX corners[3] = {{ToFix(b.x + nx + 0.5), ToFix(b.y + ny + 0.5)},
-                               {ToFix(b.x - nx + 0.5), ToFix(b.y - ny + 0.5)},
-                               {ToFix(a.x - nx + 0.5), ToFix(a.y - ny + 0.5)}};
-        return PATHOBJ_bMoveTo(outline, POINTFIX{ToFix(a.x + nx + 0.5), ToFix(a.y + ny + 0.5)}) &&
-               PATHOBJ_bPolyLineTo(outline, corners, 3) && PATHOBJ_bCloseFigure(outline);
-    };
-    bool sound = true;
-    for (const Polyline& poly : Flatten(path)) {
-        std::vector<PointD> points = poly.points;
-        if (poly.closed && points.size() > 1) points.push_back(points.front());
-        for (size_t i = 1; i < points.size() && sound; ++i) {
-            PointD a = points[i - 1];
-            const PointD b = points[i];
-            if (dashes.empty()) {
-                sound = piece(a, b);
-                continue;
-            }
-            double remaining = std::hypot(b.x - a.x, b.y - a.y);
-            for (size_t steps = 0; remaining > 0 && sound; ++steps) {
-                if (steps > 2 * kMaxOutlinePieces) sound = false;
-                const double step = std::min(left, remaining);
-                const double t = step / remaining;
-                const PointD next{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-                if (dash % 2 == 0) sound = piece(a, next);
-                a = next;
-                remaining -= step;
-                left -= step;
-                if (left <= 0) {
-                    dash = (dash + 1) % dashes.size();
-                    left = dashes[dash];
-                }
-            }
-        }
-    }
-    if (!sound) {
-        EngDeletePath(outline);
-        return nullptr;
-    }
-    return outline;
-}
-
 BOOL FillByHookOrEngine(SURFOBJ* target, PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, POINTL* origin, MIX mix,
                         FLONG options);
 
-// A stroke the driver declined: the engine draws it on a bitmap; on a device surface its outline
-// is filled.
+// A stroke the driver declined: the engine draws it on a bitmap; on a device surface the pen's
+// whole shape along the path (ends, joins and dashes) is filled.
 BOOL StrokeBySimplerCalls(SURFOBJ* target, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform, BRUSHOBJ* brush,
                           POINTL* origin, LINEATTRS* line, MIX mix) {
     if (IsDrawableBitmap(target)) return EngStrokePath(target, path, clip, transform, brush, origin, line, mix);
     if (!line || !PathOf(path)) return FALSE;
-    PATHOBJ* outline = StrokeOutline(path, *line, transform, StyleUnit(target));
+    const std::optional<StrokeStyle> style = ReadStrokeStyle(*line, transform, StyleUnit(target), PathLength(path));
+    PATHOBJ* outline = style ? StrokeOutline(path, *style) : nullptr;
     if (!outline) return FALSE;
     const BOOL drawn = outline->cCurves == 0 || FillByHookOrEngine(target, outline, clip, brush, origin, mix, FP_WINDINGMODE);
     EngDeletePath(outline);

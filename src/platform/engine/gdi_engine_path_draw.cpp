@@ -13,6 +13,7 @@
 #include "engine/gdi_engine_objects.h"
 #include "engine/gdi_engine_pixels.h"
 #include "engine/gdi_engine_spans.h"
+#include "engine/stroke_style.h"
 #include "platform/base/kernel32.h"
 #include "platform/engine/winddi_path.h"
 
@@ -21,9 +22,8 @@ namespace {
 
 // The most coverage bytes one call rasterises (a whole page at 1,200 dpi fits).
 constexpr int64_t kMaxCoverageBytes = int64_t{1} << 28;
-// The most entries of a style array the engine follows, and the most repeats of a pattern.
-constexpr ULONG kMaxStyleEntries = 64;
-constexpr double kMaxDashes = 1 << 20;
+// The most widths a miter reaches beyond its corner that the drawn area makes room for.
+constexpr double kMaxMiterMargin = 32;
 
 // The paint of a brush under a mix; false for a brush the engine cannot paint.
 bool PaintOf(BRUSHOBJ* brush, POINTL* origin, MIX mix, SpanPaint& paint) {
@@ -123,74 +123,19 @@ BOOL DrawCoverage(SURFOBJ* target, PATHOBJ* path, CLIPOBJ* clip, double margin, 
     return TRUE;
 }
 
-// The device width of a line: a geometric width through the transform's scale, a cosmetic 1.
-double LineWidth(const LINEATTRS& line, XFORMOBJ* transform) {
-    if (!(line.fl & LA_GEOMETRIC)) return 1;
-    double width = line.elWidth.e;
-    XFORML m{};
-    if (transform && XFORMOBJ_iGetXform(transform, &m) != DDI_ERROR) {
-        width *= (std::fabs(m.eM11) + std::fabs(m.eM22)) / 2;
+// The stroke's cairo settings.
+void SetStroke(cairo_t* cr, const StrokeStyle& style) {
+    cairo_set_line_width(cr, style.width);
+    cairo_set_line_cap(cr, style.cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                           : style.cap == LineCap::Flat ? CAIRO_LINE_CAP_BUTT
+                                                        : CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, style.join == LineJoin::Bevel   ? CAIRO_LINE_JOIN_BEVEL
+                            : style.join == LineJoin::Miter ? CAIRO_LINE_JOIN_MITER
+                                                            : CAIRO_LINE_JOIN_ROUND);
+    cairo_set_miter_limit(cr, style.miterLimit);
+    if (!style.dashes.empty()) {
+        cairo_set_dash(cr, style.dashes.data(), static_cast<int>(style.dashes.size()), style.dashOffset);
     }
-    return std::isfinite(width) && width >= 1 ? width : 1;
-}
-
-// The length of the path's lines and control polygons (at least the length of its curves).
-double PathLength(PATHOBJ* path) {
-    double length = 0;
-    POINTFIX last{};
-    PATHOBJ_vEnumStart(path);
-    PATHDATA data{};
-    bool more = true;
-    while (more) {
-        more = PATHOBJ_bEnum(path, &data) != FALSE;
-        for (ULONG i = 0; i < data.count; ++i) {
-            if (i > 0 || !(data.flags & PD_BEGINSUBPATH)) {
-                length += std::hypot(double(data.pptfx[i].x) - last.x, double(data.pptfx[i].y) - last.y) / kFixUnit;
-            }
-            last = data.pptfx[i];
-        }
-    }
-    return length;
-}
-
-// The stroke's cairo settings; false for style entries the engine refuses. A pattern that would
-// repeat more than kMaxDashes times along the path is drawn solid.
-bool SetStroke(cairo_t* cr, const LINEATTRS& line, double width, XFORMOBJ* transform, double styleUnit,
-               double pathLength) {
-    cairo_set_line_width(cr, width);
-    const bool geometric = line.fl & LA_GEOMETRIC;
-    cairo_set_line_cap(cr, !geometric                     ? CAIRO_LINE_CAP_BUTT
-                           : line.iEndCap == ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE
-                           : line.iEndCap == ENDCAP_BUTT   ? CAIRO_LINE_CAP_BUTT
-                                                           : CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, !geometric                   ? CAIRO_LINE_JOIN_MITER
-                            : line.iJoin == JOIN_BEVEL   ? CAIRO_LINE_JOIN_BEVEL
-                            : line.iJoin == JOIN_MITER   ? CAIRO_LINE_JOIN_MITER
-                                                         : CAIRO_LINE_JOIN_ROUND);
-    if (std::isfinite(line.eMiterLimit) && line.eMiterLimit >= 1) cairo_set_miter_limit(cr, line.eMiterLimit);
-    if (!(line.fl & (LA_STYLED | LA_GEOMETRIC)) || line.cstyle == 0 || !line.pstyle) return true;
-    if (line.cstyle > kMaxStyleEntries) return false;
-    double scale = styleUnit;
-    if (geometric) {
-        XFORML m{};
-        scale = transform && XFORMOBJ_iGetXform(transform, &m) != DDI_ERROR ? (std::fabs(m.eM11) + std::fabs(m.eM22)) / 2 : 1;
-    }
-    std::vector<double> dashes;
-    double total = 0;
-    for (ULONG i = 0; i < line.cstyle; ++i) {
-        const double entry = geometric ? double{line.pstyle[i].e} : double(line.pstyle[i].l);
-        if (!std::isfinite(entry) || entry < 0) return false;
-        dashes.push_back(entry * scale);
-        total += entry;
-    }
-    // A pattern shorter than a dot cannot be seen (and would cost a dash per fraction of a dot).
-    double period = 0;
-    for (double dash : dashes) period += dash;
-    if (total <= 0 || period < 1 || pathLength / period > kMaxDashes) return true;
-    // A style that starts with a gap: an empty dash in front of it.
-    if (line.fl & LA_STARTGAP) dashes.insert(dashes.begin(), 0.0);
-    cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
-    return true;
 }
 
 }  // namespace
@@ -213,19 +158,17 @@ BOOL EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUS
                    LINEATTRS* plineattrs, MIX mix) {
     SpanPaint paint;
     if (!IsDrawableBitmap(pso) || !PathOf(ppo) || !plineattrs || !PaintOf(pbo, pptlBrushOrg, mix, paint)) return FailInvalid();
+    std::optional<StrokeStyle> style = ReadStrokeStyle(*plineattrs, pxo, StyleUnit(pso), PathLength(ppo));
+    if (!style) return FailInvalid();
     // A line wider than the surface's extent covers all of it that it can reach: the width is held
     // there, so that round joins and caps stay a bounded number of segments.
     const double reach = 2.0 * (double(pso->sizlBitmap.cx) + double(pso->sizlBitmap.cy)) + 2;
-    const double width = std::min(LineWidth(*plineattrs, pxo), reach);
-    const double miter = std::isfinite(plineattrs->eMiterLimit) ? std::clamp<double>(plineattrs->eMiterLimit, 1, 32) : 10;
-    const double styleUnit = StyleUnit(pso);
-    const double length = PathLength(ppo);
-    bool styled = true;
-    const BOOL drawn = DrawCoverage(pso, ppo, pco, width * miter + 2, 0.5, [&](cairo_t* cr) {
-        styled = SetStroke(cr, *plineattrs, width, pxo, styleUnit, length);
-        if (styled) cairo_stroke(cr);
+    style->width = std::min(style->width, reach);
+    const double margin = style->width * std::min(style->miterLimit, kMaxMiterMargin) + 2;
+    return DrawCoverage(pso, ppo, pco, margin, 0.5, [&](cairo_t* cr) {
+        SetStroke(cr, *style);
+        cairo_stroke(cr);
     }, paint);
-    return drawn && styled ? TRUE : FailInvalid();
 }
 
 BOOL EngStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pboStroke,

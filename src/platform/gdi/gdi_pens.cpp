@@ -8,18 +8,20 @@
 namespace tavl::platform {
 namespace {
 
-// The predefined styles' dashes and gaps in style units (a display's step of 3 pixels draws a dash
-// of 18 pixels): a power of two long each, so that a printer's 32-bit dash pattern repeats them.
+// The predefined styles' dashes and gaps: a cosmetic pen's in style units (a display's step of 3
+// pixels draws a dash of 18 pixels), a power of two long each, so that a printer's 32-bit dash
+// pattern repeats them; a geometric pen's in its widths, as Windows draws wide dashes.
 struct StyleRow {
     int style;
-    std::vector<uint32_t> dashes;
+    std::vector<uint32_t> cosmetic;
+    std::vector<uint32_t> geometric;
 };
 const std::vector<StyleRow>& StyleRows() {
     static const std::vector<StyleRow> rows = {
-        {PS_DASH, {6, 2}},
-        {PS_DOT, {1, 1}},
-        {PS_DASHDOT, {3, 2, 1, 2}},
-        {PS_DASHDOTDOT, {3, 1, 1, 1, 1, 1}},
+        {PS_DASH, {6, 2}, {3, 1}},
+        {PS_DOT, {1, 1}, {1, 1}},
+        {PS_DASHDOT, {3, 2, 1, 2}, {3, 1, 1, 1}},
+        {PS_DASHDOTDOT, {3, 1, 1, 1, 1, 1}, {3, 1, 1, 1, 1, 1}},
     };
     return rows;
 }
@@ -50,10 +52,9 @@ std::vector<uint32_t> PenDashes(const GdiPen& pen) {
     if (pen.style == PS_ALTERNATE) return {1, 1};
     for (const StyleRow& row : StyleRows()) {
         if (row.style != pen.style) continue;
-        std::vector<uint32_t> dashes = row.dashes;
-        if (IsGeometricPen(pen)) {
-            for (uint32_t& dash : dashes) dash *= static_cast<uint32_t>(std::max(pen.width, 1));
-        }
+        if (!IsGeometricPen(pen)) return row.cosmetic;
+        std::vector<uint32_t> dashes = row.geometric;
+        for (uint32_t& dash : dashes) dash *= static_cast<uint32_t>(std::max(pen.width, 1));
         return dashes;
     }
     return {};

@@ -75,6 +75,39 @@ TEST(GdiPens, DashedPensDrawTheirDashes) {
     }
 }
 
+// A geometric pen's predefined style counts in its widths, as Windows draws wide dashes: a dash of
+// 3 widths and a gap of 1, dots of 1 and 1; only the cosmetic styles keep the screen's proportions.
+TEST(GdiPens, GeometricStylesCountInWidths) {
+    struct Row {
+        int style;
+        std::vector<int> runs;  // ink and gap lengths along the line from its start, in pixels
+    };
+    const Row rows[] = {
+        {PS_DASH, {12, 4, 12, 4}},
+        {PS_DOT, {4, 4, 4, 4}},
+        {PS_DASHDOT, {12, 4, 4, 4, 12}},
+        {PS_DASHDOTDOT, {12, 4, 4, 4, 4, 4, 12}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.style);
+        Page page(80, 20, ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_FLAT | row.style, 4, &kBlackBrush, 0, nullptr));
+        MoveToEx(page.Dc(), 0, 10, nullptr);
+        ASSERT_TRUE(LineTo(page.Dc(), 80, 10));
+        std::vector<int> runs;
+        bool inked = true;
+        int length = 0;
+        for (int x = 0; x < 80 && runs.size() < row.runs.size(); ++x) {
+            if (page.Inked(x, 10) != inked) {
+                runs.push_back(length);
+                inked = !inked;
+                length = 0;
+            }
+            ++length;
+        }
+        EXPECT_EQ(runs, row.runs);
+    }
+}
+
 // A pen is as wide as it is made, far beyond the dialog sizes (a printed page's pens run to hundreds
 // of dots).
 TEST(GdiPens, APenIsAsWideAsItIsMade) {
