@@ -52,6 +52,7 @@ TEST(MachineSetupFirstKills, TheNextRunMakesTheMachineAnUncutSetupMakes) {
     };
     const std::string root = fs::weakly_canonical(scratch.Root() + "/machine").string();
     std::set<std::string> reached;  // the kinds of change the kills cut
+    int allKills = 0;
     for (const auto& file : files) {
         if (test::kSanitizedBuild && !file.sampled) continue;
         const int first = test::AllOrSanitizerSample(1, 2);
@@ -80,7 +81,9 @@ TEST(MachineSetupFirstKills, TheNextRunMakesTheMachineAnUncutSetupMakes) {
         }
         // Each file is changed: a file the setup no longer writes would leave its row killing nothing.
         EXPECT_GT(kills, 0) << file.what;
+        allKills += kills;
     }
+    RecordProperty("kill_points", allKills);
     // The kills cut each kind of change the setup makes to these files: a kill library that no
     // longer stopped at one would leave that kind uncut while every machine still compared alike.
     if (!test::kSanitizedBuild && !HasFailure()) {
