@@ -18,8 +18,9 @@ inline bool WriteAllBytes(int fd, const std::string& bytes) { return WriteAllByt
 // failure leaves no file of its own behind. False, with errno, when it fails.
 bool ReplaceWholeFile(const std::string& path, const std::string& bytes);
 // As ReplaceWholeFile, first removing the files writers of path killed before their rename left
-// beside it. The folder is read for them, so this is for the machine's own few files (machine.ini),
-// not for the per-file indexes a busy machine writes.
+// beside it. The folder is read for them, so this is for the machine's own few files written
+// seldom (machine.ini, the spooler's record of what it ran), not for the per-file indexes a busy
+// machine writes.
 bool ReplaceWholeFileClearingLeftovers(const std::string& path, const std::string& bytes);
 
 // How a lock file is held: by one holder alone, or by any number of holders while nobody holds it

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kernel/spooler_mutexes.h"
+#include "machine/host_file_io.h"
 #include "machine/machine_state.h"
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
@@ -59,15 +60,10 @@ SpoolerRecord ReadRecord(const std::string& folder) {
     return ParseSpoolerRecord(text);
 }
 
-// Replaces the record whole (a reader finds the old one or the new one, also after a kill).
+// Replaces the record whole (a reader finds the old one or the new one, also after a kill); the
+// temporary files of writers killed before their rename go first.
 void WriteRecord(const std::string& folder, const SpoolerRecord& record) {
-    const std::string text = SpoolerRecordText(record);
-    const std::string temporary = folder + "/." + kRecordName + "." + std::to_string(getpid()) + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return;
-    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    close(fd);
-    if (!written || rename(temporary.c_str(), (folder + "/" + kRecordName).c_str()) != 0) unlink(temporary.c_str());
+    ReplaceWholeFileClearingLeftovers(folder + "/" + kRecordName, SpoolerRecordText(record));
 }
 
 bool HasDefaultDevMode(const std::u16string& printerName) {

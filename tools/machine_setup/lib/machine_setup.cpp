@@ -320,6 +320,21 @@ bool RegisterDriver(const std::vector<CopyRow>& rows, const PackageInstall& inst
 // installer puts the package's in place of an older one; where the driver has put none, it puts none.
 constexpr const char16_t* kApplicationLibraries[] = {u"tavlexc.DLL"};
 
+// The attributes the driver's copy of a package file has: the archive mark alone.
+constexpr DWORD kCopiedFileAttributes = FILE_ATTRIBUTE_ARCHIVE;
+
+// Gives a kept copy the driver made the attributes its copy has, when a stopped setup left others.
+bool RepairCopiedAttributes(const std::u16string& path, std::string& report) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || attributes == kCopiedFileAttributes) return true;
+    if (!SetFileAttributesW(path.c_str(), kCopiedFileAttributes)) {
+        report += "cannot set the attributes of " + Utf8FromWide(path) + WriteFailure() + "\n";
+        return false;
+    }
+    report += "attributes: " + Utf8FromWide(path) + " (archive, as the driver copies it)\n";
+    return true;
+}
+
 bool RefreshApplicationLibraries(const std::vector<CopyRow>& rows, PackageInstall& install, std::string& report) {
     for (const char16_t* library : kApplicationLibraries) {
         const std::u16string systemPath = std::u16string(kSystemFolder) + u'\\' + library;
@@ -329,7 +344,9 @@ bool RefreshApplicationLibraries(const std::vector<CopyRow>& rows, PackageInstal
         });
         std::string bytes;
         bool executable = false;
-        if (!installed || row == rows.end() || !ReadPackageFile(row->source, bytes, executable) || *installed == bytes) {
+        if (!installed || row == rows.end() || !ReadPackageFile(row->source, bytes, executable)) continue;
+        if (*installed == bytes) {
+            if (install.finishing && !RepairCopiedAttributes(systemPath, report)) return false;
             continue;
         }
         if (!ReplaceFile(systemPath, row->source, Utf8FromWide(systemPath), bytes, executable, install, report)) {
@@ -380,6 +397,7 @@ bool SetUpSampleMachine(const std::string& hostPath, std::string& report, std::o
         return markedHere;
     };
     install.registerAgain = unfinished == Unfinished::Upgrade;
+    install.finishing = unfinished != Unfinished::No;
     if (unfinished == Unfinished::Upgrade) {
         report += "driver: " + Utf8FromWide(kSampleDriverName) +
                   ": the setup that upgraded it stopped before it finished; finishing the upgrade now\n";

@@ -51,6 +51,10 @@ struct PackageInstall {
     // Registers the driver again (its printers upgraded) even when no file changed: the upgrade of a
     // setup that stopped half-way.
     bool registerAgain = false;
+    // The run finishes a setup that stopped half-way: the copy of the application library the driver
+    // keeps in the system folder, when it holds the package's bytes, gets the attributes the driver
+    // gives its copy (a setup killed between the driver's two attribute writes left others).
+    bool finishing = false;
     // Set when a file was replaced or added.
     bool replaced = false;
 };
