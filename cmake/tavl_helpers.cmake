@@ -89,6 +89,10 @@ function(tavl_add_tests folder)
     endif()
     tavl_test_compile_options(${target})
     target_precompile_headers(${target} REUSE_FROM tavl_test_headers)
+    # The test files of a program compile in unity batches of 8 (with TAVL_UNITY_BUILD): each file
+    # alone paid for loading the precompiled headers and parsing the project's headers, two thirds of
+    # a build's CPU time. Names in anonymous namespaces are therefore unique within a program.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${TAVL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
     target_link_libraries(${target} PRIVATE ${ARGN} tavltestsupport GTest::gtest GTest::gtest_main)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 900)
   endforeach()

@@ -16,15 +16,9 @@
 namespace tavl::test {
 namespace {
 
-constexpr uint8_t kUnwritten = 0xAB;
-
-std::unique_ptr<GuardedBytes> GuardedText(const std::string& text) {
-    return std::make_unique<GuardedBytes>(text.c_str(), text.size() + 1);
-}
-
 bool IsUnwritten(const GuardedBytes& bytes) {
     for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes.data()[i] != kUnwritten) return false;
+        if (bytes.data()[i] != kCallerBufferFill) return false;
     }
     return true;
 }
@@ -121,7 +115,7 @@ TEST_F(ExcCallerBuffers, NullShortAndOverAnnouncedBuffers) {
         if (size == 0) continue;
         for (const int announced : {size - 1, -1, INT_MIN}) {
             SCOPED_TRACE(announced);
-            GuardedBytes buffer(static_cast<size_t>(size - 1), kUnwritten);
+            GuardedBytes buffer(static_cast<size_t>(size - 1), kCallerBufferFill);
             int needed = -7;
             EXPECT_EQ(row.call(announced, buffer.As<char>(), &needed), 1);
             EXPECT_EQ(needed, size);
@@ -130,7 +124,7 @@ TEST_F(ExcCallerBuffers, NullShortAndOverAnnouncedBuffers) {
         for (const int announced : {size, INT_MAX}) {
             SCOPED_TRACE(announced);
             row.prepare();
-            GuardedBytes buffer(static_cast<size_t>(size), kUnwritten);
+            GuardedBytes buffer(static_cast<size_t>(size), kCallerBufferFill);
             EXPECT_EQ(row.call(announced, buffer.As<char>(), nullptr), 0);
         }
     }
@@ -150,7 +144,7 @@ TEST_F(ExcCallerBuffers, GarbageTexts) {
         SCOPED_TRACE(garbage.substr(0, 40));
         const std::unique_ptr<GuardedBytes> text = GuardedText(garbage);
         const char* bytes = text->As<char>();
-        GuardedBytes devmode(2048, kUnwritten);
+        GuardedBytes devmode(2048, kCallerBufferFill);
         EXPECT_EQ(api_.GetExclusive(bytes), nullptr);
         EXPECT_EQ(api_.GetIniFileName(bytes, 0, nullptr, &size), -1);
         EXPECT_EQ(api_.GetDriverDevmode(bytes, 1, static_cast<int>(devmode.size()), devmode.data(), &size), -1);
@@ -171,12 +165,12 @@ TEST_F(ExcCallerBuffers, GarbageTexts) {
     }
     for (const int kind : {-1, 2, INT_MAX, INT_MIN}) {
         SCOPED_TRACE(kind);
-        GuardedBytes list(1, kUnwritten);
+        GuardedBytes list(1, kCallerBufferFill);
         api_.GetWaterMarkList(handle, kind, 1, list.As<char>(), &size);
     }
     for (const int mode : {0, 2, -1, INT_MAX}) {
         SCOPED_TRACE(mode);
-        GuardedBytes devmode(2048, kUnwritten);
+        GuardedBytes devmode(2048, kCallerBufferFill);
         EXPECT_EQ(api_.GetDriverDevmode(PrinterName().c_str(), mode, static_cast<int>(devmode.size()), devmode.data(), &size),
                   -1);
         EXPECT_TRUE(IsUnwritten(devmode));

@@ -280,7 +280,7 @@ TEST_F(ExcLibrary, NumbersOutsideTheListedLimitsAreSettledAndReported) {
 }
 
 // The names of a text's "@PJL SET" lines, with the value of each (the text's first line of a name).
-std::map<std::string, std::string> LineValues(const std::string& text) {
+std::map<std::string, std::string> PjlSetValues(const std::string& text) {
     std::map<std::string, std::string> values;
     for (size_t at = 0; (at = text.find("@PJL SET ", at)) != std::string::npos;) {
         const size_t nameStart = at + 9;
@@ -328,10 +328,10 @@ TEST_F(ExcLibrary, LinesTheBaseDropsAreReported) {
         int changeSize = -7;
         const std::string header = WithRequired(lines);
         EXPECT_EQ(api_.SetCommandBase(handle, header.c_str(), &changeSize), 1);
-        const std::map<std::string, std::string> change = LineValues(Change(handle).bytes);
-        const std::map<std::string, std::string> base = LineValues(Base(handle).bytes);
+        const std::map<std::string, std::string> change = PjlSetValues(Change(handle).bytes);
+        const std::map<std::string, std::string> base = PjlSetValues(Base(handle).bytes);
         int dropped = 0;
-        for (const auto& [name, value] : LineValues(header)) {
+        for (const auto& [name, value] : PjlSetValues(header)) {
             if (base.count(name)) continue;
             ++dropped;
             ASSERT_EQ(change.count(name), 1u) << name << " left the base unreported";

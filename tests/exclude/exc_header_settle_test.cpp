@@ -33,7 +33,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 // The value of each name in a text of lines (the last line of a name stands).
-std::map<std::string, std::string> LineValues(const std::string& text) {
+std::map<std::string, std::string> LastLineValues(const std::string& text) {
     std::map<std::string, std::string> values;
     for (const std::string& line : HeaderLines(text)) {
         const size_t name = line.find("SET ") + 4;
@@ -89,8 +89,8 @@ protected:
             const Settled other = Set(Joined(lines));
             SCOPED_TRACE(testing::PrintToString(Joined(lines)));
             EXPECT_EQ(other.result, first.result);
-            EXPECT_EQ(LineValues(other.change), LineValues(first.change));
-            EXPECT_EQ(LineValues(other.base), LineValues(first.base));
+            EXPECT_EQ(LastLineValues(other.change), LastLineValues(first.change));
+            EXPECT_EQ(LastLineValues(other.base), LastLineValues(first.base));
             EXPECT_EQ(HeaderLines(other.base).size(), HeaderLines(first.base).size());
         }
     }
@@ -131,7 +131,7 @@ TEST_F(ExcHeaderSettle, CasesThatOnceSettledTwoWays) {
     ExpectOneAnswer(manual, random, 5);
     const Settled settled = Set(manual);
     EXPECT_EQ(HeaderLines(settled.base).size(), HeaderLines(manual).size()) << settled.base;
-    for (const auto& [name, value] : LineValues(settled.change)) EXPECT_FALSE(value.empty()) << name;
+    for (const auto& [name, value] : LastLineValues(settled.change)) EXPECT_FALSE(value.empty()) << name;
 }
 
 // A margin names dots at the destination resolution the header settles to, wherever its line
@@ -139,12 +139,12 @@ TEST_F(ExcHeaderSettle, CasesThatOnceSettledTwoWays) {
 TEST_F(ExcHeaderSettle, AMarginIsReadAtTheResolutionItsHeaderSettlesTo) {
     const Settled fine = Set(std::string(kRequiredHeader) + "@PJL SET MARGINODD = 100 \r\n@PJL SET SRCRESOLUTIONW = 1200 \r\n");
     EXPECT_EQ(fine.result, 0) << fine.change;
-    EXPECT_EQ(LineValues(fine.base).at("MARGINODD"), "100");
+    EXPECT_EQ(LastLineValues(fine.base).at("MARGINODD"), "100");
     const Settled over = Set(std::string(kRequiredHeader) + "@PJL SET MARGINODD = 100000 \r\n");
     const std::vector<std::string> limits = SplitList(Values(handle_, "MARGINODD", 0).bytes);
     ASSERT_EQ(limits.size(), 3u);
     EXPECT_EQ(over.result, 1);
-    EXPECT_EQ(LineValues(over.change).at("MARGINODD"), limits[1]);
+    EXPECT_EQ(LastLineValues(over.change).at("MARGINODD"), limits[1]);
 }
 
 // The values an application may send for a command: every value a pick command names, and numbers
@@ -240,7 +240,7 @@ protected:
             const Settled settled = Set(header);
             const std::vector<std::string> lines = HeaderLines(settled.base);
             ASSERT_FALSE(lines.empty());
-            const std::map<std::string, std::string> values = LineValues(settled.base);
+            const std::map<std::string, std::string> values = LastLineValues(settled.base);
             const std::string line = lines[random() % lines.size()];
             const std::string name = line.substr(9, line.find(' ', 9) - 9);
             const Settled refused = Update(Line(name, "abc"));

@@ -15,6 +15,7 @@
 #include "exclude/api_devmode.h"
 #include "common/settings_files/user_list_files.h"
 #include "common/system/printer_paths.h"
+#include "exclude/status_record_helpers.h"
 #include "tavldrv_fixture.h"
 
 namespace tavl::test {
@@ -25,8 +26,6 @@ using Record = std::array<uint32_t, 8>;
 using Report = std::array<uint8_t, 64>;
 
 // The handle's error codes of the status items beside the header's.
-constexpr int kErrorVersion = 6;
-constexpr int kErrorNotAllowed = 7;
 
 bool HasReportBit(const Report& report, uint32_t id) { return report[(id - 1) >> 3] & (0x80 >> ((id - 1) & 7)); }
 

@@ -39,8 +39,6 @@ using exc::SettingsFileRecord;
 using Record = std::array<uint32_t, 8>;
 using Report = std::array<uint8_t, 64>;
 
-constexpr int kErrorNotAllowed = 7;
-constexpr int kErrorFile = 10;
 constexpr int kErrorSettingsFile = 1001;
 constexpr int kErrorTerminalServer = 1002;
 

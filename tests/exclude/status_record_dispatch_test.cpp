@@ -34,10 +34,6 @@ using exc::PrintMethodRecord;
 using exc::ResolutionRecord;
 using exc::SettingsFileRecord;
 
-constexpr int kErrorNotAllowed = 7;
-constexpr int kErrorFont = 8;
-constexpr int kErrorFile = 10;
-
 std::string PrinterNameA() {
     const std::u16string wide(setup::kSamplePrinterName);
     return std::string(wide.begin(), wide.end());

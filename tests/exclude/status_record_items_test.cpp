@@ -26,15 +26,7 @@ using exc::SettingsFileRecord;
 using exc::VersionRecord;
 using exc::WatermarkRecord;
 
-constexpr int kErrorVersion = 6;
-constexpr int kErrorNotAllowed = 7;
-constexpr int kErrorFont = 8;
-constexpr int kErrorFile = 10;
 constexpr int kErrorBadText = 11;
-
-// The custom paper the sample model's paper sizes leave out.
-constexpr char kCustomPaperOption[] = "*TPD_IDC_PAPER_CHOICE_PAPERSIZE IDS_FREESIZE_INPUT: \"CUSTOM\"\n";
-constexpr char kPaperDefaultLine[] = "*DefaultTPD_IDC_PAPER_CHOICE_PAPERSIZE: IDS_PAPERSIZE_A4";
 
 class RecordItems : public TavlDrvApi {
 protected:

@@ -26,7 +26,6 @@ using exc::HeaderFooterRecord;
 using exc::PrintMethodRecord;
 using exc::WatermarkRecord;
 
-constexpr int kErrorNotAllowed = 7;
 constexpr uint32_t kSampleLevel = 12;  // the level the sample model's INI offers
 
 class SampleModelItems : public TavlDrvApi {

@@ -40,8 +40,6 @@ constexpr char kModelExtension[] = R"(
 *Alert 11=StoredAlert: { {StoredManyCopies TPD_CopiesIllegalMessage MB_ICONINFORMATION MB_OK AlertAtOnce NULL} {StoredPrint TPD_StoredIllegalMessage MB_ICONEXCLAMATION MB_OK AlertAtOnce NULL} }
 *Exclusive: { TPD_IDC_SETUP_CHOICE_PRINTTYPE NULL NULL NULL StoredAlert NULL NULL }
 )";
-constexpr char kCustomPaperOption[] = "*TPD_IDC_PAPER_CHOICE_PAPERSIZE IDS_FREESIZE_INPUT: \"CUSTOM\"\n";
-constexpr char kPaperDefaultLine[] = "*DefaultTPD_IDC_PAPER_CHOICE_PAPERSIZE: IDS_PAPERSIZE_A4";
 
 class StoredPrint : public TavlDrvApi {
 protected:

@@ -22,12 +22,6 @@ namespace {
 constexpr int kFullSize = static_cast<int>(kDriverFullSize);
 constexpr uint32_t kRequestStored = 1, kRequestDefault = 2, kRequestCurrent = 4, kRequestValidate = 8;
 constexpr int kErrorMissingArgument = TAVLDRV_ERROR_MISSING_ARGUMENT;
-constexpr uint8_t kUnwritten = 0xAB;
-
-// A text in a guarded buffer that holds exactly its bytes and its NUL.
-std::unique_ptr<GuardedBytes> GuardedText(const std::string& text) {
-    return std::make_unique<GuardedBytes>(text.c_str(), text.size() + 1);
-}
 
 std::vector<uint8_t> RandomBytes(size_t size, uint32_t seed) {
     std::mt19937 random(seed);
@@ -86,7 +80,7 @@ TEST_F(TavlDrvCallerBuffers, ValidationReadsNoMoreOfTheCallersDeviceModeThanTheD
         std::vector<uint8_t> reset(kDriverFullSize);
         ASSERT_EQ(drv_.GetDevmode(handle_, kRequestStored, reset.data()), kFullSize);
         const std::unique_ptr<GuardedBytes> caller = PlaceCallerDevMode(row, base.data(), base.size());
-        GuardedBytes answer(kDriverFullSize, kUnwritten);
+        GuardedBytes answer(kDriverFullSize, kCallerBufferFill);
         ASSERT_EQ(drv_.GetDevmodeEx(handle_, kRequestValidate, answer.data(), caller->data(), nullptr), kFullSize);
         const DEVMODEW* handedOut = PublicPart(answer.data());
         EXPECT_EQ(handedOut->dmSize, kDriverPublicSize);
@@ -103,12 +97,12 @@ TEST_F(TavlDrvCallerBuffers, DeviceModeRequestsWriteNoFurtherThanTheDeviceMode) 
     for (const uint32_t flags : {kRequestStored, kRequestDefault, kRequestCurrent, 0xFFFFFFFFu}) {
         SCOPED_TRACE(flags);
         EXPECT_EQ(drv_.GetDevmode(handle_, flags, nullptr), kFullSize);
-        GuardedBytes buffer(kDriverFullSize, kUnwritten);
+        GuardedBytes buffer(kDriverFullSize, kCallerBufferFill);
         EXPECT_EQ(drv_.GetDevmode(handle_, flags, buffer.data()), kFullSize);
         EXPECT_EQ(drv_.GetDevmodeEx(handle_, flags, buffer.data(), nullptr, nullptr), kFullSize);
     }
     EXPECT_EQ(drv_.GetDevmode(handle_, 0, nullptr), -1);
-    GuardedBytes buffer(kDriverFullSize, kUnwritten);
+    GuardedBytes buffer(kDriverFullSize, kCallerBufferFill);
     EXPECT_EQ(drv_.GetDevmodeEx(handle_, kRequestValidate, buffer.data(), nullptr, nullptr), -1);
     EXPECT_EQ(drv_.GetLastError(handle_), kErrorMissingArgument);
     GuardedBytes devmode(kDriverFullSize);
@@ -152,19 +146,19 @@ TEST_F(TavlDrvCallerBuffers, VersionRecordsAreReadWithinTheirEightBytes) {
 TEST_F(TavlDrvCallerBuffers, CapabilitiesFillNoMoreThanTheirCounts) {
     const intptr_t bitmapLength = drv_.GetCaps(handle_, TAVLDRV_CAPS_STATUS_BITMAP, nullptr);
     ASSERT_EQ(bitmapLength, 64);
-    GuardedBytes bitmap(static_cast<size_t>(bitmapLength), kUnwritten);
+    GuardedBytes bitmap(static_cast<size_t>(bitmapLength), kCallerBufferFill);
     EXPECT_EQ(drv_.GetCaps(handle_, TAVLDRV_CAPS_STATUS_BITMAP, bitmap.data()), bitmapLength);
     EXPECT_EQ(drv_.GetCaps(handle_, TAVLDRV_CAPS_FREE_ALL, nullptr), 1);
     for (uint32_t id = 1; id <= 300; ++id) {
         SCOPED_TRACE(id);
         const intptr_t count = drv_.GetCaps(handle_, id, nullptr);
         if (count <= 0 || count > 4096) continue;
-        GuardedBytes entries(static_cast<size_t>(count) * TAVLDRV_CAPS_NAME_SIZE, kUnwritten);
+        GuardedBytes entries(static_cast<size_t>(count) * TAVLDRV_CAPS_NAME_SIZE, kCallerBufferFill);
         drv_.GetCaps(handle_, id, entries.data());
     }
     for (const uint32_t id : {0x7FFFFFFFu, 0x80000000u, 0x80000003u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(id);
-        GuardedBytes small(4, kUnwritten);
+        GuardedBytes small(4, kCallerBufferFill);
         EXPECT_EQ(drv_.GetCaps(handle_, id, small.data()), 0);
     }
 }
@@ -180,14 +174,14 @@ TEST_F(TavlDrvCallerBuffers, StatusGetsWriteWithinTheServedVersionsRecord) {
         const uint32_t version = ServedVersion(id);
         const int32_t size = exc::GetStatusRecordSize(id, version);
         if (size <= 0) continue;
-        GuardedBytes record(static_cast<size_t>(size), kUnwritten);
+        GuardedBytes record(static_cast<size_t>(size), kCallerBufferFill);
         drv_.GetStatus(handle_, id, record.data(), 0);
         drv_.GetStatus(handle_, id, record.data(), version);
         for (const uint32_t beyond : {version + 1, 0xFFFFFFFFu}) {
-            GuardedBytes unwritten(static_cast<size_t>(size), kUnwritten);
+            GuardedBytes unwritten(static_cast<size_t>(size), kCallerBufferFill);
             EXPECT_EQ(drv_.GetStatus(handle_, id, unwritten.data(), beyond), -1);
             EXPECT_EQ(std::vector<uint8_t>(unwritten.data(), unwritten.data() + size),
-                      std::vector<uint8_t>(static_cast<size_t>(size), kUnwritten));
+                      std::vector<uint8_t>(static_cast<size_t>(size), kCallerBufferFill));
         }
     }
 }
@@ -200,7 +194,7 @@ TEST_F(TavlDrvCallerBuffers, StatusSetsReadWithinTheAnnouncedVersionsRecord) {
     const intptr_t reportLength = drv_.GetCaps(handle_, TAVLDRV_CAPS_STATUS_BITMAP, nullptr);
     for (const uint32_t id : ids) {
         SCOPED_TRACE(id);
-        GuardedBytes report(static_cast<size_t>(reportLength), kUnwritten);
+        GuardedBytes report(static_cast<size_t>(reportLength), kCallerBufferFill);
         EXPECT_EQ(drv_.SetStatus(handle_, id, nullptr, report.data(), 0), -1);
         EXPECT_EQ(drv_.GetLastError(handle_), kErrorMissingArgument);
         const uint32_t version = ServedVersion(id);

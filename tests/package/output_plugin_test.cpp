@@ -19,9 +19,9 @@
 namespace tavl {
 namespace {
 
+using test::kSpoolFolder;
 constexpr char16_t kPluginPath[] = u"C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\TVK7J123.DLL";
-constexpr char16_t kJobFile[] = u"C:\\job.prn";
-constexpr char16_t kSpoolFolder[] = u"C:\\WINDOWS\\system32\\spool\\PRINTERS";
+constexpr char16_t kPluginJobFile[] = u"C:\\job.prn";
 
 using StartDoc = HANDLE (*)(HANDLE, DWORD);
 using WritePrinter = BOOL (*)(HANDLE, LPVOID, DWORD, LPDWORD);
@@ -33,7 +33,7 @@ protected:
         std::filesystem::copy_file(std::string(TAVL_BINARY_DIR) + "/libtvk7j123.so", machine_.HostPath(kPluginPath));
         WCHAR system[MAX_PATH];
         GetSystemDirectoryW(system, MAX_PATH);
-        ASSERT_TRUE(WritePrivateProfileStringW(u"Output", u"JobFile", kJobFile,
+        ASSERT_TRUE(WritePrivateProfileStringW(u"Output", u"JobFile", kPluginJobFile,
                                                (std::u16string(system) + u"\\TVK7J123.ini").c_str()));
         plugin_ = LoadLibraryW(kPluginPath);
         ASSERT_NE(plugin_, nullptr);
@@ -54,7 +54,7 @@ protected:
         if (!write_(job, bytes_.data() + at, count, &written)) return written == 0 ? -1 : -2;
         return static_cast<long>(written);
     }
-    bool JobFileExists() const { return std::filesystem::exists(machine_.HostPath(kJobFile)); }
+    bool JobFileExists() const { return std::filesystem::exists(machine_.HostPath(kPluginJobFile)); }
     // The names of the files in a host folder, sorted.
     static std::vector<std::string> FilesIn(const std::string& folder) {
         std::vector<std::string> names;
@@ -88,7 +88,7 @@ protected:
 };
 
 TEST_F(OutputPluginTest, PiecesOfAnySizeMakeTheWholeJob) {
-    ASSERT_TRUE(machine_.WriteHostFile(kJobFile, "the job before"));
+    ASSERT_TRUE(machine_.WriteHostFile(kPluginJobFile, "the job before"));
     HANDLE job = start_(nullptr, 1);
     ASSERT_NE(job, nullptr);
     // Small pieces, one larger than a block, small pieces again, a piece that ends unevenly.
@@ -98,12 +98,12 @@ TEST_F(OutputPluginTest, PiecesOfAnySizeMakeTheWholeJob) {
         ASSERT_EQ(Write(job, at, piece), static_cast<long>(piece));
         at += piece;
         // Until the job ends, the job file holds the job before it.
-        EXPECT_EQ(machine_.ReadHostFile(kJobFile), "the job before");
+        EXPECT_EQ(machine_.ReadHostFile(kPluginJobFile), "the job before");
     }
     EXPECT_TRUE(end_(job));
-    EXPECT_EQ(machine_.ReadHostFile(kJobFile), bytes_.substr(0, at));
+    EXPECT_EQ(machine_.ReadHostFile(kPluginJobFile), bytes_.substr(0, at));
     EXPECT_TRUE(close_(job));
-    EXPECT_EQ(machine_.ReadHostFile(kJobFile), bytes_.substr(0, at));
+    EXPECT_EQ(machine_.ReadHostFile(kPluginJobFile), bytes_.substr(0, at));
     EXPECT_EQ(LeftBeside(), std::vector<std::string>{});
 }
 
@@ -111,11 +111,11 @@ TEST_F(OutputPluginTest, PiecesOfAnySizeMakeTheWholeJob) {
 // without its end, one whose write limit cut it, one whose host refused to let its file grow
 // past 1.5 MiB (the write that meets the refusal and every later one take nothing and fail).
 TEST_F(OutputPluginTest, AJobThatDoesNotEndWholeLeavesNothing) {
-    ASSERT_TRUE(machine_.WriteHostFile(kJobFile, "the job before"));
+    ASSERT_TRUE(machine_.WriteHostFile(kPluginJobFile, "the job before"));
     HANDLE job = start_(nullptr, 1);
     ASSERT_EQ(Write(job, 0, 5000), 5000);
     EXPECT_TRUE(close_(job));
-    EXPECT_EQ(machine_.ReadHostFile(kJobFile), "the job before");
+    EXPECT_EQ(machine_.ReadHostFile(kPluginJobFile), "the job before");
     EXPECT_EQ(LeftBeside(), std::vector<std::string>{});
 
     WCHAR system[MAX_PATH];
@@ -127,7 +127,7 @@ TEST_F(OutputPluginTest, AJobThatDoesNotEndWholeLeavesNothing) {
     EXPECT_EQ(Write(job, 5000, 5000), 1000);  // what fits is taken, but the job's end cannot be
     EXPECT_FALSE(end_(job));
     EXPECT_TRUE(close_(job));
-    EXPECT_EQ(machine_.ReadHostFile(kJobFile), "the job before");
+    EXPECT_EQ(machine_.ReadHostFile(kPluginJobFile), "the job before");
     EXPECT_EQ(LeftBeside(), std::vector<std::string>{});
     ASSERT_TRUE(WritePrivateProfileStringW(u"Output", u"WriteLimit", nullptr, ini.c_str()));
 
@@ -145,13 +145,13 @@ TEST_F(OutputPluginTest, AJobThatDoesNotEndWholeLeavesNothing) {
         close_(failing);
         return !ended;
     }));
-    EXPECT_EQ(machine_.ReadHostFile(kJobFile), "the job before");
+    EXPECT_EQ(machine_.ReadHostFile(kPluginJobFile), "the job before");
     EXPECT_EQ(LeftBeside(), std::vector<std::string>{});
 }
 
 // A job of a process that dies never gets its name: the job file keeps the job before it.
 TEST_F(OutputPluginTest, AJobWhoseProcessDiesNeverLooksFinished) {
-    ASSERT_TRUE(machine_.WriteHostFile(kJobFile, "the job before"));
+    ASSERT_TRUE(machine_.WriteHostFile(kPluginJobFile, "the job before"));
     test::ForkSignal written;
     const pid_t child = test::StartChildProcess([&] {
         HANDLE job = start_(nullptr, 1);
@@ -164,7 +164,7 @@ TEST_F(OutputPluginTest, AJobWhoseProcessDiesNeverLooksFinished) {
     ASSERT_TRUE(written.Wait());
     kill(child, SIGKILL);
     test::WaitChildProcess(child);
-    EXPECT_EQ(machine_.ReadHostFile(kJobFile), "the job before");
+    EXPECT_EQ(machine_.ReadHostFile(kPluginJobFile), "the job before");
 }
 
 // Without a job file each job is kept in the spool folder under its job id, and a job never takes

@@ -21,8 +21,8 @@
 namespace tavl {
 namespace {
 
-constexpr char16_t kSpoolFolder[] = u"C:\\WINDOWS\\system32\\spool\\PRINTERS";
-constexpr char16_t kJobFile[] = u"C:\\sample.tavl";
+using test::kSpoolFolder;
+constexpr char16_t kSampleJobFile[] = u"C:\\sample.tavl";
 
 class PrintedJobTest : public ::testing::Test {
 protected:
@@ -35,7 +35,7 @@ protected:
         pluginIni_ = std::u16string(folder, length) + u"\\TVK7J123.ini";
     }
 
-    void NameJobFile() { ASSERT_TRUE(WritePrivateProfileStringW(u"Output", u"JobFile", kJobFile, pluginIni_.c_str())); }
+    void NameJobFile() { ASSERT_TRUE(WritePrivateProfileStringW(u"Output", u"JobFile", kSampleJobFile, pluginIni_.c_str())); }
 
     // Starts a document of the given pages (each with a rectangle); the job id, or 0.
     static int StartJob(HDC dc, const char16_t* name, int pages) {
@@ -133,7 +133,7 @@ TEST_F(PrintedJobTest, TwoProcessesPrintingAtOnceKeepBothJobs) {
 // job cut short or two jobs mixed.
 TEST_F(PrintedJobTest, TwoProcessesPrintingAtOnceIntoTheNamedFileEachLeaveTheirWholeJob) {
     NameJobFile();
-    ASSERT_TRUE(machine_.WriteHostFile(kJobFile, "the job before"));
+    ASSERT_TRUE(machine_.WriteHostFile(kSampleJobFile, "the job before"));
     test::ForkSignal started;
     test::ForkSignal release;
     const pid_t first = test::StartChildProcess([&] {
@@ -147,14 +147,14 @@ TEST_F(PrintedJobTest, TwoProcessesPrintingAtOnceIntoTheNamedFileEachLeaveTheirW
     ASSERT_GT(first, 0);
     ASSERT_TRUE(started.Wait());
     // The open document is nowhere to be seen.
-    EXPECT_EQ(machine_.ReadHostFile(kJobFile), "the job before");
+    EXPECT_EQ(machine_.ReadHostFile(kSampleJobFile), "the job before");
     const pid_t second = test::StartChildProcess([&] { return Print(u"Second process", 1) > 0 ? 0 : 1; });
     ASSERT_GT(second, 0);
     EXPECT_EQ(test::WaitChildProcess(second), 0);
-    EXPECT_TRUE(WholeJob(machine_.ReadHostFile(kJobFile), "Second process", 1));
+    EXPECT_TRUE(WholeJob(machine_.ReadHostFile(kSampleJobFile), "Second process", 1));
     release.Send();
     EXPECT_EQ(test::WaitChildProcess(first), 0);
-    EXPECT_TRUE(WholeJob(machine_.ReadHostFile(kJobFile), "First process", 2));
+    EXPECT_TRUE(WholeJob(machine_.ReadHostFile(kSampleJobFile), "First process", 2));
 }
 
 // A document aborted (AbortDoc, or DeleteDC with the document open) leaves no job: the named file
@@ -164,7 +164,7 @@ TEST_F(PrintedJobTest, AnAbortedDocumentLeavesNoJob) {
         SCOPED_TRACE(named ? "named job file" : "spool folder");
         if (named) {
             NameJobFile();
-            ASSERT_TRUE(machine_.WriteHostFile(kJobFile, "the job before"));
+            ASSERT_TRUE(machine_.WriteHostFile(kSampleJobFile, "the job before"));
         } else {
             ASSERT_TRUE(WritePrivateProfileStringW(u"Output", nullptr, nullptr, pluginIni_.c_str()));
         }
@@ -178,7 +178,7 @@ TEST_F(PrintedJobTest, AnAbortedDocumentLeavesNoJob) {
             EXPECT_TRUE(DeleteDC(dc));
         }
         if (named) {
-            EXPECT_EQ(machine_.ReadHostFile(kJobFile), "the job before");
+            EXPECT_EQ(machine_.ReadHostFile(kSampleJobFile), "the job before");
         }
         EXPECT_EQ(SpoolFolderFiles(), std::vector<std::string>{});
     }
@@ -191,13 +191,13 @@ TEST_F(PrintedJobTest, ADocumentWithNoPagesLeavesTheJobBefore) {
         SCOPED_TRACE(named ? "named job file" : "spool folder");
         if (named) {
             NameJobFile();
-            ASSERT_TRUE(machine_.WriteHostFile(kJobFile, "the job before"));
+            ASSERT_TRUE(machine_.WriteHostFile(kSampleJobFile, "the job before"));
         } else {
             ASSERT_TRUE(WritePrivateProfileStringW(u"Output", nullptr, nullptr, pluginIni_.c_str()));
         }
         EXPECT_GT(Print(u"Nothing to print", 0), 0);
         if (named) {
-            EXPECT_EQ(machine_.ReadHostFile(kJobFile), "the job before");
+            EXPECT_EQ(machine_.ReadHostFile(kSampleJobFile), "the job before");
         }
         EXPECT_EQ(SpoolFolderFiles(), std::vector<std::string>{});
     }

@@ -24,11 +24,11 @@
 namespace tavl {
 namespace {
 
+using test::kSpoolFolder;
 using test::kAdministrator;
 using test::kAlice;
 using test::kBob;
 
-constexpr char16_t kSpoolFolder[] = u"C:\\WINDOWS\\system32\\spool\\PRINTERS";
 
 class UsersPrintTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 #include "platform/windows/commctrl.h"
@@ -74,6 +75,22 @@ inline std::vector<UINT> ReportedCodes() {
     std::vector<UINT> codes;
     for (const ControlReport& report : ControlReports()) codes.push_back(report.code);
     return codes;
+}
+
+// One message sent to a control and the answer it must give; `what` names the step in a failure.
+struct MessageStep {
+    const char* what;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT expected;
+};
+
+// Sends each step's message to the control in turn and checks its answer.
+inline void RunMessageSteps(HWND control, std::span<const MessageStep> steps) {
+    for (const MessageStep& step : steps) {
+        EXPECT_EQ(SendMessageW(control, step.message, step.wParam, step.lParam), step.expected) << step.what;
+    }
 }
 
 }  // namespace tavl::test

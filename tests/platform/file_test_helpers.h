@@ -7,6 +7,13 @@
 
 namespace tavl::test {
 
+// Short names of the access and sharing modes, for tables of opens.
+inline constexpr DWORD R = GENERIC_READ;
+inline constexpr DWORD W = GENERIC_WRITE;
+inline constexpr DWORD SR = FILE_SHARE_READ;
+inline constexpr DWORD SW = FILE_SHARE_WRITE;
+inline constexpr DWORD SD = FILE_SHARE_DELETE;
+
 // Closes a file, mapping or find handle when the test is done with it.
 class ScopedHandle {
 public:

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace tavl::test {
 
@@ -36,5 +38,13 @@ private:
     uint8_t* data_ = nullptr;
     size_t size_ = 0;
 };
+
+// The byte the caller-buffer tests fill a buffer with, to see which bytes a call wrote.
+inline constexpr uint8_t kCallerBufferFill = 0xAB;
+
+// A text in a guarded buffer that holds exactly its bytes and its NUL.
+inline std::unique_ptr<GuardedBytes> GuardedText(const std::string& text) {
+    return std::make_unique<GuardedBytes>(text.c_str(), text.size() + 1);
+}
 
 }  // namespace tavl::test

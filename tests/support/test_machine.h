@@ -29,4 +29,7 @@ private:
 // Removes a host folder tree without following symbolic links.
 void RemoveHostTree(const std::string& path);
 
+// The spooler's folder of job files on a test machine.
+inline constexpr char16_t kSpoolFolder[] = u"C:\\WINDOWS\\system32\\spool\\PRINTERS";
+
 }  // namespace tavl::test

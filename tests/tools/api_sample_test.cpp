@@ -13,12 +13,13 @@
 #include "machine_setup.h"
 #include "platform/base/win32.h"
 #include "platform/machine/machine_control.h"
+#include "support/built_files.h"
 #include "tool_runner.h"
 
 namespace tavl {
 namespace {
 
-const std::string kBin = TAVL_BINARY_DIR;
+using test::kBin;
 
 class ApiSample : public testing::Test {
 protected:

@@ -12,6 +12,7 @@
 
 #include "job_bytes.h"
 #include "job_stream_reader.h"
+#include "support/built_files.h"
 #include "support/png_reading.h"
 #include "support/test_machine.h"
 #include "tool_runner.h"
@@ -19,14 +20,13 @@
 namespace tavl {
 namespace {
 
+using test::kBin;
 using test::Colour;
 using test::Packet;
 using test::Rect;
 using test::Rop;
 using test::U16;
 using test::U32;
-
-const std::string kBin = TAVL_BINARY_DIR;
 
 std::string TempFolder(const char* name) {
     const std::string folder = std::filesystem::temp_directory_path().string() + "/" + name + std::to_string(getpid());

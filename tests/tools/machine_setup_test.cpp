@@ -225,14 +225,14 @@ std::string StoppedSetup(const test::TestMachine& scratch) {
     return root;
 }
 
-constexpr char kDriverFolder[] = "/drives/c/WINDOWS/system32/spool/drivers/w32x86/3";
+constexpr char kHostDriverFolder[] = "/drives/c/WINDOWS/system32/spool/drivers/w32x86/3";
 
 // The next run initialises the printer (the settings root and the unpacked package files are then
 // there); until then the other tools refuse the half-made machine.
 TEST(MachineSetupTool, FinishesASetupThatStoppedBeforeTheInitialisation) {
     test::TestMachine scratch;
     const std::string root = StoppedSetup(scratch);
-    const std::string driverFolder = root + kDriverFolder;
+    const std::string driverFolder = root + kHostDriverFolder;
     ASSERT_FALSE(std::filesystem::exists(driverFolder + "/TVK7K1RD.TXT")) << "the expander ran before the initialisation";
     ASSERT_FALSE(std::filesystem::exists(root + "/drives/c/_tavl/TV22J170.ini"));
 
@@ -260,7 +260,7 @@ TEST(MachineSetupTool, ReportsAPackageProgramThatFailed) {
     test::TestMachine scratch;
     const std::string root = StoppedSetup(scratch);
     // The expander cannot write its file: a folder stands in its way.
-    std::filesystem::create_directory(root + kDriverFolder + "/TVK7K1RD.TXT");
+    std::filesystem::create_directory(root + kHostDriverFolder + "/TVK7K1RD.TXT");
     const test::ToolRun run = test::RunTool(std::string(TAVL_BINARY_DIR) + "/tavl-machine-setup", {root});
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("the package's program C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\TVK7XPND.EXE "

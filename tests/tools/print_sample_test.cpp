@@ -19,6 +19,7 @@
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
 #include "platform/windows/user32.h"
+#include "support/built_files.h"
 #include "support/printer_info.h"
 #include "support/png_reading.h"
 #include "tools/face_likeness.h"
@@ -28,7 +29,7 @@
 namespace tavl {
 namespace {
 
-const std::string kBin = TAVL_BINARY_DIR;
+using test::kBin;
 
 class PrintSample : public testing::Test {
 protected:
@@ -493,7 +494,6 @@ TEST_F(PrintSample, WrongOptionsAreRefused) {
     EXPECT_EQ(test::RunTool(kBin + "/tavl-print-sample", {"--paper", "b9", root_}).exitCode, 2);
     EXPECT_EQ(test::RunTool(kBin + "/tavl-print-sample", {"--frobnicate", "x", root_}).exitCode, 2);
 }
-
 
 // Standard users print with the tool too: once an administrator's run chose the tool's job file,
 // alice's and bob's runs print whole jobs into it; on a machine where no administrator chose it,

@@ -15,12 +15,12 @@
 #include "common/files/settings_folders.h"
 #include "common/system/printer_paths.h"
 #include "support/emulated_users.h"
+#include "ui2k/devmode_buffers.h"
 #include "ui2k/sample_printer_fixture.h"
 
 namespace tavl::test {
 namespace {
 
-constexpr DWORD kFullDevModeSize = 1236;
 constexpr DWORD kNoBuffer = 0xFFFFFFFF;  // the case passes a null output
 using ConvertEntry = BOOL (*)(LPWSTR, DEVMODEW*, DEVMODEW*, LONG*, DWORD);
 using PropertiesEntry = LONG (*)(HWND, HANDLE, LPWSTR, DEVMODEW*, DEVMODEW*, DWORD);
@@ -52,7 +52,7 @@ struct ConvertCase {
     LONG needed;       // *needed afterwards
 };
 
-constexpr ConvertCase kCases[] = {
+constexpr ConvertCase kConvertCases[] = {
     {"convert into the same sizes", CDM_CONVERT, true, kFullDevModeSize, TRUE, 0, kFullDevModeSize},
     {"convert into a short buffer", CDM_CONVERT, true, 100, FALSE, ERROR_INVALID_PARAMETER, 100},
     {"convert without an input", CDM_CONVERT, false, kFullDevModeSize, FALSE, ERROR_INVALID_PARAMETER,
@@ -67,7 +67,7 @@ constexpr ConvertCase kCases[] = {
 };
 
 TEST_F(ConvertDevMode, StatusOfTheWorkerDecides) {
-    for (const ConvertCase& c : kCases) {
+    for (const ConvertCase& c : kConvertCases) {
         SCOPED_TRACE(c.what);
         std::vector<BYTE> output(kFullDevModeSize);
         DEVMODEW* target = reinterpret_cast<DEVMODEW*>(output.data());
@@ -95,9 +95,6 @@ TEST_F(ConvertDevMode, ConversionCopiesThePrintersSettings) {
     ASSERT_TRUE(convert_(Name(), Current(), target, &needed, CDM_CONVERT));
     EXPECT_EQ(output, current_);
 }
-
-constexpr BYTE kUnwritten = 0xcc;
-constexpr DWORD kGuardBytes = 64;
 
 // A conversion target announcing the given sizes in a buffer with room to spare after them.
 std::vector<BYTE> Target(WORD publicSize, WORD privateSize) {

@@ -16,6 +16,7 @@
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
 #include "platform/windows/user32.h"
+#include "ui2k/devmode_buffers.h"
 #include "ui2k/sample_printer_fixture.h"
 
 namespace tavl::test {
@@ -28,9 +29,6 @@ constexpr size_t kFullSize = kPublicSize + kPrivateSize;
 // of a caller's device mode than its own layouts hold (a sanitizer build sees any read past it).
 constexpr size_t kInputBytes = kFullSize;
 // Bytes after the output's announced size, which must stay as the caller left them.
-constexpr size_t kGuardBytes = 64;
-constexpr BYTE kUnwritten = 0xcc;
-constexpr DWORD kInAndOut = DM_IN_BUFFER | DM_OUT_BUFFER;
 
 using Bytes = std::vector<BYTE>;
 

@@ -37,7 +37,7 @@ struct CapabilityCase {
 
 // The sample model's answers, with and without an output buffer: seven papers and the ten custom
 // sizes, and four paper sources, as Tray 2 is installed.
-constexpr CapabilityCase kCases[] = {
+constexpr CapabilityCase kCapabilityCases[] = {
     {DC_PAPERS, 18},
     {DC_PAPERSIZE, 18},
     {DC_BINS, 4},
@@ -73,7 +73,7 @@ constexpr CapabilityCase kCases[] = {
 
 TEST_F(DeviceCapabilities, EachCodeHasItsAnswer) {
     std::vector<BYTE> output(64 * 1024);
-    for (const CapabilityCase& c : kCases) {
+    for (const CapabilityCase& c : kCapabilityCases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(Ask(c.code), c.answer);
         EXPECT_EQ(Ask(c.code, output.data()), c.answer);

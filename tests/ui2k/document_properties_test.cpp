@@ -19,13 +19,12 @@
 #include "platform/windows/user32.h"
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winspool.h"
+#include "ui2k/devmode_buffers.h"
 #include "ui2k/sample_printer_fixture.h"
 #include "support/printer_info.h"
 
 namespace tavl::test {
 namespace {
-
-constexpr LONG kFullDevModeSize = 1236;
 
 class DocumentProperties : public SamplePrinter {
 protected:

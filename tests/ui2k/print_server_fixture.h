@@ -122,6 +122,13 @@ inline bool Carries(const char* what, const std::vector<BYTE>& devMode, const Ch
     return false;
 }
 
+// The further printers of the print-server tests, and the choices two users keep.
+inline constexpr char16_t kOfficeB[] = u"Office B";
+inline constexpr char16_t kOfficeB2[] = u"Office B2";
+inline constexpr char16_t kOfficeC[] = u"Office C";
+inline const Choice kAlicesChoice{3, DMORIENT_LANDSCAPE, DMPAPER_A5, u"A5"};
+inline const Choice kBobsChoice{2, DMORIENT_PORTRAIT, DMPAPER_A4, u"A4"};
+
 }  // namespace print_server
 
 class PrintServerUsers : public SamplePrinter {

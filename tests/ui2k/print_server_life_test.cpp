@@ -17,14 +17,13 @@ using print_server::Carries;
 using print_server::Choice;
 using print_server::Narrow;
 using print_server::UserView;
-
-constexpr char16_t kOfficeB[] = u"Office B";
-constexpr char16_t kOfficeB2[] = u"Office B2";
-constexpr char16_t kOfficeC[] = u"Office C";
+using print_server::kOfficeB;
+using print_server::kOfficeB2;
+using print_server::kOfficeC;
+using print_server::kAlicesChoice;
+using print_server::kBobsChoice;
 
 const UserView kFreshView{"Standard;Black and white;", "0"};
-const Choice kAlicesChoice{3, DMORIENT_LANDSCAPE, DMPAPER_A5, u"A5"};
-const Choice kBobsChoice{2, DMORIENT_PORTRAIT, DMPAPER_A4, u"A4"};
 const Choice kAlicesLaterChoice{4, DMORIENT_PORTRAIT, DMPAPER_A4, u"A4"};
 const Choice kCarolsChoice{5, DMORIENT_LANDSCAPE, DMPAPER_A4, u"A4"};
 

@@ -13,9 +13,9 @@ namespace {
 
 using print_server::Narrow;
 using print_server::UserView;
+using print_server::kOfficeB;
+using print_server::kOfficeB2;
 
-constexpr char16_t kOfficeB[] = u"Office B";
-constexpr char16_t kOfficeB2[] = u"Office B2";
 // The most steps a rename is cut at before it counts as never ending.
 constexpr int kStepLimit = 200;
 

@@ -8,10 +8,9 @@ namespace tavl::test {
 namespace {
 
 using print_server::UserView;
-
-constexpr char16_t kOfficeB[] = u"Office B";
-constexpr char16_t kOfficeB2[] = u"Office B2";
-constexpr char16_t kOfficeC[] = u"Office C";
+using print_server::kOfficeB;
+using print_server::kOfficeB2;
+using print_server::kOfficeC;
 
 class PrintServerRename : public PrintServerUsers {
 protected:

@@ -8,12 +8,12 @@
 #include "platform/spooler/winddiui.h"
 #include "platform/windows/user32.h"
 #include "platform/spooler/winspool.h"
+#include "ui2k/devmode_buffers.h"
 #include "ui2k/sample_printer_fixture.h"
 
 namespace tavl::test {
 namespace {
 
-constexpr LONG kFullDevModeSize = 1236;
 constexpr size_t kReportOffset = 317;  // the capability report of the cross-driver block, 32 bytes
 
 class SampleCapabilities : public SamplePrinter {

@@ -18,6 +18,7 @@
 #include "support/caller_devmode_cases.h"
 #include "support/guarded_bytes.h"
 #include "ui2k/capability_codes.h"
+#include "ui2k/devmode_buffers.h"
 #include "ui2k/sample_printer_fixture.h"
 
 namespace tavl::test {
@@ -33,12 +34,9 @@ using QueryPrintEntry = BOOL (*)(DEVQUERYPRINT_INFO*);
 using PrinterEventEntry = BOOL (*)(LPWSTR, INT, DWORD, LPARAM);
 using UpgradePrinterEntry = BOOL (*)(DWORD, LPBYTE);
 
-constexpr uint8_t kUnwritten = 0xAB;
-constexpr DWORD kInAndOut = DM_IN_BUFFER | DM_OUT_BUFFER;
-
 bool IsUnwritten(const GuardedBytes& bytes) {
     for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes.data()[i] != kUnwritten) return false;
+        if (bytes.data()[i] != kCallerBufferFill) return false;
     }
     return true;
 }
@@ -128,7 +126,7 @@ TEST_F(UiCallerBuffers, DocumentPropertiesReadNoMoreOfTheInputThanTheDriversLayo
         SCOPED_TRACE(row.name);
         Reset();
         const std::unique_ptr<GuardedBytes> input = Place(row);
-        GuardedBytes output(kDriverFullSize, kUnwritten);
+        GuardedBytes output(kDriverFullSize, kCallerBufferFill);
         EXPECT_EQ(documentProperties_(nullptr, printer_, Name(), output.As<DEVMODEW>(), input->As<DEVMODEW>(), kInAndOut),
                   IDOK);
         ExpectMergedOutput(row, output);
@@ -139,7 +137,7 @@ TEST_F(UiCallerBuffers, DocumentPropertiesReadNoMoreOfTheInputThanTheDriversLayo
         fields->hPrinter = printer_;
         fields->pszPrinterName = Name();
         fields->pdmIn = input->As<DEVMODEW>();
-        GuardedBytes sheetOutput(kDriverFullSize, kUnwritten);
+        GuardedBytes sheetOutput(kDriverFullSize, kCallerBufferFill);
         fields->pdmOut = sheetOutput.As<DEVMODEW>();
         fields->fMode = kInAndOut;
         Reset();
@@ -165,7 +163,7 @@ TEST_F(UiCallerBuffers, DocumentPropertiesHeadersAndOutputs) {
         EXPECT_EQ(documentSheets_(nullptr, reinterpret_cast<LPARAM>(fields)), static_cast<LONG>(kDriverFullSize));
         EXPECT_EQ(fields->cbOut, kDriverFullSize);
     }
-    GuardedBytes output(kDriverFullSize, kUnwritten);
+    GuardedBytes output(kDriverFullSize, kCallerBufferFill);
     EXPECT_EQ(documentProperties_(nullptr, printer_, Name(), nullptr, nullptr, kInAndOut),
               static_cast<LONG>(kDriverFullSize));
     EXPECT_EQ(documentProperties_(nullptr, printer_, Name(), output.As<DEVMODEW>(), nullptr, 0),
@@ -194,7 +192,7 @@ TEST_F(UiCallerBuffers, CapabilitiesReadTheDeviceModeAndFillTheirCountsOnly) {
         const std::unique_ptr<GuardedBytes> devmode = Place(row);
         const auto count = static_cast<LONG>(capabilities(printer_, Name(), DC_PAPERS, nullptr, devmode->As<DEVMODEW>()));
         ASSERT_GT(count, 0);
-        GuardedBytes papers(static_cast<size_t>(count) * sizeof(WORD), kUnwritten);
+        GuardedBytes papers(static_cast<size_t>(count) * sizeof(WORD), kCallerBufferFill);
         EXPECT_EQ(static_cast<LONG>(capabilities(printer_, Name(), DC_PAPERS, papers.data(), devmode->As<DEVMODEW>())),
                   count);
     }
@@ -204,7 +202,7 @@ TEST_F(UiCallerBuffers, CapabilitiesReadTheDeviceModeAndFillTheirCountsOnly) {
         const size_t entries = CapabilityEntryBytes(code) == 0 ? 0 : (code == DC_MINEXTENT || code == DC_MAXEXTENT) ? 1
                                                                 : count > 0                                      ? static_cast<size_t>(count)
                                                                                                                  : 0;
-        GuardedBytes output(entries * CapabilityEntryBytes(code), kUnwritten);
+        GuardedBytes output(entries * CapabilityEntryBytes(code), kCallerBufferFill);
         capabilities(printer_, Name(), code, output.data(), nullptr);
     }
 }
@@ -218,7 +216,7 @@ TEST_F(UiCallerBuffers, ConversionsStayWithinTheirBuffers) {
     for (const CallerDevModeCase& row : kCallerDevModeCases) {
         SCOPED_TRACE(row.name);
         const std::unique_ptr<GuardedBytes> input = Place(row);
-        GuardedBytes output(kDriverFullSize, kUnwritten);
+        GuardedBytes output(kDriverFullSize, kCallerBufferFill);
         output.Put<WORD>(offsetof(DEVMODEW, dmSize), WORD{kDriverPublicSize});
         output.Put<WORD>(offsetof(DEVMODEW, dmDriverExtra), WORD{kDriverPrivateSize});
         LONG size = static_cast<LONG>(kDriverFullSize);
@@ -228,19 +226,19 @@ TEST_F(UiCallerBuffers, ConversionsStayWithinTheirBuffers) {
     const std::unique_ptr<GuardedBytes> input = Place(kCallerDevModeCases[0]);
     for (const WORD extra : {WORD{1017}, WORD{65535}}) {
         SCOPED_TRACE(extra);
-        GuardedBytes output(kDriverFullSize, kUnwritten);
+        GuardedBytes output(kDriverFullSize, kCallerBufferFill);
         output.Put<WORD>(offsetof(DEVMODEW, dmSize), WORD{kDriverPublicSize});
         output.Put<WORD>(offsetof(DEVMODEW, dmDriverExtra), extra);
         LONG size = LONG{0x7FFFFFFF};
         EXPECT_FALSE(convert(Name(), input->As<DEVMODEW>(), output.As<DEVMODEW>(), &size, CDM_CONVERT));
-        output.Put<WORD>(offsetof(DEVMODEW, dmSize), WORD{kUnwritten | kUnwritten << 8});
-        output.Put<WORD>(offsetof(DEVMODEW, dmDriverExtra), WORD{kUnwritten | kUnwritten << 8});
+        output.Put<WORD>(offsetof(DEVMODEW, dmSize), WORD{kCallerBufferFill | kCallerBufferFill << 8});
+        output.Put<WORD>(offsetof(DEVMODEW, dmDriverExtra), WORD{kCallerBufferFill | kCallerBufferFill << 8});
         EXPECT_TRUE(IsUnwritten(output));
     }
     for (const DWORD mode : {DWORD{CDM_DRIVER_DEFAULT}, DWORD{CDM_CONVERT351}}) {
         SCOPED_TRACE(mode);
         EXPECT_FALSE(convert(Name(), input->As<DEVMODEW>(), nullptr, nullptr, mode));
-        GuardedBytes shortOutput(kDriverFullSize - 1, kUnwritten);
+        GuardedBytes shortOutput(kDriverFullSize - 1, kCallerBufferFill);
         LONG size = static_cast<LONG>(shortOutput.size()) - (mode == CDM_CONVERT351 ? 48 : 0);
         EXPECT_FALSE(convert(Name(), input->As<DEVMODEW>(), shortOutput.As<DEVMODEW>(), &size, mode));
         EXPECT_TRUE(IsUnwritten(shortOutput));
@@ -265,7 +263,7 @@ TEST_F(UiCallerBuffers, FormCheckReadsTheDeviceModeWithinTheDriversLayouts) {
             fields->Level = 1;
             fields->hPrinter = printer_;
             fields->pDevMode = devmode->As<DEVMODEW>();
-            GuardedBytes error(256 * sizeof(WCHAR), kUnwritten);
+            GuardedBytes error(256 * sizeof(WCHAR), kCallerBufferFill);
             fields->pszErrorStr = error.As<WCHAR>();
             fields->cchErrorStr = 256;
             EXPECT_TRUE(query(fields));

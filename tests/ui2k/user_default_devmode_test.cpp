@@ -15,10 +15,10 @@ namespace {
 using print_server::Carries;
 using print_server::Narrow;
 using print_server::UserView;
+using print_server::kAlicesChoice;
+using print_server::kBobsChoice;
 
 constexpr char16_t kRenamed[] = u"Office Renamed";
-const print_server::Choice kAlicesChoice{3, DMORIENT_LANDSCAPE, DMPAPER_A5, u"A5"};
-const print_server::Choice kBobsChoice{2, DMORIENT_PORTRAIT, DMPAPER_A4, u"A4"};
 
 // A workstation: each user's default device mode is the spooler's, whatever the settings mode.
 class UserDefaultDevMode : public PrintServerUsers {

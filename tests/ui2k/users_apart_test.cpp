@@ -12,8 +12,8 @@ namespace tavl::test {
 namespace {
 
 using print_server::Narrow;
+using print_server::kOfficeB;
 
-constexpr char16_t kOfficeB[] = u"Office B";
 constexpr size_t kIniBound = 8u << 20;
 
 class UsersApart : public PrintServerUsers {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/bidi/bidi_fixture.h"
+#include "common/bidi/bidi_item_ids.h"
 #include "common/bidi/bidi_query.h"
 #include "common/bidi/device_config_state.h"
 #include "common/feature_modules/pageless_feature_modules.h"
@@ -16,9 +17,6 @@
 namespace tavl::test {
 namespace {
 
-constexpr uint16_t kTrayField3 = 10111;
-constexpr uint16_t kTrayLock3 = 10239;
-constexpr uint16_t kOptionCode16 = 10021;
 constexpr uint16_t kOptionHdd = 10070;
 
 // Whether the wait window (titled with the printer's name) was open when a query began.
@@ -57,12 +55,12 @@ protected:
     }
 };
 
-constexpr char kDevice[] =
+constexpr char kGammaDevice[] =
     "Model=TAVL Office 5000\r\nTrays=3\r\nTrayPapers=0\r\nTrayMedia=0\r\nTrayAttributes=1\r\nOptions=1\r\n"
     "GammaCodes=1,2,3,4\r\nGammaValues=3,5,1,4\r\n";
 
 TEST_F(ApplicationDeviceQueries, TheStateCheckAsksTheGammaUnlessChosenThenQueriesTheDevice) {
-    DescribeDevice(kDevice);
+    DescribeDevice(kGammaDevice);
     const struct {
         const char* name;
         const char16_t* setGamma;  // null: absent
@@ -104,7 +102,7 @@ TEST_F(ApplicationDeviceQueries, AFailedQueryIsTheAnswer) {
 }
 
 TEST_F(ApplicationDeviceQueries, OnlyTheInterfaceShowsTheWaitWindow) {
-    DescribeDevice(kDevice);
+    DescribeDevice(kGammaDevice);
     for (const DriverLibrary library : {DriverLibrary::Interface, DriverLibrary::Application}) {
         SCOPED_TRACE(NameOf(library));
         InstallLibraryVariant(&VariantOf(library));
@@ -118,7 +116,7 @@ TEST_F(ApplicationDeviceQueries, OnlyTheInterfaceShowsTheWaitWindow) {
 TEST_F(ApplicationDeviceQueries, TheRenderersModuleLeavesTheDeviceQueriesAlone) {
     InstallFeatureModuleTable(&PagelessFeatureModules());
     LoadFeatureModules(context_);
-    DescribeDevice(kDevice);
+    DescribeDevice(kGammaDevice);
     SetGamma(nullptr);
     EXPECT_EQ(SendBidiStateNotification(context_, 0), 0u);
     EXPECT_EQ(Ini(u"GammaC"), u"absent");

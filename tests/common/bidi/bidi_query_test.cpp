@@ -3,24 +3,11 @@
 
 #include "common/bidi/bidi_fixture.h"
 #include "common/bidi/bidi_device_codes.h"
+#include "common/bidi/bidi_item_ids.h"
 #include "common/bidi/bidi_query.h"
 
 namespace tavl {
 namespace {
-
-constexpr uint16_t kTrayField3 = 10111;   // tray code 3
-constexpr uint16_t kTrayField4 = 10112;   // tray code 4
-constexpr uint16_t kTrayField1 = 10138;   // tray code 1
-constexpr uint16_t kTrayLock3 = 10239;
-constexpr uint16_t kTrayMedia3 = 10207;
-constexpr uint16_t kOptionCode1 = 10014;
-constexpr uint16_t kOptionCode16 = 10021;
-constexpr uint16_t kMemory = 10012;
-constexpr uint16_t kMemoryType = 10013;
-constexpr uint16_t kCoverDefTray = 10276;
-constexpr uint16_t kMpDefTray = 10277;
-constexpr uint16_t kChapterSep1 = 10285;
-constexpr uint16_t kTotalCounter = 10289;
 
 TEST(BidiDeviceCodes, PreferredTrayFollowsThePriorityList) {
     const uint32_t trays1And4[] = {1, 4};

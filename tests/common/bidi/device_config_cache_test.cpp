@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/bidi/bidi_fixture.h"
+#include "common/bidi/bidi_item_ids.h"
 #include "common/bidi/bidi_query.h"
 #include "common/bidi/device_config_cache.h"
 #include "common/bidi/device_config_state.h"
@@ -14,14 +15,11 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kMemory = 10012;
-constexpr uint16_t kCoverDefTray = 10276;
-constexpr uint16_t kMpDefTray = 10277;
 constexpr uint16_t kCoverInputTray = 125;
 constexpr uint16_t kBackCoverInputTray = 127;
 constexpr uint16_t kMpInputTray = 123;
 
-constexpr char kDevice[] =
+constexpr char kTwoTrayDevice[] =
     "Model=TAVL Office 5000\r\nTrays=3,4\r\nTrayPapers=0,0\r\nTrayMedia=0,0\r\nTrayAttributes=4,8\r\n"
     "Memory=131072\r\n";
 
@@ -36,7 +34,7 @@ protected:
 };
 
 TEST_F(DeviceConfigCache, AdministratorKeepsTheOutcomeInPrinterData) {
-    DescribeDevice(kDevice);
+    DescribeDevice(kTwoTrayDevice);
     ASSERT_EQ(IsPrinterDataWritable(context_), TRUE);
     ASSERT_EQ(RefreshDeviceConfig(context_, nullptr, kBidiQuiet), 1);
     EXPECT_EQ(PrinterData(u"BidiFlag"), 1u);
@@ -56,7 +54,7 @@ TEST_F(DeviceConfigCache, AdministratorKeepsTheOutcomeInPrinterData) {
 }
 
 TEST_F(DeviceConfigCache, PlainUserKeepsItInTheCacheUntilAnAdministratorComes) {
-    DescribeDevice(kDevice);
+    DescribeDevice(kTwoTrayDevice);
     UsePlainUser();
     ASSERT_EQ(IsPrinterDataWritable(context_), FALSE);
     ASSERT_EQ(RefreshDeviceConfig(context_, nullptr, kBidiQuiet), 1);

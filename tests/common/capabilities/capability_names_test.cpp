@@ -35,7 +35,7 @@ constexpr char kNamesModel[] = R"(*FileVersion: 1.00
 *CloseUI: *TPD_IDC_PAPER_CHOICE_PAPERSIZE
 )";
 
-constexpr char16_t kFill = u'\xCCCC';
+constexpr char16_t kFillChar = u'\xCCCC';
 
 class CapabilityNames : public testing::Test {
 protected:
@@ -60,9 +60,9 @@ protected:
     }
 
     // Two entries of `chars` characters and a filled tail; the tail must stay untouched.
-    std::vector<char16_t> Entries(size_t chars) { return std::vector<char16_t>(2 * chars + 8, kFill); }
+    std::vector<char16_t> Entries(size_t chars) { return std::vector<char16_t>(2 * chars + 8, kFillChar); }
     static void ExpectTailUntouched(const std::vector<char16_t>& buffer, size_t chars) {
-        for (size_t i = 2 * chars; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], kFill) << "character " << i;
+        for (size_t i = 2 * chars; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], kFillChar) << "character " << i;
     }
     static std::u16string Entry(const std::vector<char16_t>& buffer, size_t index, size_t chars) {
         return std::u16string(buffer.data() + index * chars, chars);

@@ -22,7 +22,7 @@ namespace {
 using test::ModelContext;
 using test::OptionNamed;
 
-constexpr uint8_t kFill = 0xCC;
+constexpr uint8_t kFillByte = 0xCC;
 constexpr size_t kSlack = 16;  // bytes past the answer that must stay untouched
 
 class SampleCapabilities : public testing::Test {
@@ -35,10 +35,10 @@ protected:
     std::vector<uint8_t> Query(WORD code, size_t entrySize, LONG* answer) {
         *answer = QueryDeviceCapability(Context(), code, nullptr);
         const size_t used = *answer > 0 ? entrySize * static_cast<size_t>(*answer) : 0;
-        std::vector<uint8_t> buffer(used + kSlack, kFill);
+        std::vector<uint8_t> buffer(used + kSlack, kFillByte);
         EXPECT_EQ(QueryDeviceCapability(Context(), code, buffer.data()), *answer);
         for (size_t i = used; i < buffer.size(); ++i) {
-            EXPECT_EQ(buffer[i], kFill) << "byte " << i << " past the answer was written";
+            EXPECT_EQ(buffer[i], kFillByte) << "byte " << i << " past the answer was written";
         }
         buffer.resize(used);
         return buffer;

@@ -12,18 +12,18 @@
 namespace tavl {
 namespace {
 
-struct Setting {
+struct ChosenSetting {
     uint16_t id;
     LONG_PTR value;
 };
 
-void Apply(PrinterContext* context, const std::vector<Setting>& settings) {
-    for (const Setting& setting : settings) SetItemValue(context, setting.id, setting.value);
+void Apply(PrinterContext* context, const std::vector<ChosenSetting>& settings) {
+    for (const ChosenSetting& setting : settings) SetItemValue(context, setting.id, setting.value);
 }
 
 struct LimitCase {
     const char* name;
-    std::vector<Setting> settings;
+    std::vector<ChosenSetting> settings;
     bool expected;
 };
 
@@ -65,7 +65,7 @@ TEST(DotLimits, OutputPaperComparedUnsigned) {
 
 struct CapCase {
     const char* name;
-    std::vector<Setting> settings;
+    std::vector<ChosenSetting> settings;
     int flag;
     LONG_PTR expectedCap;
     int expected751;

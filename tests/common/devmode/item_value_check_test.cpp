@@ -18,7 +18,7 @@ using test::RulesContext;
 
 // Copies 9 disables, copies 8 hides: the A5 paper, the short-edge duplex binding and the two-up
 // layout; copies 7 disables the N-up switch itself.
-constexpr char kModel[] = R"(*FileVersion: "1.00"
+constexpr char kCheckedItemsModel[] = R"(*FileVersion: "1.00"
 *OpenUI *TPD_RADIOLIST_1: PickOne
 *TPD_RADIOLIST_1 IDC_PAPER_RADIO_PORTRAIT: ""
 *TPD_RADIOLIST_1 IDC_PAPER_RADIO_LANDSCAPE: ""
@@ -83,7 +83,7 @@ constexpr LONG_PTR kLongEdge = 3, kShortEdge = 1;  // stored tdmDuplexType value
 
 class ItemValueCheck : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(rules_.Compile(kModel)); }
+    void SetUp() override { ASSERT_TRUE(rules_.Compile(kCheckedItemsModel)); }
     PrinterContext* Context() { return rules_.Context(); }
     void Store(uint16_t id, LONG_PTR value) { SetItemValue(Context(), id, value); }
     LONG_PTR Stored(uint16_t id) { return GetItemValue(Context(), id); }

@@ -16,7 +16,7 @@ namespace {
 using test::RulesContext;
 
 // Describes orientation, paper, copies, source and print quality, none of the size and version fields.
-constexpr char kModel[] = R"(*FileVersion: "1.00"
+constexpr char kPublicDefaultsModel[] = R"(*FileVersion: "1.00"
 *OpenUI *TPD_RADIOLIST_1: PickOne
 *TPD_RADIOLIST_1 IDC_PAPER_RADIO_PORTRAIT: ""
 *TPD_RADIOLIST_1 IDC_PAPER_RADIO_LANDSCAPE: ""
@@ -44,7 +44,7 @@ protected:
         model_ = *GetTemplateModelRecord();
         Context()->modelRecord = &model_;
     }
-    void Compile() { ASSERT_TRUE(rules_.Compile(kModel)); }
+    void Compile() { ASSERT_TRUE(rules_.Compile(kPublicDefaultsModel)); }
     PrinterContext* Context() { return rules_.Context(); }
     DEVMODEW* Fields() { return GetPublicDevMode(Context()->devMode); }
 

@@ -11,7 +11,7 @@
 namespace tavl {
 namespace {
 
-constexpr char16_t kIni[] = u"C:\\_tavl\\TAVL Copier.ini";
+constexpr char16_t kCopierIni[] = u"C:\\_tavl\\TAVL Copier.ini";
 
 TEST(EscapeIniSectionName, BracketsBecomeCommas) {
     WCHAR text[] = u"[Floor 2] Copier";
@@ -22,41 +22,41 @@ TEST(EscapeIniSectionName, BracketsBecomeCommas) {
 
 TEST(IniAccess, BracketedPrinterNamesUseTheEscapedSection) {
     test::TestMachine machine;
-    ASSERT_TRUE(machine.WriteHostFile(kIni, ""));
-    ASSERT_TRUE(WriteIniString(u"[Floor 2] Copier", u"Tray", u"3", kIni));
+    ASSERT_TRUE(machine.WriteHostFile(kCopierIni, ""));
+    ASSERT_TRUE(WriteIniString(u"[Floor 2] Copier", u"Tray", u"3", kCopierIni));
     // Written on disk at once, under the escaped name.
-    const std::string onDisk = machine.ReadHostFile(kIni);
+    const std::string onDisk = machine.ReadHostFile(kCopierIni);
     EXPECT_NE(onDisk.find("[,Floor 2, Copier]"), std::string::npos) << onDisk;
     EXPECT_NE(onDisk.find("Tray=3"), std::string::npos) << onDisk;
 
     WCHAR buffer[32] = {};
-    EXPECT_EQ(ReadIniString(u"[Floor 2] Copier", u"Tray", u"none", buffer, 32, kIni), 1u);
+    EXPECT_EQ(ReadIniString(u"[Floor 2] Copier", u"Tray", u"none", buffer, 32, kCopierIni), 1u);
     EXPECT_EQ(std::u16string(buffer), u"3");
-    EXPECT_EQ(ReadIniInt(u"[Floor 2] Copier", u"Tray", -1, kIni), 3);
-    EXPECT_EQ(ReadIniInt(u"[Floor 2] Copier", u"Missing", -1, kIni), -1);
-    EXPECT_EQ(ReadIniInt(u",Floor 2, Copier", u"Tray", -1, kIni), 3);
+    EXPECT_EQ(ReadIniInt(u"[Floor 2] Copier", u"Tray", -1, kCopierIni), 3);
+    EXPECT_EQ(ReadIniInt(u"[Floor 2] Copier", u"Missing", -1, kCopierIni), -1);
+    EXPECT_EQ(ReadIniInt(u",Floor 2, Copier", u"Tray", -1, kCopierIni), 3);
 }
 
 TEST(IniAccess, NullValueDeletesTheKeyAndNullKeyTheSection) {
     test::TestMachine machine;
-    ASSERT_TRUE(machine.WriteHostFile(kIni, "[P]\r\nA=1\r\nB=2\r\n[Q]\r\nC=3\r\n"));
-    ASSERT_TRUE(WriteIniString(u"P", u"A", nullptr, kIni));
+    ASSERT_TRUE(machine.WriteHostFile(kCopierIni, "[P]\r\nA=1\r\nB=2\r\n[Q]\r\nC=3\r\n"));
+    ASSERT_TRUE(WriteIniString(u"P", u"A", nullptr, kCopierIni));
     WCHAR keys[64] = {};
-    const DWORD length = ReadIniString(u"P", nullptr, u"", keys, 64, kIni);
+    const DWORD length = ReadIniString(u"P", nullptr, u"", keys, 64, kCopierIni);
     EXPECT_EQ(std::u16string(keys, length), std::u16string(u"B\0", 2));
-    ASSERT_TRUE(WriteIniString(u"Q", nullptr, nullptr, kIni));
+    ASSERT_TRUE(WriteIniString(u"Q", nullptr, nullptr, kCopierIni));
     WCHAR value[8] = {};
-    EXPECT_EQ(ReadIniString(u"Q", u"C", u"gone", value, 8, kIni), 4u);
+    EXPECT_EQ(ReadIniString(u"Q", u"C", u"gone", value, 8, kCopierIni), 4u);
     EXPECT_EQ(std::u16string(value), u"gone");
 }
 
 TEST(IniAccess, LongSectionNamesAreCutTo260Characters) {
     test::TestMachine machine;
-    ASSERT_TRUE(machine.WriteHostFile(kIni, ""));
+    ASSERT_TRUE(machine.WriteHostFile(kCopierIni, ""));
     const std::u16string longName(300, u'S');
-    ASSERT_TRUE(WriteIniString(longName.c_str(), u"K", u"v", kIni));
+    ASSERT_TRUE(WriteIniString(longName.c_str(), u"K", u"v", kCopierIni));
     WCHAR value[8] = {};
-    EXPECT_EQ(ReadIniString(longName.substr(0, 260).c_str(), u"K", u"", value, 8, kIni), 1u);
+    EXPECT_EQ(ReadIniString(longName.substr(0, 260).c_str(), u"K", u"", value, 8, kCopierIni), 1u);
 }
 
 // A file at or near the bound: a key set or section write that would make it cross is refused and
@@ -115,12 +115,12 @@ TEST(IniAccess, AWriteNeverMakesTheFileCrossTheBound) {
             for (size_t i = 0; i < text.size(); ++i) bytes[2 + 2 * i] = text[i];
         }
         ASSERT_EQ(bytes.size(), kMaxIniFileBytes - c.room);
-        ASSERT_TRUE(machine.WriteHostFile(kIni, bytes));
+        ASSERT_TRUE(machine.WriteHostFile(kCopierIni, bytes));
 
         SetLastError(0);
-        EXPECT_EQ(c.lines ? WriteWholeIniSection(kIni, c.section, c.lines) : WriteIniString(c.section, c.key, c.value, kIni),
+        EXPECT_EQ(c.lines ? WriteWholeIniSection(kCopierIni, c.section, c.lines) : WriteIniString(c.section, c.key, c.value, kCopierIni),
                   c.written);
-        const std::string after = machine.ReadHostFile(kIni);
+        const std::string after = machine.ReadHostFile(kCopierIni);
         EXPECT_LE(after.size(), kMaxIniFileBytes);
         if (c.written) {
             EXPECT_FALSE(after == bytes);
@@ -133,18 +133,18 @@ TEST(IniAccess, AWriteNeverMakesTheFileCrossTheBound) {
 
 TEST(WriteIniStringKeepTime, TheFileDoesNotLookNewer) {
     test::TestMachine machine;
-    ASSERT_TRUE(machine.WriteHostFile(kIni, "[S]\r\nK=old\r\n"));
+    ASSERT_TRUE(machine.WriteHostFile(kCopierIni, "[S]\r\nK=old\r\n"));
     const FILETIME past{0x10000000u, 0x01D00000u};
-    HANDLE file = CreateFileW(kIni, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(kCopierIni, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &past));
     CloseHandle(file);
 
-    EXPECT_TRUE(WriteIniStringKeepTime(u"S", u"K", u"new", kIni));
+    EXPECT_TRUE(WriteIniStringKeepTime(u"S", u"K", u"new", kCopierIni));
     WCHAR value[8] = {};
-    ReadIniString(u"S", u"K", u"", value, 8, kIni);
+    ReadIniString(u"S", u"K", u"", value, 8, kCopierIni);
     EXPECT_EQ(std::u16string(value), u"new");
-    file = CreateFileW(kIni, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    file = CreateFileW(kCopierIni, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     FILETIME after{};
     ASSERT_TRUE(GetFileTime(file, nullptr, nullptr, &after));

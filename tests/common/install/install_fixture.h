@@ -41,4 +41,15 @@ protected:
     std::u16string section_;
 };
 
+// The printer's data value of the name as text, or "<absent>".
+inline std::u16string PrinterDataText(HANDLE printer, const char16_t* name) {
+    WCHAR value[kPathChars] = {};
+    DWORD type = 0, size = 0;
+    if (GetPrinterDataW(printer, const_cast<LPWSTR>(name), &type, reinterpret_cast<BYTE*>(value), sizeof value,
+                        &size) != ERROR_SUCCESS) {
+        return u"<absent>";
+    }
+    return value;
+}
+
 }  // namespace tavl::test

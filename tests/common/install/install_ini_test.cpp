@@ -127,16 +127,6 @@ std::u16string DriverValue(const WCHAR* name) {
     return value;
 }
 
-std::u16string PrinterDataText(HANDLE printer, const WCHAR* name) {
-    WCHAR value[kPathChars] = {};
-    DWORD type = 0, size = 0;
-    if (GetPrinterDataW(printer, const_cast<LPWSTR>(name), &type, reinterpret_cast<BYTE*>(value), sizeof value,
-                        &size) != ERROR_SUCCESS) {
-        return u"<absent>";
-    }
-    return value;
-}
-
 TEST_F(InstallIni, SpoolDirectoryGoesMachineWideOnlyForExactlyOn) {
     ASSERT_TRUE(CreateDirectoryW(u"C:\\spool", nullptr));
     WriteInstallIni("SpoolDirectory=%SYSTEMDRIVE%\\spool\r\nSpoolDirectoryAll=ON\r\n");

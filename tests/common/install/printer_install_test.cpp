@@ -45,16 +45,6 @@ void SetKey(const std::u16string& ini, const std::u16string& section, const char
     WritePrivateProfileStringW(section.c_str(), key, value, ini.c_str());
 }
 
-std::u16string PrinterDataText(HANDLE printer, const char16_t* name) {
-    WCHAR value[300] = {};
-    DWORD type = 0, size = 0;
-    if (GetPrinterDataW(printer, const_cast<LPWSTR>(name), &type, reinterpret_cast<BYTE*>(value), sizeof value,
-                        &size) != ERROR_SUCCESS) {
-        return u"<absent>";
-    }
-    return value;
-}
-
 class PrinterInstall : public InstallIniTest {
 protected:
     void SetUp() override {

@@ -15,10 +15,11 @@
 namespace tavl {
 namespace {
 
+using test::kJobPassword;
+using test::kStoredPassword;
+
 constexpr uint16_t kUserCode = 203;
 constexpr uint16_t kDocumentName = 206;
-constexpr uint16_t kJobPassword = 207;
-constexpr uint16_t kStoredPassword = 208;
 constexpr uint16_t kFaxNumber = 231;
 constexpr uint16_t kFaxLine = 232;
 

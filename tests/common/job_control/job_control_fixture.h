@@ -87,4 +87,8 @@ protected:
     std::u16string Printer() const { return setup::kSamplePrinterName; }
 };
 
+// The settings of the job's password and of the password the machine keeps.
+inline constexpr uint16_t kJobPassword = 207;
+inline constexpr uint16_t kStoredPassword = 208;
+
 }  // namespace tavl::test

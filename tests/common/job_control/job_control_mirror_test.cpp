@@ -13,8 +13,8 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kJobPassword = 207;
-constexpr uint16_t kStoredPassword = 208;
+using test::kJobPassword;
+using test::kStoredPassword;
 
 class JobControlMirror : public test::JobControlTest {
 protected:

@@ -30,7 +30,6 @@
 namespace tavl::test {
 namespace {
 
-constexpr DriverLibrary kLibraries[] = {DriverLibrary::Interface, DriverLibrary::Renderer, DriverLibrary::Application};
 constexpr size_t kFontRowBytes = 128;
 
 class LibraryVariantStores : public SampleContext {

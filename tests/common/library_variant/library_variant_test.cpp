@@ -36,8 +36,6 @@
 namespace tavl::test {
 namespace {
 
-constexpr DriverLibrary kLibraries[] = {DriverLibrary::Interface, DriverLibrary::Renderer, DriverLibrary::Application};
-
 class LibraryVariants : public SampleContext {
 protected:
     // The context opened afresh (nothing parked) by the library whose build is installed.

@@ -19,7 +19,7 @@ constexpr uint16_t kResolution = 38;  // TPD_DstResolutionW
 constexpr ConditionEntry Setting(uint16_t id) { return {kConditionPushSetting, id}; }
 constexpr ConditionEntry Constant(uint16_t value) { return {kConditionPushConstant, value}; }
 constexpr ConditionEntry Op(uint16_t code) { return {kConditionOperator, code}; }
-constexpr ConditionEntry kEnd = {kConditionOperator, kOperatorEnd};
+constexpr ConditionEntry kEndEntry = {kConditionOperator, kOperatorEnd};
 
 std::optional<ConditionCode> Compile(const ParseState& state, const std::string& text) {
     TokenBuffer token{text};
@@ -31,31 +31,31 @@ TEST(CompileExpression, PostfixStrictlyLeftToRight) {
         std::string text;
         ConditionCode code;
     } cases[] = {
-        {"TPD_RADIOLIST_1 == 1", {Setting(kOrientation), Constant(1), Op(kOperatorEqual), kEnd}},
+        {"TPD_RADIOLIST_1 == 1", {Setting(kOrientation), Constant(1), Op(kOperatorEqual), kEndEntry}},
         // No precedence: ((A == 1) && B) == 2.
         {"TPD_RADIOLIST_1 == 1 && TPD_RADIOLIST_6 == 2",
          {Setting(kOrientation), Constant(1), Op(kOperatorEqual), Setting(kColor), Op(kOperatorAnd), Constant(2),
-          Op(kOperatorEqual), kEnd}},
+          Op(kOperatorEqual), kEndEntry}},
         {"TPD_RADIOLIST_1 == 1 && (TPD_RADIOLIST_6 == 2)",
          {Setting(kOrientation), Constant(1), Op(kOperatorEqual), Setting(kColor), Constant(2), Op(kOperatorEqual),
-          Op(kOperatorAnd), kEnd}},
+          Op(kOperatorAnd), kEndEntry}},
         {"(TPD_RADIOLIST_1 == 1) && (TPD_RADIOLIST_6 == 2)",
          {Setting(kOrientation), Constant(1), Op(kOperatorEqual), Setting(kColor), Constant(2), Op(kOperatorEqual),
-          Op(kOperatorAnd), kEnd}},
-        {"! TPD_RADIOLIST_1", {Setting(kOrientation), Op(kOperatorNot), kEnd}},
+          Op(kOperatorAnd), kEndEntry}},
+        {"! TPD_RADIOLIST_1", {Setting(kOrientation), Op(kOperatorNot), kEndEntry}},
         {"TPD_RADIOLIST_1 && (! TPD_RADIOLIST_6)",
-         {Setting(kOrientation), Setting(kColor), Op(kOperatorNot), Op(kOperatorAnd), kEnd}},
-        {"TPD_RADIOLIST_6 == IDC_SETUP_RADIO_MONO", {Setting(kColor), Constant(2019), Op(kOperatorEqual), kEnd}},
-        {"TPD_DstResolutionW>=1200", {Setting(kResolution), Constant(1200), Op(kOperatorGreaterEqual), kEnd}},
+         {Setting(kOrientation), Setting(kColor), Op(kOperatorNot), Op(kOperatorAnd), kEndEntry}},
+        {"TPD_RADIOLIST_6 == IDC_SETUP_RADIO_MONO", {Setting(kColor), Constant(2019), Op(kOperatorEqual), kEndEntry}},
+        {"TPD_DstResolutionW>=1200", {Setting(kResolution), Constant(1200), Op(kOperatorGreaterEqual), kEndEntry}},
         {"TPD_DstResolutionW <= 600 || TPD_DstResolutionW > 1200",
          {Setting(kResolution), Constant(600), Op(kOperatorLessEqual), Setting(kResolution), Op(kOperatorOr),
-          Constant(1200), Op(kOperatorGreater), kEnd}},
-        {"TPD_RADIOLIST_1 != 2 ", {Setting(kOrientation), Constant(2), Op(kOperatorNotEqual), kEnd}},
-        {"TPD_RADIOLIST_1 < 2", {Setting(kOrientation), Constant(2), Op(kOperatorLess), kEnd}},
-        {"70000 == 4464", {Constant(4464), Constant(4464), Op(kOperatorEqual), kEnd}},  // low 16 bits
-        {"((TPD_RADIOLIST_1))", {Setting(kOrientation), kEnd}},
-        {"TPD_RADIOLIST_1 == 1 } trailing", {Setting(kOrientation), Constant(1), Op(kOperatorEqual), kEnd}},
-        {"TPD_RADIOLIST_1\n==\n1", {Setting(kOrientation), Constant(1), Op(kOperatorEqual), kEnd}},
+          Constant(1200), Op(kOperatorGreater), kEndEntry}},
+        {"TPD_RADIOLIST_1 != 2 ", {Setting(kOrientation), Constant(2), Op(kOperatorNotEqual), kEndEntry}},
+        {"TPD_RADIOLIST_1 < 2", {Setting(kOrientation), Constant(2), Op(kOperatorLess), kEndEntry}},
+        {"70000 == 4464", {Constant(4464), Constant(4464), Op(kOperatorEqual), kEndEntry}},  // low 16 bits
+        {"((TPD_RADIOLIST_1))", {Setting(kOrientation), kEndEntry}},
+        {"TPD_RADIOLIST_1 == 1 } trailing", {Setting(kOrientation), Constant(1), Op(kOperatorEqual), kEndEntry}},
+        {"TPD_RADIOLIST_1\n==\n1", {Setting(kOrientation), Constant(1), Op(kOperatorEqual), kEndEntry}},
     };
     const ParseState state;
     for (const Case& c : cases) {
@@ -98,13 +98,13 @@ TEST(CompileExpression, Refusals) {
 
 TEST(CompileExpression, NamedJudgesAreInlinedAsTheyStood) {
     ParseState state;
-    AppendJudge(state, {3, {Setting(kColor), Constant(2), Op(kOperatorEqual), kEnd}});
+    AppendJudge(state, {3, {Setting(kColor), Constant(2), Op(kOperatorEqual), kEndEntry}});
     AddRuleName(state, "IsMono", 3, kRuleNamesJudge);
     AddRuleName(state, "Dangling", 9, kRuleNamesJudge);  // a name whose Judge was never stored
     const std::optional<ConditionCode> code = Compile(state, "IsMono && (TPD_RADIOLIST_1 == 1)");
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code, (ConditionCode{Setting(kColor), Constant(2), Op(kOperatorEqual), Setting(kOrientation),
-                                    Constant(1), Op(kOperatorEqual), Op(kOperatorAnd), kEnd}));
+                                    Constant(1), Op(kOperatorEqual), Op(kOperatorAnd), kEndEntry}));
     EXPECT_FALSE(Compile(state, "Dangling").has_value());
     EXPECT_FALSE(Compile(state, "Judge3").has_value());  // numbered references are not names
 }
@@ -115,15 +115,15 @@ TEST(CheckConditionCode, DepthRules) {
         ConditionCode code;
         bool valid;
     } cases[] = {
-        {"one value", {Constant(1), kEnd}, true},
-        {"binary", {Constant(1), Constant(2), Op(kOperatorOr), kEnd}, true},
-        {"unary on nothing", {Op(kOperatorNot), Constant(1), kEnd}, false},
-        {"binary on one", {Constant(1), Op(kOperatorAnd), kEnd}, false},
+        {"one value", {Constant(1), kEndEntry}, true},
+        {"binary", {Constant(1), Constant(2), Op(kOperatorOr), kEndEntry}, true},
+        {"unary on nothing", {Op(kOperatorNot), Constant(1), kEndEntry}, false},
+        {"binary on one", {Constant(1), Op(kOperatorAnd), kEndEntry}, false},
         {"no end", {Constant(1)}, false},
-        {"nothing", {kEnd}, false},
-        {"close marker", {Constant(1), {kConditionCloseMarker, 0}, kEnd}, false},
-        {"unknown op", {Constant(1), {7, 0}, kEnd}, false},
-        {"entries after the end are not read", {Constant(1), kEnd, {9, 9}}, true},
+        {"nothing", {kEndEntry}, false},
+        {"close marker", {Constant(1), {kConditionCloseMarker, 0}, kEndEntry}, false},
+        {"unknown op", {Constant(1), {7, 0}, kEndEntry}, false},
+        {"entries after the end are not read", {Constant(1), kEndEntry, {9, 9}}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

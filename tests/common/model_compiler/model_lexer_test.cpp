@@ -44,7 +44,7 @@ std::vector<Line> ReadAllLines(const std::string& text) {
     }
 }
 
-const Line kEnd{kLexEnd, "", "", "", ""};
+const Line kEndLine{kLexEnd, "", "", "", ""};
 const Line kBad{kLexBad, "", "", "", ""};
 
 TEST(ReadDescriptionLine, StatementForms) {
@@ -54,34 +54,34 @@ TEST(ReadDescriptionLine, StatementForms) {
         std::vector<Line> lines;
     } cases[] = {
         {"keyword, option, translation", "*PageValue A4 IDS_A4: 1 2\n",
-         {{kLexReady, "PageValue", "A4", "IDS_A4", "1 2"}, kEnd}},
-        {"keyword only", "*CloseUI\n", {{kLexReady, "CloseUI", "", "", ""}, kEnd}},
-        {"colon after keyword", "*FileVersion:2.23\n", {{kLexReady, "FileVersion", "", "", "2.23"}, kEnd}},
-        {"value blanks: leading dropped, trailing kept", "*K:  \t v  \n", {{kLexReady, "K", "", "", "v  "}, kEnd}},
-        {"empty value", "*K:\n", {{kLexReady, "K", "", "", ""}, kEnd}},
+         {{kLexReady, "PageValue", "A4", "IDS_A4", "1 2"}, kEndLine}},
+        {"keyword only", "*CloseUI\n", {{kLexReady, "CloseUI", "", "", ""}, kEndLine}},
+        {"colon after keyword", "*FileVersion:2.23\n", {{kLexReady, "FileVersion", "", "", "2.23"}, kEndLine}},
+        {"value blanks: leading dropped, trailing kept", "*K:  \t v  \n", {{kLexReady, "K", "", "", "v  "}, kEndLine}},
+        {"empty value", "*K:\n", {{kLexReady, "K", "", "", ""}, kEndLine}},
         {"comments, blank lines, indented and foreign lines",
-         "*% comment\n#x\n *Indented: 1\n\n%*K: 2\n*K: v\n", {{kLexReady, "K", "", "", "v"}, kEnd}},
-        {"CR LF line ends", "*A: 1\r\n*B: 2\r\n", {{kLexReady, "A", "", "", "1"}, {kLexReady, "B", "", "", "2"}, kEnd}},
-        {"three words are a bad line", "*K a b c: v\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEnd}},
-        {"option/translation joined by '/'", "*K a/b: v\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEnd}},
-        {"option without colon", "*K a\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEnd}},
-        {"'*' alone", "*\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEnd}},
-        {"last line without newline is dropped", "*A: 1\n*B: 2", {{kLexReady, "A", "", "", "1"}, kEnd}},
+         "*% comment\n#x\n *Indented: 1\n\n%*K: 2\n*K: v\n", {{kLexReady, "K", "", "", "v"}, kEndLine}},
+        {"CR LF line ends", "*A: 1\r\n*B: 2\r\n", {{kLexReady, "A", "", "", "1"}, {kLexReady, "B", "", "", "2"}, kEndLine}},
+        {"three words are a bad line", "*K a b c: v\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEndLine}},
+        {"option/translation joined by '/'", "*K a/b: v\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEndLine}},
+        {"option without colon", "*K a\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEndLine}},
+        {"'*' alone", "*\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEndLine}},
+        {"last line without newline is dropped", "*A: 1\n*B: 2", {{kLexReady, "A", "", "", "1"}, kEndLine}},
         {"brace block spans lines", "*K: {a\nb}\n*L: w\n",
-         {{kLexReady, "K", "", "", "{a\nb}"}, {kLexReady, "L", "", "", "w"}, kEnd}},
-        {"quoted string spans lines", "*K: \"a\r\nb\"\n", {{kLexReady, "K", "", "", "\"a\r\nb\""}, kEnd}},
-        {"parentheses span lines", "*K: (a\n)\n", {{kLexReady, "K", "", "", "(a\n)"}, kEnd}},
-        {"'%' keeps a quote inside quotes", "*K: \"a%\"b\" c\n", {{kLexReady, "K", "", "", "\"a%\"b\" c"}, kEnd}},
-        {"'%' before a newline inside quotes", "*K: \"a%\nb\"\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEnd}},
-        {"'(' inside quotes", "*K: \"a(b\"\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEnd}},
-        {"'{' inside parentheses", "*K: (a{b})\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEnd}},
-        {"')' with none open", "*K: a)\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEnd}},
-        {"'}' with none open", "*K: a}\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEnd}},
-        {"'}' inside parentheses", "*K: {(})\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEnd}},
-        {"unclosed brace swallows the rest", "*K: {a\n*L: w\n", {kEnd}},
-        {"unclosed quote swallows the rest", "*K: \"a\n*L: w\n", {kEnd}},
-        {"a keyword ends at the first other byte", "*Ke-y: v\n", {{kLexReady, "Ke", "-y", "", "v"}, kEnd}},
-        {"a byte of no class after the keyword", "*K\x01: v\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEnd}},
+         {{kLexReady, "K", "", "", "{a\nb}"}, {kLexReady, "L", "", "", "w"}, kEndLine}},
+        {"quoted string spans lines", "*K: \"a\r\nb\"\n", {{kLexReady, "K", "", "", "\"a\r\nb\""}, kEndLine}},
+        {"parentheses span lines", "*K: (a\n)\n", {{kLexReady, "K", "", "", "(a\n)"}, kEndLine}},
+        {"'%' keeps a quote inside quotes", "*K: \"a%\"b\" c\n", {{kLexReady, "K", "", "", "\"a%\"b\" c"}, kEndLine}},
+        {"'%' before a newline inside quotes", "*K: \"a%\nb\"\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEndLine}},
+        {"'(' inside quotes", "*K: \"a(b\"\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEndLine}},
+        {"'{' inside parentheses", "*K: (a{b})\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEndLine}},
+        {"')' with none open", "*K: a)\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEndLine}},
+        {"'}' with none open", "*K: a}\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEndLine}},
+        {"'}' inside parentheses", "*K: {(})\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEndLine}},
+        {"unclosed brace swallows the rest", "*K: {a\n*L: w\n", {kEndLine}},
+        {"unclosed quote swallows the rest", "*K: \"a\n*L: w\n", {kEndLine}},
+        {"a keyword ends at the first other byte", "*Ke-y: v\n", {{kLexReady, "Ke", "-y", "", "v"}, kEndLine}},
+        {"a byte of no class after the keyword", "*K\x01: v\n*L: w\n", {kBad, {kLexReady, "L", "", "", "w"}, kEndLine}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

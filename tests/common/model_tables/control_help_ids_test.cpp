@@ -11,7 +11,7 @@ namespace tavl {
 namespace {
 
 // The list rows with the template class each control's dialog template gives it.
-struct ListedControl {
+struct ControlHelpRow {
     uint16_t pageId;
     uint16_t optionKey;
     uint16_t controlId;
@@ -20,8 +20,8 @@ struct ListedControl {
     uint16_t hintId;
     std::string templateClass;
 };
-std::vector<ListedControl> ListedControls() {
-    std::vector<ListedControl> rows;
+std::vector<ControlHelpRow> ControlHelpRows() {
+    std::vector<ControlHelpRow> rows;
 #define HELP_ROW(key, name, id, kind, help, hint, message, link, change, flags, form, ...) \
     rows.push_back({pageId, key, id, kind, help, hint, #form});
 #define HELP_PAGE(page, name, ...)               \
@@ -35,7 +35,7 @@ std::vector<ListedControl> ListedControls() {
     return rows;
 }
 
-bool ShowsSetting(const ListedControl& row) {
+bool ShowsSetting(const ControlHelpRow& row) {
     const OptionKeyEntry* key = FindOptionKey(row.optionKey);
     return key && key->settingId != 0;
 }
@@ -43,7 +43,7 @@ bool ShowsSetting(const ListedControl& row) {
 // A control that shows a setting, and an owner-drawn or utility button, has its own control id as
 // its context-help id; every other control has none.
 TEST(ControlHelpIds, FollowTheListScheme) {
-    for (const ListedControl& row : ListedControls()) {
+    for (const ControlHelpRow& row : ControlHelpRows()) {
         SCOPED_TRACE(testing::Message() << "page " << row.pageId << " control " << row.controlId);
         const bool helped = ShowsSetting(row) || row.templateClass == "OWNERBUTTON" || row.templateClass == "DOTSBUTTON" ||
                             row.kind == 24;
@@ -54,7 +54,7 @@ TEST(ControlHelpIds, FollowTheListScheme) {
 // A control that shows a setting has a hint, except the combo boxes and the preset icon list, whose
 // entries show hints of their own; no other control has one.
 TEST(ControlHintIds, ControlsShowingASettingOutsideListsHaveAHint) {
-    for (const ListedControl& row : ListedControls()) {
+    for (const ControlHelpRow& row : ControlHelpRows()) {
         SCOPED_TRACE(testing::Message() << "page " << row.pageId << " control " << row.controlId);
         const bool entriesHint = row.kind == 43 || row.kind == 48 || row.kind == 50;
         EXPECT_EQ(row.hintId != 0, ShowsSetting(row) && !entriesHint);

@@ -29,19 +29,19 @@ namespace {
 constexpr uint16_t kNoOptionKey = 0;
 
 // The list rows with the option key names the list gives beside the numbers.
-struct ListedControl {
+struct ControlKeyRow {
     uint16_t pageId;
     uint16_t optionKey;
     const char* keyName;
     uint16_t controlId;
 };
-std::vector<ListedControl> ListedControls() {
-    std::vector<ListedControl> rows;
-#define LIST_ROW(key, name, id, ...) ListedControl{pageId, key, #name, id},
+std::vector<ControlKeyRow> ControlKeyRows() {
+    std::vector<ControlKeyRow> rows;
+#define LIST_ROW(key, name, id, ...) ControlKeyRow{pageId, key, #name, id},
 #define LIST_PAGE(page, name, ...)                                                \
     {                                                                             \
         constexpr uint16_t pageId = page;                                         \
-        const ListedControl listed[] = {TAVL_CONTROLS_##name(LIST_ROW)};          \
+        const ControlKeyRow listed[] = {TAVL_CONTROLS_##name(LIST_ROW)};          \
         rows.insert(rows.end(), std::begin(listed), std::end(listed));           \
     }
     TAVL_PAGE_LIST(LIST_PAGE)
@@ -79,7 +79,7 @@ TEST(PageControls, EveryPageHoldsItsListedControls) {
 }
 
 TEST(PageControls, OptionKeysExistUnderTheirListedNames) {
-    for (const ListedControl& row : ListedControls()) {
+    for (const ControlKeyRow& row : ControlKeyRows()) {
         SCOPED_TRACE(testing::Message() << "page " << row.pageId << " control " << row.controlId);
         if (row.optionKey == kNoOptionKey) continue;
         const OptionKeyEntry* key = FindOptionKey(row.optionKey);

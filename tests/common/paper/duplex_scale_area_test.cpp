@@ -11,6 +11,7 @@
 #include "common/paper/duplex_scale_area.h"
 #include "common/paper/scale_area_table.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "platform/base/kernel32.h"
 #include "platform/base/wide_string.h"
 #include "common/fixtures/rules/rules_fixture.h"
@@ -18,17 +19,11 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kPaperSize = 8;
 constexpr uint16_t kDstResolutionW = 38;
-constexpr uint16_t kOutPaperSize = 46;
 constexpr uint16_t kPrnLength = 49;
 constexpr uint16_t kPrnWidth = 50;
 constexpr uint16_t kXOffset = 51;
 constexpr uint16_t kYOffset = 52;
-constexpr uint16_t kFuncSelectScale = 55;
-constexpr uint16_t kScaleType = 87;
-constexpr uint16_t kScaleH = 89;
-constexpr uint16_t kScaleV = 90;
 constexpr uint16_t kDuplexAutoScale = 390;
 constexpr uint16_t kCopies = 12;
 
@@ -81,15 +76,15 @@ protected:
     LONG_PTR Get(uint16_t id) { return GetItemValue(Context(), id); }
     // Paper and printable area at 600 dpi, output paper "same as source", scaling off.
     void Prepare(LONG_PTR paper, Area area) {
-        Set(kPaperSize, paper);
-        Set(kOutPaperSize, 1024);
+        Set(kSettingPaperSize, paper);
+        Set(kSettingOutPaperSize, 1024);
         Set(kDstResolutionW, 600);
         Set(kPrnLength, area.length);
         Set(kPrnWidth, area.width);
         Set(kXOffset, area.x);
         Set(kYOffset, area.y);
-        Set(kFuncSelectScale, 0);
-        Set(kScaleType, 0);
+        Set(kSettingFuncSelectScale, 0);
+        Set(kSettingScaleType, 0);
     }
     Area Current() { return {Get(kPrnLength), Get(kPrnWidth), Get(kXOffset), Get(kYOffset)}; }
     // Writes a key of the "DuplexScaleArea" section of the machine's "TAVLAREA.ini".
@@ -128,9 +123,9 @@ TEST_F(DuplexScaleAreaTest, ShrinksAndCentresThePrintableArea) {
         ApplyDuplexScaleArea(Context());
         EXPECT_EQ(Current(), c.after);
         const bool changed = !(c.after == c.before);
-        EXPECT_EQ(Get(kFuncSelectScale), changed ? 1 : 0);
-        EXPECT_EQ(Get(kScaleType), changed ? 2 : 0);
-        EXPECT_EQ(Get(kOutPaperSize), changed ? c.paper : 1024);
+        EXPECT_EQ(Get(kSettingFuncSelectScale), changed ? 1 : 0);
+        EXPECT_EQ(Get(kSettingScaleType), changed ? 2 : 0);
+        EXPECT_EQ(Get(kSettingOutPaperSize), changed ? c.paper : 1024);
     }
 }
 
@@ -143,14 +138,14 @@ TEST_F(DuplexScaleAreaTest, FixedScalesShrinkByTheSameRatio) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         Prepare(9, {6818, 4760, 0, 0});
-        Set(kFuncSelectScale, 1);
-        Set(kScaleType, c.type);
-        Set(kScaleH, 100);
-        Set(kScaleV, 100);
+        Set(kSettingFuncSelectScale, 1);
+        Set(kSettingScaleType, c.type);
+        Set(kSettingScaleH, 100);
+        Set(kSettingScaleV, 100);
         ApplyDuplexScaleArea(Context());
-        EXPECT_EQ(Get(kScaleH), c.scale);
-        EXPECT_EQ(Get(kScaleV), c.scale);
-        EXPECT_EQ(Get(kScaleType), c.type);
+        EXPECT_EQ(Get(kSettingScaleH), c.scale);
+        EXPECT_EQ(Get(kSettingScaleV), c.scale);
+        EXPECT_EQ(Get(kSettingScaleType), c.type);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "common/paper/paper_areas.h"
 #include "common/settings/setting_access.h"
 #include "common/fixtures/capabilities/model_context_fixture.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
@@ -14,10 +15,7 @@ namespace {
 using test::ModelContext;
 using test::OptionNamed;
 
-constexpr uint16_t kOrientation = 7;
-constexpr uint16_t kPaperSize = 8;
 constexpr uint16_t kResolution = 38;
-constexpr uint16_t kOutPaperSize = 46;
 constexpr uint16_t kDuplex = 58;  // tdmFuncSelectDuplex, the condition of A4's landscape record
 
 class SamplePaperAreas : public testing::Test {
@@ -26,7 +24,7 @@ protected:
     PrinterContext* Context() { return model_.Context(); }
     void Use(const char* resolution, const char* orientation) {
         model_.Set(kResolution, OptionNamed(resolution));
-        model_.Set(kOrientation, OptionNamed(orientation));
+        model_.Set(kSettingOrientation, OptionNamed(orientation));
     }
 
     ModelContext model_;
@@ -108,8 +106,8 @@ TEST_F(SamplePaperAreas, ALookupThatFindsNothingLeavesZeros) {
 }
 
 TEST_F(SamplePaperAreas, SizeByOrientationOfTheGivenSettingOrThePaperItem) {
-    model_.Set(kPaperSize, OptionNamed("IDS_PAPERSIZE_B4"));
-    model_.Set(kOutPaperSize, OptionNamed("IDS_PAPERSIZE_A5"));
+    model_.Set(kSettingPaperSize, OptionNamed("IDS_PAPERSIZE_B4"));
+    model_.Set(kSettingOutPaperSize, OptionNamed("IDS_PAPERSIZE_A5"));
     struct Case {
         uint16_t setting;
         LONG_PTR orientation;
@@ -118,35 +116,35 @@ TEST_F(SamplePaperAreas, SizeByOrientationOfTheGivenSettingOrThePaperItem) {
     const Case cases[] = {
         {0, 1, {2570, 3640}},
         {0, 2, {3640, 2570}},
-        {kPaperSize, 1, {2570, 3640}},
-        {kOutPaperSize, 1, {1480, 2100}},
-        {kOutPaperSize, 2, {2100, 1480}},
+        {kSettingPaperSize, 1, {2570, 3640}},
+        {kSettingOutPaperSize, 1, {1480, 2100}},
+        {kSettingOutPaperSize, 2, {2100, 1480}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "setting " << c.setting << " orientation " << c.orientation);
-        SetItemValue(Context(), kOrientation, c.orientation);
+        SetItemValue(Context(), kSettingOrientation, c.orientation);
         SIZE size{};
         ASSERT_EQ(GetPaperSizeByOrientation(Context(), &size, c.setting), 1);
         EXPECT_EQ(size.cx, c.size.cx);
         EXPECT_EQ(size.cy, c.size.cy);
     }
-    SetItemValue(Context(), kPaperSize, 70);  // A6: not a paper of the model
+    SetItemValue(Context(), kSettingPaperSize, 70);  // A6: not a paper of the model
     SIZE size{};
     EXPECT_EQ(GetPaperSizeByOrientation(Context(), &size, 0), 0);
 }
 
 TEST_F(SamplePaperAreas, CurrentPaperSizeOfALandscapeCustomSize) {
     DEVMODEW* fields = model_.Public();
-    SetItemValue(Context(), kPaperSize, 256);  // DMPAPER_USER
+    SetItemValue(Context(), kSettingPaperSize, 256);  // DMPAPER_USER
     fields->dmFields |= DM_PAPERSIZE;
     fields->dmPaperWidth = 2100;
     fields->dmPaperLength = 2970;
-    SetItemValue(Context(), kOrientation, 2);
+    SetItemValue(Context(), kSettingOrientation, 2);
     SIZE size{};
     ASSERT_EQ(GetCurrentPaperSize(Context(), &size), 1);
     EXPECT_EQ(size.cx, 2970);
     EXPECT_EQ(size.cy, 2100);
-    SetItemValue(Context(), kOrientation, 1);
+    SetItemValue(Context(), kSettingOrientation, 1);
     ASSERT_EQ(GetCurrentCustomPaperSize(Context(), &size, 256), 1);
     EXPECT_EQ(size.cx, 2100);
     EXPECT_EQ(size.cy, 2970);
@@ -155,7 +153,7 @@ TEST_F(SamplePaperAreas, CurrentPaperSizeOfALandscapeCustomSize) {
 TEST_F(SamplePaperAreas, CurrentPaperSizeOfAUserSizeFromItsSettings) {
     // A user size announced by its code takes the loaded custom-size settings (1/1200 inch).
     DEVMODEW* fields = model_.Public();
-    SetItemValue(Context(), kPaperSize, 384);
+    SetItemValue(Context(), kSettingPaperSize, 384);
     fields->dmFields |= DM_PAPERSIZE;
     fields->dmPaperWidth = 1;
     fields->dmPaperLength = 1;
@@ -166,7 +164,7 @@ TEST_F(SamplePaperAreas, CurrentPaperSizeOfAUserSizeFromItsSettings) {
     SaveFreeSize(Context(), GetFreeSizeSlot(Context(), 384));
     SetItemValue(Context(), 832, 1);
     SetItemValue(Context(), 833, 1);
-    SetItemValue(Context(), kOrientation, 2);
+    SetItemValue(Context(), kSettingOrientation, 2);
     SIZE size{};
     ASSERT_EQ(GetCurrentPaperSize(Context(), &size), 1);
     EXPECT_EQ(size.cx, 2794);
@@ -178,10 +176,10 @@ TEST_F(SamplePaperAreas, CurrentPaperSizeOfAUserSizeFromItsSettings) {
 }
 
 TEST_F(SamplePaperAreas, OutputPaperSize) {
-    SetItemValue(Context(), kPaperSize, 9);  // A4
-    SetItemValue(Context(), kOrientation, 1);
+    SetItemValue(Context(), kSettingPaperSize, 9);  // A4
+    SetItemValue(Context(), kSettingOrientation, 1);
     // 1024: the same as the source paper.
-    SetItemValue(Context(), kOutPaperSize, 1024);
+    SetItemValue(Context(), kSettingOutPaperSize, 1024);
     SIZE current{};
     SIZE output{};
     ASSERT_EQ(GetCurrentPaperSize(Context(), &current), 1);
@@ -190,18 +188,18 @@ TEST_F(SamplePaperAreas, OutputPaperSize) {
     EXPECT_EQ(output.cy, current.cy);
     EXPECT_EQ(output.cx, 2100);
     // Another standard paper is measured as the source paper, which is put back.
-    SetItemValue(Context(), kOutPaperSize, 8);  // A3
+    SetItemValue(Context(), kSettingOutPaperSize, 8);  // A3
     ASSERT_EQ(GetOutputPaperSize(Context(), &output), 1);
     EXPECT_EQ(output.cx, 2970);
     EXPECT_EQ(output.cy, 4200);
-    EXPECT_EQ(GetItemValue(Context(), kPaperSize), 9);
+    EXPECT_EQ(GetItemValue(Context(), kSettingPaperSize), 9);
 }
 
 TEST_F(SamplePaperAreas, OutputCustomSizeFromItsRecord) {
     // Paper 448 reads the size of its record, refreshed from the device mode's print custom size,
     // converted to 0.1 mm and never turned.
-    SetItemValue(Context(), kOutPaperSize, 448);
-    SetItemValue(Context(), kOrientation, 2);
+    SetItemValue(Context(), kSettingOutPaperSize, 448);
+    SetItemValue(Context(), kSettingOrientation, 2);
     SetItemValue(Context(), 344, 10200);  // tdmPrintFreeSizeWidth: 8.5 inch at 1200 dpi
     SetItemValue(Context(), 345, 13200);  // tdmPrintFreeSizeLength: 11 inch
     SIZE size{};

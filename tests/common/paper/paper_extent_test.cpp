@@ -5,12 +5,12 @@
 #include "common/fixtures/sample_context_fixture.h"
 #include "common/paper/paper_extent.h"
 #include "common/settings/setting_access.h"
+#include "common/settings/setting_ids.h"
 #include "platform/spooler/devmode.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kOrientation = 7;
 constexpr uint16_t kDisplayUnit = 171;  // 0: 0.1 mm, 1: 0.01 inch
 constexpr LONG_PTR kA4 = DMPAPER_A4;
 constexpr LONG_PTR kFirstUserPaper = 384;
@@ -55,7 +55,7 @@ TEST_F(PaperExtents, StandardAndCustomPapersInEachUnitAndOrientation) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         SetItemValue(context_, kDisplayUnit, test.unit);
-        SetItemValue(context_, kOrientation, test.orientation);
+        SetItemValue(context_, kSettingOrientation, test.orientation);
         const PaperExtent extent = Extent(test.paper, test.oriented);
         EXPECT_EQ(extent.width, test.width);
         EXPECT_EQ(extent.length, test.length);

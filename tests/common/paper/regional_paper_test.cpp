@@ -11,20 +11,15 @@
 #include "common/paper/regional_paper.h"
 #include "common/settings/setting_access.h"
 #include "common/fixtures/setting_access_fixture.h"
+#include "common/settings/setting_ids.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kPaperSize = 8;
 constexpr uint16_t kSrcPaperLengthDot = 40;
 constexpr uint16_t kSrcPaperWidthDot = 41;
-constexpr uint16_t kOutPaperSize = 46;
 constexpr uint16_t kDstPaperLengthDot = 47;
 constexpr uint16_t kDstPaperWidthDot = 48;
-constexpr uint16_t kFuncSelectScale = 55;
-constexpr uint16_t kScaleType = 87;
-constexpr uint16_t kScaleH = 89;
-constexpr uint16_t kScaleV = 90;
 constexpr uint16_t kLocaleId = 172;
 constexpr uint16_t kDriverType = 242;
 constexpr uint16_t kHiddenFunc16 = 365;
@@ -100,7 +95,7 @@ TEST_F(RegionalPaperTest, TheUtilityModuleChoosesTheSizeAndTheRegionTheFamily) {
 TEST_F(RegionalPaperTest, EffectiveOutputPaper) {
     SetLetterRegion(false);
     Set(kPaperFitType, 2);  // the small regional paper: A4
-    Set(kPaperSize, 11);     // A5
+    Set(kSettingPaperSize, 11);     // A5
     struct Case {
         LONG_PTR output;
         int32_t expected;
@@ -110,10 +105,10 @@ TEST_F(RegionalPaperTest, EffectiveOutputPaper) {
     const Case cases[] = {{1024, 11}, {1025, 9}, {1028, 9}, {8, 8}, {1029, 1029}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
-        Set(kOutPaperSize, c.output);
+        Set(kSettingOutPaperSize, c.output);
         EXPECT_EQ(GetEffectiveOutputPaper(Context()), c.expected);
     }
-    Set(kOutPaperSize, 1024);
+    Set(kSettingOutPaperSize, 1024);
     EXPECT_EQ(ShouldFitToRegionalPaper(Context()), 0);
 }
 
@@ -126,8 +121,8 @@ protected:
         Set(kSrcPaperLengthDot, srcLength);
         Set(kDstPaperWidthDot, dstWidth);
         Set(kDstPaperLengthDot, dstLength);
-        Set(kScaleH, 77);
-        Set(kScaleV, 77);
+        Set(kSettingScaleH, 77);
+        Set(kSettingScaleV, 77);
     }
 };
 
@@ -148,30 +143,30 @@ TEST_F(PaperSizeSyncTest, ModeOneZoomsToFitOrResetsTheScale) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Set(kOutPaperSize, c.output);
-        Set(kFuncSelectScale, c.scaleOn);
-        Set(kScaleType, c.scaleType);
+        Set(kSettingOutPaperSize, c.output);
+        Set(kSettingFuncSelectScale, c.scaleOn);
+        Set(kSettingScaleType, c.scaleType);
         SetPaperSides(4960, 7016, 3496, 5600);  // widths 70 %, lengths 79 %
         SyncPaperSizeItems(Context(), 1);
-        EXPECT_EQ(Get(kScaleH), c.expected);
-        EXPECT_EQ(Get(kScaleV), c.expected);
+        EXPECT_EQ(Get(kSettingScaleH), c.expected);
+        EXPECT_EQ(Get(kSettingScaleV), c.expected);
     }
 }
 
 TEST_F(PaperSizeSyncTest, ZoomWithASourceWidthOfZeroWritesMinusOne) {
-    Set(kOutPaperSize, 1026);
+    Set(kSettingOutPaperSize, 1026);
     SetPaperSides(0, 7016, 3496, 5600);
     SyncPaperSizeItems(Context(), 1);
-    EXPECT_EQ(Get(kScaleH), 0xFFFF);  // -1 in the 16-bit setting
-    EXPECT_EQ(Get(kScaleV), 0xFFFF);
+    EXPECT_EQ(Get(kSettingScaleH), 0xFFFF);  // -1 in the 16-bit setting
+    EXPECT_EQ(Get(kSettingScaleV), 0xFFFF);
 }
 
 TEST_F(PaperSizeSyncTest, OtherModesLeaveTheScaleAlone) {
-    Set(kOutPaperSize, 1025);
+    Set(kSettingOutPaperSize, 1025);
     SetPaperSides(4960, 7016, 3496, 5600);
     for (uint16_t mode : {0, 2, 3, 4, 5}) {
         SyncPaperSizeItems(Context(), mode);
-        EXPECT_EQ(Get(kScaleH), 77) << mode;
+        EXPECT_EQ(Get(kSettingScaleH), 77) << mode;
     }
     SyncPaperSizeItems(nullptr, 1);
 }

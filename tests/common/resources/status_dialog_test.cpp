@@ -16,7 +16,7 @@ namespace tavl {
 namespace {
 
 constexpr uint16_t kGettingPrinterInfo = 7001;
-constexpr uint16_t kUserSize1 = 109;  // a string that carries its current value
+constexpr uint16_t kUserSize1String = 109;  // a string that carries its current value
 
 class StatusDialogTest : public ::testing::Test {
 protected:
@@ -65,11 +65,11 @@ TEST_F(StatusDialogTest, OpensOwnedByTheActiveWindowWithNameAndText) {
 TEST_F(StatusDialogTest, TextCarriesItsValueAndAMissingOwnerIsNone) {
     InstallLanguageDll();
     WCHAR expanded[kScratchTextChars];
-    LoadDriverString(fixture_.Context(), kUserSize1, expanded, kScratchTextChars, ExpandValue::Yes);
+    LoadDriverString(fixture_.Context(), kUserSize1String, expanded, kScratchTextChars, ExpandValue::Yes);
     WCHAR plain[kScratchTextChars];
-    LoadDriverString(fixture_.Context(), kUserSize1, plain, kScratchTextChars, ExpandValue::No);
+    LoadDriverString(fixture_.Context(), kUserSize1String, plain, kScratchTextChars, ExpandValue::No);
 
-    HWND status = OpenStatusDialog(fixture_.Context(), kUserSize1);
+    HWND status = OpenStatusDialog(fixture_.Context(), kUserSize1String);
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(GetWindow(status, GW_OWNER), nullptr);
     EXPECT_EQ(MessageOf(status), std::u16string(expanded));

@@ -7,6 +7,7 @@
 
 #include "common/rules/condition_eval.h"
 #include "common/rules/rules_items.h"
+#include "common/settings/setting_ids.h"
 #include "common/settings/setting_lookup.h"
 #include "common/settings/setting_text.h"
 #include "common/fixtures/rules/rules_fixture.h"
@@ -19,9 +20,7 @@ using test::RulesContext;
 
 // Settings the conditions below read: dmCopies (s16), tdmSrcPaperLengthDot (u32),
 // tdmDstResolutionW (s16) and dmDeviceName (wide text).
-constexpr uint16_t kCopies = 12;
 constexpr uint16_t kLength = 40;
-constexpr uint16_t kResolution = 38;
 constexpr uint16_t kDeviceName = 1;
 constexpr uint16_t kCopiesKey = 310;  // TPD_IDC_PAPER_EDIT_COPIES
 
@@ -48,37 +47,37 @@ struct ConditionCase {
 
 TEST(EvaluateCondition, CompiledConditionsOverSettings) {
     const ConditionCase cases[] = {
-        {"TPD_IDC_PAPER_EDIT_COPIES == 3", {{kCopies, 3}}, 1},
-        {"TPD_IDC_PAPER_EDIT_COPIES == 3", {{kCopies, 4}}, 0},
-        {"TPD_IDC_PAPER_EDIT_COPIES != 3", {{kCopies, 4}}, 1},
-        {"TPD_IDC_PAPER_EDIT_COPIES != 3", {{kCopies, 3}}, 0},
+        {"TPD_IDC_PAPER_EDIT_COPIES == 3", {{kSettingCopies, 3}}, 1},
+        {"TPD_IDC_PAPER_EDIT_COPIES == 3", {{kSettingCopies, 4}}, 0},
+        {"TPD_IDC_PAPER_EDIT_COPIES != 3", {{kSettingCopies, 4}}, 1},
+        {"TPD_IDC_PAPER_EDIT_COPIES != 3", {{kSettingCopies, 3}}, 0},
         // Comparisons are unsigned: -1 is the largest value.
-        {"TPD_IDC_PAPER_EDIT_COPIES > 5", {{kCopies, -1}}, 1},
-        {"TPD_IDC_PAPER_EDIT_COPIES < 5", {{kCopies, -1}}, 0},
-        {"TPD_IDC_PAPER_EDIT_COPIES > 5", {{kCopies, 5}}, 0},
-        {"TPD_IDC_PAPER_EDIT_COPIES < 5", {{kCopies, 5}}, 0},
-        {"TPD_IDC_PAPER_EDIT_COPIES >= 5", {{kCopies, 5}}, 1},
-        {"TPD_IDC_PAPER_EDIT_COPIES <= 5", {{kCopies, 5}}, 1},
-        {"TPD_IDC_PAPER_EDIT_COPIES >= 5", {{kCopies, 4}}, 0},
-        {"TPD_IDC_PAPER_EDIT_COPIES <= 5", {{kCopies, 6}}, 0},
-        {"TPD_IDC_PAPER_EDIT_COPIES && TPD_SrcPaperLength", {{kCopies, 2}, {kLength, 0}}, 0},
-        {"TPD_IDC_PAPER_EDIT_COPIES && TPD_SrcPaperLength", {{kCopies, 2}, {kLength, 7}}, 1},
-        {"TPD_IDC_PAPER_EDIT_COPIES || TPD_SrcPaperLength", {{kCopies, 0}, {kLength, 7}}, 1},
-        {"TPD_IDC_PAPER_EDIT_COPIES || TPD_SrcPaperLength", {{kCopies, 0}, {kLength, 0}}, 0},
-        {"! TPD_IDC_PAPER_EDIT_COPIES", {{kCopies, 0}}, 1},
-        {"! TPD_IDC_PAPER_EDIT_COPIES", {{kCopies, 7}}, 0},
+        {"TPD_IDC_PAPER_EDIT_COPIES > 5", {{kSettingCopies, -1}}, 1},
+        {"TPD_IDC_PAPER_EDIT_COPIES < 5", {{kSettingCopies, -1}}, 0},
+        {"TPD_IDC_PAPER_EDIT_COPIES > 5", {{kSettingCopies, 5}}, 0},
+        {"TPD_IDC_PAPER_EDIT_COPIES < 5", {{kSettingCopies, 5}}, 0},
+        {"TPD_IDC_PAPER_EDIT_COPIES >= 5", {{kSettingCopies, 5}}, 1},
+        {"TPD_IDC_PAPER_EDIT_COPIES <= 5", {{kSettingCopies, 5}}, 1},
+        {"TPD_IDC_PAPER_EDIT_COPIES >= 5", {{kSettingCopies, 4}}, 0},
+        {"TPD_IDC_PAPER_EDIT_COPIES <= 5", {{kSettingCopies, 6}}, 0},
+        {"TPD_IDC_PAPER_EDIT_COPIES && TPD_SrcPaperLength", {{kSettingCopies, 2}, {kLength, 0}}, 0},
+        {"TPD_IDC_PAPER_EDIT_COPIES && TPD_SrcPaperLength", {{kSettingCopies, 2}, {kLength, 7}}, 1},
+        {"TPD_IDC_PAPER_EDIT_COPIES || TPD_SrcPaperLength", {{kSettingCopies, 0}, {kLength, 7}}, 1},
+        {"TPD_IDC_PAPER_EDIT_COPIES || TPD_SrcPaperLength", {{kSettingCopies, 0}, {kLength, 0}}, 0},
+        {"! TPD_IDC_PAPER_EDIT_COPIES", {{kSettingCopies, 0}}, 1},
+        {"! TPD_IDC_PAPER_EDIT_COPIES", {{kSettingCopies, 7}}, 0},
         // Operators apply strictly from left to right: ((copies == 1) && length) == 2.
-        {"TPD_IDC_PAPER_EDIT_COPIES == 1 && TPD_SrcPaperLength == 2", {{kCopies, 1}, {kLength, 2}}, 0},
-        {"TPD_IDC_PAPER_EDIT_COPIES == 1 && TPD_SrcPaperLength == 1", {{kCopies, 1}, {kLength, 2}}, 1},
-        {"(TPD_IDC_PAPER_EDIT_COPIES == 1) && (TPD_SrcPaperLength == 2)", {{kCopies, 1}, {kLength, 2}}, 1},
-        {"TPD_IDC_PAPER_EDIT_COPIES == 1 && (TPD_SrcPaperLength == 2)", {{kCopies, 1}, {kLength, 3}}, 0},
-        {"TPD_IDC_PAPER_EDIT_COPIES && (! TPD_SrcPaperLength)", {{kCopies, 1}, {kLength, 0}}, 1},
+        {"TPD_IDC_PAPER_EDIT_COPIES == 1 && TPD_SrcPaperLength == 2", {{kSettingCopies, 1}, {kLength, 2}}, 0},
+        {"TPD_IDC_PAPER_EDIT_COPIES == 1 && TPD_SrcPaperLength == 1", {{kSettingCopies, 1}, {kLength, 2}}, 1},
+        {"(TPD_IDC_PAPER_EDIT_COPIES == 1) && (TPD_SrcPaperLength == 2)", {{kSettingCopies, 1}, {kLength, 2}}, 1},
+        {"TPD_IDC_PAPER_EDIT_COPIES == 1 && (TPD_SrcPaperLength == 2)", {{kSettingCopies, 1}, {kLength, 3}}, 0},
+        {"TPD_IDC_PAPER_EDIT_COPIES && (! TPD_SrcPaperLength)", {{kSettingCopies, 1}, {kLength, 0}}, 1},
         // Left operand first: 2 > 3 is false, 3 > 2 true.
-        {"TPD_IDC_PAPER_EDIT_COPIES > TPD_SrcPaperLength", {{kCopies, 2}, {kLength, 3}}, 0},
-        {"TPD_IDC_PAPER_EDIT_COPIES > TPD_SrcPaperLength", {{kCopies, 3}, {kLength, 2}}, 1},
+        {"TPD_IDC_PAPER_EDIT_COPIES > TPD_SrcPaperLength", {{kSettingCopies, 2}, {kLength, 3}}, 0},
+        {"TPD_IDC_PAPER_EDIT_COPIES > TPD_SrcPaperLength", {{kSettingCopies, 3}, {kLength, 2}}, 1},
         // Value names, repeated settings, and the end's value itself.
-        {"TPD_DstResolutionW == TDMRESO_600DPI", {{kResolution, 600}}, 1},
-        {"TPD_IDC_PAPER_EDIT_COPIES == TPD_IDC_PAPER_EDIT_COPIES", {{kCopies, 9}}, 1},
+        {"TPD_DstResolutionW == TDMRESO_600DPI", {{kSettingDstResolutionW, 600}}, 1},
+        {"TPD_IDC_PAPER_EDIT_COPIES == TPD_IDC_PAPER_EDIT_COPIES", {{kSettingCopies, 9}}, 1},
         {"TPD_SrcPaperLength", {{kLength, 1234}}, 1234},
     };
     for (const ConditionCase& c : cases) {

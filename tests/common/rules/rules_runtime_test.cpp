@@ -44,10 +44,8 @@ uint16_t PageOf(const char* name) {
 // Settings of the sample model's rules.
 constexpr uint16_t kPaperSize = 8;
 constexpr uint16_t kPrintSize = 46;
-constexpr uint16_t kCopies = 12;
 constexpr uint16_t kColor = 15;          // TPD_RADIOLIST_6
 constexpr uint16_t kSourceTray = 13;
-constexpr uint16_t kResolution = 38;     // TPD_DstResolutionW
 constexpr uint16_t kMediaType = 54;
 constexpr uint16_t kPrintLog = 625;      // Boolean
 constexpr uint16_t kSrcPaperLength = 40; // Numeric
@@ -84,7 +82,7 @@ TEST_F(SampleRulesTest, ItemKindsDefaultsAndOptionCounts) {
         {kSourceTray, kind::kPickSlot, kind::kPickSlot, 4},
         {kMediaType, kind::kPickOne, kind::kPickOne, 5},
         {kSettingFuncSelectDuplex, kind::kBoolean, kind::kBoolean, 0},
-        {kCopies, kind::kNumeric, kind::kNumeric, 0},
+        {kSettingCopies, kind::kNumeric, kind::kNumeric, 0},
         {kFontTable, kind::kFontTable, kind::kFontTable, 2},
         {kMachineColor, kind::kBoolean, kind::kBoolean, 0},
         {kMachineFeed, 0, kind::kTypeUnknown, 0},
@@ -102,7 +100,7 @@ TEST_F(SampleRulesTest, ItemKindsDefaultsAndOptionCounts) {
     EXPECT_EQ(defaultIndex, 1);  // A4, the second option
     EXPECT_EQ(papers.U16(option::kValueId), ValueOf("IDS_PAPERSIZE_A3"));
     defaultIndex = 0xFFFF;
-    GetImageItemValues(Context(), kCopies, &defaultIndex);
+    GetImageItemValues(Context(), kSettingCopies, &defaultIndex);
     EXPECT_EQ(defaultIndex, 0xFFFF);  // even kinds have no default index
 }
 
@@ -183,12 +181,12 @@ TEST(RulesOptionState, DisabledAndHiddenFollowTheirConditions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "copies " << c.copies << " option " << c.option);
-        rules.Set(kCopies, c.copies);
+        rules.Set(kSettingCopies, c.copies);
         EXPECT_EQ(IsOptionDisabled(paper, c.option, rules.Context()), c.disabled);
         EXPECT_EQ(IsOptionHidden(paper, c.option, rules.Context()), c.hidden);
     }
     // An item without rules record is never disabled or hidden.
-    rules.Set(kCopies, 9);
+    rules.Set(kSettingCopies, 9);
     const ImageRecord log = FindImageItem(rules.Context(), kPrintLog);
     ASSERT_TRUE(log);
     EXPECT_EQ(IsOptionDisabled(log, 0, rules.Context()), 0);
@@ -217,7 +215,7 @@ TEST(RulesOptionState, FreeSizeItemIsFoundWithInputTypeOneAndTheTypeIsPutBack) {
 TEST(RulesValueCheck, ValuesAcceptedByKind) {
     RulesContext rules;
     ASSERT_TRUE(rules.Compile(kOptionRulesModel));
-    rules.Set(kCopies, 2);  // A5 disabled
+    rules.Set(kSettingCopies, 2);  // A5 disabled
     struct Case {
         uint16_t id;
         LONG_PTR value;
@@ -232,13 +230,13 @@ TEST(RulesValueCheck, ValuesAcceptedByKind) {
         {kPrintLog, 0, 1}, {kPrintLog, 1, 1}, {kPrintLog, 2, 0}, {kPrintLog, -1, 0},
         {kSrcPaperLength, -10, 1}, {kSrcPaperLength, 10, 1}, {kSrcPaperLength, 11, 0}, {kSrcPaperLength, -11, 0},
         {kStringSetting, 12345, 1},
-        {kCopies, -5, 1},  // no item: anything goes
+        {kSettingCopies, -5, 1},  // no item: anything goes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "setting " << c.id << " value " << c.value);
         EXPECT_EQ(IsItemValueAllowed(FindSettingItem(rules.Context(), c.id), c.id, c.value, rules.Context()), c.expected);
     }
-    rules.Set(kCopies, 1);
+    rules.Set(kSettingCopies, 1);
     EXPECT_EQ(IsItemValueAllowed(FindSettingItem(rules.Context(), kPaperSize), kPaperSize, 11, rules.Context()), 1);
 }
 
@@ -280,10 +278,10 @@ TEST_F(SampleRulesTest, OutputSizeActionsStopAtThePageTarget) {
 TEST_F(SampleRulesTest, ExclusiveActionsRunEverySetOfARuleThatHolds) {
     rules_.Set(kSourceTray, ValueOf("IDS_SOURCE_MANUAL"));
     rules_.Set(kMediaType, ValueOf("IDS_MEDIATYPE_TRANSPARENCY"));
-    rules_.Set(kResolution, ValueOf("TDMRESO_1200DPI"));
+    rules_.Set(kSettingDstResolutionW, ValueOf("TDMRESO_1200DPI"));
     EXPECT_EQ(RunExclusiveActions(KeyOf("TPD_IDC_SETUP_CHOICE_MEDIATYPE"), Context()), 0);
     EXPECT_EQ(rules_.Get(kColor), ValueOf("IDC_SETUP_RADIO_MONO"));
-    EXPECT_EQ(rules_.Get(kResolution), ValueOf("TDMRESO_600DPI"));
+    EXPECT_EQ(rules_.Get(kSettingDstResolutionW), ValueOf("TDMRESO_600DPI"));
     // No record, no action.
     EXPECT_EQ(RunExclusiveActions(KeyOf("TPD_IDC_PAPER_CHOICE_SORT"), Context()), 0);
     EXPECT_EQ(RunItemActions(ImageRecord(), Context()), 0);
@@ -318,7 +316,7 @@ TEST(RunActionList, PageTargetStopsTheSetsAfterIt) {
     ASSERT_TRUE(rules.Compile(kActionModel));
     rules.Set(kSrcPaperLength, 1);
     EXPECT_EQ(RunExclusiveActions(KeyOf("TPD_IDC_PAPER_EDIT_COPIES"), rules.Context()), PageOf("TPD_IDD_EDIT"));
-    EXPECT_EQ(rules.Get(kCopies), 5);
+    EXPECT_EQ(rules.Get(kSettingCopies), 5);
     EXPECT_EQ(rules.Get(kSrcPaperLength), 1);
 }
 
@@ -348,11 +346,11 @@ TEST(RunActionList, TheLibrariesWithoutAUserInterfaceWriteTheBuiltInFuncSetting)
 TEST(RunActionList, ConditionIsEvaluatedAgainAfterARuleThatHeld) {
     RulesContext rules;
     ASSERT_TRUE(rules.Compile(kActionModel));
-    rules.Set(kCopies, 1);
+    rules.Set(kSettingCopies, 1);
     rules.Set(kSrcPaperLength, 0);
     RunExclusiveActions(KeyOf("TPD_DstResolutionW"), rules.Context());
     // The first rule set copies to 2, so the shared condition no longer holds for the second.
-    EXPECT_EQ(rules.Get(kCopies), 2);
+    EXPECT_EQ(rules.Get(kSettingCopies), 2);
     EXPECT_EQ(rules.Get(kSrcPaperLength), 0);
 }
 
@@ -379,10 +377,10 @@ TEST_F(SampleRulesTest, AlertSelectedByItsCondition) {
         EXPECT_EQ(SelectRuleValue(duplex, Context()), c.expected);
     }
     // The copies alert: over 99 copies without sorting.
-    const ImageRecord copies = FindImageItem(Context(), kCopies);
+    const ImageRecord copies = FindImageItem(Context(), kSettingCopies);
     const MessageRecord* copiesMessage = FindMessageByName(nullptr, "TPD_CopiesIllegalMessage");
     ASSERT_NE(copiesMessage, nullptr);
-    rules_.Set(kCopies, 100);
+    rules_.Set(kSettingCopies, 100);
     rules_.Set(kSettingFuncSelectSort, 0);
     EXPECT_EQ(SelectRuleValue(copies, Context()), copiesMessage->messageId);
     rules_.Set(kSettingFuncSelectSort, 1);

@@ -10,6 +10,7 @@
 #include "common/scenario/backup_folder.h"
 #include "common/scenario/package_names.h"
 #include "common/scenario/scenario_export.h"
+#include "common/scenario/scenario_fixture.h"
 #include "common/settings_files/preset_list.h"
 #include "common/settings_files/settings_file_load_save.h"
 #include "common/settings_files/settings_file_mask.h"
@@ -19,7 +20,6 @@
 namespace tavl::test {
 namespace {
 
-constexpr char16_t kChosen[] = u"C:\\work\\office.tst";
 constexpr char16_t kList[] = u"C:\\work\\office.lst";
 constexpr char16_t kSection[] = u"ScenarioInstallData";
 const SYSTEMTIME kExportTime{2007, 3, 1, 5, 14, 30, 0, 0};

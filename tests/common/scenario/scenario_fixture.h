@@ -55,4 +55,7 @@ private:
     PrinterContext* context_ = nullptr;
 };
 
+// The settings file the user chose to export to or read back.
+inline constexpr char16_t kChosen[] = u"C:\\work\\office.tst";
+
 }  // namespace tavl::test

@@ -35,7 +35,6 @@ constexpr uint16_t kPrinterSetting = 1300;  // wdmCustomFunc4, printer level
 constexpr uint16_t kFreeSizeWidth = 832;
 constexpr uint16_t kFreeSizeLength = 833;
 constexpr int kStampCount = 6;
-constexpr char16_t kChosen[] = u"C:\\work\\office.tst";
 
 struct ListEntry {
     const char16_t* file;

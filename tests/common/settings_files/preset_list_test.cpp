@@ -23,10 +23,10 @@
 namespace tavl {
 namespace {
 
+using test::kPresetNumber;
+using test::kQualityNumber;
 using test::SettingsFilesTest;
 
-constexpr uint16_t kPresetNumber = 116;   // tdmHFFontPoint, preset class
-constexpr uint16_t kQualityNumber = 138;  // tdmBrightness, quality class
 constexpr uint16_t kPresetName = 841;
 constexpr uint16_t kPresetComment = 842;
 constexpr uint16_t kUserSetName = 843;

@@ -20,11 +20,11 @@
 namespace tavl {
 namespace {
 
+using test::kPresetNumber;
+using test::kQualityNumber;
 using test::SettingsFilesTest;
 
 constexpr uint16_t kPlainText = 869;        // a text setting of no class
-constexpr uint16_t kPresetNumber = 116;     // tdmHFFontPoint, preset class
-constexpr uint16_t kQualityNumber = 138;    // tdmBrightness, quality class (s8)
 constexpr uint16_t kStampText = 847;        // wdmWmCharName, stamp class
 constexpr uint16_t kPrinterLevelText = 10273;
 

@@ -82,4 +82,7 @@ protected:
     uint32_t Language() { return static_cast<uint32_t>(GetItemValue(context_, kSettingLanguageId)); }
 };
 
+inline constexpr uint16_t kPresetNumber = 116;   // tdmHFFontPoint, preset class
+inline constexpr uint16_t kQualityNumber = 138;  // tdmBrightness, quality class (s8)
+
 }  // namespace tavl::test

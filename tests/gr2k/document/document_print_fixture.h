@@ -73,4 +73,7 @@ protected:
     }
 };
 
+// At 600 dots an inch: the printable area of A4 (the page the application draws) and the A5 paper.
+inline constexpr int kA4Width = 4761, kA4Height = 6816, kA5Width = 3496, kA5Height = 4960;
+
 }  // namespace tavl::gr::test

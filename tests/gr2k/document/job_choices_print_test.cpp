@@ -63,7 +63,7 @@ std::string HeaderSetLines(const std::string& job) {
     return lines;
 }
 
-struct Case {
+struct JobChoiceCase {
     const char* name;
     Language language;
     std::vector<Step> steps;
@@ -77,7 +77,7 @@ struct Case {
     std::u16string owner{}, document{};
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const JobChoiceCase& c, std::ostream* out) { *out << c.name; }
 
 template <typename Record>
 std::vector<BYTE> Bytes(const Record& record) {
@@ -85,7 +85,7 @@ std::vector<BYTE> Bytes(const Record& record) {
     return std::vector<BYTE>(bytes, bytes + sizeof record);
 }
 
-class JobChoicesPrintTest : public ApiPrintTest, public testing::WithParamInterface<Case> {
+class JobChoicesPrintTest : public ApiPrintTest, public testing::WithParamInterface<JobChoiceCase> {
 protected:
     void SetUp() override {
         // A Japanese Windows installs the printer in Japanese.
@@ -105,7 +105,7 @@ protected:
 };
 
 TEST_P(JobChoicesPrintTest, TheChoiceReachesTheJobHeader) {
-    const Case& c = GetParam();
+    const JobChoiceCase& c = GetParam();
     ASSERT_TRUE(EnableApi());
     for (const Step& step : c.steps) {
         std::vector<BYTE> record = step.record;
@@ -219,7 +219,7 @@ std::string LongUtf8Name(const std::string& piece, size_t count) {
     return name;
 }
 
-const Case kCases[] = {
+const JobChoiceCase kJobChoiceCases[] = {
     {"CustomPaper", Language::English, {{TAVLDRV_STATUS_PAPER, Bytes(kCustomPaper)}},
      {"@PJL SET APLPAGESIZE = CUSTOM \n", "page 3543 x 4724 dots at 600 x 600 dpi"}, {}},
     {"CustomPaperJapanese", Language::Japanese, {{TAVLDRV_STATUS_PAPER, Bytes(kCustomPaper)}},
@@ -322,8 +322,8 @@ const Case kCases[] = {
      LongName(u"\u9031", 129)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Choices, JobChoicesPrintTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Choices, JobChoicesPrintTest, testing::ValuesIn(kJobChoiceCases),
+                         [](const testing::TestParamInfo<JobChoiceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavl::gr::test

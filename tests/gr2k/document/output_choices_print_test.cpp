@@ -19,6 +19,7 @@
 #include "platform/windows/owner_draw.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
+#include "support/sheet_control_ids.h"
 #include "support/window_text.h"
 #include "tavl/tavldrv.h"
 #include "tavl/tavldrv_status.h"
@@ -29,29 +30,26 @@ namespace {
 using tavl::test::PngPicture;
 
 // The Paper page of Printing Preferences and the controls a user works on it.
-constexpr int kPaperTab = 1;
-constexpr int kScaleCheck = 2052;  // "Scale"
-constexpr int kScaleEdit = 2063;   // its percentage
-constexpr int kOutputSize = 2050;  // "Output size"
+using tavl::test::kOutputSize;
+using tavl::test::kPaperTab;
+using tavl::test::kScaleCheck;
+using tavl::test::kScaleEdit;
 
 // The scale type of one percentage both ways.
 constexpr uint32_t kOneScale = 1;
 
-// At 600 dots an inch: the printable area of A4 (the page the application draws) and the A5 paper.
-constexpr int kA4Width = 4761, kA4Height = 6816, kA5Width = 3496, kA5Height = 4960;
-
-enum class Road { Preferences, Api };
+enum class OutputRoad { Preferences, Api };
 enum class Choice { HalfScale, OutputA5 };
 
-struct Case {
+struct OutputChoiceCase {
     const char* name;
-    Road road;
+    OutputRoad road;
     Choice choice;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const OutputChoiceCase& c, std::ostream* out) { *out << c.name; }
 
-class OutputChoicesPrintTest : public ApiPrintTest, public testing::WithParamInterface<Case> {
+class OutputChoicesPrintTest : public ApiPrintTest, public testing::WithParamInterface<OutputChoiceCase> {
 protected:
     void TearDown() override {
         machine::ClearDialogActions();
@@ -143,8 +141,8 @@ private:
 };
 
 TEST_P(OutputChoicesPrintTest, TheChoiceReachesThePrintedPage) {
-    const Case& c = GetParam();
-    const std::vector<BYTE> devMode = c.road == Road::Preferences ? ChosenInPreferences(c.choice)
+    const OutputChoiceCase& c = GetParam();
+    const std::vector<BYTE> devMode = c.road == OutputRoad::Preferences ? ChosenInPreferences(c.choice)
                                                                   : ChosenThroughTheApi(c.choice);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(devMode.empty());
@@ -179,11 +177,11 @@ TEST_P(OutputChoicesPrintTest, TheChoiceReachesThePrintedPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RoadsAndChoices, OutputChoicesPrintTest,
-                         testing::Values(Case{"PreferencesHalfScale", Road::Preferences, Choice::HalfScale},
-                                         Case{"PreferencesOutputA5", Road::Preferences, Choice::OutputA5},
-                                         Case{"ApiHalfScale", Road::Api, Choice::HalfScale},
-                                         Case{"ApiOutputA5", Road::Api, Choice::OutputA5}),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         testing::Values(OutputChoiceCase{"PreferencesHalfScale", OutputRoad::Preferences, Choice::HalfScale},
+                                         OutputChoiceCase{"PreferencesOutputA5", OutputRoad::Preferences, Choice::OutputA5},
+                                         OutputChoiceCase{"ApiHalfScale", OutputRoad::Api, Choice::HalfScale},
+                                         OutputChoiceCase{"ApiOutputA5", OutputRoad::Api, Choice::OutputA5}),
+                         [](const testing::TestParamInfo<OutputChoiceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavl::gr::test

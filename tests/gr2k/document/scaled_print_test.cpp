@@ -14,9 +14,6 @@ namespace {
 
 using tavl::test::PngPicture;
 
-// At 600 dots an inch: the printable area of A4 (the page the application draws) and the A5 paper.
-constexpr int kA4Width = 4761, kA4Height = 6816, kA5Width = 3496, kA5Height = 4960;
-
 class ScaledPrintTest : public DocumentPrintTest {
 protected:
     // One page inked all over, printed through a printer device context with the settings changed in

@@ -30,6 +30,7 @@
 #include "platform/windows/window_input.h"
 #include "platform/windows/window_control.h"
 #include "printer_initialize.h"
+#include "support/sheet_control_ids.h"
 #include "support/typed_text.h"
 #include "tavl/tavldrv.h"
 #include "tavl/tavldrv_status.h"
@@ -39,7 +40,7 @@ namespace {
 
 using tavl::test::TypeInto;
 
-enum class Road { ApplicationDevMode, Api };
+enum class SheetRoad { ApplicationDevMode, Api };
 
 // The output paper that is the paper itself, and the custom output paper.
 constexpr uint32_t kSameSheet = 1024;
@@ -51,9 +52,9 @@ struct SheetSize {
     uint32_t width = 0, length = 0;
 };
 
-struct Case {
+struct SmallPaperCase {
     const char* name;
-    Road road;
+    SheetRoad road;
     short paper;
     short duplex;
     const char* pageSize;   // the job's APLPAGESIZE
@@ -64,7 +65,7 @@ struct Case {
     SheetSize customSheet = {};
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SmallPaperCase& c, std::ostream* out) { *out << c.name; }
 
 // The user's first custom size, "Postcard 4x6" (4 x 6 inches).
 constexpr short kPostcard = 384;
@@ -73,33 +74,33 @@ constexpr short kExecutive = 388;
 // The ninth, "Envelope C5" (162 x 229 mm).
 constexpr short kEnvelopeC5 = 392;
 
-const Case kCases[] = {
-    {"A5LongEdge", Road::ApplicationDevMode, DMPAPER_A5, DMDUP_VERTICAL, "A5", 3496, 4961},
-    {"A5ShortEdge", Road::ApplicationDevMode, DMPAPER_A5, DMDUP_HORIZONTAL, "A5", 3496, 4961},
-    {"B5LongEdge", Road::ApplicationDevMode, DMPAPER_B5, DMDUP_VERTICAL, "JISB5", 4299, 6071},
-    {"B5ShortEdge", Road::ApplicationDevMode, DMPAPER_B5, DMDUP_HORIZONTAL, "JISB5", 4299, 6071},
-    {"PostcardLongEdge", Road::ApplicationDevMode, kPostcard, DMDUP_VERTICAL, "CUSTOM", 2400, 3600},
-    {"EnvelopeC5LongEdge", Road::ApplicationDevMode, kEnvelopeC5, DMDUP_VERTICAL, "CUSTOM", 3826, 5409},
-    {"A5ThroughTheLibrary", Road::Api, DMPAPER_A5, DMDUP_VERTICAL, "A5", 3496, 4961},
-    {"PostcardThroughTheLibrary", Road::Api, kPostcard, DMDUP_VERTICAL, "CUSTOM", 2400, 3600},
-    {"A4StaysTwoSided", Road::ApplicationDevMode, DMPAPER_A4, DMDUP_VERTICAL, "A4", 4961, 7016, true},
-    {"ExecutiveStaysTwoSided", Road::ApplicationDevMode, kExecutive, DMDUP_VERTICAL, "CUSTOM", 4350, 6300, true},
-    {"A4OntoA5", Road::ApplicationDevMode, DMPAPER_A4, DMDUP_VERTICAL, "A4", 4961, 7016, false, DMPAPER_A5, "A5"},
-    {"A4OntoB5", Road::ApplicationDevMode, DMPAPER_A4, DMDUP_HORIZONTAL, "A4", 4961, 7016, false, DMPAPER_B5, "JISB5"},
-    {"A4OntoACustomA5", Road::ApplicationDevMode, DMPAPER_A4, DMDUP_VERTICAL, "A4", 4961, 7016, false, kCustomSheet,
+const SmallPaperCase kSmallPaperCases[] = {
+    {"A5LongEdge", SheetRoad::ApplicationDevMode, DMPAPER_A5, DMDUP_VERTICAL, "A5", 3496, 4961},
+    {"A5ShortEdge", SheetRoad::ApplicationDevMode, DMPAPER_A5, DMDUP_HORIZONTAL, "A5", 3496, 4961},
+    {"B5LongEdge", SheetRoad::ApplicationDevMode, DMPAPER_B5, DMDUP_VERTICAL, "JISB5", 4299, 6071},
+    {"B5ShortEdge", SheetRoad::ApplicationDevMode, DMPAPER_B5, DMDUP_HORIZONTAL, "JISB5", 4299, 6071},
+    {"PostcardLongEdge", SheetRoad::ApplicationDevMode, kPostcard, DMDUP_VERTICAL, "CUSTOM", 2400, 3600},
+    {"EnvelopeC5LongEdge", SheetRoad::ApplicationDevMode, kEnvelopeC5, DMDUP_VERTICAL, "CUSTOM", 3826, 5409},
+    {"A5ThroughTheLibrary", SheetRoad::Api, DMPAPER_A5, DMDUP_VERTICAL, "A5", 3496, 4961},
+    {"PostcardThroughTheLibrary", SheetRoad::Api, kPostcard, DMDUP_VERTICAL, "CUSTOM", 2400, 3600},
+    {"A4StaysTwoSided", SheetRoad::ApplicationDevMode, DMPAPER_A4, DMDUP_VERTICAL, "A4", 4961, 7016, true},
+    {"ExecutiveStaysTwoSided", SheetRoad::ApplicationDevMode, kExecutive, DMDUP_VERTICAL, "CUSTOM", 4350, 6300, true},
+    {"A4OntoA5", SheetRoad::ApplicationDevMode, DMPAPER_A4, DMDUP_VERTICAL, "A4", 4961, 7016, false, DMPAPER_A5, "A5"},
+    {"A4OntoB5", SheetRoad::ApplicationDevMode, DMPAPER_A4, DMDUP_HORIZONTAL, "A4", 4961, 7016, false, DMPAPER_B5, "JISB5"},
+    {"A4OntoACustomA5", SheetRoad::ApplicationDevMode, DMPAPER_A4, DMDUP_VERTICAL, "A4", 4961, 7016, false, kCustomSheet,
      "CUSTOM", {583, 827}},
-    {"A4OntoA5ThroughTheLibrary", Road::Api, DMPAPER_A4, DMDUP_VERTICAL, "A4", 4961, 7016, false, DMPAPER_A5, "A5"},
-    {"A4OntoACustomB5ThroughTheLibrary", Road::Api, DMPAPER_A4, DMDUP_VERTICAL, "A4", 4961, 7016, false,
+    {"A4OntoA5ThroughTheLibrary", SheetRoad::Api, DMPAPER_A4, DMDUP_VERTICAL, "A4", 4961, 7016, false, DMPAPER_A5, "A5"},
+    {"A4OntoACustomB5ThroughTheLibrary", SheetRoad::Api, DMPAPER_A4, DMDUP_VERTICAL, "A4", 4961, 7016, false,
      kCustomSheet, "CUSTOM", {716, 1011}},
-    {"A5OntoA4StaysTwoSided", Road::ApplicationDevMode, DMPAPER_A5, DMDUP_VERTICAL, "A5", 3496, 4961, true,
+    {"A5OntoA4StaysTwoSided", SheetRoad::ApplicationDevMode, DMPAPER_A5, DMDUP_VERTICAL, "A5", 3496, 4961, true,
      DMPAPER_A4, "A4"},
-    {"A5OntoA4ThroughTheLibraryStaysTwoSided", Road::Api, DMPAPER_A5, DMDUP_VERTICAL, "A5", 3496, 4961, true,
+    {"A5OntoA4ThroughTheLibraryStaysTwoSided", SheetRoad::Api, DMPAPER_A5, DMDUP_VERTICAL, "A5", 3496, 4961, true,
      DMPAPER_A4, "A4"},
-    {"A4OntoACustomA4StaysTwoSided", Road::Api, DMPAPER_A4, DMDUP_VERTICAL, "A4", 4961, 7016, true, kCustomSheet,
+    {"A4OntoACustomA4StaysTwoSided", SheetRoad::Api, DMPAPER_A4, DMDUP_VERTICAL, "A4", 4961, 7016, true, kCustomSheet,
      "CUSTOM", {827, 1169}},
 };
 
-class SmallPaperTwoSided : public ApiPrintTest, public testing::WithParamInterface<Case> {
+class SmallPaperTwoSided : public ApiPrintTest, public testing::WithParamInterface<SmallPaperCase> {
 protected:
     void SetUp() override {
         ApiPrintTest::SetUp();
@@ -111,8 +112,8 @@ protected:
     // The device mode the application prints with: the printer's default with the paper and the
     // two sides asked for in its public fields and the output paper in the driver's own part, or
     // what the library's handle holds once all were asked for there.
-    std::vector<BYTE> DevMode(const Case& c) {
-        if (c.road == Road::Api) {
+    std::vector<BYTE> DevMode(const SmallPaperCase& c) {
+        if (c.road == SheetRoad::Api) {
             EXPECT_TRUE(EnableApi());
             TAVLDrvSwitchedRecord twoSided{1, 3, 0, 0, {}, 1};
             TAVLDrvPaperRecord paper{1, static_cast<uint32_t>(c.paper), 0, 0, 0, 0, 0, {}};
@@ -157,7 +158,7 @@ private:
 };
 
 TEST_P(SmallPaperTwoSided, ThePaperStaysAndTheJobIsOneSided) {
-    const Case& c = GetParam();
+    const SmallPaperCase& c = GetParam();
     const std::vector<BYTE> devMode = DevMode(c);
     ASSERT_FALSE(devMode.empty());
     const auto* options = reinterpret_cast<const DEVMODEW*>(devMode.data());
@@ -179,16 +180,18 @@ TEST_P(SmallPaperTwoSided, ThePaperStaysAndTheJobIsOneSided) {
         << HeaderLines(job);
 }
 
-INSTANTIATE_TEST_SUITE_P(Papers, SmallPaperTwoSided, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Papers, SmallPaperTwoSided, testing::ValuesIn(kSmallPaperCases),
+                         [](const testing::TestParamInfo<SmallPaperCase>& info) { return std::string(info.param.name); });
 
 // The pages of Printing Preferences and the controls a user works on them.
-constexpr int kPaperTab = 1, kLayoutTab = 2;
+using tavl::test::kLayoutTab;
+using tavl::test::kPaperTab;
+
 constexpr int kPaperSizeCombo = 2041;  // "Paper size" on Paper
 constexpr int kOutputSizeCombo = 2050;  // "Output size" on Paper
 constexpr int kTwoSidedCheck = 2092;   // "Two-sided" on Layout
 // The rows' options: the papers, and the custom output size.
-constexpr LRESULT kA4 = 41, kA5 = 42, kB5 = 46, kCustomOutput = 751;
+constexpr LRESULT kA4 = 41, kA5 = 42, kB5 = 46, kCustomOutputRow = 751;
 // The custom-size input dialog's length and width fields, one of each shown for the display unit.
 constexpr int kLengthFields[] = {2332, 2333, 2334, 25533, 25534};
 constexpr int kWidthFields[] = {2339, 2340, 2341, 25537, 25538};
@@ -218,7 +221,7 @@ void PrintTo(const SheetCase& c, std::ostream* out) { *out << c.name; }
 const SheetCase kSheetCases[] = {
     {"A4OntoA5", kA4, kA5, false, "A4", "A5"},
     {"A4OntoB5", kA4, kB5, false, "A4", "JISB5"},
-    {"A4OntoACustomA5", kA4, kCustomOutput, false, "A4", "CUSTOM", u"5.83", u"8.27"},
+    {"A4OntoACustomA5", kA4, kCustomOutputRow, false, "A4", "CUSTOM", u"5.83", u"8.27"},
     {"A5OntoA4", kA5, kA4, true, "A5", "A4"},
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gr2k/document/print_job_fixture.h"
+#include "gr2k/printing/text_print_faces.h"
 #include "platform/engine/device_font_control.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/printing/printer_datatype.h"
@@ -18,10 +19,8 @@
 namespace tavl::gr::test {
 namespace {
 
-constexpr char16_t kMincho[] = u"明朝";
-constexpr char16_t kVerticalMincho[] = u"@明朝";
 constexpr char16_t kPrinterFaces[][8] = {u"明朝", u"@明朝", u"ｺﾞｼｯｸ", u"@ｺﾞｼｯｸ"};
-constexpr LONG kEm = 80;  // device pixels; the resident faces are 1,000 units to the em
+constexpr LONG kDeviceEm = 80;  // device pixels; the resident faces are 1,000 units to the em
 // The decoded font record of "明朝" at that em, and the run of "明朝A" in it.
 constexpr char kMinchoRecord[] = "bytes 0x00 0x80 0x11 flags 0x0008 values 400 0 80 80, 0 12539 face \"明朝\"";
 // tdmQualityFuncTextBitmap: the document's text goes as glyph bitmaps.
@@ -136,7 +135,7 @@ TEST_P(DeviceFontsPrintTest, APrinterContextListsThePrinterFacesBesideTheInstall
 TEST_P(DeviceFontsPrintTest, APrinterFaceIsMeasuredByTheRenderer) {
     HDC dc = Open();
     ASSERT_NE(dc, nullptr);
-    HFONT font = MakeFont(kMincho, -kEm);
+    HFONT font = MakeFont(kMincho, -kDeviceEm);
     HGDIOBJ old = SelectObject(dc, font);
     SIZE size{};
     ASSERT_TRUE(GetTextExtentPoint32W(dc, u"iW漢", 3, &size));
@@ -156,7 +155,7 @@ TEST_P(DeviceFontsPrintTest, APrinterFaceIsMeasuredByTheRenderer) {
     EXPECT_EQ(metrics.tmAveCharWidth, 40);
     EXPECT_TRUE(metrics.tmPitchAndFamily & TMPF_DEVICE);
     // A positive height is the cell, which is the em for these faces.
-    HFONT cell = MakeFont(kMincho, kEm);
+    HFONT cell = MakeFont(kMincho, kDeviceEm);
     SelectObject(dc, cell);
     ASSERT_TRUE(GetTextExtentPoint32W(dc, u"漢", 1, &size));
     EXPECT_EQ(size.cx, 80);
@@ -173,8 +172,8 @@ TEST_P(DeviceFontsPrintTest, OnlyAnInstalledFaceHasCharacterBoxes) {
     HDC dc = Open();
     ASSERT_NE(dc, nullptr);
     const std::u16string_view line = u"iW漢 100";
-    HFONT mincho = MakeFont(kMincho, -kEm);
-    HFONT arial = MakeFont(u"Arial", -kEm);
+    HFONT mincho = MakeFont(kMincho, -kDeviceEm);
+    HFONT arial = MakeFont(u"Arial", -kDeviceEm);
     HGDIOBJ old = SelectObject(dc, mincho);
     SIZE size{};
     ASSERT_TRUE(GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(line.data()), static_cast<int>(line.size()), &size));
@@ -208,10 +207,10 @@ TEST_P(DeviceFontsPrintTest, OnlyAnInstalledFaceHasCharacterBoxes) {
 // renderer rounds the turned transform).
 TEST_P(DeviceFontsPrintTest, TextInAPrinterFaceReachesTheJobInTheRenderersFont) {
     const std::string job = Print([](HDC dc) {
-        HFONT font = MakeFont(kMincho, -kEm);
+        HFONT font = MakeFont(kMincho, -kDeviceEm);
         HGDIOBJ old = SelectObject(dc, font);
         EXPECT_TRUE(TextOutW(dc, 200, 300, u"明朝A", 3));
-        HFONT vertical = MakeFont(kVerticalMincho, -kEm, 2700);
+        HFONT vertical = MakeFont(kVerticalMincho, -kDeviceEm, 2700);
         SelectObject(dc, vertical);
         EXPECT_TRUE(TextOutW(dc, 1000, 300, u"縦書", 2));
         SelectObject(dc, old);
@@ -237,7 +236,7 @@ TEST_P(DeviceFontsPrintTest, APrinterFacePrintsAsCharactersOnOlderWindowsToo) {
     const machine::OsVersion machineVersion = machine::GetOsVersion();
     machine::SetOsVersion(xp);
     const std::string job = Print([](HDC dc) {
-        HFONT font = MakeFont(kMincho, -kEm);
+        HFONT font = MakeFont(kMincho, -kDeviceEm);
         HGDIOBJ old = SelectObject(dc, font);
         EXPECT_TRUE(TextOutW(dc, 200, 300, u"明朝A", 3));
         SelectObject(dc, old);
@@ -253,7 +252,7 @@ TEST_P(DeviceFontsPrintTest, APrinterFacePrintsAsCharactersOnOlderWindowsToo) {
 TEST_P(DeviceFontsPrintTest, APrinterFacePrintsAsCharactersWithTextAsBitmaps) {
     textAsBitmap_ = 1;
     const std::string job = Print([](HDC dc) {
-        HFONT font = MakeFont(kMincho, -kEm);
+        HFONT font = MakeFont(kMincho, -kDeviceEm);
         HGDIOBJ old = SelectObject(dc, font);
         EXPECT_TRUE(TextOutW(dc, 200, 300, u"明朝A", 3));
         SelectObject(dc, old);
@@ -272,7 +271,7 @@ TEST_P(DeviceFontsPrintTest, APrinterFacePrintsAsCharactersWithTextAsBitmaps) {
 TEST_P(DeviceFontsPrintTest, ASpooledJobUsesThePrinterFaceToo) {
     ASSERT_TRUE(tavl::test::SetPrinterDatatype(setup::kSamplePrinterName, u"NT EMF 1.008"));
     const std::string spooled = Print([](HDC dc) {
-        HFONT font = MakeFont(kMincho, -kEm);
+        HFONT font = MakeFont(kMincho, -kDeviceEm);
         HGDIOBJ old = SelectObject(dc, font);
         EXPECT_TRUE(ExtTextOutW(dc, 200, 300, 0, nullptr, u"明朝A", 3, nullptr));
         SelectObject(dc, old);
@@ -290,7 +289,7 @@ TEST_P(DeviceFontsPrintTest, TheEngineAsksTheRendererForADeviceFontsGlyphs) {
     const std::vector<engine::DeviceFace> faces = engine::QueryDeviceFaces(host_.EngineDevice());
     ASSERT_EQ(faces.size(), 4u);
     EXPECT_EQ(faces[0].faceName, kMincho);
-    const engine::TextFontRequest request{kMincho, kEm, 0, false, false};
+    const engine::TextFontRequest request{kMincho, kDeviceEm, 0, false, false};
     FONTOBJ* font = engine::RealizeDeviceFont(host_.EngineDevice(), faces[0].index, request);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->flFontType, static_cast<FLONG>(FO_TYPE_DEVICE));
@@ -301,7 +300,7 @@ TEST_P(DeviceFontsPrintTest, TheEngineAsksTheRendererForADeviceFontsGlyphs) {
     ASSERT_EQ(FONTOBJ_cGetGlyphs(font, FO_GLYPHBITS, 1, &kanji, &data), 1u);
     const auto* glyph = static_cast<const GLYPHDATA*>(data);
     EXPECT_EQ(glyph->hg, kanji);
-    EXPECT_EQ(glyph->fxD, kEm * 16);
+    EXPECT_EQ(glyph->fxD, kDeviceEm * 16);
     EXPECT_EQ(glyph->gdf.pgb->sizlBitmap.cx, 0);
     EXPECT_EQ(FONTOBJ_cGetGlyphs(font, FO_PATHOBJ, 1, &kanji, &data), 0u);
     engine::DeleteTextFont(font);  // the device's: left alone

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gr2k/printing/text_print_faces.h"
 #include "machine_print_fixture.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/windows/owner_draw.h"
@@ -18,10 +19,8 @@
 namespace tavl::gr::test {
 namespace {
 
-constexpr LONG kEm = 100;
-const MachineKind kMachines[] = {
+const MachineKind kDrawMachines[] = {
     {"Japanese Windows 10", 932, 10, 0}, {"Latin Windows 10", 1252, 10, 0}, {"Latin Windows 5.1", 1252, 5, 1}};
-constexpr char16_t kMincho[] = u"明朝";  // the printer's own face
 
 // A piece of a line as the application expects it printed: the characters, and where they start
 // along the line (a tab stop, or the line's start).
@@ -207,7 +206,7 @@ protected:
 };
 
 TEST_F(DrawTextPrintTest, EachFormatPrintsWhatDtCalcrectMeasures) {
-    for (const MachineKind& machine : kMachines) {
+    for (const MachineKind& machine : kDrawMachines) {
         SCOPED_TRACE(machine.name);
         BecomeMachine(machine);
         for (const bool spooled : {false, true}) {
@@ -268,7 +267,7 @@ TEST_F(DrawTextPrintTest, NoTextAnswersAsWindowsDoes) {
         ExpectEmptyAnswers(memory);
     }
     DeleteDC(memory);
-    for (const MachineKind& machine : kMachines) {
+    for (const MachineKind& machine : kDrawMachines) {
         SCOPED_TRACE(machine.name);
         BecomeMachine(machine);
         for (const bool spooled : {false, true}) {

@@ -11,14 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "gr2k/printing/text_print_faces.h"
 #include "machine_print_fixture.h"
 #include "platform/gdi/wingdi_printing.h"
 
 namespace tavl::gr::test {
 namespace {
 
-constexpr char16_t kLine[] = u"Hamburgefonstiv iiiWWW 0123 mmm";
-constexpr LONG kEm = 100;  // pixels of the context the font is selected into
+constexpr char16_t kMeasuredLine[] = u"Hamburgefonstiv iiiWWW 0123 mmm";
 
 // A face an application asks for, and what it gets on the machine.
 struct FaceRow {
@@ -37,12 +37,11 @@ struct MachineRows {
     std::vector<FaceRow> faces;
 };
 
-const char16_t kGothic[] = u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF";
 const char16_t kPGothic[] = u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";
-const char16_t kMincho[] = u"\uFF2D\uFF33 \u660E\u671D";
-const char16_t kVerticalMincho[] = u"@\uFF2D\uFF33 \u660E\u671D";
+const char16_t kMsMincho[] = u"\uFF2D\uFF33 \u660E\u671D";
+const char16_t kMsVerticalMincho[] = u"@\uFF2D\uFF33 \u660E\u671D";
 
-const MachineRows kMachines[] = {
+const MachineRows kFaceMachines[] = {
     {{"Latin Windows 10", 1252, 10, 0},
      {
          {u"Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
@@ -72,7 +71,7 @@ const MachineRows kMachines[] = {
          {u"MS Gothic", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
          {u"MS Gothic", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, u"Courier New", 60, 60, 60, true, ANSI_CHARSET},
          {u"MS PGothic", SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
-         {kGothic, DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
+         {kMsGothic, DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
          {u"Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
          // Nor a vertical ("@") face: a vertical face asked is realised in a horizontal one.
          {u"@MS Mincho", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
@@ -81,14 +80,14 @@ const MachineRows kMachines[] = {
      }},
     {{"Japanese Windows 10", 932, 10, 0},
      {
-         {kGothic, SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, kGothic, 50, 50, 50, true, SHIFTJIS_CHARSET},
-         {u"MS Gothic", DEFAULT_CHARSET, 0, kGothic, 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {kMsGothic, SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, kMsGothic, 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"MS Gothic", DEFAULT_CHARSET, 0, kMsGothic, 50, 50, 50, true, SHIFTJIS_CHARSET},
          {kPGothic, SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, kPGothic, 0, 0, 0, false, SHIFTJIS_CHARSET},
-         {kMincho, SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, kMincho, 50, 50, 50, true, SHIFTJIS_CHARSET},
-         {u"@MS Mincho", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, kVerticalMincho, 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {kMsMincho, SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, kMsMincho, 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"@MS Mincho", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, kMsVerticalMincho, 50, 50, 50, true, SHIFTJIS_CHARSET},
          {u"Arial", DEFAULT_CHARSET, 0, u"Arial", 22, 94, 44, false, ANSI_CHARSET},
          {u"Courier New", DEFAULT_CHARSET, 0, u"Courier New", 60, 60, 60, true, ANSI_CHARSET},
-         {u"Verdana", SHIFTJIS_CHARSET, 0, kGothic, 50, 50, 50, true, SHIFTJIS_CHARSET},
+         {u"Verdana", SHIFTJIS_CHARSET, 0, kMsGothic, 50, 50, 50, true, SHIFTJIS_CHARSET},
          {u"Verdana", DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS, kPGothic, 0, 0, 0, false, SHIFTJIS_CHARSET},
          {u"Georgia", ANSI_CHARSET, VARIABLE_PITCH | FF_ROMAN, u"Times New Roman", 28, 94, 40, false, ANSI_CHARSET},
          // A Latin face does not hold the Shift-JIS character set.
@@ -124,8 +123,8 @@ Measures Measure(HDC dc, const FaceRow& row) {
     Measures measures;
     HFONT font = MakeFont(row);
     HGDIOBJ old = SelectObject(dc, font);
-    const std::u16string_view line(kLine);
-    EXPECT_TRUE(GetTextExtentPoint32W(dc, kLine, static_cast<int>(line.size()), &measures.line));
+    const std::u16string_view line(kMeasuredLine);
+    EXPECT_TRUE(GetTextExtentPoint32W(dc, kMeasuredLine, static_cast<int>(line.size()), &measures.line));
     for (char16_t character : line) {
         INT width = -1;
         EXPECT_TRUE(GetCharWidth32W(dc, character, character, &width));
@@ -162,7 +161,7 @@ using FaceMeasuresTest = MachinePrintTest;
 // pitch, and each line prints character by character where it was measured, in a font the job names
 // after the face the machine realised it in.
 TEST_F(FaceMeasuresTest, EachFaceIsMeasuredAsItPrintsAndTheJobNamesIt) {
-    for (const MachineRows& machine : kMachines) {
+    for (const MachineRows& machine : kFaceMachines) {
         SCOPED_TRACE(machine.kind.name);
         BecomeMachine(machine.kind);
         HDC memory = CreateCompatibleDC(nullptr);
@@ -203,7 +202,7 @@ TEST_F(FaceMeasuresTest, EachFaceIsMeasuredAsItPrintsAndTheJobNamesIt) {
                 for (const FaceRow& row : machine.faces) {
                     HFONT font = MakeFont(row);
                     HGDIOBJ old = SelectObject(dc, font);
-                    EXPECT_TRUE(TextOutW(dc, 200, y, kLine, static_cast<int>(std::u16string_view(kLine).size())));
+                    EXPECT_TRUE(TextOutW(dc, 200, y, kMeasuredLine, static_cast<int>(std::u16string_view(kMeasuredLine).size())));
                     SelectObject(dc, old);
                     DeleteObject(font);
                     y += 2 * kEm;
@@ -218,7 +217,7 @@ TEST_F(FaceMeasuresTest, EachFaceIsMeasuredAsItPrintsAndTheJobNamesIt) {
                 EXPECT_EQ(run.face, ShiftJis(row.realised)) << "the job names the face the text was realised in";
                 EXPECT_TRUE(std::find(listed.begin(), listed.end(), run.face) != listed.end())
                     << run.face << ": the job names a face the machine lists";
-                ASSERT_EQ(run.codes, std::u16string(kLine));
+                ASSERT_EQ(run.codes, std::u16string(kMeasuredLine));
                 // Each character's advance is its measured width; the last one's width closes the line.
                 int along = 0;
                 for (size_t i = 0; i + 1 < run.advances.size(); ++i) {

@@ -18,10 +18,10 @@
 namespace tavl::gr::test {
 namespace {
 
-constexpr char16_t kLine[] = u"AgfjW\u00C9 Hxy";
-constexpr int kEm = 200;
+constexpr char16_t kItalicLine[] = u"AgfjW\u00C9 Hxy";
+constexpr int kItalicEm = 200;
 
-const MachineKind kMachines[] = {{"Latin Windows 10", 1252, 10, 0}, {"Japanese Windows 10", 932, 10, 0}};
+const MachineKind kItalicMachines[] = {{"Latin Windows 10", 1252, 10, 0}, {"Japanese Windows 10", 932, 10, 0}};
 
 // A face asked italic and the advance of each character of the line at the em: the italic design's
 // (Liberation Serif Italic and Bold Italic, which stand for Times New Roman's), each design advance
@@ -38,7 +38,7 @@ const ItalicRow kRows[] = {
     {"Times New Roman italic", u"Times New Roman", FW_NORMAL, {122, 100, 56, 56, 167, 122, 50, 144, 89, 89}},
     // Bold upright: 144 100 67 67 200 133 50 156 100 100 = 1,117.
     {"Times New Roman bold italic", u"Times New Roman", FW_BOLD, {133, 100, 67, 56, 178, 133, 50, 156, 100, 89}},
-    {"MS Gothic italic (no italic design)", u"MS Gothic", FW_NORMAL, std::vector<int>(10, kEm / 2)},
+    {"MS Gothic italic (no italic design)", u"MS Gothic", FW_NORMAL, std::vector<int>(10, kItalicEm / 2)},
 };
 
 // What a context measures of the line in the row's italic font.
@@ -50,9 +50,9 @@ struct Measured {
 
 Measured MeasureOn(HDC dc, const ItalicRow& row) {
     Measured measured;
-    HFONT font = tavl::test::FontInFace(row.face, kEm, DEFAULT_CHARSET, 0, {row.weight, true});
+    HFONT font = tavl::test::FontInFace(row.face, kItalicEm, DEFAULT_CHARSET, 0, {row.weight, true});
     HGDIOBJ old = SelectObject(dc, font);
-    const std::u16string_view line(kLine);
+    const std::u16string_view line(kItalicLine);
     for (char16_t character : line) {
         INT width = -1;
         EXPECT_TRUE(GetCharWidth32W(dc, character, character, &width));
@@ -62,7 +62,7 @@ Measured MeasureOn(HDC dc, const ItalicRow& row) {
         measured.boxes.push_back(box.abcA + static_cast<INT>(box.abcB) + box.abcC);
     }
     SIZE size{};
-    EXPECT_TRUE(GetTextExtentPoint32W(dc, kLine, static_cast<int>(line.size()), &size));
+    EXPECT_TRUE(GetTextExtentPoint32W(dc, kItalicLine, static_cast<int>(line.size()), &size));
     measured.extent = size.cx;
     SelectObject(dc, old);
     DeleteObject(font);
@@ -72,7 +72,7 @@ Measured MeasureOn(HDC dc, const ItalicRow& row) {
 using ItalicFacesTest = MachinePrintTest;
 
 TEST_F(ItalicFacesTest, AnItalicDesignIsMeasuredAndPrintedWithItsOwnAdvances) {
-    for (const MachineKind& machine : kMachines) {
+    for (const MachineKind& machine : kItalicMachines) {
         SCOPED_TRACE(machine.name);
         BecomeMachine(machine);
         HDC memory = CreateCompatibleDC(nullptr);
@@ -97,8 +97,8 @@ TEST_F(ItalicFacesTest, AnItalicDesignIsMeasuredAndPrintedWithItsOwnAdvances) {
             ASSERT_TRUE(PrintOnRoute(spooled, u"Italic", [&](HDC dc) {
                 int y = 300;
                 for (const ItalicRow& row : kRows) {
-                    tavl::test::WriteInFace(dc, row.face, kEm, 0, 300, y, kLine, {row.weight, true});
-                    y += 2 * kEm;
+                    tavl::test::WriteInFace(dc, row.face, kItalicEm, 0, 300, y, kItalicLine, {row.weight, true});
+                    y += 2 * kItalicEm;
                 }
             }));
             const std::vector<PrintedRun> runs = Runs();
@@ -106,7 +106,7 @@ TEST_F(ItalicFacesTest, AnItalicDesignIsMeasuredAndPrintedWithItsOwnAdvances) {
             for (size_t at = 0; at < runs.size(); ++at) {
                 SCOPED_TRACE(kRows[at].name);
                 const PrintedRun& run = runs[at];
-                EXPECT_EQ(run.codes.size(), std::u16string_view(kLine).size());
+                EXPECT_EQ(run.codes.size(), std::u16string_view(kItalicLine).size());
                 // Each character placed by its italic advance after the one before; the last one's
                 // advance is 0, as the job's last advance always is.
                 std::vector<int> expected(kRows[at].advances.begin(), kRows[at].advances.end() - 1);

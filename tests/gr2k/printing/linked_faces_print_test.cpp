@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gr2k/printing/text_print_faces.h"
 #include "machine_print_fixture.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "platform/windows/owner_draw.h"
@@ -18,36 +19,33 @@
 namespace tavl::gr::test {
 namespace {
 
-constexpr char16_t kLine[] = u"Price \u4FA1\u683C 100";
+constexpr char16_t kLinkedLine[] = u"Price \u4FA1\u683C 100";
 constexpr std::u16string_view kLatinBefore = u"Price ", kJapanese = u"\u4FA1\u683C", kLatinAfter = u" 100";
 constexpr char16_t kNoFaceHasIt = 0xE000;  // a private-use character: the face's missing glyph everywhere
-constexpr LONG kEm = 100;
-
-const char16_t kGothic[] = u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF";
 
 // A machine, and the face its Latin faces link to (null: none, the line stays in its face).
 const struct {
     MachineKind kind;
     const char16_t* linked;
-} kMachines[] = {
-    {{"Japanese Windows 10", 932, 10, 0}, kGothic},
+} kLinkedMachines[] = {
+    {{"Japanese Windows 10", 932, 10, 0}, kMsGothic},
     {{"Latin Windows 10", 1252, 10, 0}, u"MS Gothic"},
     {{"Latin Windows 5.1", 1252, 5, 1}, nullptr},
 };
 
 const char16_t* const kFaces[] = {u"Arial", u"Times New Roman", u"Courier New"};
 
-HFONT MakeFont(const char16_t* face, BYTE charSet = DEFAULT_CHARSET) { return tavl::test::FontInFace(face, kEm, charSet); }
+HFONT MakeLinkedFont(const char16_t* face, BYTE charSet = DEFAULT_CHARSET) { return tavl::test::FontInFace(face, kEm, charSet); }
 
 // What a context measures of a text in the face: the text's extent and each character's width,
 // each character's box adding up to its width.
-struct Measures {
+struct LinkedMeasures {
     int line = 0;
     std::vector<INT> widths;
 };
-Measures Measure(HDC dc, const char16_t* face, std::u16string_view text, BYTE charSet = DEFAULT_CHARSET) {
-    Measures measures;
-    HFONT font = MakeFont(face, charSet);
+LinkedMeasures MeasureLinked(HDC dc, const char16_t* face, std::u16string_view text, BYTE charSet = DEFAULT_CHARSET) {
+    LinkedMeasures measures;
+    HFONT font = MakeLinkedFont(face, charSet);
     HGDIOBJ old = SelectObject(dc, font);
     SIZE size{};
     EXPECT_TRUE(GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(text.data()), static_cast<int>(text.size()), &size));
@@ -72,7 +70,7 @@ struct ExpectedRun {
 };
 
 std::vector<ExpectedRun> ExpectedRuns(const char16_t* face, const char16_t* linked) {
-    const size_t whole = std::u16string_view(kLine).size();
+    const size_t whole = std::u16string_view(kLinkedLine).size();
     if (!linked) return {{ShiftJis(face), 0, whole}};
     return {{ShiftJis(face), 0, kLatinBefore.size()},
             {ShiftJis(linked), kLatinBefore.size(), kJapanese.size()},
@@ -83,8 +81,8 @@ std::vector<ExpectedRun> ExpectedRuns(const char16_t* face, const char16_t* link
 // holding its characters, each advancing by its measured width, each starting where the one before
 // it ends, the line as wide as measured.
 void ExpectLinePrinted(const std::vector<PrintedRun>& runs, size_t first, const std::vector<ExpectedRun>& expected,
-                       const Measures& measured, const std::vector<INT>& advances) {
-    const std::u16string_view line(kLine);
+                       const LinkedMeasures& measured, const std::vector<INT>& advances) {
+    const std::u16string_view line(kLinkedLine);
     ASSERT_GE(runs.size(), first + expected.size());
     const int lineStart = runs[first].originX;
     for (size_t at = 0; at < expected.size(); ++at) {
@@ -113,31 +111,31 @@ using LinkedFacesTest = MachinePrintTest;
 // Each Latin face's line is measured alike on a memory and a printer context, its Japanese
 // characters with the linked face's advances, and prints in runs of the faces that have them.
 TEST_F(LinkedFacesTest, CharactersAFaceLacksPrintFromTheLinkedFace) {
-    const std::u16string_view line(kLine);
-    for (const auto& machine : kMachines) {
+    const std::u16string_view line(kLinkedLine);
+    for (const auto& machine : kLinkedMachines) {
         SCOPED_TRACE(machine.kind.name);
         BecomeMachine(machine.kind);
         HDC memory = CreateCompatibleDC(nullptr);
         HDC printer = CreateDCW(nullptr, setup::kSamplePrinterName, nullptr, VectorOptions());
         ASSERT_NE(printer, nullptr);
-        std::vector<Measures> measured;
+        std::vector<LinkedMeasures> measured;
         for (const char16_t* face : kFaces) {
             SCOPED_TRACE(Narrow(face));
-            const Measures onMemory = Measure(memory, face, line);
-            const Measures onPrinter = Measure(printer, face, line);
+            const LinkedMeasures onMemory = MeasureLinked(memory, face, line);
+            const LinkedMeasures onPrinter = MeasureLinked(printer, face, line);
             EXPECT_EQ(onMemory.line, onPrinter.line);
             EXPECT_EQ(onMemory.widths, onPrinter.widths);
             EXPECT_EQ(std::accumulate(onPrinter.widths.begin(), onPrinter.widths.end(), 0), onPrinter.line);
             const size_t japanese = kLatinBefore.size();
             if (machine.linked) {
                 // The linked face's own advances: a full-width character takes the em.
-                const Measures inLinked = Measure(printer, machine.linked, kJapanese, SHIFTJIS_CHARSET);
+                const LinkedMeasures inLinked = MeasureLinked(printer, machine.linked, kJapanese, SHIFTJIS_CHARSET);
                 EXPECT_EQ(onPrinter.widths[japanese], inLinked.widths[0]);
                 EXPECT_EQ(onPrinter.widths[japanese + 1], inLinked.widths[1]);
                 EXPECT_EQ(inLinked.widths[0], kEm);
             } else {
                 // The face's missing glyph, as for a character no face has.
-                const Measures missing = Measure(printer, face, std::u16string_view(&kNoFaceHasIt, 1));
+                const LinkedMeasures missing = MeasureLinked(printer, face, std::u16string_view(&kNoFaceHasIt, 1));
                 EXPECT_EQ(onPrinter.widths[japanese], missing.widths[0]);
                 EXPECT_NE(onPrinter.widths[japanese], kEm);
             }
@@ -171,19 +169,19 @@ TEST_F(LinkedFacesTest, CharactersAFaceLacksPrintFromTheLinkedFace) {
 // The caller's advances place every character, whichever face prints it: each string takes its
 // characters' advances and starts where the advances before it end.
 TEST_F(LinkedFacesTest, TheCallersAdvancesPlaceEachString) {
-    const std::u16string_view line(kLine);
+    const std::u16string_view line(kLinkedLine);
     const std::vector<INT> advances = {70, 71, 72, 73, 74, 75, 130, 131, 76, 77, 78, 79};
     ASSERT_EQ(advances.size(), line.size());
-    const Measures asGiven{std::accumulate(advances.begin(), advances.end(), 0), advances};
-    for (const auto& machine : kMachines) {
+    const LinkedMeasures asGiven{std::accumulate(advances.begin(), advances.end(), 0), advances};
+    for (const auto& machine : kLinkedMachines) {
         SCOPED_TRACE(machine.kind.name);
         BecomeMachine(machine.kind);
         for (const bool spooled : {false, true}) {
             SCOPED_TRACE(spooled ? "through an EMF spool file" : "printed directly");
             ASSERT_TRUE(PrintOnRoute(spooled, u"Prices", [&](HDC dc) {
-                HFONT font = MakeFont(u"Arial");
+                HFONT font = MakeLinkedFont(u"Arial");
                 HGDIOBJ old = SelectObject(dc, font);
-                EXPECT_TRUE(ExtTextOutW(dc, 200, 200, 0, nullptr, kLine, static_cast<UINT>(line.size()), advances.data()));
+                EXPECT_TRUE(ExtTextOutW(dc, 200, 200, 0, nullptr, kLinkedLine, static_cast<UINT>(line.size()), advances.data()));
                 SelectObject(dc, old);
                 DeleteObject(font);
             }));

@@ -18,7 +18,7 @@
 namespace tavl::gr::test {
 namespace {
 
-const MachineKind kMachines[] = {{"Latin Windows 10", 1252, 10, 0}, {"Japanese Windows 10", 932, 10, 0}};
+const MachineKind kPiecesMachines[] = {{"Latin Windows 10", 1252, 10, 0}, {"Japanese Windows 10", 932, 10, 0}};
 
 bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
@@ -77,10 +77,10 @@ struct PairCase {
     size_t pairAt;
 };
 
-const char16_t kGothic[] = u"MS Gothic";
+const char16_t kGothicLatinName[] = u"MS Gothic";
 const PairCase kPairCases[] = {
     {"a name with U+20BB7, in Arial", u"Arial", u"\U00020BB7\u91CE\u5BB6 1,600\u5186", 0},
-    {"a name with U+20BB7, in MS Gothic", kGothic, u"\U00020BB7\u91CE\u5BB6 1,600\u5186", 0},
+    {"a name with U+20BB7, in MS Gothic", kGothicLatinName, u"\U00020BB7\u91CE\u5BB6 1,600\u5186", 0},
     {"an emoji, in Arial", u"Arial", u"OK \U0001F600 1,600\u5186", 3},
 };
 
@@ -128,7 +128,7 @@ PairMeasures DrawPairCase(HDC dc, const PairCase& c) {
 }
 
 TEST_F(TextPiecesTest, ACharacterBeyondTheBasicPlaneIsMeasuredAndPrintedOnce) {
-    for (const MachineKind& machine : kMachines) {
+    for (const MachineKind& machine : kPiecesMachines) {
         SCOPED_TRACE(machine.name);
         BecomeMachine(machine);
         for (const bool spooled : {false, true}) {
@@ -181,7 +181,7 @@ TEST_F(TextPiecesTest, ACharacterBeyondTheBasicPlaneIsMeasuredAndPrintedOnce) {
 TEST_F(TextPiecesTest, InThePrintersOwnFaceAPairIsItsDefaultCharacterOnce) {
     const std::u16string_view line = kPairCases[0].line;
     constexpr char16_t kDefaultCharacter = u'\u30FB';
-    for (const MachineKind& machine : kMachines) {
+    for (const MachineKind& machine : kPiecesMachines) {
         SCOPED_TRACE(machine.name);
         BecomeMachine(machine);
         for (const bool spooled : {false, true}) {
@@ -229,7 +229,7 @@ std::u16string LongLine() {
 TEST_F(TextPiecesTest, ALineLongerThanTheEnginesLongestStringPrintsWhole) {
     const std::u16string line = LongLine();
     constexpr int kEm = 8;
-    for (const MachineKind& machine : kMachines) {
+    for (const MachineKind& machine : kPiecesMachines) {
         SCOPED_TRACE(machine.name);
         BecomeMachine(machine);
         for (const bool spooled : {false, true}) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gr2k/printing/text_print_faces.h"
 #include "machine_print_fixture.h"
 #include "platform/gdi/wingdi_printing.h"
 #include "support/face_text.h"
@@ -20,8 +21,7 @@
 namespace tavl::gr::test {
 namespace {
 
-constexpr int kEm = 100;
-const MachineKind kMachines[] = {{"Japanese Windows 10", 932, 10, 0}, {"Latin Windows 10", 1252, 10, 0}};
+const MachineKind kStyleMachines[] = {{"Japanese Windows 10", 932, 10, 0}, {"Latin Windows 10", 1252, 10, 0}};
 
 // The records of a job that tell how its text went: the filled rectangles, the font records and the
 // glyph records with their codes.
@@ -110,7 +110,7 @@ const StyledLine kStyledLines[] = {
 // the underline at the face's underline position below the baseline, the strike-out at its strike-out
 // position above it, each as thick as the face says and as long as the line GDI measured.
 TEST_F(TextStylesPrintTest, UnderlineAndStrikeOutSpanTheMeasuredLine) {
-    for (const MachineKind& machine : kMachines) {
+    for (const MachineKind& machine : kStyleMachines) {
         SCOPED_TRACE(machine.name);
         BecomeMachine(machine);
         for (const bool spooled : {false, true}) {
@@ -201,7 +201,7 @@ TEST_F(TextStylesPrintTest, UnderlineAndStrikeOutSpanTheMeasuredLine) {
 // DrawTextW underlines the character after an '&' (without DT_NOPREFIX) where the font's underline
 // lies, as long as that character, and prints the text without the '&'.
 TEST_F(TextStylesPrintTest, DrawTextUnderlinesThePrefixedCharacter) {
-    for (const MachineKind& machine : kMachines) {
+    for (const MachineKind& machine : kStyleMachines) {
         SCOPED_TRACE(machine.name);
         BecomeMachine(machine);
         for (const bool spooled : {false, true}) {
@@ -262,8 +262,8 @@ TEST_F(TextStylesPrintTest, GlyphIndicesPrintTheirGlyphs) {
         SelectObject(dc, old);
         DeleteObject(font);
     };
-    for (int machineIndex = 0; machineIndex < static_cast<int>(std::size(kMachines)); ++machineIndex) {
-        const MachineKind& machine = kMachines[machineIndex];
+    for (int machineIndex = 0; machineIndex < static_cast<int>(std::size(kStyleMachines)); ++machineIndex) {
+        const MachineKind& machine = kStyleMachines[machineIndex];
         SCOPED_TRACE(machine.name);
         BecomeMachine(machine);
         for (const bool spooled : {false, true}) {
@@ -318,7 +318,7 @@ TEST_F(TextStylesPrintTest, AGlyphIndexStringLongerThanTheEnginesLongestStringPr
 // One font drawn by two calls is one font to the renderer: one font record, and with text as bitmaps
 // each glyph downloaded once.
 TEST_F(TextStylesPrintTest, OneFontDrawnTwiceIsSelectedOnce) {
-    for (const MachineKind& machine : kMachines) {
+    for (const MachineKind& machine : kStyleMachines) {
         SCOPED_TRACE(machine.name);
         BecomeMachine(machine);
         for (const bool spooled : {false, true}) {
@@ -345,8 +345,8 @@ TEST_F(TextStylesPrintTest, OneFontDrawnTwiceIsSelectedOnce) {
 // upright stroke ("l") moves right as it rises, by about a fifth of its height, where the upright
 // line's does not move.
 TEST_F(TextStylesPrintTest, ItalicLeansOnAPagePrintedAsAnImage) {
-    for (int machineIndex = 0; machineIndex < static_cast<int>(std::size(kMachines)); ++machineIndex) {
-        const MachineKind& machine = kMachines[machineIndex];
+    for (int machineIndex = 0; machineIndex < static_cast<int>(std::size(kStyleMachines)); ++machineIndex) {
+        const MachineKind& machine = kStyleMachines[machineIndex];
         SCOPED_TRACE(machine.name);
         BecomeMachine(machine);
         for (const bool spooled : {false, true}) {

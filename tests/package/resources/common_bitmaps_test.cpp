@@ -22,6 +22,7 @@
 #include "platform/base/win32.h"
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_picture_control.h"
+#include "support/language_dlls.h"
 #include "support/png_reading.h"
 #include "support/test_machine.h"
 #include "support/built_files.h"
@@ -29,9 +30,10 @@
 namespace tavl {
 namespace {
 
-constexpr char16_t kBitmapDll[] = u"C:\\TAVL\\TVK7C1XX.DLL";
-constexpr char16_t kEnglishDll[] = u"C:\\TAVL\\TVK7K1us.DLL";
-constexpr char16_t kJapaneseDll[] = u"C:\\TAVL\\TVK7K1jp.DLL";
+using test::kBitmapDll;
+using test::kEnglishDll;
+using test::kJapaneseDll;
+
 constexpr uint16_t kSetupPage = 1001;
 constexpr WORD kSheetIcon = 64082;
 // The colour the driver draws transparent in a picture of at most 8 bits per pixel (0x3300CC).

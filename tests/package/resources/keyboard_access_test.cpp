@@ -18,6 +18,7 @@
 #include "platform/base/win32.h"
 #include "platform/windows/commctrl.h"
 #include "platform/windows/window_control.h"
+#include "support/language_dlls.h"
 #include "support/test_machine.h"
 #include "support/access_keys.h"
 #include "support/built_files.h"
@@ -25,12 +26,13 @@
 namespace tavl {
 namespace {
 
-constexpr char16_t kEnglishDll[] = u"C:\\TAVL\\TVK7K1us.DLL";
-constexpr char16_t kJapaneseDll[] = u"C:\\TAVL\\TVK7K1jp.DLL";
+using test::kEnglishDll;
+using test::kJapaneseDll;
+
 constexpr int kTolerance = test::kAccessKeyTolerance;
 
 enum class Form { Sheet, Dialog, File, Elsewhere };
-struct ListedPage {
+struct FormListedPage {
     WORD id;
     const char* name;
     Form form;
@@ -38,8 +40,8 @@ struct ListedPage {
 constexpr Form FormOf(std::string_view form) {
     return form == "SHEET" ? Form::Sheet : form == "DIALOG" ? Form::Dialog : form == "FILE" ? Form::File : Form::Elsewhere;
 }
-#define LISTED_PAGE(id, name, count, form, ...) ListedPage{id, #name, FormOf(#form)},
-const ListedPage kPages[] = {TAVL_PAGE_LIST(LISTED_PAGE)};
+#define LISTED_PAGE(id, name, count, form, ...) FormListedPage{id, #name, FormOf(#form)},
+const FormListedPage kFormPages[] = {TAVL_PAGE_LIST(LISTED_PAGE)};
 #undef LISTED_PAGE
 
 std::string Utf8(const std::u16string& text) { return Utf8FromWide(text); }
@@ -68,7 +70,7 @@ protected:
         return LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     }
 
-    void CheckPage(HMODULE language, const ListedPage& page, bool japanese) {
+    void CheckPage(HMODULE language, const FormListedPage& page, bool japanese) {
         SCOPED_TRACE(page.name);
         HWND parent = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 2000, 2000, nullptr, nullptr, nullptr, nullptr);
         HWND dialog = CreateDialogParamW(language, MAKEINTRESOURCEW(page.id), parent, nullptr, 0);
@@ -128,7 +130,7 @@ TEST_F(KeyboardAccess, EveryTemplateOfBothLanguages) {
         SCOPED_TRACE(language.built);
         HMODULE module = Load(language.path, language.built);
         ASSERT_NE(module, nullptr);
-        for (const ListedPage& page : kPages) {
+        for (const FormListedPage& page : kFormPages) {
             if (page.form == Form::Elsewhere) continue;
             CheckPage(module, page, language.japanese);
         }

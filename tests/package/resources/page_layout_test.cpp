@@ -19,14 +19,18 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/windows/commctrl.h"
 #include "platform/windows/window_control.h"
+#include "support/access_keys.h"
+#include "support/language_dlls.h"
 #include "support/test_machine.h"
 #include "support/built_files.h"
 
 namespace tavl {
 namespace {
 
-constexpr char16_t kEnglishDll[] = u"C:\\TAVL\\TVK7K1us.DLL";
-constexpr char16_t kJapaneseDll[] = u"C:\\TAVL\\TVK7K1jp.DLL";
+using test::ButtonType;
+using test::IsLabel;
+using test::kEnglishDll;
+using test::kJapaneseDll;
 // Room the controls' own drawing takes beside their text, in pixels: the box and gap of a check
 // box or radio button, the frame and padding of a push button, the caption inset of a group box.
 constexpr int kCheckRoom = 13 + 4;
@@ -58,14 +62,14 @@ bool ShownInTurn(int a, int b) {
     });
 }
 
-struct ListedPage {
+struct SheetListedPage {
     WORD id;
     const char* name;
     bool sheet;
     bool elsewhere;
 };
-#define LISTED_PAGE(id, name, count, form, ...) ListedPage{id, #name, std::string_view(#form) == "SHEET", std::string_view(#form) == "ELSEWHERE"},
-const ListedPage kPages[] = {TAVL_PAGE_LIST(LISTED_PAGE)};
+#define LISTED_PAGE(id, name, count, form, ...) SheetListedPage{id, #name, std::string_view(#form) == "SHEET", std::string_view(#form) == "ELSEWHERE"},
+const SheetListedPage kSheetPages[] = {TAVL_PAGE_LIST(LISTED_PAGE)};
 #undef LISTED_PAGE
 
 struct Child {
@@ -83,17 +87,13 @@ std::u16string WithoutPrefixes(const std::u16string& text) {
 }
 
 bool IsClass(const machine::WindowRecord& record, const char16_t* name) { return record.className == name; }
-DWORD ButtonType(const machine::WindowRecord& record) { return record.style & BS_TYPEMASK; }
 // A frame, or a tab control, which holds its pages' controls.
 bool IsBox(const machine::WindowRecord& record) {
     return (IsClass(record, u"Button") && ButtonType(record) == BS_GROUPBOX) ||
            (IsClass(record, u"Static") && (record.style & 0x1F) == kEtchedFrame) ||
            IsClass(record, u"SysTabControl32");
 }
-bool IsLabel(const machine::WindowRecord& record) {
-    return IsClass(record, u"Static") && (record.style & 0x1F) <= SS_RIGHT && !record.text.empty();
-}
-bool IsField(const machine::WindowRecord& record) {
+bool IsEntryField(const machine::WindowRecord& record) {
     return IsClass(record, u"Edit") || IsClass(record, u"ComboBox") || IsClass(record, u"ListBox");
 }
 bool IsDotsButton(const machine::WindowRecord& record) {
@@ -146,7 +146,7 @@ protected:
         return LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     }
 
-    void CheckPage(HMODULE language, const ListedPage& page) {
+    void CheckPage(HMODULE language, const SheetListedPage& page) {
         SCOPED_TRACE(page.name);
         // A sheet's page is a child of the sheet: it is made inside a window of its own.
         HWND parent = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 2000, 2000, nullptr, nullptr, nullptr, nullptr);
@@ -234,7 +234,7 @@ protected:
                 const RECT& f = field.record.rect;
                 const bool below = f.top >= a.rect.bottom && f.top <= a.rect.bottom + kFieldMostDrop &&
                                    f.left < a.rect.right && a.rect.left < f.right;
-                if (!IsField(field.record) || !below) continue;
+                if (!IsEntryField(field.record) || !below) continue;
                 for (const std::u16string& seen : fieldLabels) {
                     EXPECT_NE(seen, Words(a)) << "two fields with one label";
                 }
@@ -263,7 +263,7 @@ TEST_F(PageLayout, EveryPageOfBothLanguagesIsLaidOutCleanly) {
         SCOPED_TRACE(name);
         HMODULE language = Load(path, name);
         ASSERT_NE(language, nullptr);
-        for (const ListedPage& page : kPages) {
+        for (const SheetListedPage& page : kSheetPages) {
             if (!page.elsewhere) CheckPage(language, page);
         }
         EXPECT_TRUE(FreeLibrary(language));

@@ -23,6 +23,8 @@ namespace {
 using test::ControlReports;
 using test::MakeChild;
 using test::MakeReportingParent;
+using test::MessageStep;
+using test::RunMessageSteps;
 
 class EditControlTest : public ::testing::Test {
 protected:
@@ -42,18 +44,10 @@ protected:
     HWND parent_ = nullptr;
 };
 
-struct Step {
-    const char* what;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    LRESULT expected;
-};
-
 TEST_F(EditControlTest, LimitSelectionAndPasswordMessages) {
     HWND edit = MakeChild(u"Edit", ES_AUTOHSCROLL, parent_, 5);
     SetWindowTextW(edit, u"abcdef");
-    const Step steps[] = {
+    const MessageStep steps[] = {
         {"the limit before any is set", EM_GETLIMITTEXT, 0, 0, 32767},
         {"EM_LIMITTEXT returns nothing", EM_LIMITTEXT, 4, 0, 0},
         {"the limit set", EM_GETLIMITTEXT, 0, 0, 4},
@@ -71,7 +65,7 @@ TEST_F(EditControlTest, LimitSelectionAndPasswordMessages) {
         {"set one", EM_SETPASSWORDCHAR, '*', 0, 0},
         {"it is kept", EM_GETPASSWORDCHAR, 0, 0, '*'},
     };
-    for (const Step& step : steps) EXPECT_EQ(SendMessageW(edit, step.message, step.wParam, step.lParam), step.expected) << step.what;
+    RunMessageSteps(edit, steps);
     DWORD start = 9, end = 9;
     SendMessageW(edit, EM_SETSEL, 2, 5);
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));

@@ -13,6 +13,8 @@ namespace {
 using test::ControlReports;
 using test::MakeChild;
 using test::MakeReportingParent;
+using test::MessageStep;
+using test::RunMessageSteps;
 
 class RangeControlTest : public ::testing::Test {
 protected:
@@ -21,23 +23,9 @@ protected:
     HWND parent_ = nullptr;
 };
 
-struct Step {
-    const char* what;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    LRESULT expected;
-};
-
-void RunSteps(HWND control, std::span<const Step> steps) {
-    for (const Step& step : steps) {
-        EXPECT_EQ(SendMessageW(control, step.message, step.wParam, step.lParam), step.expected) << step.what;
-    }
-}
-
 TEST_F(RangeControlTest, ScrollBarMessages) {
     HWND bar = MakeChild(WC_SCROLLBARW, SBS_HORZ, parent_, 4);
-    const Step steps[] = {
+    const MessageStep steps[] = {
         {"default position", SBM_GETPOS, 0, 0, 0},
         {"set inside the default 0-100", SBM_SETPOS, 60, TRUE, 0},
         {"set past the end is clamped", SBM_SETPOS, 500, TRUE, 60},
@@ -45,7 +33,7 @@ TEST_F(RangeControlTest, ScrollBarMessages) {
         {"a smaller range moves the position", SBM_SETRANGE, 0, 10, 100},
         {"moved", SBM_GETPOS, 0, 0, 10},
     };
-    RunSteps(bar, steps);
+    RunMessageSteps(bar, steps);
     int minimum = -1, maximum = -1;
     ASSERT_TRUE(GetScrollRange(bar, SB_CTL, &minimum, &maximum));
     EXPECT_EQ(minimum, 0);
@@ -64,7 +52,7 @@ TEST_F(RangeControlTest, ScrollBarMessages) {
 
 TEST_F(RangeControlTest, TrackBarMovesThenReports) {
     HWND slider = MakeChild(TRACKBAR_CLASSW, TBS_VERT, parent_, 5);
-    const Step steps[] = {
+    const MessageStep steps[] = {
         {"default maximum", TBM_GETRANGEMAX, 0, 0, 100},
         {"set range -10..10", TBM_SETRANGE, TRUE, MAKELPARAM(-10, 10), 0},
         {"minimum", TBM_GETRANGEMIN, 0, 0, -10},
@@ -73,7 +61,7 @@ TEST_F(RangeControlTest, TrackBarMovesThenReports) {
         {"page size answers the one before", TBM_SETPAGESIZE, 0, 5, 20},
         {"line size answers the one before", TBM_SETLINESIZE, 0, 2, 1},
     };
-    RunSteps(slider, steps);
+    RunMessageSteps(slider, steps);
     ASSERT_TRUE(machine::MoveTrackBar(slider, 50));
     EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 10);
     ASSERT_EQ(ControlReports().size(), 2u);

@@ -14,13 +14,15 @@
 #include "platform/base/win32.h"
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_geometry.h"
+#include "support/language_dlls.h"
 #include "support/test_machine.h"
 #include "support/built_files.h"
 
 namespace tavl {
 namespace {
 
-constexpr char16_t kLanguageDll[] = u"C:\\TAVL\\TVK7K1us.DLL";
+using test::kEnglishDll;
+
 constexpr char16_t kBuiltDll[] = u"C:\\TAVL\\dialogs.dll";
 constexpr char16_t kCustomClass[] = u"TavlTemplateControl";
 constexpr WORD kClassicId = 10;
@@ -155,13 +157,13 @@ struct ProcedureLog {
     bool ignoreCancel = false;
     bool postOnInit = false;
 };
-ProcedureLog& Log() {
+ProcedureLog& TheProcedureLog() {
     static ProcedureLog log;
     return log;
 }
 
 INT_PTR TestDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    ProcedureLog& log = Log();
+    ProcedureLog& log = TheProcedureLog();
     log.messages.push_back(message);
     switch (message) {
         case WM_INITDIALOG:
@@ -197,7 +199,7 @@ protected:
             return RegisterClassExW(&windowClass);
         }();
         ASSERT_NE(atom, 0);
-        Log() = ProcedureLog{};
+        TheProcedureLog() = ProcedureLog{};
         CreationDataSeen().clear();
         machine::ClearDialogActions();
         module_ = LoadDialogs({{kClassicId, ClassicTemplate()}, {kExtendedId, ExtendedTemplate()}});
@@ -225,8 +227,8 @@ protected:
 };
 
 TEST_F(DialogTest, StatusDialogOfTheLanguageDll) {
-    ASSERT_TRUE(machine_.WriteHostFile(kLanguageDll, test::ReadBuiltFile("TVK7K1us.DLL")));
-    HMODULE language = LoadLibraryExW(kLanguageDll, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(machine_.WriteHostFile(kEnglishDll, test::ReadBuiltFile("TVK7K1us.DLL")));
+    HMODULE language = LoadLibraryExW(kEnglishDll, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(language, nullptr);
     HWND owner = MakeOwner();
     HWND dialog = CreateDialogParamW(language, MAKEINTRESOURCEW(4000), owner, nullptr, 0);
@@ -309,10 +311,10 @@ TEST_F(DialogTest, ClassicTemplateMakesEveryItem) {
     }
     EXPECT_EQ(CreationDataSeen(), "abc;");  // the bytes after the size word
     // WM_INITDIALOG comes last, with the param and the first tab stop.
-    ASSERT_FALSE(Log().messages.empty());
-    EXPECT_EQ(Log().messages.back(), WM_INITDIALOG);
-    EXPECT_EQ(Log().initParam, 99);
-    EXPECT_EQ(reinterpret_cast<HWND>(Log().initFocus), GetDlgItem(dialog, IDOK));
+    ASSERT_FALSE(TheProcedureLog().messages.empty());
+    EXPECT_EQ(TheProcedureLog().messages.back(), WM_INITDIALOG);
+    EXPECT_EQ(TheProcedureLog().initParam, 99);
+    EXPECT_EQ(reinterpret_cast<HWND>(TheProcedureLog().initFocus), GetDlgItem(dialog, IDOK));
     EXPECT_EQ(GetWindowLongPtrW(dialog, DWLP_USER), 99);
     EXPECT_EQ(GetWindowLongPtrW(dialog, DWLP_DLGPROC), reinterpret_cast<LONG_PTR>(TestDialogProcedure));
     EXPECT_FALSE(IsWindowVisible(dialog));
@@ -321,9 +323,9 @@ TEST_F(DialogTest, ClassicTemplateMakesEveryItem) {
     EXPECT_EQ(SendMessageW(dialog, WM_USER + 2, 0, 0), 1234);
     // A click reaches the dialog procedure as WM_COMMAND; WM_CLOSE becomes IDCANCEL.
     SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-    Log().ignoreCancel = true;
+    TheProcedureLog().ignoreCancel = true;
     SendMessageW(dialog, WM_CLOSE, 0, 0);
-    EXPECT_EQ(Log().commands, (std::vector<WORD>{IDOK, IDCANCEL}));
+    EXPECT_EQ(TheProcedureLog().commands, (std::vector<WORD>{IDOK, IDCANCEL}));
     EXPECT_TRUE(IsWindow(dialog));  // a modeless dialog lives on until destroyed
 }
 
@@ -363,7 +365,7 @@ TEST_F(DialogTest, MissingControlClassFailsTheDialogUnlessNoFailCreate) {
     EXPECT_EQ(CreateDialogParamW(module_, MAKEINTRESOURCEW(1), nullptr, TestDialogProcedure, 0), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
     // No WM_INITDIALOG for a dialog that was not made.
-    EXPECT_EQ(std::count(Log().messages.begin(), Log().messages.end(), WM_INITDIALOG), 0);
+    EXPECT_EQ(std::count(TheProcedureLog().messages.begin(), TheProcedureLog().messages.end(), WM_INITDIALOG), 0);
 
     HWND dialog = CreateDialogParamW(module_, MAKEINTRESOURCEW(2), nullptr, TestDialogProcedure, 0);
     ASSERT_NE(dialog, nullptr);
@@ -379,7 +381,7 @@ TEST_F(DialogTest, MissingTemplates) {
     EXPECT_EQ(DialogBoxParamW(module_, MAKEINTRESOURCEW(kClassicId), reinterpret_cast<HWND>(uintptr_t{0x7777}),
                               TestDialogProcedure, 0),
               0);
-    EXPECT_TRUE(Log().messages.empty());
+    EXPECT_TRUE(TheProcedureLog().messages.empty());
 }
 
 TEST_F(DialogTest, ModalDialogRunsTheScriptWithItsOwnerDisabled) {
@@ -399,17 +401,17 @@ TEST_F(DialogTest, ModalDialogRunsTheScriptWithItsOwnerDisabled) {
     EXPECT_EQ(DialogBoxParamW(module_, MAKEINTRESOURCEW(kClassicId), owner, TestDialogProcedure, 7), 42);
     EXPECT_FALSE(ownerEnabledInside);
     EXPECT_TRUE(shownInside);
-    EXPECT_EQ(Log().initParam, 7);
-    EXPECT_EQ(Log().commands, (std::vector<WORD>{101, IDOK}));  // EN_CHANGE of the typed text, the click
+    EXPECT_EQ(TheProcedureLog().initParam, 7);
+    EXPECT_EQ(TheProcedureLog().commands, (std::vector<WORD>{101, IDOK}));  // EN_CHANGE of the typed text, the click
     EXPECT_FALSE(IsWindow(seen));
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(GetActiveWindow(), owner);
 }
 
 TEST_F(DialogTest, ModalLoopDeliversPostedMessagesBeforeCancelling) {
-    Log().postOnInit = true;
+    TheProcedureLog().postOnInit = true;
     EXPECT_EQ(DialogBoxParamW(module_, MAKEINTRESOURCEW(kClassicId), nullptr, TestDialogProcedure, 0), 5);
-    EXPECT_TRUE(Log().commands.empty());
+    EXPECT_TRUE(TheProcedureLog().commands.empty());
 }
 
 TEST_F(DialogTest, UnscriptedModalDialogsAreCancelled) {
@@ -426,10 +428,10 @@ TEST_F(DialogTest, UnscriptedModalDialogsAreCancelled) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Log() = ProcedureLog{};
-        Log().ignoreCancel = c.ignoreCancel;
+        TheProcedureLog() = ProcedureLog{};
+        TheProcedureLog().ignoreCancel = c.ignoreCancel;
         EXPECT_EQ(DialogBoxParamW(module_, MAKEINTRESOURCEW(kClassicId), nullptr, c.procedure, 0), IDCANCEL);
-        EXPECT_EQ(Log().commands, c.commands);
+        EXPECT_EQ(TheProcedureLog().commands, c.commands);
         EXPECT_EQ(GetActiveWindow(), nullptr);
     }
 }
@@ -469,8 +471,8 @@ TEST_F(DialogTest, DialogManagerFollowsTheDocumentation) {
     };
     for (const CloseCase& c : closeCases) {
         SCOPED_TRACE(c.what);
-        Log() = ProcedureLog{};
-        Log().ignoreCancel = true;
+        TheProcedureLog() = ProcedureLog{};
+        TheProcedureLog().ignoreCancel = true;
         HWND dialog = CreateDialogParamW(module_, MAKEINTRESOURCEW(kClassicId), nullptr, TestDialogProcedure, 0);
         ASSERT_NE(dialog, nullptr);
         const DWORD disabled = c.cancelEnabled ? 0 : WS_DISABLED;
@@ -478,7 +480,7 @@ TEST_F(DialogTest, DialogManagerFollowsTheDocumentation) {
                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDCANCEL)), nullptr, nullptr),
                   nullptr);
         SendMessageW(dialog, WM_CLOSE, 0, 0);
-        EXPECT_EQ(Log().commands, c.commands);
+        EXPECT_EQ(TheProcedureLog().commands, c.commands);
         DestroyWindow(dialog);
     }
 }
@@ -571,8 +573,8 @@ protected:
 
 TEST_F(DamagedTemplateTest, EveryCutTemplateIsRefused) {
     HMODULE language = nullptr;
-    ASSERT_TRUE(machine_.WriteHostFile(kLanguageDll, test::ReadBuiltFile("TVK7K1us.DLL")));
-    language = LoadLibraryExW(kLanguageDll, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(machine_.WriteHostFile(kEnglishDll, test::ReadBuiltFile("TVK7K1us.DLL")));
+    language = LoadLibraryExW(kEnglishDll, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(language, nullptr);
     HRSRC status = FindResourceW(language, MAKEINTRESOURCEW(4000), RT_DIALOG);
     ASSERT_NE(status, nullptr);

@@ -14,6 +14,7 @@
 #include "platform/windows/user_input_control.h"
 #include "platform/base/win32.h"
 #include "platform/windows/window_control.h"
+#include "support/language_dlls.h"
 #include "support/window_text.h"
 #include "support/test_machine.h"
 #include "support/built_files.h"
@@ -21,7 +22,8 @@
 namespace tavl {
 namespace {
 
-constexpr char16_t kLanguageDll[] = u"C:\\TAVL\\TVK7K1us.DLL";
+using test::kEnglishDll;
+
 constexpr WORD kSetupPage = 1001;
 constexpr WORD kPaperPage = 1002;
 
@@ -74,8 +76,8 @@ protected:
         ApplyAnswer() = PSNRET_NOERROR;
         QueryCancelAnswer() = FALSE;
         machine::ClearDialogActions();
-        ASSERT_TRUE(machine_.WriteHostFile(kLanguageDll, test::ReadBuiltFile("TVK7K1us.DLL")));
-        language_ = LoadLibraryExW(kLanguageDll, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_TRUE(machine_.WriteHostFile(kEnglishDll, test::ReadBuiltFile("TVK7K1us.DLL")));
+        language_ = LoadLibraryExW(kEnglishDll, nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(language_, nullptr);
     }
     void TearDown() override {
@@ -231,13 +233,13 @@ struct InterfaceLog {
     HMODULE language = nullptr;
     LONG initAnswer = 1;
 };
-InterfaceLog& Log() {
+InterfaceLog& TheInterfaceLog() {
     static InterfaceLog log;
     return log;
 }
 
 LONG RecordingSheetUi(PROPSHEETUI_INFO* info, LPARAM lParam) {
-    InterfaceLog& log = Log();
+    InterfaceLog& log = TheInterfaceLog();
     log.reasons.push_back(info->Reason);
     switch (info->Reason) {
         case PROPSHEETUI_REASON_INIT: {
@@ -276,29 +278,29 @@ LONG RecordingSheetUi(PROPSHEETUI_INFO* info, LPARAM lParam) {
 }
 
 TEST_F(PropertySheetTest, CommonInterfaceCallsTheReasonsInOrder) {
-    Log() = InterfaceLog{};
-    Log().language = language_;
+    TheInterfaceLog() = InterfaceLog{};
+    TheInterfaceLog().language = language_;
     machine::ScriptDialogActions({[](HWND sheet) {
         EXPECT_EQ(GetDlgItem(sheet, ID_APPLY_NOW), nullptr) << "PSUIHDRF_NOAPPLYNOW";
         Click(sheet, IDOK);
     }});
     DWORD result = 0;
     EXPECT_EQ(CommonPropertySheetUIW(nullptr, RecordingSheetUi, 0x55, &result), CPSUI_OK);
-    EXPECT_EQ(Log().reasons, (std::vector<WORD>{PROPSHEETUI_REASON_INIT, PROPSHEETUI_REASON_GET_INFO_HEADER,
+    EXPECT_EQ(TheInterfaceLog().reasons, (std::vector<WORD>{PROPSHEETUI_REASON_INIT, PROPSHEETUI_REASON_GET_INFO_HEADER,
                                                 PROPSHEETUI_REASON_DESTROY}));
-    EXPECT_EQ(Log().destroyParams, (std::vector<LPARAM>{TRUE}));
-    EXPECT_TRUE(Log().results.empty()) << "no SET_RESULT while being destroyed";
+    EXPECT_EQ(TheInterfaceLog().destroyParams, (std::vector<LPARAM>{TRUE}));
+    EXPECT_TRUE(TheInterfaceLog().results.empty()) << "no SET_RESULT while being destroyed";
     EXPECT_EQ(result, 42u);
     EXPECT_EQ(PageEvents().back(), (PageEvent{kSetupPage, PSN_APPLY, TRUE}));
 }
 
 TEST_F(PropertySheetTest, CommonInterfaceEndsWhenInitFails) {
-    Log() = InterfaceLog{};
-    Log().language = language_;
-    Log().initAnswer = -1;
+    TheInterfaceLog() = InterfaceLog{};
+    TheInterfaceLog().language = language_;
+    TheInterfaceLog().initAnswer = -1;
     DWORD result = 99;
     EXPECT_EQ(CommonPropertySheetUIW(nullptr, RecordingSheetUi, 0x55, &result), CPSUI_CANCEL);
-    EXPECT_EQ(Log().reasons, (std::vector<WORD>{PROPSHEETUI_REASON_INIT}));
+    EXPECT_EQ(TheInterfaceLog().reasons, (std::vector<WORD>{PROPSHEETUI_REASON_INIT}));
     EXPECT_TRUE(PageEvents().empty());
 }
 

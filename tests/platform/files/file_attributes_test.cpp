@@ -10,13 +10,13 @@ namespace {
 
 using namespace test;  // the file-call helpers
 
-constexpr const char16_t* kFile = u"C:\\WINDOWS\\temp\\settings.ini";
+constexpr const char16_t* kSettingsIni = u"C:\\WINDOWS\\temp\\settings.ini";
 constexpr const char16_t* kOther = u"C:\\WINDOWS\\temp\\other.ini";
 
 TEST(FileAttributes, SetAndReportedAsOnWindows) {
     test::TestMachine machine;
-    ASSERT_TRUE(WriteWholeFile(kFile, "x"));
-    EXPECT_EQ(GetFileAttributesW(kFile), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));  // a new file
+    ASSERT_TRUE(WriteWholeFile(kSettingsIni, "x"));
+    EXPECT_EQ(GetFileAttributesW(kSettingsIni), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));  // a new file
     struct Row {
         DWORD set;
         DWORD reported;
@@ -30,7 +30,7 @@ TEST(FileAttributes, SetAndReportedAsOnWindows) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.set);
-        ASSERT_TRUE(SetFileAttributesW(kFile, row.set));
+        ASSERT_TRUE(SetFileAttributesW(kSettingsIni, row.set));
         EXPECT_EQ(GetFileAttributesW(u"c:\\windows\\TEMP\\SETTINGS.INI"), row.reported);
     }
     ASSERT_TRUE(SetFileAttributesW(u"C:\\WINDOWS\\temp", FILE_ATTRIBUTE_HIDDEN));
@@ -57,33 +57,33 @@ TEST(FileAttributes, MissingEntriesReportTheirError) {
 // The tests may run as root, whom the host's permission bits do not stop: the layer must.
 TEST(FileAttributes, ReadOnlyRefusesWritingDeletingAndReplacing) {
     test::TestMachine machine;
-    ASSERT_TRUE(WriteWholeFile(kFile, "kept"));
+    ASSERT_TRUE(WriteWholeFile(kSettingsIni, "kept"));
     ASSERT_TRUE(WriteWholeFile(kOther, "other"));
-    ASSERT_TRUE(SetFileAttributesW(kFile, FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(SetFileAttributesW(kSettingsIni, FILE_ATTRIBUTE_READONLY));
 
     struct Row {
         const char* what;
         BOOL (*attempt)();
     };
     const Row rows[] = {
-        {"open for writing", [] { return ScopedHandle(OpenForTest(kFile, GENERIC_WRITE, 0, OPEN_EXISTING)).Valid() ? TRUE : FALSE; }},
-        {"open to replace", [] { return ScopedHandle(OpenForTest(kFile, GENERIC_READ, 0, CREATE_ALWAYS)).Valid() ? TRUE : FALSE; }},
-        {"delete", [] { return DeleteFileW(kFile); }},
-        {"copy onto", [] { return CopyFileW(kOther, kFile, FALSE); }},
-        {"move onto", [] { return MoveFileExW(kOther, kFile, MOVEFILE_REPLACE_EXISTING); }},
+        {"open for writing", [] { return ScopedHandle(OpenForTest(kSettingsIni, GENERIC_WRITE, 0, OPEN_EXISTING)).Valid() ? TRUE : FALSE; }},
+        {"open to replace", [] { return ScopedHandle(OpenForTest(kSettingsIni, GENERIC_READ, 0, CREATE_ALWAYS)).Valid() ? TRUE : FALSE; }},
+        {"delete", [] { return DeleteFileW(kSettingsIni); }},
+        {"copy onto", [] { return CopyFileW(kOther, kSettingsIni, FALSE); }},
+        {"move onto", [] { return MoveFileExW(kOther, kSettingsIni, MOVEFILE_REPLACE_EXISTING); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         SetLastError(0xdeadbeef);
         EXPECT_FALSE(row.attempt());
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-        EXPECT_EQ(ReadWholeFile(kFile), "kept");
+        EXPECT_EQ(ReadWholeFile(kSettingsIni), "kept");
     }
     // Reading stays allowed, and NORMAL lifts the protection.
-    EXPECT_EQ(ReadWholeFile(kFile), "kept");
-    ASSERT_TRUE(SetFileAttributesW(kFile, FILE_ATTRIBUTE_NORMAL));
-    EXPECT_TRUE(WriteWholeFile(kFile, "changed"));
-    EXPECT_TRUE(DeleteFileW(kFile));
+    EXPECT_EQ(ReadWholeFile(kSettingsIni), "kept");
+    ASSERT_TRUE(SetFileAttributesW(kSettingsIni, FILE_ATTRIBUTE_NORMAL));
+    EXPECT_TRUE(WriteWholeFile(kSettingsIni, "changed"));
+    EXPECT_TRUE(DeleteFileW(kSettingsIni));
 }
 
 TEST(FileAttributes, CreationGivesArchiveAndTheRequestedAttributes) {
@@ -99,22 +99,22 @@ TEST(FileAttributes, CreationGivesArchiveAndTheRequestedAttributes) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.flags);
-        SetFileAttributesW(kFile, FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(kFile);
-        ScopedHandle file(CreateFileW(kFile, GENERIC_WRITE, 0, nullptr, CREATE_NEW, row.flags, nullptr));
+        SetFileAttributesW(kSettingsIni, FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(kSettingsIni);
+        ScopedHandle file(CreateFileW(kSettingsIni, GENERIC_WRITE, 0, nullptr, CREATE_NEW, row.flags, nullptr));
         ASSERT_TRUE(file.Valid());
         DWORD written = 0;
         EXPECT_TRUE(WriteFile(file.Get(), "x", 1, &written, nullptr));  // the creating handle may write
-        EXPECT_EQ(GetFileAttributesW(kFile), row.reported);
+        EXPECT_EQ(GetFileAttributesW(kSettingsIni), row.reported);
     }
     // Replacing a hidden file must name HIDDEN again.
-    ASSERT_TRUE(SetFileAttributesW(kFile, FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(SetFileAttributesW(kSettingsIni, FILE_ATTRIBUTE_HIDDEN));
     SetLastError(0xdeadbeef);
-    EXPECT_FALSE(ScopedHandle(OpenForTest(kFile, GENERIC_WRITE, 0, CREATE_ALWAYS)).Valid());
+    EXPECT_FALSE(ScopedHandle(OpenForTest(kSettingsIni, GENERIC_WRITE, 0, CREATE_ALWAYS)).Valid());
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    ScopedHandle replaced(CreateFileW(kFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr));
+    ScopedHandle replaced(CreateFileW(kSettingsIni, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr));
     EXPECT_TRUE(replaced.Valid());
-    EXPECT_EQ(GetFileAttributesW(kFile), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    EXPECT_EQ(GetFileAttributesW(kSettingsIni), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
 }
 
 }  // namespace

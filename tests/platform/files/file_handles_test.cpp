@@ -16,7 +16,7 @@ namespace {
 
 using namespace test;  // the file-call helpers
 
-constexpr const char16_t* kFile = u"C:\\WINDOWS\\temp\\data.bin";
+constexpr const char16_t* kDataFile = u"C:\\WINDOWS\\temp\\data.bin";
 
 TEST(CreateFile, CreationModesOnExistingAndMissingFiles) {
     struct Row {
@@ -43,17 +43,17 @@ TEST(CreateFile, CreationModesOnExistingAndMissingFiles) {
         SCOPED_TRACE(i);
         test::TestMachine machine;
         if (row.exists) {
-            ASSERT_TRUE(WriteWholeFile(kFile, "old"));
+            ASSERT_TRUE(WriteWholeFile(kDataFile, "old"));
         }
         SetLastError(0xdeadbeef);
-        ScopedHandle file(OpenForTest(kFile, GENERIC_READ | GENERIC_WRITE, 0, row.creation));
+        ScopedHandle file(OpenForTest(kDataFile, GENERIC_READ | GENERIC_WRITE, 0, row.creation));
         EXPECT_EQ(file.Valid(), row.opens);
         EXPECT_EQ(GetLastError(), row.error);
         file.Close();
         if (row.contentAfter) {
-            EXPECT_EQ(ReadWholeFile(kFile), row.contentAfter);
+            EXPECT_EQ(ReadWholeFile(kDataFile), row.contentAfter);
         } else {
-            EXPECT_EQ(GetFileAttributesW(kFile), INVALID_FILE_ATTRIBUTES);
+            EXPECT_EQ(GetFileAttributesW(kDataFile), INVALID_FILE_ATTRIBUTES);
         }
     }
 }
@@ -106,7 +106,7 @@ TEST(CreateFile, PathsMatchWithoutRegardToCase) {
 
 TEST(FileData, ReadWritePositionAndSize) {
     test::TestMachine machine;
-    ScopedHandle file(OpenForTest(kFile, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW));
+    ScopedHandle file(OpenForTest(kDataFile, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW));
     ASSERT_TRUE(file.Valid());
     DWORD moved = 0;
     ASSERT_TRUE(WriteFile(file.Get(), "hello world", 11, &moved, nullptr));
@@ -137,12 +137,12 @@ TEST(FileData, ReadWritePositionAndSize) {
     EXPECT_EQ(sizeHigh, 0u);
     EXPECT_TRUE(FlushFileBuffers(file.Get()));
     file.Close();
-    EXPECT_EQ(ReadWholeFile(kFile), "hello");
+    EXPECT_EQ(ReadWholeFile(kDataFile), "hello");
 }
 
 TEST(FileData, HandlesDoOnlyWhatTheirAccessAllows) {
     test::TestMachine machine;
-    ASSERT_TRUE(WriteWholeFile(kFile, "content"));
+    ASSERT_TRUE(WriteWholeFile(kDataFile, "content"));
     struct Row {
         DWORD access;
         bool reads;
@@ -158,7 +158,7 @@ TEST(FileData, HandlesDoOnlyWhatTheirAccessAllows) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.access);
-        ScopedHandle file(OpenForTest(kFile, row.access, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING));
+        ScopedHandle file(OpenForTest(kDataFile, row.access, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING));
         ASSERT_TRUE(file.Valid());
         char buffer[4];
         DWORD moved = 0;
@@ -180,18 +180,18 @@ TEST(FileData, HandlesDoOnlyWhatTheirAccessAllows) {
 
 TEST(FileTimes, LastWriteTimeKeepsItsHundredNanoseconds) {
     test::TestMachine machine;
-    ASSERT_TRUE(WriteWholeFile(kFile, "x"));
+    ASSERT_TRUE(WriteWholeFile(kDataFile, "x"));
     const ULONGLONG ticks[] = {133'000'000'001'234'567ull, 116'444'736'000'000'001ull, 125'911'584'000'000'000ull};
     for (ULONGLONG wanted : ticks) {
         SCOPED_TRACE(wanted);
         {
-            ScopedHandle file(OpenForTest(kFile, GENERIC_WRITE, 0, OPEN_EXISTING));
+            ScopedHandle file(OpenForTest(kDataFile, GENERIC_WRITE, 0, OPEN_EXISTING));
             FILETIME time = test::FileTimeOf(wanted);
             FILETIME leftAlone{0, 0};
             ASSERT_TRUE(SetFileTime(file.Get(), nullptr, &leftAlone, &time));
         }
         // Opened without any access right, as a time comparison does.
-        ScopedHandle query(OpenForTest(kFile, 0, FILE_SHARE_READ, OPEN_EXISTING));
+        ScopedHandle query(OpenForTest(kDataFile, 0, FILE_SHARE_READ, OPEN_EXISTING));
         ASSERT_TRUE(query.Valid());
         FILETIME written{};
         ASSERT_TRUE(GetFileTime(query.Get(), nullptr, nullptr, &written));

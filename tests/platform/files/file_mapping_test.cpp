@@ -13,15 +13,15 @@ namespace {
 
 using namespace test;  // the file-call helpers
 
-constexpr const char16_t* kFile = u"C:\\WINDOWS\\temp\\image.bin";
+constexpr const char16_t* kImageFile = u"C:\\WINDOWS\\temp\\image.bin";
 
 TEST(FileMapping, ViewOutlivesTheHandlesAndProtectsTheFile) {
     test::TestMachine machine;
     std::string content = "mapped content";
-    ASSERT_TRUE(WriteWholeFile(kFile, content));
+    ASSERT_TRUE(WriteWholeFile(kImageFile, content));
     const void* view = nullptr;
     {
-        ScopedHandle file(OpenForTest(kFile, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
+        ScopedHandle file(OpenForTest(kImageFile, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
         ASSERT_TRUE(file.Valid());
         ScopedHandle mapping(CreateFileMappingW(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
         ASSERT_TRUE(mapping.Valid());
@@ -31,31 +31,31 @@ TEST(FileMapping, ViewOutlivesTheHandlesAndProtectsTheFile) {
     EXPECT_EQ(std::memcmp(view, content.data(), content.size()), 0);
 
     // While the view lives nobody cuts the file short under it.
-    ScopedHandle writer(OpenForTest(kFile, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING));
+    ScopedHandle writer(OpenForTest(kImageFile, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING));
     ASSERT_TRUE(writer.Valid());
     EXPECT_EQ(SetFilePointer(writer.Get(), 3, nullptr, FILE_BEGIN), 3u);
     SetLastError(0xdeadbeef);
     EXPECT_FALSE(SetEndOfFile(writer.Get()));
     EXPECT_EQ(GetLastError(), 1224u);  // ERROR_USER_MAPPED_FILE
     writer.Close();
-    EXPECT_FALSE(ScopedHandle(OpenForTest(kFile, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS)).Valid());
+    EXPECT_FALSE(ScopedHandle(OpenForTest(kImageFile, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS)).Valid());
     EXPECT_EQ(GetLastError(), 1224u);
 
     EXPECT_TRUE(UnmapViewOfFile(view));
     SetLastError(0xdeadbeef);
     EXPECT_FALSE(UnmapViewOfFile(view));
     EXPECT_EQ(GetLastError(), 487u);  // ERROR_INVALID_ADDRESS
-    EXPECT_TRUE(WriteWholeFile(kFile, "x"));  // no longer mapped
+    EXPECT_TRUE(WriteWholeFile(kImageFile, "x"));  // no longer mapped
 }
 
 TEST(FileMapping, RefusedMappingsAndViews) {
     test::TestMachine machine;
     constexpr const char16_t* kEmpty = u"C:\\WINDOWS\\temp\\empty.bin";
     ASSERT_TRUE(WriteWholeFile(kEmpty, ""));
-    ASSERT_TRUE(WriteWholeFile(kFile, std::string(100, 'z')));
+    ASSERT_TRUE(WriteWholeFile(kImageFile, std::string(100, 'z')));
     ScopedHandle empty(OpenForTest(kEmpty, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
-    ScopedHandle file(OpenForTest(kFile, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
-    ScopedHandle noRead(OpenForTest(kFile, 0, FILE_SHARE_READ, OPEN_EXISTING));
+    ScopedHandle file(OpenForTest(kImageFile, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
+    ScopedHandle noRead(OpenForTest(kImageFile, 0, FILE_SHARE_READ, OPEN_EXISTING));
     struct MappingRow {
         HANDLE file;
         DWORD protect;

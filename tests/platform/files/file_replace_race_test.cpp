@@ -17,13 +17,13 @@ namespace {
 
 using namespace test;  // the file-call helpers
 
-constexpr char16_t kFile[] = u"C:\\WINDOWS\\temp\\replaced.ini";
+constexpr char16_t kReplacedIni[] = u"C:\\WINDOWS\\temp\\replaced.ini";
 constexpr char16_t kNext[] = u"C:\\WINDOWS\\temp\\replaced.new";
 constexpr int kReplacements = 2000;
 
 TEST(FileReplaceRace, AnOpenWhileTheFileIsReplacedFindsTheOldOrTheNewFile) {
     TestMachine machine;
-    ASSERT_TRUE(WriteWholeFile(kFile, "[version]\r\nn=0\r\n"));
+    ASSERT_TRUE(WriteWholeFile(kReplacedIni, "[version]\r\nn=0\r\n"));
     SharedCounters counters(3);  // 0: the opener is ready, 1: the replacer is done, 2: opens that found no file
     ASSERT_TRUE(counters.Valid());
     ASSERT_TRUE(RunInChildProcesses(2, [&](int side) {
@@ -31,7 +31,7 @@ TEST(FileReplaceRace, AnOpenWhileTheFileIsReplacedFindsTheOldOrTheNewFile) {
             if (!counters.WaitFor(0, 1)) return false;
             for (int i = 1; i <= kReplacements; ++i) {
                 const std::string text = "[version]\r\nn=" + std::to_string(i) + "\r\n";
-                if (!WriteWholeFile(kNext, text) || !MoveFileExW(kNext, kFile, MOVEFILE_REPLACE_EXISTING)) return false;
+                if (!WriteWholeFile(kNext, text) || !MoveFileExW(kNext, kReplacedIni, MOVEFILE_REPLACE_EXISTING)) return false;
             }
             counters.Add(1);
             return true;
@@ -42,7 +42,7 @@ TEST(FileReplaceRace, AnOpenWhileTheFileIsReplacedFindsTheOldOrTheNewFile) {
         bool replacerDone = false;
         do {
             replacerDone = counters.Value(1) != 0;
-            const ScopedHandle file(OpenForTest(kFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING));
+            const ScopedHandle file(OpenForTest(kReplacedIni, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING));
             if (file.Valid()) {
                 ++opens;
             } else if (GetLastError() == ERROR_FILE_NOT_FOUND) {

@@ -22,11 +22,6 @@ namespace {
 using namespace test;  // the file-call helpers
 
 constexpr int kRounds = 40;
-constexpr DWORD R = GENERIC_READ;
-constexpr DWORD W = GENERIC_WRITE;
-constexpr DWORD SR = FILE_SHARE_READ;
-constexpr DWORD SW = FILE_SHARE_WRITE;
-constexpr DWORD SD = FILE_SHARE_DELETE;
 
 std::u16string RoundFile(int round) { return u"C:\\WINDOWS\\temp\\race" + WideFromUtf8(std::to_string(round)) + u".dat"; }
 

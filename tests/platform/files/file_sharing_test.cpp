@@ -12,17 +12,12 @@ namespace {
 
 using namespace test;  // the file-call helpers
 
-constexpr const char16_t* kFile = u"C:\\WINDOWS\\temp\\shared.dat";
-constexpr DWORD R = GENERIC_READ;
-constexpr DWORD W = GENERIC_WRITE;
-constexpr DWORD SR = FILE_SHARE_READ;
-constexpr DWORD SW = FILE_SHARE_WRITE;
-constexpr DWORD SD = FILE_SHARE_DELETE;
+constexpr const char16_t* kSharedFile = u"C:\\WINDOWS\\temp\\shared.dat";
 constexpr DWORD DELETE = 0x00010000;  // the standard right to delete the file
 
 TEST(FileSharing, SecondOpenMustFitTheFirst) {
     test::TestMachine machine;
-    ASSERT_TRUE(WriteWholeFile(kFile, "data"));
+    ASSERT_TRUE(WriteWholeFile(kSharedFile, "data"));
     struct Row {
         DWORD firstAccess, firstShare, secondAccess, secondShare;
         bool secondOpens;
@@ -48,43 +43,43 @@ TEST(FileSharing, SecondOpenMustFitTheFirst) {
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
         SCOPED_TRACE(i);
-        ScopedHandle first(OpenForTest(kFile, row.firstAccess, row.firstShare, OPEN_EXISTING));
+        ScopedHandle first(OpenForTest(kSharedFile, row.firstAccess, row.firstShare, OPEN_EXISTING));
         ASSERT_TRUE(first.Valid());
         SetLastError(0xdeadbeef);
-        ScopedHandle second(OpenForTest(kFile, row.secondAccess, row.secondShare, OPEN_EXISTING));
+        ScopedHandle second(OpenForTest(kSharedFile, row.secondAccess, row.secondShare, OPEN_EXISTING));
         EXPECT_EQ(second.Valid(), row.secondOpens);
         if (!row.secondOpens) {
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
         }
     }
     // Every handle is closed again: an exclusive open succeeds.
-    EXPECT_TRUE(ScopedHandle(OpenForTest(kFile, R | W, 0, OPEN_EXISTING)).Valid());
+    EXPECT_TRUE(ScopedHandle(OpenForTest(kSharedFile, R | W, 0, OPEN_EXISTING)).Valid());
 }
 
 TEST(FileSharing, DeletingAndRenamingNeedSharedDeletion) {
     test::TestMachine machine;
     constexpr const char16_t* kMoved = u"C:\\WINDOWS\\temp\\moved.dat";
-    ASSERT_TRUE(WriteWholeFile(kFile, "data"));
+    ASSERT_TRUE(WriteWholeFile(kSharedFile, "data"));
     {
-        ScopedHandle open(OpenForTest(kFile, R, SR | SW, OPEN_EXISTING));
+        ScopedHandle open(OpenForTest(kSharedFile, R, SR | SW, OPEN_EXISTING));
         SetLastError(0xdeadbeef);
-        EXPECT_FALSE(DeleteFileW(kFile));
+        EXPECT_FALSE(DeleteFileW(kSharedFile));
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
         SetLastError(0xdeadbeef);
-        EXPECT_FALSE(MoveFileExW(kFile, kMoved, 0));
+        EXPECT_FALSE(MoveFileExW(kSharedFile, kMoved, 0));
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
         // Replacing the open file by a rename is refused too.
         ASSERT_TRUE(WriteWholeFile(kMoved, "new"));
         SetLastError(0xdeadbeef);
-        EXPECT_FALSE(MoveFileExW(kMoved, kFile, MOVEFILE_REPLACE_EXISTING));
+        EXPECT_FALSE(MoveFileExW(kMoved, kSharedFile, MOVEFILE_REPLACE_EXISTING));
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     }
     {
-        ScopedHandle open(OpenForTest(kFile, R, SR | SD, OPEN_EXISTING));
-        EXPECT_TRUE(MoveFileExW(kMoved, kFile, MOVEFILE_REPLACE_EXISTING));
+        ScopedHandle open(OpenForTest(kSharedFile, R, SR | SD, OPEN_EXISTING));
+        EXPECT_TRUE(MoveFileExW(kMoved, kSharedFile, MOVEFILE_REPLACE_EXISTING));
     }
-    EXPECT_EQ(test::ReadWholeFile(kFile), "new");
-    EXPECT_TRUE(DeleteFileW(kFile));
+    EXPECT_EQ(test::ReadWholeFile(kSharedFile), "new");
+    EXPECT_TRUE(DeleteFileW(kSharedFile));
 }
 
 // Waits for a 1 byte from a pipe; false for anything else or when the other end closed.
@@ -100,14 +95,14 @@ void Signal(int fd) {
 
 TEST(FileSharing, HandlesOfAnotherProcessCount) {
     test::TestMachine machine;
-    ASSERT_TRUE(WriteWholeFile(kFile, "data"));
+    ASSERT_TRUE(WriteWholeFile(kSharedFile, "data"));
     int toParent[2];
     int toChild[2];
     ASSERT_EQ(pipe(toParent), 0);
     ASSERT_EQ(pipe(toChild), 0);
     pid_t child = test::StartChildProcess([&] {
         // The child holds the file open without sharing and ends without closing it.
-        HANDLE held = OpenForTest(kFile, R, 0, OPEN_EXISTING);
+        HANDLE held = OpenForTest(kSharedFile, R, 0, OPEN_EXISTING);
         char ok = held != INVALID_HANDLE_VALUE ? 1 : 0;
         if (::write(toParent[1], &ok, 1) != 1) return 2;
         char byte;
@@ -117,16 +112,16 @@ TEST(FileSharing, HandlesOfAnotherProcessCount) {
     ASSERT_GE(child, 0);
     ASSERT_TRUE(AwaitSignal(toParent[0]));
     SetLastError(0xdeadbeef);
-    EXPECT_FALSE(ScopedHandle(OpenForTest(kFile, R, SR | SW | SD, OPEN_EXISTING)).Valid());
+    EXPECT_FALSE(ScopedHandle(OpenForTest(kSharedFile, R, SR | SW | SD, OPEN_EXISTING)).Valid());
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    EXPECT_FALSE(DeleteFileW(kFile));
+    EXPECT_FALSE(DeleteFileW(kSharedFile));
     // Querying times needs no share: a handle without access rights opens.
-    EXPECT_TRUE(ScopedHandle(OpenForTest(kFile, 0, SR, OPEN_EXISTING)).Valid());
+    EXPECT_TRUE(ScopedHandle(OpenForTest(kSharedFile, 0, SR, OPEN_EXISTING)).Valid());
     Signal(toChild[1]);
     EXPECT_EQ(test::WaitChildProcess(child), 0);
     for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
     // The dead process's handle is gone with it.
-    EXPECT_TRUE(ScopedHandle(OpenForTest(kFile, R | W, 0, OPEN_EXISTING)).Valid());
+    EXPECT_TRUE(ScopedHandle(OpenForTest(kSharedFile, R | W, 0, OPEN_EXISTING)).Valid());
 }
 
 }  // namespace

@@ -9,29 +9,31 @@
 #include <vector>
 
 #include "platform/gdi/wingdi.h"
+#include "support/colours.h"
 
 namespace tavl {
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+using test::kWhite;
+using test::kBlack;
+using test::kRed;
+using test::kBlue;
+
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 
 // A memory context over a bitmap of the size, filled with the colour.
-struct Canvas {
+struct FilledContext {
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap;
     HGDIOBJ old;
-    Canvas(int width, int height, COLORREF fill) : bitmap(CreateCompatibleBitmap(dc, width, height)) {
+    FilledContext(int width, int height, COLORREF fill) : bitmap(CreateCompatibleBitmap(dc, width, height)) {
         old = SelectObject(dc, bitmap);
         HBRUSH brush = CreateSolidBrush(fill);
         const RECT all{0, 0, width, height};
         FillRect(dc, &all, brush);
         DeleteObject(brush);
     }
-    ~Canvas() {
+    ~FilledContext() {
         SelectObject(dc, old);
         DeleteObject(bitmap);
         DeleteDC(dc);
@@ -49,7 +51,7 @@ TEST(GdiBrushBlits, HatchesPaintTheirTiles) {
     for (int hatch = HS_HORIZONTAL; hatch <= HS_DIAGCROSS; ++hatch) {
         for (int way = 0; way < 3; ++way) {
             SCOPED_TRACE(testing::Message() << "hatch " << hatch << " way " << way);
-            Canvas canvas(24, 24, kWhite);
+            FilledContext canvas(24, 24, kWhite);
             SetBkColor(canvas.dc, kYellow);
             HBRUSH brush = CreateHatchBrush(hatch, kBlue);
             ASSERT_NE(brush, nullptr);
@@ -79,7 +81,7 @@ TEST(GdiBrushBlits, HatchesPaintTheirTiles) {
 // A pattern brush tiles its bitmap from the context's origin, a memory bitmap's pixels or a
 // packed 1-bit DIB's through its colour table; PATINVERT mixes the pattern with the target.
 TEST(GdiBrushBlits, PatternsTileAndMix) {
-    Canvas pattern(2, 2, kRed);
+    FilledContext pattern(2, 2, kRed);
     SetPixel(pattern.dc, 1, 1, kBlue);
     HBRUSH fromBitmap = CreatePatternBrush(pattern.bitmap);
     struct {
@@ -90,7 +92,7 @@ TEST(GdiBrushBlits, PatternsTileAndMix) {
     HBRUSH fromDib = CreateDIBPatternBrushPt(&packed, DIB_RGB_COLORS);
     ASSERT_NE(fromBitmap, nullptr);
     ASSERT_NE(fromDib, nullptr);
-    Canvas canvas(16, 4, kWhite);
+    FilledContext canvas(16, 4, kWhite);
     const RECT left{0, 0, 8, 4}, right{8, 0, 16, 4};
     EXPECT_EQ(FillRect(canvas.dc, &left, fromBitmap), 1);
     EXPECT_EQ(FillRect(canvas.dc, &right, fromDib), 1);
@@ -112,13 +114,13 @@ TEST(GdiBrushBlits, PatternsTileAndMix) {
 // MaskBlt takes the foreground operation where the mask is not black and the background one
 // elsewhere; TransparentBlt copies all but the transparent colour, stretched.
 TEST(GdiBrushBlits, MaskedTransfers) {
-    Canvas source(4, 1, kRed);
+    FilledContext source(4, 1, kRed);
     SetPixel(source.dc, 1, 0, kBlue);
-    Canvas mask(4, 1, kBlack);
+    FilledContext mask(4, 1, kBlack);
     SetPixel(mask.dc, 0, 0, kWhite);
     SetPixel(mask.dc, 1, 0, kWhite);
     SelectObject(mask.dc, mask.old);  // the mask is a bitmap selected nowhere
-    Canvas target(8, 1, kYellow);
+    FilledContext target(8, 1, kYellow);
     EXPECT_TRUE(MaskBlt(target.dc, 0, 0, 4, 1, source.dc, 0, 0, mask.bitmap, 0, 0, MAKEROP4(SRCCOPY, BLACKNESS)));
     EXPECT_EQ(GetPixel(target.dc, 0, 0), kRed);
     EXPECT_EQ(GetPixel(target.dc, 1, 0), kBlue);
@@ -126,7 +128,7 @@ TEST(GdiBrushBlits, MaskedTransfers) {
     EXPECT_EQ(GetPixel(target.dc, 3, 0), kBlack);
     SelectObject(mask.dc, mask.bitmap);
 
-    Canvas other(8, 1, kYellow);
+    FilledContext other(8, 1, kYellow);
     EXPECT_TRUE(TransparentBlt(other.dc, 0, 0, 8, 1, source.dc, 0, 0, 4, 1, kRed));
     EXPECT_EQ(GetPixel(other.dc, 0, 0), kYellow);
     EXPECT_EQ(GetPixel(other.dc, 2, 0), kBlue);
@@ -170,12 +172,12 @@ const ShapeCall kShapeCalls[] = {
 // pattern's pixels; under the background mode TRANSPARENT a hatch's gaps keep what the page held
 // (red), under OPAQUE they take the background colour, and the shape's mix still applies.
 TEST(GdiBrushBlits, EveryShapeFillsWithItsBrush) {
-    Canvas pattern(2, 2, kRed);
+    FilledContext pattern(2, 2, kRed);
     SetPixel(pattern.dc, 1, 1, kBlue);
     for (const ShapeCall& call : kShapeCalls) {
         for (const int mode : {OPAQUE, TRANSPARENT}) {
             SCOPED_TRACE(testing::Message() << call.name << (mode == OPAQUE ? " opaque" : " transparent"));
-            Canvas canvas(80, 80, kRed);
+            FilledContext canvas(80, 80, kRed);
             SetBkColor(canvas.dc, kYellow);
             SetBkMode(canvas.dc, mode);
             SelectObject(canvas.dc, GetStockObject(NULL_PEN));
@@ -211,7 +213,7 @@ TEST(GdiBrushBlits, HatchGapsFollowTheBackgroundMode) {
     for (const int mode : {OPAQUE, TRANSPARENT}) {
         for (const bool fillRect : {false, true}) {
             SCOPED_TRACE(testing::Message() << (fillRect ? "FillRect" : "PatBlt") << (mode == OPAQUE ? " opaque" : " transparent"));
-            Canvas canvas(16, 16, kRed);
+            FilledContext canvas(16, 16, kRed);
             SetBkColor(canvas.dc, kYellow);
             SetBkMode(canvas.dc, mode);
             HBRUSH hatch = CreateHatchBrush(HS_CROSS, kBlue);
@@ -233,7 +235,7 @@ TEST(GdiBrushBlits, HatchGapsFollowTheBackgroundMode) {
 // A geometric pen made with a hatch, a pattern bitmap or a packed DIB paints its line with that
 // brush; a cosmetic pen takes none of them.
 TEST(GdiBrushBlits, AGeometricPenPaintsWithItsBrush) {
-    Canvas pattern(2, 2, kRed);
+    FilledContext pattern(2, 2, kRed);
     SetPixel(pattern.dc, 1, 1, kBlue);
     struct {
         BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), 8, 1, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
@@ -245,7 +247,7 @@ TEST(GdiBrushBlits, AGeometricPenPaintsWithItsBrush) {
                                 {BS_DIBPATTERNPT, DIB_RGB_COLORS, reinterpret_cast<ULONG_PTR>(&packed)}};
     for (int kind = 0; kind < 3; ++kind) {
         SCOPED_TRACE(kind);
-        Canvas canvas(80, 40, kWhite);
+        FilledContext canvas(80, 40, kWhite);
         SetBkColor(canvas.dc, kYellow);
         HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_FLAT, 20, &brushes[kind], 0, nullptr);
         ASSERT_NE(pen, nullptr);

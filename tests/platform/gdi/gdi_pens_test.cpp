@@ -7,14 +7,16 @@
 
 #include "platform/base/kernel32.h"
 #include "platform/gdi/wingdi.h"
+#include "support/colours.h"
 #include "support/test_machine.h"
 
 namespace tavl {
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+using test::kWhite;
+using test::kBlack;
+using test::kBlue;
+
 constexpr LOGBRUSH kBlackBrush{BS_SOLID, kBlack, 0};
 
 // A memory device context over a white bitmap, with a pen selected for its life.

@@ -8,12 +8,14 @@
 #include "platform/base/win32.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/windows/window_picture_control.h"
+#include "support/colours.h"
 
 namespace tavl {
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
+using test::kWhite;
+using test::kRed;
+
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 
 class Canvas {

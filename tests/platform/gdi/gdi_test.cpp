@@ -7,26 +7,27 @@
 
 #include "platform/windows/window_picture_control.h"
 #include "platform/gdi/wingdi.h"
+#include "support/colours.h"
 #include "support/png_reading.h"
 #include "support/test_machine.h"
 
 namespace tavl {
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+using test::kWhite;
+using test::kBlack;
+using test::kRed;
+using test::kBlue;
 
 // A memory device context with a white bitmap of the given size selected.
-class Canvas {
+class WhiteContext {
 public:
-    Canvas(int width, int height) : dc_(CreateCompatibleDC(nullptr)), bitmap_(CreateCompatibleBitmap(dc_, width, height)) {
+    WhiteContext(int width, int height) : dc_(CreateCompatibleDC(nullptr)), bitmap_(CreateCompatibleBitmap(dc_, width, height)) {
         previous_ = SelectObject(dc_, bitmap_);
         const RECT all = {0, 0, width, height};
         FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }
-    ~Canvas() {
+    ~WhiteContext() {
         if (previous_) SelectObject(dc_, previous_);
         DeleteObject(bitmap_);
         DeleteDC(dc_);
@@ -50,7 +51,7 @@ private:
 };
 
 TEST(Gdi, LinesUseThePenAndStopBeforeTheirEnd) {
-    Canvas canvas(20, 10);
+    WhiteContext canvas(20, 10);
     HPEN red = CreatePen(PS_SOLID, 1, kRed);
     HGDIOBJ previous = SelectObject(canvas.Dc(), red);
     EXPECT_EQ(previous, GetStockObject(BLACK_PEN)) << "a new context draws with the black pen";
@@ -72,7 +73,7 @@ TEST(Gdi, LinesUseThePenAndStopBeforeTheirEnd) {
 }
 
 TEST(Gdi, RectanglesFillsAndFrames) {
-    Canvas canvas(12, 10);
+    WhiteContext canvas(12, 10);
     HPEN red = CreatePen(PS_SOLID, 1, kRed);
     HBRUSH blue = CreateSolidBrush(kBlue);
     HGDIOBJ oldPen = SelectObject(canvas.Dc(), red);
@@ -107,7 +108,7 @@ TEST(Gdi, TextIsDrawnWithinItsMeasuredExtentInTheDialogFaces) {
     EXPECT_LE(hello.cy, 14);
     EXPECT_GE(hello.cx, 20);
     EXPECT_LE(hello.cx, 32);
-    Canvas canvas(80, 30);
+    WhiteContext canvas(80, 30);
     SetBkMode(canvas.Dc(), TRANSPARENT);
     ASSERT_TRUE(TextOutW(canvas.Dc(), 2, 4, u"Hello", 5));
     const RECT extent = {2, 4, 2 + hello.cx, 4 + hello.cy};
@@ -117,7 +118,7 @@ TEST(Gdi, TextIsDrawnWithinItsMeasuredExtentInTheDialogFaces) {
     SIZE japanese{};
     ASSERT_TRUE(GetTextExtentPoint32W(nullptr, u"\u7528\u7D19", 2, &japanese));
     EXPECT_GE(japanese.cx, 18) << "two full-width characters";
-    Canvas kanji(40, 20);
+    WhiteContext kanji(40, 20);
     SetBkMode(kanji.Dc(), TRANSPARENT);
     ASSERT_TRUE(TextOutW(kanji.Dc(), 0, 0, u"\u7528\u7D19", 2));
     EXPECT_GT(kanji.InkIn({0, 0, 40, 20}), 40) << "the Japanese face draws them";
@@ -127,7 +128,7 @@ TEST(Gdi, TextIsDrawnWithinItsMeasuredExtentInTheDialogFaces) {
     SIZE copies{};
     GetTextExtentPoint32W(nullptr, u"Copies", 6, &copies);
     EXPECT_EQ(measured.right, 10 + copies.cx) << "the '&' prefix takes no room";
-    Canvas centred(60, 14);
+    WhiteContext centred(60, 14);
     RECT line = {0, 0, 60, 14};
     DrawTextW(centred.Dc(), u"W", 1, &line, DT_SINGLELINE | DT_CENTER);
     EXPECT_EQ(centred.InkIn({0, 0, 22, 14}), 0);
@@ -138,7 +139,7 @@ TEST(Gdi, TextIsDrawnWithinItsMeasuredExtentInTheDialogFaces) {
 // DT_WORDBREAK breaks English text between its words and Japanese text between its characters, but
 // never before the punctuation that may not begin a line.
 TEST(Gdi, WordBreakWrapsEnglishAtSpacesAndJapaneseBetweenCharacters) {
-    Canvas canvas(200, 100);
+    WhiteContext canvas(200, 100);
     SIZE line{};
     ASSERT_TRUE(GetTextExtentPoint32W(nullptr, u"Ag", 2, &line));
     struct Case {
@@ -175,7 +176,7 @@ TEST(Gdi, BitBltCopiesClippedAndBottomUpSectionsStoreTheLastRowFirst) {
     SetPixel(dc, 1, 0, kRed);
     EXPECT_EQ(static_cast<const uint32_t*>(bits)[2 * 4 + 1], 0x00FF0000u) << "row 0 is stored last";
 
-    Canvas target(3, 3);
+    WhiteContext target(3, 3);
     ASSERT_TRUE(BitBlt(target.Dc(), -1, 1, 10, 10, dc, 0, 0, SRCCOPY));
     EXPECT_EQ(GetPixel(target.Dc(), 0, 1), kRed) << "the source's (1, 0)";
     EXPECT_EQ(GetPixel(target.Dc(), 0, 0), kWhite);
@@ -193,7 +194,7 @@ TEST(Gdi, BitBltCopiesClippedAndBottomUpSectionsStoreTheLastRowFirst) {
 TEST(Gdi, BitmapsSaveAsPngFilesThatReadBackTheSamePixels) {
     test::TestMachine machine;
     const std::string path = machine.Root() + "/picture.png";
-    Canvas canvas(7, 5);
+    WhiteContext canvas(7, 5);
     SetPixel(canvas.Dc(), 0, 0, RGB(1, 2, 3));
     SetPixel(canvas.Dc(), 6, 4, kRed);
     EXPECT_FALSE(machine::SaveBitmapPicture(canvas.Bitmap(), path)) << "still selected into a context";

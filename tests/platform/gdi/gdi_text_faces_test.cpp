@@ -7,14 +7,15 @@
 #include <string_view>
 
 #include "platform/gdi/wingdi.h"
+#include "support/colours.h"
 #include "support/face_text.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kWidth = 400, kHeight = 80;
+constexpr int kFacesWidth = 400, kFacesHeight = 80;
 constexpr LONG kEm = 40;
-constexpr uint32_t kWhite = 0x00FFFFFF;
+using test::kWhite;
 
 // Faces of the default machine (a Latin Windows 10), and the advance of 'i' at the em in each, as
 // Windows measures the face (Courier New's and MS Gothic's half-width characters are 0.6 and 0.5 em).
@@ -32,7 +33,7 @@ class TextFaces : public ::testing::Test {
 protected:
     void SetUp() override {
         dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateCompatibleBitmap(dc_, kWidth, kHeight);
+        bitmap_ = CreateCompatibleBitmap(dc_, kFacesWidth, kFacesHeight);
         old_ = SelectObject(dc_, bitmap_);
     }
     void TearDown() override {
@@ -42,15 +43,15 @@ protected:
     }
     void Clear() {
         HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-        const RECT all{0, 0, kWidth, kHeight};
+        const RECT all{0, 0, kFacesWidth, kFacesHeight};
         FillRect(dc_, &all, white);
         DeleteObject(white);
     }
     // The columns holding ink: its first and one past its last; {0, 0} without ink.
     std::pair<int, int> InkColumns() {
-        int first = kWidth, last = -1;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
+        int first = kFacesWidth, last = -1;
+        for (int y = 0; y < kFacesHeight; ++y) {
+            for (int x = 0; x < kFacesWidth; ++x) {
                 if ((GetPixel(dc_, x, y) & kWhite) != kWhite) {
                     first = std::min(first, x);
                     last = std::max(last, x);
@@ -96,13 +97,13 @@ TEST_F(TextFaces, EachFaceDrawsWhereItMeasures) {
 
         // DrawTextW lays the line out by the same measure: right-aligned, its ink ends at the right edge.
         Clear();
-        RECT box{0, 0, kWidth, kHeight};
+        RECT box{0, 0, kFacesWidth, kFacesHeight};
         ASSERT_GT(DrawTextW(dc_, reinterpret_cast<LPCWSTR>(line.data()), static_cast<int>(line.size()), &box,
                             DT_SINGLELINE | DT_RIGHT | DT_NOPREFIX),
                   0);
         const auto [rightFirst, rightEnd] = InkColumns();
-        EXPECT_GE(rightFirst, kWidth - width);
-        EXPECT_GT(rightEnd, kWidth - row.i);
+        EXPECT_GE(rightFirst, kFacesWidth - width);
+        EXPECT_GT(rightEnd, kFacesWidth - row.i);
         RECT measured{0, 0, 0, 0};
         DrawTextW(dc_, reinterpret_cast<LPCWSTR>(line.data()), static_cast<int>(line.size()), &measured,
                   DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);

@@ -43,7 +43,7 @@ std::vector<std::string> Listed(const char16_t* pattern) {
     return names;
 }
 
-std::string ReadIniValue(const char16_t* file) {
+std::string ReadIniValueOrDefault(const char16_t* file) {
     WCHAR buffer[64];
     const DWORD length = GetPrivateProfileStringW(u"s", u"k", u"default", buffer, 64, file);
     return Utf8FromWide(std::u16string(buffer, length));
@@ -80,9 +80,9 @@ TEST_F(PathAttacks, IniCallsNeverFollowLinksOutOfTheMachine) {
     fs::create_directory_symlink(outside_, Host(u"C:\\share\\folder"));
     fs::create_symlink(outside_ + "/new.ini", Host(u"C:\\share\\dangling.ini"));
 
-    EXPECT_EQ(ReadIniValue(u"C:\\share\\linked.ini"), "default");
+    EXPECT_EQ(ReadIniValueOrDefault(u"C:\\share\\linked.ini"), "default");
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    EXPECT_EQ(ReadIniValue(u"C:\\share\\folder\\secret.ini"), "default");
+    EXPECT_EQ(ReadIniValueOrDefault(u"C:\\share\\folder\\secret.ini"), "default");
     for (const char16_t* file : {u"C:\\share\\linked.ini", u"C:\\share\\folder\\secret.ini", u"C:\\share\\folder\\new.ini",
                                  u"C:\\share\\dangling.ini"}) {
         SCOPED_TRACE(Utf8FromWide(file));
@@ -112,12 +112,12 @@ TEST_F(PathAttacks, LinksInsideTheDrivesAreFollowedAndNoFurther) {
         SCOPED_TRACE(Utf8FromWide(row.link));
         const std::string target = *row.target ? row.target : Host(u"C:\\share\\target.ini");
         fs::create_symlink(target, Host(row.link));
-        EXPECT_EQ(ReadIniValue(row.link), row.followed ? "inside" : "default");
+        EXPECT_EQ(ReadIniValueOrDefault(row.link), row.followed ? "inside" : "default");
         EXPECT_EQ(ReadWholeFile(row.link), row.followed ? "[s]\r\nk=inside\r\n" : "<error 5>");
     }
     // A link is listed as an entry of its own and deleting it leaves its target.
     EXPECT_TRUE(DeleteFileW(u"C:\\share\\absolute.ini"));
-    EXPECT_EQ(ReadIniValue(u"C:\\share\\target.ini"), "inside");
+    EXPECT_EQ(ReadIniValueOrDefault(u"C:\\share\\target.ini"), "inside");
 }
 
 TEST_F(PathAttacks, FilesAreNeverCreatedThroughLinksLeadingOut) {
@@ -376,7 +376,7 @@ TEST_F(PathAttacks, SpecialFilesAreNeverOpened) {
         ScopedHandle read(OpenForTest(u"C:\\share\\pipe.ini", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
         const bool refused = !read.Valid() && GetLastError() == ERROR_ACCESS_DENIED;
         ScopedHandle write(OpenForTest(u"C:\\share\\pipe.ini", GENERIC_WRITE, 0, OPEN_ALWAYS));
-        return refused && !write.Valid() && ReadIniValue(u"C:\\share\\pipe.ini") == "default" &&
+        return refused && !write.Valid() && ReadIniValueOrDefault(u"C:\\share\\pipe.ini") == "default" &&
                !WritePrivateProfileStringW(u"s", u"k", u"v", u"C:\\share\\pipe.ini") &&
                !CopyFileW(u"C:\\share\\pipe.ini", u"C:\\share\\copy.ini", FALSE) &&
                !SetFileAttributesW(u"C:\\share\\pipe.ini", FILE_ATTRIBUTE_HIDDEN) &&
@@ -413,7 +413,7 @@ TEST_F(PathAttacks, TrailingDotsAndBlanksOfTheLastNameAreDropped) {
     ASSERT_TRUE(WriteWholeFile(u"C:\\share\\a. .", "a"));
     EXPECT_EQ(HostFileText(Host(u"C:\\share") + "/a"), "a");
     ASSERT_TRUE(WritePrivateProfileStringW(u"s", u"k", u"v", u"C:\\share\\a.ini."));
-    EXPECT_EQ(ReadIniValue(u"C:\\share\\A.INI"), "v");
+    EXPECT_EQ(ReadIniValueOrDefault(u"C:\\share\\A.INI"), "v");
     EXPECT_EQ(Listed(u"C:\\share\\*"), (std::vector<std::string>{".", "..", "a", "a.ini"}));
 }
 
@@ -437,17 +437,17 @@ TEST_F(PathAttacks, AMissingNameIsFoundOnceAnotherProcessMadeIt) {
     for (const char* spelling : {"probe.ini", "PROBE.INI", "Probe.Ini"}) {
         SCOPED_TRACE(spelling);
         waitUntilFolderIsOld();
-        EXPECT_EQ(ReadIniValue(u"C:\\share\\sub\\probe.ini"), "default");
-        EXPECT_EQ(ReadIniValue(u"C:\\share\\sub\\PROBE.ini"), "default");
+        EXPECT_EQ(ReadIniValueOrDefault(u"C:\\share\\sub\\probe.ini"), "default");
+        EXPECT_EQ(ReadIniValueOrDefault(u"C:\\share\\sub\\PROBE.ini"), "default");
         const std::string made = folder + "/" + spelling;
         std::FILE* file = std::fopen(made.c_str(), "wb");
         ASSERT_NE(file, nullptr);
         std::fputs("[s]\r\nk=made\r\n", file);
         std::fclose(file);
-        EXPECT_EQ(ReadIniValue(u"C:\\share\\sub\\probe.ini"), "made");
+        EXPECT_EQ(ReadIniValueOrDefault(u"C:\\share\\sub\\probe.ini"), "made");
         waitUntilFolderIsOld();
         ASSERT_EQ(unlink(made.c_str()), 0);
-        EXPECT_EQ(ReadIniValue(u"C:\\share\\sub\\probe.ini"), "default");
+        EXPECT_EQ(ReadIniValueOrDefault(u"C:\\share\\sub\\probe.ini"), "default");
     }
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadIniValue(const char16_t* file) {
+std::string ReadIniValueOrNone(const char16_t* file) {
     WCHAR buffer[64];
     const DWORD length = GetPrivateProfileStringW(u"s", u"k", u"none", buffer, 64, file);
     return Utf8FromWide(std::u16string(buffer, length));
@@ -73,9 +73,9 @@ TEST(MissingEntries, WhatAnotherProcessMakesIsSeenAtTheNextCall) {
         ASSERT_TRUE(fs::create_directory(drive + "/Elsewhere"));
         ASSERT_TRUE(WriteHostIni(drive + "/Elsewhere/x.ini"));
         // Enough reads for the folders to be remembered, kept and their missing names known.
-        for (int read = 0; read < 3; ++read) ASSERT_EQ(ReadIniValue(c.path), "none");
+        for (int read = 0; read < 3; ++read) ASSERT_EQ(ReadIniValueOrNone(c.path), "none");
         ASSERT_TRUE(test::RunInChildProcess([&] { return c.make(drive + "/Here", drive + "/Elsewhere"); }));
-        EXPECT_EQ(ReadIniValue(c.path), "found");
+        EXPECT_EQ(ReadIniValueOrNone(c.path), "found");
     }
 }
 

@@ -16,11 +16,12 @@
 #include "platform/spooler/winddiui.h"
 #include "platform/spooler/winsplp.h"
 #include "platform/windows/user32.h"
+#include "support/test_machine.h"
 
 namespace tavl {
 namespace {
 
-constexpr char16_t kSpoolFolder[] = u"C:\\WINDOWS\\system32\\spool\\PRINTERS";
+using test::kSpoolFolder;
 
 class PrinterSpoolTest : public test::PrintedPageTest {
 protected:

@@ -26,7 +26,7 @@ constexpr char16_t kPrinter[] = u"Office Printer";
 constexpr char16_t kPrinterKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office Printer";
 constexpr char16_t kDriverKey[] = u"SOFTWARE\\ZORVI\\TavlDrv";
 
-std::u16string ReadText(HKEY root, const char16_t* key, const char16_t* value) {
+std::u16string ReadRegistryText(HKEY root, const char16_t* key, const char16_t* value) {
     WCHAR text[260] = {};
     DWORD size = sizeof text;
     HKEY opened = nullptr;
@@ -153,18 +153,18 @@ TEST_F(RegistryAccess, AStandardUserCannotChangeTheMachinesKeys) {
     if (key) RegCloseKey(key);
     for (const machine::User& user : {kAlice, kBob, kAdministrator}) {
         test::ActAs(user);
-        EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kPrinterKey, u"Printer Driver"), u"Office Driver");
-        EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, dataKey.c_str(), u"TAVLPrinterName"), kPrinter);
-        EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kPrinterKey, u"Per-User Defaults Id"), u"Office Printer#1");
-        EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kDriverKey, u"_TAVLDirectory"), u"C:\\_tavl");
-        EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, u"SOFTWARE\\ZORVI\\TavlDrv\\Planted", u""), u"<no key>");
+        EXPECT_EQ(ReadRegistryText(HKEY_LOCAL_MACHINE, kPrinterKey, u"Printer Driver"), u"Office Driver");
+        EXPECT_EQ(ReadRegistryText(HKEY_LOCAL_MACHINE, dataKey.c_str(), u"TAVLPrinterName"), kPrinter);
+        EXPECT_EQ(ReadRegistryText(HKEY_LOCAL_MACHINE, kPrinterKey, u"Per-User Defaults Id"), u"Office Printer#1");
+        EXPECT_EQ(ReadRegistryText(HKEY_LOCAL_MACHINE, kDriverKey, u"_TAVLDirectory"), u"C:\\_tavl");
+        EXPECT_EQ(ReadRegistryText(HKEY_LOCAL_MACHINE, u"SOFTWARE\\ZORVI\\TavlDrv\\Planted", u""), u"<no key>");
     }
     // The administrator changes them.
     test::ActAs(kAdministrator);
     EXPECT_EQ(ChangeThroughKey(HKEY_LOCAL_MACHINE, kDriverKey,
                                [](HKEY key) { return SetText(key, u"_TAVLDirectory", u"D:\\_tavl"); }),
               ERROR_SUCCESS);
-    EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kDriverKey, u"_TAVLDirectory"), u"D:\\_tavl");
+    EXPECT_EQ(ReadRegistryText(HKEY_LOCAL_MACHINE, kDriverKey, u"_TAVLDirectory"), u"D:\\_tavl");
 }
 
 // A user's own HKEY_CURRENT_USER is hers to change: keys created, values set and deleted, keys
@@ -196,7 +196,7 @@ TEST_F(RegistryAccess, TheSpoolerStillWritesForItsUsers) {
     devMode.dmSize = sizeof devMode;
     PRINTER_INFO_9W own{&devMode};
     EXPECT_TRUE(SetPrinterW(printer, 9, reinterpret_cast<LPBYTE>(&own), 0));
-    EXPECT_NE(ReadText(HKEY_LOCAL_MACHINE, kPrinterKey, u"Per-User Defaults Id"), u"<none>");
+    EXPECT_NE(ReadRegistryText(HKEY_LOCAL_MACHINE, kPrinterKey, u"Per-User Defaults Id"), u"<none>");
     DWORD value = 1;
     EXPECT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"BidiFlag"), REG_DWORD, reinterpret_cast<LPBYTE>(&value),
                               sizeof value),

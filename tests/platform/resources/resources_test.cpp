@@ -9,14 +9,16 @@
 #include <sstream>
 
 #include "platform/base/win32.h"
+#include "support/language_dlls.h"
 #include "support/test_machine.h"
 #include "support/built_files.h"
 
 namespace tavl {
 namespace {
 
-constexpr char16_t kLanguageDll[] = u"C:\\TAVL\\TVK7K1us.DLL";
-constexpr char16_t kBitmapDll[] = u"C:\\TAVL\\TVK7C1XX.DLL";
+using test::kEnglishDll;
+using test::kBitmapDll;
+
 constexpr char16_t kMalformedDll[] = u"C:\\TAVL\\malformed.dll";
 
 DWORD U32(const std::string& bytes, size_t offset) {
@@ -58,9 +60,9 @@ ImageLayout LayoutOf(const std::string& bytes) {
 class ResourceDllTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(machine_.WriteHostFile(kLanguageDll, test::ReadBuiltFile("TVK7K1us.DLL")));
+        ASSERT_TRUE(machine_.WriteHostFile(kEnglishDll, test::ReadBuiltFile("TVK7K1us.DLL")));
         ASSERT_TRUE(machine_.WriteHostFile(kBitmapDll, test::ReadBuiltFile("TVK7C1XX.DLL")));
-        language_ = LoadLibraryExW(kLanguageDll, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        language_ = LoadLibraryExW(kEnglishDll, nullptr, LOAD_LIBRARY_AS_DATAFILE);
         bitmaps_ = LoadLibraryExW(kBitmapDll, nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(language_, nullptr) << GetLastError();
         ASSERT_NE(bitmaps_, nullptr) << GetLastError();

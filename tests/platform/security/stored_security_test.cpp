@@ -17,7 +17,7 @@ namespace tavl {
 namespace {
 
 constexpr const char* kAttribute = "user.tavl.security";
-constexpr const char16_t* kFile = u"C:\\ProgramData\\a.ini";
+constexpr const char16_t* kStoredIni = u"C:\\ProgramData\\a.ini";
 
 std::string StoredBytes(const std::string& host) {
     std::vector<char> bytes(1024);
@@ -26,7 +26,7 @@ std::string StoredBytes(const std::string& host) {
 }
 
 DWORD OpenForReading() {
-    HANDLE file = CreateFileW(kFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(kStoredIni, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return GetLastError();
     CloseHandle(file);
     return 0;
@@ -43,10 +43,10 @@ class StoredSecurity : public ::testing::Test {
 protected:
     void SetUp() override {
         test::ActAs(test::kAlice);
-        HANDLE file = CreateFileW(kFile, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        HANDLE file = CreateFileW(kStoredIni, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         CloseHandle(file);
-        host_ = machine_.HostPath(kFile);
+        host_ = machine_.HostPath(kStoredIni);
         stored_ = StoredBytes(host_);
         if (stored_.empty() && errno == ENOTSUP) GTEST_SKIP() << "no user extended attributes here";
     }
@@ -109,7 +109,7 @@ TEST_F(StoredSecurity, BytesThatAreNoWholeDescriptorLetOnlyAdministratorsIn) {
         alignas(8) BYTE descriptor[SECURITY_DESCRIPTOR_MIN_LENGTH] = {};
         ASSERT_TRUE(InitializeSecurityDescriptor(descriptor, SECURITY_DESCRIPTOR_REVISION));
         ASSERT_TRUE(SetSecurityDescriptorDacl(descriptor, TRUE, nullptr, FALSE));
-        EXPECT_TRUE(SetFileSecurityW(kFile, DACL_SECURITY_INFORMATION, descriptor));
+        EXPECT_TRUE(SetFileSecurityW(kStoredIni, DACL_SECURITY_INFORMATION, descriptor));
         test::ActAs(test::kAlice);
         EXPECT_EQ(OpenForReading(), 0u);
     }

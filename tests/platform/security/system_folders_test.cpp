@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/win32.h"
+#include "platform/security/open_results.h"
 #include "support/emulated_users.h"
 #include "support/test_machine.h"
 
@@ -21,14 +22,8 @@ using test::kBob;
 constexpr DWORD kOk = 0;
 constexpr DWORD kDenied = ERROR_ACCESS_DENIED;
 
-DWORD ErrorOf(BOOL succeeded) { return succeeded ? 0 : GetLastError(); }
-
-DWORD OpenAndClose(const std::u16string& path, DWORD access, DWORD creation) {
-    HANDLE file = CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, creation, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return GetLastError();
-    CloseHandle(file);
-    return 0;
-}
+using test::ErrorOf;
+using test::OpenAndClose;
 
 DWORD ReadFirstByte(const std::u16string& path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);

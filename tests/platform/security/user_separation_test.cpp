@@ -10,6 +10,7 @@
 
 #include "platform/machine/machine_control.h"
 #include "platform/base/win32.h"
+#include "platform/security/open_results.h"
 #include "support/child_processes.h"
 #include "support/emulated_users.h"
 #include "support/test_machine.h"
@@ -23,17 +24,11 @@ using test::kBob;
 
 constexpr const char16_t* kProfile = u"C:\\Users\\alice";
 constexpr const char16_t* kIni = u"C:\\Users\\alice\\_tavl\\TAVL.ini";
-constexpr const char16_t* kFile = u"C:\\Users\\alice\\notes.txt";
+constexpr const char16_t* kAlicesNotes = u"C:\\Users\\alice\\notes.txt";
 constexpr const char16_t* kSetupIni = u"C:\\Users\\alice\\setup.ini";  // put there by the machine's setup
 
-DWORD ErrorOf(BOOL succeeded) { return succeeded ? 0 : GetLastError(); }
-
-DWORD OpenAndClose(const char16_t* path, DWORD access, DWORD creation) {
-    HANDLE file = CreateFileW(path, access, FILE_SHARE_READ, nullptr, creation, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return GetLastError();
-    CloseHandle(file);
-    return 0;
-}
+using test::ErrorOf;
+using test::OpenAndClose;
 
 DWORD ReadIni(const char16_t* path) {
     WCHAR value[16] = {};
@@ -109,7 +104,7 @@ void BuildAlicesProfile(const test::TestMachine& machine) {
     test::ActAs(kAlice);
     ASSERT_TRUE(CreateDirectoryW(u"C:\\Users\\alice\\_tavl", nullptr));
     ASSERT_TRUE(WritePrivateProfileStringW(u"Printer", u"Copies", u"2", kIni));
-    ASSERT_EQ(OpenAndClose(kFile, GENERIC_WRITE, CREATE_NEW), 0u);
+    ASSERT_EQ(OpenAndClose(kAlicesNotes, GENERIC_WRITE, CREATE_NEW), 0u);
 }
 
 struct Action {
@@ -122,15 +117,15 @@ const std::vector<Action>& ProfileActions() {
         {"read alice's INI", [] { return ReadIni(kIni); }},
         {"read the setup's INI in alice's profile", [] { return ReadIni(kSetupIni); }},
         {"rewrite alice's INI", [] { return ErrorOf(WritePrivateProfileStringW(u"Printer", u"Copies", u"3", kIni)); }},
-        {"open alice's file for reading", [] { return OpenAndClose(kFile, GENERIC_READ, OPEN_EXISTING); }},
-        {"open alice's file for writing", [] { return OpenAndClose(kFile, GENERIC_WRITE, OPEN_EXISTING); }},
-        {"truncate alice's file", [] { return OpenAndClose(kFile, GENERIC_READ, CREATE_ALWAYS); }},
+        {"open alice's file for reading", [] { return OpenAndClose(kAlicesNotes, GENERIC_READ, OPEN_EXISTING); }},
+        {"open alice's file for writing", [] { return OpenAndClose(kAlicesNotes, GENERIC_WRITE, OPEN_EXISTING); }},
+        {"truncate alice's file", [] { return OpenAndClose(kAlicesNotes, GENERIC_READ, CREATE_ALWAYS); }},
         {"delete alice's INI", [] { return ErrorOf(DeleteFileW(kIni)); }},
-        {"delete alice's file", [] { return ErrorOf(DeleteFileW(kFile)); }},
-        {"rename alice's file", [] { return ErrorOf(MoveFileExW(kFile, u"C:\\Users\\alice\\old.txt", 0)); }},
+        {"delete alice's file", [] { return ErrorOf(DeleteFileW(kAlicesNotes)); }},
+        {"rename alice's file", [] { return ErrorOf(MoveFileExW(kAlicesNotes, u"C:\\Users\\alice\\old.txt", 0)); }},
         {"move alice's file out of her profile",
-         [] { return ErrorOf(MoveFileExW(kFile, u"C:\\WINDOWS\\temp\\taken.txt", 0)); }},
-        {"set alice's file's attributes", [] { return ErrorOf(SetFileAttributesW(kFile, FILE_ATTRIBUTE_HIDDEN)); }},
+         [] { return ErrorOf(MoveFileExW(kAlicesNotes, u"C:\\WINDOWS\\temp\\taken.txt", 0)); }},
+        {"set alice's file's attributes", [] { return ErrorOf(SetFileAttributesW(kAlicesNotes, FILE_ATTRIBUTE_HIDDEN)); }},
         {"add a file to alice's profile",
          [] { return OpenAndClose(u"C:\\Users\\alice\\planted.txt", GENERIC_WRITE, CREATE_NEW); }},
         {"add a folder to alice's profile", [] { return ErrorOf(CreateDirectoryW(u"C:\\Users\\alice\\x", nullptr)); }},
@@ -190,10 +185,10 @@ TEST(UserSeparation, RefusedActionsLeaveTheFilesAlone) {
     BuildAlicesProfile(machine);
     test::ActAs(kBob);
     EXPECT_FALSE(WritePrivateProfileStringW(u"Printer", u"Copies", u"9", kIni));
-    EXPECT_FALSE(DeleteFileW(kFile));
+    EXPECT_FALSE(DeleteFileW(kAlicesNotes));
     test::ActAs(kAlice);
     EXPECT_EQ(ReadIni(kIni), 0u);
-    EXPECT_EQ(OpenAndClose(kFile, GENERIC_READ, OPEN_EXISTING), 0u);
+    EXPECT_EQ(OpenAndClose(kAlicesNotes, GENERIC_READ, OPEN_EXISTING), 0u);
     // Nothing of bob's attempt lies beside the INI.
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileW(u"C:\\Users\\alice\\_tavl\\.~*", &data);

@@ -14,15 +14,17 @@
 #include "platform/dialogs/compstui.h"
 #include "platform/spooler/devmode.h"
 #include "platform/spooler/winddiui.h"
+#include "ui2k/apply/applied_setting_ids.h"
 #include "ui2k/apply/sheet_apply.h"
 
 namespace tavl {
 namespace {
 
+using test::kDeviceSetting;
+using test::kDocumentSetting;
+using test::kDocumentText;
+
 constexpr uint16_t kOwnerName = 204;         // a job value the library keeps (tdmOwnerName)
-constexpr uint16_t kDocumentSetting = 209;   // a setting of the device mode proper (tdmPrnMethod)
-constexpr uint16_t kDocumentText = 869;      // an extended setting stored in the settings INI
-constexpr uint16_t kDeviceSetting = 10110;   // a printer-level setting stored in printer data
 
 struct SheetCall {
     UINT function;

@@ -23,14 +23,15 @@
 #include "platform/base/win32.h"
 #include "platform/windows/window_control.h"
 #include "support/test_machine.h"
+#include "ui2k/apply/applied_setting_ids.h"
 #include "ui2k/sheets/property_sheets.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kDocumentSetting = 209;  // a setting of the device mode proper (tdmPrnMethod)
-constexpr uint16_t kDocumentText = 869;     // an extended setting kept in the settings INI
-constexpr uint16_t kDeviceSetting = 10110;  // a printer-level setting kept in printer data
+using test::kDeviceSetting;
+using test::kDocumentSetting;
+using test::kDocumentText;
 
 // The context of the sheet being shown, taken from the interface's UserData after INIT.
 PrinterContext*& SheetContext() {

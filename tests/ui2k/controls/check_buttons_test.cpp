@@ -6,15 +6,17 @@
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
 #include "platform/windows/commctrl.h"
+#include "ui2k/controls/page_control_ids.h"
 #include "ui2k/controls/page_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSetupPage = 1001;
-constexpr uint16_t kColourRadio = 2018;      // "Colour", of the colour radio group (dmColor)
+using test::kColourRadio;
+using test::kEconomyCheck;
+using test::kSetupPage;
+
 constexpr uint16_t kMonoRadio = 2019;        // "Black and white"
-constexpr uint16_t kEconomyCheck = 2016;     // "Economy colour", a check box
 
 class CheckButtons : public test::OpenPage {
 protected:

@@ -16,18 +16,20 @@
 #include "platform/windows/window_paint_messages.h"
 #include "ui2k/change/greyed_marker.h"
 #include "ui2k/controls/control_bindings.h"
+#include "ui2k/controls/page_control_ids.h"
 #include "ui2k/controls/page_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kLayoutPage = 1003;
+using test::kHeaderTextEdit;
+using test::kHeaderTextPage;
+using test::kLayoutPage;
+using test::kSetupPage;
+
 constexpr uint16_t kLayoutList = 2084;   // a picture list: always hot
 constexpr uint16_t kFrameLabel = 2030;   // a static
 constexpr uint16_t kStampTypeCombo = 2088;
-constexpr uint16_t kHeaderTextPage = 1036;
-constexpr uint16_t kHeaderTextEdit = 2532;
-constexpr uint16_t kSetupPage = 1001;
 constexpr uint16_t kSourceCombo = 2028;  // has a message id
 
 class ControlHover : public test::OpenPage {

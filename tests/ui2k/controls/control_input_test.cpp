@@ -12,7 +12,6 @@
 #include "platform/windows/window_paint_messages.h"
 #include "ui2k/controls/controls_needs.h"
 
-
 #include "common/feature_modules/feature_module_dispatch.h"
 #include "common/settings/setting_access.h"
 #include "common/settings/setting_item.h"
@@ -28,6 +27,7 @@
 #include "ui2k/controls/button_captions.h"
 #include "ui2k/controls/control_bindings.h"
 #include "ui2k/controls/control_input.h"
+#include "ui2k/controls/page_control_ids.h"
 #include "ui2k/controls/page_fixture.h"
 #include "ui2k/controls/slider_controls.h"
 #include "ui2k/controls/value_text_format.h"
@@ -35,17 +35,18 @@
 namespace tavl {
 namespace {
 
-constexpr uint16_t kPaperPage = 1002;
+using test::kCopiesEdit;
+using test::kHeaderTextEdit;
+using test::kHeaderTextPage;
+using test::kPaperPage;
+
 constexpr uint16_t kScaleEdit = 2063;   // no arrow steps
-constexpr uint16_t kCopiesEdit = 2064;
 constexpr uint16_t kCopiesSpin = 2066;
 constexpr uint16_t kCopiesKey = 310;
 constexpr uint16_t kBalancePage = 1015;
 constexpr uint16_t kBrightnessSlider = 2244;
 constexpr uint16_t kRedSlider = 2253;
 constexpr uint16_t kLighterButton = 2259;  // steps the three balance sliders up
-constexpr uint16_t kHeaderTextPage = 1036;
-constexpr uint16_t kHeaderTextEdit = 2532;
 
 class ControlInput : public test::OpenPage {
 protected:

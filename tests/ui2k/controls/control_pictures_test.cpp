@@ -12,14 +12,15 @@
 #include "platform/windows/commctrl.h"
 #include "platform/windows/window_picture_control.h"
 #include "support/png_reading.h"
+#include "ui2k/controls/page_control_ids.h"
 #include "ui2k/controls/page_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint16_t kSetupPage = 1001;
-constexpr uint16_t kEconomyCheck = 2016;
-constexpr uint16_t kColourRadio = 2018;
+using test::kColourRadio;
+using test::kEconomyCheck;
+using test::kSetupPage;
 
 class ControlPictures : public test::OpenPage {
 protected:

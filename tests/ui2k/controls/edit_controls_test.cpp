@@ -12,11 +12,15 @@
 #include "platform/windows/window_keys.h"
 #include "support/clipboard_text.h"
 #include "ui2k/controls/numeric_text.h"
+#include "ui2k/controls/page_control_ids.h"
 #include "ui2k/controls/page_fixture.h"
 
 namespace tavl {
 namespace {
 
+using test::kCopiesEdit;
+using test::kHeaderTextEdit;
+using test::kPaperPage;
 TEST(DecimalText, ParsesAndFormatsAtTheScale) {
     struct Parse {
         const char16_t* text;
@@ -47,9 +51,6 @@ TEST(DecimalText, ParsesAndFormatsAtTheScale) {
     }
 }
 
-constexpr uint16_t kPaperPage = 1002;
-constexpr uint16_t kCopiesEdit = 2064;  // dmCopies, a numeric edit
-
 class NumericEdits : public test::OpenPage {};
 
 TEST_F(NumericEdits, AnEditShowsItsSettingAndStoresWhatIsTyped) {
@@ -74,7 +75,6 @@ namespace tavl {
 namespace {
 
 constexpr uint16_t kHeaderTextDialog = 1036;
-constexpr uint16_t kHeaderTextEdit = 2532;  // tdmHFString, a text edit
 
 class TextEdits : public test::OpenPage {
 protected:

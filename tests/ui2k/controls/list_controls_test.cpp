@@ -13,16 +13,17 @@
 #include "platform/windows/commctrl.h"
 #include "platform/windows/user_input_control.h"
 #include "ui2k/controls/list_controls.h"
+#include "ui2k/controls/page_control_ids.h"
 #include "ui2k/controls/page_fixture.h"
 
 namespace tavl {
 namespace {
 
+using test::kLayoutPage;
+using test::kSetupPage;
 // The state word of a greyed control: its computed hidden pair (bits 2-3) set.
 constexpr uint16_t kGreyed = 1 << kControlHiddenShift;
 
-constexpr uint16_t kSetupPage = 1001;
-constexpr uint16_t kLayoutPage = 1003;
 constexpr uint16_t kNupPictureList = 2084;  // kind 47
 constexpr uint16_t kMediaCombo = 2003;      // kind 48, filled as a plain combo
 constexpr uint16_t kDuplexAutoscaleBox = 2100;  // kind 22

@@ -18,7 +18,7 @@
 namespace tavl {
 namespace {
 
-constexpr FeatureModule kModules[] = {
+constexpr FeatureModule kActionModules[] = {
     test::kNoFeatureModule,
     test::kNoFeatureModule,
     test::kNoFeatureModule,
@@ -26,13 +26,13 @@ constexpr FeatureModule kModules[] = {
     test::kNoFeatureModule,
     test::kNoFeatureModule,
 };
-constexpr FeatureModuleRows kTable{kModules, kFeatureModuleCount};
+constexpr FeatureModuleRows kActionModuleTable{kActionModules, kFeatureModuleCount};
 
 class CustomPaperModule : public test::SampleContext {
 protected:
     void SetUp() override {
         test::SampleContext::SetUp();
-        test::UseFeatureModules(context_, kTable);
+        test::UseFeatureModules(context_, kActionModuleTable);
     }
     void TearDown() override {
         UnloadFeatureModules(context_);

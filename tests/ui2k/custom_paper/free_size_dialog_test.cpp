@@ -38,18 +38,18 @@ constexpr int kDefaultButton = 2311;
 constexpr uint16_t kSettingFreeSizeTray = 834;
 
 constexpr FeatureModule kNone = test::kNoFeatureModule;
-constexpr FeatureModule kModules[] = {
+constexpr FeatureModule kDialogModules[] = {
     kNone, kNone, kNone,
     {.privateDataSize = sizeof(CustomPaperState), .privateData = nullptr, .OnAction = CustomPaperAction, .OnPageMessage = CustomPaperPageMessage, .OnNotification = nullptr},
     kNone, kNone,
 };
-constexpr FeatureModuleRows kTable{kModules, kFeatureModuleCount};
+constexpr FeatureModuleRows kDialogModuleTable{kDialogModules, kFeatureModuleCount};
 
 class FreeSizeDialog : public test::SampleContext {
 protected:
     void SetUp() override {
         test::SampleContext::SetUp();
-        test::UseFeatureModules(context_, kTable);
+        test::UseFeatureModules(context_, kDialogModuleTable);
         ui::InstallItemDialogs();
         machine::ClearDialogActions();
         // The user's ten sizes are those the model INI lists, each of its own size.

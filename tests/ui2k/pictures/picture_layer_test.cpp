@@ -19,15 +19,17 @@
 #include "ui2k/controls/page_fixture.h"
 #include "ui2k/pictures/control_drawing.h"
 #include "ui2k/pictures/picture_drawing.h"
+#include "ui2k/pictures/picture_ids.h"
 #include "ui2k/pictures/picture_resources.h"
 #include "ui2k/pictures/preview_colour.h"
 
 namespace tavl {
 namespace {
 
+using test::kPortraitPaper;
+
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kGreen = RGB(0, 200, 0);
-constexpr uint16_t kPortraitPaper = 6001;
 
 // A memory device context over a bitmap filled with one colour.
 class Canvas {

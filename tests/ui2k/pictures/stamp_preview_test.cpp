@@ -22,14 +22,16 @@
 #include "ui2k/edit/edit_module.h"
 #include "ui2k/pictures/paper_picture_notice.h"
 #include "ui2k/pictures/picture_drawing.h"
+#include "ui2k/pictures/picture_ids.h"
 #include "ui2k/pictures/stamp_preview.h"
 
 namespace tavl {
 namespace {
 
+using test::kPortraitPaper;
+
 constexpr uint16_t kSetupPage = 1001;
 constexpr uint16_t kPreview = 2026;
-constexpr uint16_t kPortraitPaper = 6001;
 // The preview's stamp settings as the control binding leaves them: setting ids in slot order.
 constexpr StampKeyData kStampSettings = {kKindDataStampKeys,
                                          {845, 861, 867, 854, 863, 853, 860, 862, 846, 868, 855, 856, 851, 857}};

@@ -20,19 +20,21 @@
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
 #include "support/window_text.h"
+#include "ui2k/presets/preset_control_ids.h"
 #include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
 
+using test::kLoadButton;
+using test::kMaintenanceButton;
+using test::kPresetChoice;
+
 constexpr int kBlackAndWhiteRadio = 2019;  // "Black and white" on "Setup"
-constexpr int kPresetChoice = 2023;        // the preset in use, on "Setup"
-constexpr int kMaintenanceButton = 2024;   // "Preset Maintenance" on "Setup"
 constexpr int kSavePresetButton = 2025;    // "Save preset" on "Setup"
 constexpr int kPresetNameField = 2193;     // the name in the Save Preset dialog
 constexpr int kPresetList = 2171;          // the presets in the maintenance dialog
 constexpr int kSaveButton = 2181;          // "Save" in the maintenance dialog
-constexpr int kLoadButton = 2174;          // "Load" in the maintenance dialog
 constexpr int kMaintenanceName = 2177;     // the selected preset's name in the maintenance dialog
 
 class MaintenanceSettingsFile : public test::SheetUser {

@@ -34,6 +34,7 @@
 #include "platform/spooler/winspool.h"
 #include "support/test_machine.h"
 #include "ui2k/controls/control_bindings.h"
+#include "ui2k/presets/preset_control_ids.h"
 #include "ui2k/presets/preset_entries.h"
 #include "ui2k/presets/preset_module.h"
 #include "ui2k/presets/preset_state.h"
@@ -44,7 +45,12 @@
 namespace tavl {
 namespace {
 
-constexpr FeatureModule kModules[] = {
+using test::kLoadButton;
+using test::kMaintenanceButton;
+using test::kPresetChoice;
+using test::kSettingMaintenanceSelection;
+
+constexpr FeatureModule kStatePresetModules[] = {
     {.privateDataSize = sizeof(PresetModuleState), .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = PresetPageMessage, .OnNotification = PresetNotification},
     test::kNoFeatureModule,
     test::kNoFeatureModule,
@@ -52,14 +58,10 @@ constexpr FeatureModule kModules[] = {
     test::kNoFeatureModule,
     test::kNoFeatureModule,
 };
-constexpr FeatureModuleRows kTable{kModules, kFeatureModuleCount};
+constexpr FeatureModuleRows kStatePresetModuleTable{kStatePresetModules, kFeatureModuleCount};
 
-constexpr uint16_t kSettingMaintenanceSelection = 1328;
 constexpr uint16_t kPrinterLevelSetting = 10070;  // tdmOutputOptionTypeHDD
-constexpr int kPresetChoice = 2023;
-constexpr int kMaintenanceButton = 2024;
 constexpr int kRefreshButton = 2173;
-constexpr int kLoadButton = 2174;  // in the maintenance dialog
 
 // Each preset keeps its own horizontal scale (a setting presets carry).
 struct Entry {
@@ -76,7 +78,7 @@ protected:
         ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer_, nullptr));
         // Initialised by its driver, as the spooler does once it added the printer.
         ASSERT_TRUE(setup::InitializePrinter(setup::kSamplePrinterName, report)) << report;
-        InstallFeatureModuleTable(&kTable);
+        InstallFeatureModuleTable(&kStatePresetModuleTable);
         ui::InstallItemDialogs();
         machine::ClearMessageBoxes();
     }

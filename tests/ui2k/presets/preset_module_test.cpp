@@ -27,34 +27,28 @@
 #include "platform/windows/message_box_control.h"
 #include "platform/windows/window_control.h"
 #include "ui2k/pages/pages_needs.h"
+#include "ui2k/presets/preset_control_ids.h"
 #include "ui2k/presets/preset_entries.h"
 #include "ui2k/presets/preset_module.h"
+#include "ui2k/presets/preset_module_table.h"
 #include "ui2k/subdialogs/item_dialog.h"
 #include "ui2k/feature_module_fixture.h"
 
 namespace tavl {
 namespace {
 
+using test::kSettingMaintenanceSelection;
+using test::kPresetModuleTable;
+
 constexpr uint32_t kModalDialog = 4;
 constexpr uint16_t kMaintenancePage = 1012;
 constexpr uint16_t kSavePresetPage = 1013;
-constexpr uint16_t kSettingMaintenanceSelection = 1328;
-
-constexpr FeatureModule kModules[] = {
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = PresetPageMessage, .OnNotification = PresetNotification},
-    test::kNoFeatureModule,
-    test::kNoFeatureModule,
-    test::kNoFeatureModule,
-    test::kNoFeatureModule,
-    test::kNoFeatureModule,
-};
-constexpr FeatureModuleRows kTable{kModules, kFeatureModuleCount};
 
 class PresetModule : public test::SampleContext {
 protected:
     void SetUp() override {
         test::SampleContext::SetUp();
-        test::UseFeatureModules(context_, kTable);
+        test::UseFeatureModules(context_, kPresetModuleTable);
         ui::InstallItemDialogs();
         machine::ClearDialogActions();
         machine::ClearMessageBoxes();

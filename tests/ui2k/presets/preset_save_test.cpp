@@ -30,6 +30,7 @@
 #include "ui2k/pages/page_messages.h"
 #include "ui2k/presets/preset_entries.h"
 #include "ui2k/presets/preset_module.h"
+#include "ui2k/presets/preset_module_table.h"
 #include "ui2k/sheets/property_sheets.h"
 #include "ui2k/subdialogs/item_dialog.h"
 #include "ui2k/feature_module_fixture.h"
@@ -37,17 +38,9 @@
 namespace tavl {
 namespace {
 
-constexpr uint32_t kAddSaveButton = 0x80000000u;
+using test::kPresetModuleTable;
 
-constexpr FeatureModule kModules[] = {
-    {.privateDataSize = 0, .privateData = nullptr, .OnAction = nullptr, .OnPageMessage = PresetPageMessage, .OnNotification = PresetNotification},
-    test::kNoFeatureModule,
-    test::kNoFeatureModule,
-    test::kNoFeatureModule,
-    test::kNoFeatureModule,
-    test::kNoFeatureModule,
-};
-constexpr FeatureModuleRows kTable{kModules, kFeatureModuleCount};
+constexpr uint32_t kAddSaveButton = 0x80000000u;
 
 TEST(PresetSave, SaveButtonOfTheSheetAddsTheNamedPreset) {
     test::TestMachine machine;
@@ -57,7 +50,7 @@ TEST(PresetSave, SaveButtonOfTheSheetAddsTheNamedPreset) {
     ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(setup::kSamplePrinterName), &printer, nullptr));
     // Initialised by its driver, as the spooler does once it added the printer.
     ASSERT_TRUE(setup::InitializePrinter(setup::kSamplePrinterName, report)) << report;
-    InstallFeatureModuleTable(&kTable);
+    InstallFeatureModuleTable(&kPresetModuleTable);
     ui::InstallItemDialogs();
     std::vector<BYTE> output(GetDevModeBufferSize(), 0);
     DOCUMENTPROPERTYHEADER document{sizeof(DOCUMENTPROPERTYHEADER), 0, printer, const_cast<LPWSTR>(setup::kSamplePrinterName),

@@ -16,18 +16,20 @@
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
 #include "support/one_page_job.h"
+#include "support/sheet_control_ids.h"
 #include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kLayoutTab = 2;
+using test::kLayoutTab;
+using test::kMonoRadio;
+using test::kPresetChoice;
+using test::kStampCheck;
+using test::kStampList;
+
 constexpr int kUserDefined = 2015;  // Quality "User defined" on Setup
-constexpr int kMonoRadio = 2019;    // "Black and white" on Setup
-constexpr int kPresetChoice = 2023;  // "Preset name" on Setup
-constexpr int kStampCheck = 2087;   // "Stamp" on Layout
-constexpr int kStampList = 2088;
-constexpr char16_t kJobFile[] = u"C:\\bundled_settings.tavl";
+constexpr char16_t kBundledSettingsJob[] = u"C:\\bundled_settings.tavl";
 constexpr char16_t kInstallIni[] = u"C:\\WINDOWS\\system32\\TAVL.ini";
 
 enum class Choice { StandardAgain, BlackAndWhite, UserDefinedQuality, Stamp, InstalledWithTheBundle };
@@ -44,31 +46,29 @@ struct Row {
 };
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
-constexpr auto kEnglish = setup::MachineLanguage::English;
-constexpr auto kJapanese = setup::MachineLanguage::Japanese;
 const std::u16string kJapaneseFace = u"ＭＳ Ｐゴシック";
 
 const Row kRows[] = {
-    {"StandardAgainEnglish", kEnglish, Choice::StandardAgain, -1, {"@PJL SET RENDERMODE = COLOR \n"}},
-    {"StandardAgainJapanese", kJapanese, Choice::StandardAgain, -1, {"@PJL SET RENDERMODE = COLOR \n"}},
-    {"BlackAndWhiteEnglish", kEnglish, Choice::BlackAndWhite, -1, {"@PJL SET RENDERMODE = GRAYSCALE \n"}},
-    {"BlackAndWhiteJapanese", kJapanese, Choice::BlackAndWhite, -1, {"@PJL SET RENDERMODE = GRAYSCALE \n"}},
-    {"UserDefinedQualityEnglish", kEnglish, Choice::UserDefinedQuality, -1,
+    {"StandardAgainEnglish", setup::MachineLanguage::English, Choice::StandardAgain, -1, {"@PJL SET RENDERMODE = COLOR \n"}},
+    {"StandardAgainJapanese", setup::MachineLanguage::Japanese, Choice::StandardAgain, -1, {"@PJL SET RENDERMODE = COLOR \n"}},
+    {"BlackAndWhiteEnglish", setup::MachineLanguage::English, Choice::BlackAndWhite, -1, {"@PJL SET RENDERMODE = GRAYSCALE \n"}},
+    {"BlackAndWhiteJapanese", setup::MachineLanguage::Japanese, Choice::BlackAndWhite, -1, {"@PJL SET RENDERMODE = GRAYSCALE \n"}},
+    {"UserDefinedQualityEnglish", setup::MachineLanguage::English, Choice::UserDefinedQuality, -1,
      {"@PJL SET PRINTQUALITY = USER \n", "@PJL SET BRIGHTNESS = 10 \n"}},
-    {"UserDefinedQualityJapanese", kJapanese, Choice::UserDefinedQuality, -1,
+    {"UserDefinedQualityJapanese", setup::MachineLanguage::Japanese, Choice::UserDefinedQuality, -1,
      {"@PJL SET PRINTQUALITY = USER \n", "@PJL SET BRIGHTNESS = 10 \n"}},
-    {"Stamp0English", kEnglish, Choice::Stamp, 0, {"@PJL SET WMKCHAR = \"CONFIDENTIAL\" \n"}, u"Confidential", u"Arial"},
-    {"Stamp1English", kEnglish, Choice::Stamp, 1, {"@PJL SET WMKCHAR = \"DRAFT\" \n"}, u"Draft", u"Arial"},
-    {"Stamp2English", kEnglish, Choice::Stamp, 2, {"@PJL SET WMKCHAR = \"COPY\" \n"}, u"Copy", u"Arial"},
-    {"Stamp3English", kEnglish, Choice::Stamp, 3, {"@PJL SET WMKCHAR = \"URGENT\" \n"}, u"Urgent", u"Arial"},
-    {"Stamp4English", kEnglish, Choice::Stamp, 4, {"@PJL SET WMKCHAR = \"APPROVED\" \n"}, u"Approved", u"Arial"},
-    {"Stamp0Japanese", kJapanese, Choice::Stamp, 0, {"@PJL SET WMKCHAR = \"社外秘\" \n"}, u"社外秘", kJapaneseFace},
-    {"Stamp1Japanese", kJapanese, Choice::Stamp, 1, {"@PJL SET WMKCHAR = \"下書き\" \n"}, u"下書き", kJapaneseFace},
-    {"Stamp2Japanese", kJapanese, Choice::Stamp, 2, {"@PJL SET WMKCHAR = \"複製\" \n"}, u"複製", kJapaneseFace},
-    {"Stamp3Japanese", kJapanese, Choice::Stamp, 3, {"@PJL SET WMKCHAR = \"至急\" \n"}, u"至急", kJapaneseFace},
-    {"Stamp4Japanese", kJapanese, Choice::Stamp, 4, {"@PJL SET WMKCHAR = \"承認済み\" \n"}, u"承認済み", kJapaneseFace},
-    {"InstalledWithTheBundleEnglish", kEnglish, Choice::InstalledWithTheBundle, -1, {"@PJL SET RENDERMODE = COLOR \n"}},
-    {"InstalledWithTheBundleJapanese", kJapanese, Choice::InstalledWithTheBundle, -1,
+    {"Stamp0English", setup::MachineLanguage::English, Choice::Stamp, 0, {"@PJL SET WMKCHAR = \"CONFIDENTIAL\" \n"}, u"Confidential", u"Arial"},
+    {"Stamp1English", setup::MachineLanguage::English, Choice::Stamp, 1, {"@PJL SET WMKCHAR = \"DRAFT\" \n"}, u"Draft", u"Arial"},
+    {"Stamp2English", setup::MachineLanguage::English, Choice::Stamp, 2, {"@PJL SET WMKCHAR = \"COPY\" \n"}, u"Copy", u"Arial"},
+    {"Stamp3English", setup::MachineLanguage::English, Choice::Stamp, 3, {"@PJL SET WMKCHAR = \"URGENT\" \n"}, u"Urgent", u"Arial"},
+    {"Stamp4English", setup::MachineLanguage::English, Choice::Stamp, 4, {"@PJL SET WMKCHAR = \"APPROVED\" \n"}, u"Approved", u"Arial"},
+    {"Stamp0Japanese", setup::MachineLanguage::Japanese, Choice::Stamp, 0, {"@PJL SET WMKCHAR = \"社外秘\" \n"}, u"社外秘", kJapaneseFace},
+    {"Stamp1Japanese", setup::MachineLanguage::Japanese, Choice::Stamp, 1, {"@PJL SET WMKCHAR = \"下書き\" \n"}, u"下書き", kJapaneseFace},
+    {"Stamp2Japanese", setup::MachineLanguage::Japanese, Choice::Stamp, 2, {"@PJL SET WMKCHAR = \"複製\" \n"}, u"複製", kJapaneseFace},
+    {"Stamp3Japanese", setup::MachineLanguage::Japanese, Choice::Stamp, 3, {"@PJL SET WMKCHAR = \"至急\" \n"}, u"至急", kJapaneseFace},
+    {"Stamp4Japanese", setup::MachineLanguage::Japanese, Choice::Stamp, 4, {"@PJL SET WMKCHAR = \"承認済み\" \n"}, u"承認済み", kJapaneseFace},
+    {"InstalledWithTheBundleEnglish", setup::MachineLanguage::English, Choice::InstalledWithTheBundle, -1, {"@PJL SET RENDERMODE = COLOR \n"}},
+    {"InstalledWithTheBundleJapanese", setup::MachineLanguage::Japanese, Choice::InstalledWithTheBundle, -1,
      {"@PJL SET RENDERMODE = COLOR \n"}},
 };
 
@@ -143,15 +143,15 @@ TEST_P(BundledSettingsPrint, PrintsWhatTheChoiceSays) {
         EXPECT_EQ(stampShown, row.stampName);
         // The stamp's entry keeps the face of the printer's language.
         const std::u16string section = u"Stamp" + std::u16string(1, static_cast<char16_t>(u'0' + row.stamp)) +
-                                       (row.language == kJapanese ? u"jp" : u"us");
+                                       (row.language == setup::MachineLanguage::Japanese ? u"jp" : u"us");
         WCHAR face[64] = {};
         GetPrivateProfileStringW(section.c_str(), u"wdmWmFontName", u"", face, 64, u"C:\\_tavl\\TVK7K170.ini");
         EXPECT_EQ(std::u16string(face), row.stampFace);
     }
 
-    ASSERT_TRUE(test::PointJobFileAt(kJobFile));
+    ASSERT_TRUE(test::PointJobFileAt(kBundledSettingsJob));
     test::PrintRectanglePage(setup::kSamplePrinterName, output, u"Minutes");
-    const decoder::DecodeResult job = decoder::DecodeJobStream(machine_.ReadHostFile(kJobFile));
+    const decoder::DecodeResult job = decoder::DecodeJobStream(machine_.ReadHostFile(kBundledSettingsJob));
     ASSERT_TRUE(job.ok) << job.fault;
     const std::string header = job.text.substr(0, job.text.find("@PJL ENTER LANGUAGE"));
     for (const char* line : kDefaultLines) EXPECT_NE(header.find(line), std::string::npos) << line << header;

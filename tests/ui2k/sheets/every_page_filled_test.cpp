@@ -29,16 +29,28 @@
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_picture_control.h"
 #include "support/png_reading.h"
+#include "support/sheet_control_ids.h"
 #include "support/window_text.h"
 #include "ui2k/sample_printer_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kSetupTab = 0;
-constexpr int kPaperTab = 1;
-constexpr int kLayoutTab = 2;
-constexpr int kUtilityTab = 3;
+using test::CurrentPage;
+using test::kEditStamp;
+using test::kInitialSettings;
+using test::kLandscapeRadio;
+using test::kLayoutTab;
+using test::kMarginButton;
+using test::kMarginCheck;
+using test::kOutputSize;
+using test::kPaperTab;
+using test::kPrintMethod;
+using test::kSetupTab;
+using test::kStampCheck;
+using test::kTextCheck;
+using test::kTextForm;
+using test::kUtilityTab;
 
 // The printer's language: the language of the machine it is installed on.
 struct Language {
@@ -74,8 +86,6 @@ struct Route {
 };
 
 std::u16string Text(HWND window) { return test::WindowText(window); }
-
-HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
 
 bool Contains(const std::vector<int>& ids, int id) {
     for (int each : ids) {

@@ -14,33 +14,35 @@
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
 #include "support/one_page_job.h"
+#include "support/sheet_control_ids.h"
 #include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kLayoutTab = 2;
-constexpr int kMarginCheck = 2094;       // "Margin" on Layout
-constexpr int kMarginButton = 2099;      // the margin, header and footer dialog
-constexpr int kDateCheck = 2468;         // "Date" of the header and footer
+using test::kDateCheck;
+using test::kLayoutTab;
+using test::kMarginButton;
+using test::kMarginCheck;
+
 constexpr int kDateForm = 2471;          // the date's form
 constexpr int kRestoreDefaults = 2509;   // the dialog's Restore defaults
-constexpr char16_t kJobFile[] = u"C:\\header_footer.tavl";
+constexpr char16_t kHeaderFooterJob[] = u"C:\\header_footer.tavl";
 
-struct Language {
+struct DateLanguage {
     const char* name;
     setup::MachineLanguage language;
     int chosenRow;               // the row of the form the user settles on
     const char16_t* chosenForm;  // that form, as an example date
     const char* printedForm;     // the form the job tells the printer
 };
-const Language kLanguages[] = {
+const DateLanguage kDateLanguages[] = {
     {"English", setup::MachineLanguage::English, 0, u"12/31/2024", "@PJL SET DATEFORM = \"MM/DD/YYYY\" \r\n"},
     {"Japanese", setup::MachineLanguage::Japanese, 2, u"2024.12.31", "@PJL SET DATEFORM = \"YYYY.MM.DD\" \r\n"},
 };
 constexpr char16_t kDefaultForm[] = u"12/31/2024";  // the model's default: month, day and year
 
-class HeaderFooterDate : public test::SheetUser, public testing::WithParamInterface<Language> {
+class HeaderFooterDate : public test::SheetUser, public testing::WithParamInterface<DateLanguage> {
 protected:
     setup::MachineLanguage MachineLanguage() const override { return GetParam().language; }
 
@@ -51,11 +53,11 @@ protected:
         SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
         return text;
     }
-    // A one-page document printed by an application on the device mode into kJobFile; the job's bytes.
+    // A one-page document printed by an application on the device mode into kHeaderFooterJob; the job's bytes.
     std::string Print(const std::vector<BYTE>& devMode) {
-        EXPECT_TRUE(test::PointJobFileAt(kJobFile));
+        EXPECT_TRUE(test::PointJobFileAt(kHeaderFooterJob));
         test::PrintRectanglePage(setup::kSamplePrinterName, devMode, u"Minutes");
-        return machine_.ReadHostFile(kJobFile);
+        return machine_.ReadHostFile(kHeaderFooterJob);
     }
 };
 
@@ -105,8 +107,8 @@ TEST_P(HeaderFooterDate, TheDateTakesTheFormTheUserChose) {
     EXPECT_EQ(job.find("@PJL SET DATEFORM "), job.rfind("@PJL SET DATEFORM ")) << "one date form";
 }
 
-INSTANTIATE_TEST_SUITE_P(Printers, HeaderFooterDate, testing::ValuesIn(kLanguages),
-                         [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Printers, HeaderFooterDate, testing::ValuesIn(kDateLanguages),
+                         [](const testing::TestParamInfo<DateLanguage>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavl

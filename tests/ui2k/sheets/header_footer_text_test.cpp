@@ -15,36 +15,38 @@
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
 #include "support/one_page_job.h"
+#include "support/sheet_control_ids.h"
 #include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kLayoutTab = 2;
-constexpr int kMarginCheck = 2094;   // "Margin" on Layout
-constexpr int kMarginButton = 2099;  // the margin, header and footer dialog
-constexpr int kTextCheck = 2478;     // "Text" of the header and footer
-constexpr int kTextForm = 2481;      // what the text is
-constexpr int kOwnTextField = 2532;  // the text dialog's field
-constexpr char16_t kJobFile[] = u"C:\\header_footer_text.tavl";
+using test::kLayoutTab;
+using test::kMarginButton;
+using test::kMarginCheck;
+using test::kOwnTextField;
+using test::kTextCheck;
+using test::kTextForm;
 
-struct Row {
+constexpr char16_t kHeaderFooterTextJob[] = u"C:\\header_footer_text.tavl";
+
+struct HeaderTextRow {
     const char* name;
     setup::MachineLanguage language;
     const char16_t* label;  // the row the user picks, as the list shows it
     bool asksForText;
     const char* form;  // the form the job names
 };
-const Row kRows[] = {
+const HeaderTextRow kHeaderTextRows[] = {
     {"OwnTextEnglish", setup::MachineLanguage::English, u"Your own text", true, "STRING"},
     {"UserNameEnglish", setup::MachineLanguage::English, u"User name", false, "USERNAME"},
     {"OwnTextJapanese", setup::MachineLanguage::Japanese, u"任意の文字列", true, "STRING"},
     {"UserNameJapanese", setup::MachineLanguage::Japanese, u"ユーザー名", false, "USERNAME"},
 };
-void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const HeaderTextRow& row, std::ostream* out) { *out << row.name; }
 constexpr char16_t kTyped[] = u"Minutes of May";
 
-class HeaderFooterText : public test::SheetUser, public testing::WithParamInterface<Row> {
+class HeaderFooterText : public test::SheetUser, public testing::WithParamInterface<HeaderTextRow> {
 protected:
     setup::MachineLanguage MachineLanguage() const override { return GetParam().language; }
 };
@@ -53,7 +55,7 @@ protected:
 // the own text's row opens the text dialog, where they type the text and press OK. OK on both; the
 // document then printed names the form the row says, and the own text with it.
 TEST_P(HeaderFooterText, TheRowPrintsWhatItsLabelSays) {
-    const Row& row = GetParam();
+    const HeaderTextRow& row = GetParam();
     bool asked = false, picked = false;
     std::vector<BYTE> output;
     const LONG answer = RunPreferences({[&](HWND sheet) {
@@ -83,9 +85,9 @@ TEST_P(HeaderFooterText, TheRowPrintsWhatItsLabelSays) {
     ASSERT_TRUE(picked) << "the list offers the row";
     EXPECT_EQ(asked, row.asksForText);
 
-    ASSERT_TRUE(test::PointJobFileAt(kJobFile));
+    ASSERT_TRUE(test::PointJobFileAt(kHeaderFooterTextJob));
     test::PrintRectanglePage(setup::kSamplePrinterName, output, u"Minutes");
-    const decoder::DecodeResult job = decoder::DecodeJobStream(machine_.ReadHostFile(kJobFile));
+    const decoder::DecodeResult job = decoder::DecodeJobStream(machine_.ReadHostFile(kHeaderFooterTextJob));
     ASSERT_TRUE(job.ok) << job.fault;
     EXPECT_NE(job.text.find(std::string("@PJL SET HFTEXTFORM = ") + row.form + " \n"), std::string::npos)
         << job.text.substr(0, 3000);
@@ -97,8 +99,8 @@ TEST_P(HeaderFooterText, TheRowPrintsWhatItsLabelSays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, HeaderFooterText, testing::ValuesIn(kRows),
-                         [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, HeaderFooterText, testing::ValuesIn(kHeaderTextRows),
+                         [](const testing::TestParamInfo<HeaderTextRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavl

@@ -14,13 +14,14 @@
 #include "platform/windows/window_control.h"
 #include "platform/windows/winhelp.h"
 #include "platform/windows/winhelp_control.h"
+#include "support/sheet_control_ids.h"
 #include "ui2k/sample_printer_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kLayoutTab = 2;
-constexpr int kStampList = 2088;
+using test::kLayoutTab;
+using test::kStampList;
 
 class JapanesePrinter : public test::SamplePrinter {
 protected:

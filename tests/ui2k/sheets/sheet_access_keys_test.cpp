@@ -15,6 +15,7 @@
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
 #include "support/access_keys.h"
+#include "support/sheet_control_ids.h"
 #include "support/window_text.h"
 #include "ui2k/sample_printer_fixture.h"
 #include "ui2k/sheet_user_fixture.h"
@@ -22,16 +23,19 @@
 namespace tavl {
 namespace {
 
-constexpr int kSetupTab = 0, kUtilityTab = 3;
-constexpr int kMaintenance = 2024, kSavePreset = 2025, kInitialSettings = 2004, kPrintMethod = 2006,
-              kVersion = 2109;
+using test::kInitialSettings;
+using test::kPrintMethod;
+using test::kSetupTab;
+using test::kUtilityTab;
+
+constexpr int kMaintenance = 2024, kSavePreset = 2025, kVersion = 2109;
 constexpr LONG_PTR kJobBinding = 54;
 
-struct Language {
+struct KeysLanguage {
     const char* name;
     setup::MachineLanguage machine;
 };
-void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
+void PrintTo(const KeysLanguage& language, std::ostream* out) { *out << language.name; }
 
 // The window's children as the user has them now.
 std::vector<machine::WindowRecord> Children(HWND window) {
@@ -44,7 +48,7 @@ std::vector<machine::WindowRecord> Children(HWND window) {
     return children;
 }
 
-class SheetAccessKeys : public test::SheetUser, public testing::WithParamInterface<Language> {
+class SheetAccessKeys : public test::SheetUser, public testing::WithParamInterface<KeysLanguage> {
 protected:
     setup::MachineLanguage MachineLanguage() const override { return GetParam().machine; }
     bool Japanese() const { return GetParam().machine == setup::MachineLanguage::Japanese; }
@@ -109,9 +113,9 @@ TEST_P(SheetAccessKeys, EveryPageAndItsDialogsAsShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, SheetAccessKeys,
-                         testing::Values(Language{"english", setup::MachineLanguage::English},
-                                         Language{"japanese", setup::MachineLanguage::Japanese}),
-                         [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
+                         testing::Values(KeysLanguage{"english", setup::MachineLanguage::English},
+                                         KeysLanguage{"japanese", setup::MachineLanguage::Japanese}),
+                         [](const testing::TestParamInfo<KeysLanguage>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavl

@@ -15,16 +15,24 @@
 #include "platform/windows/message_box_control.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
+#include "support/sheet_control_ids.h"
 #include "support/window_text.h"
 #include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kSetupTab = 0, kLayoutTab = 2;
-constexpr int kInitialSettings = 2004, kCustomSizes = 2153, kSizeName = 2315, kSizeList = 2314, kSizeWidth = 2308;
-constexpr int kStampCheck = 2087, kEditStamp = 2089, kNewTextStamp = 2090, kStampName = 2407, kStampText = 2409,
-              kStampList = 2088;
+using test::kEditStamp;
+using test::kInitialSettings;
+using test::kLayoutTab;
+using test::kNewTextStamp;
+using test::kSetupTab;
+using test::kStampCheck;
+using test::kStampList;
+using test::kStampName;
+using test::kStampText;
+
+constexpr int kCustomSizes = 2153, kSizeName = 2315, kSizeList = 2314, kSizeWidth = 2308;
 constexpr char16_t kNameRefusal[] = u"This name has characters this computer cannot store. Enter another name.";
 constexpr char16_t kTextRefusal[] =
     u"This stamp text has characters this computer cannot store. Enter another text.";

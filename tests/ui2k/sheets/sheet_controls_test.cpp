@@ -22,16 +22,19 @@
 #include "platform/windows/window_input.h"
 #include "platform/windows/window_keys.h"
 #include "support/clipboard_text.h"
+#include "support/sheet_control_ids.h"
 #include "support/window_text.h"
 #include "ui2k/sample_printer_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kPaperTab = 1;
-constexpr int kMonoRadio = 2019;       // "Black and white" on Setup
-constexpr int kLandscapeRadio = 2043;  // "Landscape" on Paper
-constexpr int kCopiesEdit = 2064;      // the number of copies on Paper
+using test::kCopiesEdit;
+using test::kLandscapeRadio;
+using test::kMonoRadio;
+using test::kPaperTab;
+using test::kUtilityTab;
+
 constexpr int kCollateCheck = 2069;    // "Collate" on Paper
 constexpr int kCopiesSpin = 2066;      // the spin bar beside it
 

@@ -19,19 +19,25 @@
 #include "platform/windows/window_keys.h"
 #include "support/clipboard_text.h"
 #include "support/one_page_job.h"
+#include "support/sheet_control_ids.h"
 #include "support/window_text.h"
 #include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kLayoutTab = 2;
-constexpr int kStampCheck = 2087, kNewTextStamp = 2090;   // on Layout
-constexpr int kMarginCheck = 2094, kMarginButton = 2099;  // on Layout
-constexpr int kStampName = 2407, kStampText = 2409;       // the text stamp dialog
-constexpr int kTextCheck = 2478, kTextForm = 2481;        // the margin, header and footer dialog
-constexpr int kOwnTextField = 2532;                       // the header and footer's text dialog
-constexpr char16_t kJobFile[] = u"C:\\job_texts.tavl";
+using test::kLayoutTab;
+using test::kMarginButton;
+using test::kMarginCheck;
+using test::kNewTextStamp;
+using test::kOwnTextField;
+using test::kStampCheck;
+using test::kStampName;
+using test::kStampText;
+using test::kTextCheck;
+using test::kTextForm;
+
+constexpr char16_t kJobTextsJob[] = u"C:\\job_texts.tavl";
 
 constexpr char16_t kNotPrintable[] = u"This text has characters the printer cannot print. Enter another text.";
 constexpr char16_t kHeaderNotStorable[] =
@@ -53,7 +59,7 @@ enum class Field { StampText, HeaderText };
 // a line break gets into a one-line field).
 enum class Entry { Typed, Pasted };
 
-struct Row {
+struct JobTextRow {
     const char* name;
     setup::MachineLanguage language;
     Field field;
@@ -63,58 +69,56 @@ struct Row {
     const char* sent;        // the raw value of the job's line once the dialog is closed; null: no line
     Entry entry = Entry::Typed;
 };
-void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const JobTextRow& row, std::ostream* out) { *out << row.name; }
 
-constexpr auto kEnglish = setup::MachineLanguage::English;
-constexpr auto kJapanese = setup::MachineLanguage::Japanese;
-const Row kRows[] = {
-    {"AccentedStampTextOnLatin", kEnglish, Field::StampText, u"Brouillon \u00e0 d\u00e9truire", kNotPrintable,
+const JobTextRow kJobTextRows[] = {
+    {"AccentedStampTextOnLatin", setup::MachineLanguage::English, Field::StampText, u"Brouillon \u00e0 d\u00e9truire", kNotPrintable,
      u"Brouillon", "Brouillon"},
-    {"AccentedHeaderTextOnLatin", kEnglish, Field::HeaderText, u"Caf\u00e9 M\u00fcller", kNotPrintable,
+    {"AccentedHeaderTextOnLatin", setup::MachineLanguage::English, Field::HeaderText, u"Caf\u00e9 M\u00fcller", kNotPrintable,
      u"Cafe Mueller", "Cafe Mueller"},
-    {"AccentedHeaderTextOnLatinCancelled", kEnglish, Field::HeaderText, u"Caf\u00e9 M\u00fcller", kNotPrintable,
+    {"AccentedHeaderTextOnLatinCancelled", setup::MachineLanguage::English, Field::HeaderText, u"Caf\u00e9 M\u00fcller", kNotPrintable,
      nullptr, nullptr},
-    {"JapaneseHeaderTextOnLatin", kEnglish, Field::HeaderText, u"\u8acb\u6c42\u66f8 draft", kHeaderNotStorable,
+    {"JapaneseHeaderTextOnLatin", setup::MachineLanguage::English, Field::HeaderText, u"\u8acb\u6c42\u66f8 draft", kHeaderNotStorable,
      u"Invoice draft", "Invoice draft"},
-    {"AccentedStampTextOnJapanese", kJapanese, Field::StampText, u"Brouillon \u00e0 d\u00e9truire",
+    {"AccentedStampTextOnJapanese", setup::MachineLanguage::Japanese, Field::StampText, u"Brouillon \u00e0 d\u00e9truire",
      kStampNotStorableJapanese, u"Brouillon", "Brouillon"},
-    {"AccentedHeaderTextOnJapanese", kJapanese, Field::HeaderText, u"Caf\u00e9 M\u00fcller",
+    {"AccentedHeaderTextOnJapanese", setup::MachineLanguage::Japanese, Field::HeaderText, u"Caf\u00e9 M\u00fcller",
      kHeaderNotStorableJapanese, u"\u8acb\u6c42\u66f8", "\x90\xbf\x8b\x81\x8f\x91"},
     // Latin signs Shift-JIS has go out as its double-byte characters: § 0x8198, ± 0x817D.
-    {"LatinSignsInTheHeaderText", kEnglish, Field::HeaderText, u"Kap. \u00a7 3 \u00b1 1", nullptr, nullptr,
+    {"LatinSignsInTheHeaderText", setup::MachineLanguage::English, Field::HeaderText, u"Kap. \u00a7 3 \u00b1 1", nullptr, nullptr,
      "Kap. \x81\x98 3 \x81\x7d 1"},
     // A double quote would close the quoted value; the job would carry what the user did not type.
-    {"DoubleQuoteInTheStampText", kEnglish, Field::StampText, u"say \"hi\"", kBreaksLine, u"say 'hi'", "say 'hi'"},
-    {"DoubleQuoteInTheHeaderText", kEnglish, Field::HeaderText, u"say \"hi\"", kBreaksLine, u"say 'hi'",
+    {"DoubleQuoteInTheStampText", setup::MachineLanguage::English, Field::StampText, u"say \"hi\"", kBreaksLine, u"say 'hi'", "say 'hi'"},
+    {"DoubleQuoteInTheHeaderText", setup::MachineLanguage::English, Field::HeaderText, u"say \"hi\"", kBreaksLine, u"say 'hi'",
      "say 'hi'"},
-    {"DoubleQuoteInTheHeaderTextCancelled", kEnglish, Field::HeaderText, u"say \"hi\"", kBreaksLine, nullptr,
+    {"DoubleQuoteInTheHeaderTextCancelled", setup::MachineLanguage::English, Field::HeaderText, u"say \"hi\"", kBreaksLine, nullptr,
      nullptr},
-    {"DoubleQuoteInTheStampTextOnJapanese", kJapanese, Field::StampText, u"\u8acb\u6c42\u66f8 \"\u6539\"",
+    {"DoubleQuoteInTheStampTextOnJapanese", setup::MachineLanguage::Japanese, Field::StampText, u"\u8acb\u6c42\u66f8 \"\u6539\"",
      kBreaksLineJapanese, u"\u8acb\u6c42\u66f8 \u6539", "\x90\xbf\x8b\x81\x8f\x91 \x89\xfc"},
-    {"DoubleQuoteInTheHeaderTextOnJapanese", kJapanese, Field::HeaderText, u"\u8acb\u6c42\u66f8 \"\u6539\"",
+    {"DoubleQuoteInTheHeaderTextOnJapanese", setup::MachineLanguage::Japanese, Field::HeaderText, u"\u8acb\u6c42\u66f8 \"\u6539\"",
      kBreaksLineJapanese, u"\u8acb\u6c42\u66f8 \u6539", "\x90\xbf\x8b\x81\x8f\x91 \x89\xfc"},
     // A control character comes in with a paste.
-    {"PastedTabInTheStampText", kEnglish, Field::StampText, u"Draft\t2", kBreaksLine, u"Draft 2", "Draft 2",
+    {"PastedTabInTheStampText", setup::MachineLanguage::English, Field::StampText, u"Draft\t2", kBreaksLine, u"Draft 2", "Draft 2",
      Entry::Pasted},
-    {"PastedTabInTheHeaderText", kEnglish, Field::HeaderText, u"Draft\t2", kBreaksLine, u"Draft 2", "Draft 2",
+    {"PastedTabInTheHeaderText", setup::MachineLanguage::English, Field::HeaderText, u"Draft\t2", kBreaksLine, u"Draft 2", "Draft 2",
      Entry::Pasted},
     // A Japanese machine keeps U+0080 and the private-use U+F8F0-U+F8F3 as the single bytes 0x80,
     // 0xA0, 0xFD-0xFF, which the printer's Shift-JIS prints as nothing: a control character and
     // characters the printer cannot print.
-    {"PastedC1ControlInTheHeaderTextOnJapanese", kJapanese, Field::HeaderText, u"A\u0080B", kBreaksLineJapanese,
+    {"PastedC1ControlInTheHeaderTextOnJapanese", setup::MachineLanguage::Japanese, Field::HeaderText, u"A\u0080B", kBreaksLineJapanese,
      u"AB", "AB", Entry::Pasted},
-    {"PrivateUseInTheStampTextOnJapanese", kJapanese, Field::StampText, u"A\uF8F0B", kNotPrintableJapanese, u"AB",
+    {"PrivateUseInTheStampTextOnJapanese", setup::MachineLanguage::Japanese, Field::StampText, u"A\uF8F0B", kNotPrintableJapanese, u"AB",
      "AB"},
-    {"PrivateUseInTheHeaderTextOnJapanese", kJapanese, Field::HeaderText, u"A\uF8F1B", kNotPrintableJapanese, u"AB",
+    {"PrivateUseInTheHeaderTextOnJapanese", setup::MachineLanguage::Japanese, Field::HeaderText, u"A\uF8F1B", kNotPrintableJapanese, u"AB",
      "AB"},
     // What the printer prints goes out byte for byte: trail bytes 0x5C (表示 ソ), half-width katakana,
     // the NEC row 13 (①) and the IBM extensions (ⅰ, which Windows writes as 0xFA40).
-    {"ShiftJisOfEveryRowInTheHeaderTextOnJapanese", kJapanese, Field::HeaderText,
+    {"ShiftJisOfEveryRowInTheHeaderTextOnJapanese", setup::MachineLanguage::Japanese, Field::HeaderText,
      u"\u8868\u793a \u30bd\uff71\uff9f\u2460\u2170", nullptr, nullptr,
      "\x95\x5c\x8e\xa6 \x83\x5c\xb1\xdf\x87\x40\xfa\x40"},
 };
 
-class SheetJobTexts : public test::SheetUser, public testing::WithParamInterface<Row> {
+class SheetJobTexts : public test::SheetUser, public testing::WithParamInterface<JobTextRow> {
 protected:
     setup::MachineLanguage MachineLanguage() const override { return GetParam().language; }
 
@@ -142,7 +146,7 @@ protected:
     }
     // In the dialog that asks for the text: the text typed, OK pressed; when refused, the mended text
     // typed and OK pressed again, or the dialog cancelled.
-    static void WorkTextDialog(HWND dialog, int field, int other, const Row& row, Seen& seen) {
+    static void WorkTextDialog(HWND dialog, int field, int other, const JobTextRow& row, Seen& seen) {
         seen.asked = true;
         machine::ClearMessageBoxes();
         if (row.entry == Entry::Pasted) {
@@ -167,9 +171,9 @@ protected:
     }
     // On Layout: a new text stamp made with the text, or the margin dialog's header and footer text
     // picked as "your own text" and typed; OK on the sheet; the page an application then prints.
-    std::string TypeAndPrint(const Row& row, Seen& seen) {
+    std::string TypeAndPrint(const JobTextRow& row, Seen& seen) {
         std::vector<machine::DialogAction> actions;
-        const std::u16string ownText = row.language == kEnglish ? u"Your own text" : u"任意の文字列";
+        const std::u16string ownText = row.language == setup::MachineLanguage::English ? u"Your own text" : u"任意の文字列";
         if (row.field == Field::StampText) {
             actions = {[&](HWND sheet) {
                 HWND layout = ShowTab(sheet, kLayoutTab);
@@ -204,14 +208,14 @@ protected:
         }
         std::vector<BYTE> output;
         EXPECT_EQ(RunPreferences(std::move(actions), &output), IDOK);
-        EXPECT_TRUE(test::PointJobFileAt(kJobFile));
+        EXPECT_TRUE(test::PointJobFileAt(kJobTextsJob));
         test::PrintRectanglePage(setup::kSamplePrinterName, output, u"Minutes");
-        return machine_.ReadHostFile(kJobFile);
+        return machine_.ReadHostFile(kJobTextsJob);
     }
 };
 
 TEST_P(SheetJobTexts, ATextThePrinterCannotTakeIsRefusedAtOk) {
-    const Row& row = GetParam();
+    const JobTextRow& row = GetParam();
     Seen seen;
     const std::string job = TypeAndPrint(row, seen);
     ASSERT_TRUE(seen.asked);
@@ -242,8 +246,8 @@ TEST_P(SheetJobTexts, ATextThePrinterCannotTakeIsRefusedAtOk) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SheetJobTexts, testing::ValuesIn(kRows),
-                         [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, SheetJobTexts, testing::ValuesIn(kJobTextRows),
+                         [](const testing::TestParamInfo<JobTextRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavl

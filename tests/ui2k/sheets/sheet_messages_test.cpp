@@ -14,15 +14,17 @@
 #include "platform/windows/message_box_control.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
+#include "support/sheet_control_ids.h"
 #include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kPaperTab = 1;
-constexpr int kCopiesEdit = 2064;         // "Copies" on Paper
-constexpr int kOutputSize = 2050;         // "Output size" on Paper
-constexpr int kPrintMethod = 2006;        // "Print method" on Setup
+using test::kCopiesEdit;
+using test::kOutputSize;
+using test::kPaperTab;
+using test::kPrintMethod;
+
 constexpr LRESULT kOverlayPrinting = 432;  // its "Overlay printing" row
 
 class SheetMessages : public test::SheetUser {

@@ -31,17 +31,26 @@
 #include "platform/windows/window_keys.h"
 #include "support/clipboard_text.h"
 #include "support/one_page_job.h"
+#include "support/sheet_control_ids.h"
 #include "support/window_text.h"
 #include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kPaperTab = 1;
-constexpr int kScaleCheck = 2052;  // "Scale" on Paper
-constexpr int kScaleEdit = 2063;   // its percentage (tdmScaleH)
-constexpr int kCopiesEdit = 2064;  // "Copies" on Paper
-constexpr int kOutputSize = 2050;  // "Output size" on Paper
+using test::kCopiesEdit;
+using test::kEditStamp;
+using test::kInitialSettings;
+using test::kLayoutTab;
+using test::kMarginButton;
+using test::kMarginCheck;
+using test::kOutputSize;
+using test::kPaperTab;
+using test::kScaleCheck;
+using test::kScaleEdit;
+using test::kSetupTab;
+using test::kStampCheck;
+
 constexpr LRESULT kCustomOutputSize = 751;  // its "Custom" row
 constexpr uint16_t kSettingPrintFreeSizeWidth = 344;
 constexpr uint16_t kSettingPrintFreeSizeLength = 345;
@@ -50,7 +59,7 @@ constexpr LONG_PTR kWidthMinimum = 4250, kWidthMaximum = 10204;
 constexpr LONG_PTR kLengthMinimum = 6600, kLengthMaximum = 61200;
 // The largest custom paper the printer takes, in 0.1 mm (the model's maxima, rounded inwards).
 constexpr long kLargestWidthTenthMm = 2160, kLargestLengthTenthMm = 12954;
-constexpr char16_t kJobFile[] = u"C:\\custom_output.tavl";
+constexpr char16_t kCustomOutputJob[] = u"C:\\custom_output.tavl";
 
 // The custom-size input dialog's length and width fields, each with its spin bar; one of each
 // pair of fields is shown, for the display unit.
@@ -102,11 +111,11 @@ protected:
         return value;
     }
     // A one-page document an application prints through GDI with the device mode (the output
-    // plug-in writes the job to kJobFile); the decoded job's text.
+    // plug-in writes the job to kCustomOutputJob); the decoded job's text.
     std::string PrintedJob(const std::vector<BYTE>& devMode) {
-        EXPECT_TRUE(test::PointJobFileAt(kJobFile));
+        EXPECT_TRUE(test::PointJobFileAt(kCustomOutputJob));
         test::PrintRectanglePage(Name(), devMode, u"Plan");
-        const decoder::DecodeResult decoded = decoder::DecodeJobStream(machine_.ReadHostFile(kJobFile));
+        const decoder::DecodeResult decoded = decoder::DecodeJobStream(machine_.ReadHostFile(kCustomOutputJob));
         EXPECT_TRUE(decoded.ok) << decoded.fault;
         return decoded.text;
     }
@@ -367,7 +376,7 @@ TEST_F(SheetNumberFields, CopiesNeverFallBelowOne) {
 }
 
 // What a user does on the way to a number field: a click on a control, or a row of a combo chosen.
-struct Step {
+struct FieldStep {
     int control;
     LONG_PTR option = -1;  // -1: a click
 };
@@ -377,7 +386,7 @@ struct Step {
 struct PastedField {
     const char* name;
     int tab;
-    std::vector<std::vector<Step>> hops;
+    std::vector<std::vector<FieldStep>> hops;
     int field;
     int enabler;  // the check box that makes the field usable (0: none)
     int next;     // the control the focus moves to afterwards
@@ -385,7 +394,7 @@ struct PastedField {
     const char16_t* shown;
 };
 
-void Take(HWND window, const Step& step) {
+void Take(HWND window, const FieldStep& step) {
     HWND control = GetDlgItem(window, step.control);
     ASSERT_NE(control, nullptr) << "control " << step.control;
     if (step.option < 0) {
@@ -419,7 +428,7 @@ void Reach(HWND window, const PastedField& c, size_t hop, std::u16string* shown)
         *shown = PasteInto(window, c);
         return;
     }
-    const std::vector<Step>& steps = c.hops[hop];
+    const std::vector<FieldStep>& steps = c.hops[hop];
     for (size_t i = 0; i + 1 < steps.size(); ++i) Take(window, steps[i]);
     bool opened = false;
     machine::ScriptDialogActions({[&](HWND dialog) {

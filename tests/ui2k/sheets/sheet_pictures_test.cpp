@@ -25,35 +25,40 @@
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_picture_control.h"
 #include "support/png_reading.h"
+#include "support/sheet_control_ids.h"
 #include "support/window_text.h"
 #include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kPaperTab = 1;
-constexpr int kLayoutTab = 2;
+using test::kDateCheck;
+using test::kEditStamp;
+using test::kInitialSettings;
+using test::kLandscapeRadio;
+using test::kLayoutTab;
+using test::kMaintenanceButton;
+using test::kMaintenanceList;
+using test::kMarginButton;
+using test::kMarginCheck;
+using test::kMonoRadio;
+using test::kNewTextStamp;
+using test::kPaperTab;
+using test::kSetupTab;
+using test::kStampCheck;
+using test::kStampName;
+using test::kStampText;
+using test::kUtilityTab;
+
 constexpr int kPreview = 2026;           // the paper preview on Setup, Paper and Layout
 constexpr int kColourPicture = 2011;     // beside "Colour" on Setup
 constexpr int kOrientationPicture = 2047;  // in "Orientation" on Paper
-constexpr int kMonoRadio = 2019;         // "Black and white" on Setup
-constexpr int kLandscapeRadio = 2043;    // "Landscape" on Paper
 constexpr int kPagesPerSheet = 2082;     // "Pages per sheet" on Layout
 constexpr int kPageOrderList = 2084;     // its list of page orders, one picture a row
-constexpr int kStampCheck = 2087;        // "Stamp" on Layout
-constexpr int kSetupTab = 0;
-constexpr int kMaintenanceButton = 2024;   // "Maintenance" on Setup
-constexpr int kMaintenanceList = 2171;     // its list of presets
-constexpr int kNewTextStamp = 2090;        // the new-stamp buttons on Layout
 constexpr int kNewImageStamp = 2091;
 constexpr int kNewOverlay = 2096;
-constexpr int kStampText = 2409;           // "Text:" of the text stamp
 constexpr int kStampImageFile = 2439;      // "File:" of the image stamp
-constexpr int kStampName = 2407;           // "Name:" of the text stamp
 constexpr int kImageStampName = 2437;      // "Name:" of the image stamp
-constexpr int kMarginCheck = 2094;         // "Margin" on Layout
-constexpr int kMarginButton = 2099;        // the margin, header and footer dialog
-constexpr int kDateCheck = 2468;           // "Date" of the header and footer
 constexpr int kMarginPositionList = 2502;  // a control of that dialog away from the preview
 constexpr int kDialogPreview = 2182;       // the preview of those dialogs and of Maintenance
 

@@ -17,16 +17,18 @@
 #include "platform/windows/user32.h"
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
+#include "support/sheet_control_ids.h"
 #include "support/window_text.h"
 #include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kPresetChoice = 2023;  // "Preset name" on Setup
-constexpr int kMaintenanceButton = 2024;
-constexpr int kMonoRadio = 2019;  // "Black and white" on Setup
-constexpr int kMaintenanceList = 2171;
+using test::kMaintenanceButton;
+using test::kMaintenanceList;
+using test::kMonoRadio;
+using test::kPresetChoice;
+
 constexpr int kDeleteButton = 2172;
 constexpr int kSavePresetButton = 2025;  // "Save preset" on Setup
 constexpr int kPresetNameField = 2193;   // the name in the Save Preset dialog

@@ -16,12 +16,13 @@
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_input.h"
+#include "support/sheet_control_ids.h"
 #include "ui2k/sample_printer_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kTray1PaperCombo = 2130;  // the device sheet's tray-1 paper combo, on "Options"
+using test::kTray1PaperCombo;
 
 // This machine's copy of the model description offers a paper for tray 1 (unless the model does)
 // and, while the second tray is installed (as the sample printer comes), asks OK or Cancel before

@@ -27,23 +27,26 @@
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_mouse.h"
 #include "printer_initialize.h"
+#include "support/sheet_control_ids.h"
 #include "ui2k/sample_printer_fixture.h"
 #include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kPaperTab = 1;                 // the document sheet's second page, "Paper"
+using test::kLandscapeRadio;
+using test::kLayoutTab;
+using test::kOutputSize;
+using test::kPaperTab;
+using test::kTray1PaperCombo;
+
 constexpr int kPaperSizeCombo = 2041;        // its paper-size combo
-constexpr int kTray1PaperCombo = 2130;       // the device sheet's tray-1 paper combo, on "Options"
 constexpr uint16_t kTray1PaperSetting = 10175;  // tdmTray1Paper, a printer-level setting
 constexpr int kOptionList = 2123;            // the device sheet's option list, on "Options"
 constexpr LRESULT kTray2OptionKey = 143;
 constexpr int kSourceCombo = 2028;           // the document sheet's paper-source combo, on "Setup"
 constexpr LRESULT kTray2SourceOption = 3;    // its "Tray 2" row (IDS_SOURCE_TRAY2)     // its "Tray 2" row (the row's item data is its key)
 constexpr uint16_t kSettingOneStepOption = 10023;  // tdmSourceOptionType1Step: Tray 2 installed
-constexpr int kLayoutTab = 2;                // "Layout"
-constexpr int kLandscapeRadio = 2043;        // "Landscape" on "Paper"
 constexpr int kPagesPerSheetCheck = 2082;    // "Pages per sheet" on "Layout"
 constexpr int kPagesPerSheetCombo = 2083;    // how many
 constexpr LRESULT kFourPagesPerSheet = 65;   // its "4 pages per sheet" row (IDS_NUP_4IN1)

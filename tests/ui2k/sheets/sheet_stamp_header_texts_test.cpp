@@ -19,18 +19,27 @@
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
 #include "support/one_page_job.h"
+#include "support/sheet_control_ids.h"
 #include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kLayoutTab = 2;
-constexpr int kStampCheck = 2087, kStampList = 2088, kEditStamp = 2089, kNewTextStamp = 2090;  // on Layout
-constexpr int kMarginCheck = 2094, kMarginButton = 2099;          // on Layout
-constexpr int kStampName = 2407, kStampText = 2409, kStampFont = 2411, kStampColour = 2417;  // text stamp
+using test::kDateCheck;
+using test::kEditStamp;
+using test::kLayoutTab;
+using test::kMarginButton;
+using test::kMarginCheck;
+using test::kNewTextStamp;
+using test::kStampCheck;
+using test::kStampList;
+using test::kStampName;
+using test::kStampText;
+
+constexpr int kStampFont = 2411, kStampColour = 2417;  // text stamp
 constexpr int kStampDefaults = 2427;                              // its Restore defaults
-constexpr int kHeaderFont = 2463, kDateCheck = 2468;              // margin, header and footer dialog
-constexpr char16_t kJobFile[] = u"C:\\stamp_header_texts.tavl";
+constexpr int kHeaderFont = 2463;  // margin, header and footer dialog
+constexpr char16_t kStampHeaderTextsJob[] = u"C:\\stamp_header_texts.tavl";
 
 // A face name as the header carries it, in Shift-JIS.
 std::string Narrow(const std::u16string& text) {
@@ -108,9 +117,9 @@ protected:
             }},
             &output);
         EXPECT_EQ(answer, IDOK);
-        EXPECT_TRUE(test::PointJobFileAt(kJobFile));
+        EXPECT_TRUE(test::PointJobFileAt(kStampHeaderTextsJob));
         test::PrintRectanglePage(setup::kSamplePrinterName, output, u"Minutes");
-        return machine_.ReadHostFile(kJobFile);
+        return machine_.ReadHostFile(kStampHeaderTextsJob);
     }
     // A key of the last stamp stored in the printer's settings INI, in the section of the printer's
     // language, as the watermark list reads it back for applications.
@@ -231,9 +240,9 @@ TEST_P(StampHeaderTextsByLanguage, AnUntouchedOkKeepsTheDefaultFaces) {
     ASSERT_EQ(answer, IDOK);
     EXPECT_EQ(stampFace, face);
     EXPECT_EQ(headerFace, face);
-    ASSERT_TRUE(test::PointJobFileAt(kJobFile));
+    ASSERT_TRUE(test::PointJobFileAt(kStampHeaderTextsJob));
     test::PrintRectanglePage(setup::kSamplePrinterName, output, u"Minutes");
-    const std::string job = machine_.ReadHostFile(kJobFile);
+    const std::string job = machine_.ReadHostFile(kStampHeaderTextsJob);
     ExpectLine(job, "@PJL SET WMKFONT = \"" + sent + "\" \r\n");
     ExpectLine(job, "@PJL SET HFFONT = \"" + sent + "\" \r\n");
 }

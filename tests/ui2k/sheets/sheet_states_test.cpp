@@ -34,15 +34,20 @@
 #include "platform/windows/window_mouse.h"
 #include "platform/windows/window_picture_control.h"
 #include "support/png_reading.h"
+#include "support/sheet_control_ids.h"
 #include "ui2k/sample_printer_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kPaperTab = 1;
-constexpr int kUtilityTab = 3;
-
-HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
+using test::CurrentPage;
+using test::kInitialSettings;
+using test::kLayoutTab;
+using test::kMarginButton;
+using test::kMarginCheck;
+using test::kPaperTab;
+using test::kSetupTab;
+using test::kUtilityTab;
 
 bool Enabled(HWND page, int control) { return IsWindowEnabled(GetDlgItem(page, control)) != FALSE; }
 bool Shown(HWND page, int control) { return IsWindowVisible(GetDlgItem(page, control)) != FALSE; }

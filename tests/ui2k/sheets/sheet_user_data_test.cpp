@@ -25,24 +25,26 @@
 #include "platform/windows/user_input_control.h"
 #include "platform/windows/window_control.h"
 #include "platform/windows/window_input.h"
+#include "support/sheet_control_ids.h"
 #include "support/window_text.h"
 #include "ui2k/sheet_user_fixture.h"
 
 namespace tavl {
 namespace {
 
-constexpr int kPaperTab = 1;
-constexpr int kLayoutTab = 2;
-constexpr int kScaleCheck = 2052;          // "Scale" on Paper
-constexpr int kScaleEdit = 2063;           // its percentage (tdmScaleH)
-constexpr int kPresetChoice = 2023;        // the preset choice on Setup, Paper and Layout
-constexpr int kMaintenanceButton = 2024;
-constexpr int kMaintenanceList = 2171;
+using test::kLayoutTab;
+using test::kMaintenanceButton;
+using test::kMaintenanceList;
+using test::kNewTextStamp;
+using test::kPaperTab;
+using test::kPresetChoice;
+using test::kScaleCheck;
+using test::kScaleEdit;
+using test::kStampList;
+
 constexpr int kMaintenanceName = 2177;
 constexpr int kStampCheckBox = 2087;  // on Layout
-constexpr int kStampList = 2088;
 constexpr int kDeleteStamp = 2095;
-constexpr int kNewTextStamp = 2090;
 constexpr int kTextStampName = 2407;  // in the text stamp dialog
 // The model's own stamps come first; the user's own follow from this index on.
 constexpr int kFirstUsersStamp = 5;

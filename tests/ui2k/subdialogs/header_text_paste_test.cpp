@@ -20,11 +20,13 @@
 #include "support/clipboard_text.h"
 #include "support/window_text.h"
 #include "ui2k/subdialogs/item_dialog.h"
+#include "ui2k/subdialogs/sub_dialog_flags.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint32_t kModalDialog = 4;
+using test::kModalDialog;
+
 constexpr uint16_t kHeaderTextDialog = 1036;
 constexpr int kHeaderTextEdit = 2532;
 constexpr uint16_t kSettingHeaderText = 114;  // tdmHFString: 32 bytes and the terminator

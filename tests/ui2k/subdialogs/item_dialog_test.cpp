@@ -30,11 +30,13 @@
 #include "ui2k/subdialogs/file_dialog_pages.h"
 #include "ui2k/subdialogs/item_dialog.h"
 #include "ui2k/subdialogs/settings_file_dialog.h"
+#include "ui2k/subdialogs/sub_dialog_flags.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint32_t kModalDialog = 4;
+using test::kModalDialog;
+
 constexpr uint16_t kMarginPage = 1035;
 constexpr uint16_t kUserQualityPage = 1015;
 constexpr uint16_t kBitmapReferPage = 4003;

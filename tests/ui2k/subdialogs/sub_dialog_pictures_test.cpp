@@ -21,11 +21,13 @@
 #include "support/window_text.h"
 #include "ui2k/sample_printer_fixture.h"
 #include "ui2k/subdialogs/item_dialog.h"
+#include "ui2k/subdialogs/sub_dialog_flags.h"
 
 namespace tavl {
 namespace {
 
-constexpr uint32_t kModalDialog = 4;
+using test::kModalDialog;
+
 constexpr uint16_t kHiddenFunctionsPage = 2000;
 
 struct Language {

@@ -1,0 +1,13 @@
+// The plain colours the drawing tests paint with and look for in the pixels they read back.
+#pragma once
+
+#include "platform/gdi/wingdi.h"
+
+namespace tavl::test {
+
+inline constexpr COLORREF kWhite = RGB(255, 255, 255);
+inline constexpr COLORREF kBlack = RGB(0, 0, 0);
+inline constexpr COLORREF kRed = RGB(255, 0, 0);
+inline constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+}  // namespace tavl::test
