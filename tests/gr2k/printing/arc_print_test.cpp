@@ -5,44 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "gr2k/printing/roads_print_fixture.h"
+#include "gr2k/printing/page_roads_fixture.h"
 
 namespace tavl::gr::test {
 namespace {
 
-enum class Road { Direct, Emf, Image };
-
-class ArcPrintTest : public PrintJobTest, public testing::WithParamInterface<Road> {
+class ArcPrintTest : public PageRoadsTest {
 protected:
-    bool Vector() const { return GetParam() != Road::Image; }
-
     // One page drawn by draw on the road; the viewer's picture of it (kept under TAVL_PICTURE_DIR,
     // when that is set, as arc_<road>.png). strokes: how often the renderer's stroke was called.
     template <typename Draw>
     tavl::test::PngPicture PrintPage(Draw draw, uint64_t& strokes) {
-        const bool spooled = GetParam() == Road::Emf;
-        EXPECT_TRUE(tavl::test::SetPrinterDatatype(setup::kSamplePrinterName, spooled ? u"NT EMF 1.008" : u"RAW"));
-        DriverDevModeBlock devMode = DevModeWith({{tavl::test::kImagePrintSetting, Vector() ? 0 : 1},
-                                                  {kSettingSpoolType, spooled ? 3 : 0},
-                                                  {kSettingExtOutputEmfSpool, spooled ? 1 : 0}});
         const uint64_t before = engine::HookCallCount(INDEX_DrvStrokePath);
-        PrintOnePage(AsDevMode(devMode), u"Arcs", draw);
+        Print(draw, u"Arcs");
         strokes = engine::HookCallCount(INDEX_DrvStrokePath) - before;
-        const std::string copy = std::string("arc_") + (GetParam() == Road::Direct ? "direct" : spooled ? "emf" : "image");
-        std::vector<tavl::test::PngPicture> pictures = Pictures(copy, 1);
-        EXPECT_EQ(pictures.size(), 1u);
-        if (const char* keep = std::getenv("TAVL_PICTURE_DIR"); keep && !pictures.empty()) {
-            const std::string job = machine_.HostPath(kJobFile);
-            std::filesystem::copy_file(job.substr(0, job.rfind('/') + 1) + copy + "-page1.png",
-                                       std::string(keep) + "/" + copy + ".png",
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return pictures.empty() ? tavl::test::PngPicture{} : std::move(pictures[0]);
+        return Page("arc");
     }
 };
 
@@ -179,9 +159,6 @@ TEST_F(PathLimitTest, AShapePastThePathsLimitFails) {
     });
 }
 
-std::string RoadName(const testing::TestParamInfo<Road>& road) {
-    return road.param == Road::Direct ? "Direct" : road.param == Road::Emf ? "Emf" : "Image";
-}
 INSTANTIATE_TEST_SUITE_P(Roads, ArcPrintTest, testing::Values(Road::Direct, Road::Emf, Road::Image), RoadName);
 
 }  // namespace
