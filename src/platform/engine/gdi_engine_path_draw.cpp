@@ -13,6 +13,7 @@
 #include "engine/gdi_engine_objects.h"
 #include "engine/gdi_engine_pixels.h"
 #include "engine/gdi_engine_spans.h"
+#include "engine/path_figures.h"
 #include "engine/stroke_style.h"
 #include "platform/base/kernel32.h"
 #include "platform/engine/winddi_path.h"
@@ -41,29 +42,26 @@ bool PaintOf(BRUSHOBJ* brush, POINTL* origin, MIX mix, SpanPaint& paint) {
 
 // The path's figures as cairo's current path; false when a batch is malformed.
 bool AddPath(cairo_t* cr, PATHOBJ* path) {
-    PATHOBJ_vEnumStart(path);
-    PATHDATA data{};
-    bool more = true;
-    while (more) {
-        more = PATHOBJ_bEnum(path, &data) != FALSE;
-        if (data.count == 0) continue;
-        ULONG i = 0;
-        if (data.flags & PD_BEGINSUBPATH) {
-            cairo_move_to(cr, data.pptfx[0].x / kFixUnit, data.pptfx[0].y / kFixUnit);
-            i = 1;
+    struct CairoPath {
+        cairo_t* cr;
+        bool Begin(PathPoint p) {
+            cairo_move_to(cr, p.x, p.y);
+            return true;
         }
-        if (data.flags & PD_BEZIERS) {
-            if ((data.count - i) % 3 != 0) return false;
-            for (; i + 2 < data.count; i += 3) {
-                cairo_curve_to(cr, data.pptfx[i].x / kFixUnit, data.pptfx[i].y / kFixUnit, data.pptfx[i + 1].x / kFixUnit,
-                               data.pptfx[i + 1].y / kFixUnit, data.pptfx[i + 2].x / kFixUnit, data.pptfx[i + 2].y / kFixUnit);
-            }
-        } else {
-            for (; i < data.count; ++i) cairo_line_to(cr, data.pptfx[i].x / kFixUnit, data.pptfx[i].y / kFixUnit);
+        bool Line(PathPoint p) {
+            cairo_line_to(cr, p.x, p.y);
+            return true;
         }
-        if ((data.flags & PD_ENDSUBPATH) && (data.flags & PD_CLOSEFIGURE)) cairo_close_path(cr);
-    }
-    return true;
+        bool Curve(PathPoint a, PathPoint b, PathPoint c) {
+            cairo_curve_to(cr, a.x, a.y, b.x, b.y, c.x, c.y);
+            return true;
+        }
+        bool Close() {
+            cairo_close_path(cr);
+            return true;
+        }
+    } steps{cr};
+    return WalkPathFigures(path, steps);
 }
 
 // The area of the surface the drawing may touch: the path's bounds grown by margin, cut to the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/gdi_engine_common.h"
+#include "engine/path_figures.h"
 
 namespace tavl::platform {
 namespace {
@@ -58,40 +59,39 @@ struct Figure {
     bool closed = false;
     bool drawn = false;  // it has a line or curve, even one that goes nowhere
 };
-// The path's figures in device units; false when they would have more than kMaxOutlineSteps points.
+// The path's figures in device units, curves flattened; false when the path is malformed or they
+// would have more than kMaxOutlineSteps points.
 bool Flatten(PATHOBJ* path, std::vector<Figure>& figures) {
-    auto at = [](const POINTFIX& p) { return PointD{p.x / kFixUnit, p.y / kFixUnit}; };
-    size_t count = 0;
-    PATHOBJ_vEnumStart(path);
-    PATHDATA data{};
-    bool more = true;
-    while (more) {
-        more = PATHOBJ_bEnum(path, &data) != FALSE;
-        if (data.count == 0) continue;
-        count += data.flags & PD_BEZIERS ? size_t{data.count} * kCurveSteps : data.count;
-        if (count > kMaxOutlineSteps) return false;
-        ULONG i = 0;
-        if ((data.flags & PD_BEGINSUBPATH) || figures.empty()) {
+    struct Flattening {
+        std::vector<Figure>& figures;
+        size_t count = 0;
+        bool Counted(size_t points) { return (count += points) <= kMaxOutlineSteps; }
+        bool Begin(PathPoint p) {
             figures.emplace_back();
-            figures.back().points.push_back(at(data.pptfx[0]));
-            i = 1;
+            figures.back().points.push_back({p.x, p.y});
+            return Counted(1);
         }
-        Figure& figure = figures.back();
-        figure.drawn = figure.drawn || i < data.count;
-        if (data.flags & PD_BEZIERS) {
-            for (; i + 2 < data.count; i += 3) {
-                const PointD p0 = figure.points.back(), p1 = at(data.pptfx[i]), p2 = at(data.pptfx[i + 1]),
-                             p3 = at(data.pptfx[i + 2]);
-                for (int step = 1; step <= kCurveSteps; ++step) {
-                    const double t = double(step) / kCurveSteps, u = 1 - t;
-                    Append(figure.points, p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
-                }
+        bool Line(PathPoint p) {
+            figures.back().drawn = true;
+            Append(figures.back().points, {p.x, p.y});
+            return Counted(1);
+        }
+        bool Curve(PathPoint a, PathPoint b, PathPoint c) {
+            Figure& figure = figures.back();
+            figure.drawn = true;
+            const PointD p0 = figure.points.back(), p1{a.x, a.y}, p2{b.x, b.y}, p3{c.x, c.y};
+            for (int step = 1; step <= kCurveSteps; ++step) {
+                const double t = double(step) / kCurveSteps, u = 1 - t;
+                Append(figure.points, p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
             }
-        } else {
-            for (; i < data.count; ++i) Append(figure.points, at(data.pptfx[i]));
+            return Counted(kCurveSteps);
         }
-        if ((data.flags & PD_ENDSUBPATH) && (data.flags & PD_CLOSEFIGURE)) figure.closed = true;
-    }
+        bool Close() {
+            figures.back().closed = true;
+            return true;
+        }
+    } flattening{figures};
+    if (!WalkPathFigures(path, flattening)) return false;
     for (Figure& figure : figures) {
         while (figure.closed && figure.points.size() > 1 && figure.points.back() == figure.points.front()) {
             figure.points.pop_back();
