@@ -132,6 +132,12 @@ struct DeviceContext {
     // Most steps a path holds: a figure that would pass it is refused (ERROR_NOT_ENOUGH_MEMORY) and
     // the path keeps what it held.
     static constexpr size_t kMaxPathSteps = size_t{1} << 20;
+    // Whether the path has room for steps more; when not, ERROR_NOT_ENOUGH_MEMORY is set.
+    bool PathHasRoom(size_t steps) const {
+        if (path.size() + steps <= kMaxPathSteps) return true;
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
     int rop2 = R2_COPYPEN;       // SetROP2's mix of the pen and filled interiors
     int polyFillMode = ALTERNATE;  // SetPolyFillMode's
 };

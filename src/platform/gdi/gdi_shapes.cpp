@@ -224,10 +224,7 @@ void AddFigureToPath(DeviceContext& context, const POINT* points, int count, boo
 // Adds the curve (its first point and three for each Bézier curve) to the open path as an open
 // figure; FALSE (ERROR_NOT_ENOUGH_MEMORY) when the path has no room for it.
 BOOL AddCurveToPath(DeviceContext& context, const std::vector<CurvePoint>& curve) {
-    if (context.path.size() + 1 + curve.size() / 3 > DeviceContext::kMaxPathSteps) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return FALSE;
-    }
+    if (!context.PathHasRoom(1 + curve.size() / 3)) return FALSE;
     context.path.push_back({0, {curve[0].x, 0, 0}, {curve[0].y, 0, 0}});
     for (size_t i = 1; i + 2 < curve.size(); i += 3) {
         context.path.push_back({2, {curve[i].x, curve[i + 1].x, curve[i + 2].x}, {curve[i].y, curve[i + 1].y, curve[i + 2].y}});

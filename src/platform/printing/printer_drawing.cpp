@@ -153,13 +153,6 @@ FLONG FillModeOf(const ShapeRecord& shape) { return shape.winding ? FP_WINDINGMO
 // was added, or the path had no room for it (ERROR_NOT_ENOUGH_MEMORY; the call fails).
 enum class PathAddition { NotOpen, Added, Full };
 
-// Whether the open path has room for steps more; when not, ERROR_NOT_ENOUGH_MEMORY.
-bool PathHasRoom(const DeviceContext& context, size_t steps) {
-    if (context.path.size() + steps <= DeviceContext::kMaxPathSteps) return true;
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return false;
-}
-
 // Between BeginPath and EndPath a shape adds its figure to the context's path instead of drawing.
 PathAddition AddToOpenPath(HDC dc, const std::vector<POINTL>& points, bool curves, bool closed) {
     GdiTable& table = GdiTable::Instance();
@@ -167,7 +160,7 @@ PathAddition AddToOpenPath(HDC dc, const std::vector<POINTL>& points, bool curve
     DeviceContext* context = table.FindContext(dc);
     if (!context || !context->pathOpen || points.empty()) return PathAddition::NotOpen;
     const size_t steps = (curves ? 1 + (points.size() - 1) / 3 : points.size()) + (closed ? 1 : 0);
-    if (!PathHasRoom(*context, steps)) return PathAddition::Full;
+    if (!context->PathHasRoom(steps)) return PathAddition::Full;
     context->path.push_back({0, {double(points[0].x), 0, 0}, {double(points[0].y), 0, 0}});
     if (curves) {
         for (size_t i = 1; i + 2 < points.size(); i += 3) {
@@ -190,7 +183,7 @@ PathAddition AddLineToOpenPath(HDC dc, POINT from, int x, int y) {
     auto guard = table.Lock();
     DeviceContext* context = table.FindContext(dc);
     if (!context || !context->pathOpen) return PathAddition::NotOpen;
-    if (!PathHasRoom(*context, 2)) return PathAddition::Full;
+    if (!context->PathHasRoom(2)) return PathAddition::Full;
     const std::vector<DeviceContext::PathStep>& path = context->path;
     const bool continues = !path.empty() && path.back().kind != 3 &&
                            path.back().x[path.back().kind == 2 ? 2 : 0] == from.x &&
